@@ -9,6 +9,7 @@ sys.path.insert(0, HERE)
 import libreoffice  # noqa: E402
 
 import docx  # noqa: E402
+import openpyxl  # noqa: E402
 from lxml import etree  # noqa: E402
 
 KELMO, WORK = sys.argv[1:3]
@@ -190,22 +191,21 @@ for row, shown in zip(rows, objects):
     for end, want in (("start", row["arrows"][0]), ("end", row["arrows"][1])):
         if bool(style.get(end)) != bool(want):
             problems.append("%s: LibreOffice's %s marker %s, want %s" % (row["name"], end, style.get(end), want))
-# ---- A corpus deck: the same picks as slide shapes ----
+# ---- A corpus deck and a corpus workbook: the same picks as DrawingML ----
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
-PPTX_PRESETS = {"text box": "rect", "line 32": "line", "line 34": "bentConnector3", "line 38": "curvedConnector3",
-                "rtTriangle mirrored": "rtTriangle"}
+XDR = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"
+TABLE = "urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+DML_PRESETS = {"text box": "rect", "line 32": "line", "line 34": "bentConnector3", "line 38": "curvedConnector3",
+               "rtTriangle mirrored": "rtTriangle"}
 
 
-def slide_shapes(path):
-    """The first slide's shapes, in the tree's order."""
-    with zipfile.ZipFile(path) as z:
-        root = etree.fromstring(z.read("ppt/slides/slide1.xml"))
+def dml_shapes(root, ns):
+    """The shapes ("sp", "cxnSp" of the part's namespace) under root, in
+    document order."""
     found = []
-    for shape in root.find(".//{%s}spTree" % P):
-        if etree.QName(shape).localname not in ("sp", "cxnSp"):
-            continue
-        props = shape.find("{%s}spPr" % P)
+    for shape in root.iter("{%s}sp" % ns, "{%s}cxnSp" % ns):
+        props = shape.find("{%s}spPr" % ns)
         geometry = props.find("{%s}prstGeom" % A) if props is not None else None
         fill = props.find("{%s}solidFill/{%s}srgbClr" % (A, A)) if props is not None else None
         line = props.find("{%s}ln" % A) if props is not None else None
@@ -213,7 +213,7 @@ def slide_shapes(path):
         head = line.find("{%s}headEnd" % A) if line is not None else None
         tail = line.find("{%s}tailEnd" % A) if line is not None else None
         frame = props.find("{%s}xfrm" % A) if props is not None else None
-        box = shape.find("{%s}nvSpPr/{%s}cNvSpPr" % (P, P))
+        box = shape.find("{%s}nvSpPr/{%s}cNvSpPr" % (ns, ns))
         found.append(dict(
             preset=geometry.get("prst") if geometry is not None else None,
             fill=fill.get("val").upper() if fill is not None else None,
@@ -227,56 +227,105 @@ def slide_shapes(path):
     return found
 
 
-shared = os.environ.get("KELMO_SHARED_DIR", "")
-deck_source = os.path.join(shared, "corpus", "poi", "slideshow", "SampleShow.pptx")
-if not shared or not os.path.exists(deck_source):
-    print("note: no corpus (KELMO_SHARED_DIR): the deck's half is left out")
-else:
-    deck = os.path.join(WORK, "deck.pptx")
-    with open(deck_source, "rb") as source_file, open(deck, "wb") as copy_file:
-        copy_file.write(source_file.read())
-    deck_picked = os.path.join(WORK, "deck-picked.pptx")
-    deck_undone = os.path.join(WORK, "deck-undone.pptx")
-    for out, undo in ((deck_picked, 0), (deck_undone, 48)):
-        done = run(deck, out, steps(undo))
-        if done.returncode != 0:
-            problems.append("%s: kelmo view ended %d (%s)" % (os.path.basename(out), done.returncode,
-                                                               done.stderr[-300:]))
-    before = slide_shapes(deck)
-    after = slide_shapes(deck_picked)
-    added = after[len(before):]
-    if after[:len(before)] != before or len(added) != 48:
-        problems.append("the deck's slide holds %d new shapes (not 48) or changed its own" % len(added))
+def slide_shapes(path):
+    """The first slide's shapes, in the tree's order."""
+    with zipfile.ZipFile(path) as z:
+        root = etree.fromstring(z.read("ppt/slides/slide1.xml"))
+    return dml_shapes(root.find(".//{%s}spTree" % P), P)
+
+
+def sheet_shapes(path):
+    """The shapes of every drawing part of the workbook."""
+    found = []
+    with zipfile.ZipFile(path) as z:
+        for name in sorted(n for n in z.namelist() if n.startswith("xl/drawings/drawing") and n.endswith(".xml")):
+            found += dml_shapes(etree.fromstring(z.read(name)), XDR)
+    return found
+
+
+def check_dml(label, added):
+    if len(added) != 48:
+        problems.append("%s: %d new shapes, not 48" % (label, len(added)))
+    arrow = {None: None, "block": "triangle"}
     for row, shape in zip(rows, added):
-        arrow = {None: None, "block": "triangle"}
-        want = dict(preset=PPTX_PRESETS.get(row["name"], row["name"]), fill=row["fill"],
+        want = dict(preset=DML_PRESETS.get(row["name"], row["name"]), fill=row["fill"],
                     start=arrow[row["arrows"][0]], end=arrow[row["arrows"][1]], flip=bool(row.get("mirrored")),
                     textbox=row["name"] == "text box")
         got = dict(preset=shape["preset"], fill=shape["fill"], start=shape["start"], end=shape["end"],
                    flip=shape["flip"], textbox=shape["textbox"])
         if want != got or (want["fill"] is None and not shape["nofill"]):
-            problems.append("deck %s: the slide holds %s, want %s" % (row["name"], shape, want))
+            problems.append("%s %s: the file holds %s, want %s" % (label, row["name"], shape, want))
         if row["line"] and (shape["width"] != "12700" or shape["line"] != "000000"):
-            problems.append("deck %s: line %s %s, want 12700 EMU black" % (row["name"], shape["width"], shape["line"]))
-    if slide_shapes(deck_undone) != before:
-        problems.append("48 undo steps leave the slide's shapes as %s, not the source's" % slide_shapes(deck_undone))
-    odp = libreoffice.convert([deck_picked], "odp", os.path.join(WORK, "odp"))[os.path.abspath(deck_picked)]
-    with zipfile.ZipFile(odp) as z:
+            problems.append("%s %s: line %s %s, want 12700 EMU black" % (label, row["name"], shape["width"],
+                                                                        shape["line"]))
+
+
+def check_odf(label, added, converted, within):
+    """LibreOffice's drawn objects of the conversion (under the first within
+    element) against the shapes the file holds."""
+    with zipfile.ZipFile(converted) as z:
         content = etree.fromstring(z.read("content.xml"))
-    page = content.find(".//{%s}page" % DRAW)
-    shown = [e for e in page.iter() if isinstance(e.tag, str) and etree.QName(e).namespace == DRAW
+    place = content.find(".//" + within)
+    shown = [e for e in place.iter() if isinstance(e.tag, str) and etree.QName(e).namespace == DRAW
              and etree.QName(e).localname in ("custom-shape", "line", "connector")]
     if len(shown) != 48:
-        problems.append("LibreOffice's ODP shows %d drawn objects on the slide, not 48" % len(shown))
+        problems.append("%s: LibreOffice's conversion shows %d drawn objects, not 48" % (label, len(shown)))
     for row, element, shape in zip(rows, shown, added):
         geometry = element.find("{%s}enhanced-geometry" % DRAW)
         name = geometry.get("{%s}type" % DRAW) if geometry is not None else etree.QName(element).localname
         if name not in ("ooxml-" + shape["preset"], "line" if shape["preset"] == "line" else None):
-            problems.append("deck %s: LibreOffice draws %s for %s" % (row["name"], name, shape["preset"]))
+            problems.append("%s %s: LibreOffice draws %s for %s" % (label, row["name"], name, shape["preset"]))
+        mirrored = geometry is not None and geometry.get("{%s}mirror-horizontal" % DRAW) == "true"
+        if mirrored != bool(row.get("mirrored")):
+            problems.append("%s %s: LibreOffice mirrors it: %s" % (label, row["name"], mirrored))
+
+
+def picks_on(label, source_path, suffix, shapes_of):
+    """The 48 picks and the 48 undos on a copy of a corpus file; the new
+    shapes (after the source's own) of the picked file."""
+    work_source = os.path.join(WORK, label + suffix)
+    with open(source_path, "rb") as source_file, open(work_source, "wb") as copy_file:
+        copy_file.write(source_file.read())
+    picked_path = os.path.join(WORK, label + "-picked" + suffix)
+    undone_path = os.path.join(WORK, label + "-undone" + suffix)
+    for out, undo in ((picked_path, 0), (undone_path, 48)):
+        done = run(work_source, out, steps(undo))
+        if done.returncode != 0:
+            problems.append("%s: kelmo view ended %d (%s)" % (os.path.basename(out), done.returncode,
+                                                               done.stderr[-300:]))
+    before = shapes_of(work_source)
+    after = shapes_of(picked_path)
+    if after[:len(before)] != before:
+        problems.append("%s: the source's own shapes changed" % label)
+    if shapes_of(undone_path) != before:
+        problems.append("%s: 48 undo steps leave the shapes as %s, not the source's" % (label, shapes_of(undone_path)))
+    return picked_path, undone_path, after[len(before):]
+
+
+shared = os.environ.get("KELMO_SHARED_DIR", "")
+corpus = os.path.join(shared, "corpus")
+if not shared or not os.path.isdir(corpus):
+    print("note: no corpus (KELMO_SHARED_DIR): the deck's and the workbook's halves are left out")
+else:
+    deck_picked, _, added = picks_on("deck", os.path.join(corpus, "poi", "slideshow", "SampleShow.pptx"), ".pptx",
+                                     slide_shapes)
+    check_dml("deck", added)
+    book_picked, book_undone, book_added = picks_on(
+        "book", os.path.join(corpus, "poi", "spreadsheet", "45430.xlsx"), ".xlsx", sheet_shapes)
+    check_dml("workbook", book_added)
+    for path in (book_picked, book_undone):
+        try:
+            openpyxl.load_workbook(path)
+        except Exception as error:  # noqa: BLE001
+            problems.append("openpyxl cannot open %s: %s" % (os.path.basename(path), error))
+    converted = libreoffice.convert([deck_picked], "odp", os.path.join(WORK, "odp"))
+    check_odf("deck", added, converted[os.path.abspath(deck_picked)], "{%s}page" % DRAW)
+    converted = libreoffice.convert([book_picked], "ods", os.path.join(WORK, "ods"))
+    check_odf("workbook", book_added, converted[os.path.abspath(book_picked)], "{%s}table" % TABLE)
 
 for line in problems:
     print("FAIL: " + line)
 if problems:
     sys.exit(1)
-print("48 shapes picked on a new DOCX and on a corpus deck, saved, read by lxml, python-docx and LibreOffice; "
-      "48 undo steps give the sources' shape lists back")
+print("48 shapes picked on a new DOCX, a corpus deck and a corpus workbook, saved, read by lxml, python-docx, "
+      "openpyxl and LibreOffice; 48 undo steps give the sources' shape lists back")

@@ -6,6 +6,10 @@
 
 #include "App/Classes/UI/Choosers/PanelHost.h"
 
+#include "Engine/Spreadsheet/SpreadsheetModifier.h"
+
+#include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
+
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/OfficeDocument/Undo/UndoAction.h"
@@ -18,6 +22,9 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -181,9 +188,36 @@ bool PanelHost::applyCellFill(uint32_t colour)
     return true;
 }
 
-bool PanelHost::insertSheetShape(const KelmoObjectBase&)
+bool PanelHost::insertSheetShape(const KelmoObjectBase& example)
 {
-    return refuse("this sheet cannot take new drawing objects here yet: nothing was inserted");
+    const PanelSheetSelection selection = m_selection ? m_selection() : PanelSheetSelection {};
+    Worksheet* sheet = selection.sheet;
+    if (!m_workbook || !sheet)
+        return refuse("there is no sheet on show to insert into");
+    SpreadsheetModifier* backing = m_workbook->GetSpreadsheetModifier();
+    if (!backing || !backing->KeepsFloatingObjects())
+        return refuse("this workbook's file keeps no drawing objects: nothing was inserted");
+    // The sheet gets its own copy: the chooser's example stays the chooser's.
+    RefPtr<KelmoObjectBase> copy = InsertedCopy(example);
+    if (!copy)
+        return refuse("the shape could not be copied");
+    double l = 0, t = 0, r = 0, b = 0;
+    copy->GetExtent(&l, &t, &r, &b);
+    constexpr double kPointsPerInch = 72;
+    double w = (r - l) / kPointsPerInch, h = (b - t) / kPointsPerInch;
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
+        w = h = 1;
+    // The grid shows its selection: the shape's corner goes to its first
+    // cell.
+    Ref<SpreadsheetGraphicWrapper> edges = SpreadsheetGraphicWrapper::Create(sheet);
+    edges->InitOneCell(sheet, 0, 0, 0, 0);
+    const double x = edges->GetCellAbsoluteX_(std::max(0, selection.region.m_col), 0);
+    const double y = edges->GetCellAbsoluteY_(std::max(0, selection.region.m_row), 0);
+    if (!sheet->InsertFloatingObject(*copy, x, y, x + w, y + h))
+        return refuse("the sheet's drawing part cannot take the shape: nothing was inserted");
+    m_workbook->SetDirty();
+    redraw(true);
+    return true;
 }
 
 } // namespace kelmo
