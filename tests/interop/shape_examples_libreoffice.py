@@ -26,8 +26,12 @@ ARROW = {None: None, "block": "triangle"}
 
 def shape_xml(index, row):
     col, line = index % 12, index // 12
-    x, y = (CELL * col + START) * EMU, (CELL * line + START) * EMU
+    # The chooser takes 0.3 of the height off its left-right arrow (the
+    # default inset), half at the top and half at the bottom.
+    inset = 0.15 * (END - START) if row["name"] == "leftRightArrow" else 0
+    x, y = (CELL * col + START) * EMU, round((CELL * line + START + inset) * EMU)
     size = (END - START) * EMU
+    tall = round((END - START - 2 * inset) * EMU)
     flip = ' flipH="1"' if row.get("mirrored") else ""
     fill = '<a:solidFill><a:srgbClr val="%s"/></a:solidFill>' % row["fill"] if row["fill"] else "<a:noFill/>"
     if row["line"]:
@@ -42,7 +46,7 @@ def shape_xml(index, row):
     preset = PRESET.get(row["name"], row["name"])
     return ('<p:sp><p:nvSpPr><p:cNvPr id="%d" name="Example %d"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
             '<a:xfrm%s><a:off x="%d" y="%d"/><a:ext cx="%d" cy="%d"/></a:xfrm><a:prstGeom prst="%s"><a:avLst/>'
-            '</a:prstGeom>%s%s</p:spPr></p:sp>' % (index + 10, index, flip, x, y, size, size, preset, fill, line_xml))
+            '</a:prstGeom>%s%s</p:spPr></p:sp>' % (index + 10, index, flip, x, y, size, tall, preset, fill, line_xml))
 
 
 def silhouette(pixels):
@@ -118,8 +122,61 @@ else:
         print("%2d %-22s IoU %.3f" % (index, row["name"], iou))
         if iou < floor:
             problems.append("%s: silhouette IoU %.3f against LibreOffice's" % (row["name"], iou))
+# ---- The chooser's thumbnails against our own drawing of the same file ----
+# The pages rendered headless in the bench's 320 x 480 pane (at PANE in the
+# window, one point a pixel); the examples' deck drawn at 72 dpi by kelmo
+# convert. Each thumbnail's ink is the canvas's drawing of its object within
+# one pixel at its edges.
+PANE = (570, 57)
+blank = os.path.join(WORK, "blank.docx")
+subprocess.run([KELMO, "edit", "--new", "docx", "-o", blank], check=True, capture_output=True)
+steps = ["wait 1"]
+for page in range(4):
+    steps.append("render %s" % os.path.join(WORK, "page%d.png" % page))
+    steps += ["drag-pane 300 440 20 440", "wait 1"]
+subprocess.run([KELMO, "view", blank, "--panel", "shapes"], input="\n".join(steps) + "\n", capture_output=True,
+               text=True, check=True, env=dict(os.environ, DISPLAY="", ASAN_OPTIONS="detect_leaks=0"))
+flat_png = os.path.join(WORK, "ours72.png")
+subprocess.run([KELMO, "convert", deck, flat_png, "--page", "1", "--dpi", "72"], check=True, capture_output=True,
+               env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+flat = np.asarray(Image.open(flat_png).convert("RGB"), dtype=np.int16)
+
+
+def ink_of(pixels):
+    """What differs from the cell's background (its corner's colour)."""
+    return np.abs(pixels - pixels[0, 0]).max(axis=2) > 40
+
+
+def grown(mask):
+    out = mask.copy()
+    for dy in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            out |= np.roll(np.roll(mask, dy, axis=0), dx, axis=1)
+    return out
+
+
+for index, row in enumerate(rows):
+    if not row["line"] and not row["fill"]:
+        continue  # the text box's symbol is the chooser's own, not the object's
+    page_image = np.asarray(Image.open(os.path.join(WORK, "page%d.png" % (index // 12))).convert("RGB"),
+                            dtype=np.int16)
+    k = index % 12
+    r, c = divmod(k, 3)
+    x0, y0 = PANE[0] + 20 + 100 * c, PANE[1] + 15 + 95 * r
+    thumb = ink_of(page_image[y0:y0 + 80, x0:x0 + 80])
+    col, line = index % 12, index // 12
+    drawn = ink_of(flat[line * CELL:line * CELL + 80, col * CELL:col * CELL + 80])
+    stray = int((thumb & ~grown(drawn)).sum() + (drawn & ~grown(thumb)).sum())
+    total = int((thumb | drawn).sum())
+    print("%2d %-22s thumbnail against the canvas: %d of %d ink pixels beyond one pixel" % (index, row["name"], stray,
+                                                                                          total))
+    if not total or stray > total // 50:
+        problems.append("%s: the thumbnail's ink differs from the canvas's drawing (%d of %d pixels)"
+                        % (row["name"], stray, total))
+
 for line in problems:
     print("FAIL: " + line)
 if problems:
     sys.exit(1)
-print("47 example shapes drawn as LibreOffice draws them (silhouette IoU >= 0.9 each, 0.8 for the lines)")
+print("47 example shapes drawn as LibreOffice draws them (silhouette IoU >= 0.9 each, 0.8 for the lines), and "
+      "each thumbnail's ink as the canvas draws its object")

@@ -3,9 +3,11 @@
 # rectangles (one row of twelve per chooser page, from the examples' table),
 # drawn by kelmo convert and by LibreOffice (PDF, pdftoppm) at 144 dpi:
 # each shape's silhouette overlaps within IoU 0.9 (0.8 for the lines and
-# connectors, whose silhouette is a thin stroke), the values printed
-# (tests/interop/shape_examples_libreoffice.py). The text box draws nothing
-# and is left out. Exits 77 (skipped) without soffice, pdftoppm, numpy or
+# connectors, whose silhouette is a thin stroke), the values printed; and
+# each thumbnail of the chooser's four pages (rendered headless in the
+# bench's pane) holds the ink kelmo convert draws for its object at 72 dpi,
+# within one pixel at the edges (tests/interop/shape_examples_libreoffice.py).
+# The text box draws nothing in a file and is left out. Exits 77 (skipped) without soffice, pdftoppm, numpy or
 # PIL.
 set -eu
 here=$(dirname "$0")
