@@ -4,7 +4,8 @@
 // and steps, the example unchanged), a table pick restyles the table under
 // the caret; each is one undo step, undone back to the document before; a
 // read-only document or a caret in no table is refused with one message
-// and no step.
+// and no step. On a corpus deck and workbook the copies go to the slide or
+// sheet on show, one step each of their own histories.
 
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
@@ -27,7 +28,14 @@
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/UI/UITestHarness.h"
@@ -225,6 +233,116 @@ TEST(ChooserPicks, TableStyleRestylesTheTableUnderTheCaretAsOneStep)
     ASSERT_TRUE(host.undo());
     EXPECT_EQ(PickedCellFill(*table, 0, 0), before);
     EXPECT_EQ(session.steps() + 0, steps + 0);
+}
+
+RefPtr<ServiceDocument> OpenPickCorpus(const char* path)
+{
+    if (!test::CorpusPresent())
+        return nullptr;
+    const std::string file = (test::CorpusRoot() / path).string();
+    DocumentService::OpenRequest request;
+    request.name = file;
+    return DocumentService::OpenFile(file, request).document;
+}
+
+uint32_t SlideObjects(Slide& slide)
+{
+    return slide.GetObjects() ? slide.GetObjects()->GetSubObjectCount() : 0;
+}
+
+// On a deck: two picks are two new shapes of the slide, neither the
+// example; each is one step of the deck, undone and redone; a read-only
+// deck refuses with one message and no step.
+TEST(ChooserPicks, DeckPicksAreCopiesOnTheSlideOneStepEach)
+{
+    RefPtr<ServiceDocument> opened = OpenPickCorpus("poi/slideshow/SampleShow.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    PresentationDocument& deck = *opened->GetPresentation();
+    Slide* slide = deck.FindSlideByIndex(0);
+    ASSERT_TRUE(slide);
+    Ref<ShapeChooserView> chooser = ShapeChooserView::initWithFrame({ 0, 0, 320, 460 });
+    KelmoObjectBase& sun = ChooserExample(*chooser, 47);
+    std::vector<std::string> said;
+    {
+        PanelHost readOnly(
+            deck, [&deck]() { return deck.FindSlideByIndex(0); }, true);
+        readOnly.refused = [&said](const std::string& message) { said.push_back(message); };
+        const uint32_t objects = SlideObjects(*slide), steps = deck.GetUndoManager()->GetUndoActionCount();
+        EXPECT_FALSE(readOnly.insertShape(sun));
+        EXPECT_EQ(said.size(), 1u);
+        EXPECT_EQ(SlideObjects(*slide), objects);
+        EXPECT_EQ(deck.GetUndoManager()->GetUndoActionCount(), steps);
+    }
+    PanelHost host(
+        deck, [&deck]() { return deck.FindSlideByIndex(0); }, false);
+    const uint32_t objects = SlideObjects(*slide), steps = deck.GetUndoManager()->GetUndoActionCount();
+    ASSERT_TRUE(host.insertShape(sun)) << host.lastRefusal();
+    ASSERT_TRUE(host.insertShape(sun)) << host.lastRefusal();
+    ASSERT_EQ(SlideObjects(*slide), objects + 2);
+    EXPECT_EQ(deck.GetUndoManager()->GetUndoActionCount(), steps + 2);
+    KelmoObjectBase* first = slide->GetObjects()->GetObjectAtIndex(objects);
+    KelmoObjectBase* second = slide->GetObjects()->GetObjectAtIndex(objects + 1);
+    EXPECT_NE(first, &sun);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(sun.GetParent(), nullptr);
+    ASSERT_TRUE(host.undo());
+    EXPECT_EQ(SlideObjects(*slide), objects + 1);
+    ASSERT_TRUE(host.redo());
+    EXPECT_EQ(SlideObjects(*slide), objects + 2);
+    ASSERT_TRUE(host.undo());
+    ASSERT_TRUE(host.undo());
+    EXPECT_EQ(SlideObjects(*slide), objects);
+    // No slide on show: refused.
+    PanelHost none(
+        deck, []() { return static_cast<Slide*>(nullptr); }, false);
+    EXPECT_FALSE(none.insertShape(sun));
+}
+
+uint32_t SheetObjects(Worksheet& sheet)
+{
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < sheet.GetDrawingCount(); ++i)
+        count += sheet.GetDrawing(i)->GetGraphicWrapperCount();
+    return count;
+}
+
+// On a workbook: the copy goes to the sheet on show as one step of the
+// workbook's stack; a read-only workbook or no sheet refuses.
+TEST(ChooserPicks, WorkbookPicksAreCopiesOnTheSheetOneStepEach)
+{
+    RefPtr<ServiceDocument> opened = OpenPickCorpus("poi/spreadsheet/45430.xlsx");
+    if (!opened || !opened->GetWorkbook())
+        GTEST_SKIP() << "corpus workbook not found";
+    Workbook& book = *opened->GetWorkbook();
+    book.EnableUndo(true);
+    Worksheet* sheet = book.FindWorksheetByIndex(0);
+    ASSERT_TRUE(sheet);
+    Ref<ShapeChooserView> chooser = ShapeChooserView::initWithFrame({ 0, 0, 320, 460 });
+    KelmoObjectBase& ellipse = ChooserExample(*chooser, 5);
+    PanelSheetSelection selection { sheet, WorksheetRegion(2, 3, 1, 1, 1) };
+    std::vector<std::string> said;
+    {
+        PanelHost readOnly(
+            book, [&selection]() { return selection; }, true);
+        readOnly.refused = [&said](const std::string& message) { said.push_back(message); };
+        EXPECT_FALSE(readOnly.insertShape(ellipse));
+        EXPECT_EQ(said.size(), 1u);
+        EXPECT_EQ(SheetObjects(*sheet), 0u);
+    }
+    PanelHost host(
+        book, [&selection]() { return selection; }, false);
+    ASSERT_TRUE(host.insertShape(ellipse)) << host.lastRefusal();
+    ASSERT_TRUE(host.insertShape(ellipse)) << host.lastRefusal();
+    EXPECT_EQ(SheetObjects(*sheet), 2u);
+    EXPECT_EQ(ellipse.GetParent(), nullptr);
+    ASSERT_TRUE(host.undo());
+    EXPECT_EQ(SheetObjects(*sheet), 1u);
+    ASSERT_TRUE(host.undo());
+    EXPECT_EQ(SheetObjects(*sheet), 0u);
+    PanelHost none(
+        book, []() { return PanelSheetSelection {}; }, false);
+    EXPECT_FALSE(none.insertShape(ellipse));
 }
 
 } // namespace
