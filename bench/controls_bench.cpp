@@ -31,7 +31,9 @@
 #include "App/Classes/UI/Choosers/TableChooserView.h"
 #include "App/Classes/UI/Frames/PathAction.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPath.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPathPoint.h"
 #include "App/Classes/iPhone/PictureFilters.h"
 #include "Engine/Document/Styles/DocumentShading.h"
 
@@ -379,21 +381,24 @@ void BM_ShapeChooserMemory(benchmark::State& state)
 }
 BENCHMARK(BM_ShapeChooserMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The 24 previews, each drawn at 130 x 86 into one strip (the six pages).
+// The 24 previews (the six pages), each drawn at 130 x 86 into a backing of
+// its own, as each preview view has.
 void BM_TableChooserPages(benchmark::State& state)
 {
     Ref<TableChooserView> chooser = TableChooserView::init();
     const std::vector<ExampleTable*> previews = chooser->previews();
     for (auto _ : state) {
-        RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(130 * 24, 86);
-        for (size_t i = 0; i < previews.size(); ++i)
-            ExampleTable::drawTable(*context, previews[i]->tableProperties(), { 130.0 * double(i), 0, 130, 86 });
-        benchmark::DoNotOptimize(context->GetPixel(10, 10));
+        for (size_t i = 0; i < previews.size(); ++i) {
+            RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(130, 86);
+            ExampleTable::drawTable(*context, previews[i]->tableProperties(), { 0, 0, 130, 86 });
+            benchmark::DoNotOptimize(context->GetPixel(10, 10));
+        }
     }
 }
 BENCHMARK(BM_TableChooserPages)->Unit(benchmark::kMicrosecond);
 
-// The same rows, columns and frames filled and stroked on raw Cairo.
+// The same rows, columns and frames filled and stroked on raw Cairo, one
+// surface a preview (no shadow: the floor blurs nothing).
 void BM_TableChooserRawCairoFloor(benchmark::State& state)
 {
     Ref<TableChooserView> chooser = TableChooserView::init();
@@ -403,12 +408,12 @@ void BM_TableChooserRawCairoFloor(benchmark::State& state)
             cr, (c >> 24) / 255.0, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0, (c & 0xFF) / 255.0);
     };
     for (auto _ : state) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 130 * 24, 86);
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         for (size_t i = 0; i < previews.size(); ++i) {
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 130, 86);
+            cairo_t* cr = cairo_create(surface);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
             const wp::TableProperties& t = previews[i]->tableProperties();
-            const double x = 130.0 * double(i) + 4, y = 4, w = 122, h = 78;
+            const double x = 4, y = 4, w = 122, h = 78;
             const int n = t.numberOfHeaderRows + t.numberOfNormalRows + t.numberOfFooterRows;
             const int cols = t.numberOfHeaderColumns + t.numberOfNormalColumns;
             const int rh = int(h / n), cw = int(w / cols);
@@ -430,10 +435,10 @@ void BM_TableChooserRawCairoFloor(benchmark::State& state)
             cairo_set_source_rgb(cr, 0, 0, 0);
             cairo_rectangle(cr, x, y, w - 1, h);
             cairo_stroke(cr);
+            benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
         }
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
     }
 }
 BENCHMARK(BM_TableChooserRawCairoFloor)->Unit(benchmark::kMicrosecond);
