@@ -455,6 +455,17 @@ RefPtr<KelmoObjectBase> PanelHost::InsertedCopy(const KelmoObjectBase& example)
     return copy;
 }
 
+std::pair<double, double> PanelHost::InsertedSizeInches(KelmoObjectBase& copy)
+{
+    double l = 0, t = 0, r = 0, b = 0;
+    copy.GetExtent(&l, &t, &r, &b);
+    constexpr double kPointsPerInch = 72;
+    const double w = (r - l) / kPointsPerInch, h = (b - t) / kPointsPerInch;
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
+        return { 1, 1 };
+    return { w, h };
+}
+
 bool PanelHost::insertShape(const KelmoObjectBase& example)
 {
     m_refusal.clear();
@@ -472,12 +483,7 @@ bool PanelHost::insertShape(const KelmoObjectBase& example)
     RefPtr<KelmoObjectBase> copy = InsertedCopy(example);
     if (!copy)
         return refuse("the shape could not be copied");
-    double l = 0, t = 0, r = 0, b = 0;
-    copy->GetExtent(&l, &t, &r, &b);
-    constexpr double kPointsPerInch = 72;
-    double width = (r - l) / kPointsPerInch, height = (b - t) / kPointsPerInch;
-    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
-        width = height = 1;
+    const auto [width, height] = InsertedSizeInches(*copy);
     // The centre of what the view shows, in inches on its page.
     double x = 1, y = 1;
     uint32_t anchorOffset = 0;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace kelmo {
 
@@ -153,6 +154,9 @@ private:
     // The copy a pick inserts: a see-through fill (alpha 0) and a line's
     // fill become no fill, which every reader takes as nothing drawn.
     static RefPtr<KelmoObjectBase> InsertedCopy(const KelmoObjectBase& example);
+    // The size a copy is inserted at, in inches: the example's extent (in
+    // points), or an inch square for an extent of no usable size.
+    static std::pair<double, double> InsertedSizeInches(KelmoObjectBase& copy);
     bool sheetShapeStillPresent() const;
     bool commitShapeFill();
     bool applyShapeFill(uint32_t colour);

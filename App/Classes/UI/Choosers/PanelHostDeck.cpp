@@ -126,12 +126,7 @@ bool PanelHost::insertSlideShape(const KelmoObjectBase& example)
     RefPtr<KelmoObjectBase> copy = InsertedCopy(example);
     if (!copy)
         return refuse("the shape could not be copied");
-    double l = 0, t = 0, r = 0, b = 0;
-    copy->GetExtent(&l, &t, &r, &b);
-    constexpr double kPointsPerInch = 72;
-    double w = (r - l) / kPointsPerInch, h = (b - t) / kPointsPerInch;
-    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
-        w = h = 1;
+    const auto [w, h] = InsertedSizeInches(*copy);
     // The middle of the slide, which the editor shows whole.
     const double x = std::max(0.0, (m_deck->GetSlideWidth() - w) / 2);
     const double y = std::max(0.0, (m_deck->GetSlideHeight() - h) / 2);

@@ -201,12 +201,7 @@ bool PanelHost::insertSheetShape(const KelmoObjectBase& example)
     RefPtr<KelmoObjectBase> copy = InsertedCopy(example);
     if (!copy)
         return refuse("the shape could not be copied");
-    double l = 0, t = 0, r = 0, b = 0;
-    copy->GetExtent(&l, &t, &r, &b);
-    constexpr double kPointsPerInch = 72;
-    double w = (r - l) / kPointsPerInch, h = (b - t) / kPointsPerInch;
-    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
-        w = h = 1;
+    const auto [w, h] = InsertedSizeInches(*copy);
     // The grid shows its selection: the shape's corner goes to its first
     // cell.
     Ref<SpreadsheetGraphicWrapper> edges = SpreadsheetGraphicWrapper::Create(sheet);
