@@ -11,6 +11,8 @@
 
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
@@ -204,6 +206,50 @@ TEST(ShapeChooser, TheFortyEightExamplesFollowTheTables)
     EXPECT_EQ(pane.chooser->pageControl()->numberOfPages(), 4);
 }
 
+// The shapes' texts: "Helvetica" at 18 points in the middle; the text box
+// names the font and sets no size.
+TEST(ShapeChooser, ExampleTextStyles)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    ShapePane pane(harness);
+    const std::vector<BaseOfficeDocumentFrameView*> examples = pane.grid().examples();
+    for (size_t i : { size_t(0), size_t(3), size_t(8), size_t(23), size_t(35) }) {
+        SCOPED_TRACE(i);
+        auto* frame = dynamic_cast<ShapeFrameView*>(examples[i]);
+        ASSERT_TRUE(frame && frame->GetShapeTextView());
+        DocumentBase* document = frame->GetShapeTextView()->GetDocument();
+        ASSERT_TRUE(document);
+        CharacterStyle* style = document->GetDocumentDefaultCharacterStyle();
+        ASSERT_TRUE(style);
+        String* name = nullptr;
+        ASSERT_TRUE(style->GetFontName(&name, false));
+        EXPECT_EQ(name->UTF8(), "Helvetica");
+        double size = 0;
+        if (i == 0) {
+            EXPECT_FALSE(style->GetFontSize(&size, false)) << size;
+        } else {
+            ASSERT_TRUE(style->GetFontSize(&size, false));
+            EXPECT_EQ(size, 18);
+            EXPECT_EQ(frame->GetVerticalAlign(), 1);
+        }
+    }
+}
+
+// A picture preview shows the styled frame's bitmap as it is.
+TEST(ShapeChooser, PicturePreviewTakesTheFramesBitmap)
+{
+    RefPtr<ImageFrameView> styled = ImageFrameView::initWithFrame({ 0, 0, 40, 40 });
+    ASSERT_TRUE(styled);
+    RefPtr<GraphicsContext> pixels = GraphicsContext::CreateImage(4, 4);
+    ASSERT_TRUE(pixels);
+    RefPtr<GraphicsImage> bitmap = pixels->CreateImageSnapshot();
+    ASSERT_TRUE(bitmap);
+    styled->setMImage(bitmap);
+    Ref<ExampleImage> preview = ExampleImage::init({ 0, 0, 110, 95 });
+    preview->CopyImageFromImageFrameView(*styled);
+    EXPECT_EQ(preview->GetImageRef(), bitmap.get());
+}
+
 TEST(ShapeChooser, EndPointIsScaledOnAPhoneOnly)
 {
     struct Case {
@@ -320,10 +366,19 @@ TEST(ShapeChooser, TapsPickExamplesAndSwipesDoNot)
     harness.advance(0.5);
     ASSERT_EQ(delegate.picked.size(), 2u);
     EXPECT_EQ(delegate.picked[1], delegate.picked[0]);
-    // Between two examples, on the page control, nothing.
+    // Between two examples, nothing; on the page control's right half, the
+    // next page and no pick; its left half back.
     harness.tap(harness.pointInView(*pane.chooser, { 10, 50 }));
     harness.tap(harness.pointInView(*pane.chooser, { 105, 200 }));
     harness.advance(0.5);
+    EXPECT_EQ(delegate.picked.size(), 2u);
+    harness.tap(harness.pointInView(*pane.chooser->pageControl(), { 300, 10 }));
+    harness.advance(1);
+    EXPECT_EQ(pane.chooser->pageControl()->currentPage(), 1);
+    EXPECT_EQ(pane.grid().contentOffset().x, 320);
+    harness.tap(harness.pointInView(*pane.chooser->pageControl(), { 20, 10 }));
+    harness.advance(1);
+    EXPECT_EQ(pane.chooser->pageControl()->currentPage(), 0);
     EXPECT_EQ(delegate.picked.size(), 2u);
     // Three swipes to page 4; the last example there is "sun".
     for (int page = 1; page <= 3; ++page) {
