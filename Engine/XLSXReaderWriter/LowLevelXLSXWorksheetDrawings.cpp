@@ -5,7 +5,13 @@
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShapeWithLine.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
 #include "Engine/OpenXML/ContentTypes.h"
 #include "Engine/OpenXML/SML_Anchors.h"
@@ -15,6 +21,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -133,6 +140,103 @@ RefPtr<String> AddPictureEntry(
     return id;
 }
 
+std::u16string Hex(uint32_t rgba)
+{
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string out;
+    for (int shift = 28; shift >= 8; shift -= 4)
+        out.push_back(kDigits[(rgba >> shift) & 0xF]);
+    return out;
+}
+
+// A colour with its opacity (0 to 1; an opaque one states no alpha).
+std::u16string SolidFill(uint32_t rgba, double opacity)
+{
+    std::u16string text = u"<a:solidFill><a:srgbClr val=\"" + Hex(rgba) + u"\"";
+    if (std::isfinite(opacity) && opacity < 1)
+        text += u"><a:alpha val=\"" + Number(int64_t(std::clamp(opacity, 0.0, 1.0) * 100000 + 0.5))
+            + u"\"/></a:srgbClr></a:solidFill>";
+    else
+        text += u"/></a:solidFill>";
+    return text;
+}
+
+// A line end's DrawingML type from the engine's arrowhead style.
+const char16_t* LineEndType(int style)
+{
+    switch (style) {
+    case 1:
+        return u"arrow";
+    case 2:
+        return u"stealth";
+    case 3:
+        return u"diamond";
+    case 4:
+        return u"oval";
+    case 6:
+        return u"triangle";
+    default:
+        return nullptr;
+    }
+}
+
+// The shape's own preset: a line's from its connector type, a preset
+// shape's from its name; else the kind's.
+std::u16string ShapePreset(KelmoObjectBase& object, const String& kind)
+{
+    if (auto* line = DynamicCast<KelmoLine>(&object)) {
+        const int type = line->GetConnectorType();
+        return type == KelmoComplexShapeWithLine::kConnectorElbow ? u"bentConnector3"
+            : type == KelmoComplexShapeWithLine::kConnectorCurved ? u"curvedConnector3"
+                                                                  : std::u16string(kind.View());
+    }
+    if (auto* complex = DynamicCast<KelmoComplexShape>(&object))
+        if (const String* name = complex->GetPresetShapeType(); name && !name->IsEmpty()) {
+            // Only a name of the preset alphabet is written as it is.
+            const std::u16string_view view = name->View();
+            if (view.size() <= 64 && std::all_of(view.begin(), view.end(), [](char16_t c) {
+                    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+                }))
+                return std::u16string(view);
+        }
+    return std::u16string(kind.View());
+}
+
+// The shape's fill and line as its model holds them; the kind's default
+// look for an object without styles.
+std::u16string ShapeLook(KelmoObjectBase* object)
+{
+    auto* shape = object ? DynamicCast<KelmoGraphicObjectBase>(object) : nullptr;
+    if (!shape)
+        return u"<a:solidFill><a:srgbClr val=\"4F81BD\"/></a:solidFill>"
+               u"<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"385D8A\"/></a:solidFill></a:ln>";
+    // A new shape that was given no styles looks as the kind's default.
+    std::u16string text;
+    KelmoFillStyle* fill = shape->GetFillStyle();
+    if (!fill)
+        text += u"<a:solidFill><a:srgbClr val=\"4F81BD\"/></a:solidFill>";
+    else if (fill->GetFillType() == KelmoFillStyle::kFillSolid)
+        text += SolidFill(fill->GetColor_(), fill->GetOpacity());
+    else
+        text += u"<a:noFill/>";
+    KelmoLineStyle* line = shape->HasLineStyle_() ? shape->GetLineStyle() : nullptr;
+    if (!line)
+        return text + u"<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"385D8A\"/></a:solidFill></a:ln>";
+    if (!line->GetHasLine())
+        return text + u"<a:ln><a:noFill/></a:ln>";
+    // ST_LineWidth: 0 to 20116800 EMU.
+    const double points = std::isfinite(line->GetThickness()) ? std::clamp(line->GetThickness(), 0.0, 1584.0) : 0;
+    text += u"<a:ln w=\"" + Number(int64_t(points * 12700 + 0.5)) + u"\">"
+        + SolidFill(line->GetColor_(), line->GetOpacity());
+    if (auto* ends = DynamicCast<KelmoComplexShapeWithLine>(shape)) {
+        if (const char16_t* start = LineEndType(ends->GetStartArrowheadStyle()))
+            text += u"<a:headEnd type=\"" + std::u16string(start) + u"\"/>";
+        if (const char16_t* end = LineEndType(ends->GetEndArrowheadStyle()))
+            text += u"<a:tailEnd type=\"" + std::u16string(end) + u"\"/>";
+    }
+    return text + u"</a:ln>";
+}
+
 // The anchor element's text: namespaces declared on it, so it reads the
 // same under any root.
 std::u16string AnchorText(
@@ -140,8 +244,12 @@ std::u16string AnchorText(
 {
     const CellAnchor& from = *wrapper.GetFrom_();
     const std::u16string cx = Number(EMU(wrapper.GetAbsoluteExtX_())), cy = Number(EMU(wrapper.GetAbsoluteExtY_()));
-    const std::u16string transform = u"<a:xfrm><a:off x=\"" + Number(EMU(wrapper.GetAbsoluteX())) + u"\" y=\""
-        + Number(EMU(wrapper.GetAbsoluteY())) + u"\"/><a:ext cx=\"" + cx + u"\" cy=\"" + cy + u"\"/></a:xfrm>";
+    KelmoObjectBase* object = wrapper.GetGraphic();
+    const std::u16string flips = std::u16string(object && object->GetFlipX() ? u" flipH=\"1\"" : u"")
+        + (object && object->GetFlipY() ? u" flipV=\"1\"" : u"");
+    const std::u16string transform = u"<a:xfrm" + flips + u"><a:off x=\"" + Number(EMU(wrapper.GetAbsoluteX()))
+        + u"\" y=\"" + Number(EMU(wrapper.GetAbsoluteY())) + u"\"/><a:ext cx=\"" + cx + u"\" cy=\"" + cy
+        + u"\"/></a:xfrm>";
     const std::u16string id = Number(objectId);
     std::u16string text
         = u"<xdr:oneCellAnchor xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
@@ -158,11 +266,13 @@ std::u16string AnchorText(
             + std::u16string(pictureId->View()) + u"\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr>"
             + transform + u"<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>";
     } else {
-        text += u"<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"" + id + u"\" name=\"Shape "
-            + Number(objectId - 1) + u"\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>" + transform + u"<a:prstGeom prst=\""
-            + std::u16string(preset->View())
-            + u"\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"4F81BD\"/></a:solidFill>"
-              u"<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"385D8A\"/></a:solidFill></a:ln></xdr:spPr></xdr:sp>";
+        auto* rectangle = object ? DynamicCast<DorvelRectangle>(object) : nullptr;
+        const bool textBox = rectangle && rectangle->GetTextBox();
+        text += u"<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"" + id + u"\" name=\""
+            + (textBox ? u"TextBox " : u"Shape ") + Number(objectId - 1) + u"\"/>"
+            + (textBox ? u"<xdr:cNvSpPr txBox=\"1\"/>" : u"<xdr:cNvSpPr/>") + u"</xdr:nvSpPr><xdr:spPr>" + transform
+            + u"<a:prstGeom prst=\"" + (object ? ShapePreset(*object, *preset) : std::u16string(preset->View()))
+            + u"\"><a:avLst/></a:prstGeom>" + ShapeLook(object) + u"</xdr:spPr></xdr:sp>";
     }
     text += u"<xdr:clientData/></xdr:oneCellAnchor>";
     return text;

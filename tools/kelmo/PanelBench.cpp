@@ -19,8 +19,11 @@
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
@@ -367,6 +370,7 @@ UIScreenProfile WindowProfile()
 //   tap-cell | alert-type TEXT | alert-tap TITLE | wait SECONDS | render PNG
 //   save OUT | slide N (a deck's) | select COL ROW COLS ROWS (a workbook's)
 //   object N (the panel bound to another drawing object)
+//   caret OFFSET (the insertion point at a glyph offset of the text)
 int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object)
 {
     UITestHarness harness(WindowProfile());
@@ -482,6 +486,17 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
             if (rest.empty())
                 throw CommandError { "save OUT: a file to write" };
             Say(SaveTo(*made.opened, rest) ? "saved" : "not saved");
+        } else if (verb == "caret") {
+            DocumentInfo* info = made.screen ? made.screen->pageView().documentInfo() : nullptr;
+            DocumentContent* content
+                = made.screen && made.opened ? RequireWordDocument(*made.opened, input).GetDocumentContent() : nullptr;
+            char* end = nullptr;
+            const long long offset = std::strtoll(rest.c_str(), &end, 10);
+            const long long length = content ? static_cast<long long>(content->GetGlyphLength()) : 0;
+            if (!info || !content || rest.empty() || *end != '\0' || offset < 0 || offset >= length)
+                throw CommandError { "caret OFFSET: an offset from 0 to " + std::to_string(std::max(0LL, length - 1)) };
+            info->setInsertionPoint(DocumentPosition::Create(content, static_cast<int32_t>(offset)));
+            made.screen->pageView().relayoutVisiblePages(true);
         } else if (verb == "select") {
             // select COL ROW COLS ROWS (from 0): the sheet's selection.
             std::istringstream numbers(rest);
@@ -627,12 +642,12 @@ int RunBenchPanel(const std::string& panel, const std::string& input, const std:
 bool IsBenchPanel(const std::string& name)
 {
     return name == "busy" || name == "alert" || name == "cells" || name == "quick-colours" || name == "colours"
-        || name == "fonts" || name == "fill" || name == "fill-color";
+        || name == "fonts" || name == "fill" || name == "fill-color" || name == "shapes" || name == "tables";
 }
 
 std::string BenchPanelNames()
 {
-    return "busy, alert, cells, quick-colours, colours, fonts, fill, fill-color";
+    return "busy, alert, cells, quick-colours, colours, fonts, fill, fill-color, shapes, tables";
 }
 
 int RunBenchPanel(const std::string&, const std::string&, const std::string&, int64_t)

@@ -572,7 +572,7 @@ const KelmoCommandRegistration s_viewCommand({
     "--compose | "
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | --panel help FILE [-o "
     "OUT.png] | "
-    "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color [--object N] [-o OUT] FILE",
+    "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|shapes|tables [--object N] [-o OUT] FILE",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
     "movies read-only)",
@@ -655,6 +655,10 @@ const KelmoCommandRegistration s_viewCommand({
     "  fill-color  the fill colour screen: its pick shades the selected\n"
     "           paragraphs, or on a workbook fills the selected cells (No\n"
     "           Fill takes the shading or the fill away)\n"
+    "  shapes   the shape chooser: each pick inserts a copy of its example\n"
+    "           at the centre of the visible page (one undo step)\n"
+    "  tables   the table chooser: each pick restyles the table holding\n"
+    "           the caret (headless step: caret OFFSET)\n"
     "  A deck opens in its editor beside its strip, a workbook in the sheet\n"
     "  editor, with the panel over them.\n"
     "  --object N binds the panel to floating drawing object N of the body\n"

@@ -13,6 +13,7 @@
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "ChooserGolden.h"
 #include "Graphics/RasterCompare.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
@@ -74,21 +75,7 @@ std::filesystem::path FillOutDir()
 
 void ExpectFillGolden(UITestHarness& harness, const std::string& stem)
 {
-    const std::filesystem::path golden = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "golden";
-    const std::filesystem::path out = FillOutDir();
-    const std::string name = stem + "@1x.png";
-    RefPtr<GraphicsContext> image = harness.render(1);
-    ASSERT_TRUE(image);
-    ASSERT_TRUE(image->WritePNG((out / name).string()));
-    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(image->WritePNG((golden / name).string()));
-        return;
-    }
-    const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
-    ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
-    const RasterCompare::Counts counts
-        = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (stem + "@1x-diff.png"));
-    EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
+    test::ExpectChooserGolden(harness, "app-fill-chooser", stem);
 }
 
 // The shade by the table's rule, worked out here in whole numbers: each

@@ -5,6 +5,9 @@
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/UI/Choosers/FillChooserView.h"
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
+#include "App/Classes/UI/Choosers/ShapeChooserView.h"
+#include "App/Classes/UI/Choosers/TableChooserView.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"
@@ -135,10 +138,33 @@ private:
     ControlBench* m_bench;
 };
 
+// The shape and table choosers' picks, handed on to the bench until it
+// goes.
+class ControlBench::ChooserTarget final : public Object,
+                                          public PageableShapeChooserViewDelegate,
+                                          public PageableTableChooserViewDelegate {
+public:
+    explicit ChooserTarget(ControlBench& bench) : m_bench(&bench) { }
+    void forget() { m_bench = nullptr; }
+    void shapeWasSelected(KelmoObjectBase& object) override
+    {
+        if (m_bench)
+            m_bench->shapePicked(object);
+    }
+    void tableWasSelected(const wp::TableProperties& record) override
+    {
+        if (m_bench)
+            m_bench->tablePicked(record);
+    }
+
+private:
+    ControlBench* m_bench;
+};
+
 const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
-        "fill-color", "highlight" };
+        "fill-color", "highlight", "shapes", "tables" };
     return names;
 }
 
@@ -219,6 +245,12 @@ ControlBench::~ControlBench()
         m_fillTarget->forget();
     if (m_fillChooser)
         m_fillChooser->setViewDelegate(nullptr);
+    if (m_chooserTarget)
+        m_chooserTarget->forget();
+    if (m_shapeChooser)
+        m_shapeChooser->setDelegate(nullptr);
+    if (m_tableChooser)
+        m_tableChooser->setDelegate(nullptr);
     m_busy.reset();
     if (m_popover)
         m_popover->dismissPopoverAnimated(false);
@@ -254,6 +286,50 @@ void ControlBench::begin()
         showFill();
     else if (m_setup.panel == "fill-color")
         showFillColour();
+    else if (m_setup.panel == "shapes")
+        showShapes();
+    else if (m_setup.panel == "tables")
+        showTables();
+}
+
+void ControlBench::showShapes()
+{
+    m_chooserTarget = adoptRef(new ChooserTarget(*this));
+    const GraphicsSize size = m_setup.idiom == Idiom::kPhone
+        ? GraphicsSize { m_setup.window->bounds().width, m_setup.window->bounds().height }
+        : kPaneSize;
+    Ref<PageableShapeChooserView> chooser = PageableShapeChooserView::init({ 0, 0, size.width, size.height });
+    chooser->setDelegate(m_chooserTarget.get());
+    m_shapeChooser = chooser;
+    showPane(chooser);
+}
+
+void ControlBench::showTables()
+{
+    m_chooserTarget = adoptRef(new ChooserTarget(*this));
+    const GraphicsSize size = m_setup.idiom == Idiom::kPhone
+        ? GraphicsSize { m_setup.window->bounds().width, m_setup.window->bounds().height }
+        : kPaneSize;
+    Ref<PageableTableChooserView> chooser = PageableTableChooserView::init({ 0, 0, size.width, size.height });
+    chooser->setDelegate(m_chooserTarget.get());
+    m_tableChooser = chooser;
+    showPane(chooser);
+}
+
+void ControlBench::shapePicked(const KelmoObjectBase& example)
+{
+    const auto* shape = DynamicCast<KelmoComplexShape>(&example);
+    const String* preset = shape ? shape->GetPresetShapeType() : nullptr;
+    if (m_host.insertShape(example))
+        say("shape " + (preset ? preset->UTF8() : std::string("inserted")));
+}
+
+void ControlBench::tablePicked(const wp::TableProperties& record)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", record.headerRowColor);
+    if (m_host.applyTableStyle(record))
+        say(std::string("table style ") + hex);
 }
 
 PageableFillChooserView* ControlBench::fillChooser() const

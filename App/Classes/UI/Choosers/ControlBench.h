@@ -16,8 +16,11 @@
 // "fill-color" the fill colour screen, whose pick becomes the selection's
 // paragraphs' shading, or on a workbook the selected cells' fill;
 // "highlight" the further-colours grid whose colour becomes the selection's
-// highlight (the text background of plain text). On a deck the objects are
-// the slide on show's shapes, on a workbook the sheet's drawing objects.
+// highlight (the text background of plain text); "shapes" the shape
+// chooser, each pick a copy of its example inserted at the centre of the
+// visible page; "tables" the table chooser, each pick restyling the table
+// under the caret. On a deck the objects are the slide on show's shapes, on
+// a workbook the sheet's drawing objects.
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -43,7 +46,13 @@ class Workbook;
 class ColorChooserViewController;
 class FillColorViewController;
 class FontPicker;
+class KelmoObjectBase;
 class PageableFillChooserView;
+class PageableShapeChooserView;
+class PageableTableChooserView;
+namespace wp {
+struct TableProperties;
+}
 
 // Work run on a thread of its own while the window's loop goes on turning
 // under the busy overlay; done runs on the loop once the work has ended.
@@ -137,6 +146,8 @@ public:
     LabelTextViewCell* cell() const { return m_cell.get(); }
     FontPicker* fontPicker() const { return m_fontPicker.get(); }
     PageableFillChooserView* fillChooser() const;
+    PageableShapeChooserView* shapeChooser() const { return m_shapeChooser.get(); }
+    PageableTableChooserView* tableChooser() const { return m_tableChooser.get(); }
 
     // Shows the panel (the alert shown, the pane presented, the busy
     // overlay ready).
@@ -163,8 +174,13 @@ private:
     void showFillColour();
     void fillPicked(PageableFillChooserView& chooser);
     void colourPicked(uint32_t colour, bool more);
+    void showShapes();
+    void showTables();
+    void shapePicked(const KelmoObjectBase& example);
+    void tablePicked(const wp::TableProperties& record);
     class ColourTarget;
     class FillTarget;
+    class ChooserTarget;
 
     Setup m_setup;
     PanelHost m_host;
@@ -181,6 +197,9 @@ private:
     RefPtr<FillTarget> m_fillTarget;
     RefPtr<PageableFillChooserView> m_fillChooser;
     RefPtr<FillColorViewController> m_fillColour;
+    RefPtr<ChooserTarget> m_chooserTarget;
+    RefPtr<PageableShapeChooserView> m_shapeChooser;
+    RefPtr<PageableTableChooserView> m_tableChooser;
 };
 
 } // namespace kelmo

@@ -1,7 +1,11 @@
 #include "App/Classes/UI/Choosers/PanelHost.h"
 
 #include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/Adaptors/QuvAdaptors.h"
+#include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/WordProcessor/TableProperties.h"
+#include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
@@ -11,9 +15,11 @@
 #include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/OfficeDocumentModifier.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Engine/OfficeDocument/Undo/UndoAction.h"
@@ -444,6 +450,113 @@ void PanelHost::redraw(bool layout)
     }
     if (changed)
         changed();
+}
+
+RefPtr<KelmoObjectBase> PanelHost::InsertedCopy(const KelmoObjectBase& example)
+{
+    RefPtr<KelmoObjectBase> copy = QuvAdaptors::newCloneInternal(example);
+    auto* shape = copy ? DynamicCast<KelmoGraphicObjectBase>(copy.get()) : nullptr;
+    if (KelmoFillStyle* fill = shape ? shape->GetFillStyle() : nullptr) {
+        const bool seeThrough = fill->GetFillType() == KelmoFillStyle::kFillSolid && !(fill->GetOpacity() > 0);
+        if (seeThrough || DynamicCast<KelmoLine>(shape))
+            fill->SetFillType_(KelmoFillStyle::kFillNone);
+    }
+    return copy;
+}
+
+std::pair<double, double> PanelHost::InsertedSizeInches(KelmoObjectBase& copy)
+{
+    double l = 0, t = 0, r = 0, b = 0;
+    copy.GetExtent(&l, &t, &r, &b);
+    constexpr double kPointsPerInch = 72;
+    const double w = (r - l) / kPointsPerInch, h = (b - t) / kPointsPerInch;
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
+        return { 1, 1 };
+    return { w, h };
+}
+
+bool PanelHost::insertShape(const KelmoObjectBase& example)
+{
+    m_refusal.clear();
+    if (m_readOnly)
+        return refuse(HostText(u"The document is read-only: nothing was changed."));
+    if (m_host == Host::kDeck)
+        return insertSlideShape(example);
+    if (m_host == Host::kWorkbook)
+        return insertSheetShape(example);
+    DocumentContent* content = m_document ? m_document->GetDocumentContent() : nullptr;
+    if (!content)
+        return refuse("this document holds no drawings");
+    // The document gets its own copy: the chooser's example stays the
+    // chooser's, and two picks make two independent objects.
+    RefPtr<KelmoObjectBase> copy = InsertedCopy(example);
+    if (!copy)
+        return refuse("the shape could not be copied");
+    const auto [width, height] = InsertedSizeInches(*copy);
+    // The centre of what the view shows, in inches on its page.
+    double x = 1, y = 1;
+    uint32_t anchorOffset = 0;
+    if (m_view && m_view->documentInfo()) {
+        const GraphicsPoint offset = m_view->contentOffset();
+        const GraphicsRect bounds = m_view->bounds();
+        const double cx = offset.x + bounds.width / 2, cy = offset.y + bounds.height / 2;
+        const int64_t page = m_view->pageFromY(cy);
+        if (CoreTextPageInfo* info = m_view->documentInfo()->pageInfoForPage(page)) {
+            anchorOffset = info->startOffset;
+            const double px = m_view->UnitToLogicalUnit(cx - m_view->pageViewsOffset());
+            const double py = m_view->UnitToLogicalUnit(cy - m_view->yFromPage(page));
+            if (std::isfinite(px) && std::isfinite(py)) {
+                x = std::max(0.0, px - width / 2);
+                y = std::max(0.0, py - height / 2);
+            }
+        }
+    }
+    Ref<DocumentPosition> anchor = DocumentPosition::Create(content, int32_t(anchorOffset));
+    const uint32_t before = m_document->GetUndoManager()->GetUndoActionCount();
+    ObjectAnchor* made = nullptr;
+    {
+        OneStep step(*m_document);
+        made = m_document->AddFloatingShapeFromObject(*copy, *anchor, x, y, width, height);
+    }
+    if (!made) {
+        // Nothing may stay of a refused insertion, not even an empty step.
+        while (m_document->GetUndoManager()->GetUndoActionCount() > before && m_document->GetUndoManager()->CanUndo()) {
+            Ref<DocumentUndoCookie> cookie = DocumentUndoCookie::Create();
+            m_document->GetUndoManager()->Undo(cookie.get());
+        }
+        return refuse("the document refused the shape: nothing was inserted");
+    }
+    redraw(true);
+    return true;
+}
+
+bool PanelHost::applyTableStyle(const wp::TableProperties& record)
+{
+    m_refusal.clear();
+    if (m_readOnly)
+        return refuse(HostText(u"The document is read-only: nothing was changed."));
+    if (m_host != Host::kWordDocument || !m_view || !m_view->documentInfo())
+        return refuse("there is no page view to restyle a table in");
+    DocumentInfo& info = *m_view->documentInfo();
+    Table1* table = nullptr;
+    for (BaseChildObject1* node = info.insertionPoint().GetParagraph(); node && !table; node = node->GetParent())
+        table = dynamic_cast<Table1*>(node);
+    if (!table)
+        return refuse("the caret is in no table");
+    CoreTextPageInfo* page = info.pageContainingDocumentPosition(info.insertionPoint().GetGlyphOffset(), true);
+    TableFrame* frame = page ? page->tableFrameFromTable(*table) : nullptr;
+    if (!frame)
+        return refuse("the table under the caret is not laid out");
+    // The page view restyles the table its overlay shows.
+    m_view->showSelectionOverlayForTable(*frame, *page);
+    wp::TableProperties copy;
+    copy.fromTableProperties(record);
+    {
+        OneStep step(*m_document);
+        m_view->tableWasSelected(copy);
+    }
+    redraw(true);
+    return true;
 }
 
 bool PanelHost::undo()

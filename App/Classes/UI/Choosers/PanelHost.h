@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -27,6 +28,10 @@ class CoreTextScrollView;
 class DocumentBase;
 class FloatingItem;
 class KelmoFillStyle;
+class KelmoObjectBase;
+namespace wp {
+struct TableProperties;
+}
 class KelmoGraphicObjectBase;
 class KelmoObjectBase;
 class OfficeDocument;
@@ -145,6 +150,15 @@ public:
     // Called after each step made, undone or redone.
     std::function<void()> changed;
 
+    // A copy of the chooser's example inserted as a floating drawing of its
+    // size (points) centred on the visible part of the page (the first
+    // page without a view), as one undo step; the example itself is never
+    // put into the document. The new item is drawing object count - 1.
+    bool insertShape(const KelmoObjectBase& example);
+    // The table holding the caret restyled by the record through the page
+    // view, as one undo step; the record is only read.
+    bool applyTableStyle(const wp::TableProperties& record);
+
     // One step back or forward through the document's history.
     bool undo();
     bool redo();
@@ -164,6 +178,16 @@ private:
     bool bindShape(const std::vector<KelmoObjectBase*>& objects, int64_t index, const char* where, Object* home);
     bool shapeStillPresent() const;
     bool deckShapeStillPresent() const;
+    // A copy of a chooser's example on the slide on show or the sheet, one
+    // step of the deck's or the workbook's history.
+    bool insertSlideShape(const KelmoObjectBase& example);
+    bool insertSheetShape(const KelmoObjectBase& example);
+    // The copy a pick inserts: a see-through fill (alpha 0) and a line's
+    // fill become no fill, which every reader takes as nothing drawn.
+    static RefPtr<KelmoObjectBase> InsertedCopy(const KelmoObjectBase& example);
+    // The size a copy is inserted at, in inches: the example's extent (in
+    // points), or an inch square for an extent of no usable size.
+    static std::pair<double, double> InsertedSizeInches(KelmoObjectBase& copy);
     bool sheetShapeStillPresent() const;
     bool commitShapeFill();
     bool applyShapeFill(uint32_t colour);

@@ -23,7 +23,8 @@ Ref<DocumentBase> EmptyDocument()
 PanelHost::PanelHost(PanelTextTarget& target, bool readOnly)
     : m_text(&target),
       m_ownDocument(EmptyDocument()),
-      m_document(*m_ownDocument),
+      m_host(Host::kWordDocument),
+      m_document(m_ownDocument.get()),
       m_view(nullptr),
       m_readOnly(readOnly)
 {

@@ -6,6 +6,10 @@
 
 #include "App/Classes/UI/Choosers/PanelHost.h"
 
+#include "Engine/Spreadsheet/SpreadsheetModifier.h"
+
+#include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
+
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Undo/UndoAction.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
@@ -17,6 +21,9 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -172,6 +179,33 @@ bool PanelHost::applyCellFill(uint32_t colour)
     m_workbook->AddUndo(CellFillUndoAction::Create(*m_workbook, *sheet, std::move(fills)));
     m_workbook->SetDirty();
     redraw(false);
+    return true;
+}
+
+bool PanelHost::insertSheetShape(const KelmoObjectBase& example)
+{
+    const PanelSheetSelection selection = m_selection ? m_selection() : PanelSheetSelection {};
+    Worksheet* sheet = selection.sheet;
+    if (!m_workbook || !sheet)
+        return refuse("there is no sheet on show to insert into");
+    SpreadsheetModifier* backing = m_workbook->GetSpreadsheetModifier();
+    if (!backing || !backing->KeepsFloatingObjects())
+        return refuse("this workbook's file keeps no drawing objects: nothing was inserted");
+    // The sheet gets its own copy: the chooser's example stays the chooser's.
+    RefPtr<KelmoObjectBase> copy = InsertedCopy(example);
+    if (!copy)
+        return refuse("the shape could not be copied");
+    const auto [w, h] = InsertedSizeInches(*copy);
+    // The grid shows its selection: the shape's corner goes to its first
+    // cell.
+    Ref<SpreadsheetGraphicWrapper> edges = SpreadsheetGraphicWrapper::Create(sheet);
+    edges->InitOneCell(sheet, 0, 0, 0, 0);
+    const double x = edges->GetCellAbsoluteX_(std::max(0, selection.region.m_col), 0);
+    const double y = edges->GetCellAbsoluteY_(std::max(0, selection.region.m_row), 0);
+    if (!sheet->InsertFloatingObject(*copy, x, y, x + w, y + h))
+        return refuse("the sheet's drawing part cannot take the shape: nothing was inserted");
+    m_workbook->SetDirty();
+    redraw(true);
     return true;
 }
 
