@@ -306,6 +306,25 @@ void PopupMenuView::drawVerticalMenu(GraphicsContext& context)
     }
 }
 
+std::vector<UIView::ShownPart> PopupMenuView::shownParts() const
+{
+    std::vector<ShownPart> parts;
+    if (!menuItem)
+        return parts;
+    const std::vector<Ref<MenuItem>>& items = menuItem->subItems();
+    const GraphicsRect b = bounds();
+    // The cells as drawn, those inside the view only.
+    for (size_t i = 0; i < items.size(); ++i) {
+        const GraphicsRect cell = horizontalDisplay
+            ? GraphicsRect { 10 + kCell * static_cast<double>(i), 5, kCell, kCell }
+            : GraphicsRect { 10, 5 + kCell * static_cast<double>(i), std::max(0.0, b.width - 20), kCell };
+        if ((horizontalDisplay ? cell.x : cell.y) > (horizontalDisplay ? b.width : b.height))
+            break;
+        parts.push_back({ cell, items[i]->shownLabel() });
+    }
+    return parts;
+}
+
 MenuItem* PopupMenuView::menuItemFromPoint(GraphicsPoint point) const
 {
     if (!menuItem || !std::isfinite(point.x) || !std::isfinite(point.y))
@@ -423,10 +442,10 @@ void MenuToolbar::addMenuItem(UIBarButtonItem& item, MenuItem* parentItem)
     }
     m_itemsToAdd.push_back(Ref<UIBarButtonItem>(item));
     if (menu && !menu->subItems().empty())
-        opensItsSubMenu(*menu);
+        opensSubMenu(*menu);
 }
 
-void MenuToolbar::opensItsSubMenu(MenuItem& menu)
+void MenuToolbar::opensSubMenu(MenuItem& menu)
 {
     menu.setTarget(this);
     // The bar clears this action when it is freed (see the destructor).
@@ -445,11 +464,13 @@ void MenuToolbar::addMenuItems(const UIBarButtonItemList& items, MenuItem* paren
 void MenuToolbar::endMenuDefinition()
 {
     // A parent that gets no sub-items later stays a plain button; one given
-    // sub-items after it was added keeps its own action, and one without an
-    // action of its own opens them.
-    for (const Ref<UIBarButtonItem>& item : m_itemsToAdd)
-        if (auto* menu = dynamic_cast<MenuItem*>(item.get()); menu && !menu->subItems().empty() && !menu->action)
-            opensItsSubMenu(*menu);
+    // sub-items after it was added keeps its own action, and one with none
+    // of its own opens them (else a tap on it would do nothing).
+    for (const Ref<UIBarButtonItem>& item : m_itemsToAdd) {
+        auto* menu = dynamic_cast<MenuItem*>(item.get());
+        if (menu && !menu->subItems().empty() && !menu->action)
+            opensSubMenu(*menu);
+    }
     setItems(m_itemsToAdd, true);
 }
 

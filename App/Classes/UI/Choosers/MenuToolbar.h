@@ -54,6 +54,7 @@ public:
     void setLabel(std::optional<std::u16string> label) { m_label = std::move(label); }
     const void* target() const { return m_target; }
     void setTarget(const void* target) { m_target = target; }
+    std::u16string shownLabel() const override { return m_label.value_or(std::u16string()); }
 
 protected:
     MenuItem() = default;
@@ -82,6 +83,8 @@ public:
     void drawRoundedRect(GraphicsContext& context, const GraphicsRect& rect, double strokeWidth,
         const GraphicsColor& strokeColor, const GraphicsColor& rectColor, double radius);
     MenuItem* menuItemFromPoint(GraphicsPoint point) const;
+    // Each sub-item's cell with its label.
+    std::vector<ShownPart> shownParts() const override;
 
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
@@ -160,8 +163,8 @@ protected:
     explicit MenuToolbar(GraphicsRect frame);
 
 private:
-    // A parent's tap opens its pop-up (the bar is its target while it lives).
-    void opensItsSubMenu(MenuItem& menu);
+    // A tap on the parent opens its sub-items.
+    void opensSubMenu(MenuItem& menu);
     int m_eOrientation = 1;
     int32_t m_menuItemSpacing = kPortraitSpacing;
     UIBarButtonItemList m_itemsToAdd;
