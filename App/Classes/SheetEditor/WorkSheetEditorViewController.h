@@ -170,8 +170,8 @@ public:
     void showKeyboard();
 
     void imageAdded(UIImage& image) override;
-    void tableChosen(int32_t rows, int32_t columns) override;
-    void shapeChosen(int32_t shapeType) override;
+    void tableChosen(const wp::TableProperties& properties) override;
+    void shapeChosen(KelmoObjectBase& example) override;
 
     // ---- The desktop keys through the base
     void editorSave() override;
