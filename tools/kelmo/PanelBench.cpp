@@ -11,6 +11,9 @@
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "ContainerEntries.h"
+#include "Platform/Container/ContainerRoot.h"
+#include "Platform/UI/Pictures/UIImagePickerController.h"
 #include "Engine/Document/Document1.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
@@ -65,6 +68,10 @@ void Say(const std::string& line)
 // window's loop).
 struct Bench {
     RefPtr<ServiceDocument> opened;
+    // A container file's entry (saved through it), and the container the
+    // picture picker reads.
+    RefPtr<SpreadSheetObject> entry;
+    std::unique_ptr<ContainerRoot> pictures;
     std::unique_ptr<DocumentEditorScreen> screen;
     std::unique_ptr<ControlBench> bench;
     RefPtr<EditorAlertPanel> alertPanel;
@@ -93,15 +100,39 @@ Ref<ServiceDocument> Open(const std::string& input)
     return OpenDocumentFile(input, options, DocumentDepth::Model, "view");
 }
 
+// A container path's document through its entry; the picker pointed at
+// the container's pictures for the bench's life.
+void OpenInContainer(Bench& made, const std::string& input, const std::string& container)
+{
+    PasswordOptions options;
+    options.files.push_back(input);
+    made.entry = LoadContainerEntry(input, options);
+    made.opened = made.entry->workbook;
+    ContainerError error;
+    made.pictures = ContainerRoot::Open(container, &error);
+    if (!made.pictures)
+        throw CommandError { error.message };
+    UIImagePickerController::setContainer(&made.pictures->fileSystem());
+}
+
+// The bench's end: nothing points at the container any more.
+void CloseBench(Bench& made)
+{
+    made.bench.reset();
+    if (made.pictures)
+        UIImagePickerController::setContainer(nullptr);
+}
+
 // The screen and the panel over an opened document; raises CommandError
 // (or UsageError for --object) when the panel cannot be had.
 void Build(Bench& made, UIWindow& window, const std::string& panel, const std::string& input, const std::string& out,
     int64_t object)
 {
     Document1& document = RequireWordDocument(*made.opened, input);
+    const bool inContainer = made.entry != nullptr;
     DocumentEditorScreen::Options options;
     options.pixelsPerInch = kPixelsPerInch;
-    options.readOnly = out.empty();
+    options.readOnly = out.empty() && !inContainer;
     options.title = std::filesystem::path(input).filename().string();
     Bench* held = &made;
     ServiceDocument* service = made.opened.get();
@@ -112,7 +143,7 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
             held->bench->save();
             return false;
         }
-        const bool saved = SaveTo(*service, out);
+        const bool saved = held->entry ? held->entry->save() : SaveTo(*service, out);
         Say(saved ? "saved" : "not saved");
         return saved;
     };
@@ -123,9 +154,9 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
     setup.window = &window;
     setup.document = &document;
     setup.view = &made.screen->pageView();
-    setup.readOnly = out.empty();
+    setup.readOnly = out.empty() && !inContainer;
     setup.object = object;
-    setup.save = [service, out]() { return SaveTo(*service, out); };
+    setup.save = [held, service, out]() { return held->entry ? held->entry->save() : SaveTo(*service, out); };
     setup.said = Say;
     // The alert shows as the editors show theirs, over the whole window.
     UIWindow* shown = &window;
@@ -171,7 +202,8 @@ UIScreenProfile WindowProfile()
 // UI test harness, the same screen and panel as in the window.
 //   type TEXT | key [Control+][Shift+]NAME | tap-pane X Y | tap-cell
 //   alert-type TEXT | alert-tap TITLE | wait SECONDS | render PNG
-int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object)
+int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
+    const std::string& container)
 {
     UITestHarness harness(WindowProfile());
     harness.window().setBackgroundColor(kWindowBackground);
@@ -201,6 +233,8 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
         if (!loaded)
             throw CommandError { failure.empty() ? input + ": cannot be opened" : failure };
         made.opened = loaded;
+    } else if (!container.empty()) {
+        OpenInContainer(made, input, container);
     } else {
         made.opened = Open(input);
     }
@@ -247,6 +281,8 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
             if (!pane || !(point >> x >> y) || !std::isfinite(x) || !std::isfinite(y))
                 throw CommandError { "tap-pane X Y: this panel has no pane, or X Y are not numbers" };
             harness.tap(harness.pointInView(*pane, { x, y }));
+            // A tap's action may run on the next pass (a picked picture).
+            harness.advance(0.05);
         } else if (verb == "drag-pane") {
             UIView* pane = made.bench->pane();
             std::istringstream points(rest);
@@ -277,12 +313,13 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    made.bench.reset();
+    CloseBench(made);
     return kExitOK;
 }
 
 #if KELMO_HAVE_X11
-int RunWindowed(const std::string& panel, const std::string& input, const std::string& out, int64_t object)
+int RunWindowed(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
+    const std::string& container)
 {
     UseViewIdiomScreen();
     const ViewWindowSize size = WindowSizeForIdiom(CurrentViewIdiom());
@@ -292,7 +329,9 @@ int RunWindowed(const std::string& panel, const std::string& input, const std::s
     Bench made;
     // Anything but the busy panel opens the file before the window, so a
     // file that fails ends with one line and no window.
-    if (panel != "busy")
+    if (!container.empty())
+        OpenInContainer(made, input, container);
+    else if (panel != "busy")
         made.opened = Open(input);
     std::string error;
     std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
@@ -352,7 +391,7 @@ int RunWindowed(const std::string& panel, const std::string& input, const std::s
         return BenchKey(made, command.name, command.control, command.shift);
     });
     const int status = x11->run();
-    made.bench.reset();
+    CloseBench(made);
     if (made.screen)
         made.screen->closeMenu();
     load.reset();
@@ -367,13 +406,16 @@ int RunWindowed(const std::string& panel, const std::string& input, const std::s
 
 } // namespace
 
-int RunBenchPanel(const std::string& panel, const std::string& input, const std::string& out, int64_t object)
+int RunBenchPanel(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
+    const std::string& container)
 {
+    if (!container.empty() && panel == "busy")
+        throw UsageError { "--panel busy loads FILE itself: no --container" };
 #if KELMO_HAVE_X11
     if (const char* display = std::getenv("DISPLAY"); display && *display)
-        return RunWindowed(panel, input, out, object);
+        return RunWindowed(panel, input, out, object, container);
 #endif
-    return RunHeadless(panel, input, out, object);
+    return RunHeadless(panel, input, out, object, container);
 }
 
 #else
@@ -381,15 +423,15 @@ int RunBenchPanel(const std::string& panel, const std::string& input, const std:
 bool IsBenchPanel(const std::string& name)
 {
     return name == "busy" || name == "alert" || name == "cells" || name == "quick-colours" || name == "colours"
-        || name == "fonts" || name == "fill" || name == "fill-color";
+        || name == "fonts" || name == "fill" || name == "fill-color" || name == "insert" || name == "tabs";
 }
 
 std::string BenchPanelNames()
 {
-    return "busy, alert, cells, quick-colours, colours, fonts, fill, fill-color";
+    return "busy, alert, cells, quick-colours, colours, fonts, fill, fill-color, insert, tabs";
 }
 
-int RunBenchPanel(const std::string&, const std::string&, const std::string&, int64_t)
+int RunBenchPanel(const std::string&, const std::string&, const std::string&, int64_t, const std::string&)
 {
     throw CommandError { "built without the app's screens: no --panel" };
 }

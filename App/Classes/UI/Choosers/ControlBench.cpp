@@ -5,6 +5,12 @@
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/UI/Choosers/FillChooserView.h"
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
+#include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "App/Classes/UI/Choosers/SegmentsNavigationController.h"
+#include "App/Classes/WordProcessor/TableProperties.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
+#include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UILabel.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"
@@ -134,10 +140,36 @@ private:
     ControlBench* m_bench;
 };
 
+// The insert chooser reports to its delegate, which it holds: this one
+// hands each pick on to the bench, and is forgotten when the bench goes.
+class ControlBench::InsertTarget final : public Object, public NewNoteObjectViewControllerDelegate {
+public:
+    explicit InsertTarget(ControlBench& bench) : m_bench(&bench) { }
+    void forget() { m_bench = nullptr; }
+    void imageAdded(UIImage& image) override
+    {
+        if (m_bench)
+            m_bench->picturePicked(image);
+    }
+    void tableChosen(const wp::TableProperties& properties) override
+    {
+        if (m_bench)
+            m_bench->tablePicked(properties);
+    }
+    void shapeChosen(KelmoObjectBase& example) override
+    {
+        if (m_bench)
+            m_bench->shapePicked(example);
+    }
+
+private:
+    ControlBench* m_bench;
+};
+
 const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
-        "fill-color" };
+        "fill-color", "insert", "tabs" };
     return names;
 }
 
@@ -189,6 +221,10 @@ ControlBench::~ControlBench()
         m_fillTarget->forget();
     if (m_fillChooser)
         m_fillChooser->setViewDelegate(nullptr);
+    if (m_insertTarget)
+        m_insertTarget->forget();
+    if (m_insertChooser)
+        m_insertChooser->setDelegate(nullptr);
     m_busy.reset();
     if (m_popover)
         m_popover->dismissPopoverAnimated(false);
@@ -196,6 +232,10 @@ ControlBench::~ControlBench()
         m_alert->dismiss();
     if (m_pane)
         m_pane->removeFromSuperview();
+    if (m_navigationPane && m_setup.idiom == Idiom::kPhone && m_navigationPane->isVisible()) {
+        m_navigationPane->beginAppearanceTransition(false, false);
+        m_navigationPane->endAppearanceTransition();
+    }
     if (m_overlay)
         m_overlay->removeFromSuperview();
     if (m_cell)
@@ -224,6 +264,102 @@ void ControlBench::begin()
         showFill();
     else if (m_setup.panel == "fill-color")
         showFillColour();
+    else if (m_setup.panel == "insert")
+        showInsert();
+    else if (m_setup.panel == "tabs")
+        showTabs();
+}
+
+void ControlBench::showNavigationPane(UINavigationController& navigation, GraphicsSize popoverSize)
+{
+    m_navigationPane = &navigation;
+    if (m_setup.idiom == Idiom::kPad) {
+        navigation.preferredContentSize = popoverSize;
+        showPane(*navigation.view(), &navigation);
+        return;
+    }
+    // Pushed over the document: the stack covers the window.
+    navigation.beginAppearanceTransition(true, false);
+    showPane(*navigation.view());
+    navigation.endAppearanceTransition();
+}
+
+void ControlBench::showInsert()
+{
+    m_insertTarget = adoptRef(new InsertTarget(*this));
+    Ref<NewNoteObjectViewController> chooser = NewNoteObjectViewController::init();
+    // A word-processing document takes tables.
+    chooser->setShowTableTab(true);
+    m_insertChooser = chooser;
+    Ref<TintedNavigationController> wrapper = TintedNavigationController::controllerWithRootViewController(*chooser);
+    showNavigationPane(*wrapper, chooser->contentSizeForViewInPopover());
+    chooser->setSelectedPageIndex(0);
+    chooser->switchToViewAtIndex(0);
+    chooser->setDelegate(m_insertTarget.get());
+}
+
+void ControlBench::picturePicked(UIImage& picture)
+{
+    if (!m_host.insertPicture(picture)) {
+        if (m_host.lastRefusal() == PanelHost::kPicturesDisabled)
+            showPicturesDisabled();
+        return;
+    }
+    say("picture " + std::to_string(picture.GetCGImage().GetWidth()) + "x"
+        + std::to_string(picture.GetCGImage().GetHeight()));
+}
+
+void ControlBench::showPicturesDisabled()
+{
+    const std::string ok = BenchText(u"OK");
+    m_alert = UIAlertView::alertWithTitle(
+        BenchText(u"Feature disabled"), BenchText(u"IMPORT_PHOTOS_DISABLED"), nullptr, &ok, {});
+    m_alert->setHandler([this](UIAlertView&, long) {
+        if (m_setup.alertEnded)
+            m_setup.alertEnded();
+    });
+    m_alert->show();
+    if (m_setup.presentAlert)
+        m_setup.presentAlert(*m_alert);
+}
+
+void ControlBench::tablePicked(const wp::TableProperties& properties)
+{
+    if (m_host.insertTable(properties))
+        say("table");
+}
+
+void ControlBench::shapePicked(KelmoObjectBase& example)
+{
+    if (m_host.insertShape(example))
+        say("shape " + std::to_string(example.GetQuvShapeType()));
+}
+
+void ControlBench::showTabs()
+{
+    std::vector<Ref<UIViewController>> pages;
+    const GraphicsColor colours[] = { { 1, 0.9, 0.8, 1 }, { 0.8, 0.9, 1, 1 }, { 0.85, 1, 0.85, 1 } };
+    const char16_t* titles[] = { u"Fill", u"Line", u"Text" };
+    for (size_t i = 0; i < 3; ++i) {
+        Ref<UIViewController> page = UIViewController::Create();
+        page->title = String::Create(titles[i])->UTF8();
+        UIView& view = *page->view();
+        view.setBackgroundColor(colours[i]);
+        Ref<UILabel> label = UILabel::Create({ 20, 20, 240, 30 });
+        label->setText(std::u16string(titles[i]) + u" page");
+        view.addSubview(label);
+        pages.push_back(page);
+    }
+    m_segments = SegmentsNavigationController::initWithViewControllers(pages);
+    SegmentsNavigationController* segments = m_segments.get();
+    segments->segmentedControl().addTarget(
+        this,
+        [this, segments](UIControl&, UIEvent*) {
+            if (UIViewController* top = segments->topViewController())
+                say("tab " + top->title);
+        },
+        kUIControlEventValueChanged);
+    showNavigationPane(*m_segments, kPaneSize);
 }
 
 PageableFillChooserView* ControlBench::fillChooser() const

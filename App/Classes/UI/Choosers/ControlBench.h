@@ -14,7 +14,10 @@
 // quick colours' is; "fill" the paged fill chooser on the bound drawing
 // object's own fill (--object), each pick one undo step of the document;
 // "fill-color" the fill colour screen, whose pick becomes the selection's
-// paragraphs' shading.
+// paragraphs' shading; "insert" the insert-object chooser with its three
+// pages (pictures of the container, tables, shapes), each pick inserted at
+// the caret as one undo step, the chooser staying open for the next;
+// "tabs" a segments navigation controller of three titled pages.
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -37,7 +40,10 @@ class DocumentBase;
 class ColorChooserViewController;
 class FillColorViewController;
 class FontPicker;
+class NewNoteObjectViewController;
 class PageableFillChooserView;
+class SegmentsNavigationController;
+class UINavigationController;
 
 // Work run on a thread of its own while the window's loop goes on turning
 // under the busy overlay; done runs on the loop once the work has ended.
@@ -115,6 +121,8 @@ public:
     LabelTextViewCell* cell() const { return m_cell.get(); }
     FontPicker* fontPicker() const { return m_fontPicker.get(); }
     PageableFillChooserView* fillChooser() const;
+    NewNoteObjectViewController* insertChooser() const { return m_insertChooser.get(); }
+    SegmentsNavigationController* segments() const { return m_segments.get(); }
 
     // Shows the panel (the alert shown, the pane presented, the busy
     // overlay ready).
@@ -140,8 +148,18 @@ private:
     void showFillColour();
     void fillPicked(PageableFillChooserView& chooser);
     void colourPicked(uint32_t colour, bool more);
+    void showInsert();
+    void showTabs();
+    // A navigation controller as the pane: in the pad's popover, or over
+    // the whole window on the phone, told that it appears.
+    void showNavigationPane(UINavigationController& navigation, GraphicsSize popoverSize);
+    void picturePicked(UIImage& picture);
+    void tablePicked(const wp::TableProperties& properties);
+    void shapePicked(KelmoObjectBase& example);
+    void showPicturesDisabled();
     class ColourTarget;
     class FillTarget;
+    class InsertTarget;
 
     Setup m_setup;
     PanelHost m_host;
@@ -158,6 +176,10 @@ private:
     RefPtr<FillTarget> m_fillTarget;
     RefPtr<PageableFillChooserView> m_fillChooser;
     RefPtr<FillColorViewController> m_fillColour;
+    RefPtr<InsertTarget> m_insertTarget;
+    RefPtr<NewNoteObjectViewController> m_insertChooser;
+    RefPtr<UINavigationController> m_navigationPane;
+    RefPtr<SegmentsNavigationController> m_segments;
 };
 
 } // namespace kelmo

@@ -17,8 +17,15 @@ namespace kelmo {
 
 class CoreTextScrollView;
 class DocumentBase;
+class DocumentPosition;
 class FloatingItem;
 class KelmoFillStyle;
+class KelmoObjectBase;
+class UIImage;
+
+namespace wp {
+struct TableProperties;
+}
 
 struct PanelReport {
     enum class Kind {
@@ -81,6 +88,22 @@ public:
     // Called after each step made, undone or redone.
     std::function<void()> changed;
 
+    // The insert chooser's picks, each one undo step at the caret (none
+    // without a page view). A picture is turned into a copy at most
+    // kMaxPictureWidth points wide; where the container does not allow
+    // inserting pictures it is refused with kPicturesDisabled. A table
+    // takes the record's rows, columns and colours. A shape is a floating
+    // copy of the example (its kind and properties), kShapeSide inches on
+    // its longer side, kShapeOffset inches from the page's corner. What
+    // is handed over stays the caller's.
+    static constexpr double kMaxPictureWidth = 500;
+    static constexpr double kShapeSide = 1.5;
+    static constexpr double kShapeOffset = 1.0;
+    static constexpr const char* kPicturesDisabled = "IMPORT_PHOTOS_DISABLED";
+    bool insertPicture(const UIImage& picture);
+    bool insertTable(const wp::TableProperties& properties);
+    bool insertShape(KelmoObjectBase& example);
+
     // One step back or forward through the document's history.
     bool undo();
     bool redo();
@@ -96,6 +119,10 @@ private:
     bool applyObjectFill(uint32_t colour);
     bool applyParagraphShading(uint32_t colour);
     bool objectStillPresent() const;
+    // The caret (the selection's start) as a new position; none.
+    RefPtr<DocumentPosition> caret() const;
+    // Refused unless the document can take a drawing now.
+    bool readyForDrawing();
     struct FillState {
         int type = 0;
         uint32_t colour = 0;

@@ -75,9 +75,12 @@ void SwitchableViewController::loadView()
 
     navigationItem().titleView = control;
     root->addSubview(container);
-    if (!m_views.empty())
-        container->addSubview(m_views.front());
     layoutViews();
+    if (!m_views.empty()) {
+        container->addSubview(m_views.front());
+        const GraphicsRect bounds = container->bounds();
+        m_views.front()->setFrame({ 0, 0, bounds.width, bounds.height });
+    }
 }
 
 void SwitchableViewController::viewWillAppear(bool animated)
