@@ -31,8 +31,8 @@ public:
     static GraphicsPoint translatedPoint(
         double angle, GraphicsPoint centre, GraphicsPoint point, bool flipX, bool flipY);
 
-    double getArrowHeadLength(KelmoComplexShapeWithLine* object, bool isStart) const;
-    double getArrowHeadWidth(KelmoComplexShapeWithLine* object, bool isStart) const;
+    virtual double getArrowHeadLength(KelmoComplexShapeWithLine* object, bool isStart) const;
+    virtual double getArrowHeadWidth(KelmoComplexShapeWithLine* object, bool isStart) const;
     int32_t GetStartArrowHeadStyle() const;
     int32_t GetEndArrowHeadStyle() const;
     static bool hasArrowHead(const DorvelArrowhead* arrowhead);
@@ -52,7 +52,7 @@ protected:
     KelmoComplexShapeWithLine* lineObject() const;
 };
 
-class LineFrameView final : public ComplexShapeWithLineFrameView {
+class LineFrameView : public ComplexShapeWithLineFrameView {
 public:
     static RefPtr<LineFrameView> initWithFrame(GraphicsRect frame);
 
@@ -64,7 +64,7 @@ public:
     // Under the stroke pass.
     void drawOther(const GraphicsRect& rect) override;
 
-private:
+protected:
     using ComplexShapeWithLineFrameView::ComplexShapeWithLineFrameView;
 };
 

@@ -14,7 +14,7 @@
 
 namespace kelmo {
 
-class ImageFrameView final : public ShapeFrameView {
+class ImageFrameView : public ShapeFrameView {
 public:
     static RefPtr<ImageFrameView> initWithFrame(GraphicsRect frame);
 
@@ -47,8 +47,10 @@ public:
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
     void viewLostFocus() override { setNeedsDisplay(); }
 
-private:
+protected:
     using ShapeFrameView::ShapeFrameView;
+
+private:
     void drawPlaceholder(GraphicsContext& context, const GraphicsRect& rect);
     RefPtr<GraphicsImage> m_image;
 };

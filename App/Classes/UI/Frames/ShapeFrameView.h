@@ -163,27 +163,27 @@ private:
 
 // The small kinds that change only the outline kind, and the preset shapes
 // whose geometry may reach outside their box.
-class EllipseFrameView final : public ShapeFrameView {
+class EllipseFrameView : public ShapeFrameView {
 public:
     static RefPtr<EllipseFrameView> initWithFrame(GraphicsRect frame);
 
-private:
+protected:
     using ShapeFrameView::ShapeFrameView;
 };
 
-class TriangleFrameView final : public ShapeFrameView {
+class TriangleFrameView : public ShapeFrameView {
 public:
     static RefPtr<TriangleFrameView> initWithFrame(GraphicsRect frame);
 
-private:
+protected:
     using ShapeFrameView::ShapeFrameView;
 };
 
-class PolygonFrameView final : public ShapeFrameView {
+class PolygonFrameView : public ShapeFrameView {
 public:
     static RefPtr<PolygonFrameView> initWithFrame(GraphicsRect frame);
 
-private:
+protected:
     using ShapeFrameView::ShapeFrameView;
 };
 
