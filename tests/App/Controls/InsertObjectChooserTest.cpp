@@ -4,6 +4,7 @@
 // the pictures that reach the delegate upright (and none from the camera),
 // a real pick from the container's pictures, and the held delegate.
 
+#include "App/Classes/Animations/Jub/TintAdditions.h"
 #include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "App/Classes/WordProcessor/TableProperties.h"
 #include "App/Classes/iPhone/PictureFilters.h"
@@ -249,6 +250,114 @@ TEST(InsertObjectChooser, APictureOfTheContainerPickedInThePanel)
         harness.advance(0.5);
     }
     UIImagePickerController::setContainer(nullptr);
+}
+
+// The chooser in the pad's popover frame, in a navigation controller.
+struct ShownChooser {
+    explicit ShownChooser(UITestHarness& harness, bool tables) : m_harness(harness)
+    {
+        chooser->setShowTableTab(tables);
+        chooser->setDelegate(receiver.get());
+        navigation->view()->setFrame({ 0, 0, 320, 504 });
+        harness.window().addSubview(*navigation->view());
+        navigation->beginAppearanceTransition(true, false);
+        navigation->endAppearanceTransition();
+        harness.advance(0.5);
+    }
+    ~ShownChooser()
+    {
+        navigation->view()->removeFromSuperview();
+        m_harness.advance(0.5);
+    }
+    // A person's tap on segment index of the control.
+    void tapSegment(long index)
+    {
+        UISegmentedControl& control = *chooser->GetSegmentedControl();
+        const GraphicsRect r = control.rectForSegmentAtIndex(size_t(index));
+        m_harness.tap(m_harness.pointInView(control, { r.x + r.width / 2, r.y + r.height / 2 }));
+        m_harness.advance(0.5);
+    }
+    UITestHarness& m_harness;
+    Ref<NewNoteObjectViewController> chooser = NewNoteObjectViewController::init();
+    Ref<Receiver> receiver = Receiver::Create();
+    Ref<TintedNavigationController> navigation = TintedNavigationController::controllerWithRootViewController(*chooser);
+};
+
+std::vector<std::u16string> Segments(NewNoteObjectViewController& chooser)
+{
+    std::vector<std::u16string> titles;
+    for (size_t i = 0; i < chooser.GetSegmentedControl()->numberOfSegments(); ++i)
+        titles.push_back(chooser.GetSegmentedControl()->titleForSegmentAtIndex(i));
+    return titles;
+}
+
+TEST(InsertObjectChooser, WithoutTablesAShapeIsPickedFromSegmentOne)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    ShownChooser shown(harness, false);
+    NewNoteObjectViewController& chooser = *shown.chooser;
+    EXPECT_EQ(Segments(chooser), (std::vector<std::u16string> { u"Media", u"Shapes" }));
+    ASSERT_EQ(chooser.views().size(), 2u);
+    EXPECT_FALSE(chooser.tableChooser());
+    ASSERT_TRUE(chooser.shapeChooser());
+    EXPECT_EQ(chooser.shapeChooser()->delegate(), &chooser);
+    EXPECT_EQ(chooser.shapeChooser()->autoresizingMask(), 18u);
+    shown.tapSegment(1);
+    ASSERT_EQ(chooser.pageOnShow(), chooser.shapeChooser());
+    const GraphicsRect container = chooser.GetViewContainer()->bounds();
+    EXPECT_EQ(chooser.shapeChooser()->frame(), (GraphicsRect { 0, 0, container.width, container.height }));
+    const std::vector<BaseOfficeDocumentFrameView*> examples = chooser.shapeChooser()->shapeChooser().examples();
+    ASSERT_EQ(examples.size(), 48u);
+    harness.tap(harness.pointInView(*examples[2], { 30, 30 }));
+    harness.advance(0.5);
+    ASSERT_EQ(shown.receiver->shapes.size(), 1u);
+    EXPECT_EQ(shown.receiver->shapes[0], examples[2]->GetDorvelObjectBase()->GetQuvShapeType());
+}
+
+TEST(InsertObjectChooser, WithTablesTheThirdStyleReachesTheDelegate)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    ShownChooser shown(harness, true);
+    NewNoteObjectViewController& chooser = *shown.chooser;
+    EXPECT_EQ(Segments(chooser), (std::vector<std::u16string> { u"Media", u"Tables", u"Shapes" }));
+    ASSERT_EQ(chooser.views().size(), 3u);
+    ASSERT_TRUE(chooser.tableChooser());
+    EXPECT_EQ(chooser.tableChooser()->delegate(), &chooser);
+    shown.tapSegment(1);
+    ASSERT_EQ(chooser.pageOnShow(), chooser.tableChooser());
+    auto& grid = dynamic_cast<TableChooserView&>(chooser.tableChooser()->grid());
+    const std::vector<ExampleTable*> previews = grid.previews();
+    ASSERT_GE(previews.size(), 3u);
+    harness.tap(harness.pointInView(*previews[2], { 20, 20 }));
+    harness.advance(0.5);
+    ASSERT_EQ(shown.receiver->tables.size(), 1u);
+    const wp::TableProperties& want = previews[2]->tableProperties();
+    const wp::TableProperties& got = shown.receiver->tables[0];
+    EXPECT_EQ(got.headerRowColor, want.headerRowColor);
+    EXPECT_EQ(got.rowColor, want.rowColor);
+    EXPECT_EQ(got.numberOfNormalRows, want.numberOfNormalRows);
+    // Shapes are segment 2 now.
+    shown.tapSegment(2);
+    EXPECT_EQ(chooser.pageOnShow(), chooser.shapeChooser());
+    // Back to the pictures: the picker is the page again.
+    shown.tapSegment(0);
+    EXPECT_EQ(chooser.pageOnShow(), chooser.imagePicker()->view());
+}
+
+TEST(InsertObjectChooser, PagesOutlivingTheChooserReportToNobody)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    RefPtr<PageableShapeChooserView> shapes;
+    RefPtr<PageableTableChooserView> tables;
+    {
+        Ref<NewNoteObjectViewController> chooser = NewNoteObjectViewController::init();
+        chooser->setShowTableTab(true);
+        chooser->view();
+        shapes = chooser->shapeChooser();
+        tables = chooser->tableChooser();
+    }
+    EXPECT_EQ(shapes->delegate(), nullptr);
+    EXPECT_EQ(tables->delegate(), nullptr);
 }
 
 } // namespace insert_chooser_test

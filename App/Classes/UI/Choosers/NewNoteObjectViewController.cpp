@@ -1,6 +1,8 @@
 #include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
 
 #include "App/Classes/iPhone/PictureFilters.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
+#include "Platform/UI/UIScreen.h"
 #include "Platform/Foundation/Bundle.h"
 
 namespace kelmo {
@@ -24,6 +26,11 @@ NewNoteObjectViewController::~NewNoteObjectViewController()
     if (auto* picker = dynamic_cast<UIImagePickerController*>(m_picker.get()))
         if (picker->delegate() == this)
             picker->setDelegate(nullptr);
+    // The pages may outlive the chooser in someone's hands.
+    if (m_tableChooser && m_tableChooser->delegate() == this)
+        m_tableChooser->setDelegate(nullptr);
+    if (m_shapeChooser && m_shapeChooser->delegate() == this)
+        m_shapeChooser->setDelegate(nullptr);
     setDelegate(nullptr);
 }
 
@@ -48,6 +55,27 @@ void NewNoteObjectViewController::loadView()
     appendView(*picker->view());
     picker->beginAppearanceTransition(true, true);
     picker->endAppearanceTransition();
+
+    // 2 and 3. The table page when offered, then the shape page; each
+    // stretches with the container.
+    const GraphicsRect screen = UIScreen::mainScreen().bounds();
+    const GraphicsSize size
+        = IsIPadTarget() ? contentSizeForViewInPopover() : GraphicsSize { screen.width, screen.height };
+    const GraphicsRect pageFrame { 0, 0, size.width, size.height };
+    auto stretch = [](UIView& page) {
+        page.setAutoresizesSubviews(true);
+        page.setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    };
+    if (m_showTableTab) {
+        m_tableChooser = PageableTableChooserView::init(pageFrame);
+        appendView(*m_tableChooser);
+        stretch(*m_tableChooser);
+        m_tableChooser->setDelegate(this);
+    }
+    m_shapeChooser = PageableShapeChooserView::init(pageFrame);
+    appendView(*m_shapeChooser);
+    stretch(*m_shapeChooser);
+    m_shapeChooser->setDelegate(this);
 
     // 4. The base's view, control and container, page 0 on show.
     SwitchableViewController::loadView();

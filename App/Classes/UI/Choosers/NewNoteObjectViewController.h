@@ -11,7 +11,9 @@
 // finds it) and let go when the chooser goes; it is set after the chooser
 // is presented.
 
+#include "App/Classes/UI/Choosers/ShapeChooserView.h"
 #include "App/Classes/UI/Choosers/SwitchableViewController.h"
+#include "App/Classes/UI/Choosers/TableChooserView.h"
 #include "Platform/UI/Pictures/UIImagePickerController.h"
 
 #include <functional>
@@ -39,7 +41,10 @@ public:
     virtual void shapeChosen(KelmoObjectBase& example) = 0;
 };
 
-class NewNoteObjectViewController final : public SwitchableViewController, public UIImagePickerControllerDelegate {
+class NewNoteObjectViewController final : public SwitchableViewController,
+                                          public UIImagePickerControllerDelegate,
+                                          public PageableTableChooserViewDelegate,
+                                          public PageableShapeChooserViewDelegate {
 public:
     static constexpr double kMinimumScreenWidth = 320;
     static constexpr double kPopoverHeight = 460;
@@ -69,11 +74,13 @@ public:
         UIImagePickerController& picker, const UIImagePickerInfo& info) override;
     void navigationControllerWillShowViewController(
         UINavigationController& navigation, UIViewController& controller, bool animated) override;
-    void tableWasSelected(const wp::TableProperties& properties);
-    void shapeWasSelected(KelmoObjectBase& example);
+    void tableWasSelected(const wp::TableProperties& properties) override;
+    void shapeWasSelected(KelmoObjectBase& example) override;
 
     // The pages as made by loadView (none before it, or when not offered).
     UIViewController* imagePicker() const { return m_picker.get(); }
+    PageableTableChooserView* tableChooser() const { return m_tableChooser.get(); }
+    PageableShapeChooserView* shapeChooser() const { return m_shapeChooser.get(); }
 
 private:
     NewNoteObjectViewController();
@@ -83,6 +90,8 @@ private:
     NewNoteObjectViewControllerDelegate* m_delegate = nullptr;
     RefPtr<Object> m_delegateHold;
     RefPtr<UIViewController> m_picker;
+    RefPtr<PageableTableChooserView> m_tableChooser;
+    RefPtr<PageableShapeChooserView> m_shapeChooser;
 };
 
 } // namespace kelmo
