@@ -9,6 +9,8 @@
 #include "App/Classes/UI/Choosers/SegmentsNavigationController.h"
 #include "App/Classes/WordProcessor/TableProperties.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UILabel.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
@@ -321,18 +323,35 @@ void ControlBench::showPicturesDisabled()
     m_alert->show();
     if (m_setup.presentAlert)
         m_setup.presentAlert(*m_alert);
+    say("alert " + m_alert->title());
 }
 
 void ControlBench::tablePicked(const wp::TableProperties& properties)
 {
-    if (m_host.insertTable(properties))
-        say("table");
+    if (!m_host.insertTable(properties))
+        return;
+    // The record's counts and colours (0xRRGGBBAA), for whoever checks the
+    // saved table against them.
+    char line[200];
+    std::snprintf(line, sizeof line,
+        "table rows %d+%d+%d columns %d+%d header %08X column %08X row %08X alternate %08X footer %08X%s",
+        properties.numberOfHeaderRows, properties.numberOfNormalRows, properties.numberOfFooterRows,
+        properties.numberOfHeaderColumns, properties.numberOfNormalColumns, properties.headerRowColor,
+        properties.headerColumnColor, properties.rowColor, properties.rowColorAlternate, properties.footerColor,
+        properties.alternatingRowColors ? " alternating" : "");
+    say(line);
 }
 
 void ControlBench::shapePicked(KelmoObjectBase& example)
 {
-    if (m_host.insertShape(example))
-        say("shape " + std::to_string(example.GetQuvShapeType()));
+    if (!m_host.insertShape(example))
+        return;
+    // The kind and the preset name it is saved under.
+    const int type = example.GetQuvShapeType();
+    const auto* complex = DynamicCast<KelmoComplexShape>(&example);
+    const String* preset = complex && complex->GetPresetShapeType() ? complex->GetPresetShapeType()
+                                                                    : KelmoShapeTypeNames::PrstFromShapeType(type);
+    say("shape " + std::to_string(type) + (preset ? " " + preset->UTF8() : std::string()));
 }
 
 void ControlBench::showTabs()

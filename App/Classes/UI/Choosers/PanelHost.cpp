@@ -7,6 +7,7 @@
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
 #include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/Graphics/ImageDecoder.h"
@@ -506,6 +507,14 @@ bool PanelHost::insertShape(KelmoObjectBase& example)
         return refuse("there is no caret to insert at");
     if (!readyForDrawing())
         return false;
+    // A caret in a table anchors the shape after the outermost table: an
+    // anchor in a cell places the shape in that cell for some readers.
+    BaseChildObject1* outermost = nullptr;
+    for (BaseChildObject1* node = at->GetParagraph(); node; node = node->GetParent())
+        if (node->IsTable())
+            outermost = node;
+    if (outermost)
+        at = DocumentPosition::Create(m_document.GetDocumentContent(), int32_t(outermost->GetGlyphOffsetAfterObject()));
     double left = 0, top = 0, right = 0, bottom = 0;
     example.GetExtent(&left, &top, &right, &bottom);
     double w = std::abs(right - left), h = std::abs(bottom - top);
@@ -516,7 +525,7 @@ bool PanelHost::insertShape(KelmoObjectBase& example)
     const double width = std::max(kShapeSide * w / longer, 0.05), height = std::max(kShapeSide * h / longer, 0.05);
     {
         OneStep step(m_document);
-        if (!m_document.AddFloatingShapeFromObject(example, *at, kShapeOffset, kShapeOffset, width, height))
+        if (!m_document.AddFloatingShapeFromObject(example, *at, kShapeX, kShapeY, width, height))
             return refuse("the shape was refused");
     }
     redraw(true);

@@ -94,11 +94,13 @@ public:
     // inserting pictures it is refused with kPicturesDisabled. A table
     // takes the record's rows, columns and colours. A shape is a floating
     // copy of the example (its kind and properties), kShapeSide inches on
-    // its longer side, kShapeOffset inches from the page's corner. What
-    // is handed over stays the caller's.
+    // its longer side, at (kShapeX, kShapeY) inches from the page's corner:
+    // in the text area's lower half on a letter or A4 page, clear of what
+    // opens a page. What is handed over stays the caller's.
     static constexpr double kMaxPictureWidth = 500;
     static constexpr double kShapeSide = 1.5;
-    static constexpr double kShapeOffset = 1.0;
+    static constexpr double kShapeX = 4.5;
+    static constexpr double kShapeY = 7.0;
     static constexpr const char* kPicturesDisabled = "IMPORT_PHOTOS_DISABLED";
     bool insertPicture(const UIImage& picture);
     bool insertTable(const wp::TableProperties& properties);
