@@ -228,7 +228,7 @@ std::string SvgStroke(uint32_t rgba, double width)
     return buffer;
 }
 
-std::string N(double v)
+std::string TableSvgNumber(double v)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.6g", v);
@@ -245,12 +245,12 @@ std::string TableSvg(const wp::TableProperties& t, GraphicsRect rect)
     const int RH = int(h / n), CW = int(w / cols);
     std::string s;
     const auto rectangle = [&](double rx, double ry, double rw, double rh, uint32_t colour) {
-        s += "<rect x='" + N(rx) + "' y='" + N(ry) + "' width='" + N(rw) + "' height='" + N(rh) + "' "
-            + SvgColour(colour) + " shape-rendering='crispEdges'/>";
+        s += "<rect x='" + TableSvgNumber(rx) + "' y='" + TableSvgNumber(ry) + "' width='" + TableSvgNumber(rw)
+            + "' height='" + TableSvgNumber(rh) + "' " + SvgColour(colour) + " shape-rendering='crispEdges'/>";
     };
     const auto line = [&](double x1, double y1, double x2, double y2, uint32_t colour, double width) {
-        s += "<line x1='" + N(x1) + "' y1='" + N(y1) + "' x2='" + N(x2) + "' y2='" + N(y2) + "' "
-            + SvgStroke(colour, width) + " shape-rendering='crispEdges'/>";
+        s += "<line x1='" + TableSvgNumber(x1) + "' y1='" + TableSvgNumber(y1) + "' x2='" + TableSvgNumber(x2)
+            + "' y2='" + TableSvgNumber(y2) + "' " + SvgStroke(colour, width) + " shape-rendering='crispEdges'/>";
     };
     if (t.numberOfHeaderColumns > 0)
         rectangle(x, y + RH * t.numberOfHeaderRows + 0.5, CW * t.numberOfHeaderColumns, RH * t.numberOfNormalRows,
@@ -300,8 +300,9 @@ TEST(TableChooser, EachPreviewMatchesAnSVGOfItsDrawingSteps)
     Ref<TableChooserView> chooser = TableChooserView::init();
     const std::vector<ExampleTable*> previews = chooser->previews();
     const double W = 130, H = 86;
-    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + N(W * 24) + "' height='" + N(H)
-        + "'><rect x='0' y='0' width='" + N(W * 24) + "' height='" + N(H) + "' fill='white'/>";
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + TableSvgNumber(W * 24) + "' height='"
+        + TableSvgNumber(H) + "'><rect x='0' y='0' width='" + TableSvgNumber(W * 24) + "' height='" + TableSvgNumber(H)
+        + "' fill='white'/>";
     RefPtr<GraphicsContext> ours = GraphicsContext::CreateImageContext({ W * 24, H }, 1);
     ASSERT_TRUE(ours);
     ours->SetFillColor({ 1, 1, 1, 1 });

@@ -474,9 +474,12 @@ bool PanelHost::insertTable(const wp::TableProperties& properties)
     m_refusal.clear();
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
-    // The counts come from a record anyone may have filled: each part is
-    // taken at 0 or more, and the whole must be a table the engine makes.
-    auto part = [](int32_t count) { return int64_t(std::max(count, 0)); };
+    // The counts come from a record anyone may have filled: none may be
+    // negative, and the whole must be a table the engine makes.
+    if (properties.numberOfHeaderRows < 0 || properties.numberOfNormalRows < 0 || properties.numberOfFooterRows < 0
+        || properties.numberOfHeaderColumns < 0 || properties.numberOfNormalColumns < 0)
+        return refuse("a table record's counts are 0 or more");
+    auto part = [](int32_t count) { return int64_t(count); };
     const int64_t rows = part(properties.numberOfHeaderRows) + part(properties.numberOfNormalRows)
         + part(properties.numberOfFooterRows);
     const int64_t columns = part(properties.numberOfHeaderColumns) + part(properties.numberOfNormalColumns);
