@@ -360,5 +360,74 @@ TEST(InsertObjectChooser, PagesOutlivingTheChooserReportToNobody)
     EXPECT_EQ(tables->delegate(), nullptr);
 }
 
+// An editor closes the chooser as it hears the pick: the last hold on the
+// chooser goes inside the report.
+class ClosingReceiver final : public Object, public NewNoteObjectViewControllerDelegate {
+public:
+    RefPtr<NewNoteObjectViewController> chooser;
+    int heard = 0;
+    void imageAdded(UIImage&) override { close(); }
+    void tableChosen(const wp::TableProperties&) override { close(); }
+    void shapeChosen(KelmoObjectBase&) override { close(); }
+
+private:
+    void close()
+    {
+        ++heard;
+        chooser = nullptr;
+    }
+};
+
+TEST(InsertObjectChooser, TheChooserClosedDuringAPick)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    RefPtr<KelmoObjectBase> ellipse
+        = KelmoObjectBase::CreateObjectFromType_(KelmoObjectBase::kTypeEllipse, nullptr, nullptr);
+    ASSERT_TRUE(ellipse);
+    for (int pick = 0; pick < 3; ++pick) {
+        SCOPED_TRACE(pick);
+        Ref<ClosingReceiver> receiver = adoptRef(new ClosingReceiver());
+        NewNoteObjectViewController* chooser = nullptr;
+        {
+            Ref<NewNoteObjectViewController> made = NewNoteObjectViewController::init();
+            made->setShowTableTab(true);
+            made->setDelegate(receiver.get());
+            made->view();
+            receiver->chooser = made.get();
+            chooser = made.get();
+        }
+        UIImagePickerController* picker = dynamic_cast<UIImagePickerController*>(chooser->imagePicker());
+        ASSERT_TRUE(picker);
+        UIImagePickerInfo info;
+        info.originalImage = UIImage::Create(Numbered(3, 2)).get();
+        if (pick == 0)
+            chooser->imagePickerControllerDidFinishPickingMediaWithInfo(*picker, info);
+        else if (pick == 1)
+            chooser->tableWasSelected(wp::TableProperties {});
+        else
+            chooser->shapeWasSelected(*ellipse);
+        EXPECT_EQ(receiver->heard, 1);
+        EXPECT_FALSE(receiver->chooser);
+    }
+}
+
+// Segments tapped one after another faster than anyone could: each tap
+// shows its page, and the container never holds two.
+TEST(InsertObjectChooser, SegmentsTappedInQuickSuccession)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    ShownChooser shown(harness, true);
+    NewNoteObjectViewController& chooser = *shown.chooser;
+    UISegmentedControl& control = *chooser.GetSegmentedControl();
+    const long order[] = { 2, 1, 2, 0, 1, 1, 2, 0 };
+    for (long index : order) {
+        const GraphicsRect r = control.rectForSegmentAtIndex(size_t(index));
+        harness.tap(harness.pointInView(control, { r.x + r.width / 2, r.y + r.height / 2 }));
+        EXPECT_EQ(chooser.GetViewContainer()->subviews().size(), 1u);
+    }
+    harness.advance(0.5);
+    EXPECT_EQ(chooser.pageOnShow(), chooser.imagePicker()->view());
+}
+
 } // namespace insert_chooser_test
 } // namespace kelmo
