@@ -103,6 +103,26 @@ void BM_DecodeStraightenShrink(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeStraightenShrink)->Unit(benchmark::kMillisecond);
 
+// The three steps apart: where the time goes.
+void BM_Step(benchmark::State& state)
+{
+    Picture& picture = TheJPEG();
+    ImageDecoder::Result decoded = ImageDecoder::DecodeJPEG(picture.bytes);
+    RefPtr<GraphicsImage> stored
+        = GraphicsImage::CreateFromRGBA(decoded.width, decoded.height, std::move(decoded.rgba));
+    RefPtr<GraphicsImage> upright = straightenImage(*stored, UIImage::Orientation::kRight);
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            benchmark::DoNotOptimize(ImageDecoder::DecodeJPEG(picture.bytes).width);
+        else if (state.range(0) == 1)
+            benchmark::DoNotOptimize(straightenImage(*stored, UIImage::Orientation::kRight).get());
+        else
+            benchmark::DoNotOptimize(ShrinkImage(*upright, 500).get());
+    }
+    state.SetLabel(state.range(0) == 0 ? "decode" : state.range(0) == 1 ? "straighten" : "shrink");
+}
+BENCHMARK(BM_Step)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
