@@ -10,6 +10,7 @@ outer rules and the shape's ink (alone in the page's lowest fifth) lie
 within BOX_TOLERANCE pixels of ours, and each page's ink finds the
 other's within 2 pixels for at least INK_FLOOR of it.
 """
+import io
 import os
 import queue
 import shutil
@@ -382,7 +383,86 @@ def pictures_off_run():
         print("pictures off: \"Feature disabled\", nothing inserted")
 
 
+def tile(index):
+    """The pane point of the album grid's tile index (7 a row on the pad)."""
+    side = (320 - 2 * 8) / 7
+    return (round(2 + (index % 7) * (side + 2) + side / 2), round(88 + 2 + (index // 7) * (side + 2) + side / 2))
+
+
+def hostile_run():
+    """Headless: pictures no one should be able to insert, and ones whose
+    EXIF orientation is no turn, among 10,000 in an album of their own."""
+    root = os.path.join(WORK, "hostile")
+    plan, _ = make_container(root)
+    pictures = os.path.join(root, "Pictures")
+    for name in os.listdir(pictures):
+        os.remove(os.path.join(pictures, name))
+    good = Image.new("RGB", (64, 40), (200, 30, 30))
+    raw = io.BytesIO()
+    good.save(raw, "JPEG")
+    jpeg = raw.getvalue()
+    raw = io.BytesIO()
+    good.save(raw, "PNG")
+    png = raw.getvalue()
+    files = []  # (name, bytes or None for a PIL save, insertable)
+
+    def add(name, data, insertable):
+        with open(os.path.join(pictures, name), "wb") as out:
+            out.write(data)
+        files.append((name, insertable))
+    add("truncated.jpg", jpeg[:len(jpeg) // 2], False)
+    add("truncated.png", png[:len(png) // 2], False)
+    # A valid PNG header and chunk declaring 65,535 x 65,535 pixels.
+    import struct
+    import zlib
+    ihdr = struct.pack(">IIBBBBB", 65535, 65535, 8, 6, 0, 0, 0)
+    huge = b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + b"IHDR" + ihdr + struct.pack(
+        ">I", zlib.crc32(b"IHDR" + ihdr)) + struct.pack(">I", 0) + b"IEND" + struct.pack(">I", zlib.crc32(b"IEND"))
+    add("huge.png", huge, False)
+    add("text.png", b"this is not a picture\n", False)
+    for orientation in (0, 9, 255):
+        exif = Image.Exif()
+        exif[0x0112] = orientation
+        raw = io.BytesIO()
+        good.save(raw, "JPEG", exif=exif.tobytes())
+        add("exif%d.jpg" % orientation, raw.getvalue(), True)
+    raw = io.BytesIO()
+    good.save(raw, "GIF")
+    add("still.gif", raw.getvalue(), True)
+    # A link to a picture outside the container: never listed.
+    outside = os.path.join(WORK, "outside.png")
+    good.save(outside)
+    os.symlink(outside, os.path.join(pictures, "outside.png"))
+    os.makedirs(os.path.join(pictures, "Many"))
+    for i in range(10000):
+        with open(os.path.join(pictures, "Many", "p%05d.png" % i), "wb") as out:
+            out.write(png)
+    # Newest first in the grid: the order written.
+    now = time.time()
+    for i, (name, _) in enumerate(files):
+        os.utime(os.path.join(pictures, name), (now - i, now - i))
+    steps = "tap-pane %d %d\nwait 1\nwait 1\nwait 1\nwait 1\n" % ALBUM
+    for i in range(len(files)):
+        steps += "tap-pane %d %d\nwait 0.5\n" % tile(i)
+    steps += "key Control+s\n"
+    done = subprocess.run([KELMO, "view", "--container", root, "/Documents/Plan.docx", "--panel", "insert",
+                           "--idiom", "pad"], input=steps, capture_output=True, text=True, timeout=600,
+                          env=dict(os.environ, DISPLAY="", ASAN_OPTIONS="detect_leaks=0"))
+    said = [line for line in done.stdout.splitlines() if line.startswith("picture")]
+    want = ["picture 64x40"] * sum(1 for _, ok in files if ok)
+    if done.returncode != 0 or said != want:
+        fail("hostile pictures: ended %d, said %s, want %s (%s)" % (done.returncode, said, want, done.stderr[-300:]))
+    saved = docx.Document(plan).inline_shapes
+    sizes = [(round(s.width / EMU_PER_PT), round(s.height / EMU_PER_PT)) for s in saved]
+    if sizes != [(64, 40)] * len(want):
+        fail("hostile pictures: saved %s" % sizes)
+    else:
+        print("hostile pictures: %d of %d inserted, as stored (orientations 0, 9, 255 and a GIF); the link not "
+              "listed, 10,000 in an album" % (len(sizes), len(files)))
+
+
 pictures_off_run()
+hostile_run()
 window_run()
 if failures:
     sys.exit(1)
