@@ -10,6 +10,7 @@
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
+#include "App/Controls/ControlsTestSupport.h"
 #include "App/Classes/WordProcessor/TableProperties.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "CorpusSupport.h"
@@ -46,25 +47,11 @@ namespace panel_host_insert_test {
 
 constexpr const char* kSections = "generated/gen-docx-pydocx-sections.docx";
 
-RefPtr<Data> Save(Document1& document)
-{
-    Ref<ErrorOb> error = ErrorOb::Create();
-    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
-    return DOCXReaderWriter::DocumentToDOCXData(&document, error.get(), ui.get());
-}
-
-RefPtr<Document1> Read(const Data& bytes)
-{
-    Ref<ErrorOb> error = ErrorOb::Create();
-    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
-    return DOCXReaderWriter::DocumentFromDOCXData(const_cast<Data*>(&bytes), error.get(), ui.get());
-}
-
 // The inline pictures' sizes in points of a saved package, read again.
 std::vector<std::pair<int, int>> InlineSizes(const Data& package)
 {
     std::vector<std::pair<int, int>> sizes;
-    RefPtr<Document1> again = Read(package);
+    RefPtr<Document1> again = controls_test::ReadDOCX(package);
     if (!again)
         return { { -1, -1 } };
     std::vector<BaseChildObject1*> work { again->GetDocumentContent() };
@@ -90,7 +77,7 @@ struct Session {
     bool open(bool readOnly = false)
     {
         RefPtr<Data> bytes = FileManager::ReadFileData((test::CorpusRoot() / kSections).string(), uint64_t(1) << 26);
-        document = bytes ? Read(*bytes) : nullptr;
+        document = bytes ? controls_test::ReadDOCX(*bytes) : nullptr;
         if (!document)
             return false;
         view
@@ -147,7 +134,7 @@ TEST(PanelHostInsert, APictureIsAtMostFiveHundredPointsWideAndOneStep)
     Session session;
     ASSERT_TRUE(session.open());
     const uint32_t before = session.steps();
-    const std::vector<std::pair<int, int>> inlineBefore = InlineSizes(*Save(*session.document));
+    const std::vector<std::pair<int, int>> inlineBefore = InlineSizes(*controls_test::SaveDOCX(*session.document));
     ASSERT_TRUE(session.host->insertPicture(Picture(1200, 600))) << session.host->lastRefusal();
     EXPECT_EQ(session.steps(), before + 1);
     ASSERT_TRUE(session.host->insertPicture(Picture(120, 90))) << session.host->lastRefusal();
@@ -157,12 +144,12 @@ TEST(PanelHostInsert, APictureIsAtMostFiveHundredPointsWideAndOneStep)
     want.push_back({ 120, 90 });
     want.push_back({ 500, 250 });
     std::sort(want.begin(), want.end());
-    EXPECT_EQ(InlineSizes(*Save(*session.document)), want);
+    EXPECT_EQ(InlineSizes(*controls_test::SaveDOCX(*session.document)), want);
     // Undone, both go.
     EXPECT_TRUE(session.host->undo());
     EXPECT_TRUE(session.host->undo());
     EXPECT_EQ(session.steps(), before);
-    EXPECT_EQ(InlineSizes(*Save(*session.document)), inlineBefore);
+    EXPECT_EQ(InlineSizes(*controls_test::SaveDOCX(*session.document)), inlineBefore);
 }
 
 TEST(PanelHostInsert, PicturesForbiddenOrReadOnlyInsertNothing)
@@ -235,9 +222,9 @@ TEST(PanelHostInsert, TablesTakeTheRecordsCountsAndNoImpossibleOnes)
     }
     ASSERT_EQ(session.tables(), tablesBefore + 1);
     // The saved table: five rows of four cells, the header row's fill.
-    RefPtr<Data> saved = Save(*session.document);
+    RefPtr<Data> saved = controls_test::SaveDOCX(*session.document);
     ASSERT_TRUE(saved);
-    RefPtr<Document1> again = Read(*saved);
+    RefPtr<Document1> again = controls_test::ReadDOCX(*saved);
     ASSERT_TRUE(again);
     Table1* table = nullptr;
     std::vector<BaseChildObject1*> work { again->GetDocumentContent() };

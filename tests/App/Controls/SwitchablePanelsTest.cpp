@@ -11,8 +11,8 @@
 #include "App/Classes/UI/Choosers/SegmentsNavigationController.h"
 #include "App/Classes/UI/Choosers/SwitchableViewController.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
+#include "App/Controls/ControlsTestSupport.h"
 
-#include "Graphics/RasterCompare.h"
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UITestHarness.h"
@@ -342,26 +342,6 @@ TEST(SegmentsNavigation, TheSegmentsControllerDoesNotKeepItsNavigationAlive)
     EXPECT_FALSE(segments->indexDidChangeForSegmentedControl(*control));
 }
 
-void ExpectGolden(UITestHarness& harness, const std::string& stem)
-{
-    const std::filesystem::path golden = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "golden";
-    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "app-controls";
-    std::filesystem::create_directories(out);
-    const std::string name = stem + "@1x.png";
-    RefPtr<GraphicsContext> image = harness.render(1);
-    ASSERT_TRUE(image);
-    ASSERT_TRUE(image->WritePNG((out / name).string()));
-    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(image->WritePNG((golden / name).string()));
-        return;
-    }
-    const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
-    ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
-    const RasterCompare::Counts counts
-        = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (stem + "@1x-diff.png"));
-    EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
-}
-
 TEST(SwitchablePanel, GoldenInThePadsPopover)
 {
     Idiom idiom(UIScreenProfile::Tablet());
@@ -377,7 +357,7 @@ TEST(SwitchablePanel, GoldenInThePadsPopover)
     panel->setSelectedPageIndex(1);
     panel->switchToViewAtIndex(1);
     idiom.harness.advance(0.1);
-    ExpectGolden(idiom.harness, "switchable-three-pages-pad");
+    controls_test::ExpectGolden(idiom.harness, "switchable-three-pages-pad");
     popover->dismissPopoverAnimated(false);
 }
 
@@ -392,7 +372,7 @@ TEST(SwitchablePanel, GoldenPushedOnThePhone)
     Ref<ThreePagePanel> panel = ThreePagePanel::Create();
     navigation->pushViewController(*panel, false);
     idiom.harness.advance(0.5);
-    ExpectGolden(idiom.harness, "switchable-three-pages-phone");
+    controls_test::ExpectGolden(idiom.harness, "switchable-three-pages-phone");
 }
 
 } // namespace switchable_panels_test
