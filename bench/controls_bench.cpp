@@ -13,6 +13,12 @@
 // - 40 paragraph rectangles of a page painted with pattern shadings by the
 //   shading helper the page painter calls, against the same rectangles
 //   filled with each shading's blended colour;
+// - the shape chooser built (48 engine objects, their preview frames and
+//   text documents) and its first page drawn, against the same 12 objects
+//   drawn through the canvas painter without frames; the memory of one
+//   chooser (its examples' text documents counted);
+// - the table chooser's six pages of previews drawn, against the same
+//   rectangles filled and stroked on raw Cairo;
 // - the brightness and contrast filter over a 4000 x 3000 picture (its
 //   peer: bench/brightness_contrast_numpy_peer.py, numpy's k x p + o over
 //   the same pixels).
@@ -21,6 +27,11 @@
 
 #include "App/Classes/PageLayout/BackgroundShadingHelper.h"
 #include "App/Classes/UI/Choosers/FillChooserView.h"
+#include "App/Classes/UI/Choosers/ShapeChooserView.h"
+#include "App/Classes/UI/Choosers/TableChooserView.h"
+#include "App/Classes/UI/Frames/PathAction.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 #include "App/Classes/iPhone/PictureFilters.h"
 #include "Engine/Document/Styles/DocumentShading.h"
 
@@ -33,7 +44,9 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <malloc.h>
 #include <string>
+#include <vector>
 
 using namespace kelmo;
 
@@ -287,6 +300,143 @@ void BM_FillStripRawCairoFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FillStripRawCairoFloor)->Unit(benchmark::kMicrosecond);
+
+// The shape chooser made and laid out in a 320 x 480 pane, and its first
+// page (the window) rendered once.
+void BM_ShapeChooserBuildAndFirstPage(benchmark::State& state)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    for (auto _ : state) {
+        Ref<PageableShapeChooserView> chooser = PageableShapeChooserView::init({ 0, 0, 320, 480 });
+        harness.window().addSubview(*chooser);
+        chooser->layoutIfNeeded();
+        chooser->shapeChooser().layoutIfNeeded();
+        harness.advance(1);
+        RefPtr<GraphicsContext> image = harness.render(1);
+        benchmark::DoNotOptimize(image.get());
+        chooser->removeFromSuperview();
+    }
+}
+BENCHMARK(BM_ShapeChooserBuildAndFirstPage)->Unit(benchmark::kMillisecond);
+
+// The first page's 12 objects (made once, outside the loop) drawn through
+// the graphics context straight from their paths: each path filled and
+// stroked in its cell, no frames, views or text.
+void BM_ShapeChooserFirstPageCanvasFloor(benchmark::State& state)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    Ref<ShapeChooserView> chooser = ShapeChooserView::initWithFrame({ 0, 0, 320, 460 });
+    std::vector<KelmoGraphicObjectBase*> objects;
+    for (size_t i = 0; i < 12; ++i)
+        objects.push_back(DynamicCast<KelmoGraphicObjectBase>(chooser->examples()[i]->GetDorvelObjectBase()));
+    for (auto _ : state) {
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(320, 480);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const double x = 20 + double(i % 3) * 100, y = 15 + double(i / 3) * 95;
+            const GraphicsRect rect { x + 10, y + 10, 68, 68 };
+            MutableArray* paths = objects[i] ? objects[i]->GetPaths() : nullptr;
+            for (uint32_t p = 0; paths && p < paths->Count(); ++p) {
+                KelmoPath* path = paths->At<KelmoPath>(p);
+                if (!path)
+                    continue;
+                context->BeginPath();
+                for (uint32_t k = 0; k < path->GetPathPointCount(); ++k) {
+                    const KelmoPathPoint* point = path->GetPathPoint(k);
+                    const double px = rect.x + point->x1 * rect.width, py = rect.y + point->y1 * rect.height;
+                    if (point->type == KelmoPathPoint::kMoveTo)
+                        context->MoveTo(px, py);
+                    else if (point->type == KelmoPathPoint::kCubicBezTo)
+                        context->CurveTo(px, py, rect.x + point->x2 * rect.width, rect.y + point->y2 * rect.height,
+                            rect.x + point->x3 * rect.width, rect.y + point->y3 * rect.height);
+                    else if (point->type == KelmoPathPoint::kClose)
+                        context->ClosePath();
+                    else
+                        context->LineTo(px, py);
+                }
+                context->SetFillColor({ 1, 0.5, 0, 1 });
+                context->SetStrokeColor({ 0, 0, 0, 1 });
+                context->SetLineWidth(1);
+                context->FillAndStrokePath();
+            }
+        }
+        benchmark::DoNotOptimize(context->GetPixel(60, 60));
+    }
+}
+BENCHMARK(BM_ShapeChooserFirstPageCanvasFloor)->Unit(benchmark::kMillisecond);
+
+// One chooser's memory: the heap the process holds after making it, less
+// before (48 objects, frames and the examples' text documents).
+void BM_ShapeChooserMemory(benchmark::State& state)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        Ref<ShapeChooserView> chooser = ShapeChooserView::initWithFrame({ 0, 0, 320, 460 });
+        const size_t after = mallinfo2().uordblks;
+        state.counters["bytes"] = double(after - before);
+        benchmark::DoNotOptimize(chooser.get());
+    }
+}
+BENCHMARK(BM_ShapeChooserMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The 24 previews, each drawn at 130 x 86 into one strip (the six pages).
+void BM_TableChooserPages(benchmark::State& state)
+{
+    Ref<TableChooserView> chooser = TableChooserView::init();
+    const std::vector<ExampleTable*> previews = chooser->previews();
+    for (auto _ : state) {
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(130 * 24, 86);
+        for (size_t i = 0; i < previews.size(); ++i)
+            ExampleTable::drawTable(*context, previews[i]->tableProperties(), { 130.0 * double(i), 0, 130, 86 });
+        benchmark::DoNotOptimize(context->GetPixel(10, 10));
+    }
+}
+BENCHMARK(BM_TableChooserPages)->Unit(benchmark::kMicrosecond);
+
+// The same rows, columns and frames filled and stroked on raw Cairo.
+void BM_TableChooserRawCairoFloor(benchmark::State& state)
+{
+    Ref<TableChooserView> chooser = TableChooserView::init();
+    const std::vector<ExampleTable*> previews = chooser->previews();
+    auto rgba = [](cairo_t* cr, uint32_t c) {
+        cairo_set_source_rgba(
+            cr, (c >> 24) / 255.0, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+    };
+    for (auto _ : state) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 130 * 24, 86);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        for (size_t i = 0; i < previews.size(); ++i) {
+            const wp::TableProperties& t = previews[i]->tableProperties();
+            const double x = 130.0 * double(i) + 4, y = 4, w = 122, h = 78;
+            const int n = t.numberOfHeaderRows + t.numberOfNormalRows + t.numberOfFooterRows;
+            const int cols = t.numberOfHeaderColumns + t.numberOfNormalColumns;
+            const int rh = int(h / n), cw = int(w / cols);
+            for (int r = 0; r < n; ++r) {
+                rgba(cr, r < t.numberOfHeaderRows ? t.headerRowColor : t.rowColor);
+                cairo_rectangle(cr, x, y + r * rh, w, rh);
+                cairo_fill(cr);
+            }
+            rgba(cr, t.lineColor);
+            for (int r = 1; r < n; ++r) {
+                cairo_move_to(cr, x, y + r * rh);
+                cairo_line_to(cr, x + w, y + r * rh);
+            }
+            for (int c = 0; c < cols; ++c) {
+                cairo_move_to(cr, x + c * cw, y);
+                cairo_line_to(cr, x + c * cw, y + h - 1);
+            }
+            cairo_stroke(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_rectangle(cr, x, y, w - 1, h);
+            cairo_stroke(cr);
+        }
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+}
+BENCHMARK(BM_TableChooserRawCairoFloor)->Unit(benchmark::kMicrosecond);
 
 // A page's 40 paragraphs, 468 x 14 points each, every pattern kind in turn.
 std::vector<Ref<DocumentShading>> PageShadings()

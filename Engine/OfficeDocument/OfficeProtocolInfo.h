@@ -55,6 +55,13 @@ public:
     virtual void SetShapeFillColor(KelmoObjectBase*, uint32_t) { }
     // 0 to 1.
     virtual void SetShapeFillOpacity(KelmoObjectBase*, double) { }
+    // The shape's own properties element as the format holds it now (a
+    // copy), for RestoreShapeProperties to put back whole; none where the
+    // format keeps no such element.
+    virtual RefPtr<Object> KeepShapeProperties(KelmoObjectBase*) { return nullptr; }
+    // Puts a kept copy back in place of the shape's properties; false,
+    // nothing changed, when it cannot.
+    virtual bool RestoreShapeProperties(KelmoObjectBase*, Object* /*kept*/) { return false; }
     // The picture a shape's fill shows (none: no fill), before the model
     // takes it.
     virtual void SetShapeFillImage(KelmoObjectBase*, ImageAttributes1*) { }

@@ -206,6 +206,19 @@ void PPTXProtocolInfo::SetShapeFillOpacity(KelmoObjectBase* object, double opaci
         PPTXHelper::SetShapeFillColorWithOpacity(*target.part, *target.element, fill->GetColor_(), opacity);
 }
 
+RefPtr<Object> PPTXProtocolInfo::KeepShapeProperties(KelmoObjectBase* object)
+{
+    Target target = TargetOf(object);
+    return target.part ? PPTXHelper::KeepShapeProperties(*target.part, *target.element) : nullptr;
+}
+
+bool PPTXProtocolInfo::RestoreShapeProperties(KelmoObjectBase* object, Object* kept)
+{
+    Target target = TargetOf(object);
+    auto* properties = DynamicCast<XMLTag>(kept);
+    return target.part && properties && PPTXHelper::RestoreShapeProperties(*target.part, *target.element, *properties);
+}
+
 void PPTXProtocolInfo::SetRectangleRoundedCorners(KelmoObjectBase* object, bool rounded)
 {
     // A rounded corner's ratio arrives on its own.

@@ -43,6 +43,8 @@ public:
     void SetShapeFillType(KelmoObjectBase* object, int type) override;
     void SetShapeFillColor(KelmoObjectBase* object, uint32_t color) override;
     void SetShapeFillOpacity(KelmoObjectBase* object, double opacity) override;
+    RefPtr<Object> KeepShapeProperties(KelmoObjectBase* object) override;
+    bool RestoreShapeProperties(KelmoObjectBase* object, Object* kept) override;
     void SetRectangleRoundedCorners(KelmoObjectBase* object, bool rounded) override;
     void SetRectangleTextBox(KelmoObjectBase* object, bool textBox) override;
     void SetRectangleCornerRadiusRatio(KelmoObjectBase* object, double ratio) override;

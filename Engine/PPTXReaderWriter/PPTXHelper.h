@@ -197,6 +197,11 @@ public:
 
     // Shape properties; the part is marked changed by each.
     static bool SetShapeNoFill(PPTXSlideBase& part, XMLTag& shape);
+    // A copy of the shape's "p:spPr" ("p:grpSpPr" of a group) as it stands,
+    // or none; and such a copy put back in its place (the part marked
+    // changed), false when the shape has no properties element.
+    static RefPtr<XMLTag> KeepShapeProperties(PPTXSlideBase& part, XMLTag& shape);
+    static bool RestoreShapeProperties(PPTXSlideBase& part, XMLTag& shape, const XMLTag& kept);
     static bool SetShapeFillColorWithOpacity(PPTXSlideBase& part, XMLTag& shape, uint32_t color, double opacity);
     static bool SetImageOpacity(PPTXSlideBase& part, XMLTag& picture, double opacity);
     static bool SetShapeNoLine(PPTXSlideBase& part, XMLTag& shape);

@@ -157,6 +157,41 @@ int64_t ShapeIntAttribute(const XMLTag* tag, const char16_t* name)
 
 } // namespace
 
+namespace {
+
+// The properties element itself, never made.
+XMLTag* ExistingShapeProperties(const PPTXSlideXML& names, const XMLTag& shape)
+{
+    std::u16string_view local = PPTXSlideXML::Local(shape);
+    if (local == u"graphicFrame" || local == u"AlternateContent" || local == u"contentPart")
+        return nullptr;
+    return PPTXSlideXML::Child(shape, names.P(local == u"grpSp" ? u"grpSpPr" : u"spPr"));
+}
+
+} // namespace
+
+RefPtr<XMLTag> PPTXHelper::KeepShapeProperties(PPTXSlideBase& part, XMLTag& shape)
+{
+    std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
+    XMLTag* properties = names ? ExistingShapeProperties(*names, shape) : nullptr;
+    if (!properties)
+        return nullptr;
+    return properties->Clone();
+}
+
+bool PPTXHelper::RestoreShapeProperties(PPTXSlideBase& part, XMLTag& shape, const XMLTag& kept)
+{
+    std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
+    XMLTag* properties = names ? ExistingShapeProperties(*names, shape) : nullptr;
+    const int32_t index = properties ? shape.GetSubTagIndex(properties) : -1;
+    if (index < 0)
+        return false;
+    shape.DeleteSubTagAtIndex(uint32_t(index));
+    shape.InsertTag(kept.Clone(), uint32_t(index), true);
+    part.MarkChanged();
+    return true;
+}
+
 bool PPTXHelper::SetShapeNoFill(PPTXSlideBase& part, XMLTag& shape)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
@@ -175,7 +210,14 @@ bool PPTXHelper::SetShapeFillColorWithOpacity(PPTXSlideBase& part, XMLTag& shape
     if (!properties || !std::isfinite(opacity))
         return false;
     XMLTag* fill = names->WriteFill(*properties, u"solidFill", kPropertiesOrder);
-    SetShapeAlpha(*names, *names->WriteRGB(*fill, color), opacity);
+    XMLTag* rgb = names->WriteRGB(*fill, color);
+    // An opaque fill states no alpha, as the source of an opaque pick does.
+    if (opacity >= 1) {
+        std::u16string_view locals[] = { u"alpha" };
+        PPTXSlideXML::RemoveChildren(*rgb, locals, nullptr);
+    } else {
+        SetShapeAlpha(*names, *rgb, opacity);
+    }
     part.MarkChanged();
     return true;
 }

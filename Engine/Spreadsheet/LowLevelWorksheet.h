@@ -17,6 +17,7 @@ namespace kelmo {
 
 class Cell;
 class FormulaInfo;
+class SpreadsheetGraphicWrapper;
 class SpreadsheetModifier;
 class Worksheet;
 class WorksheetSelection;
@@ -104,6 +105,13 @@ public:
     {
         return false;
     }
+    // A new object the wrapper places on the sheet goes into the sheet's
+    // drawings; false when the backing cannot store it (the model then
+    // keeps nothing either).
+    virtual bool AddFloatingObject(SpreadsheetGraphicWrapper& /*wrapper*/) { return false; }
+    // An object added so leaves the drawings (undone); a later
+    // AddFloatingObject of the same wrapper puts it back where it was.
+    virtual bool RemoveFloatingObject(SpreadsheetGraphicWrapper& /*wrapper*/) { return false; }
 
     SpreadsheetModifier* m_pSpreadsheetModifier;
     Worksheet* m_pWorksheet;

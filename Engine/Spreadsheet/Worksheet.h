@@ -50,6 +50,8 @@ class Data;
 class BarInfo;
 class CFRuleManager;
 class Drawing;
+class KelmoObjectBase;
+class SpreadsheetGraphicWrapper;
 class LowLevelWorksheet;
 class MutableCellFormat;
 class ShiftReferencesContext;
@@ -480,6 +482,22 @@ public:
     uint32_t GetDrawingCount() const { return static_cast<uint32_t>(m_pDrawings.size()); }
     // Borrowed; none past the end.
     Drawing* GetDrawing(uint32_t index) const;
+    // A new object placed with its extent (inches from the sheet's top-left
+    // corner): held by a one-cell anchor where its top-left corner stands,
+    // stored by the back-end, one undoable step. The object's extent
+    // becomes (0, 0) to its size inside the wrapper. The wrapper, borrowed;
+    // none, with nothing changed, when the extent is not finite or the
+    // back-end cannot store the object (a sheet without one keeps it in the
+    // model only).
+    SpreadsheetGraphicWrapper* InsertFloatingObject(
+        KelmoObjectBase& object, double left, double top, double right, double bottom);
+    // Counts insertions, undos and redos of floating objects: a view holds
+    // its frames for one count.
+    uint32_t GetFloatingObjectsRevision() const { return m_uiFloatingObjectsRevision; }
+    // The undo and redo steps of an insertion (a drawing's index, its
+    // wrapper); false when it no longer applies.
+    bool TakeFloatingObject_(SpreadsheetGraphicWrapper& wrapper);
+    bool RestoreFloatingObject_(uint32_t drawingIndex, SpreadsheetGraphicWrapper& wrapper);
 
     // ---- sheetfmt: formatting (WorksheetFormat*.cpp, WorksheetProtection.cpp)
     // Every change copies the format in force, lets a one-attribute modifier
@@ -880,6 +898,7 @@ private:
     // ---- sheetsort: the drawings, each a Drawing (held as Object so this
     // header needs no Drawing definition)
     std::vector<Ref<Object>> m_pDrawings;
+    uint32_t m_uiFloatingObjectsRevision = 0;
 
     // ---- sheetsvc
     Ref<WorksheetSelection> m_pWorksheetSelection = WorksheetSelection::Create();

@@ -157,6 +157,12 @@ RefPtr<String> XLSXDocument::GetNextFreePartName(const String* format)
     return nullptr;
 }
 
+void XLSXDocument::AddMediaEntry(Ref<String> name, Ref<Data> bytes)
+{
+    m_droppedParts.erase(Key(name.get()));
+    m_newMedia.emplace_back(std::move(name), std::move(bytes));
+}
+
 void XLSXDocument::RemoveOverride(const String* partName)
 {
     ContentTypes* contentTypes = GetContentTypes();
@@ -693,7 +699,14 @@ RefPtr<MutableArray> XLSXDocument::GetSaveZipFiles()
         if (tree && written.insert(Key(tree->GetFilePath())).second)
             files->Add(RefPtr<Object>(tree));
     }
-    SetSaveWroteChanges(!GetZipFile() || trees->Count() > 0 || !m_droppedParts.empty());
+    // Pictures are stored as they are: compressing them gains nothing.
+    for (const auto& [name, bytes] : m_newMedia) {
+        if (m_droppedParts.count(Key(name.get())) || !written.insert(Key(name.get())).second)
+            continue;
+        if (!DoAddZippedFile(name.get(), bytes->Span(), *files, false))
+            return nullptr;
+    }
+    SetSaveWroteChanges(!GetZipFile() || trees->Count() > 0 || !m_droppedParts.empty() || !m_newMedia.empty());
     return files;
 }
 

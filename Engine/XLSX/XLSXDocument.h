@@ -92,6 +92,11 @@ public:
     // archive name (no leading "/") is reserved and handed back. Null for a
     // format without one "%d" or when no number is free.
     RefPtr<String> GetNextFreePartName(const String* format);
+    // A new picture's entry (an archive name from GetNextFreePartName),
+    // written by the save as its bytes are.
+    void AddMediaEntry(Ref<String> name, Ref<Data> bytes);
+    // The content types' tree was edited (a Default added).
+    void MarkContentTypesChanged() noexcept { m_bContentTypesChanged = true; }
     // Sets calculation on load when a formula was written.
     void AboutToSave();
     void SetFormulaWritten() noexcept { m_bFormulaWritten = true; }
@@ -143,6 +148,7 @@ private:
     std::set<std::u16string> m_changedParts;
     std::set<std::u16string> m_droppedParts;
     std::set<std::u16string> m_namedParts;
+    std::vector<std::pair<Ref<String>, Ref<Data>>> m_newMedia;
     // Content types the triage kept, by part name.
     RefPtr<ContentTypePart> m_pWorkbook_;
     RefPtr<ContentTypePart> m_pSharedStrings;

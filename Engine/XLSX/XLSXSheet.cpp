@@ -1427,11 +1427,7 @@ const std::vector<Ref<XLSXTable>>& XLSXSheet::GetXLSXTables()
     return m_pXLSXTables;
 }
 
-namespace {
-
-// The target of part as its relationship from source writes it: relative
-// to source's folder ("../comments1.xml"). Both are archive names.
-Ref<String> RelativeTarget(std::u16string_view source, std::u16string_view part)
+Ref<String> XLSXSheet::RelativeTarget(std::u16string_view source, std::u16string_view part)
 {
     size_t common = 0;
     for (size_t i = 0; i < source.size() && i < part.size() && source[i] == part[i]; ++i)
@@ -1444,8 +1440,6 @@ Ref<String> RelativeTarget(std::u16string_view source, std::u16string_view part)
     target += part.substr(common);
     return String::Create(std::move(target));
 }
-
-} // namespace
 
 RefPtr<String> XLSXSheet::AddRelatedPart(const String* type, const String* contentType, const String* nameFormat,
     Ref<XMLDocument> document, RefPtr<String>* id)

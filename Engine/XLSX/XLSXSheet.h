@@ -230,6 +230,22 @@ public:
     // relationships part) leaves the package unless another relationship of
     // the workbook's sheets still targets it. False for an unknown id.
     bool RemoveRelatedPart(const String* id);
+    // ---- New drawing objects (XLSXSheetNewDrawings.cpp)
+    // The drawing part new objects join: the part the sheet's "drawing"
+    // element names, or, when the sheet has none, a new empty part with its
+    // relationship, content-type override and element. Archive name; null
+    // when the element names no part that reads as a drawing, or nothing
+    // could be made.
+    RefPtr<String> GetDrawingPartForNewObjects();
+    // The target of part as a relationship from source writes it: relative
+    // to source's folder ("../comments1.xml"). Both are archive names.
+    static Ref<String> RelativeTarget(std::u16string_view source, std::u16string_view part);
+    // The relationships of a related part, kept with their tree: read from
+    // its relationships part, or new (with a tree) when it has none. Null
+    // when that part exists but reads as no relationships. An edit is saved
+    // once MarkRelatedPartChanged names the relationships part.
+    Relationships* GetRelatedPartRelationships(const String* partName);
+
     // What a save writes for the related parts: changed trees by archive
     // name (the relationships part included when it changed).
     std::vector<std::pair<Ref<String>, XMLDocument*>> GetChangedRelatedTrees();
@@ -537,6 +553,9 @@ private:
     };
     // By archive name, as read or added.
     std::map<std::u16string, RelatedPart> m_relatedParts;
+    // Relationships of related parts (by the part's archive name), over
+    // trees kept in m_relatedParts.
+    std::map<std::u16string, Ref<Relationships>> m_relatedRelationships;
 
     // Rows and cell elements an edit took out: records the model still
     // holds keep pointing at live objects.

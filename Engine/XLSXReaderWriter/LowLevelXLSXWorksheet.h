@@ -4,8 +4,12 @@
 // holds the worksheet part and writes every model edit into it as it
 // happens, so that saving is writing the package.
 
+#include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/XLSX/XLSXSheet.h"
+
+#include <map>
+#include <utility>
 
 namespace kelmo {
 
@@ -70,6 +74,10 @@ public:
     void ResetCFRuleUpdateCount(int32_t priority) override;
     // Floating objects: the anchors of the worksheet part's drawings.
     bool MoveFloatingObject(uint32_t index, int32_t col, int64_t colOffset, int32_t row, int64_t rowOffset) override;
+    // New objects: pictures (PNG, JPEG, GIF) and preset shapes, as one-cell
+    // anchors appended to the sheet's drawing part (LowLevelXLSXWorksheetDrawings.cpp).
+    bool AddFloatingObject(SpreadsheetGraphicWrapper& wrapper) override;
+    bool RemoveFloatingObject(SpreadsheetGraphicWrapper& wrapper) override;
 
     // Writes the model cell's value (or its formula, with the result the
     // model computes as the stored value) into the part and links the cell
@@ -85,6 +93,14 @@ private:
     XLSXSpreadsheetModifier* Modifier() const;
 
     RefPtr<XLSXSheet> m_pXLSXWorksheet;
+    // The anchor element written for each object added (kept while it is
+    // out of its part, so a redo puts the same element back).
+    struct AddedObject {
+        Ref<String> part;
+        Ref<XMLTag> anchor;
+        bool inPart;
+    };
+    std::map<const SpreadsheetGraphicWrapper*, std::pair<Ref<SpreadsheetGraphicWrapper>, AddedObject>> m_added;
 };
 
 } // namespace kelmo

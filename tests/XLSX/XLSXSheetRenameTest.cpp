@@ -13,6 +13,7 @@
 #include <string>
 
 using namespace kelmo;
+using namespace kelmo::xlsxtest;
 
 namespace {
 

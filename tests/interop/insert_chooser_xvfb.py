@@ -6,7 +6,7 @@ chooser's host gives, at most 500 points): two resamplings of a smooth
 picture differ by a few levels, so the mean difference must stay within
 MEAN_TOLERANCE and the 99th percentile within P99_TOLERANCE (0..255).
 Against LibreOffice, at 96 dpi: the picture's coloured area, the table's
-outer rules and the shape's ink (alone in the page's lowest fifth) lie
+outer rules and the shape's ink (alone below the middle of the page) lie
 within BOX_TOLERANCE pixels of ours, and each page's ink finds the
 other's within 2 pixels for at least INK_FLOOR of it.
 """
@@ -74,7 +74,7 @@ def make_container(root, pictures_on=True):
     os.chmod(plan, 0o600)
     # A smooth picture with four differently coloured quarters, stored on
     # its side (EXIF orientation 6: turn it a quarter clockwise to view).
-    w, h = 740, 1000
+    w, h = 200, 1000
     x = np.linspace(0, 1, w)[None, :]
     y = np.linspace(0, 1, h)[:, None]
     red = 60 + 150 * x + 0 * y
@@ -272,9 +272,9 @@ def compare_with_libreoffice(saved):
         fail("the table's rules span %s in ours, %s in LibreOffice's" % (ra[:1] + ra[-1:], rb[:1] + rb[-1:]))
     else:
         print("table rules: ours %d..%d, LibreOffice's %d..%d" % (ra[0], ra[-1], rb[0], rb[-1]))
-    # The shape, alone in the page's lowest fifth: where its ink lies.
+    # The shape, alone below the middle of the page: where its ink lies.
     ia, ib = ink(ours), ink(theirs)
-    low = ours.height * 4 // 5
+    low = ours.height * 9 // 20
 
     def box(mask):
         ys, xs = np.nonzero(mask[low:])

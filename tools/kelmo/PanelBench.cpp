@@ -9,12 +9,22 @@
 
 #if KELMO_HAVE_APP
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
+#include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Grid/GridController.h"
+#include "App/Classes/UI/Grid/GridView.h"
+#include "App/Classes/UI/Presentation/PresentationViewController.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "ContainerEntries.h"
 #include "Platform/Container/ContainerRoot.h"
 #include "Platform/UI/Pictures/UIImagePickerController.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
@@ -70,12 +80,30 @@ struct Bench {
     RefPtr<ServiceDocument> opened;
     // A container file's entry (saved through it), and the container the
     // picture picker reads.
-    RefPtr<SpreadSheetObject> entry;
+    RefPtr<SpreadSheetObject> containerEntry;
     std::unique_ptr<ContainerRoot> pictures;
     std::unique_ptr<DocumentEditorScreen> screen;
+    // A deck's or a workbook's editor (over its entry) in place of the
+    // page view; the bench comes once the editor has loaded the document.
+    RefPtr<PresentationViewController> deck;
+    RefPtr<WorkSheetEditorViewController> sheets;
+    RefPtr<SpreadSheetObject> entry;
+    RefPtr<Timer> attach;
+    std::string failure;
+    // Ends the window's loop (a bench that could not be had).
+    std::function<void()> quit;
     std::unique_ptr<ControlBench> bench;
     RefPtr<EditorAlertPanel> alertPanel;
+    std::string out;
 };
+
+void MarkShown(UIView& view)
+{
+    view.setNeedsDisplay();
+    for (UIView* child : view.subviews())
+        if (child)
+            MarkShown(*child);
+}
 
 bool SaveTo(ServiceDocument& document, const std::string& out)
 {
@@ -106,8 +134,8 @@ void OpenInContainer(Bench& made, const std::string& input, const std::string& c
 {
     PasswordOptions options;
     options.files.push_back(input);
-    made.entry = LoadContainerEntry(input, options);
-    made.opened = made.entry->workbook;
+    made.containerEntry = LoadContainerEntry(input, options);
+    made.opened = made.containerEntry->workbook;
     ContainerError error;
     made.pictures = ContainerRoot::Open(container, &error);
     if (!made.pictures)
@@ -125,11 +153,19 @@ void CloseBench(Bench& made)
 
 // The screen and the panel over an opened document; raises CommandError
 // (or UsageError for --object) when the panel cannot be had.
+void BuildEditor(Bench& made, UIWindow& window, const std::string& panel, const std::string& input,
+    const std::string& out, int64_t object);
+
 void Build(Bench& made, UIWindow& window, const std::string& panel, const std::string& input, const std::string& out,
     int64_t object)
 {
+    made.out = out;
+    if (made.opened->GetPresentation() || made.opened->GetWorkbook()) {
+        BuildEditor(made, window, panel, input, out, object);
+        return;
+    }
     Document1& document = RequireWordDocument(*made.opened, input);
-    const bool inContainer = made.entry != nullptr;
+    const bool inContainer = made.containerEntry != nullptr;
     DocumentEditorScreen::Options options;
     options.pixelsPerInch = kPixelsPerInch;
     options.readOnly = out.empty() && !inContainer;
@@ -143,7 +179,7 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
             held->bench->save();
             return false;
         }
-        const bool saved = held->entry ? held->entry->save() : SaveTo(*service, out);
+        const bool saved = held->containerEntry ? held->containerEntry->save() : SaveTo(*service, out);
         Say(saved ? "saved" : "not saved");
         return saved;
     };
@@ -156,7 +192,9 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
     setup.view = &made.screen->pageView();
     setup.readOnly = out.empty() && !inContainer;
     setup.object = object;
-    setup.save = [held, service, out]() { return held->entry ? held->entry->save() : SaveTo(*service, out); };
+    setup.save = [held, service, out]() {
+        return held->containerEntry ? held->containerEntry->save() : SaveTo(*service, out);
+    };
     setup.said = Say;
     // The alert shows as the editors show theirs, over the whole window.
     UIWindow* shown = &window;
@@ -180,16 +218,138 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
     made.bench->begin();
 }
 
+// The bench over a deck's or a workbook's editor, once it has loaded the
+// document: the slide on show's shapes or the sheet on show (its selection,
+// its drawing objects) are what the panel changes.
+void AttachBench(Bench& made, UIWindow& window, const std::string& panel, const std::string& out, int64_t object)
+{
+    ServiceDocument* service = made.opened.get();
+    ControlBench::Setup setup;
+    setup.panel = panel;
+    setup.idiom = CurrentViewIdiom() == ViewIdiom::kPhone ? ControlBench::Idiom::kPhone : ControlBench::Idiom::kPad;
+    setup.window = &window;
+    setup.readOnly = out.empty();
+    setup.object = object;
+    setup.save = [service, out]() { return SaveTo(*service, out); };
+    setup.said = Say;
+    if (made.deck) {
+        PresentationViewController* editor = made.deck.get();
+        setup.deck = editor->presentationDocument();
+        setup.slide = [editor]() -> Slide* {
+            PresentationDocument* deck = editor->presentationDocument();
+            const int64_t shown = editor->_scrollingSlideList ? editor->_scrollingSlideList->selectedSlideIndex() : 0;
+            return deck ? deck->FindSlideByIndex(shown) : nullptr;
+        };
+        setup.redraw = [editor]() {
+            if (SingleSlideView* view = editor->_singleSlideView.get()) {
+                MarkShown(*view);
+                editor->contentChangedInSingleSlideView(*view);
+            }
+        };
+    } else {
+        WorkSheetEditorViewController* editor = made.sheets.get();
+        setup.workbook = editor->workbook();
+        setup.selection = [editor]() {
+            PanelSheetSelection selected;
+            GridController* grid = editor->gridController();
+            GridView* view = editor->worksheetView();
+            if (grid && view) {
+                selected.sheet = grid->currentWorksheet();
+                selected.region = ToWorksheetRegion(view->selectedRegion());
+            }
+            return selected;
+        };
+        setup.redraw = [editor]() {
+            if (GridView* view = editor->worksheetView())
+                MarkShown(*view);
+        };
+    }
+    std::string error;
+    made.bench = ControlBench::open(std::move(setup), &error);
+    if (!made.bench) {
+        made.failure = "--object: " + error;
+        if (made.quit)
+            made.quit();
+        return;
+    }
+    made.bench->begin();
+}
+
+void BuildEditor(Bench& made, UIWindow& window, const std::string& panel, const std::string& input,
+    const std::string& out, int64_t object)
+{
+    made.entry = SpreadSheetObject::Create();
+    made.entry->name = String::CreateFromUTF8Lossy(std::filesystem::path(input).filename().string());
+    RefPtr<ServiceDocument> opened = made.opened;
+    auto open = [opened](const String*) {
+        DocumentOpenResult result;
+        result.document = opened;
+        result.outcome = DocumentOutcome::Done;
+        return result;
+    };
+    ServiceDocument* service = made.opened.get();
+    auto save = [service, out]() {
+        const bool saved = SaveTo(*service, out);
+        Say(saved ? "saved" : "not saved");
+        return saved;
+    };
+    if (made.opened->GetPresentation()) {
+        PresentationViewController::Setup setup;
+        setup.ownWindow = true;
+        setup.open = open;
+        setup.save = save;
+        made.deck = PresentationViewController::initWithSetup(std::move(setup));
+        made.deck->sheet = made.entry.get();
+        made.deck->readOnly = out.empty();
+        made.deck->supportsAutoSave = false;
+        window.setRootViewController(made.deck.get());
+    } else {
+        WorkSheetEditorViewController::Setup setup;
+        setup.ownWindow = true;
+        setup.open = open;
+        setup.save = save;
+        made.sheets = WorkSheetEditorViewController::initWithSetup(std::move(setup));
+        made.sheets->sheet = made.entry;
+        made.sheets->readOnly = out.empty();
+        made.sheets->supportsAutoSave = false;
+        window.setRootViewController(made.sheets.get());
+    }
+    // The editor loads on its own timer; the bench waits for it.
+    Bench* held = &made;
+    UIWindow* shown = &window;
+    made.attach = UIApplication::runLoop().ScheduleTimer(0.05, true, [held, shown, panel, out, object](Timer& timer) {
+        const bool loaded = held->deck ? held->deck->presentationDocument() != nullptr
+                                       : held->sheets->workbook() && held->sheets->worksheetView();
+        if (!loaded || held->bench)
+            return;
+        timer.Invalidate();
+        AttachBench(*held, *shown, panel, out, object);
+    });
+}
+
 // Control+S and Control+Z (Shift for redo) are the screen's whatever has
 // the keys (a panel's field too), as in every editor.
 bool BenchKey(Bench& made, const std::string& name, bool control, bool shift)
 {
-    if (!control || !made.screen || name.size() != 1)
+    if (!control || name.size() != 1)
         return false;
     const char key = char(std::tolower(static_cast<unsigned char>(name[0])));
     if (key != 's' && key != 'z')
         return false;
-    return made.screen->keyCommand(std::string(1, key), true, shift || name == "Z");
+    if (made.screen)
+        return made.screen->keyCommand(std::string(1, key), true, shift || name == "Z");
+    if (!made.bench)
+        return made.deck || made.sheets;
+    // A deck's and a workbook's panel steps are the host's history.
+    if (key == 's') {
+        Say(SaveTo(*made.opened, made.out) ? "saved" : "not saved");
+        return true;
+    }
+    if (shift || name == "Z")
+        made.bench->host().redo();
+    else
+        made.bench->host().undo();
+    return true;
 }
 
 UIScreenProfile WindowProfile()
@@ -202,6 +362,7 @@ UIScreenProfile WindowProfile()
 // UI test harness, the same screen and panel as in the window.
 //   type TEXT | key [Control+][Shift+]NAME | tap-pane X Y | tap-cell
 //   alert-type TEXT | alert-tap TITLE | wait SECONDS | render PNG
+//   caret OFFSET (the insertion point at a glyph offset of the text)
 int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
     const std::string& container)
 {
@@ -239,8 +400,15 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
         made.opened = Open(input);
     }
     Build(made, harness.window(), panel, input, out, object);
-    // The window laid out once before the first step.
+    // The window laid out once before the first step; a deck's or a
+    // workbook's editor loads first.
     harness.advance(0.1);
+    for (int turn = 0; turn < 600 && !made.bench && made.failure.empty(); ++turn)
+        harness.advance(0.05);
+    if (!made.failure.empty())
+        throw UsageError { made.failure };
+    if (!made.bench)
+        throw CommandError { input + ": the editor did not load the document" };
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream words(line);
@@ -292,6 +460,26 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
                 throw CommandError { "drag-pane X1 Y1 X2 Y2: this panel has no pane, or the points are not numbers" };
             harness.drag(harness.pointInView(*pane, { x1, y1 }), harness.pointInView(*pane, { x2, y2 }));
             harness.advance(1);
+        } else if (verb == "caret") {
+            DocumentInfo* info = made.screen ? made.screen->pageView().documentInfo() : nullptr;
+            DocumentContent* content
+                = made.screen && made.opened ? RequireWordDocument(*made.opened, input).GetDocumentContent() : nullptr;
+            char* end = nullptr;
+            const long long offset = std::strtoll(rest.c_str(), &end, 10);
+            const long long length = content ? static_cast<long long>(content->GetGlyphLength()) : 0;
+            if (!info || !content || rest.empty() || *end != '\0' || offset < 0 || offset >= length)
+                throw CommandError { "caret OFFSET: an offset from 0 to " + std::to_string(std::max(0LL, length - 1)) };
+            info->setInsertionPoint(DocumentPosition::Create(content, static_cast<int32_t>(offset)));
+            made.screen->pageView().relayoutVisiblePages(true);
+        } else if (verb == "select") {
+            // select COL ROW COLS ROWS (from 0): the sheet's selection.
+            std::istringstream numbers(rest);
+            int32_t col = 0, row = 0, cols = 0, rows = 0;
+            GridView* grid = made.sheets ? made.sheets->worksheetView() : nullptr;
+            if (!grid || !(numbers >> col >> row >> cols >> rows) || col < 0 || row < 0 || cols < 1 || rows < 1)
+                throw CommandError { "select COL ROW COLS ROWS: a workbook's cells, from 0" };
+            grid->setSelectedRegion(RegionMake(row, col, rows, cols, false, false));
+            grid->setNeedsDisplay();
         } else if (verb == "alert-type") {
             if (!harness.typeIntoAlertField(0, rest))
                 throw CommandError { "alert-type: no alert field on show" };
@@ -314,6 +502,10 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
         }
     }
     CloseBench(made);
+    if (made.attach)
+        made.attach->Invalidate();
+    if (made.deck || made.sheets)
+        harness.window().setRootViewController(nullptr);
     return kExitOK;
 }
 
@@ -376,6 +568,7 @@ int RunWindowed(const std::string& panel, const std::string& input, const std::s
     } else {
         Build(made, *window, panel, input, out, object);
     }
+    made.quit = [loop = x11.get()]() { loop->requestQuit(); };
     x11->setSecondaryClickHandler([&made](GraphicsPoint at) {
         if (made.screen)
             made.screen->secondaryClick(at);
@@ -392,8 +585,14 @@ int RunWindowed(const std::string& panel, const std::string& input, const std::s
     });
     const int status = x11->run();
     CloseBench(made);
+    if (made.attach)
+        made.attach->Invalidate();
     if (made.screen)
         made.screen->closeMenu();
+    if (made.deck || made.sheets)
+        window->setRootViewController(nullptr);
+    if (!made.failure.empty() && usage.empty())
+        usage = made.failure;
     load.reset();
     UIApplication::setRunLoop(nullptr);
     if (!usage.empty())
@@ -423,12 +622,13 @@ int RunBenchPanel(const std::string& panel, const std::string& input, const std:
 bool IsBenchPanel(const std::string& name)
 {
     return name == "busy" || name == "alert" || name == "cells" || name == "quick-colours" || name == "colours"
-        || name == "fonts" || name == "fill" || name == "fill-color" || name == "insert" || name == "tabs";
+        || name == "fonts" || name == "fill" || name == "fill-color" || name == "shapes" || name == "tables"
+        || name == "insert" || name == "tabs";
 }
 
 std::string BenchPanelNames()
 {
-    return "busy, alert, cells, quick-colours, colours, fonts, fill, fill-color, insert, tabs";
+    return "busy, alert, cells, quick-colours, colours, fonts, fill, fill-color, shapes, tables, insert, tabs";
 }
 
 int RunBenchPanel(const std::string&, const std::string&, const std::string&, int64_t, const std::string&)

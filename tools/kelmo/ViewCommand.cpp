@@ -583,8 +583,8 @@ const KelmoCommandRegistration s_viewCommand({
     "--compose | "
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | --panel help FILE [-o "
     "OUT.png] | "
-    "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|insert|tabs [--object N] [-o OUT | "
-    "--container DIR] FILE",
+    "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|shapes|tables|insert|tabs [--object N] "
+    "[-o OUT | --container DIR] FILE",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
     "movies read-only)",
@@ -666,6 +666,10 @@ const KelmoCommandRegistration s_viewCommand({
     "           (--object): each pick changes it (No Fill: no fill)\n"
     "  fill-color  the fill colour screen: its pick shades the selected\n"
     "           paragraphs (No Fill takes the shading away)\n"
+    "  shapes   the shape chooser: each pick inserts a copy of its example\n"
+    "           at the centre of the visible page (one undo step)\n"
+    "  tables   the table chooser: each pick restyles the table holding\n"
+    "           the caret (headless step: caret OFFSET)\n"
     "  insert   the insert-object chooser (320 x 460 on the pad): Media lists\n"
     "           the container's pictures (--container DIR, FILE a container\n"
     "           path saved there), Tables and Shapes their styles; each pick\n"

@@ -781,6 +781,17 @@ void DocumentGraphicWrapper::LowLevelWriteLook()
     if (triangle && freshTriangle && triangle->GetApexRatio() != freshTriangle->GetApexRatio()
         && std::isfinite(triangle->GetApexRatio()))
         LowLevelSetTriangleApexRatio(triangle->GetApexRatio());
+    // A line's arrowheads: a new line's element has none.
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(shape);
+    if (line && (line->GetStartArrowheadStyle() != 0 || line->GetEndArrowheadStyle() != 0)) {
+        const int start = line->GetStartArrowheadStyle(), end = line->GetEndArrowheadStyle();
+        Mirror(
+            [&](OfficeArtSpContainer* container, DocumentBase*) {
+                OfficeBinaryHelper::SetLineStartArrow(container, start);
+                OfficeBinaryHelper::SetLineEndArrow(container, end);
+            },
+            [&](const DOCXTarget& t) { WriteDOCXArrows(t); });
+    }
     RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(false);
     if (auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr) {
         LowLevelSetShapeText(document);

@@ -19,6 +19,35 @@ KelmoPath* KelmoLine::GetLinePath()
     return paths->Count() ? DynamicCast<KelmoPath>(paths->ObjectAt(0)) : nullptr;
 }
 
+const char16_t* KelmoLine::ConnectorPresetName(int connectorType)
+{
+    static constexpr const char16_t* kCurved[]
+        = { u"curvedConnector2", u"curvedConnector3", u"curvedConnector4", u"curvedConnector5" };
+    static constexpr const char16_t* kBent[]
+        = { u"bentConnector2", u"bentConnector3", u"bentConnector4", u"bentConnector5" };
+    if (connectorType == kConnectorCurved)
+        return u"curvedConnector3";
+    if (connectorType == kConnectorElbow)
+        return u"bentConnector3";
+    if (connectorType >= kConnectorCurved2 && connectorType < kConnectorCurved2 + 4)
+        return kCurved[connectorType - kConnectorCurved2];
+    if (connectorType >= kConnectorBent2 && connectorType < kConnectorBent2 + 4)
+        return kBent[connectorType - kConnectorBent2];
+    return nullptr;
+}
+
+void KelmoLine::DoSetupPaths(bool flag)
+{
+    const char16_t* connector = ConnectorPresetName(m_iConnectorType);
+    const String* preset = GetPresetShapeType();
+    const bool plain = !preset || preset->View() == u"line" || preset->View() == u"straightConnector1";
+    if (connector && plain && !GetVertices()) {
+        SetPaths_(GetAdjustedPrimitivePaths(String::Create(std::u16string_view(connector)).get(), true));
+        return;
+    }
+    KelmoComplexShapeWithLine::DoSetupPaths(flag);
+}
+
 void KelmoLine::SetConnectorType(int type)
 {
     InternalCallsScope<KelmoObjectBase> scope(*this);

@@ -35,6 +35,12 @@ public:
 
     // The first of the shape's paths, or none.
     KelmoPath* GetLinePath() override;
+    // A bent or curved connector kept under the plain "line" preset is
+    // drawn with its connector preset's geometry (its own adjust values,
+    // else the preset's), not as a straight line.
+    void DoSetupPaths(bool flag) override;
+    // The preset a connector type is drawn with; none for a straight one.
+    static const char16_t* ConnectorPresetName(int connectorType);
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent(), m_iConnectorType); }
     void Copy(KelmoObjectBase& dst) const override;

@@ -19,6 +19,18 @@ void Drawing::ReleaseWrappers()
     m_pWrappers.clear();
 }
 
+bool Drawing::RemoveGraphicWrapper(SpreadsheetGraphicWrapper* wrapper)
+{
+    for (auto it = m_pWrappers.begin(); it != m_pWrappers.end(); ++it) {
+        if (it->get() != wrapper)
+            continue;
+        wrapper->SetDrawing_(nullptr);
+        m_pWrappers.erase(it);
+        return true;
+    }
+    return false;
+}
+
 uint32_t Drawing::CreateGraphicWrappers()
 {
     ReleaseWrappers();

@@ -64,6 +64,9 @@ public:
         wrapper->SetDrawing_(this);
         m_pWrappers.push_back(std::move(wrapper));
     }
+    // Takes the wrapper out (its object stays with it); false when the
+    // drawing does not hold it.
+    bool RemoveGraphicWrapper(SpreadsheetGraphicWrapper* wrapper);
     uint32_t GetGraphicWrapperCount() const { return static_cast<uint32_t>(m_pWrappers.size()); }
     // Borrowed; none past the end.
     SpreadsheetGraphicWrapper* GetGraphicWrapper(uint32_t index) const

@@ -239,6 +239,28 @@ void Reanchor(AxisEdges& cols, AxisEdges& rows, CellAnchor& anchor, double x, do
 
 } // namespace
 
+bool SpreadsheetGraphicWrapper::InitOneCell(Worksheet* worksheet, double x, double y, double width, double height)
+{
+    m_pWorksheet = worksheet;
+    m_eAnchorType = kAnchorNone;
+    m_pFrom = m_pTo = nullptr;
+    m_pPos = m_pExt = nullptr;
+    if (!worksheet || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height)
+        || width < 0 || height < 0)
+        return false;
+    AxisEdges cols(worksheet, true);
+    AxisEdges rows(worksheet, false);
+    Ref<CellAnchor> from = CellAnchor::Create();
+    Reanchor(cols, rows, *from, x, y);
+    Ref<AnchorXY> extent = AnchorXY::Create();
+    extent->m_luX = width;
+    extent->m_luY = height;
+    m_pFrom = std::move(from);
+    m_pExt = std::move(extent);
+    m_eAnchorType = kAnchorOneCell;
+    return true;
+}
+
 void SpreadsheetGraphicWrapper::NoteAnchorMoved()
 {
     m_pWorksheet->SetDirty();

@@ -81,6 +81,11 @@ public:
     // (borrowed; it also becomes the parent). False, with type 0, for a
     // null anchor, or one whose cells lie outside the sheet's grid.
     bool init(Worksheet* worksheet, SML_anchor_Base* anchor);
+    // A one-cell anchor for a new object whose top-left corner lies at
+    // (x, y), inches from the sheet's top-left corner (left of or above the
+    // sheet counts as its edge), of the size given; bound to no element.
+    // False, with type 0, for a size below 0 or a value that is not finite.
+    bool InitOneCell(Worksheet* worksheet, double x, double y, double width, double height);
     Worksheet* GetWorksheet() const { return m_pWorksheet; }
     // The drawing part that holds the wrapper (borrowed; it lets go of its
     // wrappers before it dies); none for a wrapper made on its own.

@@ -3,7 +3,7 @@
 // wide, refused where the container forbids pictures; a table with a
 // record's rows, columns and fills, refused for counts no table has; a
 // floating copy of a shape example, two picks two separate objects and the
-// example untouched, anchored after a table the caret is in. Each is one
+// example untouched, anchored after a table it would fall in. Each is one
 // undo step that takes everything back; a read-only document takes none.
 
 #include "App/Classes/PageLayout/DocumentInfo.h"
@@ -268,9 +268,9 @@ TEST(PanelHostInsert, TwoPicksOfAShapeAreTwoCopiesAndTheExampleStays)
     ASSERT_TRUE(first && second);
     EXPECT_NE(first->GetGraphic(), second->GetGraphic());
     EXPECT_NE(first->GetGraphic(), example.get());
-    // The example's proportions, 1.5 inches on the longer side.
-    EXPECT_NEAR(first->GetWidth(), 1.5, 1e-9);
-    EXPECT_NEAR(first->GetHeight(), 1.5 * 29 / 58, 1e-9);
+    // The example's own size, 58 x 29 points.
+    EXPECT_NEAR(first->GetWidth(), 58.0 / 72, 1e-9);
+    EXPECT_NEAR(first->GetHeight(), 29.0 / 72, 1e-9);
     // Changing one copy changes neither the other nor the example.
     first->SetFillColor_(0x00FF00FF);
     EXPECT_EQ(second->GetFillColor_(), 0xFF8000FFu);
@@ -280,7 +280,7 @@ TEST(PanelHostInsert, TwoPicksOfAShapeAreTwoCopiesAndTheExampleStays)
     EXPECT_EQ(right - left, 58);
 }
 
-TEST(PanelHostInsert, AShapeWithTheCaretInATableIsAnchoredAfterIt)
+TEST(PanelHostInsert, AShapeOverATableIsAnchoredAfterIt)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
     Session session;
@@ -289,10 +289,12 @@ TEST(PanelHostInsert, AShapeWithTheCaretInATableIsAnchoredAfterIt)
     record.numberOfNormalRows = 2;
     record.numberOfNormalColumns = 2;
     ASSERT_TRUE(session.host->insertTable(record)) << session.host->lastRefusal();
-    // The caret into the table's first cell.
-    DocumentInfo& info = *session.view->documentInfo();
-    info.SetSelectionRange(*DocumentRange::Create(session.document->GetDocumentContent(), 1, 1));
-    ASSERT_TRUE(info.GetSelectionRange().GetStart()->GetParagraph());
+    // The table opens the document: the page's first glyph is in a cell.
+    Ref<DocumentPosition> first = DocumentPosition::Create(session.document->GetDocumentContent(), 0);
+    bool inTable = false;
+    for (BaseChildObject1* node = first->GetParagraph(); node; node = node->GetParent())
+        inTable = inTable || node->IsTable();
+    ASSERT_TRUE(inTable);
     RefPtr<KelmoObjectBase> example
         = KelmoObjectBase::CreateObjectFromType_(KelmoObjectBase::kTypeEllipse, nullptr, nullptr);
     ASSERT_TRUE(example);

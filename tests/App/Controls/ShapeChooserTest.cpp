@@ -19,6 +19,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Graphics/RasterCompare.h"
 #include "Platform/Foundation/DeviceInfo.h"
+#include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
@@ -71,7 +72,7 @@ struct ShapePane {
     RefPtr<PageableShapeChooserView> chooser;
 };
 
-std::string Preset(KelmoObjectBase* object)
+std::string ExamplePreset(KelmoObjectBase* object)
 {
     auto* shape = DynamicCast<KelmoComplexShape>(object);
     return shape && shape->GetPresetShapeType() ? shape->GetPresetShapeType()->UTF8() : std::string();
@@ -85,7 +86,7 @@ struct ExampleRow {
 };
 
 // Positions 1 to 12 of pages 1 to 3 (the first three differ by page).
-std::vector<ExampleRow> PageRows(int page)
+std::vector<ExampleRow> ShapePageRows(int page)
 {
     const int type = page == 1 ? 0 : page == 2 ? 2 : 1;
     std::vector<ExampleRow> rows;
@@ -144,14 +145,14 @@ TEST(ShapeChooser, TheFortyEightExamplesFollowTheTables)
         }
         if (page == 4) {
             EXPECT_EQ(typeid(example), typeid(ExampleComplexShape));
-            EXPECT_EQ(Preset(object), Unicode::EncodeUTF8(ShapeChooserView::kPresetNames[i - 36]));
+            EXPECT_EQ(ExamplePreset(object), Unicode::EncodeUTF8(ShapeChooserView::kPresetNames[i - 36]));
             EXPECT_EQ(QuvAdaptors::colorWithOpacity(*shape->GetFillStyle()), fills[3]);
             EXPECT_TRUE(shape->GetLineStyle()->GetHasLine());
             continue;
         }
-        const ExampleRow row = PageRows(page)[i % 12];
+        const ExampleRow row = ShapePageRows(page)[i % 12];
         EXPECT_EQ(typeid(example), row.frame);
-        EXPECT_EQ(Preset(object), row.preset);
+        EXPECT_EQ(ExamplePreset(object), row.preset);
         KelmoLineStyle* line = shape->GetLineStyle();
         EXPECT_EQ(QuvAdaptors::colorWithOpacity(*line), 0x000000FFu);
         if (row.frame == typeid(ExampleTextBox)) {
@@ -335,7 +336,7 @@ TEST(ShapeChooser, TapsPickExamplesAndSwipesDoNot)
     harness.tap(harness.pointInView(*examples[47], { 40, 40 }));
     harness.advance(0.5);
     ASSERT_EQ(delegate.picked.size(), 3u);
-    EXPECT_EQ(Preset(delegate.picked[2]), "sun");
+    EXPECT_EQ(ExamplePreset(delegate.picked[2]), "sun");
     EXPECT_EQ(delegate.picked[2]->GetPositionX_(), 10);
     EXPECT_EQ(delegate.picked[2]->GetPositionY_(), 10);
     // No selection, no edit menu, no first responder after the picks.
@@ -419,7 +420,7 @@ TEST(ShapeChooser, AThousandPicksLeaveTheExampleAsItWas)
     double l = 0, t = 0, r = 0, b = 0;
     object->GetExtent(&l, &t, &r, &b);
     EXPECT_EQ(r, 78);
-    EXPECT_EQ(Preset(object), "sun");
+    EXPECT_EQ(ExamplePreset(object), "sun");
 }
 
 void ExpectShapeGolden(UITestHarness& harness, const std::string& stem)

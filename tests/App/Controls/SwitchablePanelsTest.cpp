@@ -41,10 +41,13 @@ public:
     {
         harness.window().setRootViewController(nullptr);
         harness.advance(1);
-        DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
+        DeviceInfo::SetIdiom(m_idiomBefore);
         ResetCachedSystemChecks();
     }
     UITestHarness harness;
+
+private:
+    const DeviceInfo::InterfaceIdiom m_idiomBefore = DeviceInfo::Idiom();
 };
 
 Ref<UIView> Page(const char16_t* words, GraphicsColor colour)

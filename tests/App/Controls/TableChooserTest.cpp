@@ -63,7 +63,7 @@ struct TablePane {
     Ref<PageableTableChooserView> chooser;
 };
 
-uint32_t Rgb(const std::array<uint8_t, 3>& p)
+uint32_t TableRgb(const std::array<uint8_t, 3>& p)
 {
     return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
@@ -213,14 +213,14 @@ TEST(TableChooser, StyleChooserWithoutPageControl)
     view->removeFromSuperview();
 }
 
-std::string SvgColour(uint32_t rgba)
+std::string TableSvgColour(uint32_t rgba)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "fill='#%06X' fill-opacity='%.4f'", rgba >> 8, (rgba & 0xFF) / 255.0);
     return buffer;
 }
 
-std::string SvgStroke(uint32_t rgba, double width)
+std::string TableSvgStroke(uint32_t rgba, double width)
 {
     char buffer[80];
     std::snprintf(buffer, sizeof buffer, "stroke='#%06X' stroke-opacity='%.4f' stroke-width='%g'", rgba >> 8,
@@ -246,11 +246,11 @@ std::string TableSvg(const wp::TableProperties& t, GraphicsRect rect)
     std::string s;
     const auto rectangle = [&](double rx, double ry, double rw, double rh, uint32_t colour) {
         s += "<rect x='" + TableSvgNumber(rx) + "' y='" + TableSvgNumber(ry) + "' width='" + TableSvgNumber(rw)
-            + "' height='" + TableSvgNumber(rh) + "' " + SvgColour(colour) + " shape-rendering='crispEdges'/>";
+            + "' height='" + TableSvgNumber(rh) + "' " + TableSvgColour(colour) + " shape-rendering='crispEdges'/>";
     };
     const auto line = [&](double x1, double y1, double x2, double y2, uint32_t colour, double width) {
         s += "<line x1='" + TableSvgNumber(x1) + "' y1='" + TableSvgNumber(y1) + "' x2='" + TableSvgNumber(x2)
-            + "' y2='" + TableSvgNumber(y2) + "' " + SvgStroke(colour, width) + " shape-rendering='crispEdges'/>";
+            + "' y2='" + TableSvgNumber(y2) + "' " + TableSvgStroke(colour, width) + " shape-rendering='crispEdges'/>";
     };
     if (t.numberOfHeaderColumns > 0)
         rectangle(x, y + RH * t.numberOfHeaderRows + 0.5, CW * t.numberOfHeaderColumns, RH * t.numberOfNormalRows,
@@ -374,14 +374,14 @@ TEST(TableChooser, RecordsThatCannotBeDrawnAsATable)
         ExampleTable::drawTable(*image, t, preview->bounds());
         const RasterCompare::RGBImage drawn = RasterCompare::FromContext(*image);
         // The middle of the table: white when only the frame is drawn.
-        const uint32_t middle = Rgb(drawn.At(65, 50));
+        const uint32_t middle = TableRgb(drawn.At(65, 50));
         if (c.frameOnly) {
             EXPECT_EQ(middle, 0xFFFFFFu);
         } else if ((c.colour & 0xFF) == 0xFF) {
             EXPECT_NE(middle, 0xFFFFFFu);
         }
         // The frame is there in every case.
-        EXPECT_TRUE(Rgb(drawn.At(3, 50)) == 0 || Rgb(drawn.At(4, 50)) == 0);
+        EXPECT_TRUE(TableRgb(drawn.At(3, 50)) == 0 || TableRgb(drawn.At(4, 50)) == 0);
         for (double bad : { 0.0, std::numeric_limits<double>::quiet_NaN(), 1e7 })
             ExampleTable::drawTable(*image, t, { 0, 0, bad, bad });
     }

@@ -55,7 +55,7 @@ public:
         editor->dismissExistingPopovers();
         harness.window().setRootViewController(nullptr);
         harness.advance(1);
-        DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
+        DeviceInfo::SetIdiom(m_idiomBefore);
         ResetCachedSystemChecks();
     }
     std::vector<std::u16string> segments(NewNoteObjectViewController& chooser)
@@ -66,6 +66,7 @@ public:
             titles.push_back(control->titleForSegmentAtIndex(i));
         return titles;
     }
+    const DeviceInfo::InterfaceIdiom m_idiomBefore = DeviceInfo::Idiom();
     UITestHarness harness;
     RefPtr<ChooserEditor> editor;
     RefPtr<TintedNavigationController> navigation;

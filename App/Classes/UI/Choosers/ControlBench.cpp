@@ -13,11 +13,14 @@
 #include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UILabel.h"
+#include "App/Classes/UI/Choosers/ShapeChooserView.h"
+#include "App/Classes/UI/Choosers/TableChooserView.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Spreadsheet/Worksheet.h"
 #include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/FontPicker.h"
 #include "Platform/UI/UIButton.h"
@@ -142,6 +145,29 @@ private:
     ControlBench* m_bench;
 };
 
+// The shape and table choosers' picks, handed on to the bench until it
+// goes.
+class ControlBench::ChooserTarget final : public Object,
+                                          public PageableShapeChooserViewDelegate,
+                                          public PageableTableChooserViewDelegate {
+public:
+    explicit ChooserTarget(ControlBench& bench) : m_bench(&bench) { }
+    void forget() { m_bench = nullptr; }
+    void shapeWasSelected(KelmoObjectBase& object) override
+    {
+        if (m_bench)
+            m_bench->shapePicked(object);
+    }
+    void tableWasSelected(const wp::TableProperties& record) override
+    {
+        if (m_bench)
+            m_bench->tablePicked(record);
+    }
+
+private:
+    ControlBench* m_bench;
+};
+
 // The insert chooser reports to its delegate, which it holds: this one
 // hands each pick on to the bench, and is forgotten when the bench goes.
 class ControlBench::InsertTarget final : public Object, public NewNoteObjectViewControllerDelegate {
@@ -151,17 +177,17 @@ public:
     void imageAdded(UIImage& image) override
     {
         if (m_bench)
-            m_bench->picturePicked(image);
+            m_bench->insertPicturePicked(image);
     }
     void tableChosen(const wp::TableProperties& properties) override
     {
         if (m_bench)
-            m_bench->tablePicked(properties);
+            m_bench->insertTablePicked(properties);
     }
     void shapeChosen(KelmoObjectBase& example) override
     {
         if (m_bench)
-            m_bench->shapePicked(example);
+            m_bench->insertShapePicked(example);
     }
 
 private:
@@ -171,7 +197,7 @@ private:
 const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
-        "fill-color", "insert", "tabs" };
+        "fill-color", "shapes", "tables", "insert", "tabs" };
     return names;
 }
 
@@ -190,8 +216,9 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
     };
     if (!knowsPanel(setup.panel))
         return fail("no panel \"" + setup.panel + "\"");
-    if (!setup.window || !setup.document)
-        return fail("the panel needs a window and a document");
+    const int documents = (setup.document ? 1 : 0) + (setup.deck ? 1 : 0) + (setup.workbook ? 1 : 0);
+    if (!setup.window || documents != 1)
+        return fail("the panel needs a window and one document");
     std::unique_ptr<ControlBench> bench(new ControlBench(std::move(setup)));
     if (bench->m_setup.object >= 0 && !bench->m_host.bindObject(bench->m_setup.object))
         return fail(bench->m_host.lastRefusal());
@@ -201,12 +228,21 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
                 : "drawing object " + std::to_string(bench->m_setup.object) + " has no fill to choose");
     ControlBench* held = bench.get();
     bench->m_host.refused = [held](const std::string& message) { held->say("refused: " + message); };
+    if (bench->m_setup.redraw)
+        bench->m_host.changed = bench->m_setup.redraw;
     return bench;
 }
 
-ControlBench::ControlBench(Setup setup)
-    : m_setup(std::move(setup)),
-      m_host(*m_setup.document, m_setup.view, m_setup.readOnly)
+PanelHost ControlBench::makeHost(const Setup& setup)
+{
+    if (setup.deck)
+        return PanelHost(*setup.deck, setup.slide, setup.readOnly);
+    if (setup.workbook)
+        return PanelHost(*setup.workbook, setup.selection, setup.readOnly);
+    return PanelHost(*setup.document, setup.view, setup.readOnly);
+}
+
+ControlBench::ControlBench(Setup setup) : m_setup(std::move(setup)), m_host(makeHost(m_setup))
 {
     // The overlay is every panel's: saves and loads show it.
     UIWindow& window = *m_setup.window;
@@ -223,6 +259,12 @@ ControlBench::~ControlBench()
         m_fillTarget->forget();
     if (m_fillChooser)
         m_fillChooser->setViewDelegate(nullptr);
+    if (m_chooserTarget)
+        m_chooserTarget->forget();
+    if (m_shapeChooser)
+        m_shapeChooser->setDelegate(nullptr);
+    if (m_tableChooser)
+        m_tableChooser->setDelegate(nullptr);
     if (m_insertTarget)
         m_insertTarget->forget();
     if (m_insertChooser)
@@ -266,10 +308,54 @@ void ControlBench::begin()
         showFill();
     else if (m_setup.panel == "fill-color")
         showFillColour();
+    else if (m_setup.panel == "shapes")
+        showShapes();
+    else if (m_setup.panel == "tables")
+        showTables();
     else if (m_setup.panel == "insert")
         showInsert();
     else if (m_setup.panel == "tabs")
         showTabs();
+}
+
+void ControlBench::showShapes()
+{
+    m_chooserTarget = adoptRef(new ChooserTarget(*this));
+    const GraphicsSize size = m_setup.idiom == Idiom::kPhone
+        ? GraphicsSize { m_setup.window->bounds().width, m_setup.window->bounds().height }
+        : kPaneSize;
+    Ref<PageableShapeChooserView> chooser = PageableShapeChooserView::init({ 0, 0, size.width, size.height });
+    chooser->setDelegate(m_chooserTarget.get());
+    m_shapeChooser = chooser;
+    showPane(chooser);
+}
+
+void ControlBench::showTables()
+{
+    m_chooserTarget = adoptRef(new ChooserTarget(*this));
+    const GraphicsSize size = m_setup.idiom == Idiom::kPhone
+        ? GraphicsSize { m_setup.window->bounds().width, m_setup.window->bounds().height }
+        : kPaneSize;
+    Ref<PageableTableChooserView> chooser = PageableTableChooserView::init({ 0, 0, size.width, size.height });
+    chooser->setDelegate(m_chooserTarget.get());
+    m_tableChooser = chooser;
+    showPane(chooser);
+}
+
+void ControlBench::shapePicked(const KelmoObjectBase& example)
+{
+    const auto* shape = DynamicCast<KelmoComplexShape>(&example);
+    const String* preset = shape ? shape->GetPresetShapeType() : nullptr;
+    if (m_host.insertShape(example))
+        say("shape " + (preset ? preset->UTF8() : std::string("inserted")));
+}
+
+void ControlBench::tablePicked(const wp::TableProperties& record)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", record.headerRowColor);
+    if (m_host.applyTableStyle(record))
+        say(std::string("table style ") + hex);
 }
 
 void ControlBench::showNavigationPane(UINavigationController& navigation, GraphicsSize popoverSize)
@@ -300,7 +386,7 @@ void ControlBench::showInsert()
     chooser->setDelegate(m_insertTarget.get());
 }
 
-void ControlBench::picturePicked(UIImage& picture)
+void ControlBench::insertPicturePicked(UIImage& picture)
 {
     if (!m_host.insertPicture(picture)) {
         if (m_host.lastRefusal() == PanelHost::kPicturesDisabled)
@@ -326,7 +412,7 @@ void ControlBench::showPicturesDisabled()
     say("alert " + m_alert->title());
 }
 
-void ControlBench::tablePicked(const wp::TableProperties& properties)
+void ControlBench::insertTablePicked(const wp::TableProperties& properties)
 {
     if (!m_host.insertTable(properties))
         return;
@@ -342,7 +428,7 @@ void ControlBench::tablePicked(const wp::TableProperties& properties)
     say(line);
 }
 
-void ControlBench::shapePicked(KelmoObjectBase& example)
+void ControlBench::insertShapePicked(KelmoObjectBase& example)
 {
     if (!m_host.insertShape(example))
         return;
@@ -414,6 +500,12 @@ void ControlBench::showFillColour()
                 if (const DocumentShading* shading = style->GetBackgroundShading())
                     if (const KelmoColor* back = shading->GetBackgroundColor(); back && !back->GetIsAuto())
                         now = back->GetColor_() | 0xFF;
+    if (m_setup.workbook && m_setup.selection) {
+        const PanelSheetSelection selected = m_setup.selection();
+        uint32_t colour = 0;
+        if (selected.sheet && selected.sheet->GetRegionBackgroundColor_(selected.region, &colour))
+            now = (colour & 0xFF) == 0 ? 0xFFFFFF00 : colour | 0xFF;
+    }
     screen->SetPageableFillChooserViewDelegate(m_fillTarget.get());
     screen->SetColor(now);
     if (m_setup.idiom == Idiom::kPad) {
@@ -434,6 +526,11 @@ void ControlBench::fillPicked(PageableFillChooserView& chooser)
     if (m_setup.panel == "fill") {
         if (m_host.commitObjectFill())
             say(std::string("fill ") + hex);
+        return;
+    }
+    if (m_setup.workbook) {
+        if (m_host.apply(PanelReport::CellFill(colour)))
+            say(std::string("cells ") + hex);
         return;
     }
     if (m_host.apply(PanelReport::ParagraphShading(colour)))
@@ -532,7 +629,7 @@ void ControlBench::colourPicked(uint32_t colour, bool more)
     }
     char hex[16];
     std::snprintf(hex, sizeof hex, "%08X", colour);
-    const bool object = m_host.boundObject() != nullptr;
+    const bool object = m_host.hasBoundObject();
     if (m_host.apply(object ? PanelReport::ObjectFill(colour) : PanelReport::TextColor(colour)))
         say(std::string(object ? "fill " : "colour ") + hex);
 }

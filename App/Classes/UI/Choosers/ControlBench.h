@@ -14,10 +14,15 @@
 // quick colours' is; "fill" the paged fill chooser on the bound drawing
 // object's own fill (--object), each pick one undo step of the document;
 // "fill-color" the fill colour screen, whose pick becomes the selection's
-// paragraphs' shading; "insert" the insert-object chooser with its three
-// pages (pictures of the container, tables, shapes), each pick inserted at
-// the caret as one undo step, the chooser staying open for the next;
-// "tabs" a segments navigation controller of three titled pages.
+// paragraphs' shading, or on a workbook the selected cells' fill; "shapes"
+// the shape chooser, each pick a copy of its example inserted at the
+// centre of the visible page; "tables" the table chooser, each pick
+// restyling the table under the caret; "insert" the insert-object chooser
+// with its three pages (pictures of the container, tables, shapes), each
+// pick inserted at the caret as one undo step, the chooser staying open
+// for the next; "tabs" a segments navigation controller of three titled
+// pages. On a deck the objects are the slide on show's shapes, on a
+// workbook the sheet's drawing objects.
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -37,13 +42,22 @@ namespace kelmo {
 
 class CoreTextScrollView;
 class DocumentBase;
+class PresentationDocument;
+class Slide;
+class Workbook;
 class ColorChooserViewController;
 class FillColorViewController;
 class FontPicker;
+class KelmoObjectBase;
 class NewNoteObjectViewController;
 class PageableFillChooserView;
+class PageableShapeChooserView;
+class PageableTableChooserView;
 class SegmentsNavigationController;
 class UINavigationController;
+namespace wp {
+struct TableProperties;
+}
 
 // Work run on a thread of its own while the window's loop goes on turning
 // under the busy overlay; done runs on the loop once the work has ended.
@@ -89,9 +103,19 @@ public:
         std::string panel;
         Idiom idiom = Idiom::kPad;
         UIWindow* window = nullptr;
+        // The document: a word-processing document (with its page view), a
+        // deck (with the slide on show) or a workbook (with the sheet on
+        // show and its selection); exactly one.
         DocumentBase* document = nullptr;
         // The page view showing the document (its selection), or none.
         CoreTextScrollView* view = nullptr;
+        PresentationDocument* deck = nullptr;
+        std::function<Slide*()> slide;
+        Workbook* workbook = nullptr;
+        std::function<PanelSheetSelection()> selection;
+        // The editor's screen shown again after each step, undo and redo
+        // (the page view redraws itself).
+        std::function<void()> redraw;
         bool readOnly = false;
         // The drawing object the panel is bound to; -1 for the selection.
         int64_t object = -1;
@@ -121,6 +145,8 @@ public:
     LabelTextViewCell* cell() const { return m_cell.get(); }
     FontPicker* fontPicker() const { return m_fontPicker.get(); }
     PageableFillChooserView* fillChooser() const;
+    PageableShapeChooserView* shapeChooser() const { return m_shapeChooser.get(); }
+    PageableTableChooserView* tableChooser() const { return m_tableChooser.get(); }
     NewNoteObjectViewController* insertChooser() const { return m_insertChooser.get(); }
     SegmentsNavigationController* segments() const { return m_segments.get(); }
 
@@ -136,6 +162,7 @@ public:
 
 private:
     explicit ControlBench(Setup setup);
+    static PanelHost makeHost(const Setup& setup);
     void say(const std::string& line);
     void showPane(Ref<UIView> content, UIViewController* owner = nullptr);
     void showAlert();
@@ -148,17 +175,22 @@ private:
     void showFillColour();
     void fillPicked(PageableFillChooserView& chooser);
     void colourPicked(uint32_t colour, bool more);
+    void showShapes();
+    void showTables();
+    void shapePicked(const KelmoObjectBase& example);
+    void tablePicked(const wp::TableProperties& record);
+    class ColourTarget;
+    class FillTarget;
+    class ChooserTarget;
     void showInsert();
     void showTabs();
     // A navigation controller as the pane: in the pad's popover, or over
     // the whole window on the phone, told that it appears.
     void showNavigationPane(UINavigationController& navigation, GraphicsSize popoverSize);
-    void picturePicked(UIImage& picture);
-    void tablePicked(const wp::TableProperties& properties);
-    void shapePicked(KelmoObjectBase& example);
+    void insertPicturePicked(UIImage& picture);
+    void insertTablePicked(const wp::TableProperties& properties);
+    void insertShapePicked(KelmoObjectBase& example);
     void showPicturesDisabled();
-    class ColourTarget;
-    class FillTarget;
     class InsertTarget;
 
     Setup m_setup;
@@ -176,6 +208,9 @@ private:
     RefPtr<FillTarget> m_fillTarget;
     RefPtr<PageableFillChooserView> m_fillChooser;
     RefPtr<FillColorViewController> m_fillColour;
+    RefPtr<ChooserTarget> m_chooserTarget;
+    RefPtr<PageableShapeChooserView> m_shapeChooser;
+    RefPtr<PageableTableChooserView> m_tableChooser;
     RefPtr<InsertTarget> m_insertTarget;
     RefPtr<NewNoteObjectViewController> m_insertChooser;
     RefPtr<UINavigationController> m_navigationPane;

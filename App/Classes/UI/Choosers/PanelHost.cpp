@@ -12,7 +12,11 @@
 #include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/Graphics/ImageDecoder.h"
 #include "Platform/UI/UIImage.h"
+#include "App/Classes/Adaptors/QuvAdaptors.h"
+#include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/WordProcessor/TableProperties.h"
+#include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
@@ -25,9 +29,12 @@
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/OfficeDocumentModifier.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Engine/OfficeDocument/Undo/UndoAction.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <algorithm>
@@ -106,7 +113,7 @@ std::u16string TitleText(const std::string& utf8, size_t limit)
 // (so the report never joins it) and opened again after.
 class OneStep {
 public:
-    explicit OneStep(DocumentBase& document)
+    explicit OneStep(OfficeDocument& document)
         : m_document(document),
           m_open(document.GetUndoManager()->GetTetherCount()),
           m_groups(document.GetUndoManager()->GetUndoActionCount())
@@ -124,7 +131,7 @@ public:
     bool made() const { return m_document.GetUndoManager()->GetUndoActionCount() != m_groups; }
 
 private:
-    DocumentBase& m_document;
+    OfficeDocument& m_document;
     uint32_t m_open;
     uint32_t m_groups;
 };
@@ -132,8 +139,25 @@ private:
 } // namespace
 
 PanelHost::PanelHost(DocumentBase& document, CoreTextScrollView* view, bool readOnly)
-    : m_document(document),
+    : m_host(Host::kWordDocument),
+      m_document(&document),
       m_view(view),
+      m_readOnly(readOnly)
+{
+}
+
+PanelHost::PanelHost(PresentationDocument& deck, std::function<Slide*()> slide, bool readOnly)
+    : m_host(Host::kDeck),
+      m_deck(&deck),
+      m_slide(std::move(slide)),
+      m_readOnly(readOnly)
+{
+}
+
+PanelHost::PanelHost(Workbook& workbook, std::function<PanelSheetSelection()> selection, bool readOnly)
+    : m_host(Host::kWorkbook),
+      m_workbook(&workbook),
+      m_selection(std::move(selection)),
       m_readOnly(readOnly)
 {
 }
@@ -151,7 +175,13 @@ bool PanelHost::refuse(std::string message)
 bool PanelHost::bindObject(int64_t index)
 {
     m_object = nullptr;
-    DocumentContent* content = m_document.GetDocumentContent();
+    m_shape = nullptr;
+    m_shapeHome = nullptr;
+    if (m_host == Host::kDeck)
+        return bindDeckObject(index);
+    if (m_host == Host::kWorkbook)
+        return bindSheetObject(index);
+    DocumentContent* content = m_document->GetDocumentContent();
     const size_t count = content ? content->GetObjectAnchors().size() : 0;
     if (index < 0 || static_cast<uint64_t>(index) >= count)
         return refuse("there is no drawing object " + std::to_string(index) + " (" + std::to_string(count) + ")");
@@ -165,6 +195,10 @@ bool PanelHost::bindObject(int64_t index)
 
 PanelHost::FillState PanelHost::fillState() const
 {
+    if (m_shape) {
+        const KelmoFillStyle* fill = m_shape->GetFillStyle();
+        return fill ? FillState { fill->GetFillType(), fill->GetColor_(), fill->GetOpacity() } : FillState {};
+    }
     if (!m_object)
         return {};
     return { m_object->GetFillType(), m_object->GetFillColor_(), m_object->GetOpacity() };
@@ -172,7 +206,9 @@ PanelHost::FillState PanelHost::fillState() const
 
 KelmoFillStyle* PanelHost::boundFillStyle()
 {
-    auto* shape = m_object ? DynamicCast<KelmoGraphicObjectBase>(m_object->GetGraphic()) : nullptr;
+    auto* shape = m_shape ? m_shape.get()
+        : m_object        ? DynamicCast<KelmoGraphicObjectBase>(m_object->GetGraphic())
+                          : nullptr;
     if (!shape)
         return nullptr;
     const bool made = !shape->GetFillStyle();
@@ -185,7 +221,7 @@ KelmoFillStyle* PanelHost::boundFillStyle()
 
 bool PanelHost::objectStillPresent() const
 {
-    DocumentContent* content = m_document.GetDocumentContent();
+    DocumentContent* content = m_document->GetDocumentContent();
     ObjectAnchor* own = m_object ? m_object->GetObjectAnchor() : nullptr;
     if (!content || !own || !own->GetParent())
         return false;
@@ -198,6 +234,8 @@ bool PanelHost::objectStillPresent() const
 bool PanelHost::commitObjectFill()
 {
     m_refusal.clear();
+    if (m_shape)
+        return commitShapeFill();
     if (!m_object)
         return refuse("no drawing object is bound");
     KelmoFillStyle* fill = boundFillStyle();
@@ -220,7 +258,7 @@ bool PanelHost::commitObjectFill()
     fill->SetColor_(m_fillBefore.colour);
     fill->SetOpacity_(m_fillBefore.opacity);
     {
-        OneStep step(m_document);
+        OneStep step(*m_document);
         m_object->SetFillColor_(after.colour);
         m_object->SetOpacity(after.opacity);
         m_object->SetFillType(after.type);
@@ -243,6 +281,22 @@ bool PanelHost::apply(const PanelReport& report)
     switch (report.kind) {
     case PanelReport::Kind::kTitle:
         return applyTitle(report.text);
+    case PanelReport::Kind::kCellFill:
+        if (m_host != Host::kWorkbook)
+            return refuse("there are no selected cells to fill");
+        return applyCellFill(report.colour);
+    default:
+        break;
+    }
+    if (m_host != Host::kWordDocument) {
+        if (report.kind == PanelReport::Kind::kObjectFill)
+            return applyShapeFill(report.colour);
+        if (report.kind == PanelReport::Kind::kParagraphShading)
+            return refuse("there are no paragraphs selected to shade");
+        // The text reports need a page view's selection.
+        return refuse("there is no selection to change");
+    }
+    switch (report.kind) {
     case PanelReport::Kind::kTextColor:
     case PanelReport::Kind::kHighlightColor:
     case PanelReport::Kind::kFontFace:
@@ -253,13 +307,15 @@ bool PanelHost::apply(const PanelReport& report)
         return applyObjectFill(report.colour);
     case PanelReport::Kind::kParagraphShading:
         return applyParagraphShading(report.colour);
+    default:
+        break;
     }
     return refuse("an unknown report");
 }
 
 bool PanelHost::applyTitle(const std::string& text)
 {
-    OfficeDocumentModifier* modifier = m_document.GetOfficeDocumentModifier();
+    OfficeDocumentModifier* modifier = office().GetOfficeDocumentModifier();
     if (!modifier || !modifier->CanSetDocumentTitle())
         return refuse("this document has no properties to hold a title");
     const std::u16string title = TitleText(text, kMaxTitleLength);
@@ -269,11 +325,22 @@ bool PanelHost::applyTitle(const std::string& text)
         before = std::u16string(now->View());
     if (before && *before == title)
         return true;
-    OneStep step(m_document);
+    if (m_workbook) {
+        // The workbook's own stack keeps its steps.
+        if (!modifier->SetDocumentTitle(String::Create(title).get()))
+            return refuse("the title could not be set");
+        m_workbook->AddUndo(TitleUndoAction::Create(*modifier, std::move(before), title));
+        m_workbook->SetDirty();
+        redraw(false);
+        return true;
+    }
+    OneStep step(office());
     if (!modifier->SetDocumentTitle(String::Create(title).get()))
         return refuse("the title could not be set");
     Ref<TitleUndoAction> action = TitleUndoAction::Create(*modifier, std::move(before), title);
-    m_document.GetUndoManager()->RegisterUndoAction_(action.get());
+    office().GetUndoManager()->RegisterUndoAction_(action.get());
+    if (m_deck)
+        m_deck->SetDirty();
     redraw(false);
     return true;
 }
@@ -317,8 +384,8 @@ bool PanelHost::applyCharacterStyle(const PanelReport& report)
         return true;
     }
     {
-        OneStep step(m_document);
-        if (!m_document.SetTextStyleAt(*selection.GetStart(), *selection.GetEnd(), *style, false))
+        OneStep step(*m_document);
+        if (!m_document->SetTextStyleAt(*selection.GetStart(), *selection.GetEnd(), *style, false))
             return refuse("the selection's style could not be changed");
     }
     m_view->characterStyleDidChange();
@@ -333,7 +400,7 @@ bool PanelHost::applyObjectFill(uint32_t colour)
         return refuse("no drawing object is bound");
     // The object must still be one of the document's: one deleted since
     // the panel opened is not written to.
-    DocumentContent* content = m_document.GetDocumentContent();
+    DocumentContent* content = m_document->GetDocumentContent();
     ObjectAnchor* own = m_object->GetObjectAnchor();
     bool present = false;
     if (content && own && own->GetParent())
@@ -342,7 +409,7 @@ bool PanelHost::applyObjectFill(uint32_t colour)
     if (!present)
         return refuse("the drawing object was deleted: nothing was changed");
     {
-        OneStep step(m_document);
+        OneStep step(*m_document);
         const int type = m_object->GetFillType();
         if (type != KelmoFillStyle::kFillSolid && type != KelmoFillStyle::kFillPicture)
             m_object->SetFillType(KelmoFillStyle::kFillSolid);
@@ -368,8 +435,8 @@ bool PanelHost::applyParagraphShading(uint32_t colour)
     Ref<DocumentParagraphStyle> style = DocumentParagraphStyle::Create();
     style->SetBackgroundShading_(shading);
     {
-        OneStep step(m_document);
-        if (!m_document.SetParagraphStyle(*first, *last, *style))
+        OneStep step(*m_document);
+        if (!m_document->SetParagraphStyle(*first, *last, *style))
             return refuse("the paragraphs' shading could not be changed");
     }
     redraw(true);
@@ -387,11 +454,120 @@ void PanelHost::redraw(bool layout)
         changed();
 }
 
+RefPtr<KelmoObjectBase> PanelHost::InsertedCopy(const KelmoObjectBase& example)
+{
+    RefPtr<KelmoObjectBase> copy = QuvAdaptors::newCloneInternal(example);
+    auto* shape = copy ? DynamicCast<KelmoGraphicObjectBase>(copy.get()) : nullptr;
+    if (KelmoFillStyle* fill = shape ? shape->GetFillStyle() : nullptr) {
+        const bool seeThrough = fill->GetFillType() == KelmoFillStyle::kFillSolid && !(fill->GetOpacity() > 0);
+        if (seeThrough || DynamicCast<KelmoLine>(shape))
+            fill->SetFillType_(KelmoFillStyle::kFillNone);
+    }
+    return copy;
+}
+
+bool PanelHost::insertShape(const KelmoObjectBase& example)
+{
+    m_refusal.clear();
+    if (m_readOnly)
+        return refuse(HostText(u"The document is read-only: nothing was changed."));
+    if (m_host == Host::kDeck)
+        return insertSlideShape(example);
+    if (m_host == Host::kWorkbook)
+        return insertSheetShape(example);
+    DocumentContent* content = m_document ? m_document->GetDocumentContent() : nullptr;
+    if (!content)
+        return refuse("this document holds no drawings");
+    // The document gets its own copy: the chooser's example stays the
+    // chooser's, and two picks make two independent objects.
+    RefPtr<KelmoObjectBase> copy = InsertedCopy(example);
+    if (!copy)
+        return refuse("the shape could not be copied");
+    double l = 0, t = 0, r = 0, b = 0;
+    copy->GetExtent(&l, &t, &r, &b);
+    constexpr double kPointsPerInch = 72;
+    double width = (r - l) / kPointsPerInch, height = (b - t) / kPointsPerInch;
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
+        width = height = 1;
+    // The centre of what the view shows, in inches on its page.
+    double x = 1, y = 1;
+    uint32_t anchorOffset = 0;
+    if (m_view && m_view->documentInfo()) {
+        const GraphicsPoint offset = m_view->contentOffset();
+        const GraphicsRect bounds = m_view->bounds();
+        const double cx = offset.x + bounds.width / 2, cy = offset.y + bounds.height / 2;
+        const int64_t page = m_view->pageFromY(cy);
+        if (CoreTextPageInfo* info = m_view->documentInfo()->pageInfoForPage(page)) {
+            anchorOffset = info->startOffset;
+            const double px = m_view->UnitToLogicalUnit(cx - m_view->pageViewsOffset());
+            const double py = m_view->UnitToLogicalUnit(cy - m_view->yFromPage(page));
+            if (std::isfinite(px) && std::isfinite(py)) {
+                x = std::max(0.0, px - width / 2);
+                y = std::max(0.0, py - height / 2);
+            }
+        }
+    }
+    Ref<DocumentPosition> anchor = DocumentPosition::Create(content, int32_t(anchorOffset));
+    BaseChildObject1* outermost = nullptr;
+    for (BaseChildObject1* node = anchor->GetParagraph(); node; node = node->GetParent())
+        if (node->IsTable())
+            outermost = node;
+    if (outermost)
+        anchor = DocumentPosition::Create(content, int32_t(outermost->GetGlyphOffsetAfterObject()));
+    const uint32_t before = m_document->GetUndoManager()->GetUndoActionCount();
+    ObjectAnchor* made = nullptr;
+    {
+        OneStep step(*m_document);
+        made = m_document->AddFloatingShapeFromObject(*copy, *anchor, x, y, width, height);
+    }
+    if (!made) {
+        // Nothing may stay of a refused insertion, not even an empty step.
+        while (m_document->GetUndoManager()->GetUndoActionCount() > before && m_document->GetUndoManager()->CanUndo()) {
+            Ref<DocumentUndoCookie> cookie = DocumentUndoCookie::Create();
+            m_document->GetUndoManager()->Undo(cookie.get());
+        }
+        return refuse("the document refused the shape: nothing was inserted");
+    }
+    redraw(true);
+    return true;
+}
+
+bool PanelHost::applyTableStyle(const wp::TableProperties& record)
+{
+    m_refusal.clear();
+    if (m_readOnly)
+        return refuse(HostText(u"The document is read-only: nothing was changed."));
+    if (m_host != Host::kWordDocument || !m_view || !m_view->documentInfo())
+        return refuse("there is no page view to restyle a table in");
+    DocumentInfo& info = *m_view->documentInfo();
+    Table1* table = nullptr;
+    for (BaseChildObject1* node = info.insertionPoint().GetParagraph(); node && !table; node = node->GetParent())
+        table = dynamic_cast<Table1*>(node);
+    if (!table)
+        return refuse("the caret is in no table");
+    CoreTextPageInfo* page = info.pageContainingDocumentPosition(info.insertionPoint().GetGlyphOffset(), true);
+    TableFrame* frame = page ? page->tableFrameFromTable(*table) : nullptr;
+    if (!frame)
+        return refuse("the table under the caret is not laid out");
+    // The page view restyles the table its overlay shows.
+    m_view->showSelectionOverlayForTable(*frame, *page);
+    wp::TableProperties copy;
+    copy.fromTableProperties(record);
+    {
+        OneStep step(*m_document);
+        m_view->tableWasSelected(copy);
+    }
+    redraw(true);
+    return true;
+}
+
 bool PanelHost::undo()
 {
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
-    OfficeUndoManager& manager = *m_document.GetUndoManager();
+    if (m_host != Host::kWordDocument)
+        return undoDeckOrWorkbook(false);
+    OfficeUndoManager& manager = *m_document->GetUndoManager();
     if (m_view)
         m_view->SetUndoBoundary();
     if (!manager.CanUndo())
@@ -406,7 +582,9 @@ bool PanelHost::redo()
 {
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
-    OfficeUndoManager& manager = *m_document.GetUndoManager();
+    if (m_host != Host::kWordDocument)
+        return undoDeckOrWorkbook(true);
+    OfficeUndoManager& manager = *m_document->GetUndoManager();
     if (m_view)
         m_view->SetUndoBoundary();
     if (!manager.CanRedo())
@@ -427,7 +605,7 @@ RefPtr<DocumentPosition> PanelHost::caret() const
 
 bool PanelHost::readyForDrawing()
 {
-    auto* file = dynamic_cast<Document1*>(&m_document);
+    auto* file = dynamic_cast<Document1*>(m_document);
     if (!file || !DocumentService::ReadyForDrawingEdits(*file))
         return refuse("the document has no package to hold a drawing");
     return true;
@@ -438,6 +616,8 @@ bool PanelHost::insertPicture(const UIImage& picture)
     m_refusal.clear();
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
+    if (m_host != Host::kWordDocument || !m_document)
+        return refuse("pictures go into word-processing documents here");
     if (!IsFeatureEnabled(kFeatureInsertPhoto))
         return refuse(kPicturesDisabled);
     RefPtr<DocumentPosition> at = caret();
@@ -461,8 +641,8 @@ bool PanelHost::insertPicture(const UIImage& picture)
     attributes->m_uiOriginalHeight = int16_t(std::clamp(std::lround(twipsHigh * scale), 1L, 32767L));
     attributes->SetData(Data::Create(std::move(png)).get());
     {
-        OneStep step(m_document);
-        if (!m_document.InsertImage(*at, *attributes))
+        OneStep step(*m_document);
+        if (!m_document->InsertImage(*at, *attributes))
             return refuse("the picture was refused");
     }
     redraw(true);
@@ -474,6 +654,8 @@ bool PanelHost::insertTable(const wp::TableProperties& properties)
     m_refusal.clear();
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
+    if (m_host != Host::kWordDocument || !m_document)
+        return refuse("tables go into word-processing documents here");
     // The counts come from a record anyone may have filled: none may be
     // negative, and the whole must be a table the engine makes.
     if (properties.numberOfHeaderRows < 0 || properties.numberOfNormalRows < 0 || properties.numberOfFooterRows < 0
@@ -489,8 +671,8 @@ bool PanelHost::insertTable(const wp::TableProperties& properties)
     if (!at || !m_view->documentInfo())
         return refuse("there is no caret to insert at");
     {
-        OneStep step(m_document);
-        Table1* table = m_document.CreateTable(*at, uint32_t(columns), uint32_t(rows));
+        OneStep step(*m_document);
+        Table1* table = m_document->CreateTable(*at, uint32_t(columns), uint32_t(rows));
         if (!table)
             return refuse("the table was refused");
         Ref<Table1> keep(*table);
@@ -500,44 +682,9 @@ bool PanelHost::insertTable(const wp::TableProperties& properties)
     return true;
 }
 
-bool PanelHost::insertShape(KelmoObjectBase& example)
-{
-    m_refusal.clear();
-    if (m_readOnly)
-        return refuse(HostText(u"The document is read-only: nothing was changed."));
-    RefPtr<DocumentPosition> at = caret();
-    if (!at)
-        return refuse("there is no caret to insert at");
-    if (!readyForDrawing())
-        return false;
-    // A caret in a table anchors the shape after the outermost table: an
-    // anchor in a cell places the shape in that cell for some readers.
-    BaseChildObject1* outermost = nullptr;
-    for (BaseChildObject1* node = at->GetParagraph(); node; node = node->GetParent())
-        if (node->IsTable())
-            outermost = node;
-    if (outermost)
-        at = DocumentPosition::Create(m_document.GetDocumentContent(), int32_t(outermost->GetGlyphOffsetAfterObject()));
-    double left = 0, top = 0, right = 0, bottom = 0;
-    example.GetExtent(&left, &top, &right, &bottom);
-    double w = std::abs(right - left), h = std::abs(bottom - top);
-    if (!std::isfinite(w) || !std::isfinite(h) || (w <= 0 && h <= 0))
-        w = h = 1;
-    const double longer = std::max(w, h);
-    // A flat example (a straight line) keeps a sliver of height.
-    const double width = std::max(kShapeSide * w / longer, 0.05), height = std::max(kShapeSide * h / longer, 0.05);
-    {
-        OneStep step(m_document);
-        if (!m_document.AddFloatingShapeFromObject(example, *at, kShapeX, kShapeY, width, height))
-            return refuse("the shape was refused");
-    }
-    redraw(true);
-    return true;
-}
-
 std::string PanelHost::title() const
 {
-    OfficeDocumentModifier* modifier = m_document.GetOfficeDocumentModifier();
+    OfficeDocumentModifier* modifier = office().GetOfficeDocumentModifier();
     RefPtr<String> now = modifier ? modifier->GetDocumentTitle() : nullptr;
     return now ? now->UTF8() : std::string();
 }

@@ -5,8 +5,15 @@
 // undo history, made through the engine's edit operations (the page view
 // only redraws); a read-only document, a bad value or an object deleted
 // since the panel was bound refuses the report with one message and
-// changes nothing.
+// changes nothing. It serves a word-processing document in its page view,
+// a deck in the presentation editor's slide view (the selected slide's
+// shapes are the bindable objects; the deck's undo manager keeps the
+// steps) and a workbook in the sheet editor's grid (the selection is what
+// cell reports change, the current sheet's drawing objects are bindable;
+// the workbook's own undo stack keeps the steps). The deck's and the
+// workbook's parts are PanelHostDeck.cpp and PanelHostWorkbook.cpp.
 
+#include "Engine/Spreadsheet/WorksheetRegion.h"
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
@@ -22,10 +29,15 @@ class FloatingItem;
 class KelmoFillStyle;
 class KelmoObjectBase;
 class UIImage;
-
 namespace wp {
 struct TableProperties;
 }
+class KelmoGraphicObjectBase;
+class OfficeDocument;
+class PresentationDocument;
+class Slide;
+class Workbook;
+class Worksheet;
 
 struct PanelReport {
     enum class Kind {
@@ -37,6 +49,7 @@ struct PanelReport {
         kFont, // text and size: family and size together (a picker's Done)
         kObjectFill, // colour: the bound drawing object's solid fill
         kParagraphShading, // colour: the selection's paragraphs' shading (0xFFFFFF00: none)
+        kCellFill, // colour: the selected cells' solid fill (alpha 0: no fill)
     };
     Kind kind = Kind::kTitle;
     std::string text;
@@ -52,6 +65,14 @@ struct PanelReport {
     static PanelReport ObjectFill(uint32_t colour) { return { Kind::kObjectFill, {}, colour, 0 }; }
     static PanelReport Font(std::string name, double points) { return { Kind::kFont, std::move(name), 0, points }; }
     static PanelReport ParagraphShading(uint32_t colour) { return { Kind::kParagraphShading, {}, colour, 0 }; }
+    static PanelReport CellFill(uint32_t colour) { return { Kind::kCellFill, {}, colour, 0 }; }
+};
+
+// What a workbook's cell reports change: the sheet on show and its
+// selected cells (whole rows or columns included).
+struct PanelSheetSelection {
+    Worksheet* sheet = nullptr;
+    WorksheetRegion region;
 };
 
 class PanelHost {
@@ -63,6 +84,13 @@ public:
     // view (optional) is the page view showing document: its selection is
     // what text reports change, and it is redrawn after each step.
     PanelHost(DocumentBase& document, CoreTextScrollView* view, bool readOnly);
+    // A deck: slide answers the slide on show (none: no slide); its own
+    // top-level shapes, in the shape tree's order, are the objects.
+    PanelHost(PresentationDocument& deck, std::function<Slide*()> slide, bool readOnly);
+    // A workbook: selection answers the sheet on show and its selection;
+    // that sheet's drawing objects, in its drawings' order, are the
+    // objects.
+    PanelHost(Workbook& workbook, std::function<PanelSheetSelection()> selection, bool readOnly);
     ~PanelHost();
     PanelHost(const PanelHost&) = delete;
     PanelHost& operator=(const PanelHost&) = delete;
@@ -70,7 +98,14 @@ public:
     // Binds drawing object index (the document's floating items in order);
     // false, with the refusal, for an index past the last or negative.
     bool bindObject(int64_t index);
+    // The word-processing document's bound floating item; none on a deck
+    // or a workbook, whose bound object is a shape (boundShape).
     FloatingItem* boundObject() const;
+    KelmoGraphicObjectBase* boundShape() const { return m_shape.get(); }
+    bool hasBoundObject() const { return m_object || m_shape; }
+    // More cells than this in one cell report are refused (the step keeps
+    // each cell's fill before it).
+    static constexpr uint64_t kMaxCellsInStep = 1u << 20;
     // The bound object's own fill style (made when it has none), for a
     // chooser that edits it in place; none without a bound shape.
     KelmoFillStyle* boundFillStyle();
@@ -88,23 +123,26 @@ public:
     // Called after each step made, undone or redone.
     std::function<void()> changed;
 
-    // The insert chooser's picks, each one undo step at the caret (none
-    // without a page view). A picture is turned into a copy at most
-    // kMaxPictureWidth points wide; where the container does not allow
-    // inserting pictures it is refused with kPicturesDisabled. A table
-    // takes the record's rows, columns and colours. A shape is a floating
-    // copy of the example (its kind and properties), kShapeSide inches on
-    // its longer side, at (kShapeX, kShapeY) inches from the page's corner:
-    // in the text area's lower half on a letter or A4 page, clear of what
-    // opens a page. What is handed over stays the caller's.
+    // The insert chooser's picture and table, each one undo step at the
+    // caret of a word-processing document's page view. A picture is turned
+    // into a copy at most kMaxPictureWidth points wide; where the container
+    // does not allow inserting pictures it is refused with
+    // kPicturesDisabled. A table takes the record's rows, columns and
+    // colours. What is handed over stays the caller's.
     static constexpr double kMaxPictureWidth = 500;
-    static constexpr double kShapeSide = 1.5;
-    static constexpr double kShapeX = 4.5;
-    static constexpr double kShapeY = 7.0;
     static constexpr const char* kPicturesDisabled = "IMPORT_PHOTOS_DISABLED";
     bool insertPicture(const UIImage& picture);
     bool insertTable(const wp::TableProperties& properties);
-    bool insertShape(KelmoObjectBase& example);
+    // A copy of the chooser's example inserted as a floating drawing of its
+    // size (points) centred on the visible part of the page (the first
+    // page without a view), as one undo step; the example itself is never
+    // put into the document. The new item is drawing object count - 1.
+    // An anchor that would fall in a table goes after the table: an anchor
+    // in a cell puts the shape in that cell for some readers.
+    bool insertShape(const KelmoObjectBase& example);
+    // The table holding the caret restyled by the record through the page
+    // view, as one undo step; the record is only read.
+    bool applyTableStyle(const wp::TableProperties& record);
 
     // One step back or forward through the document's history.
     bool undo();
@@ -115,7 +153,26 @@ public:
     bool readOnly() const { return m_readOnly; }
 
 private:
+    enum class Host { kWordDocument, kDeck, kWorkbook };
     bool refuse(std::string message);
+    // ---- Decks and sheets (PanelHostDeck.cpp, PanelHostWorkbook.cpp) ----
+    bool bindDeckObject(int64_t index);
+    bool bindSheetObject(int64_t index);
+    bool shapeStillPresent() const;
+    bool deckShapeStillPresent() const;
+    // A copy of a chooser's example on the slide on show or the sheet, one
+    // step of the deck's or the workbook's history.
+    bool insertSlideShape(const KelmoObjectBase& example);
+    bool insertSheetShape(const KelmoObjectBase& example);
+    // The copy a pick inserts: a see-through fill (alpha 0) and a line's
+    // fill become no fill, which every reader takes as nothing drawn.
+    static RefPtr<KelmoObjectBase> InsertedCopy(const KelmoObjectBase& example);
+    bool sheetShapeStillPresent() const;
+    bool commitShapeFill();
+    bool applyShapeFill(uint32_t colour);
+    bool applyCellFill(uint32_t colour);
+    bool undoDeckOrWorkbook(bool redo);
+    OfficeDocument& office() const;
     bool applyTitle(const std::string& text);
     bool applyCharacterStyle(const PanelReport& report);
     bool applyObjectFill(uint32_t colour);
@@ -132,12 +189,27 @@ private:
         bool operator==(const FillState&) const = default;
     };
     FillState fillState() const;
+    // The shape's fill put from before to after through the fill's public
+    // setters (so the format's part follows), recorded as one step of the
+    // deck's or the workbook's history.
+    void recordShapeStep(const FillState& before, const FillState& after);
     void redraw(bool layout);
 
-    DocumentBase& m_document;
-    CoreTextScrollView* m_view;
+    Host m_host = Host::kWordDocument;
+    DocumentBase* m_document = nullptr;
+    CoreTextScrollView* m_view = nullptr;
+    PresentationDocument* m_deck = nullptr;
+    std::function<Slide*()> m_slide;
+    Workbook* m_workbook = nullptr;
+    std::function<PanelSheetSelection()> m_selection;
     bool m_readOnly;
     RefPtr<FloatingItem> m_object;
+    RefPtr<KelmoGraphicObjectBase> m_shape;
+    // Where the bound shape lives: the slide (a deck) or the sheet.
+    RefPtr<Object> m_shapeHome;
+    // The bound shape's properties as its part holds them now (a copy), or
+    // none where the format keeps none.
+    RefPtr<Object> m_keptBefore;
     // The bound object's fill as the document's history last left it.
     FillState m_fillBefore;
     std::string m_refusal;

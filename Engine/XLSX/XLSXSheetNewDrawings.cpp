@@ -1,0 +1,93 @@
+// The drawing part and relationships that new drawing objects of a sheet
+// are written into.
+
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/Base/Zip/ZipFile.h"
+#include "Engine/OpenXML/DrawingMLScope.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/XLSX/XLSXDocument.h"
+#include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSX/XLSXWorkbook.h"
+
+namespace kelmo {
+
+namespace {
+
+constexpr char16_t kDrawingRelationship[]
+    = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+constexpr char16_t kRelationshipsURI[] = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+} // namespace
+
+RefPtr<String> XLSXSheet::GetDrawingPartForNewObjects()
+{
+    XLSXDocument* package = m_pXLSXWorkbook ? m_pXLSXWorkbook->GetDocument() : nullptr;
+    XMLDocument* sheetTree = GetXMLWorksheetDocument();
+    RefPtr<String> path = GetPath();
+    if (!package || !sheetTree || !sheetTree->GetRootTag() || !path)
+        return nullptr;
+    // A sheet has one "drawing" element: its part takes the new objects,
+    // or none do when it reads as no drawing.
+    if (XMLTag* element = FindRootChild(u"drawing")) {
+        DrawingMLScope scope;
+        scope.AddDocument(sheetTree);
+        RefPtr<String> id = scope.AttrNs(element, DrawingMLScope::Ns::R, u"id");
+        Relationship* relationship = id ? GetXLSXRelationships()->FindRelationshipForID(id.get()) : nullptr;
+        RefPtr<String> name = relationship && !relationship->IsExternal()
+            ? OpenXMLDocument::ResolveTarget(path.get(), *relationship)
+            : nullptr;
+        XMLDocument* drawing = name ? GetRelatedPart(name.get()) : nullptr;
+        XMLTag* root = drawing ? drawing->GetRootTag() : nullptr;
+        if (!root || XMLNamespaceScope::LocalName(root->NameView()) != u"wsDr")
+            return nullptr;
+        return name;
+    }
+    RefPtr<XMLDocument> tree = XMLHelper::ParseXML(
+        String::Create(u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                       u"<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+                       u"xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"></xdr:wsDr>")
+            .get(),
+        false, false);
+    if (!tree)
+        return nullptr;
+    RefPtr<String> id;
+    RefPtr<String> name = AddRelatedPart(String::Create(kDrawingRelationship).get(),
+        KSTR("application/vnd.openxmlformats-officedocument.drawing+xml"), KSTR("/xl/drawings/drawing%d.xml"),
+        tree.releaseNonNull(), &id);
+    if (!name || !id)
+        return nullptr;
+    XMLTag* element = CreateRootChildInOrder(u"drawing");
+    // Declared on the element: the sheet's root may not bind the prefix.
+    element->SetAttributeEx(KSTR("xmlns:r"), String::Create(kRelationshipsURI).get(), true, true);
+    element->SetAttributeEx(KSTR("r:id"), id.get(), true, true);
+    return name;
+}
+
+Relationships* XLSXSheet::GetRelatedPartRelationships(const String* partName)
+{
+    XLSXDocument* package = m_pXLSXWorkbook ? m_pXLSXWorkbook->GetDocument() : nullptr;
+    RefPtr<String> relsName = OpenXMLDocument::RelsNameForPart(partName);
+    if (!package || !relsName)
+        return nullptr;
+    const std::u16string key(OpenXMLHelper::WithoutLeadingSlash(partName->View()));
+    auto found = m_relatedRelationships.find(key);
+    if (found != m_relatedRelationships.end())
+        return found->second.get();
+    Ref<Relationships> relationships = Relationships::Create();
+    if (XMLDocument* tree = GetRelatedPart(relsName.get())) {
+        if (!relationships->ReadFromXML(RefPtr<XMLDocument>(tree)))
+            return nullptr;
+    } else if (package->GetZipFile() && package->GetZipFile()->FindZippedFile(relsName.get())) {
+        // There, but no XML: its relationships are unknown, so nothing is
+        // added beside them.
+        return nullptr;
+    } else {
+        m_relatedParts[std::u16string(relsName->View())].document = relationships->GetOrCreateXMLDocument();
+    }
+    Relationships* kept = relationships.get();
+    m_relatedRelationships.emplace(key, std::move(relationships));
+    return kept;
+}
+
+} // namespace kelmo
