@@ -6,6 +6,7 @@
 
 #include "App/Classes/UI/Choosers/PanelHost.h"
 
+#include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
