@@ -452,13 +452,18 @@ def hostile_run():
     want = ["picture 64x40"] * sum(1 for _, ok in files if ok)
     if done.returncode != 0 or said != want:
         fail("hostile pictures: ended %d, said %s, want %s (%s)" % (done.returncode, said, want, done.stderr[-300:]))
+    # Each picture that gives none is reported by name, nothing inserted.
+    refused = sorted(line.split(": ")[1] for line in done.stdout.splitlines() if line.startswith("refused: "))
+    want_refused = sorted("/Pictures/" + name for name, ok in files if not ok)
+    if refused != want_refused:
+        fail("hostile pictures: reported %s, want %s" % (refused, want_refused))
     saved = docx.Document(plan).inline_shapes
     sizes = [(round(s.width / EMU_PER_PT), round(s.height / EMU_PER_PT)) for s in saved]
     if sizes != [(64, 40)] * len(want):
         fail("hostile pictures: saved %s" % sizes)
     else:
-        print("hostile pictures: %d of %d inserted, as stored (orientations 0, 9, 255 and a GIF); the link not "
-              "listed, 10,000 in an album" % (len(sizes), len(files)))
+        print("hostile pictures: %d of %d inserted, as stored (orientations 0, 9, 255 and a GIF), the rest reported; "
+              "the link not listed, 10,000 in an album" % (len(sizes), len(files)))
 
 
 pictures_off_run()

@@ -499,22 +499,29 @@ bool UIImagePickerController::pickItem(size_t index)
         });
         return false;
     }
-    if (item.state == Item::State::kBroken || status->isFolder || status->size == 0 || status->size > kMaxPictureBytes)
+    auto refuse = [&](const std::string& reason) {
+        if (m_delegate)
+            m_delegate->imagePickerControllerDidRefuse(*this, item.path, reason);
         return false;
+    };
+    if (item.state == Item::State::kBroken)
+        return refuse("it is no picture that can be read");
+    if (status->isFolder || status->size == 0 || status->size > kMaxPictureBytes)
+        return refuse(status->size > kMaxPictureBytes ? "it is too large" : "it is empty");
     auto bytes = g_fileSystem->readFile(item.path);
     if (!bytes)
-        return false;
+        return refuse("it cannot be read");
     int exif = 1;
     ImageDecoder::Result stored = DecodeStored(*bytes, &exif);
     if (!stored.Ok()) {
         m_items[index].state = Item::State::kBroken;
         if (index < m_tiles.size() && m_tiles[index])
             m_tiles[index]->setBackgroundColor(kGrey);
-        return false;
+        return refuse(stored.error.empty() ? "it is no picture that can be read" : stored.error);
     }
     RefPtr<GraphicsImage> image = GraphicsImage::CreateFromRGBA(stored.width, stored.height, std::move(stored.rgba));
     if (!image)
-        return false;
+        return refuse("its pixels cannot be held");
     UIImagePickerInfo info;
     info.mediaType = "public.image";
     info.originalImage = UIImage::Create(*image, 1, OrientationForExif(exif)).get();

@@ -37,7 +37,9 @@ public:
     void imageAdded(UIImage& image) override { images.push_back(image); }
     void tableChosen(const wp::TableProperties& properties) override { tables.push_back(properties); }
     void shapeChosen(KelmoObjectBase& example) override { shapes.push_back(example.GetQuvShapeType()); }
+    void imageRefused(const std::string& path, const std::string&) override { refused.push_back(path); }
     std::vector<Ref<UIImage>> images;
+    std::vector<std::string> refused;
     std::vector<wp::TableProperties> tables;
     std::vector<int> shapes;
 
@@ -244,6 +246,7 @@ TEST(InsertObjectChooser, APictureOfTheContainerPickedInThePanel)
             EXPECT_EQ(picker.pickItem(i), !fake) << picker.items()[i].path;
         }
         ASSERT_EQ(receiver->images.size(), 1u);
+        EXPECT_EQ(receiver->refused, std::vector<std::string> { "/Pictures/fake.png" });
         EXPECT_EQ(receiver->images[0]->GetCGImage().GetWidth(), 6);
         EXPECT_EQ(RGBA(receiver->images[0]->GetCGImage()), RGBA(Numbered(6, 4)));
         harness.window().setRootViewController(nullptr);

@@ -189,6 +189,11 @@ public:
         if (m_bench)
             m_bench->insertShapePicked(example);
     }
+    void imageRefused(const std::string& path, const std::string& reason) override
+    {
+        if (m_bench)
+            m_bench->say("refused: " + path + ": " + reason);
+    }
 
 private:
     ControlBench* m_bench;

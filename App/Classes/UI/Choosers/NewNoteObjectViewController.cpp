@@ -106,6 +106,16 @@ void NewNoteObjectViewController::imagePickerControllerDidFinishPickingMediaWith
     m_delegate->imageAdded(image);
 }
 
+void NewNoteObjectViewController::imagePickerControllerDidRefuse(
+    UIImagePickerController&, const std::string& path, const std::string& reason)
+{
+    if (!m_delegate)
+        return;
+    Ref<NewNoteObjectViewController> keep(*this);
+    RefPtr<Object> hold = m_delegateHold;
+    m_delegate->imageRefused(path, reason);
+}
+
 void NewNoteObjectViewController::navigationControllerWillShowViewController(
     UINavigationController&, UIViewController& controller, bool)
 {

@@ -39,6 +39,9 @@ public:
     virtual void tableChosen(const wp::TableProperties& properties) = 0;
     // The picked shape's example object.
     virtual void shapeChosen(KelmoObjectBase& example) = 0;
+    // A picture was picked that gives no picture to insert (its container
+    // path and the reason); nothing is handed over.
+    virtual void imageRefused(const std::string&, const std::string&) { }
 };
 
 class NewNoteObjectViewController final : public SwitchableViewController,
@@ -72,6 +75,8 @@ public:
     // The pages' reports.
     void imagePickerControllerDidFinishPickingMediaWithInfo(
         UIImagePickerController& picker, const UIImagePickerInfo& info) override;
+    void imagePickerControllerDidRefuse(
+        UIImagePickerController& picker, const std::string& path, const std::string& reason) override;
     void navigationControllerWillShowViewController(
         UINavigationController& navigation, UIViewController& controller, bool animated) override;
     void tableWasSelected(const wp::TableProperties& properties) override;
