@@ -31,8 +31,8 @@ public:
     void markClean() override { }
     void saveWithDelay() override { save(); }
     void imageAdded(UIImage&) override { }
-    void tableChosen(int32_t, int32_t) override { }
-    void shapeChosen(int32_t) override { }
+    void tableChosen(const wp::TableProperties&) override { }
+    void shapeChosen(KelmoObjectBase&) override { }
 
 private:
     friend class AbstractOfficeDocumentViewController;

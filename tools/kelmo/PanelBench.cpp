@@ -19,6 +19,9 @@
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "ContainerEntries.h"
+#include "Platform/Container/ContainerRoot.h"
+#include "Platform/UI/Pictures/UIImagePickerController.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
 #include "Engine/Document/Document1.h"
@@ -77,6 +80,10 @@ void Say(const std::string& line)
 // window's loop).
 struct Bench {
     RefPtr<ServiceDocument> opened;
+    // A container file's entry (saved through it), and the container the
+    // picture picker reads.
+    RefPtr<SpreadSheetObject> containerEntry;
+    std::unique_ptr<ContainerRoot> pictures;
     std::unique_ptr<DocumentEditorScreen> screen;
     // A deck's or a workbook's editor (over its entry) in place of the
     // page view; the bench comes once the editor has loaded the document.
@@ -123,6 +130,29 @@ Ref<ServiceDocument> Open(const std::string& input)
     PasswordOptions options;
     options.files.push_back(input);
     return OpenDocumentFile(input, options, DocumentDepth::Model, "view");
+}
+
+// A container path's document through its entry; the picker pointed at
+// the container's pictures for the bench's life.
+void OpenInContainer(Bench& made, const std::string& input, const std::string& container)
+{
+    PasswordOptions options;
+    options.files.push_back(input);
+    made.containerEntry = LoadContainerEntry(input, options);
+    made.opened = made.containerEntry->workbook;
+    ContainerError error;
+    made.pictures = ContainerRoot::Open(container, &error);
+    if (!made.pictures)
+        throw CommandError { error.message };
+    UIImagePickerController::setContainer(&made.pictures->fileSystem());
+}
+
+// The bench's end: nothing points at the container any more.
+void CloseBench(Bench& made)
+{
+    made.bench.reset();
+    if (made.pictures)
+        UIImagePickerController::setContainer(nullptr);
 }
 
 // The screen and the panel over an opened document; raises CommandError
@@ -174,9 +204,10 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
         return;
     }
     Document1& document = RequireWordDocument(*made.opened, input);
+    const bool inContainer = made.containerEntry != nullptr;
     DocumentEditorScreen::Options options;
     options.pixelsPerInch = kPixelsPerInch;
-    options.readOnly = out.empty();
+    options.readOnly = out.empty() && !inContainer;
     options.title = std::filesystem::path(input).filename().string();
     Bench* held = &made;
     ServiceDocument* service = made.opened.get();
@@ -187,7 +218,7 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
             held->bench->save();
             return false;
         }
-        const bool saved = SaveTo(*service, out);
+        const bool saved = held->containerEntry ? held->containerEntry->save() : SaveTo(*service, out);
         Say(saved ? "saved" : "not saved");
         return saved;
     };
@@ -198,9 +229,11 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
     setup.window = &window;
     setup.document = &document;
     setup.view = &made.screen->pageView();
-    setup.readOnly = out.empty();
+    setup.readOnly = out.empty() && !inContainer;
     setup.object = object;
-    setup.save = [service, out]() { return SaveTo(*service, out); };
+    setup.save = [held, service, out]() {
+        return held->containerEntry ? held->containerEntry->save() : SaveTo(*service, out);
+    };
     setup.said = Say;
     // The alert shows as the editors show theirs, over the whole window.
     UIWindow* shown = &window;
@@ -371,7 +404,8 @@ UIScreenProfile WindowProfile()
 //   save OUT | slide N (a deck's) | select COL ROW COLS ROWS (a workbook's)
 //   object N (the panel bound to another drawing object)
 //   caret OFFSET (the insertion point at a glyph offset of the text)
-int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object)
+int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
+    const std::string& container)
 {
     UITestHarness harness(WindowProfile());
     harness.window().setBackgroundColor(kWindowBackground);
@@ -401,6 +435,8 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
         if (!loaded)
             throw CommandError { failure.empty() ? input + ": cannot be opened" : failure };
         made.opened = loaded;
+    } else if (!container.empty()) {
+        OpenInContainer(made, input, container);
     } else {
         made.opened = Open(input);
     }
@@ -454,6 +490,8 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
             if (!pane || !(point >> x >> y) || !std::isfinite(x) || !std::isfinite(y))
                 throw CommandError { "tap-pane X Y: this panel has no pane, or X Y are not numbers" };
             harness.tap(harness.pointInView(*pane, { x, y }));
+            // A tap's action may run on the next pass (a picked picture).
+            harness.advance(0.05);
         } else if (verb == "drag-pane") {
             UIView* pane = made.bench->pane();
             std::istringstream points(rest);
@@ -527,7 +565,7 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    made.bench.reset();
+    CloseBench(made);
     if (made.attach)
         made.attach->Invalidate();
     if (made.deck || made.sheets)
@@ -536,7 +574,8 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
 }
 
 #if KELMO_HAVE_X11
-int RunWindowed(const std::string& panel, const std::string& input, const std::string& out, int64_t object)
+int RunWindowed(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
+    const std::string& container)
 {
     UseViewIdiomScreen();
     const ViewWindowSize size = WindowSizeForIdiom(CurrentViewIdiom());
@@ -546,7 +585,9 @@ int RunWindowed(const std::string& panel, const std::string& input, const std::s
     Bench made;
     // Anything but the busy panel opens the file before the window, so a
     // file that fails ends with one line and no window.
-    if (panel != "busy")
+    if (!container.empty())
+        OpenInContainer(made, input, container);
+    else if (panel != "busy")
         made.opened = Open(input);
     std::string error;
     std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
@@ -607,7 +648,7 @@ int RunWindowed(const std::string& panel, const std::string& input, const std::s
         return BenchKey(made, command.name, command.control, command.shift);
     });
     const int status = x11->run();
-    made.bench.reset();
+    CloseBench(made);
     if (made.attach)
         made.attach->Invalidate();
     if (made.screen)
@@ -628,13 +669,16 @@ int RunWindowed(const std::string& panel, const std::string& input, const std::s
 
 } // namespace
 
-int RunBenchPanel(const std::string& panel, const std::string& input, const std::string& out, int64_t object)
+int RunBenchPanel(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
+    const std::string& container)
 {
+    if (!container.empty() && panel == "busy")
+        throw UsageError { "--panel busy loads FILE itself: no --container" };
 #if KELMO_HAVE_X11
     if (const char* display = std::getenv("DISPLAY"); display && *display)
-        return RunWindowed(panel, input, out, object);
+        return RunWindowed(panel, input, out, object, container);
 #endif
-    return RunHeadless(panel, input, out, object);
+    return RunHeadless(panel, input, out, object, container);
 }
 
 #else
@@ -642,15 +686,16 @@ int RunBenchPanel(const std::string& panel, const std::string& input, const std:
 bool IsBenchPanel(const std::string& name)
 {
     return name == "busy" || name == "alert" || name == "cells" || name == "quick-colours" || name == "colours"
-        || name == "fonts" || name == "fill" || name == "fill-color" || name == "shapes" || name == "tables";
+        || name == "fonts" || name == "fill" || name == "fill-color" || name == "shapes" || name == "tables"
+        || name == "insert" || name == "tabs";
 }
 
 std::string BenchPanelNames()
 {
-    return "busy, alert, cells, quick-colours, colours, fonts, fill, fill-color, shapes, tables";
+    return "busy, alert, cells, quick-colours, colours, fonts, fill, fill-color, shapes, tables, insert, tabs";
 }
 
-int RunBenchPanel(const std::string&, const std::string&, const std::string&, int64_t)
+int RunBenchPanel(const std::string&, const std::string&, const std::string&, int64_t, const std::string&)
 {
     throw CommandError { "built without the app's screens: no --panel" };
 }

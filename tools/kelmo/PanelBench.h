@@ -3,6 +3,9 @@
 // kelmo view FILE [-o OUT] --panel NAME [--object N]: one panel of the
 // app's control bench over FILE's screen, in a window on $DISPLAY, or,
 // without a display, headless with the steps read from standard input.
+// With a container (its root's host path), FILE is a container path,
+// loaded and saved through its entry, and the container's pictures and
+// policy are the ones the panels see.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +17,7 @@ bool IsBenchPanel(const std::string& name);
 // The bench's panel names, comma separated, for usage errors and help.
 std::string BenchPanelNames();
 
-int RunBenchPanel(const std::string& panel, const std::string& input, const std::string& out, int64_t object);
+int RunBenchPanel(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
+    const std::string& container = std::string());
 
 } // namespace kelmo::tool

@@ -460,11 +460,22 @@ int RunView(const std::vector<std::string>& args)
     if (object >= 0 && !IsBenchPanel(panel))
         throw UsageError { "--object goes with --panel " + BenchPanelNames() };
     if (IsBenchPanel(panel)) {
-        if (rest.size() != 1 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+        if (rest.size() != 1 || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
             throw UsageError { "--panel " + panel + " takes one FILE" };
+        if (!container.empty()) {
+            // FILE is the container's, saved through its entry.
+            if (!out.empty())
+                throw UsageError { "--container saves to the container file itself: no -o" };
+#if KELMO_HAVE_APP && KELMO_HAVE_X11
+            UseContainerRoot(container);
+            FollowContainerPolicy(container);
+#else
+            throw CommandError { "built without the app's window: no --container" };
+#endif
+        }
         if (!out.empty())
             CheckWritable(out);
-        return RunBenchPanel(panel, rest[0], out, object);
+        return RunBenchPanel(panel, rest[0], out, object, container);
     }
     if (panel == "weblogin") {
         if (rest.size() != 2 || !container.empty() || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
@@ -572,7 +583,8 @@ const KelmoCommandRegistration s_viewCommand({
     "--compose | "
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | --panel help FILE [-o "
     "OUT.png] | "
-    "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|shapes|tables [--object N] [-o OUT] FILE",
+    "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|shapes|tables|insert|tabs [--object N] "
+    "[-o OUT | --container DIR] FILE",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
     "movies read-only)",
@@ -659,6 +671,12 @@ const KelmoCommandRegistration s_viewCommand({
     "           at the centre of the visible page (one undo step)\n"
     "  tables   the table chooser: each pick restyles the table holding\n"
     "           the caret (headless step: caret OFFSET)\n"
+    "  insert   the insert-object chooser (320 x 460 on the pad): Media lists\n"
+    "           the container's pictures (--container DIR, FILE a container\n"
+    "           path saved there), Tables and Shapes their styles; each pick\n"
+    "           is inserted at the caret (a picture at most 500 points wide,\n"
+    "           where the container allows pictures)\n"
+    "  tabs     a segments navigation controller of three titled pages\n"
     "  A deck opens in its editor beside its strip, a workbook in the sheet\n"
     "  editor, with the panel over them.\n"
     "  --object N binds the panel to floating drawing object N of the body\n"

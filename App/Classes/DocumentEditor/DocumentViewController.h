@@ -179,8 +179,8 @@ public:
     void serviceError(const std::string& error);
 
     void imageAdded(UIImage&) override { }
-    void tableChosen(int32_t, int32_t) override { }
-    void shapeChosen(int32_t) override { }
+    void tableChosen(const wp::TableProperties&) override { }
+    void shapeChosen(KelmoObjectBase&) override { }
 
     // ---- Layout values (points) ----
     static double GetIPadToolbarHeight(bool pad) { return pad ? 44 : 0; }

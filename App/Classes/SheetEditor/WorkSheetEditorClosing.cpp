@@ -371,14 +371,15 @@ void WorkSheetEditorViewController::imageAdded(UIImage& image)
     closeObjectChooser();
 }
 
-void WorkSheetEditorViewController::shapeChosen(int32_t shapeType)
+void WorkSheetEditorViewController::shapeChosen(KelmoObjectBase& example)
 {
     if (!takesInput() || editingLocked())
         return;
     if (!acceptsNewObjects())
         return;
     GridView* grid = worksheetView();
-    RefPtr<KelmoObjectBase> shape = KelmoObjectBase::CreateObjectFromType_(shapeType, nullptr, nullptr);
+    // The example stays the chooser's: the sheet takes a copy of its own.
+    RefPtr<KelmoObjectBase> shape = example.Clone();
     if (!grid || !shape || !grid->insertDorvelObjectFromObject(shape.get())) {
         showNotice(u"Insert Failed", u"INSERT_SHAPE_FAILED");
         return;
@@ -398,7 +399,7 @@ bool WorkSheetEditorViewController::acceptsNewObjects()
     return false;
 }
 
-void WorkSheetEditorViewController::tableChosen(int32_t, int32_t)
+void WorkSheetEditorViewController::tableChosen(const wp::TableProperties&)
 {
     // A worksheet takes no table object: the chooser only closes.
     closeObjectChooser();

@@ -177,8 +177,8 @@ public:
     void showKeyboard();
 
     void imageAdded(UIImage& image) override;
-    void tableChosen(int32_t rows, int32_t columns) override;
-    void shapeChosen(int32_t shapeType) override;
+    void tableChosen(const wp::TableProperties& properties) override;
+    void shapeChosen(KelmoObjectBase& example) override;
     // Whether the workbook's file keeps new pictures and shapes; when it
     // does not, the refusal is said and false answered.
     bool acceptsNewObjects();

@@ -214,6 +214,9 @@ Ref<UIViewController> UIImagePickerController::makeAlbumsPage()
     for (size_t i = 0; i < m_albums.size(); ++i) {
         Ref<UIButton> button = UIButton::buttonWithType(UIButtonType::kSystem);
         button->setFrame({ 0, double(i) * 44, width, 44 });
+        // The page takes the width of wherever the picker shows (a panel's
+        // page is narrower than the screen).
+        button->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
         button->setTitle(Unicode::DecodeUTF8Lossy(m_albums[i].name + " (" + std::to_string(m_albums[i].count) + ")"));
         button->setTag(long(i) + 1);
         button->addTarget([this, i](UIControl&, UIEvent*) { openAlbum(i, true); }, kUIControlEventTouchUpInside);
@@ -263,6 +266,8 @@ void UIImagePickerController::pushViewController(UIViewController& controller, b
     if (m_delegate)
         m_delegate->navigationControllerWillShowViewController(*this, controller, animated);
     UINavigationController::pushViewController(controller, animated);
+    // The grid has its page's size only now: the tiles follow it.
+    layoutTiles();
     RefPtr<UIImagePickerController> self(this);
     afterTransition(animated, [self, keep, animated] {
         if (self->m_delegate)
@@ -319,11 +324,12 @@ void UIImagePickerController::openAlbum(size_t index, bool animated)
 
 void UIImagePickerController::buildGrid(UIViewController& page)
 {
-    const GraphicsRect screen = UIScreen::mainScreen().bounds();
-    const double barHeight = UIScreen::mainScreen().profile().navigationBarHeight;
     if (m_grid)
         m_grid->removeFromSuperview();
-    m_grid = UIScrollView::Create({ 0, 0, screen.width, std::max(0.0, screen.height - barHeight) });
+    // The page's own size, which it keeps following: the picker may show
+    // in a panel narrower than the screen.
+    const GraphicsRect area = page.view()->bounds();
+    m_grid = UIScrollView::Create({ 0, 0, area.width, area.height });
     m_grid->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     m_grid->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
     m_grid->setDelegate(this);
@@ -373,8 +379,9 @@ void UIImagePickerController::layoutTiles()
                 m_tiles[index] = button.get();
             }
             UIButton& tile = *m_tiles[index];
+            // Placed each time: the grid's width changes with the page's.
+            tile.setFrame({ gap + double(column) * (side + gap), gap + double(row) * (side + gap), side, side });
             if (!tile.superview()) {
-                tile.setFrame({ gap + double(column) * (side + gap), gap + double(row) * (side + gap), side, side });
                 tile.setBackgroundColor(
                     m_items[index].state == Item::State::kBroken ? kGrey : GraphicsColor { 0.93, 0.93, 0.93, 1 });
                 m_grid->addSubview(tile);
@@ -492,22 +499,29 @@ bool UIImagePickerController::pickItem(size_t index)
         });
         return false;
     }
-    if (item.state == Item::State::kBroken || status->isFolder || status->size == 0 || status->size > kMaxPictureBytes)
+    auto refuse = [&](const std::string& reason) {
+        if (m_delegate)
+            m_delegate->imagePickerControllerDidRefuse(*this, item.path, reason);
         return false;
+    };
+    if (item.state == Item::State::kBroken)
+        return refuse("it is no picture that can be read");
+    if (status->isFolder || status->size == 0 || status->size > kMaxPictureBytes)
+        return refuse(status->size > kMaxPictureBytes ? "it is too large" : "it is empty");
     auto bytes = g_fileSystem->readFile(item.path);
     if (!bytes)
-        return false;
+        return refuse("it cannot be read");
     int exif = 1;
     ImageDecoder::Result stored = DecodeStored(*bytes, &exif);
     if (!stored.Ok()) {
         m_items[index].state = Item::State::kBroken;
         if (index < m_tiles.size() && m_tiles[index])
             m_tiles[index]->setBackgroundColor(kGrey);
-        return false;
+        return refuse(stored.error.empty() ? "it is no picture that can be read" : stored.error);
     }
     RefPtr<GraphicsImage> image = GraphicsImage::CreateFromRGBA(stored.width, stored.height, std::move(stored.rgba));
     if (!image)
-        return false;
+        return refuse("its pixels cannot be held");
     UIImagePickerInfo info;
     info.mediaType = "public.image";
     info.originalImage = UIImage::Create(*image, 1, OrientationForExif(exif)).get();

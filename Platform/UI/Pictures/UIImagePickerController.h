@@ -51,6 +51,8 @@ public:
         UIImagePickerController& picker, const UIImagePickerInfo& info)
         = 0;
     virtual void imagePickerControllerDidCancel(UIImagePickerController&) { }
+    // A tile picked whose file gives no picture (path, the reason).
+    virtual void imagePickerControllerDidRefuse(UIImagePickerController&, const std::string&, const std::string&) { }
     virtual void navigationControllerWillShowViewController(UINavigationController&, UIViewController&, bool) { }
     virtual void navigationControllerDidShowViewController(UINavigationController&, UIViewController&, bool) { }
 };

@@ -10,6 +10,8 @@
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "App/Classes/UI/Choosers/SegmentsNavigationController.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/ColorPickerView.h"
@@ -400,6 +402,65 @@ TEST(ControlBench, BusyOverlayShowsWhileARealLoadRunsAndTheLoopTurns)
     EXPECT_TRUE(visibleDuring);
     EXPECT_TRUE(overlay->isHidden());
     EXPECT_TRUE(loaded);
+}
+
+// --panel tabs: three titled pages; a tap on the third segment makes its
+// page the whole stack, the control its title view, and is said.
+TEST(ControlBench, TabsPanelReplacesTheStackWithTheChosenPage)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (const ProfileCase& profile : kProfiles) {
+        SCOPED_TRACE(profile.name);
+        BenchSession session(profile.make());
+        std::unique_ptr<ControlBench> bench = session.open("tabs");
+        ASSERT_TRUE(bench);
+        session.harness.advance(0.5);
+        SegmentsNavigationController* segments = bench->segments();
+        ASSERT_TRUE(segments);
+        UISegmentedControl& control = segments->segmentedControl();
+        ASSERT_EQ(control.numberOfSegments(), 3u);
+        EXPECT_EQ(segments->topViewController()->title, "Fill");
+        const GraphicsRect third = control.rectForSegmentAtIndex(2);
+        session.harness.tap(
+            session.harness.pointInView(control, { third.x + third.width / 2, third.y + third.height / 2 }));
+        session.harness.advance(0.5);
+        ASSERT_EQ(segments->viewControllers().size(), 1u);
+        EXPECT_EQ(segments->topViewController()->title, "Text");
+        EXPECT_EQ(segments->topViewController()->navigationItem().titleView.get(), &control);
+        EXPECT_EQ(session.said, std::vector<std::string> { "tab Text" });
+    }
+}
+
+// --panel insert: a table style and a shape picked through the chooser's
+// pages are one undo step each and said; undone, the document is as it
+// was.
+TEST(ControlBench, InsertPanelPicksAreOneStepEach)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (const ProfileCase& profile : kProfiles) {
+        SCOPED_TRACE(profile.name);
+        BenchSession session(profile.make());
+        std::unique_ptr<ControlBench> bench = session.open("insert");
+        ASSERT_TRUE(bench);
+        session.harness.advance(0.5);
+        NewNoteObjectViewController* chooser = bench->insertChooser();
+        ASSERT_TRUE(chooser && chooser->tableChooser() && chooser->shapeChooser());
+        ASSERT_EQ(chooser->GetSegmentedControl()->numberOfSegments(), 3u);
+        const uint32_t before = session.document->GetUndoManager()->GetUndoActionCount();
+        auto& tables = dynamic_cast<TableChooserView&>(chooser->tableChooser()->grid());
+        ASSERT_FALSE(tables.previews().empty());
+        tables.exampleTableWasSelected(*tables.previews()[0]);
+        std::vector<BaseOfficeDocumentFrameView*> examples = chooser->shapeChooser()->shapeChooser().examples();
+        ASSERT_GT(examples.size(), 4u);
+        chooser->shapeChooser()->shapeChooser().frameViewWasSelected(examples[4]);
+        EXPECT_EQ(session.document->GetUndoManager()->GetUndoActionCount(), before + 2);
+        ASSERT_EQ(session.said.size(), 2u);
+        EXPECT_EQ(session.said[0].rfind("table rows ", 0), 0u) << session.said[0];
+        EXPECT_EQ(session.said[1].rfind("shape ", 0), 0u) << session.said[1];
+        EXPECT_TRUE(bench->host().undo());
+        EXPECT_TRUE(bench->host().undo());
+        EXPECT_EQ(session.document->GetUndoManager()->GetUndoActionCount(), before);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // pictures, and the generic chooser's sections, accessories, exit action,
 // help links and picker rows.
 
+#include "App/Controls/ControlsTestSupport.h"
 #include "App/Classes/iPhone/FontPicker.h"
 #include "App/Classes/iPhone/GenericChooserViewController.h"
 #include "App/Classes/iPhone/NumberUpDownView.h"
@@ -26,26 +27,6 @@ namespace kelmo {
 namespace {
 
 constexpr double kStepNaN = std::numeric_limits<double>::quiet_NaN();
-
-void ExpectListGolden(UITestHarness& harness, const std::string& stem)
-{
-    const std::filesystem::path golden = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "golden";
-    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "app-choosers";
-    std::filesystem::create_directories(out);
-    const std::string name = stem + "@1x.png";
-    RefPtr<GraphicsContext> image = harness.render(1);
-    ASSERT_TRUE(image);
-    ASSERT_TRUE(image->WritePNG((out / name).string()));
-    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(image->WritePNG((golden / name).string()));
-        return;
-    }
-    const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
-    ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
-    const RasterCompare::Counts counts
-        = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (stem + "@1x-diff.png"));
-    EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
-}
 
 std::vector<Ref<String>> Names(std::initializer_list<const char16_t*> names)
 {
@@ -84,7 +65,7 @@ TEST(FontPicker, DocksAtTheBottomWithTwoWheelsAndTheTwentyOneSizes)
     picker->setSelectedFontSize(17);
     EXPECT_EQ(picker->selectedFontSize(), 72);
     harness.render(1);
-    ExpectListGolden(harness, "font-picker");
+    controls_test::ExpectGolden(harness, "font-picker", "app-choosers");
 }
 
 TEST(FontPicker, EmptyHugeAndStrangeListsAndSizes)
@@ -235,7 +216,7 @@ TEST(NumberUpDownView, PicturesAtBothBoundsWithASuffix)
     page->addSubview(high);
     EXPECT_FALSE(low->canDecrease());
     EXPECT_FALSE(high->canIncrease());
-    ExpectListGolden(harness, "number-steppers");
+    controls_test::ExpectGolden(harness, "number-steppers", "app-choosers");
 }
 
 struct ListTarget : Object {
@@ -386,7 +367,7 @@ TEST(GenericChooserViewController, AccessoriesExitActionsAndHelpLinks)
     page->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     harness.window().addSubview(page);
     page->addSubview(wheel);
-    ExpectListGolden(harness, "generic-chooser-wheel");
+    controls_test::ExpectGolden(harness, "generic-chooser-wheel", "app-choosers");
     wheel->setDataSource(nullptr);
     wheel->setDelegate(nullptr);
     harness.window().setRootViewController(nullptr);
@@ -443,7 +424,7 @@ TEST(GenericChooserViewController, PictureOfAChooserWithHeadings)
         Row(u"Courier New", 3, u"https://help.example/c") });
     harness.window().setRootViewController(chooser.get());
     harness.advance(1);
-    ExpectListGolden(harness, "generic-chooser");
+    controls_test::ExpectGolden(harness, "generic-chooser", "app-choosers");
     harness.window().setRootViewController(nullptr);
 }
 

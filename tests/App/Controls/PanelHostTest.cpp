@@ -8,6 +8,7 @@
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
+#include "App/Controls/ControlsTestSupport.h"
 #include "CorpusSupport.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
@@ -40,24 +41,10 @@ namespace {
 constexpr const char* kSections = "generated/gen-docx-pydocx-sections.docx";
 constexpr const char* kDrawing = "poi/document/60316.docx";
 
-RefPtr<Data> Save(Document1& document)
-{
-    Ref<ErrorOb> error = ErrorOb::Create();
-    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
-    return DOCXReaderWriter::DocumentToDOCXData(&document, error.get(), ui.get());
-}
-
-RefPtr<Document1> Read(const Data& bytes)
-{
-    Ref<ErrorOb> error = ErrorOb::Create();
-    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
-    return DOCXReaderWriter::DocumentFromDOCXData(const_cast<Data*>(&bytes), error.get(), ui.get());
-}
-
 std::string Entry(const Data& package, const char* name)
 {
     // The saved package read back through the engine's own reader.
-    RefPtr<Document1> again = Read(package);
+    RefPtr<Document1> again = controls_test::ReadDOCX(package);
     if (!again)
         return {};
     PanelHost host(*again, nullptr, true);
@@ -72,7 +59,7 @@ struct Session {
 
     bool open(const Data& bytes)
     {
-        document = Read(bytes);
+        document = controls_test::ReadDOCX(bytes);
         if (!document || !document->GetDocumentContent())
             return false;
         view
@@ -125,7 +112,7 @@ TEST(PanelHost, TwoTitleReportsUndoneGiveTheSavedBytesBack)
     Session first;
     ASSERT_TRUE(first.openCorpus(kSections));
     // The bytes as saved before any report, read again: the round trip.
-    RefPtr<Data> saved = Save(*first.document);
+    RefPtr<Data> saved = controls_test::SaveDOCX(*first.document);
     ASSERT_TRUE(saved);
     Session session;
     ASSERT_TRUE(session.open(*saved));
@@ -139,7 +126,7 @@ TEST(PanelHost, TwoTitleReportsUndoneGiveTheSavedBytesBack)
     ASSERT_TRUE(host.apply(PanelReport::Title("Q4 report"))) << host.lastRefusal();
     EXPECT_EQ(session.steps(), before + 2);
     EXPECT_EQ(changes, 2);
-    RefPtr<Data> edited = Save(*session.document);
+    RefPtr<Data> edited = controls_test::SaveDOCX(*session.document);
     ASSERT_TRUE(edited);
     EXPECT_EQ(Entry(*edited, "title"), "Q4 report");
     EXPECT_NE(BytesOf(*edited), BytesOf(*saved));
@@ -149,7 +136,7 @@ TEST(PanelHost, TwoTitleReportsUndoneGiveTheSavedBytesBack)
     EXPECT_TRUE(host.undo());
     EXPECT_EQ(session.steps(), before);
     EXPECT_EQ(host.title(), "Sections test");
-    RefPtr<Data> back = Save(*session.document);
+    RefPtr<Data> back = controls_test::SaveDOCX(*session.document);
     ASSERT_TRUE(back);
     EXPECT_EQ(BytesOf(*back), BytesOf(*saved));
 
@@ -170,9 +157,9 @@ TEST(PanelHost, TitleAndColourUndoneGiveTheSavedDocumentBack)
     ASSERT_TRUE(host.apply(PanelReport::Title("Q3 report"))) << host.lastRefusal();
     ASSERT_TRUE(host.apply(PanelReport::TextColor(0xC0504DFF))) << host.lastRefusal();
     EXPECT_EQ(session.steps(), before + 2);
-    RefPtr<Data> edited = Save(*session.document);
+    RefPtr<Data> edited = controls_test::SaveDOCX(*session.document);
     ASSERT_TRUE(edited);
-    RefPtr<Document1> reread = Read(*edited);
+    RefPtr<Document1> reread = controls_test::ReadDOCX(*edited);
     ASSERT_TRUE(reread);
     const std::u16string coloured = ColouredText(*reread);
     ASSERT_NE(coloured, plain);
@@ -187,9 +174,9 @@ TEST(PanelHost, TitleAndColourUndoneGiveTheSavedDocumentBack)
     EXPECT_TRUE(host.undo());
     EXPECT_TRUE(host.undo());
     EXPECT_EQ(session.steps(), before);
-    RefPtr<Data> back = Save(*session.document);
+    RefPtr<Data> back = controls_test::SaveDOCX(*session.document);
     ASSERT_TRUE(back);
-    RefPtr<Document1> again = Read(*back);
+    RefPtr<Document1> again = controls_test::ReadDOCX(*back);
     ASSERT_TRUE(again);
     EXPECT_EQ(ColouredText(*again), plain);
     EXPECT_EQ(Entry(*back, "title"), "Sections test");
@@ -280,9 +267,9 @@ TEST(PanelHost, DrawingObjectOutOfRangeOrDeletedIsRefused)
     ASSERT_TRUE(host.apply(PanelReport::ObjectFill(0x4F81BDFF))) << host.lastRefusal();
     EXPECT_EQ(session.steps(), before + 1);
     EXPECT_EQ(host.boundObject()->GetFillColor_(), 0x4F81BDFFu);
-    RefPtr<Data> saved = Save(*session.document);
+    RefPtr<Data> saved = controls_test::SaveDOCX(*session.document);
     ASSERT_TRUE(saved);
-    RefPtr<Document1> again = Read(*saved);
+    RefPtr<Document1> again = controls_test::ReadDOCX(*saved);
     ASSERT_TRUE(again && !again->GetDocumentContent()->GetObjectAnchors().empty());
     EXPECT_EQ(again->GetDocumentContent()->GetObjectAnchors()[0]->GetFloatingItem()->GetFillColor_(), 0x4F81BDFFu);
 
@@ -326,9 +313,9 @@ TEST(PanelHost, FillChangedInPlaceBecomesOneStepEach)
     EXPECT_EQ(session.steps(), before + 1);
     EXPECT_EQ(host.boundObject()->GetFillColor_(), 0xFF3C3CFFu);
     EXPECT_EQ(host.boundObject()->GetFillType(), KelmoFillStyle::kFillSolid);
-    RefPtr<Data> saved = Save(*session.document);
+    RefPtr<Data> saved = controls_test::SaveDOCX(*session.document);
     ASSERT_TRUE(saved);
-    RefPtr<Document1> again = Read(*saved);
+    RefPtr<Document1> again = controls_test::ReadDOCX(*saved);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->GetDocumentContent()->GetObjectAnchors()[0]->GetFloatingItem()->GetFillColor_(), 0xFF3C3CFFu);
 
@@ -388,9 +375,9 @@ TEST(PanelHost, ParagraphShadingReachesTheSavedPackage)
     const uint32_t before = session.steps();
     ASSERT_TRUE(host.apply(PanelReport::ParagraphShading(0xB4B400FF))) << host.lastRefusal();
     EXPECT_EQ(session.steps(), before + 1);
-    RefPtr<Data> saved = Save(*session.document);
+    RefPtr<Data> saved = controls_test::SaveDOCX(*session.document);
     ASSERT_TRUE(saved);
-    RefPtr<Document1> again = Read(*saved);
+    RefPtr<Document1> again = controls_test::ReadDOCX(*saved);
     ASSERT_TRUE(again);
     Paragraph1* first = DocumentPosition::Create(again->GetDocumentContent(), 0)->GetParagraph();
     ASSERT_TRUE(first && first->GetParagraphStyle());

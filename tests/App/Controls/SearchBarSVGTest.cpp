@@ -44,6 +44,8 @@ TEST(SearchBarSVG, RoundedGradientBodyMatchesLibrsvg)
         GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
     const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "app-controls";
     std::filesystem::create_directories(dir);
+    // The idiom the tests after this one run with is put back at the end.
+    const DeviceInfo::InterfaceIdiom before = DeviceInfo::Idiom();
     for (bool pad : { false, true }) {
         SCOPED_TRACE(pad ? "pad" : "phone");
         DeviceInfo::SetIdiom(pad ? DeviceInfo::InterfaceIdiom::Pad : DeviceInfo::InterfaceIdiom::Phone);
@@ -85,7 +87,7 @@ TEST(SearchBarSVG, RoundedGradientBodyMatchesLibrsvg)
             EXPECT_LE(counts.asCoverage, scale == 1 ? 0 : 2) << "see " << base << "-diff.png";
         }
     }
-    DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Phone);
+    DeviceInfo::SetIdiom(before);
     ResetCachedSystemChecks();
 }
 

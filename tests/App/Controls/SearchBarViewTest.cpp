@@ -33,9 +33,10 @@ struct Idiom {
     }
     ~Idiom()
     {
-        DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Phone);
+        DeviceInfo::SetIdiom(m_before);
         ResetCachedSystemChecks();
     }
+    const DeviceInfo::InterfaceIdiom m_before = DeviceInfo::Idiom();
 };
 
 // Every search-bar notification posted, in order, with the clock.

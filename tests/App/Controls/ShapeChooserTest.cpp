@@ -22,6 +22,7 @@
 #include "ChooserGolden.h"
 #include "Graphics/RasterCompare.h"
 #include "Platform/Foundation/DeviceInfo.h"
+#include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"

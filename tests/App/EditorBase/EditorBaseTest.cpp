@@ -97,8 +97,8 @@ public:
     double fadedAt = -1;
 
     void imageAdded(UIImage&) override { }
-    void tableChosen(int32_t, int32_t) override { }
-    void shapeChosen(int32_t) override { }
+    void tableChosen(const wp::TableProperties&) override { }
+    void shapeChosen(KelmoObjectBase&) override { }
 
     ActivityScreen* busy() { return dynamic_cast<ActivityScreen*>(view()->viewWithTag(kActivityScreenViewTag)); }
     using AbstractOfficeDocumentViewController::presentAlert;

@@ -140,8 +140,8 @@ public:
     void saveWithDelay() override { }
     UIView* printableObject() override { return printable.get(); }
     void imageAdded(UIImage&) override { }
-    void tableChosen(int32_t, int32_t) override { }
-    void shapeChosen(int32_t) override { }
+    void tableChosen(const wp::TableProperties&) override { }
+    void shapeChosen(KelmoObjectBase&) override { }
     Ref<FakePrintable> printable = FakePrintable::Create();
     Document1* document() { return sheet && sheet->workbook ? sheet->workbook->GetWordDocument() : nullptr; }
 

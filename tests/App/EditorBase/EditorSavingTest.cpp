@@ -135,8 +135,8 @@ public:
     }
 
     void imageAdded(UIImage&) override { }
-    void tableChosen(int32_t, int32_t) override { }
-    void shapeChosen(int32_t) override { }
+    void tableChosen(const wp::TableProperties&) override { }
+    void shapeChosen(KelmoObjectBase&) override { }
 
 private:
     friend class AbstractOfficeDocumentViewController;

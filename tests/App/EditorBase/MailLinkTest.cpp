@@ -93,8 +93,8 @@ TEST(MailLinks, LargeLinksAreCapped)
 class Editor final : public AbstractOfficeDocumentViewController, public NewNoteObjectViewControllerDelegate {
 public:
     void imageAdded(UIImage&) override { }
-    void tableChosen(int32_t, int32_t) override { }
-    void shapeChosen(int32_t) override { }
+    void tableChosen(const wp::TableProperties&) override { }
+    void shapeChosen(KelmoObjectBase&) override { }
     UIView* toolBarView() override { return nullptr; }
     void closeSheet() override { }
     void hideKeyboard() override { }

@@ -166,8 +166,8 @@ public:
     }
     bool dirty() { return IsDirty(); }
     void imageAdded(UIImage&) override { }
-    void tableChosen(int32_t, int32_t) override { }
-    void shapeChosen(int32_t) override { }
+    void tableChosen(const wp::TableProperties&) override { }
+    void shapeChosen(KelmoObjectBase&) override { }
 
 private:
     friend class AbstractOfficeDocumentViewController;

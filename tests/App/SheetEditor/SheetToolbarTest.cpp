@@ -11,6 +11,7 @@
 #include "SheetBookFixture.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/UI/Grid/GridView.h"
+#include "App/Classes/WordProcessor/TableProperties.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Engine/DocumentService/DocumentService.h"
@@ -825,8 +826,11 @@ TEST_P(SheetToolbarTest, PicturesAndShapesFromTheChooser)
     const uint8_t junk[] = { 0x89, 'P', 'N', 'G', 1, 2, 3 };
     EXPECT_FALSE(UIImage::CreateWithData(std::span<const uint8_t>(junk, sizeof junk)));
 
-    editor.shapeChosen(KelmoObjectBase::kTypeEllipse);
-    editor.tableChosen(3, 3);
+    RefPtr<KelmoObjectBase> ellipse
+        = KelmoObjectBase::CreateObjectFromType_(KelmoObjectBase::kTypeEllipse, nullptr, nullptr);
+    ASSERT_TRUE(ellipse);
+    editor.shapeChosen(*ellipse);
+    editor.tableChosen(wp::TableProperties {});
     EXPECT_EQ(screen.navigation().topViewController(), &editor);
     const size_t withShape = frames();
     EXPECT_EQ(withShape, before + (thin ? 3 : 2));
@@ -886,7 +890,7 @@ for name in z.namelist():
     SheetScreen other(GetParam(), kBook, locked);
     const size_t lockedBefore = other.grid().subviews().size();
     other.editor().imageAdded(*wide);
-    other.editor().shapeChosen(KelmoObjectBase::kTypeEllipse);
+    other.editor().shapeChosen(*ellipse);
     EXPECT_EQ(other.grid().subviews().size(), lockedBefore);
 }
 

@@ -211,8 +211,8 @@ public:
     void saveDocument() override { ++saves; }
     void closeDocument() override { ++closes; }
     void imageAdded(UIImage&) override { }
-    void tableChosen(int32_t, int32_t) override { }
-    void shapeChosen(int32_t) override { }
+    void tableChosen(const wp::TableProperties&) override { }
+    void shapeChosen(KelmoObjectBase&) override { }
 };
 
 TEST(DetailPanePolicy, TheButtonsByTheRulesAndTheirToolbar)

@@ -5,9 +5,16 @@
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/UI/Choosers/FillChooserView.h"
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
+#include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "App/Classes/UI/Choosers/SegmentsNavigationController.h"
+#include "App/Classes/WordProcessor/TableProperties.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
+#include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UILabel.h"
 #include "App/Classes/UI/Choosers/ShapeChooserView.h"
 #include "App/Classes/UI/Choosers/TableChooserView.h"
-#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"
@@ -161,10 +168,41 @@ private:
     ControlBench* m_bench;
 };
 
+// The insert chooser reports to its delegate, which it holds: this one
+// hands each pick on to the bench, and is forgotten when the bench goes.
+class ControlBench::InsertTarget final : public Object, public NewNoteObjectViewControllerDelegate {
+public:
+    explicit InsertTarget(ControlBench& bench) : m_bench(&bench) { }
+    void forget() { m_bench = nullptr; }
+    void imageAdded(UIImage& image) override
+    {
+        if (m_bench)
+            m_bench->insertPicturePicked(image);
+    }
+    void tableChosen(const wp::TableProperties& properties) override
+    {
+        if (m_bench)
+            m_bench->insertTablePicked(properties);
+    }
+    void shapeChosen(KelmoObjectBase& example) override
+    {
+        if (m_bench)
+            m_bench->insertShapePicked(example);
+    }
+    void imageRefused(const std::string& path, const std::string& reason) override
+    {
+        if (m_bench)
+            m_bench->say("refused: " + path + ": " + reason);
+    }
+
+private:
+    ControlBench* m_bench;
+};
+
 const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
-        "fill-color", "highlight", "shapes", "tables" };
+        "fill-color", "highlight", "shapes", "tables", "insert", "tabs" };
     return names;
 }
 
@@ -251,6 +289,10 @@ ControlBench::~ControlBench()
         m_shapeChooser->setDelegate(nullptr);
     if (m_tableChooser)
         m_tableChooser->setDelegate(nullptr);
+    if (m_insertTarget)
+        m_insertTarget->forget();
+    if (m_insertChooser)
+        m_insertChooser->setDelegate(nullptr);
     m_busy.reset();
     if (m_popover)
         m_popover->dismissPopoverAnimated(false);
@@ -258,6 +300,10 @@ ControlBench::~ControlBench()
         m_alert->dismiss();
     if (m_pane)
         m_pane->removeFromSuperview();
+    if (m_navigationPane && m_setup.idiom == Idiom::kPhone && m_navigationPane->isVisible()) {
+        m_navigationPane->beginAppearanceTransition(false, false);
+        m_navigationPane->endAppearanceTransition();
+    }
     if (m_overlay)
         m_overlay->removeFromSuperview();
     if (m_cell)
@@ -290,6 +336,10 @@ void ControlBench::begin()
         showShapes();
     else if (m_setup.panel == "tables")
         showTables();
+    else if (m_setup.panel == "insert")
+        showInsert();
+    else if (m_setup.panel == "tabs")
+        showTabs();
 }
 
 void ControlBench::showShapes()
@@ -330,6 +380,115 @@ void ControlBench::tablePicked(const wp::TableProperties& record)
     std::snprintf(hex, sizeof hex, "%08X", record.headerRowColor);
     if (m_host.applyTableStyle(record))
         say(std::string("table style ") + hex);
+}
+
+void ControlBench::showNavigationPane(UINavigationController& navigation, GraphicsSize popoverSize)
+{
+    m_navigationPane = &navigation;
+    if (m_setup.idiom == Idiom::kPad) {
+        navigation.preferredContentSize = popoverSize;
+        showPane(*navigation.view(), &navigation);
+        return;
+    }
+    // Pushed over the document: the stack covers the window.
+    navigation.beginAppearanceTransition(true, false);
+    showPane(*navigation.view());
+    navigation.endAppearanceTransition();
+}
+
+void ControlBench::showInsert()
+{
+    m_insertTarget = adoptRef(new InsertTarget(*this));
+    Ref<NewNoteObjectViewController> chooser = NewNoteObjectViewController::init();
+    // A word-processing document takes tables.
+    chooser->setShowTableTab(true);
+    m_insertChooser = chooser;
+    Ref<TintedNavigationController> wrapper = TintedNavigationController::controllerWithRootViewController(*chooser);
+    showNavigationPane(*wrapper, chooser->contentSizeForViewInPopover());
+    chooser->setSelectedPageIndex(0);
+    chooser->switchToViewAtIndex(0);
+    chooser->setDelegate(m_insertTarget.get());
+}
+
+void ControlBench::insertPicturePicked(UIImage& picture)
+{
+    if (!m_host.insertPicture(picture)) {
+        if (m_host.lastRefusal() == PanelHost::kPicturesDisabled)
+            showPicturesDisabled();
+        return;
+    }
+    say("picture " + std::to_string(picture.GetCGImage().GetWidth()) + "x"
+        + std::to_string(picture.GetCGImage().GetHeight()));
+}
+
+void ControlBench::showPicturesDisabled()
+{
+    const std::string ok = BenchText(u"OK");
+    m_alert = UIAlertView::alertWithTitle(
+        BenchText(u"Feature disabled"), BenchText(u"IMPORT_PHOTOS_DISABLED"), nullptr, &ok, {});
+    m_alert->setHandler([this](UIAlertView&, long) {
+        if (m_setup.alertEnded)
+            m_setup.alertEnded();
+    });
+    m_alert->show();
+    if (m_setup.presentAlert)
+        m_setup.presentAlert(*m_alert);
+    say("alert " + m_alert->title());
+}
+
+void ControlBench::insertTablePicked(const wp::TableProperties& properties)
+{
+    if (!m_host.insertTable(properties))
+        return;
+    // The record's counts and colours (0xRRGGBBAA), for whoever checks the
+    // saved table against them.
+    char line[200];
+    std::snprintf(line, sizeof line,
+        "table rows %d+%d+%d columns %d+%d header %08X column %08X row %08X alternate %08X footer %08X%s",
+        properties.numberOfHeaderRows, properties.numberOfNormalRows, properties.numberOfFooterRows,
+        properties.numberOfHeaderColumns, properties.numberOfNormalColumns, properties.headerRowColor,
+        properties.headerColumnColor, properties.rowColor, properties.rowColorAlternate, properties.footerColor,
+        properties.alternatingRowColors ? " alternating" : "");
+    say(line);
+}
+
+void ControlBench::insertShapePicked(KelmoObjectBase& example)
+{
+    if (!m_host.insertShape(example))
+        return;
+    // The kind and the preset name it is saved under.
+    const int type = example.GetQuvShapeType();
+    const auto* complex = DynamicCast<KelmoComplexShape>(&example);
+    const String* preset = complex && complex->GetPresetShapeType() ? complex->GetPresetShapeType()
+                                                                    : KelmoShapeTypeNames::PrstFromShapeType(type);
+    say("shape " + std::to_string(type) + (preset ? " " + preset->UTF8() : std::string()));
+}
+
+void ControlBench::showTabs()
+{
+    std::vector<Ref<UIViewController>> pages;
+    const GraphicsColor colours[] = { { 1, 0.9, 0.8, 1 }, { 0.8, 0.9, 1, 1 }, { 0.85, 1, 0.85, 1 } };
+    const char16_t* titles[] = { u"Fill", u"Line", u"Text" };
+    for (size_t i = 0; i < 3; ++i) {
+        Ref<UIViewController> page = UIViewController::Create();
+        page->title = String::Create(titles[i])->UTF8();
+        UIView& view = *page->view();
+        view.setBackgroundColor(colours[i]);
+        Ref<UILabel> label = UILabel::Create({ 20, 20, 240, 30 });
+        label->setText(std::u16string(titles[i]) + u" page");
+        view.addSubview(label);
+        pages.push_back(page);
+    }
+    m_segments = SegmentsNavigationController::initWithViewControllers(pages);
+    SegmentsNavigationController* segments = m_segments.get();
+    segments->segmentedControl().addTarget(
+        this,
+        [this, segments](UIControl&, UIEvent*) {
+            if (UIViewController* top = segments->topViewController())
+                say("tab " + top->title);
+        },
+        kUIControlEventValueChanged);
+    showNavigationPane(*m_segments, kPaneSize);
 }
 
 PageableFillChooserView* ControlBench::fillChooser() const

@@ -19,8 +19,12 @@
 // highlight (the text background of plain text); "shapes" the shape
 // chooser, each pick a copy of its example inserted at the centre of the
 // visible page; "tables" the table chooser, each pick restyling the table
-// under the caret. On a deck the objects are the slide on show's shapes, on
-// a workbook the sheet's drawing objects.
+// under the caret; "insert" the insert-object chooser with its three pages
+// (pictures of the container, tables, shapes), each pick inserted at the
+// caret as one undo step, the chooser staying open for the next; "tabs" a
+// segments navigation controller of three titled pages. On a deck the
+// objects are the slide on show's shapes, on a workbook the sheet's drawing
+// objects.
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -47,9 +51,12 @@ class ColorChooserViewController;
 class FillColorViewController;
 class FontPicker;
 class KelmoObjectBase;
+class NewNoteObjectViewController;
 class PageableFillChooserView;
 class PageableShapeChooserView;
 class PageableTableChooserView;
+class SegmentsNavigationController;
+class UINavigationController;
 namespace wp {
 struct TableProperties;
 }
@@ -148,6 +155,8 @@ public:
     PageableFillChooserView* fillChooser() const;
     PageableShapeChooserView* shapeChooser() const { return m_shapeChooser.get(); }
     PageableTableChooserView* tableChooser() const { return m_tableChooser.get(); }
+    NewNoteObjectViewController* insertChooser() const { return m_insertChooser.get(); }
+    SegmentsNavigationController* segments() const { return m_segments.get(); }
 
     // Shows the panel (the alert shown, the pane presented, the busy
     // overlay ready).
@@ -181,6 +190,16 @@ private:
     class ColourTarget;
     class FillTarget;
     class ChooserTarget;
+    void showInsert();
+    void showTabs();
+    // A navigation controller as the pane: in the pad's popover, or over
+    // the whole window on the phone, told that it appears.
+    void showNavigationPane(UINavigationController& navigation, GraphicsSize popoverSize);
+    void insertPicturePicked(UIImage& picture);
+    void insertTablePicked(const wp::TableProperties& properties);
+    void insertShapePicked(KelmoObjectBase& example);
+    void showPicturesDisabled();
+    class InsertTarget;
 
     Setup m_setup;
     PanelHost m_host;
@@ -200,6 +219,10 @@ private:
     RefPtr<ChooserTarget> m_chooserTarget;
     RefPtr<PageableShapeChooserView> m_shapeChooser;
     RefPtr<PageableTableChooserView> m_tableChooser;
+    RefPtr<InsertTarget> m_insertTarget;
+    RefPtr<NewNoteObjectViewController> m_insertChooser;
+    RefPtr<UINavigationController> m_navigationPane;
+    RefPtr<SegmentsNavigationController> m_segments;
 };
 
 } // namespace kelmo

@@ -1,6 +1,17 @@
 #include "App/Classes/UI/Choosers/PanelHost.h"
 
 #include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/WordProcessor/TableProperties.h"
+#include "App/Classes/iPhone/PictureFilters.h"
+#include "App/OtherSources/EditionSwitches.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
+#include "Platform/Graphics/GraphicsImage.h"
+#include "Platform/Graphics/ImageDecoder.h"
+#include "Platform/UI/UIImage.h"
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
@@ -27,6 +38,7 @@
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Platform/Foundation/Bundle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -512,6 +524,12 @@ bool PanelHost::insertShape(const KelmoObjectBase& example)
         }
     }
     Ref<DocumentPosition> anchor = DocumentPosition::Create(content, int32_t(anchorOffset));
+    BaseChildObject1* outermost = nullptr;
+    for (BaseChildObject1* node = anchor->GetParagraph(); node; node = node->GetParent())
+        if (node->IsTable())
+            outermost = node;
+    if (outermost)
+        anchor = DocumentPosition::Create(content, int32_t(outermost->GetGlyphOffsetAfterObject()));
     const uint32_t before = m_document->GetUndoManager()->GetUndoActionCount();
     ObjectAnchor* made = nullptr;
     {
@@ -593,6 +611,93 @@ bool PanelHost::redo()
         return false;
     Ref<DocumentUndoCookie> cookie = DocumentUndoCookie::Create();
     manager.Redo(cookie.get());
+    redraw(true);
+    return true;
+}
+
+RefPtr<DocumentPosition> PanelHost::caret() const
+{
+    if (!m_view || !m_view->documentInfo())
+        return nullptr;
+    DocumentPosition* start = m_view->documentInfo()->GetSelectionRange().GetStart();
+    return start ? RefPtr<DocumentPosition>(start->Clone()) : nullptr;
+}
+
+bool PanelHost::readyForDrawing()
+{
+    auto* file = dynamic_cast<Document1*>(m_document);
+    if (!file || !DocumentService::ReadyForDrawingEdits(*file))
+        return refuse("the document has no package to hold a drawing");
+    return true;
+}
+
+bool PanelHost::insertPicture(const UIImage& picture)
+{
+    m_refusal.clear();
+    if (m_readOnly)
+        return refuse(HostText(u"The document is read-only: nothing was changed."));
+    if (m_host != Host::kWordDocument || !m_document)
+        return refuse("pictures go into word-processing documents here");
+    if (!IsFeatureEnabled(kFeatureInsertPhoto))
+        return refuse(kPicturesDisabled);
+    RefPtr<DocumentPosition> at = caret();
+    if (!at)
+        return refuse("there is no caret to insert at");
+    if (!readyForDrawing())
+        return false;
+    RefPtr<GraphicsImage> shrunk = ShrinkImage(picture.GetCGImage(), kMaxPictureWidth);
+    if (!shrunk || shrunk->GetWidth() <= 0 || shrunk->GetHeight() <= 0)
+        return refuse("the picture has no pixels to insert");
+    std::vector<uint8_t> png = ImageDecoder::EncodePNG(*shrunk);
+    if (png.empty())
+        return refuse("the picture could not be stored");
+    // A point a pixel; a picture too tall for a stored side keeps its
+    // proportions at the largest that fits.
+    const double twipsWide = shrunk->GetWidth() * 20.0, twipsHigh = shrunk->GetHeight() * 20.0;
+    const double scale = std::min({ 1.0, 32767.0 / twipsWide, 32767.0 / twipsHigh });
+    Ref<ImageAttributes1> attributes = ImageAttributes1::Create();
+    attributes->m_type = ImageAttributes1::kImagePNG;
+    attributes->m_uiOriginalWidth = int16_t(std::clamp(std::lround(twipsWide * scale), 1L, 32767L));
+    attributes->m_uiOriginalHeight = int16_t(std::clamp(std::lround(twipsHigh * scale), 1L, 32767L));
+    attributes->SetData(Data::Create(std::move(png)).get());
+    {
+        OneStep step(*m_document);
+        if (!m_document->InsertImage(*at, *attributes))
+            return refuse("the picture was refused");
+    }
+    redraw(true);
+    return true;
+}
+
+bool PanelHost::insertTable(const wp::TableProperties& properties)
+{
+    m_refusal.clear();
+    if (m_readOnly)
+        return refuse(HostText(u"The document is read-only: nothing was changed."));
+    if (m_host != Host::kWordDocument || !m_document)
+        return refuse("tables go into word-processing documents here");
+    // The counts come from a record anyone may have filled: none may be
+    // negative, and the whole must be a table the engine makes.
+    if (properties.numberOfHeaderRows < 0 || properties.numberOfNormalRows < 0 || properties.numberOfFooterRows < 0
+        || properties.numberOfHeaderColumns < 0 || properties.numberOfNormalColumns < 0)
+        return refuse("a table record's counts are 0 or more");
+    auto part = [](int32_t count) { return int64_t(count); };
+    const int64_t rows = part(properties.numberOfHeaderRows) + part(properties.numberOfNormalRows)
+        + part(properties.numberOfFooterRows);
+    const int64_t columns = part(properties.numberOfHeaderColumns) + part(properties.numberOfNormalColumns);
+    if (rows < 1 || columns < 1 || rows > 32767 || columns > 63)
+        return refuse("a table has 1 to 32767 rows and 1 to 63 columns");
+    RefPtr<DocumentPosition> at = caret();
+    if (!at || !m_view->documentInfo())
+        return refuse("there is no caret to insert at");
+    {
+        OneStep step(*m_document);
+        Table1* table = m_document->CreateTable(*at, uint32_t(columns), uint32_t(rows));
+        if (!table)
+            return refuse("the table was refused");
+        Ref<Table1> keep(*table);
+        m_view->documentInfo()->updateTable(*table, properties);
+    }
     redraw(true);
     return true;
 }

@@ -26,9 +26,11 @@ namespace kelmo {
 
 class CoreTextScrollView;
 class DocumentBase;
+class DocumentPosition;
 class FloatingItem;
 class KelmoFillStyle;
 class KelmoObjectBase;
+class UIImage;
 namespace wp {
 struct TableProperties;
 }
@@ -150,10 +152,22 @@ public:
     // Called after each step made, undone or redone.
     std::function<void()> changed;
 
+    // The insert chooser's picture and table, each one undo step at the
+    // caret of a word-processing document's page view. A picture is turned
+    // into a copy at most kMaxPictureWidth points wide; where the container
+    // does not allow inserting pictures it is refused with
+    // kPicturesDisabled. A table takes the record's rows, columns and
+    // colours. What is handed over stays the caller's.
+    static constexpr double kMaxPictureWidth = 500;
+    static constexpr const char* kPicturesDisabled = "IMPORT_PHOTOS_DISABLED";
+    bool insertPicture(const UIImage& picture);
+    bool insertTable(const wp::TableProperties& properties);
     // A copy of the chooser's example inserted as a floating drawing of its
     // size (points) centred on the visible part of the page (the first
     // page without a view), as one undo step; the example itself is never
     // put into the document. The new item is drawing object count - 1.
+    // An anchor that would fall in a table goes after the table: an anchor
+    // in a cell puts the shape in that cell for some readers.
     bool insertShape(const KelmoObjectBase& example);
     // The table holding the caret restyled by the record through the page
     // view, as one undo step; the record is only read.
@@ -201,6 +215,10 @@ private:
     bool applyObjectFill(uint32_t colour);
     bool applyParagraphShading(uint32_t colour);
     bool objectStillPresent() const;
+    // The caret (the selection's start) as a new position; none.
+    RefPtr<DocumentPosition> caret() const;
+    // Refused unless the document can take a drawing now.
+    bool readyForDrawing();
     struct FillState {
         int type = 0;
         uint32_t colour = 0;

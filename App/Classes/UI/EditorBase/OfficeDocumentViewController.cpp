@@ -946,6 +946,35 @@ void AbstractOfficeDocumentViewController::popoverControllerDidDismissPopover(UI
     cleanupPopoverController();
 }
 
+Ref<NewNoteObjectViewController> AbstractOfficeDocumentViewController::showNoteObjectChooserFromButton(
+    UIBarButtonItem& button, int32_t segmentIndex, long pageIndex)
+{
+    Ref<AbstractOfficeDocumentViewController> keep(*this);
+    Ref<NewNoteObjectViewController> chooser = NewNoteObjectViewController::init();
+    if (imagePickerClass)
+        chooser->setImagePickerClass(imagePickerClass);
+    chooser->setShowTableTab(newObjectChooserShouldIncludeTablePicker());
+    Ref<TintedNavigationController> wrapper = TintedNavigationController::controllerWithRootViewController(*chooser);
+    if (IsIPadTarget()) {
+        dismissExistingPopovers();
+        Ref<BasePopoverController> popover = BasePopoverController::popoverWithContentViewController(*wrapper);
+        popover->setPopoverContentSize(chooser->contentSizeForViewInPopover());
+        setPopover(popover, 0, segmentIndex);
+        popover->presentPopoverFromBarButtonItem(button, kUIPopoverArrowDirectionUp, true);
+    } else {
+        popSemiModalViewController();
+        // The chooser itself, not its wrapper: it joins this stack.
+        chooser->removeFromParentViewController();
+        if (UINavigationController* navigation = navigationController())
+            navigation->pushViewController(chooser, true);
+    }
+    // The segment and the page agree from the start.
+    chooser->setSelectedPageIndex(pageIndex);
+    chooser->switchToViewAtIndex(pageIndex);
+    chooser->setDelegate(dynamic_cast<NewNoteObjectViewControllerDelegate*>(this));
+    return chooser;
+}
+
 GraphicsRect AbstractOfficeDocumentViewController::rectOfButtonInSegmentedView(
     const UISegmentedControl& control, long index)
 {

@@ -13,6 +13,7 @@
 
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/Animations/Jub/TintAdditions.h"
+#include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -94,15 +95,6 @@ class MailComposerDelegate {
 public:
     virtual ~MailComposerDelegate() = default;
     virtual void dismissMailComposer() = 0;
-};
-
-// What the insert-object chooser reports; every concrete editor answers it.
-class NewNoteObjectViewControllerDelegate {
-public:
-    virtual ~NewNoteObjectViewControllerDelegate() = default;
-    virtual void imageAdded(UIImage& image) = 0;
-    virtual void tableChosen(int32_t rows, int32_t columns) = 0;
-    virtual void shapeChosen(int32_t shapeType) = 0;
 };
 
 // The optional callbacks of an editor's root controller: a root controller
@@ -243,6 +235,7 @@ public:
     void handleViewDimensionsChange() override { }
     virtual void fadeInDidFinish() { }
     virtual void setupSaveErrorDelegate() { }
+    // Whether the insert-object chooser offers its "Tables" page.
     virtual bool newObjectChooserShouldIncludeTablePicker() { return false; }
     virtual GraphicsRect getAppRect();
     virtual GraphicsRect rectOfVisibleView();
@@ -399,6 +392,17 @@ public:
     // The frame of one segment (segments taken as equal); zero for an index
     // outside the control's segments.
     static GraphicsRect rectOfButtonInSegmentedView(const UISegmentedControl& control, long index);
+
+    // ---- The insert-object chooser ----
+    // A new chooser (the host's picker class, the table page when this
+    // editor offers it) on page pageIndex, this editor its delegate: on
+    // the pad in a popover from button, arrow up, remembered with the
+    // indexes (0, segmentIndex); on the phone pushed without its wrapper
+    // on this editor's navigation controller, any semi-modal panel gone.
+    // The chooser made (on the phone, pushed only when this editor is on a
+    // navigation controller's stack).
+    Ref<NewNoteObjectViewController> showNoteObjectChooserFromButton(
+        UIBarButtonItem& button, int32_t segmentIndex, long pageIndex);
 
     // ---- Semi-modal panels ----
     void pushSemiModalViewController(UIViewController& controller, bool interactive);

@@ -252,8 +252,8 @@ public:
 
     // The insert-object chooser's answers come with a later screen.
     void imageAdded(UIImage&) override { }
-    void tableChosen(int32_t, int32_t) override { }
-    void shapeChosen(int32_t) override { }
+    void tableChosen(const wp::TableProperties&) override { }
+    void shapeChosen(KelmoObjectBase&) override { }
 
     // ---- The scroll view ----
     UIView* viewForZoomingInScrollView(UIScrollView&) override

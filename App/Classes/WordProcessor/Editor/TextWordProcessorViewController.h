@@ -126,8 +126,8 @@ public:
     void didReceiveMemoryWarning();
 
     void imageAdded(UIImage&) override { }
-    void tableChosen(int32_t, int32_t) override { }
-    void shapeChosen(int32_t) override { }
+    void tableChosen(const wp::TableProperties&) override { }
+    void shapeChosen(KelmoObjectBase&) override { }
 
     // ---- View life ----
     void loadView() override;
