@@ -1,6 +1,7 @@
 #include "PanelBench.h"
 
 #include "Command.h"
+#include "MenuPanels.h"
 #include "CommandFiles.h"
 #include "DocumentFiles.h"
 #include "OutputQuoting.h"
@@ -68,6 +69,7 @@ struct Bench {
     std::unique_ptr<DocumentEditorScreen> screen;
     std::unique_ptr<ControlBench> bench;
     RefPtr<EditorAlertPanel> alertPanel;
+    std::unique_ptr<MenuPanels> menus;
 };
 
 bool SaveTo(ServiceDocument& document, const std::string& out)
@@ -147,6 +149,10 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
         throw UsageError { "--object: " + error };
     made.screen->begin();
     made.bench->begin();
+    if (MenuPanels::shows(panel))
+        made.menus = MenuPanels::open({ panel, CurrentViewIdiom() == ViewIdiom::kPhone, out.empty(), &window, &document,
+                                          &made.screen->pageView(), Say },
+            *made.bench);
 }
 
 // Control+S and Control+Z (Shift for redo) are the screen's whatever has
@@ -161,7 +167,7 @@ bool BenchKey(Bench& made, const std::string& name, bool control, bool shift)
     return made.screen->keyCommand(std::string(1, key), true, shift || name == "Z");
 }
 
-UIScreenProfile WindowProfile()
+UIScreenProfile BenchWindowProfile()
 {
     UseViewIdiomScreen();
     return UIScreen::mainScreen().profile();
@@ -173,7 +179,7 @@ UIScreenProfile WindowProfile()
 //   alert-type TEXT | alert-tap TITLE | wait SECONDS | render PNG
 int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object)
 {
-    UITestHarness harness(WindowProfile());
+    UITestHarness harness(BenchWindowProfile());
     harness.window().setBackgroundColor(kWindowBackground);
     Bench made;
     if (panel == "busy") {

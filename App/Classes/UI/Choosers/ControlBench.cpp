@@ -137,7 +137,7 @@ private:
 const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
-        "fill-color" };
+        "fill-color", "toolbar", "search" };
     return names;
 }
 
