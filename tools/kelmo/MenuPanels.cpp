@@ -70,8 +70,10 @@ public:
             m_bar->cancelPendingActions();
             m_bar->removeFromSuperview();
         }
-        if (m_search)
+        if (m_search) {
+            UIApplication::runLoop().CancelPerforms(*m_search);
             m_search->removeFromSuperview();
+        }
     }
 
     UIView* showToolbar();
@@ -93,12 +95,25 @@ private:
     void replaceOne();
     void replaceAll();
     void edited();
+    void sayReplaceRow()
+    {
+        if (!m_search || !m_search->window())
+            return;
+        say("bar " + Box(*m_search));
+        if (!m_search->isReplaceVisible())
+            return;
+        say("field replace " + Centre(m_search->replaceTextField()));
+        say("button replace " + Centre(m_search->replaceButton()));
+        say("button replace-all " + Centre(m_search->replaceAllButton()));
+    }
 
     Setup m_setup;
     RefPtr<VorlanToolbar> m_bar;
     RefPtr<SearchBarView> m_search;
     RefPtr<DocSearchResults> m_results;
     RefPtr<DocSearchResult> m_current;
+    // Each paragraph's first glyph offset; made again after an edit.
+    std::vector<uint32_t> m_paragraphs;
 };
 
 UIView* MenuPanels::State::showToolbar()
@@ -192,8 +207,10 @@ UIView* MenuPanels::State::showSearch()
     });
     observe(SearchBarView::kRemove(), [this] {
         say("removed");
-        if (m_search)
+        if (m_search) {
+            UIApplication::runLoop().CancelPerforms(*m_search);
             m_search->removeFromSuperview();
+        }
     });
     window.addSubview(*bar);
     bar->layoutIfNeeded();
@@ -209,9 +226,17 @@ UIView* MenuPanels::State::showSearch()
             });
         },
         kUIControlEventTouchUpInside);
+    // Where the replace row's controls are once it has shown (or gone).
+    bar->showHideReplaceButton().addTarget(
+        this,
+        [this](UIControl&, UIEvent*) {
+            if (m_search)
+                UIApplication::runLoop().PerformAfterDelay(*m_search, "menu-panels-replace-row",
+                    SearchBarView::kRelayoutSeconds + 0.05, [this](Object&) { sayReplaceRow(); });
+        },
+        kUIControlEventTouchUpInside);
     say("bar " + Box(*bar));
     say("field search " + Centre(bar->searchTextField()));
-    say("field replace " + Centre(bar->replaceTextField()));
     const GraphicsRect segments = bar->prevNextControl().convertRectToView(bar->prevNextControl().bounds(), nullptr);
     say("button previous " + Points(segments.x + segments.width / 4) + " " + Points(segments.y + segments.height / 2));
     say("button next " + Points(segments.x + segments.width * 3 / 4) + " " + Points(segments.y + segments.height / 2));
@@ -245,8 +270,8 @@ void MenuPanels::State::begin()
     say("found " + std::to_string(count));
     if (count == 0)
         return;
-    if (RefPtr<DocSearchResult> first = DocumentSearchFilter::GetValidResult(
-            document(), *m_results, m_results->GetDocResultAt(0), needle, options()))
+    if (RefPtr<DocSearchResult> first
+        = DocumentSearchFilter::GetValidResult(document(), *m_results, m_results->GetDocResultAt(0), needle, options()))
         show(*first);
 }
 
@@ -280,7 +305,14 @@ void MenuPanels::State::show(DocSearchResult& match)
     DocumentSearchFilter::MatchOffsets(document(), match, start, end);
     page().selectRange(*DocumentRange::Create(document().GetDocumentContent(), int32_t(start), int32_t(end)));
     page().scrollCaretIntoView(true, false, true, 20 + (m_search ? m_search->frame().height : 0));
-    say("match " + std::to_string(match.m_uiIndex) + " " + std::to_string(start) + " " + std::to_string(end));
+    // And where it is as `kelmo find` says it: paragraph, offset in it.
+    if (m_paragraphs.empty())
+        DocSearchResults::BuildSearchText(document(), &m_paragraphs);
+    auto after = std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), start);
+    const size_t paragraph = after == m_paragraphs.begin() ? 0 : size_t(after - m_paragraphs.begin()) - 1;
+    const uint32_t offset = m_paragraphs.empty() ? start : start - m_paragraphs[paragraph];
+    say("match " + std::to_string(match.m_uiIndex) + " " + std::to_string(start) + " " + std::to_string(end) + " "
+        + std::to_string(paragraph) + " " + std::to_string(offset));
 }
 
 void MenuPanels::State::replaceOne()
@@ -296,8 +328,8 @@ void MenuPanels::State::replaceOne()
     uint32_t start = 0, end = 0;
     DocumentSearchFilter::MatchOffsets(document(), *m_current, start, end);
     page().SetUndoBoundary();
-    page().ReplaceTextInRange(
-        *DocumentRange::Create(document().GetDocumentContent(), int32_t(start), int32_t(end)), m_search->replaceString());
+    page().ReplaceTextInRange(*DocumentRange::Create(document().GetDocumentContent(), int32_t(start), int32_t(end)),
+        m_search->replaceString());
     page().SetUndoBoundary();
     say("replaced 1");
     edited();
@@ -362,6 +394,7 @@ void MenuPanels::State::replaceAll()
 
 void MenuPanels::State::edited()
 {
+    m_paragraphs.clear();
     page().relayoutVisiblePages();
     page().CollapseSelectionRange();
     if (page().viewDelegate())

@@ -572,7 +572,7 @@ const KelmoCommandRegistration s_viewCommand({
     "--compose | "
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | --panel help FILE [-o "
     "OUT.png] | "
-    "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color [--object N] [-o OUT] FILE",
+    "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|toolbar|search [--object N] [-o OUT] FILE",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
     "movies read-only)",
@@ -654,6 +654,10 @@ const KelmoCommandRegistration s_viewCommand({
     "           (--object): each pick changes it (No Fill: no fill)\n"
     "  fill-color  the fill colour screen: its pick shades the selected\n"
     "           paragraphs (No Fill takes the shading away)\n"
+    "  toolbar  the paged command bar: Style, Align and Insert open pop-ups\n"
+    "           of the page's commands (--idiom phone: above the keyboard)\n"
+    "  search   the find bar: Next, Previous, its options, Replace and\n"
+    "           Replace All (one undo step); both say where their controls are\n"
     "  --object N binds the panel to floating drawing object N of the body\n"
     "  (from 0, in the order kelmo dump FILE shapes lists them, inline\n"
     "  pictures not counted); each report and refusal is printed, a\n"
