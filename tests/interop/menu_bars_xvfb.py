@@ -151,9 +151,31 @@ def search(env, window):
     typed["done"] = True
 
 
+# ---- The loupe: a held button over the text ----
+PRESS, MOVED = (400, 205), (420, 207)
+# The round loupe stands above the finger: a box over its disc (the
+# page's own caret below it blinks on its own clock).
+DISC = (MOVED[0] - 60, MOVED[1] - 140, 120, 115)
+headless_loupe = os.path.join(WORK, "loupe-headless.png")
+mb.run(KELMO, SOURCE, None, "toolbar", ["press %d %d" % PRESS, "wait 0.6", "move %d %d" % MOVED, "wait 0.5",
+                                        "render " + headless_loupe, "release"])
+held = {}
+
+
+def loupe(env, window):
+    xdo(env, "mousemove", "--window", window, *PRESS)
+    xdo(env, "mousedown", "1")
+    time.sleep(0.6)
+    xdo(env, "mousemove", "--window", window, *MOVED)
+    time.sleep(0.8)
+    held["shot"] = capture(env, os.path.join(WORK, "loupe-window.png"))
+    xdo(env, "mouseup", "1")
+
+
 try:
     said_toolbar = in_window(display, [SOURCE, "-o", out, "--panel", "toolbar"], toolbar)
     said_search = in_window(display, [fixture, "--panel", "search"], search)
+    in_window(display, [SOURCE, "--panel", "toolbar"], loupe)
 finally:
     server.terminate()
     server.wait(timeout=20)
@@ -188,6 +210,20 @@ want = sum(len(re.findall("naïve", t.replace("N", "n"))) for t in [p.text for p
 found = [line for line in said_search if line.startswith("found ")]
 if found != ["found %d" % want]:
     fail("typing \"naïve\" in the window: %s, re finds %d" % (found, want))
+if "shot" not in held or not os.path.exists(headless_loupe):
+    fail("no loupe capture or headless render")
+else:
+    x, y, w, h = DISC
+    a = held["shot"][y:y + h, x:x + w]
+    b = np.asarray(Image.open(headless_loupe).convert("RGB"), dtype=np.int16)[y:y + h, x:x + w]
+    # The disc shows in both (its grey ring), and the two are one picture.
+    ring = int((np.abs(b - 128).max(axis=2) < 40).sum())
+    worst = np.abs(a - b).max(axis=2)
+    if ring < 100:
+        fail("the headless render shows no loupe ring around %s (%d grey pixels)" % (MOVED, ring))
+    elif int((worst > 24).sum()) > 20:
+        fail("the window's loupe differs from the headless render in %d pixels (up to %d)" % (
+            int((worst > 24).sum()), int(worst.max())))
 if failures:
     sys.exit(1)
 print("menu bars in the window: italic and a page break saved (pages %s), \"naïve\" found %d times" % (pages, want))

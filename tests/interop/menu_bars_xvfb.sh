@@ -6,7 +6,9 @@
 # Control+S: python-docx reads the italic run, the body has a page break
 # and LibreOffice's PDF has one page more than the source's. Then the
 # find bar: "naïve" typed through the keyboard map finds what re finds in
-# python-docx's texts (tests/interop/menu_bars_xvfb.py). Exits 77
+# python-docx's texts; and a held button over the text shows the round
+# loupe as the headless render of the same touch shows it
+# (tests/interop/menu_bars_xvfb.py). Exits 77
 # (skipped) without Xvfb, xdotool, import, pdfinfo, soffice, python-docx,
 # numpy, PIL or the corpus.
 set -eu

@@ -16,10 +16,12 @@
 #include "Platform/UI/UIButton.h"
 #include "Platform/UI/UIPopoverController.h"
 #include "Platform/UI/UISegmentedControl.h"
+#include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <vector>
 #endif
 
@@ -402,6 +404,26 @@ void MenuPanels::State::edited()
 }
 
 MenuPanels::MenuPanels(std::unique_ptr<State> state) : m_state(std::move(state)) { }
+
+bool MenuPanels::step(UITestHarness& harness, const std::string& verb, const std::string& rest)
+{
+    if (verb == "release") {
+        harness.touchUp(0, m_held);
+        return true;
+    }
+    if (verb != "press" && verb != "move")
+        return false;
+    std::istringstream words(rest);
+    double x = 0, y = 0;
+    if (!(words >> x >> y) || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    m_held = { x, y };
+    if (verb == "press")
+        harness.touchDown(0, m_held);
+    else
+        harness.touchMove(0, m_held);
+    return true;
+}
 
 MenuPanels::~MenuPanels() = default;
 

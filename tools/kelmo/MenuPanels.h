@@ -12,6 +12,8 @@
 //   bar X Y W H | item LABEL X Y | field X Y | button NAME X Y |
 //   options X Y W H | found N | match I START END | replaced N
 
+#include "Platform/Graphics/GraphicsTypes.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 namespace kelmo {
 class ControlBench;
 class CoreTextScrollView;
+class UITestHarness;
 class Document1;
 class UIWindow;
 } // namespace kelmo
@@ -42,6 +45,9 @@ public:
     static std::unique_ptr<MenuPanels> open(Setup setup, ControlBench& bench);
     ~MenuPanels();
     MenuPanels(const MenuPanels&) = delete;
+    // The headless steps of a held finger, in window points: press X Y,
+    // move X Y, release. False for any other verb.
+    bool step(UITestHarness& harness, const std::string& verb, const std::string& rest);
     MenuPanels& operator=(const MenuPanels&) = delete;
 
     class State;
@@ -49,6 +55,7 @@ public:
 private:
     explicit MenuPanels(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;
+    GraphicsPoint m_held;
 };
 
 } // namespace kelmo::tool

@@ -274,7 +274,7 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
         } else if (verb == "render") {
             if (!harness.writePNG(rest, 1))
                 throw CommandError { rest + ": cannot be written" };
-        } else {
+        } else if (!made.menus || !made.menus->step(harness, verb, rest)) {
             throw UsageError { "unknown step \"" + PlainEscaped(verb) + "\"" };
         }
         // A save under the overlay runs to its end before the next step.
