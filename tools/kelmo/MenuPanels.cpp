@@ -67,7 +67,10 @@ public:
     explicit State(Setup setup) : m_setup(std::move(setup)) { }
     ~State()
     {
+        *m_alive = false;
         NotificationCenter::Default().RemoveObserver(this);
+        if (m_search)
+            UIApplication::runLoop().CancelPerforms(*m_search);
         if (m_bar) {
             m_bar->cancelPendingActions();
             m_bar->removeFromSuperview();
@@ -116,6 +119,8 @@ private:
     RefPtr<DocSearchResult> m_current;
     // Each paragraph's first glyph offset; made again after an edit.
     std::vector<uint32_t> m_paragraphs;
+    // False once the panel is gone: a deferred report then says nothing.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 UIView* MenuPanels::State::showToolbar()
@@ -220,8 +225,8 @@ UIView* MenuPanels::State::showSearch()
     bar->searchTypeButton().addTarget(
         this,
         [this](UIControl&, UIEvent*) {
-            UIApplication::runLoop().Perform([this] {
-                if (m_search && m_search->popOver() && m_search->popOver()->isPopoverVisible())
+            UIApplication::runLoop().Perform([this, alive = m_alive] {
+                if (*alive && m_search && m_search->popOver() && m_search->popOver()->isPopoverVisible())
                     if (UIView* table = m_search->popOver()->contentViewController().viewIfLoaded())
                         if (table->window())
                             say("options " + Box(*table));
