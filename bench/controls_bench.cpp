@@ -25,7 +25,23 @@
 
 #include "tests/UI/controls_gallery/ControlsGallery.h"
 
+#include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/PageLayout/BackgroundShadingHelper.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/Screens/DocumentScreens.h"
+#include "App/Classes/UI/Choosers/MenuToolbar.h"
+#include "App/Classes/UI/Choosers/SearchBarView.h"
+#include "App/Classes/UI/Loupe/NewMagnifierView.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/UITextField.h"
 #include "App/Classes/UI/Choosers/FillChooserView.h"
 #include "App/Classes/UI/Choosers/ShapeChooserView.h"
 #include "App/Classes/UI/Choosers/TableChooserView.h"
@@ -46,6 +62,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <cmath>
 #include <malloc.h>
 #include <string>
 #include <vector>
@@ -505,6 +522,236 @@ void BM_BrightnessContrast12MP(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.rgba.size()));
 }
 BENCHMARK(BM_BrightnessContrast12MP)->Unit(benchmark::kMillisecond);
+
+// ---- The command bar's pop-up ----
+
+struct MenuBench {
+    UITestHarness harness;
+    RefPtr<VorlanToolbar> bar;
+    RefPtr<MenuItem> style;
+    MenuBench()
+    {
+        const GraphicsRect screen = harness.window().bounds();
+        bar = VorlanToolbar::initWithFrame({ 0, screen.height - 44, screen.width, 44 });
+        harness.window().addSubview(*bar);
+        bar->setViewRect({ 0, 0, screen.width, screen.height - 44 });
+        style = MenuItem::itemWithImageNamed(
+            "menu_style.png", std::nullopt, UIBarButtonItem::Style::kPlain, nullptr, nullptr);
+        auto sub = [](const char* image, const char16_t* label) {
+            return MenuItem::itemWithImageNamed(
+                image, std::u16string(label), UIBarButtonItem::Style::kPlain, nullptr, [](UIBarButtonItem&) {});
+        };
+        bar->startMenuDefinition();
+        bar->addMenuItems({ sub("menu_bold.png", u"Bold"), sub("menu_italic.png", u"Italic"),
+                              sub("menu_underline.png", u"Underline") },
+            style.get());
+        bar->addMenuItems(UIBarButtonItemList { Ref<UIBarButtonItem>(*style) });
+        bar->endMenuDefinition();
+        harness.advance(0.1);
+    }
+};
+
+void BM_MenuPopupOpen(benchmark::State& state)
+{
+    MenuBench m;
+    for (auto _ : state) {
+        m.bar->showSubMenuForItem(*m.style);
+        // The opening's last frame: the pop-up at its full size.
+        m.harness.advance(0.15);
+        RefPtr<GraphicsContext> frame = m.harness.render(1);
+        benchmark::DoNotOptimize(frame->GetPixel(0, 0));
+        state.PauseTiming();
+        if (PopupMenuView* popup = m.bar->openPopup())
+            popup->removeFromSuperview();
+        else
+            state.SkipWithError("no pop-up opened");
+        m.harness.advance(0.05);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MenuPopupOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuPopupRawCairoFloor(benchmark::State& state)
+{
+    MenuBench m;
+    const GraphicsRect screen = m.harness.window().bounds();
+    // The same three pictures, decoded once, as the bar's are.
+    std::vector<cairo_surface_t*> pictures;
+    for (const char* name : { "menu_bold.png", "menu_italic.png", "menu_underline.png" }) {
+        RefPtr<UIImage> image = imageNamed(name);
+        pictures.push_back(image ? image->GetCGImage().GetSurface() : nullptr);
+    }
+    const char* labels[] = { "Bold", "Italic", "Underline" };
+    // One surface and layout for the run, as the window keeps its own.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(screen.width), int(screen.height));
+    cairo_t* cr = cairo_create(surface);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* description = pango_font_description_from_string("DejaVu Sans 14px");
+    pango_layout_set_font_description(layout, description);
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+        cairo_paint(cr);
+        // The body over the bar: 130 high, a 9-point radius, the tab below.
+        const double x = 1, y = screen.height - 44 - 140, w = 118, h = 130, r = 9;
+        cairo_new_path(cr);
+        cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+        cairo_line_to(cr, x + 56, y + h);
+        cairo_line_to(cr, x + 56, y + h + 54);
+        cairo_line_to(cr, x + 1, y + h + 54);
+        cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_stroke(cr);
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            if (pictures[i]) {
+                cairo_save(cr);
+                cairo_translate(cr, x + 10, y + 5 + 40 * double(i) + 10);
+                cairo_scale(cr, 20.0 / cairo_image_surface_get_width(pictures[i]),
+                    20.0 / cairo_image_surface_get_height(pictures[i]));
+                cairo_set_source_surface(cr, pictures[i], 0, 0);
+                cairo_paint(cr);
+                cairo_restore(cr);
+            }
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            pango_layout_set_text(layout, labels[i], -1);
+            cairo_move_to(cr, x + 40, y + 5 + 40 * double(i) + 12);
+            pango_cairo_show_layout(cr, layout);
+        }
+        cairo_surface_flush(surface);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    }
+    pango_font_description_free(description);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_MenuPopupRawCairoFloor)->Unit(benchmark::kMicrosecond);
+
+// ---- The rectangular loupe over a 500-page document ----
+
+struct LongDocument {
+    UITestHarness harness { UIScreenProfile::Tablet() };
+    Ref<Document1> document = Document1::CreateEmpty();
+    RefPtr<CoreTextScrollView> view;
+    LongDocument()
+    {
+        constexpr uint32_t kEnd = BaseChildObject1::kAppend;
+        Section1* section = document->GetDocumentContent()->NewSection_(kEnd);
+        section->GetOrCreatePaperInfo()->SetWidth_(8.5);
+        section->GetOrCreatePaperInfo()->SetHeight_(11);
+        MarginInfo* margins = section->GetMarginInfoForWriting();
+        margins->SetLeftMargin_(1), margins->SetRightMargin_(1), margins->SetTopMargin_(1),
+            margins->SetBottomMargin_(1);
+        // About 45 one-line paragraphs a page.
+        const Ref<String> line = String::Create(u"the quick brown fox jumps over a lazy dog, and on again");
+        for (int i = 0; i < 500 * 45; ++i) {
+            Paragraph1* paragraph = section->NewParagraphEx(kEnd, true);
+            paragraph->GetOrCreateCharacterStyle()->SetFontName(String::Create(u"Liberation Serif").get());
+            paragraph->GetOrCreateCharacterStyle()->SetFontSize(11);
+            paragraph->NewTextRun(kEnd)->SetText_(*line);
+        }
+        document->GetDocumentContent()->ClearCache();
+        view = DocumentScreens::pageView(
+            *document, { .frame = harness.window().bounds(), .parent = &harness.window(), .loadedPages = 2 });
+        harness.advance(0.1);
+    }
+};
+
+void BM_RectangularLoupe100Moves(benchmark::State& state)
+{
+    LongDocument d;
+    Ref<NewMagnifierView> loupe = NewMagnifierView::initWithFrame({});
+    loupe->setViewref(d.view.get());
+    loupe->setSelectionStyle(true);
+    loupe->setLineHeight(14);
+    d.harness.window().addSubview(*loupe);
+    RefPtr<GraphicsContext> target = GraphicsContext::CreateImageContext({ 140, 80 }, 1);
+    for (auto _ : state) {
+        for (int move = 0; move < 100; ++move) {
+            loupe->setTouchPoint({ d.view->pageViewsOffset() + 100 + 3 * move, 120 + 2 * move });
+            // As the page view asks at each move.
+            loupe->setNeedsDisplay();
+            target->Clear({ 1, 1, 1, 1 });
+            loupe->renderInContext(*target);
+        }
+        benchmark::DoNotOptimize(target->GetPixel(70, 30));
+    }
+    state.counters["pages"] = double(d.view->documentInfo() ? d.view->documentInfo()->pageCount() : 0);
+}
+BENCHMARK(BM_RectangularLoupe100Moves)->Unit(benchmark::kMillisecond);
+
+void BM_WindowRender140x60Floor(benchmark::State& state)
+{
+    LongDocument d;
+    RefPtr<GraphicsContext> target = GraphicsContext::CreateImageContext({ 140, 60 }, 1);
+    for (auto _ : state) {
+        // The page view's own drawing of a 140 x 60 region: the window's
+        // render clipped there.
+        target->Clear({ 1, 1, 1, 1 });
+        target->SaveState();
+        target->TranslateCTM(-(d.view->pageViewsOffset() + 30), -90);
+        d.harness.window().renderInContext(*target);
+        target->RestoreState();
+        benchmark::DoNotOptimize(target->GetPixel(70, 30));
+    }
+}
+BENCHMARK(BM_WindowRender140x60Floor)->Unit(benchmark::kMillisecond);
+
+// ---- 1,000 keystrokes into the find bar ----
+
+constexpr int kSearchKeys = 1000;
+
+void BM_SearchFieldKeystrokes(benchmark::State& state)
+{
+    const std::string text = Prose(kSearchKeys);
+    int begins = 0;
+    const int observer = 0;
+    NotificationCenter::Default().AddObserver(
+        &observer, &SearchBarView::kBeginSearch(), nullptr, [&begins](const Notification&) { ++begins; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        UITestHarness harness;
+        Ref<SearchBarView> bar = SearchBarView::initWithFrame(harness.window().bounds());
+        harness.window().addSubview(*bar);
+        bar->setSearchBarViewFrameWithinParentFrame(harness.window().bounds(), 0);
+        bar->setFocus();
+        begins = 0;
+        state.ResumeTiming();
+        for (int i = 0; i < kSearchKeys; ++i)
+            harness.typeText(std::string(1, text[size_t(i)]));
+        state.PauseTiming();
+        harness.advance(SearchBarView::kSearchDelay + 0.1);
+        if (begins != 1)
+            state.SkipWithError("not one begin-search after the keys");
+        state.ResumeTiming();
+    }
+    NotificationCenter::Default().RemoveObserver(&observer);
+    state.counters["us/key"] = benchmark::Counter(
+        double(kSearchKeys) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SearchFieldKeystrokes)->Unit(benchmark::kMillisecond);
+
+void BM_LoneTextFieldKeystrokesFloor(benchmark::State& state)
+{
+    const std::string text = Prose(kSearchKeys);
+    for (auto _ : state) {
+        state.PauseTiming();
+        UITestHarness harness;
+        Ref<UITextField> field = UITextField::Create({ 20, 20, 600, 30 });
+        harness.window().addSubview(*field);
+        field->becomeFirstResponder();
+        state.ResumeTiming();
+        for (int i = 0; i < kSearchKeys; ++i)
+            harness.typeText(std::string(1, text[size_t(i)]));
+    }
+    state.counters["us/key"] = benchmark::Counter(
+        double(kSearchKeys) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoneTextFieldKeystrokesFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

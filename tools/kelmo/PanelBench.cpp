@@ -1,6 +1,7 @@
 #include "PanelBench.h"
 
 #include "Command.h"
+#include "MenuPanels.h"
 #include "CommandFiles.h"
 #include "DocumentFiles.h"
 #include "OutputQuoting.h"
@@ -99,6 +100,7 @@ struct Bench {
     std::unique_ptr<ControlBench> bench;
     RefPtr<EditorAlertPanel> alertPanel;
     std::string out;
+    std::unique_ptr<MenuPanels> menus;
 };
 
 void MarkShown(UIView& view)
@@ -255,6 +257,10 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
         throw UsageError { "--object: " + error };
     made.screen->begin();
     made.bench->begin();
+    if (MenuPanels::shows(panel))
+        made.menus = MenuPanels::open({ panel, CurrentViewIdiom() == ViewIdiom::kPhone, out.empty(), &window, &document,
+                                          &made.screen->pageView(), Say },
+            *made.bench);
 }
 
 // The bench over a deck's or a workbook's editor, once it has loaded the
@@ -391,7 +397,7 @@ bool BenchKey(Bench& made, const std::string& name, bool control, bool shift)
     return true;
 }
 
-UIScreenProfile WindowProfile()
+UIScreenProfile BenchWindowProfile()
 {
     UseViewIdiomScreen();
     return UIScreen::mainScreen().profile();
@@ -407,7 +413,7 @@ UIScreenProfile WindowProfile()
 int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
     const std::string& container)
 {
-    UITestHarness harness(WindowProfile());
+    UITestHarness harness(BenchWindowProfile());
     harness.window().setBackgroundColor(kWindowBackground);
     Bench made;
     if (panel == "busy") {
@@ -556,7 +562,7 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
         } else if (verb == "render") {
             if (!harness.writePNG(rest, 1))
                 throw CommandError { rest + ": cannot be written" };
-        } else {
+        } else if (!made.menus || !made.menus->step(harness, verb, rest)) {
             throw UsageError { "unknown step \"" + PlainEscaped(verb) + "\"" };
         }
         // A save under the overlay runs to its end before the next step.

@@ -583,8 +583,8 @@ const KelmoCommandRegistration s_viewCommand({
     "--compose | "
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | --panel help FILE [-o "
     "OUT.png] | "
-    "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|shapes|tables|insert|tabs [--object N] "
-    "[-o OUT | --container DIR] FILE",
+    "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|highlight|shapes|tables|insert|tabs|"
+    "toolbar|search [--object N] [-o OUT | --container DIR] FILE",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
     "movies read-only)",
@@ -677,6 +677,10 @@ const KelmoCommandRegistration s_viewCommand({
     "           is inserted at the caret (a picture at most 500 points wide,\n"
     "           where the container allows pictures)\n"
     "  tabs     a segments navigation controller of three titled pages\n"
+    "  toolbar  the paged command bar: Style, Align and Insert open pop-ups\n"
+    "           of the page's commands (--idiom phone: above the keyboard)\n"
+    "  search   the find bar: Next, Previous, its options, Replace and\n"
+    "           Replace All (one undo step); both say where their controls are\n"
     "  A deck opens in its editor beside its strip, a workbook in the sheet\n"
     "  editor, with the panel over them.\n"
     "  --object N binds the panel to floating drawing object N of the body\n"
@@ -688,7 +692,9 @@ const KelmoCommandRegistration s_viewCommand({
     "  tap-cell, tap-pane X Y, drag-pane X1 Y1 X2 Y2 (points in the pane),\n"
     "  alert-type TEXT, alert-tap TITLE, wait SECONDS, render OUT.png, save\n"
     "  OUT, object N (the panel bound to object N), slide N (a deck's, from\n"
-    "  1), select COL ROW COLS ROWS (a workbook's cells, from 0).\n"
+    "  1), select COL ROW COLS ROWS (a workbook's cells, from 0); toolbar\n"
+    "  and search also press X Y, move X Y, release (a held finger, window\n"
+    "  points).\n"
     "A document the service reads as plain text opens in the plain-text editor\n"
     "  screen: the wheel scrolls, Control + wheel zooms, Control + S saves to OUT\n"
     "  (read-only without -o), Control + W closes.\n"

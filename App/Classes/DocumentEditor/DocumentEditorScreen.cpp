@@ -243,6 +243,41 @@ bool DocumentEditorScreen::format(const std::string& name)
     return false;
 }
 
+void DocumentEditorScreen::InsertBreakOfType(int32_t kind)
+{
+    DocumentInfo* info = m_view->documentInfo();
+    if (m_view->readOnly || !info)
+        return;
+    if (kind == 0) {
+        m_view->SetUndoBoundary();
+        m_view->insertTextAtCurrentInsertionPoint(u"\t");
+        m_unsaved = true;
+        return;
+    }
+    if (kind != 2 && kind != 3)
+        return;
+    closeMenu();
+    m_view->SetUndoBoundary();
+    // A selection gives way to the break, as typing over it would.
+    const DocumentRange& selected = info->GetSelectionRange();
+    if (selected.GetStart()->GetGlyphOffset() != selected.GetEnd()->GetGlyphOffset())
+        m_view->deleteContentInRange(*DocumentRange::Create(*selected.GetStart(), *selected.GetEnd()));
+    Ref<DocumentPosition> at = info->insertionPoint().Clone();
+    const uint32_t from = uint32_t(at->GetGlyphOffset());
+    if (!(kind == 2 ? m_document.AddPageBreak(*at) : m_document.AddColumnBreak(*at)))
+        return;
+    m_view->SetUndoBoundary();
+    m_unsaved = true;
+    info->invalidateLayoutFrom(from);
+    m_view->InvalidateAllPages();
+    m_view->relayoutVisiblePages(true);
+    const uint32_t last = m_document.GetGlyphLength() > 0 ? m_document.GetGlyphLength() - 1 : 0;
+    if (uint32_t(at->GetGlyphOffset()) > last)
+        at->MoveTo(last);
+    info->setInsertionPoint(*at);
+    m_view->updateCursorPosition();
+}
+
 void DocumentEditorScreen::save()
 {
     if (m_options.save && m_options.save())

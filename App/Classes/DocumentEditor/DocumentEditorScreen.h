@@ -90,6 +90,9 @@ public:
     void scrollViewDidEndZooming(UIScrollView&, UIView*, double scale) override;
     void contentAdded() override { m_unsaved = true; }
     void contentDeleted() override { m_unsaved = true; }
+    // The page view's Insert commands: 0 a tab at the caret, 2 a page
+    // break, 3 a column break, each one undo step (read-only: nothing).
+    void InsertBreakOfType(int32_t kind) override;
     UIViewController* printInteractionControllerParentViewController(UIPrintInteractionController&) override
     {
         return m_printHost.get();

@@ -139,7 +139,8 @@ protected:
 class CoreTextScrollView : public FixScrollView,
                            public OfficeDocumentPrintingProtocol,
                            public UITextInput,
-                           public UITextInputTokenizer {
+                           public UITextInputTokenizer,
+                           public MagnifiedTextView {
 public:
     static constexpr size_t PREVIOUS_PAGE = 0;
     static constexpr size_t DISPLAYED_PAGE = 1;
@@ -226,7 +227,6 @@ public:
     CoreTextPageView* loadPage(int64_t index);
     void setPage(int64_t index);
     void updateVisiblePages(bool updateFloatingObjects = true);
-    void drawSelection() { updateVisiblePages(false); }
     void relayoutVisiblePages(bool updateFloatingObjects = true);
     void removeOrphanedPages();
     void cleanPageAtIndex(size_t slot, bool deferDealloc);
@@ -475,6 +475,12 @@ public:
     bool IsLoupeVisible() const { return m_loop && m_loop->superview() && !m_loupeShrinking; }
     void showSelectionLoop(bool show);
     void showSelectionLoop() { showSelectionLoop(true); }
+    // The loupe's drawing over this view's own render, in its content
+    // units: the caret as its view draws it (shown even while it blinks
+    // off or hides under the finger), and the selection's two handles
+    // (the pages paint the selection's fill with their content).
+    void drawCaretInContext(GraphicsContext& context) override;
+    void drawSelection() override;
     void willShowLoupe() { loop().setViewref(this); }
     void didHideLoupe() { loop().setViewref(nullptr); }
     // point: content view units.

@@ -154,6 +154,49 @@ void CoreTextScrollView::showSelectionLoop(bool show)
     AnimateLoupeGrowth(true);
 }
 
+namespace {
+
+// A view's drawing at its frame in context, whether it shows now or not.
+void DrawViewAtItsFrame(UIView& view, GraphicsContext& context)
+{
+    const GraphicsRect frame = view.frame();
+    if (!(frame.width > 0) || !(frame.height > 0))
+        return;
+    context.SaveState();
+    context.TranslateCTM(frame.x, frame.y);
+    GraphicsContext::PushCurrent(context);
+    view.drawRect(view.bounds());
+    GraphicsContext::PopCurrent();
+    context.RestoreState();
+}
+
+} // namespace
+
+void CoreTextScrollView::drawCaretInContext(GraphicsContext& context)
+{
+    if (!m_documentInfo || !m_documentInfo->GetSelectionRange().IsEmpty() || readOnly)
+        return;
+    const GraphicsRect r = cursorController().GetCursorRect(m_documentInfo->insertionPoint());
+    if (r.width == 0 && r.height == 0)
+        return;
+    UIView& caret = cursorController().GetCursorView();
+    // Where the caret stands now, even when its view was last placed
+    // elsewhere or hidden.
+    caret.setFrame({ pageViewsOffset() + r.x - CursorController::kWidth / 2, r.y, r.width, r.height });
+    DrawViewAtItsFrame(caret, context);
+}
+
+void CoreTextScrollView::drawSelection()
+{
+    GraphicsContext* context = GraphicsContext::GetCurrent();
+    if (!context || !m_documentInfo || m_documentInfo->GetSelectionRange().IsEmpty())
+        return;
+    SelectionRangeController& handles = selectionRangeController();
+    const bool paragraphs = m_paragraphBasedSelection;
+    DrawViewAtItsFrame(paragraphs ? handles.paragraphSelectionStartHandle() : handles.selectionStartHandle(), *context);
+    DrawViewAtItsFrame(paragraphs ? handles.paragraphSelectionEndHandle() : handles.selectionEndHandle(), *context);
+}
+
 void CoreTextScrollView::AnimateLoupeGrowth(bool grow)
 {
     NewMagnifierView& loupe = loop();

@@ -202,7 +202,7 @@ private:
 const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
-        "fill-color", "highlight", "shapes", "tables", "insert", "tabs" };
+        "fill-color", "highlight", "shapes", "tables", "insert", "tabs", "toolbar", "search" };
     return names;
 }
 

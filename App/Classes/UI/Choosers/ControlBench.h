@@ -147,6 +147,8 @@ public:
     // The pane's view (the popover's content on the pad), or none for a
     // panel that shows no pane (busy, alert).
     UIView* pane() const { return m_pane.get(); }
+    // A panel the bench's host shows itself (the command and find bars).
+    void setPane(RefPtr<UIView> pane) { m_pane = std::move(pane); }
     BasePopoverController* popover() const { return m_popover.get(); }
     ActivityScreen* overlay() const { return m_overlay.get(); }
     UIAlertView* alert() const { return m_alert.get(); }
