@@ -876,7 +876,7 @@ for name in z.namelist():
         EXPECT_NE(xls.editor().presentedAlert()->message().find("XLSX"), std::string::npos);
         xls.harness().tapAlertButton(0);
         xls.harness().advance(0.1);
-        xls.editor().shapeChosen(KelmoObjectBase::kTypeEllipse);
+        xls.editor().shapeChosen(*ellipse);
         ASSERT_TRUE(xls.editor().presentedAlert());
         EXPECT_EQ(xls.editor().presentedAlert()->title(), "Insert Failed");
         xls.harness().tapAlertButton(0);

@@ -84,6 +84,9 @@ bool DocumentView::applyPanelReport(const PanelReport& report, std::string& refu
     case PanelReport::Kind::kParagraphShading:
         refusal = "a plain text has no paragraph shading";
         return false;
+    case PanelReport::Kind::kCellFill:
+        refusal = "a plain text has no cells to fill";
+        return false;
     }
     setUndoBoundary();
     // A report that changed nothing (no caret) made no step, and says so.
