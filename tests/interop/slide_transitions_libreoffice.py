@@ -85,7 +85,7 @@ KINDS = [
 # Slides whose frames are checked against the numpy reference.
 FRAMED = ["fade", "fade through black", "cut through black", "wipe from left", "wipe from right", "wipe from top",
           "wipe from bottom", "split vertical out", "split vertical in", "split horizontal out",
-          "split horizontal in", "circle"]
+          "split horizontal in", "circle", "diamond", "plus"]
 
 # The transition table: number -> class; engine directions -> sides.
 CLASSES = {1: "CutTransition", 2: "FadeTransition", 4: "WipeTransition", 5: "SplitTransition",
@@ -295,6 +295,39 @@ def slide_rect(image):
     return int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1
 
 
+# A shape's pieces: (white first, start point, end point, from, to), the
+# points in the unit square of a layer of the slide's size.
+def box_pieces(W, H):
+    e = 0.1
+    return [(True, (1 - e, 0), (1, 0), (-0.5 * W, H / 2), (e * W, H / 2)),
+            (False, (0, 0), (e, 0), (1.5 * W, H / 2), ((1 - e) * W, H / 2)),
+            (True, (0, 1 - e), (0, 1), (W / 2, -0.5 * H), (W / 2, e * H)),
+            (False, (0, 0), (0, e), (W / 2, 1.5 * H), (W / 2, (1 - e) * H))]
+
+
+def diamond_pieces(W, H):
+    pieces = []
+    for white, theta, a, b, x, y in ((True, 0.25 * math.pi, 0.45, 0.5, -0.5, -0.5),
+                                     (False, 0.25 * math.pi, -0.5, -0.45, 1.5, 1.5),
+                                     (True, 0.75 * math.pi, 0.45, 0.5, 1.5, -0.5),
+                                     (False, 0.75 * math.pi, -0.5, -0.45, -0.5, 1.5)):
+        def unit(d):
+            return (d * math.cos(theta) + 0.5, d * math.sin(theta) + 0.5)
+        pieces.append((white, unit(a), unit(b), (x * W, y * H), (W / 2, H / 2)))
+    return pieces
+
+
+def slab(piece, f, xs, ys, W, H):
+    """A piece's opacity at fraction f: its linear ramp, nothing outside it."""
+    white, (sx, sy), (ex, ey), (fx, fy), (tx, ty) = piece
+    cx, cy = fx + (tx - fx) * f, fy + (ty - fy) * f
+    lx, ly = xs - (cx - W / 2), ys - (cy - H / 2)
+    p0x, p0y, dx, dy = sx * W, sy * H, (ex - sx) * W, (ey - sy) * H
+    s = np.clip(((lx - p0x) * dx + (ly - p0y) * dy) / (dx * dx + dy * dy), 0, 1)
+    ramp = 1 - s if white else s
+    return np.where((lx < 0) | (lx > W) | (ly < 0) | (ly > H), 0, ramp)
+
+
 def reference(kind, options, f, a, b, rect):
     """The frame at fraction f of the transition from picture a to b."""
     x0, y0, x1, y1 = rect
@@ -345,6 +378,25 @@ def reference(kind, options, f, a, b, rect):
         k = math.hypot(W / 2, H / 2) / r * 1.2
         dist = np.hypot(xs - W / 2, ys - H / 2) / max(k * f, 1e-9)
         alpha = np.clip((r - dist) / (0.2 * r), 0, 1)[:, :, None]
+        mix = B * alpha + A * (1 - alpha)
+    elif kind in ("diamond", "plus"):
+        # Inwards: slabs of the slide's size, each a ramp between its unit
+        # points, moving from outside to their place; the incoming slide
+        # shows through them.
+        alpha = np.zeros((H, W))
+        pieces = box_pieces(W, H) if kind == "plus" else diamond_pieces(W, H)
+        if kind == "diamond":
+            for piece in pieces:
+                alpha = alpha + slab(piece, f, xs, ys, W, H) * (1 - alpha)
+        else:
+            # A corner shows where its slab and the slab masking it both
+            # do; the mask lies in the moving slab's own coordinates.
+            for shown, by in ((0, 3), (3, 1), (1, 2), (2, 0)):
+                (fx, fy), (tx, ty) = pieces[shown][3], pieces[shown][4]
+                shift_x, shift_y = fx + (tx - fx) * f - W / 2, fy + (ty - fy) * f - H / 2
+                both = slab(pieces[shown], f, xs, ys, W, H) * slab(pieces[by], f, xs - shift_x, ys - shift_y, W, H)
+                alpha = alpha + both * (1 - alpha)
+        alpha = alpha[:, :, None]
         mix = B * alpha + A * (1 - alpha)
     else:
         raise ValueError(kind)
