@@ -657,6 +657,28 @@ TEST_F(PlayerTest, TheDeviceSchedulerRunsOnceAfterEachReport)
     EXPECT_EQ(outside->runs, 0);
 }
 
+TEST_F(PlayerTest, SlideViewsTooLargeForAPictureRunWithoutOne)
+{
+    // 16,000 points a side is beyond the pictures' cap (8192 a side, 256 MB):
+    // no picture is made, and the run still shows and ends once.
+    Ref<SingleSlideView> huge = *SingleSlideView::initBasicWithFrame({ 0, 0, 16000, 16000 }, 10);
+    harness.window().addSubview(*huge);
+    huge->setPage(slides[1].get());
+    EXPECT_FALSE(huge->slideImage());
+    for (int32_t effect : { 2, 4, 5, 9, 10 }) {
+        SCOPED_TRACE(effect);
+        reports.clear();
+        setTransition(*slides[1], effect, 300);
+        RefPtr<BuiltinTransition> t
+            = player->runTransitionFromImage(huge->slideImage(), slides[0].get(), nullptr, *slides[1], *huge);
+        ASSERT_TRUE(t);
+        harness.advance(0.35);
+        EXPECT_EQ(reports.size(), 1u);
+        EXPECT_FALSE(player->transitionsRunning());
+    }
+    huge->removeFromSuperview();
+}
+
 TEST_F(PlayerTest, DeviceAndExternalRunAtOnceAndEndApart)
 {
     setTransition(*slides[1], 4, 600, Transition::kOptionRight);
