@@ -3,8 +3,11 @@
 1. LibreOffice's reading: flat ODP decks (4:3 and 16:9) with one slide per
    transition LibreOffice offers in the families kelmo plays (fade smooth
    and through black, cut through black, the four bar wipes, the four barn
-   doors, the circle, diamond and plus, and the box, whose class is not
-   built yet), at several speeds and durations, converted to PPTX and PPT
+   doors, the circle, diamond and plus; the box, push, cover, uncover,
+   random bars, checkerboard, dissolve, blinds and wheel, whose classes are
+   not built yet; the wedge, newsflash, random and comb, which the table
+   has no row for and plays as fades; the clock, which LibreOffice writes
+   as no effect), at several speeds and durations, converted to PPTX and PPT
    by LibreOffice. `kelmo dump FILE effects` must give, for each slide, the
    class and effective options this test's table types in (LibreOffice's
    family to the transition number, then the number to the class and
@@ -62,8 +65,14 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
 """
 TAIL = " </office:presentation></office:body>\n</office:document>\n"
 
+# A transition number the table has no row for (it plays a fade), and a
+# transition element with no effect in it (the slide comes at once).
+NO_ROW = 40
+NO_EFFECT = "no effect"
+
 # (kind, smil:type, smil:subtype, smil:direction, smil:fadeColor, speed, duration)
-# -> (transition number, engine direction bits, thru black, horizontal).
+# -> (transition number, engine direction bits, thru black, horizontal), or
+# the class not built yet (None: whichever), or NO_EFFECT.
 KINDS = [
     ("fade", "fade", "crossfade", "", "", "medium", "3s", (2, 0, False, False)),
     ("fade through black", "fade", "fadeOverColor", "", "#000000", "slow", "", (2, 0, True, False)),
@@ -81,6 +90,23 @@ KINDS = [
     ("plus", "fourBoxWipe", "cornersOut", "", "", "medium", "", (10, 0, False, False)),
     ("box out", "irisWipe", "rectangle", "", "", "medium", "", None),
     ("box in", "irisWipe", "rectangle", "reverse", "", "medium", "", None),
+    # The families whose classes are not built yet: the class the table
+    # names, and nothing runs.
+    ("push", "pushWipe", "fromLeft", "", "", "medium", "", "PushTransition"),
+    ("cover", "slideWipe", "fromLeft", "", "", "fast", "", "CoverTransition"),
+    ("uncover", "slideWipe", "fromLeft", "reverse", "", "medium", "", "UncoverTransition"),
+    ("random bars", "randomBarWipe", "vertical", "", "", "slow", "", "RandomBarsTransition"),
+    ("checkerboard", "checkerBoardWipe", "across", "", "", "medium", "", "CheckerboardTransition"),
+    ("dissolve", "dissolve", "", "", "", "medium", "", "DissolveTransition"),
+    ("blinds", "blindsWipe", "vertical", "", "", "medium", "", "BlindsTransition"),
+    ("wheel", "pinWheelWipe", "fourBlade", "", "", "medium", "", "ClockTransition"),
+    # Families written as effects the table has no row for: a fade.
+    ("wedge", "fanWipe", "centerTop", "", "", "medium", "", (NO_ROW, 0, False, False)),
+    ("newsflash", "zoom", "rotateIn", "", "", "medium", "", (NO_ROW, 0, False, False)),
+    ("random", "random", "", "", "", "medium", "", (NO_ROW, 0, False, False)),
+    ("comb", "pushWipe", "combHorizontal", "", "", "medium", "", (NO_ROW, 0, False, False)),
+    # Written as a transition element with no effect in it: no transition.
+    ("clock", "clockWipe", "clockwiseTwelve", "", "", "medium", "", NO_EFFECT),
 ]
 # Slides whose frames are checked against the numpy reference.
 FRAMED = ["fade", "fade through black", "cut through black", "wipe from left", "wipe from right", "wipe from top",
@@ -89,7 +115,7 @@ FRAMED = ["fade", "fade through black", "cut through black", "wipe from left", "
 
 # The transition table: number -> class; engine directions -> sides.
 CLASSES = {1: "CutTransition", 2: "FadeTransition", 4: "WipeTransition", 5: "SplitTransition",
-           9: "ShapeTransition", 10: "ShapeTransition", 11: "ShapeTransition"}
+           9: "ShapeTransition", 10: "ShapeTransition", 11: "ShapeTransition", NO_ROW: "FadeTransition"}
 ALLOWED = {"CutTransition": (0x200, 0x800), "FadeTransition": (0x200, 0), "WipeTransition": (0xF, 0),
            "SplitTransition": (0xF0, 0), "ShapeTransition": (0x30000C0, 0)}
 SHAPES = {10: 0x3000000, 11: 0x2000000}
@@ -130,7 +156,7 @@ def deck_source(width_cm, height_cm):
         styles.append(f'  <style:style style:name="dp{n}" style:family="drawing-page"><style:drawing-page-properties '
                       f'{attrs}/></style:style>')
         styles.append(f'  <style:style style:name="gr{n}" style:family="graphic"><style:graphic-properties '
-                      f'draw:fill="solid" draw:fill-color="{COLOURS[n - 1]}" draw:stroke="none"/></style:style>')
+                      f'draw:fill="solid" draw:fill-color="{COLOURS[(n - 1) % len(COLOURS)]}" draw:stroke="none"/></style:style>')
         timing = ""
         if duration:
             timing = (f'<anim:par presentation:node-type="timing-root"><anim:transitionFilter smil:dur="{duration}" '
@@ -206,11 +232,24 @@ def check_reading(kelmo, path, what, tally, differences):
     for n, ((label, *_, expect), (built, name, options, duration)) in enumerate(zip(KINDS, lines), start=1):
         kind = tally.setdefault(label, [0, 0, 0])
         kind[1] += 1
-        if expect is None:
+        no_effect = False
+        if expect is None or isinstance(expect, str) and expect != NO_EFFECT:
             # Not built yet: the slide changes at once.
-            ok = not built
+            ok = not built and (expect is None or name == expect)
             kind[2] += 1
-            reason = f"{name} is not built (counted apart)" if ok else f"{name} is built: expected none"
+            reason = f"{name} is not built (counted apart)" if ok else f"{name} is built or not {expect}"
+        elif expect == NO_EFFECT:
+            # PPTX: a cut of 0 s whatever duration LibreOffice wrote beside
+            # it; PPT: LibreOffice writes a cut at the slide's speed.
+            no_effect = True
+            pptx = path.endswith(".pptx")
+            ok = built and name == "CutTransition" and options == 0x800 and (
+                duration == 0 if pptx else duration in SPEEDS.values())
+            reason = f"{name} 0x{options:08X} {duration} s (want a cut" + (" of 0 s)" if pptx else " at a speed)")
+            if ok:
+                differences.append(f"{what} slide {n} ({label}): " + (
+                    "LibreOffice writes a transition element with no effect in it, which is no transition (a cut "
+                    "of 0 s)" if pptx else "LibreOffice writes it as a cut"))
         else:
             number, engine, thru, horizontal = expect
             want_class, want_options = CLASSES[number], expected_options(number, engine, thru, horizontal)
@@ -220,7 +259,9 @@ def check_reading(kelmo, path, what, tally, differences):
             if not ok and known and built and name == want_class and options == known[0]:
                 differences.append(f"{what} slide {n} ({label}): 0x{options:08X}: {known[1]}")
                 ok = True
-        if written is not None and written[n - 1] is not None:
+        if no_effect:
+            pass
+        elif written is not None and written[n - 1] is not None:
             _, spd, dur, _ = written[n - 1]
             want_duration = dur / 1000 if dur else SPEEDS.get(spd, 0.3)
             if abs(duration - want_duration) > 1e-6:
