@@ -156,7 +156,8 @@ def deck_source(width_cm, height_cm):
         styles.append(f'  <style:style style:name="dp{n}" style:family="drawing-page"><style:drawing-page-properties '
                       f'{attrs}/></style:style>')
         styles.append(f'  <style:style style:name="gr{n}" style:family="graphic"><style:graphic-properties '
-                      f'draw:fill="solid" draw:fill-color="{COLOURS[(n - 1) % len(COLOURS)]}" draw:stroke="none"/></style:style>')
+                      f'draw:fill="solid" draw:fill-color="{COLOURS[(n - 1) % len(COLOURS)]}" '
+                      'draw:stroke="none"/></style:style>')
         timing = ""
         if duration:
             timing = (f'<anim:par presentation:node-type="timing-root"><anim:transitionFilter smil:dur="{duration}" '
