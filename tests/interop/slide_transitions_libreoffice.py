@@ -588,6 +588,28 @@ def check_reports(kelmo, deck):
     return failures
 
 
+def check_at(kelmo, deck, work):
+    """--at T: the fade through black half way is black where the slide is;
+    the wipe a quarter in is the reference's frame."""
+    failures = 0
+    dumped = dump_transitions(kelmo, deck)
+    for label, f in (("fade through black", 0.5), ("wipe from left", 0.25)):
+        n = [k[0] for k in KINDS].index(label) + 1
+        _, _, options, duration = dumped[n - 1]
+        a = picture(kelmo, deck, n - 1, os.path.join(work, "a.png"))
+        b = picture(kelmo, deck, n, os.path.join(work, "b.png"))
+        out = os.path.join(work, "at.png")
+        subprocess.run([kelmo, "play", deck, "--slide", str(n), "--transition", "--size", f"{WIDTH}x{HEIGHT}",
+                        "--at", str(duration * f), "-o", out], check=True, stderr=subprocess.DEVNULL)
+        got = np.asarray(Image.open(out).convert("RGB")).astype(float)
+        bad, largest = edge_rule(got, reference(label, options, f, a, b, slide_rect(b)))
+        print(f"--at {duration * f:g} ({label}): {bad} pixels break the edge rule; brightest {got.max():.0f}")
+        if bad > 0.001 * WIDTH * HEIGHT or (label.startswith("fade") and got.max() > 8):
+            failures += 1
+            print(f"FAIL --at {label}: largest difference {largest:.0f}")
+    return failures
+
+
 def main():
     kelmo, work, shared = sys.argv[1:4]
     failures = 0
@@ -613,6 +635,7 @@ def main():
     if os.path.isdir(os.path.join(shared, "corpus")):
         failures += check_corpus(kelmo, shared)
     failures += check_reports(kelmo, decks[("transitions43", "pptx")])
+    failures += check_at(kelmo, decks[("transitions43", "pptx")], work)
     for name in ("transitions43", "transitions169"):
         failures += check_frames(kelmo, decks[(name, "pptx")], name, work)
     print("%d failures" % failures)
