@@ -3,8 +3,11 @@
 1. LibreOffice's reading: flat ODP decks (4:3 and 16:9) with one slide per
    transition LibreOffice offers in the families kelmo plays (fade smooth
    and through black, cut through black, the four bar wipes, the four barn
-   doors, the circle, diamond and plus, and the box, whose class is not
-   built yet), at several speeds and durations, converted to PPTX and PPT
+   doors, the circle, diamond and plus; the box, push, cover, uncover,
+   random bars, checkerboard, dissolve, blinds and wheel, whose classes are
+   not built yet; the wedge, newsflash, random and comb, which the table
+   has no row for and plays as fades; the clock, which LibreOffice writes
+   as no effect), at several speeds and durations, converted to PPTX and PPT
    by LibreOffice. `kelmo dump FILE effects` must give, for each slide, the
    class and effective options this test's table types in (LibreOffice's
    family to the transition number, then the number to the class and
@@ -62,8 +65,14 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
 """
 TAIL = " </office:presentation></office:body>\n</office:document>\n"
 
+# A transition number the table has no row for (it plays a fade), and a
+# transition element with no effect in it (the slide comes at once).
+NO_ROW = 40
+NO_EFFECT = "no effect"
+
 # (kind, smil:type, smil:subtype, smil:direction, smil:fadeColor, speed, duration)
-# -> (transition number, engine direction bits, thru black, horizontal).
+# -> (transition number, engine direction bits, thru black, horizontal), or
+# the class not built yet (None: whichever), or NO_EFFECT.
 KINDS = [
     ("fade", "fade", "crossfade", "", "", "medium", "3s", (2, 0, False, False)),
     ("fade through black", "fade", "fadeOverColor", "", "#000000", "slow", "", (2, 0, True, False)),
@@ -81,15 +90,32 @@ KINDS = [
     ("plus", "fourBoxWipe", "cornersOut", "", "", "medium", "", (10, 0, False, False)),
     ("box out", "irisWipe", "rectangle", "", "", "medium", "", None),
     ("box in", "irisWipe", "rectangle", "reverse", "", "medium", "", None),
+    # The families whose classes are not built yet: the class the table
+    # names, and nothing runs.
+    ("push", "pushWipe", "fromLeft", "", "", "medium", "", "PushTransition"),
+    ("cover", "slideWipe", "fromLeft", "", "", "fast", "", "CoverTransition"),
+    ("uncover", "slideWipe", "fromLeft", "reverse", "", "medium", "", "UncoverTransition"),
+    ("random bars", "randomBarWipe", "vertical", "", "", "slow", "", "RandomBarsTransition"),
+    ("checkerboard", "checkerBoardWipe", "across", "", "", "medium", "", "CheckerboardTransition"),
+    ("dissolve", "dissolve", "", "", "", "medium", "", "DissolveTransition"),
+    ("blinds", "blindsWipe", "vertical", "", "", "medium", "", "BlindsTransition"),
+    ("wheel", "pinWheelWipe", "fourBlade", "", "", "medium", "", "ClockTransition"),
+    # Families written as effects the table has no row for: a fade.
+    ("wedge", "fanWipe", "centerTop", "", "", "medium", "", (NO_ROW, 0, False, False)),
+    ("newsflash", "zoom", "rotateIn", "", "", "medium", "", (NO_ROW, 0, False, False)),
+    ("random", "random", "", "", "", "medium", "", (NO_ROW, 0, False, False)),
+    ("comb", "pushWipe", "combHorizontal", "", "", "medium", "", (NO_ROW, 0, False, False)),
+    # Written as a transition element with no effect in it: no transition.
+    ("clock", "clockWipe", "clockwiseTwelve", "", "", "medium", "", NO_EFFECT),
 ]
 # Slides whose frames are checked against the numpy reference.
 FRAMED = ["fade", "fade through black", "cut through black", "wipe from left", "wipe from right", "wipe from top",
           "wipe from bottom", "split vertical out", "split vertical in", "split horizontal out",
-          "split horizontal in", "circle"]
+          "split horizontal in", "circle", "diamond", "plus"]
 
 # The transition table: number -> class; engine directions -> sides.
 CLASSES = {1: "CutTransition", 2: "FadeTransition", 4: "WipeTransition", 5: "SplitTransition",
-           9: "ShapeTransition", 10: "ShapeTransition", 11: "ShapeTransition"}
+           9: "ShapeTransition", 10: "ShapeTransition", 11: "ShapeTransition", NO_ROW: "FadeTransition"}
 ALLOWED = {"CutTransition": (0x200, 0x800), "FadeTransition": (0x200, 0), "WipeTransition": (0xF, 0),
            "SplitTransition": (0xF0, 0), "ShapeTransition": (0x30000C0, 0)}
 SHAPES = {10: 0x3000000, 11: 0x2000000}
@@ -130,7 +156,8 @@ def deck_source(width_cm, height_cm):
         styles.append(f'  <style:style style:name="dp{n}" style:family="drawing-page"><style:drawing-page-properties '
                       f'{attrs}/></style:style>')
         styles.append(f'  <style:style style:name="gr{n}" style:family="graphic"><style:graphic-properties '
-                      f'draw:fill="solid" draw:fill-color="{COLOURS[n - 1]}" draw:stroke="none"/></style:style>')
+                      f'draw:fill="solid" draw:fill-color="{COLOURS[(n - 1) % len(COLOURS)]}" '
+                      'draw:stroke="none"/></style:style>')
         timing = ""
         if duration:
             timing = (f'<anim:par presentation:node-type="timing-root"><anim:transitionFilter smil:dur="{duration}" '
@@ -206,11 +233,24 @@ def check_reading(kelmo, path, what, tally, differences):
     for n, ((label, *_, expect), (built, name, options, duration)) in enumerate(zip(KINDS, lines), start=1):
         kind = tally.setdefault(label, [0, 0, 0])
         kind[1] += 1
-        if expect is None:
+        no_effect = False
+        if expect is None or isinstance(expect, str) and expect != NO_EFFECT:
             # Not built yet: the slide changes at once.
-            ok = not built
+            ok = not built and (expect is None or name == expect)
             kind[2] += 1
-            reason = f"{name} is not built (counted apart)" if ok else f"{name} is built: expected none"
+            reason = f"{name} is not built (counted apart)" if ok else f"{name} is built or not {expect}"
+        elif expect == NO_EFFECT:
+            # PPTX: a cut of 0 s whatever duration LibreOffice wrote beside
+            # it; PPT: LibreOffice writes a cut at the slide's speed.
+            no_effect = True
+            pptx = path.endswith(".pptx")
+            ok = built and name == "CutTransition" and options == 0x800 and (
+                duration == 0 if pptx else duration in SPEEDS.values())
+            reason = f"{name} 0x{options:08X} {duration} s (want a cut" + (" of 0 s)" if pptx else " at a speed)")
+            if ok:
+                differences.append(f"{what} slide {n} ({label}): " + (
+                    "LibreOffice writes a transition element with no effect in it, which is no transition (a cut "
+                    "of 0 s)" if pptx else "LibreOffice writes it as a cut"))
         else:
             number, engine, thru, horizontal = expect
             want_class, want_options = CLASSES[number], expected_options(number, engine, thru, horizontal)
@@ -220,7 +260,9 @@ def check_reading(kelmo, path, what, tally, differences):
             if not ok and known and built and name == want_class and options == known[0]:
                 differences.append(f"{what} slide {n} ({label}): 0x{options:08X}: {known[1]}")
                 ok = True
-        if written is not None and written[n - 1] is not None:
+        if no_effect:
+            pass
+        elif written is not None and written[n - 1] is not None:
             _, spd, dur, _ = written[n - 1]
             want_duration = dur / 1000 if dur else SPEEDS.get(spd, 0.3)
             if abs(duration - want_duration) > 1e-6:
@@ -295,6 +337,39 @@ def slide_rect(image):
     return int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1
 
 
+# A shape's pieces: (white first, start point, end point, from, to), the
+# points in the unit square of a layer of the slide's size.
+def box_pieces(W, H):
+    e = 0.1
+    return [(True, (1 - e, 0), (1, 0), (-0.5 * W, H / 2), (e * W, H / 2)),
+            (False, (0, 0), (e, 0), (1.5 * W, H / 2), ((1 - e) * W, H / 2)),
+            (True, (0, 1 - e), (0, 1), (W / 2, -0.5 * H), (W / 2, e * H)),
+            (False, (0, 0), (0, e), (W / 2, 1.5 * H), (W / 2, (1 - e) * H))]
+
+
+def diamond_pieces(W, H):
+    pieces = []
+    for white, theta, a, b, x, y in ((True, 0.25 * math.pi, 0.45, 0.5, -0.5, -0.5),
+                                     (False, 0.25 * math.pi, -0.5, -0.45, 1.5, 1.5),
+                                     (True, 0.75 * math.pi, 0.45, 0.5, 1.5, -0.5),
+                                     (False, 0.75 * math.pi, -0.5, -0.45, -0.5, 1.5)):
+        def unit(d):
+            return (d * math.cos(theta) + 0.5, d * math.sin(theta) + 0.5)
+        pieces.append((white, unit(a), unit(b), (x * W, y * H), (W / 2, H / 2)))
+    return pieces
+
+
+def slab(piece, f, xs, ys, W, H):
+    """A piece's opacity at fraction f: its linear ramp, nothing outside it."""
+    white, (sx, sy), (ex, ey), (fx, fy), (tx, ty) = piece
+    cx, cy = fx + (tx - fx) * f, fy + (ty - fy) * f
+    lx, ly = xs - (cx - W / 2), ys - (cy - H / 2)
+    p0x, p0y, dx, dy = sx * W, sy * H, (ex - sx) * W, (ey - sy) * H
+    s = np.clip(((lx - p0x) * dx + (ly - p0y) * dy) / (dx * dx + dy * dy), 0, 1)
+    ramp = 1 - s if white else s
+    return np.where((lx < 0) | (lx > W) | (ly < 0) | (ly > H), 0, ramp)
+
+
 def reference(kind, options, f, a, b, rect):
     """The frame at fraction f of the transition from picture a to b."""
     x0, y0, x1, y1 = rect
@@ -345,6 +420,25 @@ def reference(kind, options, f, a, b, rect):
         k = math.hypot(W / 2, H / 2) / r * 1.2
         dist = np.hypot(xs - W / 2, ys - H / 2) / max(k * f, 1e-9)
         alpha = np.clip((r - dist) / (0.2 * r), 0, 1)[:, :, None]
+        mix = B * alpha + A * (1 - alpha)
+    elif kind in ("diamond", "plus"):
+        # Inwards: slabs of the slide's size, each a ramp between its unit
+        # points, moving from outside to their place; the incoming slide
+        # shows through them.
+        alpha = np.zeros((H, W))
+        pieces = box_pieces(W, H) if kind == "plus" else diamond_pieces(W, H)
+        if kind == "diamond":
+            for piece in pieces:
+                alpha = alpha + slab(piece, f, xs, ys, W, H) * (1 - alpha)
+        else:
+            # A corner shows where its slab and the slab masking it both
+            # do; the mask lies in the moving slab's own coordinates.
+            for shown, by in ((0, 3), (3, 1), (1, 2), (2, 0)):
+                (fx, fy), (tx, ty) = pieces[shown][3], pieces[shown][4]
+                shift_x, shift_y = fx + (tx - fx) * f - W / 2, fy + (ty - fy) * f - H / 2
+                both = slab(pieces[shown], f, xs, ys, W, H) * slab(pieces[by], f, xs - shift_x, ys - shift_y, W, H)
+                alpha = alpha + both * (1 - alpha)
+        alpha = alpha[:, :, None]
         mix = B * alpha + A * (1 - alpha)
     else:
         raise ValueError(kind)
@@ -494,6 +588,28 @@ def check_reports(kelmo, deck):
     return failures
 
 
+def check_at(kelmo, deck, work):
+    """--at T: the fade through black half way is black where the slide is;
+    the wipe a quarter in is the reference's frame."""
+    failures = 0
+    dumped = dump_transitions(kelmo, deck)
+    for label, f in (("fade through black", 0.5), ("wipe from left", 0.25)):
+        n = [k[0] for k in KINDS].index(label) + 1
+        _, _, options, duration = dumped[n - 1]
+        a = picture(kelmo, deck, n - 1, os.path.join(work, "a.png"))
+        b = picture(kelmo, deck, n, os.path.join(work, "b.png"))
+        out = os.path.join(work, "at.png")
+        subprocess.run([kelmo, "play", deck, "--slide", str(n), "--transition", "--size", f"{WIDTH}x{HEIGHT}",
+                        "--at", str(duration * f), "-o", out], check=True, stderr=subprocess.DEVNULL)
+        got = np.asarray(Image.open(out).convert("RGB")).astype(float)
+        bad, largest = edge_rule(got, reference(label, options, f, a, b, slide_rect(b)))
+        print(f"--at {duration * f:g} ({label}): {bad} pixels break the edge rule; brightest {got.max():.0f}")
+        if bad > 0.001 * WIDTH * HEIGHT or (label.startswith("fade") and got.max() > 8):
+            failures += 1
+            print(f"FAIL --at {label}: largest difference {largest:.0f}")
+    return failures
+
+
 def main():
     kelmo, work, shared = sys.argv[1:4]
     failures = 0
@@ -519,6 +635,7 @@ def main():
     if os.path.isdir(os.path.join(shared, "corpus")):
         failures += check_corpus(kelmo, shared)
     failures += check_reports(kelmo, decks[("transitions43", "pptx")])
+    failures += check_at(kelmo, decks[("transitions43", "pptx")], work)
     for name in ("transitions43", "transitions169"):
         failures += check_frames(kelmo, decks[(name, "pptx")], name, work)
     print("%d failures" % failures)

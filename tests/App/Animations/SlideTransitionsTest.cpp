@@ -419,6 +419,121 @@ TEST_F(TransitionTest, ZeroAndHugeDurations)
     EXPECT_EQ(recorder.count, 1);
 }
 
+// ---- The property machinery ----
+
+// A two-view keyframe transition on "opacity" with values set by the test.
+class TwoOpacities final : public KeyframeTransition {
+public:
+    static Ref<TwoOpacities> make() { return adoptRef(new TwoOpacities()); }
+    const char* className() const override { return "FadeTransition"; }
+    uint32_t allowedOptions() const override { return 0; }
+    uint32_t requiredOptions() const override { return 0; }
+    std::vector<std::string> keyPaths() const override { return { "opacity", "opacity" }; }
+    using KeyframeTransition::setKeyTimesArray;
+    using KeyframeTransition::setValuesArray;
+    // A view of its own in the parent, as a subclass may add.
+    void flipOver() override
+    {
+        if (m_parentView) {
+            extra = UIView::Create(m_parentView->bounds());
+            m_parentView->addSubview(*extra);
+        }
+        KeyframeTransition::flipOver();
+    }
+    RefPtr<UIView> extra;
+
+private:
+    TwoOpacities() = default;
+};
+
+// Basic animations on two key paths, values set by the test.
+class TwoBasics final : public BasicTransition {
+public:
+    static Ref<TwoBasics> make() { return adoptRef(new TwoBasics()); }
+    const char* className() const override { return "FadeTransition"; }
+    uint32_t allowedOptions() const override { return 0; }
+    uint32_t requiredOptions() const override { return 0; }
+    std::vector<std::string> keyPaths() const override { return { "opacity", "position" }; }
+    const std::vector<Ref<CAPropertyAnimation>>& animations() const { return m_animations; }
+
+private:
+    TwoBasics() = default;
+};
+
+TEST_F(TransitionTest, KeyframesWithoutKeyTimesAreEvenlySpaced)
+{
+    for (bool timed : { false, true }) {
+        SCOPED_TRACE(timed);
+        recorder = {};
+        Ref<TwoOpacities> t = TwoOpacities::make();
+        t->initWithView(view.get(), &recorder, Solid(kRed, W, H), Solid(kBlue, W, H), 0, 0, 1, 1);
+        t->setValuesArray({ { 1.0, 0.0, 1.0 }, { 0.0, 1.0, 0.0 } });
+        if (timed)
+            t->setKeyTimesArray(std::vector<std::vector<double>> { { 0, 0.8, 1 }, { 0, 0.8, 1 } });
+        t->runTransition();
+        ASSERT_TRUE(t->firstView());
+        const double start = CACurrentMediaTime();
+        // Evenly spaced: 0 at half time, 0.5 at a quarter; timed: at 0.8.
+        const CAValue quarter = t->firstView()->layer().presentationValueForKeyPath("opacity", start + 0.25);
+        const CAValue half = t->firstView()->layer().presentationValueForKeyPath("opacity", start + 0.5);
+        ASSERT_TRUE(quarter.As<double>() && half.As<double>());
+        EXPECT_NEAR(*quarter.As<double>(), timed ? 1 - 0.25 / 0.8 : 0.5, 1e-6);
+        EXPECT_NEAR(*half.As<double>(), timed ? 1 - 0.5 / 0.8 : 0, 1e-6);
+        // The last value is the model's once the animation is gone.
+        const CAValue model = t->secondView()->layer().valueForKeyPath("opacity");
+        ASSERT_TRUE(model.As<double>());
+        EXPECT_EQ(*model.As<double>(), 0);
+        // Mid-run the stop keeps the incoming view until the base's stop and
+        // removes every other view, the subclass's own among them.
+        ASSERT_TRUE(t->extra && t->extra->superview());
+        harness.advance(0.3);
+        t->stop();
+        EXPECT_FALSE(t->extra->superview());
+        EXPECT_TRUE(view->subviews().empty());
+        EXPECT_EQ(recorder.count, 1);
+        EXPECT_EQ(recorder.finished, std::vector<bool> { false });
+    }
+}
+
+TEST_F(TransitionTest, BasicWithoutFromValuesStillAddsAnAnimationPerKeyPath)
+{
+    Ref<TwoBasics> t = TwoBasics::make();
+    t->initWithView(view.get(), &recorder, Solid(kRed, W, H), Solid(kBlue, W, H), 0, 0, 0.5f, 1);
+    t->runTransition();
+    ASSERT_EQ(t->animations().size(), 2u);
+    for (const Ref<CAPropertyAnimation>& animation : t->animations()) {
+        auto* basic = dynamic_cast<CABasicAnimation*>(animation.get());
+        ASSERT_TRUE(basic);
+        EXPECT_TRUE(basic->fromValue().IsNone());
+        EXPECT_TRUE(basic->toValue().IsNone());
+    }
+    EXPECT_EQ(t->firstView()->layer().animationCount(), 1u);
+    EXPECT_EQ(t->secondView()->layer().animationCount(), 1u);
+    // Index 0 reports through the relay, once.
+    harness.advance(0.6);
+    EXPECT_EQ(recorder.count, 1);
+    EXPECT_EQ(recorder.finished, std::vector<bool> { true });
+}
+
+TEST_F(TransitionTest, SplitShowsNoBackgroundsAndNeverTheIncomingView)
+{
+    for (uint32_t options : { 0x50u, 0xA0u }) {
+        SCOPED_TRACE(options);
+        recorder = {};
+        RefPtr<BuiltinTransition> t = make("SplitTransition", options, 1);
+        t->setFromBackground(RefPtr<Object>(Solid(kRed, 10, 10)));
+        t->setToBackground(RefPtr<Object>(Solid(kBlue, 10, 10)));
+        t->runTransition();
+        EXPECT_FALSE(t->fromBackgroundView());
+        EXPECT_FALSE(t->toBackgroundView());
+        ASSERT_TRUE(t->secondView());
+        EXPECT_FALSE(t->secondView()->superview() && !t->secondView()->layer().isHidden());
+        harness.advance(0.5);
+        EXPECT_FALSE(t->secondView()->superview() && !t->secondView()->layer().isHidden());
+        t->stop();
+    }
+}
+
 // ---- The screen's side: the player ----
 
 class PlayerTest : public TransitionTest {
@@ -486,6 +601,82 @@ TEST_F(PlayerTest, TransitionViewOverTheSlideViewAndTheSchedulerAfterTheReport)
     // The guard, 0.5 s after the duration, finds nothing left to end.
     harness.advance(1);
     EXPECT_EQ(reports.size(), 1u);
+}
+
+// Counts the runs the player asks of a slide's scheduler.
+class CountingScheduler final : public AnimationControlProtocol {
+public:
+    static Ref<CountingScheduler> Create() { return adoptRef(new CountingScheduler()); }
+    uint64_t totalNumberOfAnimations() const override { return 0; }
+    uint32_t numberOfTapAnimations() const override { return 0; }
+    uint32_t numberOfAfterPreviousAnimations() const override { return 0; }
+    void advanceByTapAnimations(int32_t) override { }
+    bool animationsPending() override { return false; }
+    int32_t tapsConsumed() const override { return 0; }
+    int32_t numberOfAnimationsStarted() const override { return 0; }
+    bool dirtyFromAnimations() const override { return false; }
+    void performNextAnimation() override { }
+    void performAllAnimations() override { }
+    void run() override { ++runs; }
+    void stopAllAnimations() override { }
+    int runs = 0;
+
+private:
+    CountingScheduler() = default;
+};
+
+TEST_F(PlayerTest, TheDeviceSchedulerRunsOnceAfterEachReport)
+{
+    Ref<CountingScheduler> device = CountingScheduler::Create(), outside = CountingScheduler::Create();
+    slideView->setAnimationScheduler(device.get());
+    externalView->setAnimationScheduler(outside.get());
+    // A normal end, on both displays: only the device's scheduler runs,
+    // and only once the report has come.
+    setTransition(*slides[1], 2, 500);
+    player->runTransitionFromImage(Solid(kRed, W, H), slides[0].get(), Solid(kBlue, W, H), *slides[1], *slideView);
+    player->runTransitionFromImage(
+        Solid(kRed, W, H), slides[0].get(), Solid(kBlue, W, H), *slides[1], *externalView, true);
+    harness.advance(0.4);
+    EXPECT_EQ(device->runs, 0);
+    harness.advance(0.15);
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(device->runs, 1);
+    EXPECT_EQ(outside->runs, 0);
+    // The guard and a later stop find nothing to run again.
+    harness.advance(1);
+    player->stopTransitions();
+    EXPECT_EQ(device->runs, 1);
+    // A tap's stop runs it too, at the stop.
+    player->runTransitionFromImage(Solid(kRed, W, H), slides[0].get(), Solid(kBlue, W, H), *slides[1], *slideView);
+    harness.advance(0.2);
+    player->stopTransitions();
+    EXPECT_EQ(device->runs, 2);
+    player->stopTransitions();
+    harness.advance(1);
+    EXPECT_EQ(device->runs, 2);
+    EXPECT_EQ(outside->runs, 0);
+}
+
+TEST_F(PlayerTest, SlideViewsTooLargeForAPictureRunWithoutOne)
+{
+    // 16,000 points a side is beyond the pictures' cap (8192 a side, 256 MB):
+    // no picture is made, and the run still shows and ends once.
+    Ref<SingleSlideView> huge = *SingleSlideView::initBasicWithFrame({ 0, 0, 16000, 16000 }, 10);
+    harness.window().addSubview(*huge);
+    huge->setPage(slides[1].get());
+    EXPECT_FALSE(huge->slideImage());
+    for (int32_t effect : { 2, 4, 5, 9, 10 }) {
+        SCOPED_TRACE(effect);
+        reports.clear();
+        setTransition(*slides[1], effect, 300);
+        RefPtr<BuiltinTransition> t
+            = player->runTransitionFromImage(huge->slideImage(), slides[0].get(), nullptr, *slides[1], *huge);
+        ASSERT_TRUE(t);
+        harness.advance(0.35);
+        EXPECT_EQ(reports.size(), 1u);
+        EXPECT_FALSE(player->transitionsRunning());
+    }
+    huge->removeFromSuperview();
 }
 
 TEST_F(PlayerTest, DeviceAndExternalRunAtOnceAndEndApart)
