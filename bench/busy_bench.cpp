@@ -2,7 +2,8 @@
 // KELMO_BENCH_DOCX names another): the load off the loop under the
 // overlay, the loop turning and drawing the window, against the same open
 // with no window at all (the floor, same run); the longest loop turn
-// during the load is reported as a counter. And the panel host: reports
+// during the load is reported as a counter, and one turn of the overlay
+// drawn with no load behind it measured alone. And the panel host: reports
 // applied and undone against the same engine edits made directly (the
 // floor: the same title set as often, with no undo step).
 
@@ -111,6 +112,22 @@ void OpenUnderBusyOverlay(benchmark::State& state)
     state.counters["turns"] = benchmark::Counter(double(turns), benchmark::Counter::kAvgIterations);
 }
 
+// One loop turn with the overlay shown over the window and its frame drawn,
+// with no work behind it: what the open under the overlay may cost beyond
+// the floor is its turns times this.
+void OverlayTurnAlone(benchmark::State& state)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    Ref<ActivityScreen> overlay = ActivityScreen::initWithFrame(harness.window().bounds());
+    harness.window().addSubview(*overlay);
+    overlay->setActionText("Opening...");
+    overlay->setHidden(false);
+    for (auto _ : state) {
+        harness.advance(BusyWork::kPollSeconds);
+        benchmark::DoNotOptimize(harness.render(1).get());
+    }
+}
+
 // The long document in a page view for the report loops.
 struct Reports {
     UITestHarness harness { UIScreenProfile::Tablet() };
@@ -139,11 +156,19 @@ void HostReportsAppliedAndUndone(benchmark::State& state)
     }
     PanelHost host(*reports.document, nullptr, false);
     reports.document->GetUndoManager()->SetMaxUndoCount(kReports + 1);
+    const std::string before = host.title();
     for (auto _ : state) {
+        // Every report a step and every step taken back, or the figure
+        // measures refusals.
+        int stepped = 0;
         for (int i = 0; i < kReports; ++i)
-            host.apply(PanelReport::Title(i % 2 ? "Q3 report" : "Q4 report"));
+            stepped += host.apply(PanelReport::Title(i % 2 ? "Q3 report" : "Q4 report"));
         for (int i = 0; i < kReports; ++i)
-            host.undo();
+            stepped -= host.undo();
+        if (stepped != 0 || host.title() != before) {
+            state.SkipWithError("a report or an undo was refused");
+            return;
+        }
     }
     state.SetItemsProcessed(state.iterations() * kReports);
 }
@@ -165,6 +190,7 @@ void DirectTitleEdits(benchmark::State& state)
 
 BENCHMARK(OpenWithoutWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpenUnderBusyOverlay)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OverlayTurnAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(HostReportsAppliedAndUndone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DirectTitleEdits)->Unit(benchmark::kMillisecond)->Iterations(3);
 

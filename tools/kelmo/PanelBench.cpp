@@ -231,6 +231,10 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
     setup.window = &window;
     setup.document = &document;
     setup.view = &made.screen->pageView();
+    // A panel's step is an edit the screen has not seen: a later close or
+    // save must know there is one.
+    DocumentEditorScreen* screen = made.screen.get();
+    setup.redraw = [screen]() { screen->markUnsaved(); };
     setup.readOnly = out.empty() && !inContainer;
     setup.object = object;
     setup.save = [held, service, out]() {

@@ -83,6 +83,9 @@ public:
     // The document was written by another road (Save As, the close
     // prompt's Save): nothing is left unsaved.
     void markSaved() { m_unsaved = false; }
+    // The document was changed by another road (a panel's step, its undo
+    // or redo): there is something to save.
+    void markUnsaved() { m_unsaved = true; }
 
     void SetDocumentWrapToScreenWidth(bool, bool) override { }
     void scrollViewDidScroll(UIScrollView&) override;

@@ -356,11 +356,19 @@ TEST(ControlBench, BusyPanelSavesUnderTheOverlayOffTheLoop)
     ASSERT_TRUE(bench->busyWork());
     EXPECT_FALSE(bench->overlay()->isHidden());
     EXPECT_EQ(bench->overlay()->actionText(), "Saving...");
+    // The loop keeps turning with the overlay up and its text shown until
+    // the save has ended; a second save asked meanwhile starts nothing.
+    bool shownEachTurn = true;
+    bench->save([](bool) { ADD_FAILURE() << "a save asked during a save ran"; });
     for (int turn = 0; turn < 100000 && !bench->busyWork()->finished(); ++turn) {
+        shownEachTurn = shownEachTurn && !bench->overlay()->isHidden() && bench->overlay()->label()
+            && !bench->overlay()->label()->isHidden() && bench->overlay()->label()->text() == u"Saving...";
         harness.advance(BusyWork::kPollSeconds);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_TRUE(bench->busyWork()->finished());
+    EXPECT_TRUE(shownEachTurn);
+    EXPECT_GE(bench->busyWork()->turns(), 1u);
     EXPECT_TRUE(answered);
     EXPECT_TRUE(bench->overlay()->isHidden());
     EXPECT_EQ(said, std::vector<std::string> { "saved" });

@@ -18,6 +18,12 @@
 //                           one letter or digit)
 //   wait SECONDS            the virtual clock runs on
 //   page N                  the page view shows page N (from 1)
+//   panel NAME              the control bench's panel NAME over the
+//                           document screen, bound to the selection
+//   tap-cell                a tap on the panel's field cell
+//   alert-type TEXT...      typed into the alert's field
+//   alert-tap TITLE         the alert's button TITLE pressed
+//   expect-said LINE...     the panel's last report line is LINE
 //   expect-unsaved yes|no
 //   check PROGRAM ARGS...   run on the saved file ({saved} in ARGS);
 //                           fails unless it ends 0
@@ -28,6 +34,8 @@
 // the golden pictures instead of comparing them.
 
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
+#include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "App/Classes/UI/Grid/GridView.h"
@@ -83,6 +91,15 @@ double Number(const std::string& word)
     if (error != std::errc() || at != end || !std::isfinite(value))
         throw StepFailure { "'" + word + "' is not a number" };
     return value;
+}
+
+// The words after the verb, one space between them.
+std::string Joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (size_t i = 1; i < words.size(); ++i)
+        text += (i > 1 ? " " : "") + words[i];
+    return text;
 }
 
 void Need(const std::vector<std::string>& words, size_t least, size_t most, const char* usage)
@@ -157,11 +174,13 @@ public:
             try {
                 step(words);
             } catch (const StepFailure& failure) {
+                endPanel();
                 std::fprintf(
                     stderr, "%s:%d: %s: %s\n", m_path.c_str(), number, words[0].c_str(), failure.message.c_str());
                 return 1;
             }
         }
+        endPanel();
         m_editor = nullptr;
         std::printf("%s: %d lines passed\n", m_name.c_str(), number);
         return 0;
@@ -188,10 +207,7 @@ private:
             harness().drag(inWindow(words[1], words[2]), inWindow(words[3], words[4]));
         } else if (verb == "type") {
             Need(words, 2, SIZE_MAX, "type TEXT...");
-            std::string text;
-            for (size_t i = 1; i < words.size(); ++i)
-                text += (i > 1 ? " " : "") + words[i];
-            harness().typeText(text);
+            harness().typeText(Joined(words));
         } else if (verb == "key") {
             Need(words, 2, 2, "key [Control+][Shift+]NAME");
             key(words[1]);
@@ -204,6 +220,29 @@ private:
         } else if (verb == "page") {
             Need(words, 2, 2, "page N");
             page(Number(words[1]));
+        } else if (verb == "panel") {
+            Need(words, 2, 2, "panel NAME");
+            panel(words[1]);
+        } else if (verb == "tap-cell") {
+            Need(words, 1, 1, "tap-cell");
+            LabelTextViewCell* cell = m_bench ? m_bench->cell() : nullptr;
+            if (!cell)
+                throw StepFailure { "no panel with a cell (panel cells first)" };
+            harness().tap(harness().pointInView(cell->textField(), { 20, cell->bounds().height / 2 - 7 }));
+        } else if (verb == "alert-type") {
+            Need(words, 2, SIZE_MAX, "alert-type TEXT...");
+            if (!harness().typeIntoAlertField(0, Joined(words)))
+                throw StepFailure { "no alert field on show" };
+        } else if (verb == "alert-tap") {
+            Need(words, 2, SIZE_MAX, "alert-tap TITLE");
+            if (!harness().tapAlertButton(Joined(words)))
+                throw StepFailure { "no alert button '" + Joined(words) + "'" };
+            harness().advance(0);
+        } else if (verb == "expect-said") {
+            Need(words, 2, SIZE_MAX, "expect-said LINE...");
+            const std::string last = m_said.empty() ? "(nothing)" : m_said.back();
+            if (last != Joined(words))
+                throw StepFailure { "the panel last said '" + last + "'" };
         } else if (verb == "expect-unsaved") {
             Need(words, 2, 2, "expect-unsaved yes|no");
             if (!m_editor)
@@ -257,6 +296,7 @@ private:
     {
         if (!m_document)
             throw StepFailure { "no document (open FILE first)" };
+        endPanel();
         m_editor = nullptr;
         m_view = nullptr;
         m_harness = std::make_unique<UITestHarness>(UIScreenProfile::Tablet());
@@ -290,6 +330,52 @@ private:
         if (!m_editor && !m_view)
             throw StepFailure { "no screen could be built" };
         m_harness->advance(0);
+    }
+
+    void panel(const std::string& name)
+    {
+        if (!m_editor)
+            throw StepFailure { "no document screen (screen document first)" };
+        if (m_bench)
+            throw StepFailure { "a panel is already open" };
+        ControlBench::Setup setup;
+        setup.panel = name;
+        setup.window = &harness().window();
+        setup.document = m_document->GetWordDocument();
+        setup.view = &m_editor->pageView();
+        DocumentEditorScreen* screen = m_editor.get();
+        setup.redraw = [screen]() { screen->markUnsaved(); };
+        setup.save = [this]() { return save(); };
+        setup.said = [this](const std::string& line) { m_said.push_back(line); };
+        // The alert over the window, as the editors show theirs.
+        setup.presentAlert = [this](UIAlertView& alert) {
+            m_alertPanel = EditorAlertPanel::Create(harness().window(), alert);
+            m_alertPanel->focus();
+        };
+        setup.alertEnded = [this]() { endAlert(); };
+        std::string error;
+        m_bench = ControlBench::open(std::move(setup), &error);
+        if (!m_bench)
+            throw StepFailure { error };
+        m_bench->begin();
+        harness().advance(0);
+    }
+
+    void endAlert()
+    {
+        if (!m_alertPanel)
+            return;
+        Ref<EditorAlertPanel> panel = *m_alertPanel;
+        m_alertPanel = nullptr;
+        panel->detach();
+        panel->removeFromSuperview();
+    }
+
+    // The panel goes before the screen it stands on.
+    void endPanel()
+    {
+        endAlert();
+        m_bench.reset();
     }
 
     bool save()
@@ -425,6 +511,9 @@ private:
     std::unique_ptr<UITestHarness> m_harness;
     std::unique_ptr<DocumentEditorScreen> m_editor;
     RefPtr<UIView> m_view;
+    std::unique_ptr<ControlBench> m_bench;
+    RefPtr<EditorAlertPanel> m_alertPanel;
+    std::vector<std::string> m_said;
 };
 
 } // namespace

@@ -115,8 +115,9 @@ public:
         std::function<Slide*()> slide;
         Workbook* workbook = nullptr;
         std::function<PanelSheetSelection()> selection;
-        // The editor's screen shown again after each step, undo and redo
-        // (the page view redraws itself).
+        // Told after each step, undo and redo: the editor shows its screen
+        // again (the page view redraws itself) and counts the document
+        // unsaved.
         std::function<void()> redraw;
         // A screen that takes the reports itself (the plain-text editor),
         // in place of document and view.
