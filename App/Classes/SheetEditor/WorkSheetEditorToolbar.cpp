@@ -136,7 +136,7 @@ bool WorkSheetEditorViewController::commandAvailable(SheetCommand command) const
     default:
         // The cell, formatting, function, search, sort, pane and worksheet
         // commands come with their own screens.
-        return cellCommandAvailable(command);
+        return cellCommandAvailable(command) || searchCommandAvailable(command);
     }
 }
 
@@ -166,7 +166,10 @@ void WorkSheetEditorViewController::runSheetCommand(SheetCommand command)
         viewWorksheets();
         break;
     default:
-        runCellCommand(command);
+        if (searchCommandAvailable(command))
+            runSearchCommand(command);
+        else
+            runCellCommand(command);
         break;
     }
 }

@@ -33,6 +33,10 @@ class SheetCommandQueue;
 class WorksheetTabs;
 class GenericChooserViewController;
 class MultipleWorksheetController;
+class SearchBarView;
+class SortRegionViewController;
+class SpreadsheetHyperlink;
+class UIPrintInteractionController;
 
 // The commands the phone toolbar and the pad format bar reach.
 enum class SheetCommand {
@@ -288,6 +292,49 @@ public:
     void presentCellSheet(UIAlertView& prompt);
     void presentFunctionChooser(::kelmo::GenericChooserViewController& chooser);
     void closeFunctionChooser(::kelmo::GenericChooserViewController& chooser);
+
+    // ---- Search, sort, panes, links and print (WorkSheetEditorSearch.cpp)
+    // The bar (tag 20006) on show; null when none.
+    SearchBarView* searchBar() const;
+    void search();
+    void searchWithDelay() { performWithDelay(SheetCommand::kSearch); }
+    void showSearchBar(bool show);
+    void repositionSearchBar();
+    void registerForSearchBarNotifications();
+    void deRegisterForSearchBarNotifications();
+    void searchRemove();
+    bool searchClicked() const { return m_isSearchClicked; }
+    // What the bar holds now, for the grid's screen.
+    std::optional<WorkSheetViewController::SearchRequest> searchRequest() const;
+    void showSearchStatus(const std::u16string& text);
+    void showReplaceAllReport(const WorkSheetViewController::ReplaceAllReport& report);
+    void editorFind() override { search(); }
+    bool editorCloseFindBar() override;
+    // The sort panel for the selection: the pad's popover at segment 0 of
+    // the Sort/Search control, the phone's push.
+    void sort();
+    void sortWithDelay() { performWithDelay(SheetCommand::kSort); }
+    void sortDone();
+    SortRegionViewController* sortPanel() const { return m_sortPanel.get(); }
+    void freezePanes();
+    void freezePanesWithDelay() { performWithDelay(SheetCommand::kFreezePanes); }
+    void print();
+    // The pad shows the print panel from the print control (tag 3849).
+    bool presentPrintInteractionController(UIPrintInteractionController& controller) override;
+    // Links the grid's screen leaves to the base (web and mail), and the
+    // sheet a link switches to (false: it has no tab to show it).
+    bool isBaseHyperlinkSupported(const SpreadsheetHyperlink& link);
+    void launchBaseHyperlink(SpreadsheetHyperlink& link);
+    bool showWorksheetForLink(int32_t index);
+    static bool searchCommandAvailable(SheetCommand command);
+    void runSearchCommand(SheetCommand command);
+
+private:
+    RefPtr<UIView> m_searchBar;
+    bool m_searchObserved = false;
+    bool m_bRemovingSearchBar = false;
+    bool m_isSearchClicked = false;
+    RefPtr<SortRegionViewController> m_sortPanel;
 
 protected:
     explicit WorkSheetEditorViewController(Setup setup);
