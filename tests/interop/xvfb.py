@@ -252,3 +252,47 @@ def wait_until(condition, timeout=30):
             return True
         time.sleep(0.05)
     return False
+
+
+def grid_geometry(image):
+    """The header strips' separators: the column edges along the header
+    row and the row edges down the header column."""
+    width, height = image.size
+    header_grey = (204, 204, 204)
+    strip_y = None
+    for y in range(height):
+        # The strips' corner, grey whichever cells are selected.
+        if image.getpixel((5, y)) == header_grey and image.getpixel((20, y)) == header_grey:
+            strip_y = y
+            break
+    if strip_y is None:
+        return None
+    bottom = strip_y
+    while bottom < height and image.getpixel((5, bottom)) == header_grey:
+        bottom += 1
+    # Along the strips' edges, clear of the centred titles. A separator
+    # between pixels draws grey on two: one edge per run of dark pixels.
+    def dark(pixel):
+        return max(pixel) < 160
+
+    def edges(points):
+        found, last = [], -10
+        for position, pixel in points:
+            if dark(pixel):
+                if position - last > 2:
+                    found.append(position)
+                last = position
+        return found
+    along = strip_y + 2
+    columns = edges((x, image.getpixel((x, along))) for x in range(1, width))
+    rows = edges((y, image.getpixel((2, y))) for y in range(bottom - 3, height))
+    if len(columns) < 3 or len(rows) < 3:
+        return None
+    # columns[c] is column c's left edge (columns[0] the header column's
+    # right edge), rows[r] row r's top edge.
+    return {"columns": columns, "rows": rows, "top": strip_y}
+
+
+def cell_centre(geometry, col, row):
+    xs, ys = geometry["columns"], geometry["rows"]
+    return ((xs[col] + xs[col + 1]) / 2, (ys[row] + ys[row + 1]) / 2)

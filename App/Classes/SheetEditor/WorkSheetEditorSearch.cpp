@@ -350,8 +350,9 @@ void WorkSheetEditorViewController::sort()
     dismissExistingPopovers();
     Ref<TintedNavigationController> wrapped = TintedNavigationController::controllerWithRootViewController(*panel);
     Ref<BasePopoverController> popover = UIPopoverController21::popoverWithContentViewController(*wrapped);
-    const GraphicsSize size { SortRegionViewController::kMinimumScreenWidth,
-        SortRegionViewController::kPopoverContentHeight };
+    // The panel's full 300 points: at 220 the grouped table leaves the
+    // Ascending / Descending control below the popover's edge.
+    const GraphicsSize size = panel->contentSizeForViewInPopoverView();
     panel->setContentSizeForViewInPopover(size);
     popover->setPopoverContentSize(size);
     UIView* anchor = formatBarView() ? formatBarView()->viewWithTag(kSortSearchControlTag) : nullptr;

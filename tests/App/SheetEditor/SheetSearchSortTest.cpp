@@ -373,7 +373,8 @@ TEST(SheetSort, PanelNarrowsWholeColumnsToTheUsedRowsAndSorts)
     EXPECT_EQ(panel->sortRegion().col, 1);
     EXPECT_EQ(panel->sortRegion().colExtent, 2);
     EXPECT_FALSE(panel->sortRegion().colSelected);
-    EXPECT_EQ(panel->contentSizeForViewInPopover().height, 220);
+    // The whole panel shows in the popover, its order control included.
+    EXPECT_EQ(panel->contentSizeForViewInPopover().height, 300);
     EXPECT_EQ(Utf8(panel->rowOrColumnStringFromSortOffsetSelection(0)), "Column B");
     EXPECT_EQ(Utf8(panel->rowOrColumnStringFromSortOffsetSelection(1)), "Column C");
     // The key chooser offers the block's columns; C is chosen.

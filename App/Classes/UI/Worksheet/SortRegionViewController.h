@@ -24,7 +24,6 @@ public:
     using Action = void (*)(Object* target, SortRegionViewController& sender);
     static constexpr double kMinimumScreenWidth = 320;
     static constexpr double kContentHeight = 300;
-    static constexpr double kPopoverContentHeight = 220;
 
     static Ref<SortRegionViewController> tableControllerWithStyle(UITableViewStyle style);
     ~SortRegionViewController() override;
