@@ -404,6 +404,12 @@ TEST(SheetSort, PanelNarrowsWholeColumnsToTheUsedRowsAndSorts)
     EXPECT_EQ(f.text(2, 0), "t0001");
     EXPECT_EQ(f.text(1, 1499), "1500");
     EXPECT_EQ(f.text(2, 1499), "t1500");
+    // The sort is one step: undone and done again.
+    ASSERT_TRUE(f.screen().performUndo());
+    EXPECT_EQ(f.text(1, 0), "1500");
+    EXPECT_EQ(f.text(2, 1499), "t0001");
+    ASSERT_TRUE(f.screen().performRedo());
+    EXPECT_EQ(f.text(1, 0), "1");
     const std::string saved = f.cells();
     EXPECT_NE(saved.find("S!B1500=1500\nS!C1500='t1500'"), std::string::npos);
     EXPECT_NE(saved.find("S!B1000=1000\nS!C1000='t1000'"), std::string::npos);
@@ -414,7 +420,8 @@ TEST(SheetSort, LeftToRightMergedRefusedAndCancel)
     FindEditor f(kSortBook);
     REQUIRE_BOOK(f);
     Workbook& book = f.book();
-    // Whole rows 1:2 of R sort left to right by row 1, descending.
+    // Whole rows 1:2 of R (5 4 3 2 1 over c5 ... c1) sort left to right
+    // by row 1: descending keeps them, ascending turns them round.
     f.editor->sheetTabs()->openWorksheet(2);
     f.harness.advance(0.1);
     f.grid().selectRow(0, 2);
@@ -430,11 +437,22 @@ TEST(SheetSort, LeftToRightMergedRefusedAndCancel)
     panel->ascendingControl()->setSelectedSegmentIndex(1);
     panel->ascendingChanged();
     EXPECT_FALSE(panel->bAscending());
+    const uint32_t steps = book.GetUndoCount();
     EXPECT_TRUE(panel->sort());
     f.harness.advance(0.5);
     EXPECT_EQ(f.text(0, 0), "5");
+    EXPECT_EQ(f.text(4, 1), "c1");
+    // Nothing moved: no step.
+    EXPECT_EQ(book.GetUndoCount(), steps);
+    EXPECT_TRUE(f.screen().sortRegion(RegionMake(0, 0, 2, 5, false, false), 1, 0, true));
+    EXPECT_EQ(f.text(0, 0), "1");
+    EXPECT_EQ(f.text(0, 1), "c1");
+    EXPECT_EQ(f.text(4, 1), "c5");
+    ASSERT_TRUE(f.screen().performUndo());
+    EXPECT_EQ(f.text(0, 0), "5");
     EXPECT_EQ(f.text(0, 1), "c5");
-    EXPECT_EQ(f.text(4, 0), "1");
+    ASSERT_TRUE(f.screen().performRedo());
+    EXPECT_EQ(f.text(0, 1), "c1");
     // A block over merged cells is refused and keeps its order.
     f.editor->sheetTabs()->openWorksheet(1);
     f.harness.advance(0.1);
