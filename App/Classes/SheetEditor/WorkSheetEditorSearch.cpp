@@ -390,12 +390,24 @@ void WorkSheetEditorViewController::print()
 bool WorkSheetEditorViewController::presentPrintInteractionController(UIPrintInteractionController& controller)
 {
     UIView* anchor = isPad() && formatBarView() ? formatBarView()->viewWithTag(kPrintControlTag) : nullptr;
-    if (!anchor || !anchor->window())
+    UIView* root = viewIfLoaded();
+    // The control on a page of the format bar not shown (or no control):
+    // the panel shows on its own.
+    bool shown = false;
+    if (anchor && anchor->window() && root) {
+        const GraphicsRect b = anchor->bounds();
+        const GraphicsPoint centre = anchor->convertPointToView({ b.x + b.width / 2, b.y + b.height / 2 }, root);
+        const GraphicsRect area = root->bounds();
+        shown = centre.x >= area.x && centre.x < area.x + area.width && centre.y >= area.y
+            && centre.y < area.y + area.height;
+    }
+    if (!shown)
         return AbstractOfficeDocumentViewController::presentPrintInteractionController(controller);
     QuvPrintManager::setShouldAllowPrintProcessing(true);
-    const bool shown = controller.presentFromRect(anchor->bounds(), *anchor, true, &QuvPrintManager::printCompleted);
+    const bool presented
+        = controller.presentFromRect(anchor->bounds(), *anchor, true, &QuvPrintManager::printCompleted);
     QuvPrintManager::setShouldAllowPrintProcessing(true);
-    return shown;
+    return presented;
 }
 
 // ---- Links ----

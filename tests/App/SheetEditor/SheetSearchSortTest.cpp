@@ -6,10 +6,13 @@
 
 #include "App/Classes/UI/Choosers/SearchBarView.h"
 #include "App/Classes/UI/Grid/GridView.h"
+#include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
 #include "App/Classes/UI/Worksheet/SortRegionViewController.h"
+#include "App/OtherSources/EditionSwitches.h"
 #include "App/Classes/iPhone/GenericChooserViewController.h"
 #include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UISegmentedControl.h"
@@ -640,6 +643,45 @@ TEST(SheetLinksHostile, ReferencesOutsideTheGridAreNotFollowed)
     EXPECT_TRUE(f.screen().isHyperlinkSupported(empty.get()));
     f.screen().launchHyperlink(empty.get());
     EXPECT_EQ(f.selected(), before);
+}
+
+TEST(SheetPrint, GridUnderThePolicyFromThePrintControl)
+{
+    ResetApplicationConfigurationAndPolicy();
+    FindEditor f(kSortBook);
+    REQUIRE_BOOK(f);
+    UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
+    // "allowPrinting" 0: the base refuses, no panel.
+    SetApplicationPolicyValue("allowPrinting", 0);
+    f.editor->runSheetCommand(SheetCommand::kPrint);
+    f.harness.advance(0.5);
+    ASSERT_TRUE(f.editor->presentedAlert());
+    EXPECT_EQ(f.editor->presentedAlert()->title(), "Feature disabled");
+    EXPECT_FALSE(controller.isPresented());
+    f.harness.tapAlertButton(0);
+    f.harness.advance(0.5);
+    // 1: the panel over the grid, from the print control once its page of
+    // the format bar shows.
+    SetApplicationPolicyValue("allowPrinting", 1);
+    ASSERT_TRUE(f.editor->slidingFormatBar());
+    f.editor->slidingFormatBar()->setPage(1);
+    f.harness.advance(0.5);
+    UIView* control = f.editor->formatBarView()->viewWithTag(WorkSheetEditorViewController::kPrintControlTag);
+    ASSERT_TRUE(control);
+    f.editor->print();
+    f.harness.advance(0.5);
+    ASSERT_TRUE(controller.isPresented());
+    auto* renderer = dynamic_cast<OfficeDocumentPrintPageRenderer*>(controller.printPageRenderer.get());
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->printView(), &f.grid());
+    const GraphicsRect anchor = controller.presentationAnchor();
+    const GraphicsPoint origin = control->convertPointToView({ 0, 0 }, nullptr);
+    EXPECT_NEAR(anchor.x, origin.x, 1);
+    EXPECT_NEAR(anchor.y, origin.y, 1);
+    EXPECT_NEAR(anchor.width, control->bounds().width, 1);
+    controller.dismissAnimated(false);
+    f.harness.advance(0.5);
+    ResetApplicationConfigurationAndPolicy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, SheetLinks, ::testing::Values(true, false),
