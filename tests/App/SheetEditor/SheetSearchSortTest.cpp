@@ -231,6 +231,14 @@ TEST(SheetSearch, BarWalksTheMatchesForwardAndBack)
     f.find("pine");
     EXPECT_EQ(f.selected(), "E5");
     EXPECT_EQ(Utf8(f.screen().searchStatus()), "No matches for pine");
+    // A single match: after the new search only a Next step would put the
+    // start back, so Next finds nothing and the start stays past it.
+    f.find("Pineapple");
+    EXPECT_EQ(f.selected(), "E5");
+    EXPECT_EQ(f.screen().searchColStart(), 5);
+    EXPECT_FALSE(f.screen().searchNext());
+    EXPECT_EQ(f.selected(), "E5");
+    EXPECT_EQ(f.screen().searchColStart(), 5);
     // Return in the field is Next; Escape removes the bar.
     f.choose(0, 0);
     f.find("apple");

@@ -340,7 +340,9 @@ private:
     int32_t m_searchColStart = 0;
     int32_t m_searchRowStart = 0;
     std::u16string m_searchStatus;
-    bool searchStep(bool backwards);
+    // A Next step (resetAtEnd) puts the start back at A1 after the last
+    // match; a new search does not.
+    bool searchStep(bool backwards, bool resetAtEnd);
 
 protected:
     WorkSheetViewController(GridController* controller, GridView* grid);

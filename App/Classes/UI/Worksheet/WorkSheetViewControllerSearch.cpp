@@ -244,11 +244,11 @@ int64_t WorkSheetViewController::searchDone()
     showSearchStatus(status);
     if (count == 0)
         return 0;
-    searchStep(false);
+    searchStep(false, false);
     return count;
 }
 
-bool WorkSheetViewController::searchStep(bool backwards)
+bool WorkSheetViewController::searchStep(bool backwards, bool resetAtEnd)
 {
     const std::optional<SearchRequest> request = searchRequest();
     Worksheet* sheet = m_controller ? m_controller->currentWorksheet() : nullptr;
@@ -268,7 +268,8 @@ bool WorkSheetViewController::searchStep(bool backwards)
     // the sheet: the search moves on to the next (previous) row from them.
     m_searchColStart = backwards ? col - 1 : col + 1;
     m_searchRowStart = row;
-    if (!sheet->Search(text.get(), m_searchColStart, m_searchRowStart, true, backwards, request->caseSensitive, kind,
+    if (resetAtEnd
+        && !sheet->Search(text.get(), m_searchColStart, m_searchRowStart, true, backwards, request->caseSensitive, kind,
             lookIn, nullptr, nullptr, nullptr)) {
         m_searchColStart = 0;
         m_searchRowStart = 0;
@@ -278,12 +279,12 @@ bool WorkSheetViewController::searchStep(bool backwards)
 
 bool WorkSheetViewController::searchNext()
 {
-    return searchStep(false);
+    return searchStep(false, true);
 }
 
 bool WorkSheetViewController::searchPrevious()
 {
-    return searchStep(true);
+    return searchStep(true, true);
 }
 
 bool WorkSheetViewController::searchReplaceNext()
