@@ -271,6 +271,14 @@ void WorkSheetEditorViewController::repositionSearchBar()
         nullptr);
 }
 
+void WorkSheetEditorViewController::searchKeyboardDidAppear()
+{
+    if (!m_isSearchClicked)
+        return;
+    m_isSearchClicked = false;
+    repositionSearchBar();
+}
+
 void WorkSheetEditorViewController::searchRemove()
 {
     if (m_bRemovingSearchBar || !m_searchBar)

@@ -182,6 +182,11 @@ public:
         if (m_editor)
             m_editor->launchBaseHyperlink(link);
     }
+    void keyboardDidAppear() override
+    {
+        if (m_editor)
+            m_editor->searchKeyboardDidAppear();
+    }
     bool showWorksheetForLink(int32_t index) override
     {
         return m_editor ? m_editor->showWorksheetForLink(index) : WorkSheetViewController::showWorksheetForLink(index);

@@ -304,6 +304,9 @@ public:
     void deRegisterForSearchBarNotifications();
     void searchRemove();
     bool searchClicked() const { return m_isSearchClicked; }
+    // Once the keyboard is up after the bar was asked for, the bar moves
+    // above it.
+    void searchKeyboardDidAppear();
     // What the bar holds now, for the grid's screen.
     std::optional<WorkSheetViewController::SearchRequest> searchRequest() const;
     void showSearchStatus(const std::u16string& text);
