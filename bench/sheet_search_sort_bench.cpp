@@ -29,6 +29,7 @@
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Container/SecureContainer.h"
+#include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UITestHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -95,6 +96,10 @@ struct Screen {
     }
     void request(const std::u16string& text, const std::u16string& replacement)
     {
+        // A change of the grid's selection ends the bar's editing, and
+        // with it the bar: it is opened again.
+        if (!editor->searchBar())
+            editor->search();
         editor->searchBar()->searchTextField().setText(text);
         editor->searchBar()->replaceTextField().setText(replacement);
         // The bar's own timer is not waited for: the bench calls the steps.
@@ -131,6 +136,7 @@ void BM_NewSearch(benchmark::State& state)
     if (!Ready(state))
         return;
     Screen& s = Shared();
+    s.harness.advance(0.1);
     s.request(u"text", u"");
     int64_t count = 0;
     for (auto _ : state)
@@ -164,16 +170,26 @@ void BM_ReplaceAll(benchmark::State& state)
     if (!Ready(state))
         return;
     Screen& s = Shared();
-    s.request(u"text 1", u"TEXT 1");
     int64_t replaced = 0;
     for (auto _ : state) {
         s.grid().setSelectedRegion(RegionMake(0, 0, 1, 1, false, false));
+        s.harness.advance(0.1);
+        s.request(u"text 1", u"TEXT 1");
         const Clock::time_point start = Clock::now();
         replaced = s.grid().searchReplaceAll().replaced;
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (UIAlertView* alert = s.editor->presentedAlert())
-            s.editor->takeDownAlert(*alert);
-        s.grid().performUndo();
+        if (replaced == 0) {
+            state.SkipWithError("nothing was replaced");
+            return;
+        }
+        if (s.editor->presentedAlert()) {
+            s.harness.tapAlertButton(0);
+            s.harness.advance(0.5);
+        }
+        if (!s.grid().performUndo()) {
+            state.SkipWithError("the Replace All was not undone");
+            return;
+        }
     }
     state.counters["replaced"] = double(replaced);
 }

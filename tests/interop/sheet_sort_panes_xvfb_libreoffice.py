@@ -105,36 +105,12 @@ def cells_of(path):
             for s in book.worksheets}
 
 
-class Window:
+class Window(xvfb.SheetWindow):
     def __init__(self, out, display):
-        self.tree = os.path.join(WORK, "tree.jsonl")
-        self.display = display
-        self.env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=self.tree, ASAN_OPTIONS="detect_leaks=0")
-        self.out = out
-        self.process = subprocess.Popen([KELMO, "view", out, "-o", out, "--idiom", "pad"], env=self.env,
-                                        stderr=subprocess.PIPE, text=True, errors="replace")
-        self.window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"],
-                                     env=self.env, check=True, capture_output=True, text=True,
-                                     timeout=120).stdout.split()[0]
-        deadline = time.time() + 120
-        while self.selection() is None:
-            if time.time() > deadline:
-                fail("no grid in the window")
-            time.sleep(0.1)
-        xvfb.wait_still(display, timeout=120)
-        self.xdo("mousemove", "--window", self.window, 20, 20)
-
-    def xdo(self, *arguments):
-        subprocess.run(["xdotool"] + [str(a) for a in arguments], env=self.env, check=True, timeout=60)
-
-    def key(self, *keys):
-        for k in keys:
-            self.xdo("key", "--window", self.window, k)
-            xvfb.wait_still(self.display, timeout=120)
-
-    def click(self, point):
-        self.xdo("mousemove", "--window", self.window, int(point[0]), int(point[1]), "click", "1")
-        xvfb.wait_still(self.display, timeout=120)
+        try:
+            super().__init__(KELMO, out, display, WORK)
+        except RuntimeError as error:
+            fail(str(error))
 
     def drag(self, start, end):
         self.xdo("mousemove", "--window", self.window, int(start[0]), int(start[1]), "mousedown", "1")
@@ -145,17 +121,6 @@ class Window:
             time.sleep(0.05)
         self.xdo("mouseup", "1")
         xvfb.wait_still(self.display, timeout=120)
-
-    def views(self):
-        return xvfb.shown_views(self.tree)
-
-    def grid(self):
-        grids = [v for v in self.views() if v["type"] == "GridView" and v.get("text")]
-        return grids[-1] if grids else None
-
-    def selection(self):
-        grid = self.grid()
-        return grid["text"] if grid else None
 
     def tagged(self, tag):
         found = [v for v in self.views() if v["tag"] == tag and v["x"] >= 0 and v["x"] + v["w"] <= 900]
@@ -175,23 +140,8 @@ class Window:
         return found[-1]
 
     def save(self):
-        before = os.stat(self.out).st_mtime_ns
-        self.key("ctrl+s")
-        deadline = time.time() + 120
-        while time.time() < deadline:
-            if os.stat(self.out).st_mtime_ns != before:
-                time.sleep(0.3)
-                return
-            time.sleep(0.1)
-        fail("Control+S wrote nothing to %s" % self.out)
-
-    def end(self):
-        self.process.terminate()
-        try:
-            return self.process.communicate(timeout=30)[1]
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            return ""
+        if not super().save():
+            fail("Control+S wrote nothing to %s" % self.out)
 
 
 def centre(v):

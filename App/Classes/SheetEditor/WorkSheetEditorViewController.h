@@ -13,6 +13,7 @@
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Worksheet/FormulaBar.h"
+#include "App/Classes/UI/Worksheet/SortRegionViewController.h"
 #include "App/Classes/UI/Worksheet/WorkSheetViewController.h"
 #include "App/Classes/UI/Worksheet/WorksheetScrollView.h"
 #include "Engine/DocumentService/DocumentService.h"
@@ -34,7 +35,6 @@ class WorksheetTabs;
 class GenericChooserViewController;
 class MultipleWorksheetController;
 class SearchBarView;
-class SortRegionViewController;
 class SpreadsheetHyperlink;
 class UIPrintInteractionController;
 

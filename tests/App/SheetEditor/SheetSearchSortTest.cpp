@@ -120,6 +120,7 @@ TEST(SheetSearchRules, ReplaceTestAndReplacedText)
     const Case cases[] = {
         // Only the matched part changes (the whole cell only for Whole Word).
         { u"abc", u"b", 0, false, true, u"axc" },
+        { u"text 12", u"TEXT 1", 0, false, true, u"x2" },
         { u"abcb", u"B", 0, false, true, u"axcx" },
         { u"abcb", u"B", 0, true, false, u"" },
         { u"abab", u"ab", 2, false, true, u"abx" },
