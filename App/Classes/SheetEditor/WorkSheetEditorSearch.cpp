@@ -22,7 +22,6 @@
 #include "Platform/UI/UISegmentedControl.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 namespace kelmo {
@@ -199,58 +198,25 @@ void WorkSheetEditorViewController::showSearchBar(bool show)
     root->addSubview(*bar);
     if (m_sheetScreen->keyboardVisible())
         repositionSearchBar();
-    // Return in the search field is Next (a new search until one ran);
-    // the field keeps the focus for the next Return.
-    UITextField& field = bar->searchTextField();
-    auto returning = std::make_shared<bool>(false);
-    field.addTarget(
+    // Return in the search field is Next (a new search while the typing
+    // timer waits, or when Next finds nothing); Escape ends the bar, but
+    // an alert taking the keys (Replace All's report) does not.
+    bar->setDesktopKeys(
         this,
-        [this, returning](UIControl&, UIEvent*) {
-            *returning = true;
+        [this] {
             SearchBarView* shown = searchBar();
             WorkSheetViewController* screen = m_sheetScreen.get();
             if (!shown || !screen)
                 return;
             Ref<WorkSheetViewController> keep(*screen);
             if (shown->searchTimer()) {
-                // The typing timer has not fired yet: the search starts now.
                 shown->searchTimer()->Invalidate();
                 screen->searchDone();
             } else if (!screen->searchNext()) {
                 screen->searchDone();
             }
-            if ((shown = searchBar())) {
-                Ref<UITextField> again(shown->searchTextField());
-                UIApplication::runLoop().Perform([again] {
-                    if (again->window())
-                        again->becomeFirstResponder();
-                });
-            }
         },
-        kUIControlEventEditingDidEndOnExit);
-    // Escape in a field of the bar ends its editing: once no field of the
-    // bar has the focus and no options panel is up, the bar goes.
-    auto ended = [this, returning](UIControl&, UIEvent*) {
-        if (*returning) {
-            *returning = false;
-            return;
-        }
-        RefPtr<UIView> shown = m_searchBar;
-        UIApplication::runLoop().Perform([this, shown] {
-            SearchBarView* bar = searchBar();
-            if (!bar || bar != shown.get() || bar->isSearchTypeClick()
-                || (bar->popOver() && bar->popOver()->isPopoverVisible()))
-                return;
-            if (bar->searchTextField().isFirstResponder() || bar->replaceTextField().isFirstResponder())
-                return;
-            // An alert took the keys (Replace All's report): the bar stays.
-            if (presentedAlert())
-                return;
-            showSearchBar(false);
-        });
-    };
-    field.addTarget(this, ended, kUIControlEventEditingDidEnd);
-    bar->replaceTextField().addTarget(this, ended, kUIControlEventEditingDidEnd);
+        [this] { return presentedAlert() != nullptr; }, [this] { showSearchBar(false); });
     bar->setFocus();
 }
 

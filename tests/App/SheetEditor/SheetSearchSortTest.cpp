@@ -55,7 +55,7 @@ for s in b.worksheets:
         for k in row:
             if k.value is not None:
                 print("%s!%s=%r" % (s.title, k.coordinate, k.value))
-    print("%s freeze=%s top=%s" % (s.title, s.freeze_panes, s.sheet_view.pane.topLeftCell if s.sheet_view.pane else None))
+    print("%s freeze=%s top=%s" % (s.title, s.freeze_panes, s.sheet_view.topLeftCell))
 )PY";
 
 struct FindEditor : PadEditor {
@@ -313,6 +313,14 @@ TEST(SheetSearch, ReplaceChangesOnlyTheMatchAndReplaceAllEnds)
     EXPECT_EQ(f.text(0, 6), "=\"app\"&\"LE\"");
     f.harness.tapAlertButton("OK");
     f.harness.advance(0.5);
+    // A sort over the locked E9 of the protected sheet is refused.
+    EXPECT_FALSE(f.screen().sortRegion(RegionMake(7, 1, 3, 4, false, false), 0, 0, true));
+    EXPECT_EQ(f.text(4, 8), "locked b");
+    EXPECT_FALSE(f.screen().lastMessage().empty());
+    if (f.editor->presentedAlert()) {
+        f.harness.tapAlertButton(0);
+        f.harness.advance(0.5);
+    }
     const std::string saved = f.cells();
     EXPECT_NE(saved.find("S!B8='ax.c'"), std::string::npos) << saved;
     EXPECT_NE(saved.find("S!C9='abbabb'"), std::string::npos) << saved;
@@ -496,6 +504,23 @@ TEST(SheetSort, LeftToRightMergedRefusedAndCancel)
     EXPECT_EQ(book.GetWorksheetCount(), 3u);
 }
 
+TEST(SheetSort, PhonePushesThePanelWithoutACancelTarget)
+{
+    FindEditor f(kSortBook, UIScreenProfile::Phone());
+    REQUIRE_BOOK(f);
+    f.screen().setSelectedRegion(RegionMake(0, 1, 5, 2, false, false));
+    f.editor->runSheetCommand(SheetCommand::kSort);
+    f.harness.advance(0.5);
+    SortRegionViewController* panel = f.editor->sortPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(f.navigation->topViewController(), panel);
+    EXPECT_EQ(panel->cancelTarget(), nullptr);
+    panel->cancel();
+    f.harness.advance(0.5);
+    EXPECT_NE(f.navigation->topViewController(), panel);
+    EXPECT_EQ(f.text(1, 0), "1500");
+}
+
 TEST(SheetPanes, FreezeUsesTheHalfVisibleRuleAndUnfreezes)
 {
     FindEditor f(kSortBook);
@@ -522,7 +547,9 @@ TEST(SheetPanes, FreezeUsesTheHalfVisibleRuleAndUnfreezes)
     EXPECT_EQ(grid.GetContentOffset().x, 0);
     EXPECT_EQ(grid.GetContentOffset().y, 0);
     const std::string frozen = f.cells();
-    EXPECT_NE(frozen.find("S freeze=D20 top="), std::string::npos) << frozen;
+    // The file keeps the frozen line's cell as the pane's and the panes'
+    // first row and column (row 6, column D) as the view's top left.
+    EXPECT_NE(frozen.find("S freeze=D20 top=D6\n"), std::string::npos) << frozen;
     // Again: unfrozen, the former starts at the top left.
     f.editor->runSheetCommand(SheetCommand::kFreezePanes);
     EXPECT_EQ(sheet.GetFrozenRows() + sheet.GetFrozenCols() + sheet.GetFrozenRowStart() + sheet.GetFrozenColStart(), 0);
