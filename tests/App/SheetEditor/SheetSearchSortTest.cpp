@@ -504,6 +504,32 @@ TEST(SheetSort, LeftToRightMergedRefusedAndCancel)
     EXPECT_EQ(book.GetWorksheetCount(), 3u);
 }
 
+TEST(SheetSort, TheWholeSheetNarrowsBothWays)
+{
+    FindEditor f(kSortBook);
+    REQUIRE_BOOK(f);
+    f.screen().setSelectedRegion(RegionMake(0, 0, 0, 0, true, true));
+    f.editor->runSheetCommand(SheetCommand::kSort);
+    f.harness.advance(0.5);
+    SortRegionViewController* panel = f.editor->sortPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->sortType(), 0);
+    EXPECT_EQ(panel->sortRegion().row, 0);
+    EXPECT_EQ(panel->sortRegion().rowExtent, 1500);
+    EXPECT_EQ(panel->sortRegion().col, 1);
+    EXPECT_EQ(panel->sortRegion().colExtent, 2);
+    EXPECT_FALSE(panel->sortRegion().rowSelected);
+    EXPECT_FALSE(panel->sortRegion().colSelected);
+    // Whole columns of no value: row 0 alone.
+    f.screen().setSelectedRegion(RegionMake(0, 7, 0, 2, false, true));
+    Region empty = RegionMake(0, 7, 0, 2, false, true);
+    f.screen().adjustSortRegion(empty);
+    EXPECT_EQ(empty.row, 0);
+    EXPECT_EQ(empty.rowExtent, 1);
+    EXPECT_EQ(empty.col, 7);
+    EXPECT_FALSE(empty.colSelected);
+}
+
 TEST(SheetSort, PhonePushesThePanelWithoutACancelTarget)
 {
     FindEditor f(kSortBook, UIScreenProfile::Phone());

@@ -150,38 +150,41 @@ void WorkSheetViewController::adjustSortRegion(Region& region) const
     if (!selected.colSelected && !selected.rowSelected)
         return;
     // The used rows (columns) of the selected columns (rows), through the
-    // cells the sheet holds: a value anywhere in the sheet is seen.
-    int64_t first = -1, last = -1;
-    auto note = [&](int64_t at) {
-        if (first < 0 || at < first)
-            first = at;
-        last = std::max(last, at);
-    };
-    if (selected.colSelected) {
-        const int32_t left = std::max(selected.col, 0);
-        const int32_t right
-            = int32_t(std::min<int64_t>(int64_t(selected.col) + selected.colExtent - 1, GridView::kMaxColumns - 1));
-        ForEachExistingCell(sheet, 0, left, GridView::kMaxRows - 1, right, [&](int32_t r, int32_t c, Cell*) {
-            if (!sheet->GetCellValue(left + c, r)->IsEmpty())
-                note(r);
+    // cells the sheet holds: a value anywhere in the sheet is seen. The
+    // whole sheet is narrowed both ways.
+    const bool wholeSheet = selected.colSelected && selected.rowSelected;
+    const bool columns = selected.colSelected && !wholeSheet;
+    const bool rows = selected.rowSelected && !wholeSheet;
+    const int32_t left = columns ? std::max(selected.col, 0) : 0;
+    const int32_t right = columns
+        ? int32_t(std::min<int64_t>(int64_t(selected.col) + selected.colExtent - 1, GridView::kMaxColumns - 1))
+        : GridView::kMaxColumns - 1;
+    const int32_t top = rows ? std::max(selected.row, 0) : 0;
+    const int32_t bottom = rows
+        ? int32_t(std::min<int64_t>(int64_t(selected.row) + selected.rowExtent - 1, GridView::kMaxRows - 1))
+        : GridView::kMaxRows - 1;
+    int64_t firstRow = -1, lastRow = -1, firstCol = -1, lastCol = -1;
+    ForEachExistingCell(sheet, top, left, bottom, right, [&](int32_t r, int32_t c, Cell*) {
+        if (sheet->GetCellValue(left + c, top + r)->IsEmpty())
             return true;
-        });
-        region.row = first < 0 ? 0 : int32_t(first);
-        region.rowExtent = first < 0 ? 1 : int32_t(last - first + 1);
-        region.colSelected = false;
-        return;
-    }
-    const int32_t top = std::max(selected.row, 0);
-    const int32_t bottom
-        = int32_t(std::min<int64_t>(int64_t(selected.row) + selected.rowExtent - 1, GridView::kMaxRows - 1));
-    ForEachExistingCell(sheet, top, 0, bottom, GridView::kMaxColumns - 1, [&](int32_t r, int32_t c, Cell*) {
-        if (!sheet->GetCellValue(c, top + r)->IsEmpty())
-            note(c);
+        if (firstRow < 0 || top + r < firstRow)
+            firstRow = top + r;
+        lastRow = std::max<int64_t>(lastRow, top + r);
+        if (firstCol < 0 || left + c < firstCol)
+            firstCol = left + c;
+        lastCol = std::max<int64_t>(lastCol, left + c);
         return true;
     });
-    region.col = first < 0 ? 0 : int32_t(first);
-    region.colExtent = first < 0 ? 1 : int32_t(last - first + 1);
-    region.rowSelected = false;
+    if (selected.colSelected) {
+        region.row = firstRow < 0 ? 0 : int32_t(firstRow);
+        region.rowExtent = firstRow < 0 ? 1 : int32_t(lastRow - firstRow + 1);
+        region.colSelected = false;
+    }
+    if (selected.rowSelected) {
+        region.col = firstCol < 0 ? 0 : int32_t(firstCol);
+        region.colExtent = firstCol < 0 ? 1 : int32_t(lastCol - firstCol + 1);
+        region.rowSelected = false;
+    }
 }
 
 bool WorkSheetViewController::sortRegion(const Region& block, int32_t sortType, int32_t keyOffset, bool ascending)
