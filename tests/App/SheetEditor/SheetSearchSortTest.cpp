@@ -583,6 +583,17 @@ TEST(SheetPanes, FreezeUsesTheHalfVisibleRuleAndUnfreezes)
     EXPECT_NEAR(grid.GetContentOffset().y, grid.YFromRowNormalised(5), 0.01);
     const std::string unfrozen = f.cells();
     EXPECT_NE(unfrozen.find("S freeze=None"), std::string::npos) << unfrozen;
+    // Scrolled to the sheet's last rows: the panes start there, and the
+    // unfreeze scrolls back to them.
+    grid.SetContentOffset({ 0, grid.YFromRowNormalised(GridView::kMaxRows - 1) });
+    f.select(19, 3);
+    f.editor->runSheetCommand(SheetCommand::kFreezePanes);
+    EXPECT_EQ(sheet.GetFrozenRows(), 19);
+    EXPECT_GT(sheet.GetFrozenRowStart(), GridView::kMaxRows - 100);
+    EXPECT_LT(sheet.GetFrozenRowStart(), GridView::kMaxRows);
+    f.editor->runSheetCommand(SheetCommand::kFreezePanes);
+    EXPECT_EQ(sheet.GetFrozenRows() + sheet.GetFrozenCols() + sheet.GetFrozenRowStart() + sheet.GetFrozenColStart(), 0);
+    EXPECT_GT(grid.GetContentOffset().y, 0);
     // The sheet's last cell freezes without harm.
     grid.SetContentOffset({ 0, 0 });
     f.select(GridView::kMaxRows - 1, GridView::kMaxColumns - 1);
