@@ -8,6 +8,7 @@
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/SheetEditor/WorksheetTabs.h"
 #include "App/Classes/UI/Choosers/SearchBarView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "App/Classes/UI/Worksheet/SortRegionViewController.h"
@@ -40,7 +41,57 @@ int32_t SelectedIndex(SearchBarView& bar, long section)
     return filter ? filter->selectedIndex : 0;
 }
 
+// The grid as the print renderer asks for a printable view: its print
+// pages (one a sheet, or the selected range), each drawn to its page. The
+// paper is the printer's.
+class SheetGridPrintView final : public UIView, public OfficeDocumentPrintingProtocol {
+public:
+    static Ref<SheetGridPrintView> Create(GridView& grid) { return adoptRef(new SheetGridPrintView(grid)); }
+    GridView* grid() const { return m_grid.get(); }
+    void SetPageHeight(double) override { }
+    void prepareForPrintRendering(GraphicsRect rect) override
+    {
+        m_printing = true;
+        m_grid->prepareForPrintRendering(rect);
+    }
+    int64_t numberOfPrintPages() override { return m_grid->numberOfPrintPages(); }
+    GraphicsSize GetPageSize(int64_t) override { return {}; }
+    void prepareForPrintPage(int64_t, GraphicsRect) override { }
+    void drawPage(int64_t index, GraphicsRect rect, GraphicsContext& context) override
+    {
+        if (index < 0 || index >= m_grid->numberOfPrintPages())
+            return;
+        m_grid->prepareForPrintPage(int32_t(index), rect, context);
+        m_grid->drawPage(int32_t(index), context, rect);
+    }
+    void finishPrintRendering() override
+    {
+        if (!m_printing)
+            return;
+        m_printing = false;
+        m_grid->finishPrintRendering();
+    }
+    bool isPrinting() const override { return m_printing; }
+    int32_t pageContentHeight() const override { return 0; }
+
+private:
+    explicit SheetGridPrintView(GridView& grid) : UIView(GraphicsRect {}), m_grid(grid) { }
+    Ref<GridView> m_grid;
+    bool m_printing = false;
+};
+
 } // namespace
+
+UIView* WorkSheetEditorViewController::printableObject()
+{
+    GridView* grid = worksheetView();
+    if (!grid)
+        return nullptr;
+    auto* shown = dynamic_cast<SheetGridPrintView*>(m_printView.get());
+    if (!shown || shown->grid() != grid)
+        m_printView = SheetGridPrintView::Create(*grid);
+    return m_printView.get();
+}
 
 bool WorkSheetEditorViewController::searchCommandAvailable(SheetCommand command)
 {
@@ -358,7 +409,7 @@ void WorkSheetEditorViewController::freezePanes()
 
 void WorkSheetEditorViewController::print()
 {
-    printView(worksheetView());
+    printView(printableObject());
 }
 
 bool WorkSheetEditorViewController::presentPrintInteractionController(UIPrintInteractionController& controller)

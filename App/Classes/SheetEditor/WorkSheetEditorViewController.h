@@ -163,7 +163,8 @@ public:
     void doLoadSheet() override;
     void doCancelDocument() override;
     bool handleAlertView(UIAlertView& alert, long buttonIndex) override;
-    UIView* printableObject() override { return worksheetView(); }
+    // The grid as the print renderer draws it (WorkSheetEditorSearch.cpp).
+    UIView* printableObject() override;
     void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -338,6 +339,7 @@ private:
     bool m_bRemovingSearchBar = false;
     bool m_isSearchClicked = false;
     RefPtr<SortRegionViewController> m_sortPanel;
+    RefPtr<UIView> m_printView;
 
 protected:
     explicit WorkSheetEditorViewController(Setup setup);

@@ -6,6 +6,7 @@
 
 #include "App/Classes/UI/Choosers/SearchBarView.h"
 #include "App/Classes/UI/Grid/GridView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
 #include "App/Classes/UI/Worksheet/SortRegionViewController.h"
 #include "App/OtherSources/EditionSwitches.h"
@@ -13,6 +14,7 @@
 #include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
+#include "Platform/UI/Print/UIPrintPanel.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UISegmentedControl.h"
@@ -746,7 +748,9 @@ TEST(SheetPrint, GridUnderThePolicyFromThePrintControl)
     ASSERT_TRUE(controller.isPresented());
     auto* renderer = dynamic_cast<OfficeDocumentPrintPageRenderer*>(controller.printPageRenderer.get());
     ASSERT_TRUE(renderer);
-    EXPECT_EQ(renderer->printView(), &f.grid());
+    ASSERT_TRUE(renderer->printView());
+    EXPECT_EQ(renderer->printView(), f.editor->printableObject());
+    EXPECT_TRUE(dynamic_cast<OfficeDocumentPrintingProtocol*>(renderer->printView()));
     const GraphicsRect anchor = controller.presentationAnchor();
     const GraphicsPoint origin = control->convertPointToView({ 0, 0 }, nullptr);
     EXPECT_NEAR(anchor.x, origin.x, 1);
@@ -754,6 +758,44 @@ TEST(SheetPrint, GridUnderThePolicyFromThePrintControl)
     EXPECT_NEAR(anchor.width, control->bounds().width, 1);
     controller.dismissAnimated(false);
     f.harness.advance(0.5);
+    ResetApplicationConfigurationAndPolicy();
+}
+
+TEST(SheetPrint, ThePanelsJobReachesTheSpool)
+{
+    ResetApplicationConfigurationAndPolicy();
+    SetApplicationPolicyValue("allowPrinting", 1);
+    FindEditor f(kSortBook);
+    REQUIRE_BOOK(f);
+    char pattern[] = "/tmp/kelmo-sheetspool-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string spool = pattern;
+    f.harness.installPrintSpool(spool);
+    f.editor->print();
+    f.harness.advance(0.5);
+    UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
+    UIPrintPanelViewController* panel = controller.panel();
+    ASSERT_TRUE(panel);
+    // One page a sheet.
+    EXPECT_EQ(panel->pageCount(), 3);
+    const std::optional<size_t> row = panel->list().rowTitled(UIPrintInteractionController::kSpoolTitle);
+    ASSERT_TRUE(row);
+    const GraphicsRect r = panel->list().rectForRow(*row);
+    f.harness.tap(f.harness.pointInView(panel->list(), { r.x + r.width / 2, r.y + r.height / 2 }));
+    UIView* print = f.harness.find(UIPrintPanelViewController::kTagPrint);
+    ASSERT_TRUE(print);
+    const GraphicsRect b = print->bounds();
+    f.harness.tap(f.harness.pointInView(*print, { b.x + b.width / 2, b.y + b.height / 2 }));
+    for (int i = 0; i < 4000 && (controller.isJobRunning() || controller.isPresented()); ++i)
+        f.harness.advance(UIPrintInteractionController::kStepSeconds);
+    EXPECT_FALSE(controller.isJobRunning());
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(spool))
+        files += entry.is_regular_file() && entry.path().extension() == ".pdf" && fs::file_size(entry.path()) > 0;
+    EXPECT_EQ(files, 1u) << "the job left no PDF in the spool";
+    // The grid is back as it was: the first sheet, at its origin.
+    EXPECT_EQ(f.editor->gridController()->currentWorksheetIndex(), 0);
+    fs::remove_all(spool);
     ResetApplicationConfigurationAndPolicy();
 }
 
