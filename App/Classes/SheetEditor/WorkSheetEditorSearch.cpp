@@ -16,6 +16,7 @@
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/UIAlertView.h"
@@ -61,8 +62,14 @@ public:
     {
         if (index < 0 || index >= m_grid->numberOfPrintPages())
             return;
-        m_grid->prepareForPrintPage(int32_t(index), rect, context);
-        m_grid->drawPage(int32_t(index), context, rect);
+        // The grid draws from the page area's corner.
+        context.SaveState();
+        context.TranslateCTM(rect.x, rect.y);
+        const GraphicsRect area { 0, 0, rect.width, rect.height };
+        context.ClipToRect(area);
+        m_grid->prepareForPrintPage(int32_t(index), area, context);
+        m_grid->drawPage(int32_t(index), context, area);
+        context.RestoreState();
     }
     void finishPrintRendering() override
     {

@@ -793,6 +793,15 @@ TEST(SheetPrint, ThePanelsJobReachesTheSpool)
     for (const auto& entry : fs::directory_iterator(spool))
         files += entry.is_regular_file() && entry.path().extension() == ".pdf" && fs::file_size(entry.path()) > 0;
     EXPECT_EQ(files, 1u) << "the job left no PDF in the spool";
+    // The first page holds the first sheet's cells (pdftotext, where
+    // poppler is installed).
+    for (const auto& entry : fs::directory_iterator(spool)) {
+        if (entry.path().extension() != ".pdf" || sheet_book_fixture::Run("command -v pdftotext").empty())
+            continue;
+        const std::string text
+            = sheet_book_fixture::Run("pdftotext -l 1 " + Quoted(entry.path().string()) + " - 2>/dev/null");
+        EXPECT_NE(text.find("1500 t1500"), std::string::npos) << text.substr(0, 200);
+    }
     // The grid is back as it was: the first sheet, at its origin.
     EXPECT_EQ(f.editor->gridController()->currentWorksheetIndex(), 0);
     fs::remove_all(spool);
