@@ -16,7 +16,9 @@
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
+#include "Engine/OfficeDocument/Undo/UndoAction.h"
 #include "Engine/Spreadsheet/SheetSortLimits.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Formula/ShiftReferencesContext.h"
 #include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Platform/Foundation/Unicode.h"
@@ -203,6 +205,73 @@ std::vector<int32_t> StableOrder(
     for (size_t k = 0; k < order.size(); ++k)
         order[k] = int32_t(first + positions[k]);
     return order;
+}
+
+// One sort as a workbook step: the block's lines moved back by the inverse
+// of the order, or again by the order, references following as they did.
+class SortUndo final : public UndoAction {
+public:
+    static Ref<SortUndo> Create(Workbook& book, Worksheet& sheet, std::vector<int32_t> order, bool rows, int32_t left,
+        int32_t top, int32_t right, int32_t bottom)
+    {
+        return adoptRef(new SortUndo(book, sheet, std::move(order), rows, left, top, right, bottom));
+    }
+    bool ApplyUndo(UndoCookie*) override { return apply(m_inverse); }
+    bool ApplyRedo(UndoCookie*) override { return apply(m_order); }
+
+private:
+    SortUndo(Workbook& book, Worksheet& sheet, std::vector<int32_t> order, bool rows, int32_t left, int32_t top,
+        int32_t right, int32_t bottom)
+        : UndoAction(String::Create(u"Sort").get()),
+          m_book(&book),
+          m_sheet(&sheet),
+          m_order(std::move(order)),
+          m_inverse(m_order.size()),
+          m_rows(rows),
+          m_left(left),
+          m_top(top),
+          m_right(right),
+          m_bottom(bottom)
+    {
+        const int32_t first = rows ? top : left;
+        for (size_t k = 0; k < m_order.size(); ++k)
+            m_inverse[size_t(m_order[k] - first)] = int32_t(first + int64_t(k));
+    }
+    bool apply(const std::vector<int32_t>& order)
+    {
+        // The sheet is only compared until the workbook vouches for it.
+        if (m_book->FindWorksheetIndex(m_sheet) < 0)
+            return false;
+        LowLevelWorksheet* lowLevel = m_sheet->GetLowLevelWorksheet();
+        if (m_rows) {
+            if (!m_sheet->RearrangeRows(order, m_left, m_top, m_right, m_bottom))
+                return false;
+            if (lowLevel)
+                lowLevel->RearrangeRows(order, m_left, m_top, m_right, m_bottom);
+        } else {
+            if (!m_sheet->RearrangeCols(order, m_left, m_top, m_right, m_bottom))
+                return false;
+            if (lowLevel)
+                lowLevel->RearrangeCols(order, m_left, m_top, m_right, m_bottom);
+        }
+        m_sheet->SetDirty();
+        m_sheet->ClearCache();
+        return true;
+    }
+    Workbook* m_book; // owns the undo stack that owns this step
+    Worksheet* m_sheet;
+    std::vector<int32_t> m_order, m_inverse;
+    bool m_rows;
+    int32_t m_left, m_top, m_right, m_bottom;
+};
+
+// Whether the order moves any line.
+bool MovesLines(const std::vector<int32_t>& order, int64_t first)
+{
+    for (size_t k = 0; k < order.size(); ++k)
+        if (order[k] != first + int64_t(k))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -413,9 +482,15 @@ bool Worksheet::SortRangeByCols(
         }
         std::vector<int32_t> order = StableOrder(reduced, keys.size(), top, count, ascending);
         reduced.clear();
-        RearrangeRows(order, int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
-        if (LowLevelWorksheet* lowLevel = GetLowLevelWorksheet())
-            lowLevel->RearrangeRows(order, int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
+        const bool moved = MovesLines(order, top)
+            && RearrangeRows(order, int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
+        if (moved) {
+            if (LowLevelWorksheet* lowLevel = GetLowLevelWorksheet())
+                lowLevel->RearrangeRows(order, int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
+            if (m_pWorkbook)
+                m_pWorkbook->AddUndo(SortUndo::Create(*m_pWorkbook, *this, std::move(order), true, int32_t(left),
+                    int32_t(top), int32_t(right), int32_t(bottom)));
+        }
     }
     SetDirty();
     ClearCache();
@@ -444,9 +519,15 @@ bool Worksheet::SortRangeByRows(
         }
         std::vector<int32_t> order = StableOrder(reduced, keys.size(), left, count, ascending);
         reduced.clear();
-        RearrangeCols(order, int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
-        if (LowLevelWorksheet* lowLevel = GetLowLevelWorksheet())
-            lowLevel->RearrangeCols(order, int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
+        const bool moved = MovesLines(order, left)
+            && RearrangeCols(order, int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
+        if (moved) {
+            if (LowLevelWorksheet* lowLevel = GetLowLevelWorksheet())
+                lowLevel->RearrangeCols(order, int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
+            if (m_pWorkbook)
+                m_pWorkbook->AddUndo(SortUndo::Create(*m_pWorkbook, *this, std::move(order), false, int32_t(left),
+                    int32_t(top), int32_t(right), int32_t(bottom)));
+        }
     }
     SetDirty();
     ClearCache();

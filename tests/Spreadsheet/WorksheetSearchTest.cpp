@@ -266,3 +266,23 @@ TEST(WorksheetSearch, AMegabyteSearchTextFindsNothingQuickly)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(WorksheetSearch, TextsWithSpacesAreFound)
+{
+    Ref<Workbook> workbook = Workbook::Create();
+    workbook->CreateEmptyWorksheet(S(u"S").get());
+    Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+    sheet->SetCellValue(0, 0, S(u"a").get(), nullptr);
+    sheet->SetCellValue(0, 1, S(u"text 1").get(), nullptr);
+    sheet->SetCellValue(0, 2, S(u"text 12").get(), nullptr);
+    int32_t col = -1, row = -1;
+    EXPECT_TRUE(sheet->Search(S(u"text 1").get(), 0, 0, true, false, false, 3, 2, &col, &row, nullptr));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(U8(sheet->GetCellValue(0, 1).get()), "text 1");
+}
+
+} // namespace
+} // namespace kelmo

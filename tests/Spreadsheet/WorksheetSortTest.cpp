@@ -464,3 +464,48 @@ TEST(WorksheetSort, TheSheetsOwnQuickSortOrdersAnOrderArray)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(WorksheetSort, EachSortThatMovesLinesIsOneUndoStep)
+{
+    Ref<Workbook> workbook = Workbook::Create();
+    workbook->EnableUndo(true);
+    Worksheet* sheet = AddSheet(*workbook, u"S");
+    const char16_t* keys[] = { u"3", u"1", u"2" };
+    const char16_t* tags[] = { u"c", u"a", u"b" };
+    for (int32_t r = 0; r < 3; ++r) {
+        Put(*sheet, 0, r, keys[r]);
+        Put(*sheet, 1, r, tags[r]);
+    }
+    Put(*sheet, 2, 0, u"=A1*10");
+    Ref<OrderRecordingSheet> lowLevel = OrderRecordingSheet::Create(sheet);
+    sheet->SetLowLevelWorksheet(lowLevel.get());
+    const uint32_t before = workbook->GetUndoCount();
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 2, 2, 0, true));
+    EXPECT_EQ(Column(*sheet, 1, 0, 2), (std::vector<std::string> { "a", "b", "c" }));
+    EXPECT_EQ(U8(sheet->GetCellValue(2, 2).get()), "30");
+    ASSERT_EQ(workbook->GetUndoCount(), before + 1);
+    EXPECT_EQ(U8(workbook->GetUndoDescription()), "Sort");
+    // Back: the lines and the formula's reference where they were, the
+    // back-end told the inverse order.
+    ASSERT_TRUE(workbook->Undo());
+    EXPECT_EQ(Column(*sheet, 1, 0, 2), (std::vector<std::string> { "c", "a", "b" }));
+    EXPECT_EQ(U8(sheet->GetEditString(2, 0).get()), "=A1*10");
+    ASSERT_EQ(lowLevel->calls.size(), 2u);
+    EXPECT_EQ(lowLevel->calls[1].order, (std::vector<int32_t> { 2, 0, 1 }));
+    ASSERT_TRUE(workbook->Redo());
+    EXPECT_EQ(Column(*sheet, 1, 0, 2), (std::vector<std::string> { "a", "b", "c" }));
+    // A sort that moves nothing records nothing; columns sort the same way.
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 2, 2, 0, true));
+    EXPECT_EQ(workbook->GetUndoCount(), before + 1);
+    ASSERT_TRUE(sheet->SortRangeByRow(0, 0, 1, 0, 0, false));
+    EXPECT_EQ(Row(*sheet, 0, 0, 1), (std::vector<std::string> { "a", "1" }));
+    ASSERT_TRUE(workbook->Undo());
+    EXPECT_EQ(Row(*sheet, 0, 0, 1), (std::vector<std::string> { "1", "a" }));
+    sheet->SetLowLevelWorksheet(nullptr);
+}
+
+} // namespace
+} // namespace kelmo

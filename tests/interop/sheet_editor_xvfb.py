@@ -94,50 +94,6 @@ def screenshot(display, path):
     return Image.open(path).convert("RGB")
 
 
-def grid_geometry(image):
-    """The header strips' separators: the column edges along the header
-    row and the row edges down the header column."""
-    width, height = image.size
-    header_grey = (204, 204, 204)
-    strip_y = None
-    for y in range(height):
-        # The strips' corner, grey whichever cells are selected.
-        if image.getpixel((5, y)) == header_grey and image.getpixel((20, y)) == header_grey:
-            strip_y = y
-            break
-    if strip_y is None:
-        return None
-    bottom = strip_y
-    while bottom < height and image.getpixel((5, bottom)) == header_grey:
-        bottom += 1
-    # Along the strips' edges, clear of the centred titles. A separator
-    # between pixels draws grey on two: one edge per run of dark pixels.
-    def dark(pixel):
-        return max(pixel) < 160
-
-    def edges(points):
-        found, last = [], -10
-        for position, pixel in points:
-            if dark(pixel):
-                if position - last > 2:
-                    found.append(position)
-                last = position
-        return found
-    along = strip_y + 2
-    columns = edges((x, image.getpixel((x, along))) for x in range(1, width))
-    rows = edges((y, image.getpixel((2, y))) for y in range(bottom - 3, height))
-    if len(columns) < 3 or len(rows) < 3:
-        return None
-    # columns[c] is column c's left edge (columns[0] the header column's
-    # right edge), rows[r] row r's top edge.
-    return {"columns": columns, "rows": rows, "top": strip_y}
-
-
-def cell_centre(geometry, col, row):
-    xs, ys = geometry["columns"], geometry["rows"]
-    return ((xs[col] + xs[col + 1]) / 2, (ys[row] + ys[row + 1]) / 2)
-
-
 def launch(root, idiom, display, tree):
     if os.path.exists(tree):
         os.remove(tree)
@@ -251,7 +207,7 @@ def one_round(idiom, source, name, display):
         click(display, xvfb.browser_point(idiom, row_centre(listing, stem)))
         time.sleep(2.5)
         shot = os.path.join(WORK, "%s-%s-open.png" % (idiom, stem))
-        geometry = grid_geometry(screenshot(display, shot))
+        geometry = xvfb.grid_geometry(screenshot(display, shot))
         if not geometry or len(geometry["columns"]) < c + 3 or len(geometry["rows"]) < 7:
             fail("%s %s: no grid found in the window (%s)" % (idiom, name, shot))
         # A CSV's dates carry no format: the app shows them in its locale's
@@ -261,7 +217,7 @@ def one_round(idiom, source, name, display):
                              csv_date_columns(source) if name.endswith(".csv") else ())
         window_width = max(x for x in geometry["columns"])
         field = (window_width * 0.75, geometry["top"] - 14)
-        at = lambda col, row: cell_centre(geometry, col, row)
+        at = lambda col, row: xvfb.cell_centre(geometry, col, row)
         click(display, at(c, 0))
         click(display, field)
         xdo(display, "type", "--delay", "60", "42")
@@ -361,7 +317,7 @@ def grid_against_convert(idiom, name, source, shot_path, geometry, tree, date_co
     # show them too), so the picture is drawn after a recalculation.
     kelmo("convert", source, out, "--range", visible, "--recalc")
     converted = Image.open(out).convert("RGB")
-    theirs = grid_geometry(converted)
+    theirs = xvfb.grid_geometry(converted)
     if not theirs:
         fail("%s %s: no grid in kelmo convert's picture (%s)" % (idiom, name, out))
     shot = Image.open(shot_path).convert("RGB")
@@ -432,12 +388,12 @@ def reopen(root, idiom, name, display, c):
         xvfb.find_view(tree, type="FormulaBar")
         xvfb.wait_still(display)
         shot = os.path.join(WORK, "%s-%s-reopened.png" % (idiom, stem))
-        geometry = grid_geometry(screenshot(display, shot))
+        geometry = xvfb.grid_geometry(screenshot(display, shot))
         if idiom == "phone":
             against_harness(root, stem, shot)
         if not geometry:
             fail("%s %s reopened: no grid found in the window (%s)" % (idiom, name, shot))
-        click(display, cell_centre(geometry, c + 1, 0))
+        click(display, xvfb.cell_centre(geometry, c + 1, 0))
         try:
             xvfb.find_view(tree, text="=SUM(%s1:%s3)*2" % (C, C), type="UITextField", timeout=20)
             xvfb.find_view(tree, text="%s1" % letters(c + 1), type="UILabel", timeout=5)
@@ -546,10 +502,10 @@ def view_round(display):
     try:
         time.sleep(3.0)
         shot = os.path.join(WORK, "view-open.png")
-        geometry = grid_geometry(screenshot(display, shot))
+        geometry = xvfb.grid_geometry(screenshot(display, shot))
         if not geometry:
             fail("kelmo view: no grid found in the window (%s)" % shot)
-        click(display, cell_centre(geometry, 3, 2))
+        click(display, xvfb.cell_centre(geometry, 3, 2))
         click(display, (max(geometry["columns"]) * 0.75, geometry["top"] - 14))
         xdo(display, "type", "--delay", "60", "=B1*2")
         xdo(display, "key", "Return")

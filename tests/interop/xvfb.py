@@ -252,3 +252,109 @@ def wait_until(condition, timeout=30):
             return True
         time.sleep(0.05)
     return False
+
+
+def grid_geometry(image):
+    """The header strips' separators: the column edges along the header
+    row and the row edges down the header column."""
+    width, height = image.size
+    header_grey = (204, 204, 204)
+    strip_y = None
+    for y in range(height):
+        # The strips' corner, grey whichever cells are selected.
+        if image.getpixel((5, y)) == header_grey and image.getpixel((20, y)) == header_grey:
+            strip_y = y
+            break
+    if strip_y is None:
+        return None
+    bottom = strip_y
+    while bottom < height and image.getpixel((5, bottom)) == header_grey:
+        bottom += 1
+    # Along the strips' edges, clear of the centred titles. A separator
+    # between pixels draws grey on two: one edge per run of dark pixels.
+    def dark(pixel):
+        return max(pixel) < 160
+
+    def edges(points):
+        found, last = [], -10
+        for position, pixel in points:
+            if dark(pixel):
+                if position - last > 2:
+                    found.append(position)
+                last = position
+        return found
+    along = strip_y + 2
+    columns = edges((x, image.getpixel((x, along))) for x in range(1, width))
+    rows = edges((y, image.getpixel((2, y))) for y in range(bottom - 3, height))
+    if len(columns) < 3 or len(rows) < 3:
+        return None
+    # columns[c] is column c's left edge (columns[0] the header column's
+    # right edge), rows[r] row r's top edge.
+    return {"columns": columns, "rows": rows, "top": strip_y}
+
+
+def cell_centre(geometry, col, row):
+    xs, ys = geometry["columns"], geometry["rows"]
+    return ((xs[col] + xs[col + 1]) / 2, (ys[row] + ys[row + 1]) / 2)
+
+
+class SheetWindow:
+    """kelmo view BOOK -o BOOK in the idiom, its shown views written to
+    WORK/tree.jsonl; waits for the grid. Typed keys go to the window under
+    the pointer (there is no window manager)."""
+
+    def __init__(self, kelmo, book, display, work, idiom="pad"):
+        self.tree = os.path.join(work, "tree.jsonl")
+        self.display = display
+        self.env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=self.tree, ASAN_OPTIONS="detect_leaks=0")
+        self.out = book
+        self.process = subprocess.Popen([kelmo, "view", book, "-o", book, "--idiom", idiom], env=self.env,
+                                        stderr=subprocess.PIPE, text=True, errors="replace")
+        self.window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"],
+                                     env=self.env, check=True, capture_output=True, text=True,
+                                     timeout=120).stdout.split()[0]
+        if not wait_until(lambda: self.selection() is not None, timeout=120):
+            raise RuntimeError("no grid in the window")
+        wait_still(display, timeout=120)
+        self.xdo("mousemove", "--window", self.window, 20, 20)
+
+    def xdo(self, *arguments):
+        subprocess.run(["xdotool"] + [str(a) for a in arguments], env=self.env, check=True, timeout=60)
+
+    def key(self, *keys):
+        for k in keys:
+            self.xdo("key", "--window", self.window, k)
+            wait_still(self.display, timeout=120)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "60", text)
+        wait_still(self.display, timeout=120)
+
+    def click(self, point):
+        self.xdo("mousemove", "--window", self.window, int(point[0]), int(point[1]), "click", "1")
+        wait_still(self.display, timeout=120)
+
+    def views(self):
+        return shown_views(self.tree)
+
+    def selection(self):
+        """The grid's selection in A1 form (None before the grid shows)."""
+        grids = [v for v in self.views() if v["type"] == "GridView" and v.get("text")]
+        return grids[-1]["text"] if grids else None
+
+    def save(self):
+        """Control+S; True once the file changed."""
+        before = os.stat(self.out).st_mtime_ns
+        self.key("ctrl+s")
+        if not wait_until(lambda: os.stat(self.out).st_mtime_ns != before, timeout=120):
+            return False
+        time.sleep(0.3)
+        return True
+
+    def end(self):
+        self.process.terminate()
+        try:
+            return self.process.communicate(timeout=30)[1]
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            return ""

@@ -17,7 +17,6 @@
 #include "Platform/UI/UIApplication.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 namespace kelmo {
@@ -134,53 +133,22 @@ void DocumentViewController::showSearchBar(bool show)
     m_searchBar = bar.get();
     root->addSubview(*bar);
     repositionSearchBar();
-    // Return in the find field goes to the next match; the field keeps the
-    // focus for the next Return.
-    UITextField& field = bar->searchTextField();
-    auto returning = std::make_shared<bool>(false);
-    field.addTarget(
+    // Return in the find field goes to the next match; the field keeps
+    // the focus for the next Return. Escape in a field of the bar ends its
+    // editing: once no field of the bar has the focus and no options panel
+    // is up, the bar goes. A Return, a move to the other field or an
+    // options choice keeps it.
+    bar->setDesktopKeys(
         this,
-        [this, returning](UIControl&, UIEvent*) {
-            *returning = true;
-            SearchBarView* shown = searchBar();
-            if (!shown)
+        [this] {
+            if (!searchBar())
                 return;
             if (!m_searchMatch)
                 startSearch();
             else
                 searchNext();
-            // The field resigns after its Return actions: it takes the
-            // focus back once that is done.
-            if ((shown = searchBar())) {
-                Ref<UITextField> again(shown->searchTextField());
-                UIApplication::runLoop().Perform([again] {
-                    if (again->window())
-                        again->becomeFirstResponder();
-                });
-            }
         },
-        kUIControlEventEditingDidEndOnExit);
-    // Escape in a field of the bar ends its editing: once no field of the
-    // bar has the focus and no options panel is up, the bar goes. A
-    // Return, a move to the other field or an options choice keeps it.
-    auto ended = [this, returning](UIControl&, UIEvent*) {
-        if (*returning) {
-            *returning = false;
-            return;
-        }
-        RefPtr<UIView> shown = m_searchBar;
-        UIApplication::runLoop().Perform([this, shown] {
-            SearchBarView* bar = searchBar();
-            if (!bar || bar != shown.get() || bar->isSearchTypeClick()
-                || (bar->popOver() && bar->popOver()->isPopoverVisible()))
-                return;
-            if (bar->searchTextField().isFirstResponder() || bar->replaceTextField().isFirstResponder())
-                return;
-            showSearchBar(false);
-        });
-    };
-    field.addTarget(this, ended, kUIControlEventEditingDidEnd);
-    bar->replaceTextField().addTarget(this, ended, kUIControlEventEditingDidEnd);
+        nullptr, [this] { showSearchBar(false); });
     bar->setFocus();
     UINavigationController* navigation = navigationController();
     if (!navigation && parentViewController())

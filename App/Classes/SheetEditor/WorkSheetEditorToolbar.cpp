@@ -136,7 +136,7 @@ bool WorkSheetEditorViewController::commandAvailable(SheetCommand command) const
     default:
         // The cell, formatting, function, search, sort, pane and worksheet
         // commands come with their own screens.
-        return cellCommandAvailable(command) || formatCommandAvailable(command);
+        return cellCommandAvailable(command) || formatCommandAvailable(command) || searchCommandAvailable(command);
     }
 }
 
@@ -168,6 +168,8 @@ void WorkSheetEditorViewController::runSheetCommand(SheetCommand command)
     default:
         if (formatCommandAvailable(command))
             runFormatCommand(command);
+        else if (searchCommandAvailable(command))
+            runSearchCommand(command);
         else
             runCellCommand(command);
         break;

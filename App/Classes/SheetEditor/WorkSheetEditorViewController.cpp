@@ -176,6 +176,39 @@ public:
                                                                     : std::u16string();
     }
     bool takesKeys() const override { return m_editor && m_editor->takesInput(); }
+    // Search, links and the sheet a link shows (WorkSheetEditorSearch.cpp).
+    std::optional<SearchRequest> searchRequest() const override
+    {
+        return m_editor ? m_editor->searchRequest() : std::nullopt;
+    }
+    void showSearchStatus(const std::u16string& text) override
+    {
+        if (m_editor)
+            m_editor->showSearchStatus(text);
+    }
+    void showReplaceAllReport(const ReplaceAllReport& report) override
+    {
+        if (m_editor)
+            m_editor->showReplaceAllReport(report);
+    }
+    bool isOtherHyperlinkSupported(const SpreadsheetHyperlink& link) const override
+    {
+        return m_editor && m_editor->isBaseHyperlinkSupported(link);
+    }
+    void launchOtherHyperlink(SpreadsheetHyperlink& link) override
+    {
+        if (m_editor)
+            m_editor->launchBaseHyperlink(link);
+    }
+    void keyboardDidAppear() override
+    {
+        if (m_editor)
+            m_editor->searchKeyboardDidAppear();
+    }
+    bool showWorksheetForLink(int32_t index) override
+    {
+        return m_editor ? m_editor->showWorksheetForLink(index) : WorkSheetViewController::showWorksheetForLink(index);
+    }
     bool titleBarIsLight() override
     {
         UINavigationController* navigation = m_editor ? m_editor->navigationController() : nullptr;
@@ -201,6 +234,7 @@ WorkSheetEditorViewController::WorkSheetEditorViewController(Setup setup) : m_se
 
 WorkSheetEditorViewController::~WorkSheetEditorViewController()
 {
+    deRegisterForSearchBarNotifications();
     if (m_sheetTabs)
         m_sheetTabs->stop();
     if (auto* strip = dynamic_cast<ScrollingTabView*>(m_tabStrip.get()))
@@ -252,6 +286,7 @@ void WorkSheetEditorViewController::loadView()
 void WorkSheetEditorViewController::viewDidLoad()
 {
     AbstractOfficeDocumentViewController::viewDidLoad();
+    registerForSearchBarNotifications();
     prepareToSetupCloseAndSaveButtons();
     UIView& root = *view();
     root.setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });

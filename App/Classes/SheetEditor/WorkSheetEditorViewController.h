@@ -14,6 +14,7 @@
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Worksheet/FormulaBar.h"
+#include "App/Classes/UI/Worksheet/SortRegionViewController.h"
 #include "App/Classes/UI/Worksheet/WorkSheetViewController.h"
 #include "App/Classes/UI/Worksheet/WorksheetScrollView.h"
 #include "Engine/DocumentService/DocumentService.h"
@@ -39,6 +40,9 @@ class FontPicker;
 class iPadGenericViewContainer;
 class PanelHost;
 struct PanelReport;
+class SearchBarView;
+class SpreadsheetHyperlink;
+class UIPrintInteractionController;
 
 // The commands the phone toolbar and the pad format bar reach.
 enum class SheetCommand {
@@ -166,7 +170,8 @@ public:
     void doLoadSheet() override;
     void doCancelDocument() override;
     bool handleAlertView(UIAlertView& alert, long buttonIndex) override;
-    UIView* printableObject() override { return worksheetView(); }
+    // The grid as the print renderer draws it (WorkSheetEditorSearch.cpp).
+    UIView* printableObject() override;
     void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -330,6 +335,53 @@ public:
     // refused.
     bool sendCellReport(const PanelReport& report);
     PanelHost* panelHost();
+
+    // ---- Search, sort, panes, links and print (WorkSheetEditorSearch.cpp)
+    // The bar (tag 20006) on show; null when none.
+    SearchBarView* searchBar() const;
+    void search();
+    void searchWithDelay() { performWithDelay(SheetCommand::kSearch); }
+    void showSearchBar(bool show);
+    void repositionSearchBar();
+    void registerForSearchBarNotifications();
+    void deRegisterForSearchBarNotifications();
+    void searchRemove();
+    bool searchClicked() const { return m_isSearchClicked; }
+    // Once the keyboard is up after the bar was asked for, the bar moves
+    // above it.
+    void searchKeyboardDidAppear();
+    // What the bar holds now, for the grid's screen.
+    std::optional<WorkSheetViewController::SearchRequest> searchRequest() const;
+    void showSearchStatus(const std::u16string& text);
+    void showReplaceAllReport(const WorkSheetViewController::ReplaceAllReport& report);
+    void editorFind() override { search(); }
+    bool editorCloseFindBar() override;
+    // The sort panel for the selection: the pad's popover at segment 0 of
+    // the Sort/Search control, the phone's push.
+    void sort();
+    void sortWithDelay() { performWithDelay(SheetCommand::kSort); }
+    void sortDone();
+    SortRegionViewController* sortPanel() const { return m_sortPanel.get(); }
+    void freezePanes();
+    void freezePanesWithDelay() { performWithDelay(SheetCommand::kFreezePanes); }
+    void print();
+    // The pad shows the print panel from the print control (tag 3849).
+    bool presentPrintInteractionController(UIPrintInteractionController& controller) override;
+    // Links the grid's screen leaves to the base (web and mail), and the
+    // sheet a link switches to (false: it has no tab to show it).
+    bool isBaseHyperlinkSupported(const SpreadsheetHyperlink& link);
+    void launchBaseHyperlink(SpreadsheetHyperlink& link);
+    bool showWorksheetForLink(int32_t index);
+    static bool searchCommandAvailable(SheetCommand command);
+    void runSearchCommand(SheetCommand command);
+
+private:
+    RefPtr<UIView> m_searchBar;
+    bool m_searchObserved = false;
+    bool m_bRemovingSearchBar = false;
+    bool m_isSearchClicked = false;
+    RefPtr<SortRegionViewController> m_sortPanel;
+    RefPtr<UIView> m_printView;
 
 protected:
     explicit WorkSheetEditorViewController(Setup setup);

@@ -397,9 +397,10 @@ TEST_P(SheetToolbarTest, FontTextAndSelectionDependentItems)
         EXPECT_EQ(String::Create(font.titleForSegmentAtIndex(1))->UTF8(), "--");
         return;
     }
-    // A screen without the later commands keeps their items off.
+    // The screen's own sort follows the selection; a command it lacks
+    // keeps its item off.
     screen.select(a1);
-    EXPECT_FALSE(screen.item(E::kSortItemTag).isEnabled());
+    EXPECT_TRUE(screen.item(E::kSortItemTag).isEnabled());
     EXPECT_FALSE(screen.item(E::kCellsMenuTag).subItems()[4]->isEnabled());
 
     Options every;

@@ -12,6 +12,7 @@
 #include "Platform/UI/UILabel.h"
 
 #include <algorithm>
+#include <memory>
 #include <charconv>
 #include <cmath>
 
@@ -417,6 +418,49 @@ void SearchBarView::postFinished()
     endTimer();
     SearchPost(kFinishedSearching());
     SearchPost(kRemove());
+}
+
+void SearchBarView::setDesktopKeys(
+    const void* owner, std::function<void()> onReturn, std::function<bool()> keepOpen, std::function<void()> close)
+{
+    auto returning = std::make_shared<bool>(false);
+    SearchBarView* self = this;
+    m_searchField->addTarget(
+        owner,
+        [self, returning, onReturn](UIControl&, UIEvent*) {
+            *returning = true;
+            Ref<SearchBarView> keep(*self);
+            if (onReturn)
+                onReturn();
+            // The field resigns after its Return actions: it takes the
+            // focus back once that is done.
+            Ref<UITextField> again(*self->m_searchField);
+            UIApplication::runLoop().Perform([again] {
+                if (again->window())
+                    again->becomeFirstResponder();
+            });
+        },
+        kUIControlEventEditingDidEndOnExit);
+    auto ended = [self, returning, keepOpen, close](UIControl&, UIEvent*) {
+        if (*returning) {
+            *returning = false;
+            return;
+        }
+        Ref<SearchBarView> shown(*self);
+        UIApplication::runLoop().Perform([shown, keepOpen, close] {
+            if (!shown->superview() || shown->isSearchTypeClick()
+                || (shown->popOver() && shown->popOver()->isPopoverVisible()))
+                return;
+            if (shown->searchTextField().isFirstResponder() || shown->replaceTextField().isFirstResponder())
+                return;
+            if (keepOpen && keepOpen())
+                return;
+            if (close)
+                close();
+        });
+    };
+    m_searchField->addTarget(owner, ended, kUIControlEventEditingDidEnd);
+    m_replaceField->addTarget(owner, ended, kUIControlEventEditingDidEnd);
 }
 
 void SearchBarView::loseFocus()

@@ -26,6 +26,7 @@
 #include "Platform/UI/UIViewController.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,13 @@ public:
     void setFocus();
     void loseFocus();
     void setShouldRemoveFromSuperview() { m_shouldRemove = true; }
+    // The desktop's keys in the fields, for the editor that shows the bar
+    // (owner): Return in the search field runs onReturn and the field
+    // takes the focus back; Escape (the end of a field's editing) runs
+    // close on the next turn once neither field has the focus, no options
+    // panel is up and keepOpen (when given) does not say otherwise.
+    void setDesktopKeys(
+        const void* owner, std::function<void()> onReturn, std::function<bool()> keepOpen, std::function<void()> close);
 
     // Actions.
     void prevOrNextPressed();

@@ -344,11 +344,4 @@ int32_t WorkSheetViewController::perform(GridCommand command, bool perform, cons
     return m_controller->emptyCellsAtRegion(perform, region);
 }
 
-bool WorkSheetViewController::isHyperlinkSupported(const SpreadsheetHyperlink* link) const
-{
-    return link && link->GetHyperlinkType() == SpreadsheetHyperlink::kTypePlaceInWorkbook;
-}
-
-void WorkSheetViewController::launchHyperlink(SpreadsheetHyperlink*) { }
-
 } // namespace kelmo

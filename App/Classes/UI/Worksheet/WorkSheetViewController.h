@@ -302,6 +302,95 @@ public:
     // for borders, whose edges the neighbours share) before and after.
     template <typename Edit> void recordFormatStep(const std::vector<const void*>& attributes, bool widen, Edit edit);
 
+    // ---- Search and replace, sort, panes and links
+    // (WorkSheetViewControllerSearch.cpp, WorkSheetViewControllerPanes.cpp)
+    enum : long { kSearchBarTag = 20006 };
+    // What the search bar holds when a step runs: its two texts and the
+    // selected items of its three option sections.
+    struct SearchRequest {
+        std::u16string text;
+        std::u16string replacement;
+        bool caseSensitive = false;
+        // 0 "Contains", 1 "Begins With", 2 "Ends With", 3 "Whole Word".
+        int32_t typeIndex = 0;
+        // 0 "Value and Formula", 1 "Value only", 2 "Formula only".
+        int32_t locationIndex = 0;
+    };
+    // The bar's request now; none while no bar is up (the steps then do
+    // nothing).
+    virtual std::optional<SearchRequest> searchRequest() const { return std::nullopt; }
+    // The bar's items as the worksheet's search numbers them (-1: none).
+    static int32_t searchMatchKind(int32_t typeIndex);
+    static int32_t searchLookIn(int32_t locationIndex);
+    // Where the next Next or Previous begins (-1: before column A).
+    int32_t searchColStart() const { return m_searchColStart; }
+    int32_t searchRowStart() const { return m_searchRowStart; }
+    // A new search: counts the matches, then selects the first from A1.
+    // Answers the count.
+    int64_t searchDone();
+    // One step; false (nothing changes) when no match lies that way.
+    bool searchNext();
+    bool searchPrevious();
+    bool searchFilterChanged() { return searchNext(); }
+    // The replace test: whether a cell's text passes under the bar's type
+    // item (not the search's code) and case flag.
+    static bool IsCellTextMatch(
+        const String* cellText, std::u16string_view text, int32_t typeIndex, bool caseSensitive);
+    // The cell text with the matched part replaced (every occurrence under
+    // "Contains", the start, the end or the whole for the others); none
+    // when the text does not pass.
+    static std::optional<std::u16string> replacedText(std::u16string_view cellText, const SearchRequest& request);
+    // The new edit text of a cell under the request: a constant changes
+    // where its text matched, a formula only where its formula text did
+    // and the location looks at formulas. None: the cell stays.
+    std::optional<std::u16string> replacementForCell(
+        Worksheet& sheet, int32_t col, int32_t row, const SearchRequest& request) const;
+    // Replaces the selected cell when it passes, then steps on. True when
+    // the cell changed.
+    bool searchReplaceNext();
+    struct ReplaceAllReport {
+        int64_t replaced = 0;
+        // Cells that matched but the sheet does not let change (locked,
+        // array formulas, tables).
+        int64_t refused = 0;
+    };
+    // One pass over the used area from the selected cell on, back round to
+    // it: each cell replaced at most once, as one undo step.
+    ReplaceAllReport searchReplaceAll();
+    // The last new search's text for the person ("FOUND_MATCHES" ...).
+    const std::u16string& searchStatus() const { return m_searchStatus; }
+    // Hooks of the editor screen: the status text, the Replace All report,
+    // a refused Replace.
+    virtual void showSearchStatus(const std::u16string&) { }
+    virtual void showReplaceAllReport(const ReplaceAllReport&) { }
+
+    // Narrows whole columns (rows) to the sheet's used rows (columns).
+    void adjustSortRegion(Region& region) const;
+    // Sorts the block through the worksheet as one undo step: false with
+    // the refusal shown when the block holds merged cells or cells the
+    // sheet does not let change.
+    bool sortRegion(const Region& block, int32_t sortType, int32_t keyOffset, bool ascending);
+
+    // Freezes the rows above and the columns left of the selected cell, or
+    // unfreezes a frozen sheet.
+    void freezePanes();
+    // Hooks of the editor screen for links: the base's answer for links
+    // that are not places in the workbook, and the sheet switch (false: the
+    // sheet cannot be shown, the link is not followed).
+    virtual bool isOtherHyperlinkSupported(const SpreadsheetHyperlink&) const { return false; }
+    virtual void launchOtherHyperlink(SpreadsheetHyperlink&) { }
+    virtual bool showWorksheetForLink(int32_t index);
+
+private:
+    // The search's shared start (signed: a step back from column A leaves
+    // -1) and the last status text.
+    int32_t m_searchColStart = 0;
+    int32_t m_searchRowStart = 0;
+    std::u16string m_searchStatus;
+    // A Next step (resetAtEnd) puts the start back at A1 after the last
+    // match; a new search does not.
+    bool searchStep(bool backwards, bool resetAtEnd);
+
 protected:
     WorkSheetViewController(GridController* controller, GridView* grid);
     void recordMessage(const std::u16string& message) { m_lastMessage = message; }
