@@ -460,6 +460,9 @@ public:
     void performBold();
     void performItalic();
     void performUnderline();
+    // The three toggles' one road: trait set where the style at the start
+    // or the caret lacks it, cleared where it has it.
+    void toggleCharacterTrait(bool wp::StyleObject::*trait, int32_t mask);
     void setFontSize(double size);
     void setFontIndex(int32_t index);
     void setFontFace(const String* name);

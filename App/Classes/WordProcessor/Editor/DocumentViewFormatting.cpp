@@ -104,34 +104,29 @@ const StyleObject* DocumentView::styleAtInsertionPoint() const
 
 // ---- Character commands ----
 
-void DocumentView::performBold()
+void DocumentView::toggleCharacterTrait(bool wp::StyleObject::*trait, int32_t mask)
 {
     setUndoBoundary();
     const StyleObject* style = styleAtInsertionPoint();
     Ref<StyleChange> change = StyleChange::Create();
-    change->bold = !(style && style->bold);
-    change->setMask(StyleChange::kBold);
+    (*change).*trait = !(style && style->*trait);
+    change->setMask(mask);
     applyStyle(*change);
+}
+
+void DocumentView::performBold()
+{
+    toggleCharacterTrait(&StyleObject::bold, StyleChange::kBold);
 }
 
 void DocumentView::performItalic()
 {
-    setUndoBoundary();
-    const StyleObject* style = styleAtInsertionPoint();
-    Ref<StyleChange> change = StyleChange::Create();
-    change->italic = !(style && style->italic);
-    change->setMask(StyleChange::kItalic);
-    applyStyle(*change);
+    toggleCharacterTrait(&StyleObject::italic, StyleChange::kItalic);
 }
 
 void DocumentView::performUnderline()
 {
-    setUndoBoundary();
-    const StyleObject* style = styleAtInsertionPoint();
-    Ref<StyleChange> change = StyleChange::Create();
-    change->underline = !(style && style->underline);
-    change->setMask(StyleChange::kUnderline);
-    applyStyle(*change);
+    toggleCharacterTrait(&StyleObject::underline, StyleChange::kUnderline);
 }
 
 void DocumentView::setFontSize(double size)
