@@ -148,30 +148,37 @@ GraphicsSize ExampleGridChooserView::GetContentSize() const
     return { std::trunc(width * numberOfPages()), static_cast<double>(p.rows * (cellHeight() + p.gapY) + p.gapY) };
 }
 
+ExampleGridChooserView::CellPlace ExampleGridChooserView::cellPlace(size_t index) const
+{
+    const ExampleGridParameters& p = m_parameters;
+    const int perPage = std::max(1, p.perPage());
+    const int k = static_cast<int>(index % perPage);
+    CellPlace place;
+    place.width = cellWidth();
+    place.height = cellHeight();
+    place.row = k / p.columns;
+    // The page's left edge and the column's offset on it.
+    place.left = int64_t(k % p.columns) * (place.width + p.gapX)
+        + int64_t(index / perPage) * static_cast<int>(usableWidth()) + p.gapX;
+    return place;
+}
+
 GraphicsRect ExampleGridChooserView::cellFrame(size_t index) const
 {
     const ExampleGridParameters& p = m_parameters;
-    const int pageWidth = static_cast<int>(usableWidth());
-    const int cw = cellWidth(), ch = cellHeight();
-    const int perPage = std::max(1, p.perPage());
-    const int page = static_cast<int>(index / perPage), k = static_cast<int>(index % perPage);
-    const int r = k / p.columns, c = k % p.columns;
-    const int64_t x = int64_t(c) * (cw + p.gapX) + int64_t(page) * pageWidth + p.gapX;
-    const int y = r * (ch + p.gapY) + p.gapY;
-    return { static_cast<double>(x), static_cast<double>(y), static_cast<double>(cw), static_cast<double>(ch) };
+    const CellPlace c = cellPlace(index);
+    const int y = c.row * (c.height + p.gapY) + p.gapY;
+    return { static_cast<double>(c.left), static_cast<double>(y), static_cast<double>(c.width),
+        static_cast<double>(c.height) };
 }
 
 GraphicsRect ExampleGridChooserView::sliverFrame(size_t index) const
 {
     const ExampleGridParameters& p = m_parameters;
-    const int pageWidth = static_cast<int>(usableWidth());
-    const int cw = cellWidth(), ch = cellHeight();
-    const int perPage = std::max(1, p.perPage());
-    const int page = static_cast<int>(index / perPage), k = static_cast<int>(index % perPage);
-    const int r = k / p.columns, c = k % p.columns;
-    const int64_t x = int64_t(c) * (cw + p.gapX) + cw / 2 + int64_t(page) * pageWidth + p.gapX;
-    const int top = r * (ch + p.growTopGap) + 20;
-    return { static_cast<double>(x), static_cast<double>(top), 1, static_cast<double>(ch) };
+    const CellPlace c = cellPlace(index);
+    const int64_t x = c.left + c.width / 2;
+    const int top = c.row * (c.height + p.growTopGap) + 20;
+    return { static_cast<double>(x), static_cast<double>(top), 1, static_cast<double>(c.height) };
 }
 
 void ExampleGridChooserView::layoutSubviews()

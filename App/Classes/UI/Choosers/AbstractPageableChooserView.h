@@ -126,6 +126,13 @@ protected:
 
 private:
     double usableWidth() const;
+    // Where example i stands: the cell size, its row on its page and the
+    // left edge of its column, pages laid side by side.
+    struct CellPlace {
+        int width = 0, height = 0, row = 0;
+        int64_t left = 0;
+    };
+    CellPlace cellPlace(size_t index) const;
     bool m_bNeedsLayout = true;
     ExampleGridChooserViewDelegate* m_viewDelegate = nullptr;
     ExampleGridParameters m_parameters;
