@@ -489,7 +489,7 @@ void TableSelectionOverlayView::hideRowOrColumnAdder()
         other->removeFromSuperview();
 }
 
-void TableSelectionOverlayView::increasedTappedOnNumberUpDownView(NumberUpDownView& view)
+void TableSelectionOverlayView::counterTapped(NumberUpDownView& view, bool added)
 {
     Ref<TableSelectionOverlayView> protect(*this);
     selectionVisible = false;
@@ -497,29 +497,28 @@ void TableSelectionOverlayView::increasedTappedOnNumberUpDownView(NumberUpDownVi
     // The region named cells of the old shape.
     selectedRegion = TableRegionMake(0, 0, 1, 1, false, false);
     if (m_delegate) {
-        if (view.tag() == kColumnCounterTag)
+        const bool column = view.tag() == kColumnCounterTag;
+        if (column && added)
             m_delegate->columnAddedFromtableSelectorOverlayView(*this);
-        else
-            m_delegate->rowAddedFromtableSelectorOverlayView(*this);
-        m_delegate->tableChangedByOverlayView(*this);
-    }
-    setNeedsDisplay();
-}
-
-void TableSelectionOverlayView::decreasedTappedOnNumberUpDownView(NumberUpDownView& view)
-{
-    Ref<TableSelectionOverlayView> protect(*this);
-    selectionVisible = false;
-    wholeTableChosen = false;
-    selectedRegion = TableRegionMake(0, 0, 1, 1, false, false);
-    if (m_delegate) {
-        if (view.tag() == kColumnCounterTag)
+        else if (column)
             m_delegate->lastColumnDeletedFromtableSelectorOverlayView(*this);
+        else if (added)
+            m_delegate->rowAddedFromtableSelectorOverlayView(*this);
         else
             m_delegate->lastRowDeletedFromtableSelectorOverlayView(*this);
         m_delegate->tableChangedByOverlayView(*this);
     }
     setNeedsDisplay();
+}
+
+void TableSelectionOverlayView::increasedTappedOnNumberUpDownView(NumberUpDownView& view)
+{
+    counterTapped(view, true);
+}
+
+void TableSelectionOverlayView::decreasedTappedOnNumberUpDownView(NumberUpDownView& view)
+{
+    counterTapped(view, false);
 }
 
 // ---- Touches ----

@@ -187,6 +187,9 @@ public:
     NumberUpDownView* rowCounter() { return dynamic_cast<NumberUpDownView*>(viewWithTag(kRowCounterTag)); }
     void increasedTappedOnNumberUpDownView(NumberUpDownView& view) override;
     void decreasedTappedOnNumberUpDownView(NumberUpDownView& view) override;
+    // Either counter's step: the row or column added or the last one
+    // deleted, the selection cleared, the delegate told.
+    void counterTapped(NumberUpDownView& view, bool added);
 
     // ---- Touches ----
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
