@@ -4,6 +4,7 @@
 // by the graphics layer's edge-pixel rule, and a word-processing document
 // saved to DOCX bytes and read back through the engine's reader.
 
+#include "App/Controls/ChooserGolden.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
@@ -24,22 +25,7 @@ namespace kelmo::controls_test {
 // difference go to the build's folder out.
 inline void ExpectGolden(UITestHarness& harness, const std::string& stem, const char* out = "app-controls")
 {
-    const std::filesystem::path golden = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "golden";
-    const std::filesystem::path written = std::filesystem::path(KELMO_BINARY_DIR) / out;
-    std::filesystem::create_directories(written);
-    const std::string name = stem + "@1x.png";
-    RefPtr<GraphicsContext> image = harness.render(1);
-    ASSERT_TRUE(image);
-    ASSERT_TRUE(image->WritePNG((written / name).string()));
-    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(image->WritePNG((golden / name).string()));
-        return;
-    }
-    const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
-    ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
-    const RasterCompare::Counts counts
-        = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, written / (stem + "@1x-diff.png"));
-    EXPECT_EQ(counts.strict, 0) << "see " << (written / name) << " and its -diff.png";
+    ::kelmo::test::ExpectChooserGolden(harness, out, stem);
 }
 
 inline RefPtr<Data> SaveDOCX(Document1& document)
