@@ -485,6 +485,9 @@ public:
     void indentLeft() { setIndent(false); }
     void indentRight() { setIndent(true); }
     void setBullet(bool bullet, bool numbering, bool toggle);
+    // After an indent or list change in container: laid out again, the
+    // caret placed, the size and the picture brought up to date.
+    void paragraphsRestyledIn(wp::DocumentObjectContainer& container);
     void clearBulleting() { setBullet(false, false, false); }
     void bulletWithToggle(bool toggle) { setBullet(true, false, toggle); }
     void numberingWithToggle(bool toggle) { setBullet(true, true, toggle); }

@@ -376,15 +376,20 @@ void DocumentView::setIndent(bool right)
             } else {
                 c->indentLeftAtInsertionPoint(m_insertionPoint);
             }
-            m_document->layoutDocumentObjects();
-            c->updateInsertionPointPosition(m_insertionPoint);
-            updateDocumentSize();
-            SetDirty(true);
-            setNeedsDisplay();
+            paragraphsRestyledIn(*c);
         }
     }
     if (spellCheckEnabled)
         spellCheckCurrentParagraph();
+}
+
+void DocumentView::paragraphsRestyledIn(DocumentObjectContainer& container)
+{
+    m_document->layoutDocumentObjects();
+    container.updateInsertionPointPosition(m_insertionPoint);
+    updateDocumentSize();
+    SetDirty(true);
+    setNeedsDisplay();
 }
 
 void DocumentView::setBullet(bool bullet, bool numbering, bool toggle)
@@ -398,11 +403,7 @@ void DocumentView::setBullet(bool bullet, bool numbering, bool toggle)
                 c->bullet(bullet, m_selectedRange, numbering, toggle);
             else
                 c->bullet(bullet, m_insertionPoint, numbering, toggle);
-            m_document->layoutDocumentObjects();
-            c->updateInsertionPointPosition(m_insertionPoint);
-            updateDocumentSize();
-            SetDirty(true);
-            setNeedsDisplay();
+            paragraphsRestyledIn(*c);
         }
     }
     if (spellCheckEnabled)
