@@ -181,7 +181,12 @@ def main():
                 if got != start:
                     fail("%s: nothing matches, yet %s is selected (was %s)" % (name, got, start))
                 continue
-            got = [w.selection_after(start if start != expected[0] else None, 10)]
+            # A loaded machine may run the search late: wait for the first
+            # match itself, not for any change.
+            deadline = time.time() + 30
+            while w.selection() != expected[0] and time.time() < deadline:
+                time.sleep(0.1)
+            got = [w.selection()]
             for _ in range(len(expected)):
                 w.xdo("key", "--window", w.window, "Return")
                 got.append(w.selection_after(got[-1], 10 if len(expected) > 1 else 1.0))

@@ -150,20 +150,23 @@ def root_rgb(display):
 
 def wait_still(display, timeout=60, interval=0.3, ink=None):
     """Waits until the screen stops changing: two captures INTERVAL apart
-    are the same (and, with INK, ink(pixels) is true of them, e.g. that
-    a document's text shows). A loaded machine makes a window's first
+    are the same, or alternate as a blinking caret does (and, with INK,
+    ink(pixels) is true of them, e.g. that a document's text shows). A loaded machine makes a window's first
     frames late, so a fixed sleep before typing loses keys. Returns the
     last capture's RGB bytes; raises RuntimeError at the timeout."""
     import hashlib
 
     deadline = time.time() + timeout
-    last = None
+    seen = []
     while time.time() < deadline:
         shot = root_rgb(display)
         digest = hashlib.sha1(shot).digest()
-        if digest == last and (ink is None or ink(shot)):
+        # A blinking caret is still: captures as far apart as its blink
+        # alternate between two pictures and never repeat one another.
+        still = (seen and digest == seen[-1]) or (len(seen) >= 3 and digest == seen[-2] and seen[-1] == seen[-3])
+        if still and (ink is None or ink(shot)):
             return shot
-        last = digest
+        seen = (seen + [digest])[-3:]
         time.sleep(interval)
     raise RuntimeError("the screen of %s did not settle within %d s" % (display, timeout))
 
