@@ -114,7 +114,8 @@ def main():
             try:
                 window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
                                         check=True, capture_output=True, text=True, timeout=60).stdout.split()[0]
-                time.sleep(1.0)
+                # A loaded machine draws the first frames late.
+                vw.xvfb.wait_still(display, timeout=120)
                 xdo("mousemove", "--window", window, whole["wx"], whole["wy"])
                 time.sleep(0.1)
                 xdo("click", "--repeat", "3", "--delay", "120", "1")
@@ -142,33 +143,32 @@ def main():
                         xdo("key", "--window", window, "ctrl+z")
                     time.sleep(0.4)
                 xdo("key", "--window", window, "ctrl+s")
-                for _ in range(100):
-                    if os.path.exists(out):
-                        break
+                deadline = time.time() + 60
+                while not os.path.exists(out) and time.time() < deadline:
                     time.sleep(0.1)
                 time.sleep(0.3)
                 edited = os.path.join(work, "edited%d.docx" % n)
                 shutil.copyfile(out, edited)
                 # The wheel over the page's middle.
                 xdo("mousemove", "--window", window, vw.WINDOW[0] // 2, vw.WINDOW[1] // 2)
-                time.sleep(0.5)
+                vw.xvfb.wait_still(display, timeout=120)
                 top = capture(env, window, work, "top%d" % n)
                 for _ in range(3):
                     xdo("click", "5")
                     time.sleep(0.2)
-                time.sleep(0.5)
+                vw.xvfb.wait_still(display, timeout=120)
                 down = capture(env, window, work, "down%d" % n)
                 for _ in range(3):
                     xdo("click", "4")
                     time.sleep(0.2)
-                time.sleep(0.5)
+                vw.xvfb.wait_still(display, timeout=120)
                 back = capture(env, window, work, "back%d" % n)
                 xdo("keydown", "ctrl")
                 xdo("click", "5")
                 xdo("keyup", "ctrl")
                 # The relayout after a zoom step takes longer on a loaded
                 # machine: captured again until the page changes width.
-                deadline = time.time() + 20
+                deadline = time.time() + 60
                 while True:
                     time.sleep(0.8)
                     zoomed = capture(env, window, work, "zoom%d" % n)
@@ -200,9 +200,8 @@ def main():
                     time.sleep(0.3)
                     before = os.stat(out).st_mtime_ns
                     xdo("key", "--window", window, "ctrl+s")
-                    for _ in range(50):
-                        if os.stat(out).st_mtime_ns != before:
-                            break
+                    deadline = time.time() + 60
+                    while os.stat(out).st_mtime_ns == before and time.time() < deadline:
                         time.sleep(0.1)
                     time.sleep(0.3)
                     clicked = (pick, got)
