@@ -51,7 +51,8 @@ def in_window(server_display, args, actions):
             fail("no window appeared for %s" % args)
         else:
             subprocess.run(["xdotool", "windowactivate", "--sync", found[0]], env=env, capture_output=True, timeout=30)
-            time.sleep(1.0)
+            # A loaded machine draws the first frames late.
+            xvfb.wait_still(server_display, timeout=120)
             actions(env, found[0])
     finally:
         view.terminate()
@@ -68,7 +69,7 @@ def click(env, window, point, hold=0.05):
     xdo(env, "mousedown", "1")
     time.sleep(hold)
     xdo(env, "mouseup", "1")
-    time.sleep(0.3)
+    xvfb.wait_still(env["DISPLAY"], timeout=120)
 
 
 def swipe(env, window, start, dx):
@@ -78,7 +79,8 @@ def swipe(env, window, start, dx):
         xdo(env, "mousemove", "--window", window, start[0] + dx * step // 10, start[1])
         time.sleep(0.03)
     xdo(env, "mouseup", "1")
-    time.sleep(1.2)
+    time.sleep(0.3)
+    xvfb.wait_still(env["DISPLAY"], timeout=120)
 
 
 def dark_share(image, box):
@@ -147,7 +149,10 @@ typed = {}
 
 def search(env, window):
     xdo(env, "type", "--delay", "60", "naïve")
-    time.sleep(1.5)
+    # The search runs 0.7 s after the last key, then shows its matches.
+    xvfb.wait_still(env["DISPLAY"], timeout=120)
+    time.sleep(1.0)
+    xvfb.wait_still(env["DISPLAY"], timeout=120)
     typed["done"] = True
 
 
@@ -167,7 +172,8 @@ def loupe(env, window):
     xdo(env, "mousedown", "1")
     time.sleep(0.6)
     xdo(env, "mousemove", "--window", window, *MOVED)
-    time.sleep(0.8)
+    time.sleep(0.3)
+    xvfb.wait_still(env["DISPLAY"], timeout=120)
     held["shot"] = capture(env, os.path.join(WORK, "loupe-window.png"))
     xdo(env, "mouseup", "1")
 
