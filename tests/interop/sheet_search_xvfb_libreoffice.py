@@ -202,13 +202,20 @@ def main():
                 w.click(xvfb.find_view(w.tree, text=text, timeout=60))
             w.click(options)
 
-        def retype(term):
+        def retype(term, first):
             w.click(field)
             for _ in range(12):
                 w.xdo("key", "--window", w.window, "BackSpace")
             w.type(term)
             time.sleep(1.0)
             xvfb.wait_still(display, timeout=120)
+            # Replace acts on the search's match: on a loaded machine the
+            # search may run late.
+            deadline = time.time() + 30
+            while w.selection() != first and time.time() < deadline:
+                time.sleep(0.1)
+            if w.selection() != first:
+                fail("searching %r selected %s, not its first match %s" % (term, w.selection(), first))
 
         def replacement(term, text):
             tabs = [v for v in w.views() if v["type"] == "UIButton" and v["y"] + v["h"] <= bar["y"] + 2
@@ -223,7 +230,7 @@ def main():
             w.type(text)
 
         choose("Case sensitive", "Contains", "Value only")
-        retype("ROUND")
+        retype("ROUND", scan(cells, "ROUND", True, 0, 1)[0])
         replacement("ROUND", "ROUNDUP")
         texts = {(k.row - 1, k.column - 1): str(k.value) for row in before.iter_rows() for k in row
                  if k.value is not None}
@@ -244,7 +251,7 @@ def main():
         options = centre(w.inside(bar, "UIButton")[0])
         field = centre(w.inside(bar, "UITextField")[0])
         choose("Case sensitive", "Begins With", "Formula only")
-        retype("=ROUND(")
+        retype("=ROUND(", scan(cells, "=ROUND(", True, 1, 2)[0])
         replacement("=ROUND(", "=ROUNDUP(")
         starts = [(r, c) for (r, c), v in sorted(texts.items()) if v.startswith("=ROUND(")]
         w.click(xvfb.find_view(w.tree, text="Replace All", timeout=60))
