@@ -192,6 +192,7 @@ def run_session(display, root, log_path, idiom, kind):
         s.click(xvfb.browser_point(idiom, row_centre(listing, "Plan")), 1.0)
         bars = s.geometry()
         time.sleep(2.0)
+        xvfb.wait_still(display, timeout=120)
         shot(display, os.path.join(WORK, "%s-%s-opened.png" % (idiom, kind)))
         if idiom == "pad":
             pad_steps(s, bars, points)

@@ -97,6 +97,7 @@ try:
     time.sleep(0.5)
     subprocess.run(["xdotool", "key", "--window", window, "ctrl+w"], env=env, check=True)
     time.sleep(1.0)
+    xvfb.wait_still(display, timeout=120)
     subprocess.run(["import", "-display", display, "-window", "root", "-crop", "%dx%d+0+0" % (WIDTH, HEIGHT),
                     os.path.join(WORK, "prompt.png")], check=True)
     keep = os.environ.get("KELMO_SCREENSHOT")

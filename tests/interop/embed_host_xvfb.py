@@ -176,6 +176,7 @@ def view_only(env, display):
             fail("the view-only editor: " + editor)
         host.wait("documentWasLoaded")
         time.sleep(2.0)
+        xvfb.wait_still(display, timeout=120)
         shot = screenshot(env, display, os.path.join(WORK, "view-only.png"))
         golden = np.array(Image.open(os.path.join(GOLDEN, "view-only.png")).convert("RGB")).astype(int)
         x, y, w, h = FRAME

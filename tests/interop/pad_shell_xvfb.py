@@ -124,6 +124,7 @@ try:
     window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
                             check=True, capture_output=True, text=True, timeout=60).stdout.split()[0]
     time.sleep(1.5)
+    xvfb.wait_still(display, timeout=120)
     welcome = shot("welcome")
     if welcome.size != (WIDTH, HEIGHT):
         fail("the window shot is %r" % (welcome.size,))

@@ -177,6 +177,7 @@ def window_run(panel, steps, expected_lines, env):
                 subprocess.run(["xdotool", "key", value], env=env, check=True)
             time.sleep(0.4)
         time.sleep(0.8)
+        xvfb.wait_still(env["DISPLAY"], timeout=120)
         subprocess.run(["import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+0+0", "+repage", shot], env=env,
                        capture_output=True, timeout=60, check=True)
         subprocess.run(["xdotool", "key", "ctrl+s"], env=env, check=True)

@@ -54,6 +54,7 @@ try:
             break
         time.sleep(0.1)
     time.sleep(1.0)
+    xvfb.wait_still(display, timeout=120)
     with_notice = shot(display, "recovery-notice.png")
     # OK: the card's blue button text, found in the screenshot below the
     # browser's bar and first rows (whose blue lies dimmed under the card).
@@ -68,6 +69,7 @@ try:
     subprocess.run(["xdotool", "click", "1"], env=env, check=True)
     time.sleep(1.0)
     time.sleep(1.0)
+    xvfb.wait_still(display, timeout=120)
     after = shot(display, "recovery-dismissed.png")
     if office.poll() is not None:
         fail("kelmo-office ended after the notice")

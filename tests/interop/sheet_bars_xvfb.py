@@ -301,6 +301,7 @@ def one_round(idiom, source, name, display):
         xdo(display, "type", "--delay", "60", "B45")
         xdo(display, "key", "Return")
         time.sleep(1.0)
+        xvfb.wait_still(display, timeout=120)
         screenshot(display, shots + "-goto.png")
         click(display, field)
         xdo(display, "type", "--delay", "60", "99")
@@ -331,6 +332,7 @@ def one_round(idiom, source, name, display):
             # Return presses the prompt's default, "Save".
             xdo(display, "key", "Return")
             time.sleep(2.0)
+            xvfb.wait_still(display, timeout=120)
         shot = screenshot(display, shots + "-saved.png")
         if grid_top(shot) is not None:
             fail("%s %s: the sheet still shows after the close (%s)" % (idiom, name, shots + "-saved.png"))

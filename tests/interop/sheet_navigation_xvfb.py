@@ -269,6 +269,7 @@ def one_round(fmt, path, block, display):
         click(display, xvfb.browser_point("pad", row_centre(top, "Local Files")))
         click(display, xvfb.browser_point("pad", row_centre(listing, "Nav")))
         time.sleep(2.5)
+        xvfb.wait_still(display, timeout=120)
         g = grid_geometry(screenshot(display, os.path.join(WORK, fmt + "-open.png")))
         if not g or len(g["columns"]) < c0 + 3 or len(g["rows"]) < p + 4:
             # Columns too wide to show the block and its neighbours.
