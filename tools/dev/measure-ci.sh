@@ -243,6 +243,9 @@ skipped=$(grep -cE '^[[:space:]]*[0-9]+ - .*\(Skipped\)$' "$logs/run.log")
     printf "2-core est. %.0f s (%.1f min) = CPU / 2\n", cpu / 2, cpu / 120
   }'
   echo "tests       $summary; $skipped skipped"
+  # A test that failed and passed on its rerun is named: a flake to mend.
+  reran=$(sed -n 's/^.*Test *#[0-9]*: \([^ ]*\) .*\*\*\*Failed.*$/\1/p' "$logs/run.log" | sort -u | tr '\n' ' ')
+  echo "rerun       ${reran:-none} (failed once, passed on the rerun)"
   echo "slowest CTest entries (CTest's own times, LastTest.log):"
   awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
        /^Test time = / && name != "" { printf "%10.2f s  %s\n", $4, name; name = "" }' "$logs/LastTest.log" |
