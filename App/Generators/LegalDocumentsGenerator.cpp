@@ -1,5 +1,6 @@
 // Writes the settings screen's legal documents as PDF into the folder
-// given: "eula.pdf" and "privacy.pdf" from the texts below, and "oss.pdf",
+// given: "eula.pdf", "privacy.pdf" and "User guide.pdf" (the app's own
+// short guide) from the texts below, and "oss.pdf",
 // the open-source statement, from the Debian copyright files of the
 // packages that hold the shared libraries the build links (the list file
 // the build writes; each file's first lines, and where the whole text is). Letter pages, DejaVu Sans, drawn through the
@@ -55,6 +56,37 @@ const char* const kPrivacy[] = {
     "The program sends nothing about you or your files anywhere. It collects no analytics.",
     "Your documents, settings and recent-file list are kept inside your organisation's secure",
     "container. Mail and printing go through the container's own services.",
+};
+
+const char* const kUserGuide[] = {
+    "Kelmo Office - User Guide",
+    "",
+    "Your files",
+    "The first screen lists the files and folders of your Documents folder, folders first. Tap a",
+    "folder to open it and Back to return. Tap + to make a new document, spreadsheet, presentation",
+    "or folder. Files other apps hand to Kelmo Office arrive here too.",
+    "",
+    "Opening and editing",
+    "Tap a file to open it. Documents, spreadsheets and presentations open in their editors; tap",
+    "the text, a cell or a slide to change it. The toolbar holds formatting, inserting and the",
+    "search; Undo and Redo step back and forth through your changes.",
+    "",
+    "Saving",
+    "Save keeps your changes in the file; Save As writes a copy under a new name, format or folder.",
+    "Closing a changed file asks whether to save it. Earlier versions of a file are kept beside it.",
+    "",
+    "Presentations",
+    "Play shows the slides full screen with their builds and transitions; tap to go on. With a",
+    "second display, the presenter screen shows the next slide, your notes and the clocks.",
+    "",
+    "Settings",
+    "The settings screen chooses how files are listed, the formats of new files, spelling, the",
+    "author name of tracked changes and the page size. It also shows this guide, the licence,",
+    "the privacy policy and the open-source statement.",
+    "",
+    "Your organisation's policy",
+    "Kelmo Office keeps everything inside your organisation's secure container. Your organisation",
+    "may turn printing, pictures, Save As or opening files from other apps off.",
 };
 
 std::vector<std::string> Wrap(const std::string& line)
@@ -216,7 +248,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     const bool ok = WritePDF(folder + "/eula.pdf", FromTexts(std::begin(kLicence), std::end(kLicence)))
         && WritePDF(folder + "/privacy.pdf", FromTexts(std::begin(kPrivacy), std::end(kPrivacy)))
-        && WritePDF(folder + "/oss.pdf", OpenSourceStatement(argc == 3 ? argv[2] : nullptr));
+        && WritePDF(folder + "/oss.pdf", OpenSourceStatement(argc == 3 ? argv[2] : nullptr))
+        && WritePDF(folder + "/User guide.pdf", FromTexts(std::begin(kUserGuide), std::end(kUserGuide)));
     if (!ok) {
         std::fprintf(stderr, "%s: a legal document could not be written into %s\n", argv[0], folder.c_str());
         return 1;

@@ -2,7 +2,10 @@
 taken through the Inbox into Documents byte for byte as Report.docx, then
 Report-Copy1.docx (0600 in 0700 folders, the Inbox and tmp left empty),
 the given file unchanged and still there, a FIFO refused with one line
-while the rest go on; SIGTERM ends the program with status 0."""
+while the rest go on; SIGTERM ends the program with status 0. The first
+authorisation writes "User guide.pdf" into Documents (pdftotext reads its
+title) and the list shows "User guide" and "Report"; the second start
+writes the guide no more."""
 
 import hashlib
 import json
@@ -61,7 +64,8 @@ root = os.path.join(WORK, "root")
 server, display = xvfb.start_xvfb()
 office = None
 try:
-    env = dict(os.environ, DISPLAY=display)
+    tree = os.path.join(WORK, "views.jsonl")
+    env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree)
     # A container that is a symbolic link is refused: status 1.
     os.symlink(WORK, os.path.join(WORK, "linked"))
     refused = run(["--container", os.path.join(WORK, "linked")], env)
@@ -78,6 +82,20 @@ try:
             if os.path.exists(arrived):
                 break
             time.sleep(0.05)
+        listed, shown = False, []
+        if run_number == 0:
+            # The top level, then Local Files: the Documents listing.
+            try:
+                x, y = xvfb.find_view(tree, "Local Files", timeout=60)
+                xvfb.wait_still(display, timeout=120)
+                subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True, timeout=60)
+            except RuntimeError as error:
+                fail(str(error))
+            deadline = time.time() + 60
+            while time.time() < deadline and not listed:
+                shown = sorted({v.get("text") for v in xvfb.shown_views(tree) if v.get("text")})
+                listed = "User guide" in shown and "Report" in shown
+                time.sleep(0.2)
         office.send_signal(signal.SIGTERM)
         try:
             _, more = office.communicate(timeout=30)
@@ -89,6 +107,13 @@ try:
             fail("status %d after SIGTERM: %s" % (office.returncode, more))
         if not os.path.exists(arrived):
             fail("%s did not arrive: %s" % (arrived, more))
+        guide = os.path.join(root, "Documents", "User guide.pdf")
+        if run_number == 0:
+            if not listed:
+                fail("the list does not show the user guide and the report: %s" % shown)
+            first_guide = os.stat(guide)
+        elif os.stat(guide).st_mtime_ns != first_guide.st_mtime_ns or os.stat(guide).st_ino != first_guide.st_ino:
+            fail("the second start wrote the user guide again")
     # With "copyPasteOn" 1 the policy refuses the queued FILE after the
     # authorisation: its Inbox copy goes, nothing reaches Documents.
     locked = os.path.join(WORK, "locked")
@@ -111,7 +136,9 @@ try:
         time.sleep(0.05)
     office.send_signal(signal.SIGTERM)
     _, more = office.communicate(timeout=30)
-    if os.listdir(os.path.join(locked, "Inbox")) or os.listdir(os.path.join(locked, "Documents")):
+    # Documents holds only the user guide of the authorisation.
+    if os.listdir(os.path.join(locked, "Inbox")) or os.listdir(os.path.join(locked, "Documents")) != [
+            "User guide.pdf"]:
         fail("with copyPasteOn 1 the FILE was kept: %r %r" % (os.listdir(os.path.join(locked, "Inbox")),
                                                              os.listdir(os.path.join(locked, "Documents"))))
     if "Open In Denied" in more:
@@ -130,9 +157,13 @@ if digest(given) != expected or after.st_mtime_ns != before.st_mtime_ns or after
 if os.listdir(os.path.join(root, "Inbox")) or os.listdir(os.path.join(root, "tmp")):
     fail("the Inbox or tmp is not empty")
 documents = sorted(os.listdir(os.path.join(root, "Documents")))
-if documents != ["Report-Copy1.docx", "Report.docx"]:
+if documents != ["Report-Copy1.docx", "Report.docx", "User guide.pdf"]:
     fail("Documents holds %r" % documents)
-for name in documents:
+title = subprocess.run(["pdftotext", os.path.join(root, "Documents", "User guide.pdf"), "-"], capture_output=True,
+                       text=True, timeout=60).stdout
+if "Kelmo Office - User Guide" not in title:
+    fail("pdftotext reads no title from the user guide: %r" % title[:200])
+for name in documents[:2]:
     if digest(os.path.join(root, "Documents", name)) != expected:
         fail("%s differs from the given file" % name)
 for folder, names, files in os.walk(root):

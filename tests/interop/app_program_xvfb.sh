@@ -8,7 +8,7 @@
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
-for program in Xvfb xdotool; do
+for program in Xvfb xdotool pdftotext; do
     command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }
 done
 OFFICE="${KELMO_OFFICE:-${KELMO_BINARY_DIR:-build/test}/App/kelmo-office}"

@@ -523,6 +523,8 @@ want = {"Documents/Reports/": None, "Documents/Plan.docx": seeded["Documents/Pla
         "Documents/Reports/._1_Budget.xls": seeded["Documents/._1_Budget.xls"]}
 for extension in ("docx", "xls"):
     want["tmp/Untitled." + extension] = found.get("tmp/Untitled." + extension)
+# The user guide the first authorisation wrote.
+want["Documents/User guide.pdf"] = found.get("Documents/User guide.pdf") or "missing"
 if found != want:
     fail("on the pad the container holds %s, not %s" % (sorted(found), sorted(want)))
 if xlrd.open_workbook(os.path.join(pad_root, "tmp", "Untitled.xls")).sheet_names() != ["Sheet1"]:
@@ -554,6 +556,7 @@ want = {"Documents/Reports/": None,
         "Documents/Notes.txt": saved["Notes.txt"]}
 for extension in ("docx", "xls", "pptx", "txt"):
     want["tmp/Untitled." + extension] = untitled[extension]
+want["Documents/User guide.pdf"] = found.get("Documents/User guide.pdf") or "missing"
 if found != want:
     fail("the container holds %s, not the model's %s" % (sorted(found.items()), sorted(want.items())))
 if saved["Budget.xls"] == untitled["xls"]:

@@ -307,6 +307,12 @@ try:
     # An empty Documents folder: the picture and "No Documents".
     empty_root = os.path.join(WORK, "empty")
     kelmo("init", empty_root)
+    # The first authorisation writes the user guide; deleted, it stays
+    # deleted for this version.
+    first = browse(empty_root, ["Local Files"])
+    if [r["title"] for s in first["sections"] for r in s["rows"]] != ["User guide"]:
+        fail("a new container's Documents: %s" % first)
+    os.remove(os.path.join(empty_root, "Documents", "User guide.pdf"))
     empty = browse(empty_root, ["Local Files"])
     if not empty["empty"] or empty["sections"]:
         fail("the empty Documents folder: %s" % empty)

@@ -48,7 +48,7 @@ def configure(change):
 
 
 def files():
-    out = subprocess.run(["find", documents, "-type", "f"], capture_output=True, text=True).stdout.split()
+    out = subprocess.run(["find", documents, "-type", "f"], capture_output=True, text=True).stdout.splitlines()
     return sorted(os.path.relpath(p, documents) for p in out)
 
 
@@ -138,7 +138,8 @@ try:
     rename("Q1")
     titled("Local Files")
     after = files()
-    if after != sorted(["._1_Q1.xlsx", "Other.xlsx", "Q1.xlsx"]):
+    # With the user guide the first authorisation wrote.
+    if after != sorted(["._1_Q1.xlsx", "Other.xlsx", "Q1.xlsx", "User guide.pdf"]):
         failures.append("after the rename to Q1 the folder holds %s" % after)
     with open(os.path.join(documents, "Q1.xlsx"), "rb") as f:
         if f.read() != BUDGET:

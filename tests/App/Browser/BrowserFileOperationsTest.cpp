@@ -14,6 +14,7 @@
 #include "App/Classes/UI/Shell/MasterViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
+#include "tests/App/Browser/GuideCopied.h"
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -87,6 +88,7 @@ protected:
     void start()
     {
         m_delegate = std::make_unique<SpreadSheetAppDelegate>(*m_container, m_harness.runLoop());
+        browser_test::GuideCopiedBefore();
         m_browser = RootViewController::initWithNibName();
         m_navigation = BaseNavigationController::controllerWithRootViewController(*m_browser);
         m_harness.window().setRootViewController(m_navigation.get());
@@ -436,6 +438,7 @@ TEST(BrowserFileOperationsFullDisk, ACopyThatRunsOutOfRoomLeavesNothing)
             big << std::string(2 << 20, 'b');
         }
         auto delegate = std::make_unique<SpreadSheetAppDelegate>(*container, harness.runLoop());
+        browser_test::GuideCopiedBefore();
         Ref<RootViewController> browser = RootViewController::initWithNibName();
         Ref<BaseNavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*browser);
         harness.window().setRootViewController(navigation.get());
@@ -929,6 +932,7 @@ TEST(BrowserFileOperationsPad, TheDetailPanesTilesMakeAndOpenNewFiles)
         OfficeFileManager::SetDefaultContainerRoot(container->root());
         RootViewController::setOpenSheet(nullptr);
         auto delegate = std::make_unique<SpreadSheetAppDelegate>(*container, harness.runLoop());
+        browser_test::GuideCopiedBefore();
         delegate->launchPadShell(harness.window());
         delegate->onListLoaded = [&delegate] { delegate->masterViewController()->userWasAuthorised(); };
         delegate->launch();

@@ -20,6 +20,7 @@
 #include "App/OtherSources/EditionSwitches.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
+#include "tests/App/Browser/GuideCopied.h"
 #include "tests/CorpusSupport.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Editing/DocSearchResults.h"
@@ -114,6 +115,7 @@ protected:
     void start()
     {
         m_delegate = std::make_unique<SpreadSheetAppDelegate>(*m_container, m_harness.runLoop());
+        browser_test::GuideCopiedBefore();
         m_browser = RootViewController::initWithNibName();
         m_navigation = BaseNavigationController::controllerWithRootViewController(*m_browser);
         m_harness.window().setRootViewController(m_navigation.get());

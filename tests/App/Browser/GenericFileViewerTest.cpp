@@ -17,6 +17,7 @@
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/OtherSources/EditionSwitches.h"
+#include "tests/App/Browser/GuideCopied.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Container/SecureContainer.h"
 #include "Platform/Foundation/Bundle.h"
@@ -210,6 +211,7 @@ protected:
     void start()
     {
         m_delegate = std::make_unique<SpreadSheetAppDelegate>(*m_container, m_harness.runLoop());
+        browser_test::GuideCopiedBefore();
         m_browser = RootViewController::initWithNibName();
         m_navigation = BaseNavigationController::controllerWithRootViewController(*m_browser);
         m_harness.window().setRootViewController(m_navigation.get());
@@ -971,6 +973,7 @@ TEST(GenericFileViewerPad, ThePanesCloseKeepsTheOffsetShown)
         fs::create_directories(documents);
         std::ofstream(documents + "/Manual.pdf", std::ios::binary) << MakePDF(12);
         auto delegate = std::make_unique<SpreadSheetAppDelegate>(*container, harness.runLoop());
+        browser_test::GuideCopiedBefore();
         delegate->launchPadShell(harness.window());
         delegate->onListLoaded = [&delegate] { delegate->masterViewController()->userWasAuthorised(); };
         delegate->launch();
@@ -1282,6 +1285,7 @@ TEST(VersionsFullDisk, ARevertOnAFullDiskLeavesTheFileAndSaysWhy)
                 filler.write(block.data(), std::streamsize(block.size()));
         }
         auto delegate = std::make_unique<SpreadSheetAppDelegate>(*container, harness.runLoop());
+        browser_test::GuideCopiedBefore();
         Ref<RootViewController> browser = RootViewController::initWithNibName();
         Ref<BaseNavigationController> navigation = BaseNavigationController::controllerWithRootViewController(*browser);
         harness.window().setRootViewController(navigation.get());

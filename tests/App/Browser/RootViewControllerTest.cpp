@@ -13,6 +13,7 @@
 #include "App/Classes/UI/Shell/DocumentList.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
+#include "tests/App/Browser/GuideCopied.h"
 
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Date.h"
@@ -245,6 +246,7 @@ protected:
     void start()
     {
         m_delegate = std::make_unique<SpreadSheetAppDelegate>(*m_container, m_harness.runLoop());
+        browser_test::GuideCopiedBefore();
         m_browser = RootViewController::initWithNibName();
         m_navigation = BaseNavigationController::controllerWithRootViewController(*m_browser);
         m_harness.window().setRootViewController(m_navigation.get());

@@ -12,6 +12,7 @@
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/UI/SmallShell/ProgressOverlayView.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
+#include "tests/App/Browser/GuideCopied.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/UI/UITestHarness.h"
@@ -82,6 +83,7 @@ protected:
             ASSERT_TRUE(m_container->startBus(&error)) << error.message;
         }
         m_delegate = std::make_unique<SpreadSheetAppDelegate>(*m_container, m_harness.runLoop());
+        browser_test::GuideCopiedBefore();
         m_browser = RootViewController::initWithNibName();
         m_navigation = BaseNavigationController::controllerWithRootViewController(*m_browser);
         m_harness.window().setRootViewController(m_navigation.get());
@@ -568,6 +570,7 @@ TEST(BrowserRequestsPad, ARequestOpensInTheDetailPane)
         RootViewController::setOpenSheet(nullptr);
         ASSERT_TRUE(CreateBlankOfficeFileAtPath(*String::Create(u"/Inbox/Letter.docx")));
         auto delegate = std::make_unique<SpreadSheetAppDelegate>(*container, harness.runLoop());
+        browser_test::GuideCopiedBefore();
         delegate->launchPadShell(harness.window());
         delegate->onListLoaded = [&delegate] { delegate->masterViewController()->userWasAuthorised(); };
         delegate->launch();

@@ -54,6 +54,7 @@ TEST_F(InformationScreens, TheLegalDocumentsOpenAsPDF)
         { "licence", ShowEULA, "End User License Agreement", "End User Licence" },
         { "privacy", ShowPrivacyPolicy, "Privacy Policy", "Privacy Policy" },
         { "open source", ShowOpenSourceStatement, "Open Source Statement", "zlib" },
+        { "user guide", ShowUserGuide, "User Guide", "Kelmo Office - User Guide" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,12 +90,8 @@ TEST_F(InformationScreens, TheFirstPageStartsUnderTheBar)
     EXPECT_EQ(scroll.contentOffset().y, -64);
 }
 
-TEST_F(InformationScreens, TheUserGuideIsTheHelpPagesAndTexts)
+TEST_F(InformationScreens, TheAppTexts)
 {
-    // No user guide PDF in this build: the help pages.
-    ASSERT_TRUE(ShowUserGuide(*m_root));
-    wait(HelpViewController::kFlipSeconds + 0.5);
-    EXPECT_TRUE(dynamic_cast<HelpViewController*>(m_navigation->topViewController()));
     EXPECT_EQ(AppCopyrightString()->UTF8(), "Copyright the Kelmo Office authors");
     ShowMessage("Title", "Text");
     ASSERT_FALSE(m_harness.alerts().empty());

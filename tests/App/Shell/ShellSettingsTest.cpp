@@ -6,6 +6,8 @@
 #include "Engine/Base/Helpers/MobileHelperLocale.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Locale.h"
+#include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIApplication.h"
 
 #include <gtest/gtest.h>
@@ -308,7 +310,8 @@ TEST_F(ShellSettingsTest, FoldersFirstOffStoresOneAndFoldersStayFirst)
     EXPECT_EQ(
         pythonSettings()["app_show_folders_in_alphabetical_order"], std::make_pair(std::string("1"), std::string("i")));
     EXPECT_TRUE(m_delegate->getShowFoldersFirst());
-    ASSERT_EQ(m_delegate->getCountOfSpreadSheets(), 2u);
+    // Sub, b.docx and the user guide.
+    ASSERT_EQ(m_delegate->getCountOfSpreadSheets(), 3u);
     EXPECT_TRUE(m_delegate->spreadSheetList().At<SpreadSheetObject>(0)->isFolder);
 }
 
@@ -512,6 +515,77 @@ TEST_F(ShellSettingsTest, VersionBookkeepingRunsOncePerChange)
     EXPECT_EQ(values["app_version"].first, "6.0");
     EXPECT_EQ(values["previous_app_version"].first, "5.2.1");
     Date::SetFixedNowForTesting(0);
+}
+
+TEST_F(ShellSettingsTest, UserGuideIsWrittenOncePerVersion)
+{
+    const std::string guide = m_root + "/Documents/User guide.pdf";
+    auto written = [&] {
+        std::ifstream in(guide, std::ios::binary);
+        std::string head(5, '\0');
+        return in.read(head.data(), 5) && head == "%PDF-";
+    };
+    m_version = u"5.2.1";
+    start();
+    EXPECT_TRUE(written());
+    EXPECT_EQ(pythonSettings()["user_guide_copied"], std::make_pair(std::string("1"), std::string("b")));
+    // The same version again: a guide the user deleted stays deleted.
+    fs::remove(guide);
+    start();
+    EXPECT_FALSE(fs::exists(guide));
+    // A new version writes it again though it was copied before.
+    m_version = u"6.0";
+    start();
+    EXPECT_TRUE(written());
+    // A write that fails leaves the flag unset; the next authorisation
+    // tries again.
+    fs::remove(guide);
+    manager().setBoolSetting(false, *String::Create(u"user_guide_copied"));
+    fs::create_directory(guide);
+    m_version = u"7.0";
+    start();
+    EXPECT_TRUE(fs::is_directory(guide));
+    EXPECT_EQ(pythonSettings()["user_guide_copied"].first, "0");
+    fs::remove(guide);
+    authorise();
+    EXPECT_TRUE(written());
+    EXPECT_EQ(pythonSettings()["user_guide_copied"].first, "1");
+}
+
+TEST_F(ShellSettingsTest, DefaultCurrencyFollowsTheLocaleSymbol)
+{
+    struct {
+        const char* locale;
+        const char* iso;
+        int32_t code; // -7: left as it was
+    } const cases[] = {
+        { "en_GB", "GBP", 47 },
+        { "de_DE", "EUR", 68 },
+        { "ja_JP", "JPY", 51 },
+        { "en_US", "USD", 26 },
+        { "de_CH", "CHF", -7 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Locale::SetCurrentName(c.locale);
+        // The symbol the locale's data gives, as an independent reader
+        // of the same data gives it.
+        const std::string script = "import babel.numbers, sys; sys.stdout.write(babel.numbers.get_currency_symbol('"
+            + std::string(c.iso) + "', locale='" + c.locale + "'))";
+        FILE* pipe = ::popen(("/usr/bin/python3 -c \"" + script + "\"").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string theirs;
+        char buffer[64];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            theirs.append(buffer, n);
+        ASSERT_EQ(::pclose(pipe), 0);
+        EXPECT_EQ(Unicode::EncodeUTF8(Locale::CurrencySymbol()), theirs);
+        MobileHelperLocale::SetDefaultCurrencyCode(-7);
+        m_delegate->setupDefaultCurrency();
+        EXPECT_EQ(MobileHelperLocale::GetDefaultCurrencyCode(), c.code);
+    }
+    Locale::SetCurrentName("");
+    MobileHelperLocale::SetDefaultCurrencyCode(26);
 }
 
 TEST_F(ShellSettingsTest, PatternsConvertToEngineFormats)

@@ -103,7 +103,7 @@ TEST_F(SpreadSheetAppDelegateTest, ALockedStartQueuesOneRequestAndReplaysItOnceA
     // A second authorisation replays nothing.
     m_container->authorisation().authorise();
     turns();
-    EXPECT_EQ(names("/Documents"), std::vector<std::string> { "Report.docx" });
+    EXPECT_EQ(names("/Documents"), (std::vector<std::string> { "Report.docx", "User guide.pdf" }));
     EXPECT_TRUE(UIApplication::presentedAlerts().empty());
 }
 
@@ -116,7 +116,8 @@ TEST_F(SpreadSheetAppDelegateTest, ThePolicyRefusesWithAnAlertWhenAuthorisedAndS
     turns();
     ASSERT_TRUE(m_delegate->isAuthorised());
     EXPECT_TRUE(names("/Inbox").empty());
-    EXPECT_TRUE(names("/Documents").empty());
+    // Only the user guide, written at the authorisation.
+    EXPECT_EQ(names("/Documents"), std::vector<std::string> { "User guide.pdf" });
     EXPECT_TRUE(UIApplication::presentedAlerts().empty());
 
     EXPECT_FALSE(m_delegate->openURL(handOver("Now.docx", "y"), "org.kelmo.commandline"));
@@ -148,7 +149,7 @@ TEST_F(SpreadSheetAppDelegateTest, AnOutsideFileIsCopiedInAndAZipOnlyAnnounced)
 
     EXPECT_TRUE(m_delegate->openURL(handOver("Pack.zip", "PK"), "org.kelmo.commandline"));
     turns();
-    EXPECT_EQ(names("/Documents"), (std::vector<std::string> { "Pack.zip", "Plan.pptx" }));
+    EXPECT_EQ(names("/Documents"), (std::vector<std::string> { "Pack.zip", "Plan.pptx", "User guide.pdf" }));
     ASSERT_EQ(UIApplication::presentedAlerts().size(), 1u);
     EXPECT_EQ(UIApplication::presentedAlerts()[0]->message(), "File copied successfully.");
 
@@ -156,7 +157,7 @@ TEST_F(SpreadSheetAppDelegateTest, AnOutsideFileIsCopiedInAndAZipOnlyAnnounced)
     for (const char* bad : { "", "http://example.invalid/a.docx", "file:///a/%2e%2e/b", "file:///a?b" })
         EXPECT_FALSE(m_delegate->openURL(bad, {})) << bad;
     turns();
-    EXPECT_EQ(names("/Documents").size(), 2u);
+    EXPECT_EQ(names("/Documents").size(), 3u);
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/EditionSwitches.h"
+#include "Engine/Base/Helpers/MobileHelperLocale.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIScreen.h"
@@ -142,6 +144,31 @@ void SpreadSheetAppDelegate::applyAuthorizationPolicy()
 void SpreadSheetAppDelegate::launch()
 {
     m_gate.start();
+    setupDefaultCurrency();
+}
+
+void SpreadSheetAppDelegate::setupDefaultCurrency()
+{
+    std::u16string symbol = Locale::CurrencySymbol();
+    // Some locales write the sign in its full-width form (Japanese "\uFFE5").
+    for (char16_t& unit : symbol) {
+        if (unit == u'\uFFE1')
+            unit = u'\u00A3';
+        else if (unit == u'\uFFE5')
+            unit = u'\u00A5';
+        else if (unit == u'\uFF04')
+            unit = u'$';
+    }
+    static constexpr struct {
+        const char16_t* symbol;
+        int32_t code;
+    } kCurrencies[] = { { u"\u00A3", 47 }, { u"\u20AC", 68 }, { u"\u00A5", 51 }, { u"$", 26 } };
+    for (const auto& currency : kCurrencies) {
+        if (symbol == currency.symbol) {
+            MobileHelperLocale::SetDefaultCurrencyCode(currency.code);
+            return;
+        }
+    }
 }
 
 bool SpreadSheetAppDelegate::feature102() const
@@ -180,6 +207,8 @@ void SpreadSheetAppDelegate::onAuthorised()
     // The engine's separators and date formats, from the locale or the
     // user's own.
     EngineDefaultsBootstrap::setupDefaultDateTimeFormat();
+    // Before the version is recorded: a new version writes the guide again.
+    CopyUserGuideToDocumentsFolder(runningVersion());
     loadRecentFiles();
     updateVersionInfo();
     setIdleTimerDisabled(getPreventSleep());

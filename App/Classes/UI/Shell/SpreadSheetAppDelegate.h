@@ -51,6 +51,9 @@ public:
 
     bool isAuthorised() const { return m_gate.isAuthorised(); }
     void applyAuthorizationPolicy();
+    // The engine's default currency from the current locale's symbol
+    // (pound, euro, yen, dollar); any other symbol leaves it unchanged.
+    void setupDefaultCurrency();
 
     // Where the last received file went (its container path), for the
     // browser and for tests.
@@ -216,6 +219,8 @@ public:
     static bool IsSafeFolderPath(std::u16string_view relative);
     // The Documents folder joined with the relative path.
     static Ref<String> fullPathOfFolder(std::u16string_view relative);
+    // "/Documents/User guide.pdf".
+    static Ref<String> getUserGuideFilePath();
     // A directory at the container path (a file of that name does not count).
     static bool folderExists(const String& path);
     // The folder with its missing parents; NO when a file holds the name.
@@ -305,5 +310,10 @@ private:
     RefPtr<UIWindow> m_externalWindow;
     std::optional<std::u16string> m_savedPosition;
 };
+
+// The app's user guide written into the Documents folder once for each
+// version that runs (RUNNING): YES when it was written now. A failed write
+// leaves "user_guide_copied" as it was, so the next authorisation tries again.
+bool CopyUserGuideToDocumentsFolder(std::u16string_view running);
 
 } // namespace kelmo

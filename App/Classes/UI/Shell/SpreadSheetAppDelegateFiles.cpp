@@ -4,6 +4,8 @@
 
 #include "SpreadSheetAppDelegate.h"
 
+#include "SettingsViewController.h"
+
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 
@@ -285,6 +287,30 @@ void SpreadSheetAppDelegate::restorePosition()
         m_savedPosition.reset();
     }
     reloadData();
+}
+
+Ref<String> SpreadSheetAppDelegate::getUserGuideFilePath()
+{
+    return String::Create(OfficeFileManager::defaultManager().GetDocumentsFolder()->Str() + u"/User guide.pdf");
+}
+
+bool CopyUserGuideToDocumentsFolder(std::u16string_view running)
+{
+    OfficeFileManager& files = OfficeFileManager::defaultManager();
+    const Ref<String> copiedKey = String::Create(u"user_guide_copied");
+    RefPtr<String> stored = files.stringForKey(*String::Create(u"app_version"));
+    if (files.getBoolSetting(*copiedKey) && stored && stored->View() == running)
+        return false;
+    const std::optional<std::string_view> bytes = SettingsViewController::LegalDocumentBytes("User guide");
+    if (!bytes)
+        return false;
+    if (!UICreateFolder(*files.GetDocumentsFolder()))
+        return false;
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    if (!files.writeSecureFile(*SpreadSheetAppDelegate::getUserGuideFilePath(), data))
+        return false;
+    files.setBoolSetting(true, *copiedKey);
+    return true;
 }
 
 } // namespace kelmo
