@@ -138,6 +138,9 @@ Ref<Object> PlainTextScreenForEntry(SpreadSheetObject& entry, std::function<void
     // version), as in the app.
     Ref<TextWordProcessorViewController> editor = ScreenFor(*entry.workbook, std::string(), std::move(ended), true);
     editor->sheet = &entry;
+    // A print's job is named after the file, as in the app.
+    if (entry.name)
+        editor->title = entry.name->UTF8();
     return editor;
 }
 

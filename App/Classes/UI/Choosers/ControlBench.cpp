@@ -641,8 +641,8 @@ void ControlBench::showTextAndHighlightGrids()
     m_chooser = text;
     m_highlightChooser = highlight;
     m_segments = SegmentsNavigationController::initWithViewControllers({ text, highlight });
-    showNavigationPane(*m_segments,
-        { kPaneSize.width, ColorChooserViewController::kPopoverHeight + kSegmentsBarHeight });
+    showNavigationPane(
+        *m_segments, { kPaneSize.width, ColorChooserViewController::kPopoverHeight + kSegmentsBarHeight });
 }
 
 void ControlBench::showFonts()
