@@ -1,4 +1,4 @@
-"""plaintext_format_print_xvfb.py OFFICE KELMO WORK: see plaintext_format_print_xvfb.sh."""
+"""plaintext_format_print_xvfb.py KELMO WORK: see plaintext_format_print_xvfb.sh."""
 import os
 import shutil
 import subprocess
@@ -10,7 +10,7 @@ sys.path.insert(0, HERE)
 import xvfb  # noqa: E402
 import print_cups  # noqa: E402
 
-OFFICE, KELMO, WORK = sys.argv[1:4]
+KELMO, WORK = sys.argv[1:3]
 NAME = "Licence-%d" % os.getpid()
 SOURCE = "/usr/share/common-licenses/GPL-3"
 
@@ -60,7 +60,7 @@ shutil.copyfile(SOURCE, saved)
 subprocess.run([KELMO, "container", "config", root, "set", "allowPrinting=1"], check=True, capture_output=True)
 tree = os.path.join(WORK, "views.jsonl")
 server, display = xvfb.start_xvfb("1280x1100x24")
-office = None
+screen = None
 out = None
 import numpy as np  # noqa: E402
 
@@ -105,17 +105,17 @@ def words_on(shot, line, x0, right):
 
 
 try:
-    office_env = dict(env, DISPLAY=display, KELMO_VIEW_TREE=tree)
+    window_env = dict(env, DISPLAY=display, KELMO_VIEW_TREE=tree)
     with open(os.path.join(WORK, "stderr.txt"), "wb") as log:
         # The app's plain-text screen over the container's file, opened as
         # the app opens it, with the bench's colour pane beside the text.
-        office = subprocess.Popen([KELMO, "view", "--container", root, "/Documents/" + NAME + ".txt", "--panel",
-                                   "colours"], env=office_env, stdout=subprocess.PIPE, stderr=log)
-    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=office_env, check=True,
+        screen = subprocess.Popen([KELMO, "view", "--container", root, "/Documents/" + NAME + ".txt", "--panel",
+                                   "colours"], env=window_env, stdout=subprocess.PIPE, stderr=log)
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=window_env, check=True,
                    capture_output=True, timeout=60)
 
     def xdo(*arguments):
-        subprocess.run(["xdotool"] + list(arguments), env=office_env, check=True, timeout=60)
+        subprocess.run(["xdotool"] + list(arguments), env=window_env, check=True, timeout=60)
 
     def click(x, y, times=1):
         xdo("mousemove", str(int(x)), str(int(y)), "click", "--repeat", str(times), "--delay", "80", "1")
@@ -130,9 +130,18 @@ try:
         xdo("key", name)
 
     def said(want):
-        line = office.stdout.readline().decode().strip()
-        if line != want:
-            failures.append("the bench said %r, not %r" % (line, want))
+        """The bench's next line (within 30 s) must be WANT."""
+        import select
+        line = b""
+        deadline = time.time() + 30
+        while not line.endswith(b"\n") and time.time() < deadline:
+            if select.select([screen.stdout], [], [], 1)[0]:
+                chunk = os.read(screen.stdout.fileno(), 1)
+                if not chunk:
+                    break
+                line += chunk
+        if line.decode().strip() != want:
+            failures.append("the bench said %r, not %r" % (line.decode().strip(), want))
 
     def save_and_compare(what, want=None):
         """Control+S; the saved bytes must become WANT (the original when
@@ -236,13 +245,13 @@ try:
     click(middle(0, 0)[0], middle(0, 0)[1])
     for _ in range(3):
         key("Down")
-    subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-i", PICTURE], env=office_env, check=True,
+    subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-i", PICTURE], env=window_env, check=True,
                    timeout=30)
     key("ctrl+v")
     with_picture = save()
     # A 3 x 2 table in the editor's own form (kelmo edit's copy of one).
     subprocess.run(["xclip", "-selection", "clipboard", "-t", "application/x-kelmo-doc", "-i", TABLE],
-                   env=office_env, check=True, timeout=30)
+                   env=window_env, check=True, timeout=30)
     key("ctrl+v")
     with_table = save()
     # The text writes each row as its cells, each cell's end a BEL.
@@ -315,12 +324,12 @@ try:
         if colours and coloured() != colours:
             failures.append("after undoing the %s the screen shows (red, yellow) %r, not %r" % (
                 step, coloured(), colours))
-    if office.poll() is not None:
-        fail("kelmo-office ended")
+    if screen.poll() is not None:
+        fail("the screen ended")
 finally:
-    if office:
-        office.kill()
-        office.wait()
+    if screen:
+        screen.kill()
+        screen.wait()
     server.kill()
 
 def check_first_page(path):
