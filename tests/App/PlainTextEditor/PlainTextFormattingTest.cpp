@@ -724,7 +724,8 @@ TEST(PlainTextFormatting, TheBenchsColourPaneLeavesTheTextItsTouchesAndHoldsBoth
     DocumentView& view = *screen.editor->documentView();
     view.becomeFirstResponder();
     Document& document = *view.document123();
-    auto paragraph = [&](int64_t index) -> Paragraph& { return *DynamicCast<Paragraph>(document.objectAtIndex(index)); };
+    auto paragraph
+        = [&](int64_t index) -> Paragraph& { return *DynamicCast<Paragraph>(document.objectAtIndex(index)); };
     const std::u16string plain = Runs(document);
     std::vector<std::string> said;
     ControlBench::Setup setup;
