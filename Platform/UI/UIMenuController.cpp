@@ -111,6 +111,21 @@ public:
         }
     }
 
+    // The bar and its arrow take touches; the clear rest of the arrow's
+    // strip lies over the text and lets them through to it.
+    bool pointInside(GraphicsPoint point, UIEvent* event) override
+    {
+        if (!UIView::pointInside(point, event))
+            return false;
+        const GraphicsRect b = bar();
+        if (point.x >= b.x && point.x < b.MaxX() && point.y >= b.y && point.y < b.MaxY())
+            return true;
+        const double a = UIMenuController::kCalloutArrow;
+        const bool acrossX
+            = m_arrow == UIMenuControllerArrowDirection::kLeft || m_arrow == UIMenuControllerArrowDirection::kRight;
+        const double along = acrossX ? point.y : point.x;
+        return along >= m_arrowAt - a && along < m_arrowAt + a;
+    }
     void touchesBegan(const UITouchSet&, UIEvent*) override { }
     void touchesMoved(const UITouchSet&, UIEvent*) override { }
     void touchesEnded(const UITouchSet& touches, UIEvent*) override

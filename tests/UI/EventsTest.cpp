@@ -707,6 +707,11 @@ TEST(UIEditMenu, TheCalloutDrawsTheItemsAndATapOnOnePerformsIt)
     // The arrow's tip under the bar, over the target's middle.
     const GraphicsPixel tip = image->GetPixel(120, int(f.MaxY()) - 3);
     EXPECT_LT(tip.red, 80);
+    // The clear strip beside the arrow lies over what is under the menu
+    // and lets its touches through; the arrow takes them.
+    responder->setFrame({ 0, 0, 400, 400 });
+    EXPECT_EQ(harness.window().hitTest({ f.x + 4, f.MaxY() - 3 }, nullptr), responder.get());
+    EXPECT_EQ(harness.window().hitTest({ 120, f.MaxY() - 3 }, nullptr), callout);
     // The only item the responder performs is Copy: a tap on it performs
     // it and takes the callout away.
     harness.tap({ f.x + f.width / 2, f.y + 15 });

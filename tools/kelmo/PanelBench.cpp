@@ -169,9 +169,15 @@ void BuildPlainText(
     if (panel == "fill" || panel == "fill-color" || panel == "busy")
         throw UsageError { "--panel " + panel
             + " is for word documents (plain text has no drawing objects or shading)" };
-    Ref<Object> screen = PlainTextScreenFor(*made.opened, input, out, {});
+    // A container's file opens as the app opens it: editable, saved
+    // through its entry, printed under the container's policy.
+    SpreadSheetObject* entry = made.containerEntry.get();
+    Ref<Object> screen = entry ? PlainTextScreenForEntry(*entry, {}) : PlainTextScreenFor(*made.opened, input, out, {});
     made.text = static_cast<TextWordProcessorViewController*>(screen.get());
     window.setRootViewController(made.text.get());
+    // The entry is loaded already: the screen takes it now.
+    if (entry)
+        made.text->loadSheet();
     DocumentView* view = made.text->documentView();
     if (!view)
         throw CommandError { input + ": the plain-text screen did not show" };
@@ -181,8 +187,11 @@ void BuildPlainText(
     setup.idiom = CurrentViewIdiom() == ViewIdiom::kPhone ? ControlBench::Idiom::kPhone : ControlBench::Idiom::kPad;
     setup.window = &window;
     setup.text = view;
-    setup.readOnly = out.empty();
-    setup.save = [service, out]() { return SaveTo(*service, out); };
+    // A word is selected with the pane up.
+    setup.passThrough = view;
+    setup.readOnly = out.empty() && !entry;
+    TextWordProcessorViewController* editor = made.text.get();
+    setup.save = [service, out, editor, entry]() { return entry ? editor->save() : SaveTo(*service, out); };
     setup.said = Say;
     std::string error;
     made.bench = ControlBench::open(std::move(setup), &error);
@@ -387,6 +396,9 @@ bool BenchKey(Bench& made, const std::string& name, bool control, bool shift)
         return false;
     if (made.screen)
         return made.screen->keyCommand(std::string(1, key), true, shift || name == "Z");
+    // A container's plain text saves and undoes through its own screen.
+    if (made.text && made.containerEntry)
+        return false;
     if (!made.bench)
         return made.deck || made.sheets;
     // A deck's and a workbook's panel steps are the host's history.

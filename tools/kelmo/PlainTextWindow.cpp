@@ -58,7 +58,7 @@ Ref<SpreadSheetObject> EntryFor(ServiceDocument& document, const std::string& in
 }
 
 Ref<TextWordProcessorViewController> ScreenFor(
-    ServiceDocument& document, const std::string& out, std::function<void(int)> ended)
+    ServiceDocument& document, const std::string& out, std::function<void(int)> ended, bool throughEntry = false)
 {
     TextWordProcessorViewController::Setup setup;
     setup.ownWindow = true;
@@ -70,24 +70,26 @@ Ref<TextWordProcessorViewController> ScreenFor(
         opened.outcome = DocumentOutcome::Done;
         return opened;
     };
-    setup.save = [held, out]() {
-        if (out.empty()) {
-            std::fprintf(stderr, "kelmo view: read-only (no -o OUT): nothing saved\n");
-            return false;
-        }
-        try {
-            WriteDocumentToFile(*held, DocumentWriteFormat::Same, out);
-            std::fprintf(stderr, "kelmo view: saved %s\n", PlainEscaped(out).c_str());
-            return true;
-        } catch (const CommandError& error) {
-            std::fprintf(stderr, "kelmo view: %s\n", PlainEscaped(error.message).c_str());
-            return false;
-        }
-    };
+    // Through an entry the base saves (no save of its own).
+    if (!throughEntry)
+        setup.save = [held, out]() {
+            if (out.empty()) {
+                std::fprintf(stderr, "kelmo view: read-only (no -o OUT): nothing saved\n");
+                return false;
+            }
+            try {
+                WriteDocumentToFile(*held, DocumentWriteFormat::Same, out);
+                std::fprintf(stderr, "kelmo view: saved %s\n", PlainEscaped(out).c_str());
+                return true;
+            } catch (const CommandError& error) {
+                std::fprintf(stderr, "kelmo view: %s\n", PlainEscaped(error.message).c_str());
+                return false;
+            }
+        };
     Ref<TextWordProcessorViewController> editor = TextWordProcessorViewController::initWithSetup(std::move(setup));
-    // Saved to OUT only: no autosave copies without a container.
+    // Saved to OUT or the entry only: no autosave copies.
     editor->supportsAutoSave = false;
-    editor->readOnly = out.empty();
+    editor->readOnly = out.empty() && !throughEntry;
     return editor;
 }
 
@@ -125,6 +127,20 @@ Ref<Object> PlainTextScreenFor(
 {
     Ref<TextWordProcessorViewController> editor = ScreenFor(document, out, std::move(ended));
     editor->sheet = EntryFor(document, input);
+    return editor;
+}
+
+Ref<Object> PlainTextScreenForEntry(SpreadSheetObject& entry, std::function<void(int)> ended)
+{
+    if (!entry.workbook)
+        throw CommandError { "the container file is not loaded" };
+    // The base saves through the entry (the old content kept as a
+    // version), as in the app.
+    Ref<TextWordProcessorViewController> editor = ScreenFor(*entry.workbook, std::string(), std::move(ended), true);
+    editor->sheet = &entry;
+    // A print's job is named after the file, as in the app.
+    if (entry.name)
+        editor->title = entry.name->UTF8();
     return editor;
 }
 

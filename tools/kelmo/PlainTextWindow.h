@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 
+namespace kelmo {
+class SpreadSheetObject;
+}
+
 namespace kelmo::tool {
 
 // The file as the document service reads it when that is plain text
@@ -26,5 +30,8 @@ int RunPlainTextWindow(ServiceDocument& document, const std::string& input, cons
 // end. For the control bench.
 Ref<Object> PlainTextScreenFor(
     ServiceDocument& document, const std::string& input, const std::string& out, std::function<void(int)> ended);
+// The same screen over a container file's loaded entry, as the app opens
+// it: editable, saved through the entry.
+Ref<Object> PlainTextScreenForEntry(SpreadSheetObject& entry, std::function<void(int)> ended);
 
 } // namespace kelmo::tool

@@ -643,6 +643,8 @@ TEST(PlainTextFormatting, TheConvertedDOCXCarriesEveryCommandAsPythonDocxReadsIt
 } // namespace kelmo::ptetest
 
 #include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Choosers/SegmentsNavigationController.h"
+#include "App/Classes/iPhone/ColorChooserViewController.h"
 
 namespace kelmo::ptetest {
 namespace formatting {
@@ -705,6 +707,105 @@ TEST(PlainTextFormatting, TheBenchsHostTakesReportsAsOneStepEach)
     std::unique_ptr<ControlBench> shown = ControlBench::open(std::move(readOnly), &error);
     ASSERT_TRUE(shown);
     EXPECT_FALSE(shown->host().apply(PanelReport::TextColor(0x00FF00FF)));
+}
+
+// On the pad the colour pane stays beside the text while a double tap
+// selects a word under it; its two segments are the text colour and
+// highlight grids, each reporting when it leaves (a switch of segments, the
+// dismissal), and a grid left without a new colour makes no step.
+TEST(PlainTextFormatting, TheBenchsColourPaneLeavesTheTextItsTouchesAndHoldsBothGrids)
+{
+    ScreenOptions options;
+    options.pad = true;
+    // The second word lies lines below the first, clear of the edit menu
+    // shown by the first one's selection.
+    ScreenFixture screen("first words here\n\n\n\n\nsecond line\n", options);
+    UITestHarness& harness = *screen.harness;
+    DocumentView& view = *screen.editor->documentView();
+    view.becomeFirstResponder();
+    Document& document = *view.document123();
+    auto paragraph
+        = [&](int64_t index) -> Paragraph& { return *DynamicCast<Paragraph>(document.objectAtIndex(index)); };
+    const std::u16string plain = Runs(document);
+    std::vector<std::string> said;
+    ControlBench::Setup setup;
+    setup.panel = "colours";
+    setup.idiom = ControlBench::Idiom::kPad;
+    setup.window = &harness.window();
+    setup.text = &view;
+    setup.passThrough = &view;
+    setup.said = [&said](const std::string& line) { said.push_back(line); };
+    std::string error;
+    std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), &error);
+    ASSERT_TRUE(bench) << error;
+    bench->begin();
+    harness.advance(0.5);
+    ASSERT_TRUE(bench->popover() && bench->segments());
+    UISegmentedControl& segments = bench->segments()->segmentedControl();
+    auto grid = [&]() {
+        auto* chooser = dynamic_cast<ColorChooserViewController*>(bench->segments()->topViewController());
+        return chooser ? chooser->colorChooserView() : nullptr;
+    };
+    auto doubleTapOn = [&](int64_t index, uint32_t character) {
+        wp::InsertionPoint ip;
+        paragraph(index).updateInsertionPoint(ip, character);
+        document.updateInsertionPointPosition(ip);
+        const GraphicsRect caret = view.caretRectForInsertionPoint(ip);
+        harness.advance(1);
+        harness.doubleTap(harness.pointInView(view, { caret.x, caret.y + caret.height / 2 }));
+        harness.advance(0.5);
+    };
+    auto pick = [&](int column) {
+        ColorPickerView* cells = grid();
+        EXPECT_TRUE(cells);
+        if (!cells)
+            return 0u;
+        const GraphicsRect frame = cells->bounds();
+        harness.tap(harness.pointInView(*cells,
+            { (column + 0.5) * frame.width / ColorPickerView::kColumns, 5.5 * frame.height / ColorPickerView::kRows }));
+        harness.advance(0.2);
+        return ColorPickerView::colorValueFrom(cells->getHue(), cells->hueStep(), 5, column);
+    };
+    auto segment = [&](int index) {
+        const GraphicsRect b = segments.bounds();
+        harness.tap(harness.pointInView(segments, { b.width * (index + 0.5) / 2, b.height / 2 }));
+        harness.advance(0.5);
+    };
+    // "words" selected under the pane, which stays.
+    doubleTapOn(0, 8);
+    EXPECT_TRUE(bench->popover()->isPopoverVisible());
+    const uint32_t red = pick(0);
+    EXPECT_EQ(red, 0xFF0000FFu);
+    EXPECT_TRUE(said.empty());
+    segment(1);
+    ASSERT_EQ(said, std::vector<std::string> { "colour FF0000FF" });
+    EXPECT_EQ(StyleAt(paragraph(0), 7).color, red);
+    EXPECT_NE(StyleAt(paragraph(0), 2).color, red) << "only the word";
+    // Back and forth without a pick: no step.
+    const std::u16string coloured = Runs(document);
+    segment(0);
+    segment(1);
+    EXPECT_EQ(said.size(), 1u);
+    EXPECT_EQ(Runs(document), coloured);
+    // "second" highlighted from the other grid; the pane dismissed by a tap
+    // outside it and the text (the bar) reports.
+    doubleTapOn(5, 2);
+    const uint32_t highlight = pick(3);
+    const GraphicsRect bar = harness.window().convertRectFromView(view.bounds(), &view);
+    harness.tap({ 20, bar.y / 2 });
+    harness.advance(0.5);
+    EXPECT_FALSE(bench->popover()->isPopoverVisible());
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", highlight);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1], std::string("highlight ") + hex);
+    EXPECT_EQ(StyleAt(paragraph(5), 2).backColor, highlight);
+    EXPECT_EQ(StyleAt(paragraph(0), 7).backColor, StyleAt(paragraph(0), 2).backColor);
+    // Two steps, undone in order.
+    EXPECT_TRUE(bench->host().undo());
+    EXPECT_EQ(Runs(document), coloured);
+    EXPECT_TRUE(bench->host().undo());
+    EXPECT_EQ(Runs(document), plain);
 }
 
 } // namespace formatting

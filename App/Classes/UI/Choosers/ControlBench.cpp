@@ -42,6 +42,9 @@ std::string BenchText(const char16_t* key)
     return Bundle::LocalizedString(key, u"Quv_Localizable")->UTF8();
 }
 
+// The navigation bar holding a pane's segments.
+constexpr double kSegmentsBarHeight = 44;
+
 std::string UTF8Of(const std::u16string& text)
 {
     return String::Create(text)->UTF8();
@@ -119,10 +122,10 @@ public:
         if (m_bench)
             m_bench->say("cancelled");
     }
-    void pickedFromGrid(uint32_t colour)
+    void gridLeft(ColorChooserViewController& grid)
     {
         if (m_bench)
-            m_bench->colourPicked(colour, false);
+            m_bench->colourGridLeft(grid);
     }
 
 private:
@@ -562,18 +565,43 @@ void ControlBench::fillPicked(PageableFillChooserView& chooser)
 }
 
 // The grid tells its target each time it leaves the screen (the popover
-// dismissed, or Done on the phone's page); the colour it holds then is
-// the report.
-void ControlBench::showColourGrid()
+// dismissed, Done on the phone's page, another segment chosen); the colour
+// it holds then is the report.
+Ref<ColorChooserViewController> ControlBench::makeColourGrid(uint32_t shownWith)
 {
-    m_colourTarget = adoptRef(new ColourTarget(*this));
+    if (!m_colourTarget)
+        m_colourTarget = adoptRef(new ColourTarget(*this));
     Ref<ColorChooserViewController> chooser = ColorChooserViewController::object();
+    chooser->setColor(shownWith);
     chooser->setExitPageTarget(m_colourTarget.get());
     chooser->setExitPageAction([](Object* target, ColorChooserViewController& sender) {
-        auto* self = static_cast<ColourTarget*>(target);
-        if (self)
-            self->pickedFromGrid(sender.color());
+        if (auto* self = static_cast<ColourTarget*>(target))
+            self->gridLeft(sender);
     });
+    return chooser;
+}
+
+void ControlBench::colourGridLeft(ColorChooserViewController& grid)
+{
+    const bool highlight = m_setup.panel == "highlight" || &grid == m_highlightChooser.get();
+    uint32_t& last = &grid == m_highlightChooser.get() ? m_highlightColour : m_chooserColour;
+    const uint32_t colour = grid.color();
+    // Left without a new pick (a dismissal, a switch of segments): the
+    // selection keeps its colours.
+    if (colour == last)
+        return;
+    if (colourPicked(colour, false, highlight))
+        last = colour;
+}
+
+void ControlBench::showColourGrid()
+{
+    if (m_setup.text && m_setup.panel == "colours" && m_setup.idiom == Idiom::kPad) {
+        showTextAndHighlightGrids();
+        return;
+    }
+    m_chooserColour = ColorChooserViewController::object()->color();
+    Ref<ColorChooserViewController> chooser = makeColourGrid(m_chooserColour);
     m_chooser = chooser;
     if (m_setup.idiom == Idiom::kPad) {
         chooser->preferredContentSize = { kPaneSize.width, ColorChooserViewController::kPopoverHeight };
@@ -598,6 +626,23 @@ void ControlBench::showColourGrid()
         kUIControlEventTouchUpInside);
     page->addSubview(*done);
     showPane(page);
+}
+
+// The text colour and highlight grids as two segments of one pane: a
+// switch of segments reports the grid left, as a dismissal does.
+void ControlBench::showTextAndHighlightGrids()
+{
+    m_chooserColour = ColorChooserViewController::object()->color();
+    m_highlightColour = kNoneColor;
+    Ref<ColorChooserViewController> text = makeColourGrid(m_chooserColour);
+    Ref<ColorChooserViewController> highlight = makeColourGrid(m_highlightColour);
+    text->title = BenchText(u"Text");
+    highlight->title = BenchText(u"Highlight");
+    m_chooser = text;
+    m_highlightChooser = highlight;
+    m_segments = SegmentsNavigationController::initWithViewControllers({ text, highlight });
+    showNavigationPane(
+        *m_segments, { kPaneSize.width, ColorChooserViewController::kPopoverHeight + kSegmentsBarHeight });
 }
 
 void ControlBench::showFonts()
@@ -645,22 +690,25 @@ void ControlBench::showQuickColours()
     showPane(palette);
 }
 
-void ControlBench::colourPicked(uint32_t colour, bool more)
+bool ControlBench::colourPicked(uint32_t colour, bool more, bool highlight)
 {
     if (more) {
         say("more colours");
-        return;
+        return false;
     }
     char hex[16];
     std::snprintf(hex, sizeof hex, "%08X", colour);
-    if (m_setup.panel == "highlight") {
-        if (m_host.apply(PanelReport::HighlightColor(colour)))
-            say(std::string("highlight ") + hex);
-        return;
+    if (highlight) {
+        if (!m_host.apply(PanelReport::HighlightColor(colour)))
+            return false;
+        say(std::string("highlight ") + hex);
+        return true;
     }
     const bool object = m_host.hasBoundObject();
-    if (m_host.apply(object ? PanelReport::ObjectFill(colour) : PanelReport::TextColor(colour)))
-        say(std::string(object ? "fill " : "colour ") + hex);
+    if (!m_host.apply(object ? PanelReport::ObjectFill(colour) : PanelReport::TextColor(colour)))
+        return false;
+    say(std::string(object ? "fill " : "colour ") + hex);
+    return true;
 }
 
 void ControlBench::showPane(Ref<UIView> content, UIViewController* owner)
@@ -684,6 +732,8 @@ void ControlBench::showPane(Ref<UIView> content, UIViewController* owner)
     m_content = controller;
     m_popover = UIPopoverController1::popoverWithContentViewController(*controller);
     m_popover->setPopoverContentSize(controller->preferredContentSize);
+    if (m_setup.passThrough)
+        m_popover->popover().passthroughViews.push_back(m_setup.passThrough);
     // Pointed at the window's top right corner, where an editor's bar puts
     // its panel button.
     const GraphicsRect bounds = window.bounds();

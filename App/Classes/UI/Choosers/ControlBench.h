@@ -16,7 +16,11 @@
 // "fill-color" the fill colour screen, whose pick becomes the selection's
 // paragraphs' shading, or on a workbook the selected cells' fill;
 // "highlight" the further-colours grid whose colour becomes the selection's
-// highlight (the text background of plain text); "shapes" the shape
+// highlight (the text background of plain text); on the pad's plain-text
+// screen "colours" holds both grids, switched by segments ("Text" and
+// "Highlight"), and the text under the pane still takes touches, so a word
+// can be selected while the pane shows; a grid left at the colour it last
+// reported (or was shown with) makes no step; "shapes" the shape
 // chooser, each pick a copy of its example inserted at the centre of the
 // visible page; "tables" the table chooser, each pick restyling the table
 // under the caret; "insert" the insert-object chooser with its three pages
@@ -122,6 +126,9 @@ public:
         // A screen that takes the reports itself (the plain-text editor),
         // in place of document and view.
         PanelTextTarget* text = nullptr;
+        // A view that keeps taking touches while the pad's pane shows (the
+        // plain-text screen's text).
+        UIView* passThrough = nullptr;
         bool readOnly = false;
         // The drawing object the panel is bound to; -1 for the selection.
         int64_t object = -1;
@@ -185,7 +192,14 @@ private:
     void showFill();
     void showFillColour();
     void fillPicked(PageableFillChooserView& chooser);
-    void colourPicked(uint32_t colour, bool more);
+    // Whether the colour became a step.
+    bool colourPicked(uint32_t colour, bool more, bool highlight = false);
+    // A further-colours grid of this bench.
+    Ref<ColorChooserViewController> makeColourGrid(uint32_t shownWith);
+    // A grid left the screen: its colour, when it is a new one, is the
+    // report (the text colour, or the highlight for the highlight grid).
+    void colourGridLeft(ColorChooserViewController& grid);
+    void showTextAndHighlightGrids();
     void showShapes();
     void showTables();
     void shapePicked(const KelmoObjectBase& example);
@@ -216,6 +230,11 @@ private:
     RefPtr<ColourTarget> m_colourTarget;
     RefPtr<FontPicker> m_fontPicker;
     RefPtr<ColorChooserViewController> m_chooser;
+    // The plain-text screen's highlight grid, beside m_chooser.
+    RefPtr<ColorChooserViewController> m_highlightChooser;
+    // The colour each grid last reported or was shown with.
+    uint32_t m_chooserColour = 0;
+    uint32_t m_highlightColour = 0;
     RefPtr<FillTarget> m_fillTarget;
     RefPtr<PageableFillChooserView> m_fillChooser;
     RefPtr<FillColorViewController> m_fillColour;
