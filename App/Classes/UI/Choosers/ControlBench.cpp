@@ -202,7 +202,8 @@ private:
 const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
-        "fill-color", "highlight", "shapes", "tables", "insert", "tabs", "toolbar", "search" };
+        "fill-color", "highlight", "shapes", "tables", "insert", "tabs", "toolbar", "search", "border", "arrowheads",
+        "effects" };
     return names;
 }
 
@@ -232,6 +233,9 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
         return fail(bench->m_setup.object < 0
                 ? "the fill panel needs a drawing object (--object N)"
                 : "drawing object " + std::to_string(bench->m_setup.object) + " has no fill to choose");
+    if (IsLinePanel(bench->m_setup.panel))
+        if (std::string why = bench->linePanelRefusal(); !why.empty())
+            return fail(why);
     ControlBench* held = bench.get();
     bench->m_host.refused = [held](const std::string& message) { held->say("refused: " + message); };
     if (bench->m_setup.redraw)
@@ -293,6 +297,7 @@ ControlBench::~ControlBench()
         m_insertTarget->forget();
     if (m_insertChooser)
         m_insertChooser->setDelegate(nullptr);
+    forgetLinePages();
     m_busy.reset();
     if (m_popover)
         m_popover->dismissPopoverAnimated(false);
@@ -340,6 +345,8 @@ void ControlBench::begin()
         showInsert();
     else if (m_setup.panel == "tabs")
         showTabs();
+    else if (IsLinePanel(m_setup.panel))
+        showLinePanel();
 }
 
 void ControlBench::showShapes()
