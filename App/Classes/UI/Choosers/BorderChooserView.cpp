@@ -35,7 +35,7 @@ Ref<String> BorderText(std::u16string_view key)
 // negatives are 0, anything above the slider's range its maximum.
 int BorderWholePoints(double points)
 {
-    if (!(points >= 0))
+    if (!std::isfinite(points) || points < 0)
         return 0;
     return int(std::min(points, BorderChooserView::kMaximumThickness));
 }

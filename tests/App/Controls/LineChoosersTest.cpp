@@ -1,0 +1,732 @@
+// The border, arrowhead and effects pages through the UI test harness: the
+// border page's rows by the switch, the thin line's slider, the dash ticks,
+// the width drag's reports, the colour page and its "No Fill", hostile
+// thicknesses and dash styles; the arrowhead grid's cells, its rows by
+// style and the touches outside it; the opacity slider's label and
+// reports; and the bench over a corpus deck, where each report is one undo
+// step, a drag is one step, and the saved part reads the change (lxml).
+
+#include "App/Classes/Animations/Jub/TintAdditions.h"
+#include "App/Classes/UI/Choosers/ArrowheadViewController.h"
+#include "App/Classes/UI/Choosers/BorderChooserView.h"
+#include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Choosers/EffectsChooserView.h"
+#include "App/Classes/UI/Choosers/FillColorViewController.h"
+#include "App/Classes/UI/Choosers/SwitchableViewController.h"
+#include "App/Classes/iPhone/ColorPickerView.h"
+#include "App/Controls/ControlsTestSupport.h"
+#include "CorpusSupport.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
+#include "Platform/UI/UILabel.h"
+#include "Platform/UI/UISlider.h"
+#include "Platform/UI/UISwitch.h"
+#include "Platform/UI/UITableViewCell.h"
+#include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace kelmo {
+namespace line_choosers_test {
+
+std::string Utf8(const std::u16string& text)
+{
+    std::string out;
+    for (char16_t c : text)
+        out.push_back(char(c));
+    return out;
+}
+
+struct Reports : Object, BorderChooserViewDelegate {
+    std::vector<uint32_t> masks;
+    std::vector<double> widths;
+    void propertiesChangedInBorderChooserView(BorderChooserView& chooser, uint32_t mask) override
+    {
+        masks.push_back(mask);
+        widths.push_back(chooser.lineStyle()->GetThickness());
+    }
+};
+
+// A page in a one-page tabbed panel inside a navigation controller, as the
+// style tabs show it, on the pad's popover size.
+struct Shown {
+    explicit Shown(UIView& page) : harness(UIScreenProfile::Phone())
+    {
+        panel = SwitchableViewController::initWithViews({ Ref<UIView>(page) });
+        navigation = TintedNavigationController::controllerWithRootViewController(*panel);
+        UIView* view = navigation->view();
+        view->setFrame({ 0, 0, 320, 720 });
+        harness.window().addSubview(*view);
+        navigation->beginAppearanceTransition(true, false);
+        navigation->endAppearanceTransition();
+        panel->switchToViewAtIndex(0);
+        if (auto* table = dynamic_cast<UITableView*>(&page))
+            table->reloadData();
+        harness.advance(0.1);
+        harness.render(1);
+        if (std::getenv("LINE_DEBUG"))
+            harness.writePNG("/tmp/x/shown.png", 1);
+    }
+    ~Shown()
+    {
+        navigation->view()->removeFromSuperview();
+        harness.advance(1);
+    }
+    void tapRow(UITableView& table, UIIndexPath path)
+    {
+        const GraphicsRect row = table.rectForRowAtIndexPath(path);
+        harness.tap(harness.pointInView(table, { row.x + 40, row.y + row.height / 2 }));
+        harness.advance(0.5);
+    }
+    UITestHarness harness;
+    RefPtr<SwitchableViewController> panel;
+    RefPtr<TintedNavigationController> navigation;
+};
+
+// The table's own questions, which the data source's hide by name.
+long Rows(UITableView& table, long section)
+{
+    return table.numberOfRowsInSection(section);
+}
+
+UITableViewCell* CellAt(UITableView& table, UIIndexPath path)
+{
+    return table.cellForRowAtIndexPath(path);
+}
+
+// Where the thumb's centre lies at a value, in the slider's coordinates.
+GraphicsPoint ThumbAt(UISlider& slider, double value)
+{
+    const double now = slider.value();
+    slider.setValue(value);
+    const GraphicsRect thumb = slider.thumbRect();
+    slider.setValue(now);
+    return { thumb.x + thumb.width / 2, thumb.y + thumb.height / 2 };
+}
+
+void DragSlider(UITestHarness& harness, UISlider& slider, double to, int steps = 8)
+{
+    harness.drag(harness.pointInView(slider, ThumbAt(slider, slider.value())),
+        harness.pointInView(slider, ThumbAt(slider, to)), 0.3, steps);
+    harness.advance(0.5);
+}
+
+Ref<KelmoLine> LineWith(double points, int dash, bool on)
+{
+    Ref<KelmoLine> line = KelmoLine::Create(nullptr);
+    line->SetPosition(0, 0);
+    line->SetEnd(100, 0);
+    KelmoLineStyle* style = line->GetLineStyle();
+    style->SetThickness_(points);
+    style->SetStyle_(dash);
+    style->SetHasLine_(on);
+    return line;
+}
+
+Ref<BorderChooserView> BorderOn(KelmoLineStyle* style, Reports& reports, bool arrowheads)
+{
+    Ref<BorderChooserView> chooser = BorderChooserView::initWithFrame({ 0, 0, 320, 480 });
+    chooser->SetLineStyle(style);
+    chooser->setHandleArrowHeads(arrowheads);
+    chooser->setViewDelegate(&reports);
+    return chooser;
+}
+
+TEST(BorderChooser, RowsFollowTheSwitchAndTheArrowheadsRowNeedsALine)
+{
+    Reports reports;
+    Ref<KelmoLine> line = LineWith(2, 0, true);
+    Ref<BorderChooserView> chooser = BorderOn(line->GetLineStyle(), reports, true);
+    Shown shown(*chooser);
+    EXPECT_EQ(chooser->numberOfSections(), 3);
+    EXPECT_EQ(Rows(*chooser, 1), 3);
+    EXPECT_EQ(Rows(*chooser, 2), 5);
+    // Switched off: only the "Border" row.
+    chooser->borderOnOff()->setOn(false);
+    chooser->borderOnOffChanged();
+    shown.harness.advance(0.1);
+    EXPECT_FALSE(line->GetLineStyle()->GetHasLine());
+    EXPECT_EQ(chooser->numberOfSections(), 1);
+    chooser->borderOnOff()->setOn(true);
+    chooser->borderOnOffChanged();
+    shown.harness.advance(0.1);
+    EXPECT_EQ(chooser->numberOfSections(), 3);
+    EXPECT_EQ(reports.masks, (std::vector<uint32_t> { 4, 4 }));
+
+    // A shape that is no line, and a line style of no shape: no arrowheads
+    // row even when asked, and nothing to push.
+    Ref<DorvelRectangle> box = DorvelRectangle::Create(nullptr, nullptr);
+    box->GetLineStyle()->SetHasLine_(true);
+    Ref<BorderChooserView> boxed = BorderOn(box->GetLineStyle(), reports, true);
+    boxed->reloadData();
+    EXPECT_FALSE(boxed->showsArrowHeads());
+    EXPECT_EQ(Rows(*boxed, 1), 2);
+    Ref<KelmoLineStyle> loose = KelmoLineStyle::Create(nullptr);
+    loose->SetHasLine_(true);
+    Ref<BorderChooserView> alone = BorderOn(loose.get(), reports, true);
+    alone->reloadData();
+    EXPECT_EQ(Rows(*alone, 1), 2);
+    alone->didSelectRowAtIndexPath(*alone, { 1, 2 });
+    EXPECT_EQ(alone->arrowheadPage(), nullptr);
+}
+
+TEST(BorderChooser, ThinLineShowsTheMinimumAndSwitchingOnFromNothingGivesOnePoint)
+{
+    Reports reports;
+    Ref<KelmoLine> line = LineWith(0.75, 0, true);
+    Ref<BorderChooserView> chooser = BorderOn(line->GetLineStyle(), reports, true);
+    Shown shown(*chooser);
+    EXPECT_EQ(chooser->thickness(), 0);
+    ASSERT_TRUE(chooser->thicknessSlider());
+    EXPECT_EQ(chooser->thicknessSlider()->value(), 1);
+    EXPECT_EQ(Utf8(chooser->thicknessLabel()->text()), "1pt");
+    EXPECT_EQ(line->GetLineStyle()->GetThickness(), 0.75);
+    // Off and on again through the switch itself.
+    UISwitch& toggle = *chooser->borderOnOff();
+    shown.harness.tap(shown.harness.pointInView(toggle, { 25, 15 }));
+    shown.harness.advance(0.5);
+    EXPECT_FALSE(line->GetLineStyle()->GetHasLine());
+    EXPECT_EQ(line->GetLineStyle()->GetThickness(), 0.75);
+    shown.harness.tap(shown.harness.pointInView(*chooser->borderOnOff(), { 25, 15 }));
+    shown.harness.advance(0.5);
+    EXPECT_TRUE(line->GetLineStyle()->GetHasLine());
+    EXPECT_EQ(line->GetLineStyle()->GetThickness(), 1);
+    EXPECT_EQ(reports.masks, (std::vector<uint32_t> { 4, 4 }));
+}
+
+TEST(BorderChooser, DashRowsTickTheStyleAndAPickReportsThirtyTwo)
+{
+    struct Case {
+        double dash;
+        int ticked; // -1: none
+    };
+    const Case cases[] = { { 0, 0 }, { 3, 3 }, { 4, 4 }, { 5, -1 }, { -1, -1 }, { 2147483647.0, -1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dash);
+        Reports reports;
+        Ref<KelmoLine> line = LineWith(3, int(c.dash), true);
+        Ref<BorderChooserView> chooser = BorderOn(line->GetLineStyle(), reports, false);
+        Shown shown(*chooser);
+        for (long row = 0; row < 5; ++row) {
+            UITableViewCell* cell = CellAt(*chooser, { 2, row });
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->accessoryType() == UITableViewCellAccessoryType::kCheckmark, row == c.ticked);
+        }
+    }
+    Reports reports;
+    Ref<KelmoLine> line = LineWith(3, 0, true);
+    Ref<BorderChooserView> chooser = BorderOn(line->GetLineStyle(), reports, false);
+    Shown shown(*chooser);
+    shown.tapRow(*chooser, { 2, 2 });
+    EXPECT_EQ(line->GetLineStyle()->GetStyle(), 2);
+    EXPECT_EQ(reports.masks, (std::vector<uint32_t> { 32 }));
+    UITableViewCell* ticked = CellAt(*chooser, { 2, 2 });
+    ASSERT_TRUE(ticked);
+    EXPECT_EQ(ticked->accessoryType(), UITableViewCellAccessoryType::kCheckmark);
+    ASSERT_TRUE(CellAt(*chooser, { 2, 0 }));
+    EXPECT_EQ(CellAt(*chooser, { 2, 0 })->accessoryType(), UITableViewCellAccessoryType::kNone);
+}
+
+TEST(BorderChooser, DraggingTheWidthReportsEveryWholeValueOnTheWay)
+{
+    Reports reports;
+    Ref<KelmoLine> line = LineWith(3, 0, true);
+    Ref<BorderChooserView> chooser = BorderOn(line->GetLineStyle(), reports, false);
+    Shown shown(*chooser);
+    DragSlider(shown.harness, *chooser->thicknessSlider(), 7.5);
+    ASSERT_FALSE(reports.masks.empty());
+    for (uint32_t mask : reports.masks)
+        EXPECT_EQ(mask, 8u);
+    EXPECT_GE(reports.masks.size(), 2u);
+    for (double width : reports.widths)
+        EXPECT_EQ(width, std::trunc(width));
+    EXPECT_EQ(line->GetLineStyle()->GetThickness(), 7);
+    EXPECT_EQ(
+        Utf8(chooser->thicknessLabel()->text()), std::to_string(int(line->GetLineStyle()->GetThickness())) + "pt");
+}
+
+TEST(BorderChooser, ColourPageSetsTheColourAndNoFillSwitchesTheLineOff)
+{
+    Reports reports;
+    Ref<KelmoLine> line = LineWith(3, 0, true);
+    line->GetLineStyle()->SetColor_(0x336699FF);
+    line->GetLineStyle()->SetOpacity_(0.5);
+    Ref<BorderChooserView> chooser = BorderOn(line->GetLineStyle(), reports, true);
+    Shown shown(*chooser);
+    ASSERT_TRUE(chooser->previewRect());
+    EXPECT_EQ(chooser->previewRect()->selectedColor(), 0x3366997Fu);
+    shown.tapRow(*chooser, { 1, 0 });
+    FillColorViewController* page = chooser->colorPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title, "Choose Line Color");
+    EXPECT_EQ(shown.navigation->topViewController(), page);
+    EXPECT_EQ(page->GetFillStyle()->GetColor_() & 0xFFFFFF00u, 0x33669900u);
+    EXPECT_NEAR(page->GetFillStyle()->GetOpacity(), 0.5, 0.01);
+    page->chooserView()->colorWasChosen(0xFF0000FF);
+    EXPECT_EQ(line->GetLineStyle()->GetColor_(), 0xFF0000FFu);
+    EXPECT_EQ(line->GetLineStyle()->GetOpacity(), 1);
+    page->chooserView()->colorWasChosen(0x00FF00FF);
+    EXPECT_EQ(line->GetLineStyle()->GetColor_(), 0x00FF00FFu);
+    EXPECT_TRUE(line->GetLineStyle()->GetHasLine());
+    // "No Fill": the outline goes, as the switch takes it.
+    page->chooserView()->colorWasChosen(0xFFFFFF00);
+    EXPECT_FALSE(line->GetLineStyle()->GetHasLine());
+    EXPECT_FALSE(chooser->borderOnOff()->isOn());
+    EXPECT_EQ(reports.masks, (std::vector<uint32_t> { 16, 16, 4 }));
+
+    // The chooser gone while its colour page is pushed: a pick reaches
+    // nobody.
+    Ref<FillColorViewController> kept(*page);
+    shown.panel->setViews({});
+    chooser->removeFromSuperview();
+    chooser = BorderChooserView::initWithFrame({});
+    kept->chooserView()->colorWasChosen(0x0000FFFF);
+    EXPECT_EQ(reports.masks.size(), 3u);
+}
+
+TEST(BorderChooser, HostileThicknessesAreShownInTheSlidersRange)
+{
+    struct Case {
+        double points;
+        int thickness;
+        const char* label;
+    };
+    const Case cases[] = { { std::nan(""), 0, "1pt" }, { -3, 0, "1pt" }, { 0.001, 0, "1pt" }, { 1e6, 25, "25pt" },
+        { std::numeric_limits<double>::infinity(), 0, "1pt" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        Reports reports;
+        Ref<KelmoLine> line = LineWith(c.points, 0, true);
+        Ref<BorderChooserView> chooser = BorderOn(line->GetLineStyle(), reports, false);
+        Shown shown(*chooser);
+        EXPECT_EQ(chooser->thickness(), c.thickness);
+        ASSERT_TRUE(chooser->thicknessSlider());
+        EXPECT_GE(chooser->thicknessSlider()->value(), 1);
+        EXPECT_LE(chooser->thicknessSlider()->value(), 25);
+        EXPECT_EQ(Utf8(chooser->thicknessLabel()->text()), c.label);
+    }
+}
+
+TEST(BorderChooser, DashPreviewsAreTheFiveStylesPatterns)
+{
+    struct Case {
+        int style;
+        std::vector<double> dashes;
+        bool round;
+    };
+    const Case cases[] = { { 0, {}, false }, { 1, { 6, 6 }, false }, { 2, { 12, 12 }, false }, { 3, { 24, 24 }, false },
+        { 4, { 0, 12 }, true }, { 7, {}, false }, { -1, {}, false } };
+    for (const Case& c : cases) {
+        bool round = false;
+        EXPECT_EQ(LineStyleView::DashPattern(c.style, &round), c.dashes) << c.style;
+        EXPECT_EQ(round, c.round) << c.style;
+    }
+}
+
+// ---- Arrowheads ----
+
+struct ArrowReports : Object, ArrowheadViewControllerDelegate {
+    int count = 0;
+    void propertiesChangedInArrowheadViewController() override { ++count; }
+};
+
+struct ArrowPage {
+    explicit ArrowPage(KelmoLine& line)
+    {
+        page = ArrowheadViewController::initWithStyle(UITableViewStyle::kPlain);
+        page->setLineObject(&line);
+        page->setViewDelegate(&reports);
+        shown = std::make_unique<Shown>(*page->view());
+        grid = page->chooserView();
+    }
+    void tap(double x, double y)
+    {
+        shown->harness.tap(shown->harness.pointInView(*grid, { x, y }));
+        shown->harness.advance(0.5);
+    }
+    ArrowReports reports;
+    RefPtr<ArrowheadViewController> page;
+    std::unique_ptr<Shown> shown;
+    UIArrowChooserView* grid = nullptr;
+};
+
+TEST(ArrowheadChooser, RowsByStyleAndTheGridsExamples)
+{
+    const std::pair<int, int> rows[]
+        = { { 0, 0 }, { 1, 1 }, { 3, 2 }, { 4, 3 }, { 2, 4 }, { 6, 0 }, { 5, 0 }, { -1, 0 }, { 1 << 30, 0 } };
+    for (auto [style, row] : rows)
+        EXPECT_EQ(UIArrowChooserView::rowFromArrowheadType(style), row) << style;
+    Ref<KelmoLine> line = LineWith(2, 0, true);
+    ArrowPage page(*line);
+    ASSERT_TRUE(page.grid);
+    EXPECT_EQ(page.grid->bounds().height, 250);
+    EXPECT_EQ(page.page->contentSizeForViewInPopover().width, 320);
+    EXPECT_EQ(page.page->contentSizeForViewInPopover().height, 480);
+    // Eight examples: arrow, diamond, oval, stealth, start then end.
+    const std::vector<UIView*> examples = page.grid->subviews();
+    ASSERT_EQ(examples.size(), 8u);
+    const int styles[] = { 1, 3, 4, 2 };
+    for (size_t i = 0; i < 8; ++i) {
+        auto* frame = dynamic_cast<BaseOfficeDocumentFrameView*>(examples[i]);
+        ASSERT_TRUE(frame);
+        auto* example = DynamicCast<KelmoLine>(frame->GetDorvelObjectBase());
+        ASSERT_TRUE(example);
+        const bool start = i % 2 == 0;
+        EXPECT_EQ(start ? example->GetStartArrowheadStyle() : example->GetEndArrowheadStyle(), styles[i / 2]);
+        EXPECT_EQ(start ? example->GetEndArrowheadStyle() : example->GetStartArrowheadStyle(), 0);
+        EXPECT_EQ(example->GetLineStyle()->GetThickness(), 6);
+        EXPECT_EQ(frame->frame().y, 50.0 * double(i / 2 + 1));
+    }
+}
+
+TEST(ArrowheadChooser, EachCellSetsItsEndOnlyAndOutsideTouchesChangeNothing)
+{
+    Ref<KelmoLine> line = LineWith(2, 0, true);
+    line->SetEndArrowheadStyle(6);
+    ArrowPage page(*line);
+    const double w = page.grid->bounds().width;
+    // Ten cells: the style each sets at its end; the other end stays.
+    const int styles[] = { 0, 1, 3, 4, 2 };
+    for (int row = 0; row < 5; ++row)
+        for (bool left : { true, false }) {
+            SCOPED_TRACE(std::to_string(row) + (left ? " left" : " right"));
+            const int otherBefore = left ? line->GetEndArrowheadStyle() : line->GetStartArrowheadStyle();
+            const int reported = page.reports.count;
+            page.tap(left ? w / 4 : 3 * w / 4, 50.0 * row + 25);
+            EXPECT_EQ(left ? line->GetStartArrowheadStyle() : line->GetEndArrowheadStyle(), styles[row]);
+            EXPECT_EQ(left ? line->GetEndArrowheadStyle() : line->GetStartArrowheadStyle(), otherBefore);
+            EXPECT_EQ(page.reports.count, reported + 1);
+        }
+    // The right cell of row 2 gives the line a diamond at its end; the
+    // same cell twice reports twice.
+    page.tap(3 * w / 4, 125);
+    page.tap(3 * w / 4, 125);
+    EXPECT_EQ(line->GetEndArrowheadStyle(), 3);
+    EXPECT_EQ(page.reports.count, 12);
+    // Dragged out below, beside, above; a point that is no number.
+    const int before = page.reports.count;
+    const int start = line->GetStartArrowheadStyle(), end = line->GetEndArrowheadStyle();
+    UITestHarness& harness = page.shown->harness;
+    for (GraphicsPoint out :
+        { GraphicsPoint { w / 4, 260 }, GraphicsPoint { w + 5, 75 }, GraphicsPoint { w / 4, -5 } }) {
+        harness.touchDown(0, harness.pointInView(*page.grid, { w / 4, 75 }));
+        harness.touchMove(0, harness.pointInView(*page.grid, out));
+        harness.touchUp(0, harness.pointInView(*page.grid, out));
+        harness.advance(0.5);
+    }
+    int row = 0;
+    bool left = false;
+    EXPECT_FALSE(page.grid->cellAtPoint({ std::nan(""), 10 }, &row, &left));
+    EXPECT_FALSE(page.grid->cellAtPoint({ 10, std::nan("") }, &row, &left));
+    EXPECT_FALSE(page.grid->cellAtPoint({ 10, 250 }, &row, &left));
+    EXPECT_EQ(page.reports.count, before);
+    EXPECT_EQ(line->GetStartArrowheadStyle(), start);
+    EXPECT_EQ(line->GetEndArrowheadStyle(), end);
+}
+
+TEST(ArrowheadChooser, BorderPagePushesItAndReportsThirtyTwo)
+{
+    Reports reports;
+    Ref<KelmoLine> line = LineWith(2, 0, true);
+    Ref<BorderChooserView> chooser = BorderOn(line->GetLineStyle(), reports, true);
+    Shown shown(*chooser);
+    shown.tapRow(*chooser, { 1, 2 });
+    ArrowheadViewController* page = chooser->arrowheadPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title, "Arrowhead Options");
+    EXPECT_EQ(shown.navigation->topViewController(), page);
+    ASSERT_TRUE(page->chooserView());
+    UIArrowChooserView& grid = *page->chooserView();
+    shown.harness.tap(shown.harness.pointInView(grid, { grid.bounds().width / 4, 75 }));
+    shown.harness.advance(0.5);
+    EXPECT_EQ(line->GetStartArrowheadStyle(), 1);
+    EXPECT_EQ(reports.masks, (std::vector<uint32_t> { 32 }));
+}
+
+// ---- Effects ----
+
+struct OpacityReports : Object, EffectsViewDelegate {
+    std::vector<double> values;
+    void TransparencyChanged(double value, EffectsChooserView&) override { values.push_back(value); }
+};
+
+TEST(EffectsChooser, OpensAtTheFillsOpacityAndReportsEveryValue)
+{
+    struct Case {
+        double opacity; // NaN: no fill
+        const char* label;
+    };
+    const Case cases[] = { { 0.3, "30%" }, { std::nan(""), "100%" }, { 0, "0%" }, { 1, "100%" } };
+    for (const Case& c : cases) {
+        Ref<DorvelRectangle> box = DorvelRectangle::Create(nullptr, nullptr);
+        if (!std::isnan(c.opacity))
+            box->GetOrCreateFillStyle()->SetOpacity_(c.opacity);
+        Ref<EffectsChooserView> chooser = EffectsChooserView::initWithFrame({ 0, 0, 320, 480 });
+        chooser->SetKelmoGraphicObjectBase(box.get());
+        EXPECT_EQ(Utf8(chooser->label()->text()), c.label) << c.opacity;
+    }
+    Ref<EffectsChooserView> chooser = EffectsChooserView::initWithFrame({ 0, 0, 320, 480 });
+    chooser->SetSliderValue(0.999);
+    EXPECT_EQ(Utf8(chooser->label()->text()), "99%");
+    chooser->SetSliderValue(0.5);
+    chooser->SetSliderValue(std::nan(""));
+    EXPECT_EQ(Utf8(chooser->label()->text()), "50%");
+
+    OpacityReports reports;
+    chooser->setViewDelegate(&reports);
+    Shown shown(*chooser);
+    chooser->SetSliderValue(1);
+    UISlider& slider = *chooser->slider();
+    EXPECT_EQ(slider.superview(), &CellAt(*chooser, { 0, 0 })->contentView());
+    DragSlider(shown.harness, slider, 0.3, 6);
+    ASSERT_GE(reports.values.size(), 2u);
+    // Unrounded values, the label truncated.
+    const double last = reports.values.back();
+    EXPECT_LT(last, 1);
+    char label[16];
+    std::snprintf(label, sizeof label, "%d%%", int(last * 100));
+    EXPECT_EQ(Utf8(chooser->label()->text()), label);
+    // Reloads never add a second slider.
+    chooser->reloadData();
+    shown.harness.advance(0.1);
+    chooser->reloadData();
+    shown.harness.advance(0.1);
+    UITableViewCell* cell = CellAt(*chooser, { 0, 0 });
+    ASSERT_TRUE(cell);
+    int sliders = 0;
+    for (UIView* view : cell->contentView().subviews())
+        sliders += dynamic_cast<UISlider*>(view) ? 1 : 0;
+    EXPECT_EQ(sliders, 1);
+}
+
+// ---- The bench over a corpus deck ----
+
+RefPtr<ServiceDocument> OpenCorpus(const char* path)
+{
+    if (!test::CorpusPresent())
+        return nullptr;
+    const std::string file = (test::CorpusRoot() / path).string();
+    DocumentService::OpenRequest request;
+    request.name = file;
+    return DocumentService::OpenFile(file, request).document;
+}
+
+struct DeckBench {
+    DeckBench(ServiceDocument& opened, const char* panel, int64_t object)
+        : harness(UIScreenProfile::Tablet()),
+          deck(*opened.GetPresentation())
+    {
+        ControlBench::Setup setup;
+        setup.panel = panel;
+        setup.window = &harness.window();
+        setup.deck = &deck;
+        setup.slide = [this]() { return deck.FindSlideByIndex(0); };
+        setup.object = object;
+        setup.said = [this](const std::string& line) { said.push_back(line); };
+        std::string error;
+        bench = ControlBench::open(std::move(setup), &error);
+        EXPECT_TRUE(bench) << error;
+        if (bench)
+            bench->begin();
+        harness.advance(0.5);
+    }
+    ~DeckBench()
+    {
+        bench.reset();
+        harness.advance(1);
+    }
+    uint32_t steps() const { return deck.GetUndoManager()->GetUndoActionCount(); }
+    UITestHarness harness;
+    PresentationDocument& deck;
+    std::unique_ptr<ControlBench> bench;
+    std::vector<std::string> said;
+};
+
+bool Save(ServiceDocument& opened, const std::filesystem::path& to)
+{
+    DocumentSaveResult written = DocumentService::Write(opened, DocumentWriteFormat::Same);
+    if (!written.bytes)
+        return false;
+    std::ofstream out(to, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(written.bytes->Bytes()), std::streamsize(written.bytes->Length()));
+    return bool(out);
+}
+
+int RunLxml(const std::filesystem::path& folder, std::string& printed)
+{
+    const std::filesystem::path script
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_line_pages.py";
+    const std::string command = "/usr/bin/python3 " + script.string() + " " + folder.string() + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        printed += buffer;
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(LinePagesOnDeck, EachChangeIsOneStepUndoneAndTheSavedLineReadsIt)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/shapes.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "line-pages";
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(Save(*opened, out / "source.pptx"));
+    std::string table;
+    {
+        // The cloud: 2 pt, solid.
+        DeckBench made(*opened, "border", 2);
+        ASSERT_TRUE(made.bench);
+        BorderChooserView& border = *made.bench->borderChooser();
+        const uint32_t start = made.steps();
+        // The width dragged: one step for the drag.
+        DragSlider(made.harness, *border.thicknessSlider(), 7.5);
+        EXPECT_EQ(made.steps(), start + 1);
+        const double width = border.lineStyle()->GetThickness();
+        EXPECT_EQ(width, 7);
+        ASSERT_TRUE(Save(*opened, out / "width.pptx"));
+        table += "width.pptx 2 width " + std::to_string(int(width)) + "\n";
+        // The third dash row.
+        border.didSelectRowAtIndexPath(border, { 2, 2 });
+        EXPECT_EQ(made.steps(), start + 2);
+        ASSERT_TRUE(Save(*opened, out / "dash.pptx"));
+        table += "dash.pptx 2 dash 2\n";
+        // A colour from the colour page.
+        border.didSelectRowAtIndexPath(border, { 1, 0 });
+        ASSERT_TRUE(border.colorPage());
+        border.colorPage()->chooserView()->colorWasChosen(0xC00000FF);
+        EXPECT_EQ(made.steps(), start + 3);
+        ASSERT_TRUE(Save(*opened, out / "colour.pptx"));
+        table += "colour.pptx 2 colour C00000\n";
+        // Off, then on.
+        border.borderOnOff()->setOn(false);
+        border.borderOnOffChanged();
+        ASSERT_TRUE(Save(*opened, out / "off.pptx"));
+        table += "off.pptx 2 off\n";
+        border.borderOnOff()->setOn(true);
+        border.borderOnOffChanged();
+        ASSERT_TRUE(Save(*opened, out / "on.pptx"));
+        table += "on.pptx 2 width " + std::to_string(int(width)) + "\n";
+        EXPECT_EQ(made.steps(), start + 5);
+        // The masks said, in the page's order.
+        std::vector<std::string> masks;
+        for (const std::string& line : made.said)
+            if (line.rfind("mask ", 0) == 0 && (masks.empty() || masks.back() != line || line != "mask 8"))
+                masks.push_back(line);
+        EXPECT_EQ(masks, (std::vector<std::string> { "mask 8", "mask 32", "mask 16", "mask 4", "mask 4" }));
+        // Undone to the start: the part as the source had it.
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(made.bench->host().undo());
+        ASSERT_TRUE(Save(*opened, out / "undone.pptx"));
+        table += "undone.pptx 2 same\n";
+    }
+    {
+        // The line with an arrowhead at each end: the right cell of row 2.
+        DeckBench made(*opened, "arrowheads", 6);
+        ASSERT_TRUE(made.bench);
+        UIArrowChooserView* grid = made.bench->arrowheadPage()->chooserView();
+        ASSERT_TRUE(grid);
+        const uint32_t start = made.steps();
+        made.harness.tap(made.harness.pointInView(*grid, { grid->bounds().width * 3 / 4, 125 }));
+        made.harness.advance(0.5);
+        made.harness.tap(made.harness.pointInView(*grid, { grid->bounds().width / 4, 225 }));
+        made.harness.advance(0.5);
+        EXPECT_EQ(made.steps(), start + 2);
+        ASSERT_TRUE(Save(*opened, out / "arrows.pptx"));
+        table += "arrows.pptx 6 arrows stealth diamond\n";
+        EXPECT_TRUE(made.bench->host().undo());
+        EXPECT_TRUE(made.bench->host().undo());
+    }
+    {
+        DeckBench made(*opened, "effects", 2);
+        ASSERT_TRUE(made.bench);
+        EffectsChooserView& effects = *made.bench->effectsChooser();
+        const uint32_t start = made.steps();
+        DragSlider(made.harness, *effects.slider(), 0.3);
+        EXPECT_EQ(made.steps(), start + 1);
+        const double opacity = made.bench->host().boundShape()->GetFillStyle()->GetOpacity();
+        EXPECT_NEAR(opacity, 0.3, 0.05);
+        ASSERT_TRUE(Save(*opened, out / "opacity.pptx"));
+        table += "opacity.pptx 2 alpha " + std::to_string(int(std::lround(opacity * 100000))) + "\n";
+        EXPECT_TRUE(made.bench->host().undo());
+        ASSERT_TRUE(Save(*opened, out / "opacity-undone.pptx"));
+        table += "opacity-undone.pptx 2 same\n";
+    }
+    std::ofstream(out / "steps.txt") << table;
+    std::string printed;
+    const int status = RunLxml(out, printed);
+    if (status == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
+}
+
+TEST(LinePagesOnDeck, ADeletedShapeIsRefusedAndPutBack)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/shapes.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    DeckBench made(*opened, "border", 2);
+    ASSERT_TRUE(made.bench);
+    BorderChooserView& border = *made.bench->borderChooser();
+    Ref<KelmoLineStyle> style(*border.lineStyle());
+    Slide& slide = *made.deck.FindSlideByIndex(0);
+    slide.DeleteObject(made.bench->host().boundShape());
+    const uint32_t start = made.steps();
+    border.didSelectRowAtIndexPath(border, { 2, 3 });
+    EXPECT_EQ(made.steps(), start);
+    EXPECT_EQ(style->GetStyle(), 0);
+    bool refused = false;
+    for (const std::string& line : made.said)
+        refused = refused || line.find("deleted") != std::string::npos;
+    EXPECT_TRUE(refused);
+}
+
+TEST(LinePagesOnDeck, PanelsRefuseWhatTheyCannotEdit)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/shapes.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    UITestHarness harness(UIScreenProfile::Tablet());
+    PresentationDocument& deck = *opened->GetPresentation();
+    struct Case {
+        const char* panel;
+        int64_t object;
+        const char* refusal;
+    };
+    const Case cases[] = { { "border", -1, "needs a drawing object" }, { "arrowheads", 2, "no line" },
+        { "effects", 99, "no drawing object" } };
+    for (const Case& c : cases) {
+        ControlBench::Setup setup;
+        setup.panel = c.panel;
+        setup.window = &harness.window();
+        setup.deck = &deck;
+        setup.slide = [&deck]() { return deck.FindSlideByIndex(0); };
+        setup.object = c.object;
+        std::string error;
+        EXPECT_FALSE(ControlBench::open(std::move(setup), &error)) << c.panel;
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+}
+
+} // namespace line_choosers_test
+} // namespace kelmo
