@@ -385,8 +385,13 @@ bool BenchKey(Bench& made, const std::string& name, bool control, bool shift)
     const char key = char(std::tolower(static_cast<unsigned char>(name[0])));
     if (key != 's' && key != 'z')
         return false;
-    if (made.screen)
-        return made.screen->keyCommand(std::string(1, key), true, shift || name == "Z");
+    if (made.screen) {
+        const bool done = made.screen->keyCommand(std::string(1, key), true, shift || name == "Z");
+        // The editor's undo changed what a panel edits from.
+        if (key == 'z' && made.bench)
+            made.bench->host().documentChanged();
+        return done;
+    }
     if (!made.bench)
         return made.deck || made.sheets;
     // A deck's and a workbook's panel steps are the host's history.

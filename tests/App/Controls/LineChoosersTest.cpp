@@ -569,6 +569,34 @@ bool Save(ServiceDocument& opened, const std::filesystem::path& to)
     return bool(out);
 }
 
+// The saved document's main part.
+std::string DocumentXML(ServiceDocument& opened)
+{
+    DocumentSaveResult written = DocumentService::Write(opened, DocumentWriteFormat::Same);
+    if (!written.bytes)
+        return {};
+    const std::filesystem::path folder = std::filesystem::path(KELMO_BINARY_DIR) / "line-pages";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path saved = folder / "document.docx";
+    {
+        std::ofstream out(saved, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(written.bytes->Bytes()), std::streamsize(written.bytes->Length()));
+    }
+    const std::string command = "/usr/bin/python3 -c \"import sys, zipfile; "
+                                "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode())\" "
+        + saved.string();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string xml;
+    if (!pipe)
+        return xml;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        xml.append(buffer, n);
+    ::pclose(pipe);
+    return xml;
+}
+
 int RunLxml(const std::filesystem::path& folder, std::string& printed)
 {
     const std::filesystem::path script
@@ -678,6 +706,61 @@ TEST(LinePagesOnDeck, EachChangeIsOneStepUndoneAndTheSavedLineReadsIt)
     if (status == 77)
         GTEST_SKIP() << printed;
     EXPECT_EQ(status, 0) << printed;
+}
+
+// A word-processing document's floating shapes (our own writer's VML):
+// each page report is one step of the document, undone through the host.
+TEST(LinePagesOnDocument, ChangesAreStepsOfTheDocumentAndUndoWritesTheSourceBack)
+{
+    const std::string file
+        = (std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "data" / "line-shapes.docx").string();
+    DocumentService::OpenRequest request;
+    request.name = file;
+    RefPtr<ServiceDocument> opened = DocumentService::OpenFile(file, request).document;
+    ASSERT_TRUE(opened && opened->GetWordDocument());
+    UITestHarness harness(UIScreenProfile::Tablet());
+    ControlBench::Setup setup;
+    setup.panel = "border";
+    setup.window = &harness.window();
+    setup.document = opened->GetWordDocument();
+    setup.object = 1;
+    std::vector<std::string> said;
+    setup.said = [&said](const std::string& line) { said.push_back(line); };
+    std::string error;
+    std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), &error);
+    ASSERT_TRUE(bench) << error;
+    bench->begin();
+    harness.advance(0.5);
+    BorderChooserView& border = *bench->borderChooser();
+    OfficeUndoManager& history = *opened->GetWordDocument()->GetUndoManager();
+    const uint32_t start = history.GetUndoActionCount();
+    const std::string source = DocumentXML(*opened);
+    border.didSelectRowAtIndexPath(border, { 2, 3 });
+    EXPECT_EQ(history.GetUndoActionCount(), start + 1);
+    DragSlider(harness, *border.thicknessSlider(), 7.5);
+    EXPECT_EQ(history.GetUndoActionCount(), start + 2);
+    const std::string changed = DocumentXML(*opened);
+    EXPECT_NE(changed.find("dashstyle=\"longDash\""), std::string::npos) << changed;
+    EXPECT_NE(changed.find("strokeweight=\"7pt\""), std::string::npos) << changed;
+    // Read back, the dash is the one written.
+    DocumentSaveResult written = DocumentService::Write(*opened, DocumentWriteFormat::Same);
+    ASSERT_TRUE(written.bytes);
+    DocumentService::OpenRequest again;
+    again.name = "again.docx";
+    RefPtr<ServiceDocument> reread = DocumentService::OpenData(Ref<Data>(*written.bytes), again).document;
+    ASSERT_TRUE(reread && reread->GetWordDocument());
+    PanelHost readBack(*reread->GetWordDocument(), nullptr, true);
+    ASSERT_TRUE(readBack.bindObject(1));
+    EXPECT_EQ(readBack.lookState().dash, 3);
+    EXPECT_EQ(readBack.lookState().thickness, 7);
+    EXPECT_TRUE(bench->host().undo());
+    EXPECT_TRUE(bench->host().undo());
+    EXPECT_EQ(bench->host().lookState().dash, 0);
+    EXPECT_EQ(bench->host().lookState().thickness, 1);
+    const std::string undone = DocumentXML(*opened);
+    EXPECT_EQ(undone.find("longDash"), std::string::npos) << undone;
+    bench.reset();
+    harness.advance(1);
 }
 
 TEST(LinePagesOnDeck, ADeletedShapeIsRefusedAndPutBack)

@@ -154,6 +154,9 @@ public:
     // What a page changed in place becomes one undo step of the document
     // (a refusal takes it back); a change to nothing is no step.
     bool commitObjectLook();
+    // The document changed outside the host (the editor's own undo): the
+    // pages edit on from what it holds now.
+    void documentChanged();
     // The outline, arrowheads and fill opacity of the bound object.
     struct LookState {
         bool hasLine = false;

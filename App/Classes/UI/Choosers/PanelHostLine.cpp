@@ -198,6 +198,15 @@ bool PanelHost::setObjectOpacityInPlace(double opacity)
     return true;
 }
 
+void PanelHost::documentChanged()
+{
+    m_lookBefore = lookState();
+    m_fillBefore = fillState();
+    KelmoGraphicObjectBase* shape = m_shape.get();
+    if (OfficeProtocolInfo* info = shape ? shape->GetProtocolInfo() : nullptr)
+        m_keptBefore = info->KeepShapeProperties(shape);
+}
+
 void PanelHost::putBackLook()
 {
     KelmoGraphicObjectBase* shape = GraphicOf(m_shape.get(), m_object.get());
