@@ -15,6 +15,7 @@
 #include "App/Classes/UI/Choosers/SwitchableViewController.h"
 #include "App/Classes/iPhone/ColorPickerView.h"
 #include "App/Controls/ControlsTestSupport.h"
+#include "Graphics/RasterCompare.h"
 #include "CorpusSupport.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
@@ -808,6 +809,145 @@ TEST(LinePagesOnDeck, PanelsRefuseWhatTheyCannotEdit)
         std::string error;
         EXPECT_FALSE(ControlBench::open(std::move(setup), &error)) << c.panel;
         EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+}
+
+} // namespace line_choosers_test
+} // namespace kelmo
+
+namespace kelmo {
+namespace line_choosers_test {
+
+// ---- Pictures ----
+
+std::string N(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", std::fabs(v) < 1e-12 ? 0.0 : v);
+    return buf;
+}
+
+// The five dash previews and the grid's lines and ticks written as SVG from
+// the pages' geometry, rendered by rsvg-convert, against our render by the
+// graphics layer's edge-pixel rule. The grid's "None" row is text, which
+// the two draw with different fonts: it is left out of the comparison.
+TEST(LinePagesPictures, DashPreviewsAndArrowheadGridMatchLibrsvg)
+{
+    using namespace RasterCompare;
+    if (!HasProgram("rsvg-convert"))
+        GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
+    UITestHarness harness(UIScreenProfile::Tablet());
+    const GraphicsRect window = harness.window().bounds();
+    Ref<UIView> page = UIView::Create(window);
+    page->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    harness.window().addSubview(page);
+    constexpr double kWidth = 300, kRow = 44, kGridTop = 240;
+    for (int style = 0; style < 5; ++style)
+        page->addSubview(LineStyleView::initWithFrame({ 0, kRow * style, kWidth, kRow }, style));
+    Ref<KelmoLine> line = LineWith(2, 0, true);
+    line->SetStartArrowheadStyle(1);
+    line->SetEndArrowheadStyle(2);
+    Ref<UIArrowChooserView> grid = UIArrowChooserView::initWithFrame({ 0, kGridTop, kWidth, 250 });
+    grid->setLineObject(line.get());
+    for (UIView* example : grid->subviews())
+        example->setHidden(true);
+    page->addSubview(grid);
+
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + N(window.width) + "' height='"
+        + N(window.height) + "' viewBox='0 0 " + N(window.width) + " " + N(window.height) + "'>"
+        + "<rect x='0' y='0' width='" + N(window.width) + "' height='" + N(window.height) + "' fill='#ffffff'/>";
+    const char* dashes[] = { "", "6 6", "12 12", "24 24", "0 12" };
+    for (int style = 0; style < 5; ++style) {
+        const double y = kRow * style + kRow / 2;
+        svg += "<line x1='" + N(0.1 * kWidth) + "' y1='" + N(y) + "' x2='" + N(0.9 * kWidth) + "' y2='" + N(y)
+            + "' stroke='#000000' stroke-width='6'"
+            + (style ? std::string(" stroke-dasharray='") + dashes[style] + "'" : "")
+            + (style == 4 ? " stroke-linecap='round'" : "") + "/>";
+    }
+    // The grid's grey lines, unsmoothed, then the ticks of rows 1 and 4.
+    svg += "<g stroke='rgb(50%,50%,50%)' stroke-width='1' shape-rendering='crispEdges'>";
+    for (int row = 1; row < 5; ++row)
+        svg += "<line x1='0' y1='" + N(kGridTop + 50 * row) + "' x2='" + N(kWidth) + "' y2='" + N(kGridTop + 50 * row)
+            + "'/>";
+    svg += "<line x1='" + N(kWidth / 2) + "' y1='" + N(kGridTop) + "' x2='" + N(kWidth / 2) + "' y2='"
+        + N(kGridTop + 250) + "'/></g>";
+    for (auto [row, left] : { std::pair { 1, true }, std::pair { 4, false } }) {
+        const double x = left ? kWidth / 2 - 30 : kWidth - 30;
+        const double bx = x + 7.5, by = kGridTop + 50 * row + 50.0 / 3, bw = 15, bh = 50.0 / 3;
+        svg += "<polyline fill='none' stroke='rgb(20%,40%,70%)' stroke-width='3' points='" + N(bx) + ","
+            + N(by + bh / 2) + " " + N(bx + bw / 2) + "," + N(by + bh) + " " + N(bx + bw) + "," + N(by) + "'/>";
+    }
+    svg += "</svg>";
+    const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "app-controls";
+    std::filesystem::create_directories(dir);
+    const std::string svgPath = (dir / "line-pages.svg").string();
+    std::ofstream(svgPath) << svg;
+    const std::string base = (dir / "line-pages@1x").string();
+    ASSERT_TRUE(RunQuietly("rsvg-convert -o '" + base + "-rsvg.png' '" + svgPath + "'"));
+    RefPtr<GraphicsContext> ours = harness.render(1);
+    ASSERT_TRUE(ours);
+    ASSERT_TRUE(ours->WritePNG(base + ".png"));
+    RGBImage mine = FromContext(*ours);
+    RGBImage theirs = ReadPNG(base + "-rsvg.png");
+    ASSERT_EQ(mine.width, theirs.width);
+    ASSERT_EQ(mine.height, theirs.height);
+    for (RGBImage* image : { &mine, &theirs })
+        for (int y = int(kGridTop); y < int(kGridTop) + 49; ++y)
+            for (int x = 0; x <= int(kWidth); ++x)
+                image->pixels[size_t(y) * size_t(image->width) + size_t(x)] = { 255, 255, 255 };
+    const Counts counts = Compare(mine, theirs, base + "-diff.png");
+    EXPECT_EQ(counts.asCoverage, 0) << "see " << base << "-diff.png";
+}
+
+// The three pages as a person sees them, against golden pictures:
+// regenerate with
+//   KELMO_UPDATE_GOLDEN=1 build/test/tests/ControlsTests --gtest_filter='LinePagesPictures.*'
+TEST(LinePagesPictures, PagesAgainstTheirGoldens)
+{
+    struct Border {
+        const char* stem;
+        bool line;
+        bool on;
+        double points;
+        int dash;
+    };
+    const Border borders[] = { { "line-border-line-7", true, true, 7, 2 }, { "line-border-off", false, false, 2, 0 },
+        { "line-border-shape-1", false, true, 1, 4 }, { "line-border-shape-25", false, true, 25, 3 } };
+    for (const Border& b : borders) {
+        SCOPED_TRACE(b.stem);
+        Reports reports;
+        RefPtr<KelmoGraphicObjectBase> shape;
+        if (b.line)
+            shape = LineWith(b.points, b.dash, b.on);
+        else {
+            Ref<DorvelRectangle> box = DorvelRectangle::Create(nullptr, nullptr);
+            box->GetLineStyle()->SetThickness_(b.points);
+            box->GetLineStyle()->SetStyle_(b.dash);
+            box->GetLineStyle()->SetHasLine_(b.on);
+            box->GetLineStyle()->SetColor_(0xC00000FF);
+            shape = box;
+        }
+        Ref<BorderChooserView> chooser = BorderOn(shape->GetLineStyle(), reports, b.line);
+        Shown shown(*chooser);
+        controls_test::ExpectGolden(shown.harness, b.stem);
+    }
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        const int styles[] = { 0, 1, 3, 4, 2 };
+        Ref<KelmoLine> line = LineWith(2, 0, true);
+        line->SetStartArrowheadStyle(styles[row]);
+        line->SetEndArrowheadStyle(styles[(row + 2) % 5]);
+        ArrowPage page(*line);
+        controls_test::ExpectGolden(page.shown->harness, "line-arrowheads-row" + std::to_string(row));
+    }
+    for (double opacity : { 0.0, 0.3, 1.0 }) {
+        SCOPED_TRACE(opacity);
+        Ref<DorvelRectangle> box = DorvelRectangle::Create(nullptr, nullptr);
+        box->GetOrCreateFillStyle()->SetOpacity_(opacity);
+        Ref<EffectsChooserView> chooser = EffectsChooserView::initWithFrame({ 0, 0, 320, 480 });
+        chooser->SetKelmoGraphicObjectBase(box.get());
+        Shown shown(*chooser);
+        controls_test::ExpectGolden(shown.harness, "line-effects-" + std::to_string(int(opacity * 100)));
     }
 }
 
