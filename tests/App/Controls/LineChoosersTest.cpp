@@ -26,6 +26,8 @@
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UISlider.h"
 #include "Platform/UI/UISwitch.h"
@@ -760,6 +762,53 @@ TEST(LinePagesOnDocument, ChangesAreStepsOfTheDocumentAndUndoWritesTheSourceBack
     EXPECT_EQ(bench->host().lookState().thickness, 1);
     const std::string undone = DocumentXML(*opened);
     EXPECT_EQ(undone.find("longDash"), std::string::npos) << undone;
+    bench.reset();
+    harness.advance(1);
+}
+
+// A sheet's drawing: where the workbook's writer keeps no drawing edits the
+// change is refused, the object put back and the page shows it again;
+// where it keeps them, the change is one step of the workbook.
+TEST(LinePagesOnWorkbook, ARefusedChangeIsPutBackAndShownAsItIs)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/spreadsheet/57826.xlsx");
+    if (!opened || !opened->GetWorkbook())
+        GTEST_SKIP() << "corpus workbook not found";
+    Workbook& book = *opened->GetWorkbook();
+    Worksheet* sheet = book.FindWorksheetByIndex(0);
+    ASSERT_NE(sheet, nullptr);
+    UITestHarness harness(UIScreenProfile::Tablet());
+    ControlBench::Setup setup;
+    setup.panel = "border";
+    setup.window = &harness.window();
+    setup.workbook = &book;
+    setup.selection = [sheet]() { return PanelSheetSelection { sheet, WorksheetRegion(0, 0, 1, 1, 1) }; };
+    setup.object = 0;
+    std::vector<std::string> said;
+    setup.said = [&said](const std::string& line) { said.push_back(line); };
+    std::string error;
+    std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), &error);
+    ASSERT_TRUE(bench) << error;
+    bench->begin();
+    harness.advance(0.5);
+    BorderChooserView& border = *bench->borderChooser();
+    ASSERT_FALSE(border.lineStyle()->GetHasLine());
+    const uint32_t steps = book.GetUndoCount();
+    harness.tap(harness.pointInView(*border.borderOnOff(), { 25, 15 }));
+    harness.advance(0.5);
+    bool refused = false;
+    for (const std::string& line : said)
+        refused = refused || line.rfind("refused:", 0) == 0;
+    if (refused) {
+        EXPECT_EQ(book.GetUndoCount(), steps);
+        EXPECT_FALSE(border.lineStyle()->GetHasLine());
+        EXPECT_FALSE(border.borderOnOff()->isOn());
+        EXPECT_EQ(border.numberOfSections(), 1);
+    } else {
+        EXPECT_EQ(book.GetUndoCount(), steps + 1);
+        EXPECT_TRUE(border.lineStyle()->GetHasLine());
+        EXPECT_EQ(border.lineStyle()->GetThickness(), 1);
+    }
     bench.reset();
     harness.advance(1);
 }

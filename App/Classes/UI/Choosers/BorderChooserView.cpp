@@ -140,6 +140,17 @@ void BorderChooserView::SetLineStyle(KelmoLineStyle* lineStyle)
     m_pKelmoBase = lineStyle ? lineStyle->GetShape() : nullptr;
 }
 
+void BorderChooserView::reloadFromLineStyle()
+{
+    SetLineStyle(m_pLineStyle.get());
+    if (m_borderOnOff)
+        m_borderOnOff->setOn(m_pLineStyle && m_pLineStyle->GetHasLine());
+    if (m_thicknessSlider)
+        m_thicknessSlider->setValue(m_iThickness);
+    UpdateThicknessLabelText();
+    reloadData();
+}
+
 bool BorderChooserView::showsArrowHeads() const
 {
     return m_handleArrowHeads && m_pKelmoBase && DynamicCast<KelmoLine>(m_pKelmoBase.get());

@@ -110,6 +110,10 @@ public:
     FillColorViewController* colorPage() const { return m_colorPage.get(); }
     ArrowheadViewController* arrowheadPage() const { return m_arrowheadPage.get(); }
 
+    // Shows what the line style holds again (a host that refused a change
+    // put it back): the switch, the slider, the label and the rows.
+    void reloadFromLineStyle();
+
     void setupBorderOnOffCell(UITableViewCell& cell);
     void setupBorderWidthCell(UITableViewCell& cell);
     void UpdateThicknessLabelText();

@@ -225,6 +225,7 @@ private:
     void showLinePanel();
     void lineChanged(uint32_t mask);
     void lineSliderEnded();
+    void showLineRefused();
     void opacityChanged(double value, bool dragging);
     void hookLineSliders();
     void forgetLinePages();

@@ -210,6 +210,21 @@ void ControlBench::forgetLinePages()
         m_line->arrowheads->setViewDelegate(nullptr);
 }
 
+// A refused change was put back by the host: the pages show what the
+// object holds again.
+void ControlBench::showLineRefused()
+{
+    if (!m_line)
+        return;
+    if (m_line->border)
+        m_line->border->reloadFromLineStyle();
+    if (m_line->effects)
+        if (KelmoLineStyle* line = m_host.boundLineStyle())
+            m_line->effects->SetKelmoGraphicObjectBase(DynamicCast<KelmoGraphicObjectBase>(line->GetShape()));
+    if (m_line->arrowheads && m_line->arrowheads->chooserView())
+        m_line->arrowheads->chooserView()->setNeedsDisplay();
+}
+
 void ControlBench::lineChanged(uint32_t mask)
 {
     hookLineSliders();
@@ -222,8 +237,11 @@ void ControlBench::lineChanged(uint32_t mask)
             m_setup.redraw();
         return;
     }
-    ArrowheadViewController* arrowheads = arrowheadPage();
-    if (m_host.commitObjectLook() && arrowheads)
+    if (!m_host.commitObjectLook()) {
+        showLineRefused();
+        return;
+    }
+    if (ArrowheadViewController* arrowheads = arrowheadPage())
         if (KelmoLine* line = arrowheads->lineObject())
             say("arrowheads " + std::to_string(line->GetStartArrowheadStyle()) + " "
                 + std::to_string(line->GetEndArrowheadStyle()));
@@ -232,8 +250,10 @@ void ControlBench::lineChanged(uint32_t mask)
 void ControlBench::opacityChanged(double value, bool dragging)
 {
     hookLineSliders();
-    if (!m_host.setObjectOpacityInPlace(value))
+    if (!m_host.setObjectOpacityInPlace(value)) {
+        showLineRefused();
         return;
+    }
     char shown[32];
     std::snprintf(shown, sizeof shown, "opacity %.4g", value);
     say(shown);
@@ -242,13 +262,16 @@ void ControlBench::opacityChanged(double value, bool dragging)
             m_setup.redraw();
         return;
     }
-    m_host.commitObjectLook();
+    if (!m_host.commitObjectLook())
+        showLineRefused();
 }
 
 void ControlBench::lineSliderEnded()
 {
     if (m_host.commitObjectLook())
         say("step");
+    else
+        showLineRefused();
 }
 
 } // namespace kelmo
