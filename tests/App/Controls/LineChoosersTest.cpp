@@ -813,6 +813,34 @@ TEST(LinePagesOnWorkbook, ARefusedChangeIsPutBackAndShownAsItIs)
     harness.advance(1);
 }
 
+// 10,000 moves of one held slider: every value reported, one step.
+TEST(LinePagesOnDeck, ALongDragIsOneStep)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/shapes.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    DeckBench made(*opened, "border", 2);
+    ASSERT_TRUE(made.bench);
+    UISlider& slider = *made.bench->borderChooser()->thicknessSlider();
+    UITestHarness& h = made.harness;
+    const uint32_t start = made.steps();
+    const GraphicsPoint low = h.pointInView(slider, ThumbAt(slider, 3.5));
+    const GraphicsPoint high = h.pointInView(slider, ThumbAt(slider, 20.5));
+    h.touchDown(0, h.pointInView(slider, ThumbAt(slider, slider.value())));
+    for (int i = 0; i < 10000; ++i)
+        h.touchMove(0, i % 2 ? low : high);
+    h.touchUp(0, low);
+    h.advance(0.5);
+    size_t reports = 0;
+    for (const std::string& line : made.said)
+        reports += line == "mask 8" ? 1 : 0;
+    EXPECT_GE(reports, 10000u);
+    EXPECT_EQ(made.steps(), start + 1);
+    EXPECT_EQ(made.bench->borderChooser()->lineStyle()->GetThickness(), 3);
+    EXPECT_TRUE(made.bench->host().undo());
+    EXPECT_EQ(made.bench->borderChooser()->lineStyle()->GetThickness(), 2);
+}
+
 TEST(LinePagesOnDeck, ADeletedShapeIsRefusedAndPutBack)
 {
     RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/shapes.pptx");
