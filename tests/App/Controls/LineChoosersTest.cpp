@@ -18,8 +18,11 @@
 #include "Graphics/RasterCompare.h"
 #include "CorpusSupport.h"
 #include "Engine/DocumentService/DocumentService.h"
+#include "App/Classes/UI/Choosers/PanelHost.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
@@ -813,6 +816,94 @@ TEST(LinePagesOnWorkbook, ARefusedChangeIsPutBackAndShownAsItIs)
     harness.advance(1);
 }
 
+// Every outlined top-level shape of slide 1 of the corpus decks (at most
+// four a deck): the width set to 7, the third dash row, a colour, off and
+// on again, each a step; saved, then all undone and saved again, both read
+// by lxml.
+TEST(LinePagesOnDeck, OutlinedShapesOfTheCorpusDecks)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "corpus not found";
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "line-sweep";
+    std::filesystem::remove_all(out);
+    std::ifstream manifest(test::CorpusRoot() / "MANIFEST.tsv");
+    std::string row;
+    int decks = 0;
+    while (std::getline(manifest, row)) {
+        std::vector<std::string> fields;
+        for (size_t at = 0;;) {
+            const size_t tab = row.find('\t', at);
+            fields.push_back(row.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+            if (tab == std::string::npos)
+                break;
+            at = tab + 1;
+        }
+        if (fields.size() < 4 || fields[1] != "pptx" || fields[3] != "no" || std::atol(fields[2].c_str()) >= 150000)
+            continue;
+        SCOPED_TRACE(fields[0]);
+        RefPtr<ServiceDocument> opened = OpenCorpus(fields[0].c_str());
+        PresentationDocument* deck = opened ? opened->GetPresentation() : nullptr;
+        Slide* slide = deck ? deck->FindSlideByIndex(0) : nullptr;
+        KelmoObjectGroup* group = slide ? slide->GetObjects() : nullptr;
+        if (!group)
+            continue;
+        std::vector<uint32_t> outlined;
+        for (uint32_t i = 0; i < group->GetSubObjectCount() && outlined.size() < 4; ++i) {
+            auto* shape = DynamicCast<KelmoGraphicObjectBase>(group->GetObjectAtIndex(i));
+            if (DynamicCast<KelmoComplexShape>(shape) && shape->HasLineStyle_() && shape->GetLineStyle()->GetHasLine()
+                && shape->GetProtocolInfo())
+                outlined.push_back(i);
+        }
+        if (outlined.empty())
+            continue;
+        const std::filesystem::path folder = out / std::filesystem::path(fields[0]).stem();
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(Save(*opened, folder / "source.pptx"));
+        const uint32_t start = deck->GetUndoManager()->GetUndoActionCount();
+        for (uint32_t index : outlined) {
+            DeckBench made(*opened, "border", index);
+            ASSERT_TRUE(made.bench);
+            BorderChooserView& border = *made.bench->borderChooser();
+            UISlider& slider = *border.thicknessSlider();
+            slider.setValue(7);
+            border.thicknessChanged(slider);
+            border.didSelectRowAtIndexPath(border, { 2, 2 });
+            border.didSelectRowAtIndexPath(border, { 1, 0 });
+            ASSERT_TRUE(border.colorPage());
+            border.colorPage()->chooserView()->colorWasChosen(0xC00000FF);
+            border.borderOnOff()->setOn(false);
+            border.borderOnOffChanged();
+            border.borderOnOff()->setOn(true);
+            border.borderOnOffChanged();
+        }
+        EXPECT_EQ(deck->GetUndoManager()->GetUndoActionCount(), start + 5 * outlined.size());
+        ASSERT_TRUE(Save(*opened, folder / "after.pptx"));
+        {
+            PanelHost host(
+                *deck, [deck]() { return deck->FindSlideByIndex(0); }, false);
+            for (size_t i = 0; i < 5 * outlined.size(); ++i)
+                EXPECT_TRUE(host.undo());
+        }
+        ASSERT_TRUE(Save(*opened, folder / "undone.pptx"));
+        std::ofstream(folder / "count") << outlined.size();
+        ++decks;
+    }
+    if (decks == 0)
+        GTEST_SKIP() << "no corpus deck has an outlined shape on its first slide";
+    const std::filesystem::path script
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_line_sweep.py";
+    FILE* pipe = ::popen(("/usr/bin/python3 " + script.string() + " " + out.string() + " 2>&1").c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string printed;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        printed += buffer;
+    const int status = ::pclose(pipe);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
+}
+
 // 10,000 moves of one held slider: every value reported, one step.
 TEST(LinePagesOnDeck, ALongDragIsOneStep)
 {
@@ -875,7 +966,7 @@ TEST(LinePagesOnDeck, PanelsRefuseWhatTheyCannotEdit)
         const char* refusal;
     };
     const Case cases[] = { { "border", -1, "needs a drawing object" }, { "arrowheads", 2, "no line" },
-        { "effects", 99, "no drawing object" } };
+        { "effects", 99, "no drawing object" }, { "border", 4, "no shape whose outline" } };
     for (const Case& c : cases) {
         ControlBench::Setup setup;
         setup.panel = c.panel;

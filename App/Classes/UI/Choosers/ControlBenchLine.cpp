@@ -15,6 +15,7 @@
 #include "App/Classes/UI/Choosers/EffectsChooserView.h"
 #include "App/Classes/UI/Choosers/SwitchableViewController.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Platform/Foundation/Bundle.h"
@@ -129,8 +130,10 @@ std::string ControlBench::linePanelRefusal() const
     if (!m_host.hasBoundObject())
         return "the " + panel + " panel needs a drawing object (--object N)";
     KelmoLineStyle* line = const_cast<PanelHost&>(m_host).boundLineStyle();
-    if (!line)
-        return "drawing object " + std::to_string(m_setup.object) + " is no shape with an outline";
+    // A chart's or a table's outline lives in its own part, which the page
+    // does not write.
+    if (!line || !DynamicCast<KelmoComplexShape>(line->GetShape()))
+        return "drawing object " + std::to_string(m_setup.object) + " is no shape whose outline the page edits";
     if (panel == "arrowheads" && !DynamicCast<KelmoLine>(line->GetShape()))
         return "drawing object " + std::to_string(m_setup.object) + " is no line: it has no arrowheads";
     return {};
