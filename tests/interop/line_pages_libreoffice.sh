@@ -4,8 +4,12 @@
 # reads them: each saved PPTX converted to ODP, the changed object's
 # graphic style has the width (svg:stroke-width), the stroke kind
 # (draw:stroke dash or solid, none while off), the colour (svg:stroke-color)
-# and the markers at the ends the arrowheads were picked for. Exits 77
-# (skipped) without soffice, lxml, the built tests or the corpus.
+# and the markers at the ends the arrowheads were picked for; and
+# LibreOffice's PDF of the deck whose line was widened to 7 points, drawn by
+# pdftoppm at 144 dpi: the line's ink is 14 px high within 1 px, and its
+# silhouette matches ours (kelmo convert at the same dpi) by IoU >= 0.85.
+# Exits 77 (skipped) without soffice, pdftoppm, lxml, numpy/PIL, kelmo, the
+# built tests or the corpus.
 set -eu
 
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -13,6 +17,10 @@ PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
 "$PY" "$HERE/libreoffice.py" available
 "$PY" -c 'import lxml' 2>/dev/null || { echo "SKIP: python3-lxml is missing"; exit 77; }
+command -v pdftoppm >/dev/null 2>&1 || { echo "SKIP: pdftoppm (poppler-utils) is missing"; exit 77; }
+"$PY" -c 'import numpy, PIL' 2>/dev/null || { echo "SKIP: python3-numpy or python3-pil is missing"; exit 77; }
+KELMO_PROGRAM="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+[ -x "$KELMO_PROGRAM" ] || { echo "SKIP: $KELMO_PROGRAM is not built"; exit 77; }
 TESTS="${KELMO_BINARY_DIR:-build/test}/tests/ControlsTests"
 [ -x "$TESTS" ] || { echo "SKIP: $TESTS is not built"; exit 77; }
 [ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "SKIP: the corpus is missing"; exit 77; }
@@ -25,5 +33,29 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 "$PY" "$HERE/libreoffice.py" convert --to odp --outdir "$WORK" \
   "$DECKS/source.pptx" "$DECKS/width.pptx" "$DECKS/dash.pptx" "$DECKS/colour.pptx" "$DECKS/off.pptx" \
-  "$DECKS/arrows.pptx" >/dev/null
+  "$DECKS/arrows.pptx" "$DECKS/hline.pptx" >/dev/null
 "$PY" "$HERE/line_pages_libreoffice.py" "$DECKS" "$WORK"
+"$PY" "$HERE/libreoffice.py" convert --to pdf --outdir "$WORK" "$DECKS/hline.pptx" >/dev/null
+pdftoppm -r 144 -f 1 -l 1 -png "$WORK/hline.pdf" "$WORK/hline-lo"
+"$KELMO_PROGRAM" convert "$DECKS/hline.pptx" "$WORK/hline-ours.png" --page 1 --dpi 144
+"$PY" - "$WORK"/hline-lo*1.png "$WORK/hline-ours.png" <<'PYEOF'
+import sys
+import numpy
+from PIL import Image
+# The line runs from (1.1667, 2.0) to (3.5, 2.0) inches, 4A7CBA.
+def silhouette(path):
+    rgb = numpy.asarray(Image.open(path).convert("RGB")).astype(int)
+    box = rgb[2 * 144 - 30:2 * 144 + 30, int(1.1667 * 144) - 20:int(3.5 * 144) + 20]
+    return (numpy.abs(box - [0x4A, 0x7C, 0xBA]).max(axis=2) < 60)
+lo, ours = silhouette(sys.argv[1]), silhouette(sys.argv[2])
+middle = lo.shape[1] // 2
+height = int(lo[:, middle].sum())
+if abs(height - 14) > 1:
+    print("FAIL: LibreOffice's line is %d px high at 144 dpi, want 14 (7 pt)" % height)
+    sys.exit(1)
+iou = (lo & ours).sum() / max(1, (lo | ours).sum())
+if iou < 0.85:
+    print("FAIL: the line's silhouettes match by IoU %.3f" % iou)
+    sys.exit(1)
+print("line width: LibreOffice draws the 7 pt line %d px high at 144 dpi, IoU %.3f against ours" % (height, iou))
+PYEOF

@@ -706,6 +706,18 @@ TEST(LinePagesOnDeck, EachChangeIsOneStepUndoneAndTheSavedLineReadsIt)
         ASSERT_TRUE(Save(*opened, out / "opacity-undone.pptx"));
         table += "opacity-undone.pptx 2 same\n";
     }
+    {
+        // The horizontal line widened to 7 points (for the page pictures'
+        // ink width), then undone.
+        DeckBench made(*opened, "border", 1);
+        ASSERT_TRUE(made.bench);
+        BorderChooserView& border = *made.bench->borderChooser();
+        DragSlider(made.harness, *border.thicknessSlider(), 7.5);
+        EXPECT_EQ(border.lineStyle()->GetThickness(), 7);
+        ASSERT_TRUE(Save(*opened, out / "hline.pptx"));
+        table += "hline.pptx 1 width 7\n";
+        EXPECT_TRUE(made.bench->host().undo());
+    }
     std::ofstream(out / "steps.txt") << table;
     std::string printed;
     const int status = RunLxml(out, printed);
