@@ -965,6 +965,30 @@ TEST(LinePagesOnDeck, ADeletedShapeIsRefusedAndPutBack)
     EXPECT_TRUE(refused);
 }
 
+// Bound to another object while open: the pages edit that one; an object
+// the page cannot edit is refused and the first stays bound.
+TEST(LinePagesOnDeck, RebindingTurnsThePagesToTheNewObject)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/shapes.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    DeckBench made(*opened, "border", 2);
+    ASSERT_TRUE(made.bench);
+    BorderChooserView& border = *made.bench->borderChooser();
+    KelmoLineStyle* cloud = border.lineStyle();
+    EXPECT_FALSE(made.bench->bindObject(4));
+    EXPECT_EQ(border.lineStyle(), cloud);
+    EXPECT_EQ(made.bench->host().boundShape()->GetLineStyle(), cloud);
+    ASSERT_TRUE(made.bench->bindObject(6));
+    EXPECT_NE(border.lineStyle(), cloud);
+    EXPECT_TRUE(border.showsArrowHeads());
+    const uint32_t start = made.steps();
+    border.didSelectRowAtIndexPath(border, { 2, 1 });
+    EXPECT_EQ(made.steps(), start + 1);
+    EXPECT_EQ(made.bench->host().boundShape()->GetLineStyle()->GetStyle(), 1);
+    EXPECT_EQ(cloud->GetStyle(), 0);
+}
+
 TEST(LinePagesOnDeck, PanelsRefuseWhatTheyCannotEdit)
 {
     RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/shapes.pptx");

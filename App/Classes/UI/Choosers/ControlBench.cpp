@@ -247,6 +247,8 @@ bool ControlBench::bindObject(int64_t object)
 {
     if (!m_host.bindObject(object))
         return false;
+    if (IsLinePanel(m_setup.panel))
+        return rebindLinePages(object);
     KelmoFillStyle* fill = m_host.boundFillStyle();
     if (m_setup.panel == "fill" && !fill) {
         say("refused: drawing object " + std::to_string(object) + " has no fill to choose");

@@ -226,6 +226,9 @@ private:
     void lineChanged(uint32_t mask);
     void lineSliderEnded();
     void showLineRefused();
+    // The pages turned to the object the host was just bound to; refused
+    // (the host bound back) for one the panel cannot edit.
+    bool rebindLinePages(int64_t object);
     void opacityChanged(double value, bool dragging);
     void hookLineSliders();
     void forgetLinePages();

@@ -182,6 +182,36 @@ void ControlBench::showLinePanel()
     hookLineSliders();
 }
 
+bool ControlBench::rebindLinePages(int64_t object)
+{
+    const int64_t before = m_setup.object;
+    m_setup.object = object;
+    if (std::string why = linePanelRefusal(); !why.empty()) {
+        say("refused: " + why);
+        m_setup.object = before;
+        m_host.bindObject(before);
+        return false;
+    }
+    KelmoLineStyle* line = m_host.boundLineStyle();
+    if (m_line && m_line->border) {
+        m_line->border->SetLineStyle(line);
+        m_line->border->setHandleArrowHeads(DynamicCast<KelmoLine>(line->GetShape()) != nullptr);
+        m_line->border->reloadFromLineStyle();
+    }
+    if (m_line && m_line->effects)
+        m_line->effects->SetKelmoGraphicObjectBase(DynamicCast<KelmoGraphicObjectBase>(line->GetShape()));
+    if (m_line && m_line->arrowheads) {
+        auto* shown = DynamicCast<KelmoLine>(line->GetShape());
+        m_line->arrowheads->setLineObject(shown);
+        if (UIArrowChooserView* grid = m_line->arrowheads->chooserView()) {
+            grid->setLineObject(shown);
+            grid->setNeedsDisplay();
+        }
+    }
+    say("object " + std::to_string(object));
+    return true;
+}
+
 void ControlBench::hookLineSliders()
 {
     if (!m_line)
