@@ -779,6 +779,29 @@ TEST(LinePagesOnDocument, ChangesAreStepsOfTheDocumentAndUndoWritesTheSourceBack
     EXPECT_EQ(undone.find("longDash"), std::string::npos) << undone;
     bench.reset();
     harness.advance(1);
+
+    // The line (item 0): a diamond at its end, one step, undone.
+    ControlBench::Setup arrows;
+    arrows.panel = "arrowheads";
+    arrows.window = &harness.window();
+    arrows.document = opened->GetWordDocument();
+    arrows.object = 0;
+    bench = ControlBench::open(std::move(arrows), &error);
+    ASSERT_TRUE(bench) << error;
+    bench->begin();
+    harness.advance(0.5);
+    UIArrowChooserView* grid = bench->arrowheadPage()->chooserView();
+    ASSERT_TRUE(grid);
+    const uint32_t before = history.GetUndoActionCount();
+    harness.tap(harness.pointInView(*grid, { grid->bounds().width * 3 / 4, 125 }));
+    harness.advance(0.5);
+    EXPECT_EQ(history.GetUndoActionCount(), before + 1);
+    const std::string diamond = DocumentXML(*opened);
+    EXPECT_NE(diamond.find("endarrow=\"diamond\""), std::string::npos) << diamond;
+    EXPECT_TRUE(bench->host().undo());
+    EXPECT_EQ(DocumentXML(*opened).find("endarrow=\"diamond\""), std::string::npos);
+    bench.reset();
+    harness.advance(1);
 }
 
 // A sheet's drawing: where the workbook's writer keeps no drawing edits the
