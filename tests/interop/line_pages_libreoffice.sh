@@ -26,12 +26,12 @@ TESTS="${KELMO_BINARY_DIR:-build/test}/tests/ControlsTests"
 [ -x "$TESTS" ] || { echo "SKIP: $TESTS is not built"; exit 77; }
 [ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "SKIP: the corpus is missing"; exit 77; }
 
-"$TESTS" --gtest_brief=1 --gtest_filter=LinePagesOnDeck.EachChangeIsOneStepUndoneAndTheSavedLineReadsIt >/dev/null
-DECKS="${KELMO_BINARY_DIR:-build/test}/line-pages"
-[ -f "$DECKS/steps.txt" ] || { echo "FAIL: the line page test wrote no steps"; exit 1; }
-
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+DECKS="$WORK/decks"
+KELMO_LINE_PAGES_DIR="$DECKS" "$TESTS" --gtest_brief=1 \
+  --gtest_filter=LinePagesOnDeck.EachChangeIsOneStepUndoneAndTheSavedLineReadsIt >/dev/null
+[ -f "$DECKS/steps.txt" ] || { echo "FAIL: the line page test wrote no steps"; exit 1; }
 "$PY" "$HERE/libreoffice.py" convert --to odp --outdir "$WORK" \
   "$DECKS/source.pptx" "$DECKS/width.pptx" "$DECKS/dash.pptx" "$DECKS/colour.pptx" "$DECKS/off.pptx" \
   "$DECKS/arrows.pptx" "$DECKS/hline.pptx" >/dev/null

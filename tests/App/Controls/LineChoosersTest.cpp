@@ -42,6 +42,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -623,7 +624,11 @@ TEST(LinePagesOnDeck, EachChangeIsOneStepUndoneAndTheSavedLineReadsIt)
     RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/shapes.pptx");
     if (!opened || !opened->GetPresentation())
         GTEST_SKIP() << "corpus deck not found";
-    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "line-pages";
+    // A check that reads the decks names its own folder, so a run beside
+    // this suite's never shares one.
+    const char* asked = std::getenv("KELMO_LINE_PAGES_DIR");
+    const std::filesystem::path out
+        = asked && *asked ? std::filesystem::path(asked) : std::filesystem::path(KELMO_BINARY_DIR) / "line-pages";
     std::filesystem::create_directories(out);
     ASSERT_TRUE(Save(*opened, out / "source.pptx"));
     std::string table;
