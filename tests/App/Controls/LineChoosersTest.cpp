@@ -308,6 +308,36 @@ TEST(BorderChooser, ColourPageSetsTheColourAndNoFillSwitchesTheLineOff)
     EXPECT_EQ(reports.masks.size(), 3u);
 }
 
+TEST(BorderChooser, ColoursOfEveryAlphaGiveTheirOpacityAndAlphaZeroNoLine)
+{
+    struct Case {
+        uint32_t colour;
+        bool on;
+        double opacity;
+    };
+    const Case cases[]
+        = { { 0x123456FF, true, 1 }, { 0x123456FE, true, 254 / 255.0 }, { 0x1234567F, true, 127 / 255.0 },
+              { 0x12345601, true, 1 / 255.0 }, { 0x12345600, false, 0 }, { 0xFFFFFF00, false, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        Reports reports;
+        Ref<KelmoLine> line = LineWith(3, 0, true);
+        Ref<BorderChooserView> chooser = BorderOn(line->GetLineStyle(), reports, false);
+        Shown shown(*chooser);
+        shown.tapRow(*chooser, { 1, 0 });
+        ASSERT_TRUE(chooser->colorPage());
+        chooser->colorPage()->chooserView()->colorWasChosen(c.colour);
+        EXPECT_EQ(line->GetLineStyle()->GetHasLine(), c.on);
+        ASSERT_EQ(reports.masks.size(), 1u);
+        EXPECT_EQ(reports.masks[0], c.on ? 16u : 4u);
+        if (c.on) {
+            EXPECT_EQ(line->GetLineStyle()->GetColor_(), c.colour | 0xFF);
+            EXPECT_NEAR(line->GetLineStyle()->GetOpacity(), c.opacity, 0.005);
+            EXPECT_EQ(chooser->previewRect()->selectedColor() & 0xFFFFFF00u, c.colour & 0xFFFFFF00u);
+        }
+    }
+}
+
 TEST(BorderChooser, HostileThicknessesAreShownInTheSlidersRange)
 {
     struct Case {

@@ -349,8 +349,9 @@ void BorderChooserView::propertiesChangedInPageableFillChooserView(PageableFillC
     if (!fill || !m_pLineStyle)
         return;
     Ref<BorderChooserView> keep(*this);
-    if (fill->GetFillType() == KelmoFillStyle::kFillNone) {
-        // No colour is no outline, as the switch makes it.
+    if (fill->GetFillType() == KelmoFillStyle::kFillNone || !(QuvAdaptors::opacity(*fill) > 0)) {
+        // No colour, or one that cannot be seen, is no outline, as the
+        // switch makes it.
         if (m_pLineStyle->GetHasLine()) {
             m_pLineStyle->SetHasLine(false);
             if (m_borderOnOff)

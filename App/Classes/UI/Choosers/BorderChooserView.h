@@ -12,9 +12,9 @@
 //   its line), so an undo that takes the object out of its document while
 //   the page is open leaves nothing freed behind: the writes reach only
 //   the detached object, and the host refuses them.
-// - "No Fill" on the colour page switches the outline off (mask 4), as the
-//   switch does: an outline of alpha 0 would keep width and dashes in the
-//   file while nothing shows.
+// - "No Fill" (or any colour of alpha 0) on the colour page switches the
+//   outline off (mask 4), as the switch does: an outline of alpha 0 would
+//   keep width and dashes in the file while nothing shows.
 // - The width label reads in points ("%dpt"): the value is a thickness in
 //   points.
 // - Thicknesses that are not finite or below 0 count as 0, and above the
