@@ -634,10 +634,11 @@ std::string DocumentXML(ServiceDocument& opened)
     return xml;
 }
 
-int RunLxml(const std::filesystem::path& folder, std::string& printed)
+// One of this folder's lxml checks over a folder of saved decks: its exit
+// status (77: lxml missing), what it printed in printed.
+int RunLxml(const char* checker, const std::filesystem::path& folder, std::string& printed)
 {
-    const std::filesystem::path script
-        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_line_pages.py";
+    const std::filesystem::path script = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / checker;
     const std::string command = "/usr/bin/python3 " + script.string() + " " + folder.string() + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -755,7 +756,7 @@ TEST(LinePagesOnDeck, EachChangeIsOneStepUndoneAndTheSavedLineReadsIt)
     }
     std::ofstream(out / "steps.txt") << table;
     std::string printed;
-    const int status = RunLxml(out, printed);
+    const int status = RunLxml("check_line_pages.py", out, printed);
     if (status == 77)
         GTEST_SKIP() << printed;
     EXPECT_EQ(status, 0) << printed;
@@ -960,16 +961,9 @@ TEST(LinePagesOnDeck, OutlinedShapesOfTheCorpusDecks)
     }
     if (decks == 0)
         GTEST_SKIP() << "no corpus deck has an outlined shape on its first slide";
-    const std::filesystem::path script
-        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_line_sweep.py";
-    FILE* pipe = ::popen(("/usr/bin/python3 " + script.string() + " " + out.string() + " 2>&1").c_str(), "r");
-    ASSERT_TRUE(pipe);
     std::string printed;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        printed += buffer;
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+    const int status = RunLxml("check_line_sweep.py", out, printed);
+    if (status == 77)
         GTEST_SKIP() << printed;
     EXPECT_EQ(status, 0) << printed;
 }
