@@ -21,7 +21,13 @@
 //   rectangles filled and stroked on raw Cairo;
 // - the brightness and contrast filter over a 4000 x 3000 picture (its
 //   peer: bench/brightness_contrast_numpy_peer.py, numpy's k x p + o over
-//   the same pixels).
+//   the same pixels);
+// - the arrowhead grid drawn (the chooser frame over its eight example
+//   line frames), against the eight lines and their heads drawn through
+//   the graphics context without frames;
+// - 1,000 width-slider steps of the border page on a shape of a 200-slide
+//   deck, each the page's change (the line style, so the slide's part)
+//   and a redraw of the slide view, against the 1,000 redraws alone.
 
 #include "tests/UI/controls_gallery/ControlsGallery.h"
 
@@ -42,7 +48,17 @@
 #include "Engine/Document/Tree/TextRun.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UITextField.h"
+#include "App/Classes/UI/Choosers/ArrowheadViewController.h"
+#include "App/Classes/UI/Choosers/BorderChooserView.h"
 #include "App/Classes/UI/Choosers/FillChooserView.h"
+#include "App/Classes/Slides/SingleSlideView.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
+#include "Platform/UI/UISlider.h"
 #include "App/Classes/UI/Choosers/ShapeChooserView.h"
 #include "App/Classes/UI/Choosers/TableChooserView.h"
 #include "App/Classes/UI/Frames/PathAction.h"
@@ -752,6 +768,160 @@ void BM_LoneTextFieldKeystrokesFloor(benchmark::State& state)
         double(kSearchKeys) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoneTextFieldKeystrokesFloor)->Unit(benchmark::kMillisecond);
+
+// ---- The line pages ----
+
+// The grid in a window of its own size, drawn whole each time.
+void BM_ArrowheadGridDraw(benchmark::State& state)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    Ref<KelmoLine> line = KelmoLine::Create(nullptr);
+    line->SetStartArrowheadStyle(1);
+    line->SetEndArrowheadStyle(3);
+    Ref<UIArrowChooserView> grid = UIArrowChooserView::initWithFrame({ 0, 0, 300, 250 });
+    grid->setLineObject(line.get());
+    harness.window().addSubview(*grid);
+    grid->layoutIfNeeded();
+    for (auto _ : state) {
+        grid->setNeedsDisplay();
+        for (UIView* example : grid->subviews())
+            example->setNeedsDisplay();
+        RefPtr<GraphicsContext> image = harness.render(1);
+        benchmark::DoNotOptimize(image.get());
+    }
+}
+BENCHMARK(BM_ArrowheadGridDraw)->Unit(benchmark::kMicrosecond);
+
+// The eight example lines, 6 wide, with their 6 x 6 heads (arrow, diamond,
+// oval, stealth at one end), on a surface of the harness window's size.
+void BM_ArrowheadGridCanvasFloor(benchmark::State& state)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    const GraphicsRect window = harness.window().bounds();
+    for (auto _ : state) {
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(int(window.width), int(window.height));
+        context->Clear({ 1, 1, 1, 1 });
+        context->SetFillColor({ 0, 0, 0, 1 });
+        context->SetStrokeColor({ 0, 0, 0, 1 });
+        context->SetLineWidth(6);
+        for (int n = 0; n < 8; ++n) {
+            const double x0 = n % 2 ? 160 : 10, y = 50.0 * (n / 2 + 1) + 25;
+            context->BeginPath();
+            context->MoveTo(x0 + 10, y);
+            context->LineTo(x0 + 90, y);
+            context->StrokePath();
+            const double tip = n % 2 ? x0 + 90 : x0 + 10, back = n % 2 ? -6 : 6;
+            context->BeginPath();
+            switch (n / 2) {
+            case 0:
+            case 3:
+                context->MoveTo(tip, y);
+                context->LineTo(tip + back, y - 3);
+                context->LineTo(tip + back, y + 3);
+                context->ClosePath();
+                context->FillPath();
+                break;
+            case 1:
+                context->MoveTo(tip, y - 3);
+                context->LineTo(tip + 3, y);
+                context->LineTo(tip, y + 3);
+                context->LineTo(tip - 3, y);
+                context->ClosePath();
+                context->FillPath();
+                break;
+            default:
+                context->FillEllipse({ tip - 3, y - 3, 6, 6 });
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(context->GetPixel(60, 75));
+    }
+}
+BENCHMARK(BM_ArrowheadGridCanvasFloor)->Unit(benchmark::kMicrosecond);
+
+constexpr int kWidthSteps = 1000;
+
+// The corpus deck's slides cloned to 200, its first slide in a slide view,
+// and the border page over the cloud shape's line.
+struct LineDeck {
+    LineDeck()
+    {
+        const char* shared = std::getenv("KELMO_SHARED_DIR");
+        const std::string path
+            = std::string(shared && *shared ? shared : "../shared") + "/corpus/poi/slideshow/shapes.pptx";
+        DocumentService::OpenRequest request;
+        opened = DocumentService::OpenFile(path, request).document;
+        deck = opened ? opened->GetPresentation() : nullptr;
+        if (!deck)
+            return;
+        const uint32_t originals = deck->GetSlideCount();
+        for (uint32_t i = 0; deck->GetSlideCount() < 200; ++i)
+            if (!deck->CloneSlide(deck->FindSlideByIndex(i % originals), deck->GetSlideCount()))
+                break;
+        Slide* slide = deck->FindSlideByIndex(0);
+        view = SingleSlideView::initWithFrame({ 0, 0, 800, 600 }, deck->GetSlideWidth());
+        harness.window().addSubview(*view);
+        view->setPage(slide);
+        KelmoObjectGroup* objects = slide->GetObjects();
+        auto* shape = objects && objects->GetSubObjectCount() > 2
+            ? DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(2))
+            : nullptr;
+        if (!shape)
+            return;
+        border = BorderChooserView::initWithFrame({ 0, 0, 320, 480 });
+        border->SetLineStyle(shape->GetLineStyle());
+        harness.window().addSubview(*border);
+        border->reloadData();
+        border->layoutIfNeeded();
+        harness.render(1);
+    }
+    void redraw()
+    {
+        for (UIView* frame : view->subviews())
+            frame->setNeedsDisplay();
+        RefPtr<GraphicsContext> image = harness.render(1);
+        benchmark::DoNotOptimize(image.get());
+    }
+    UITestHarness harness { UIScreenProfile::Tablet() };
+    RefPtr<ServiceDocument> opened;
+    PresentationDocument* deck = nullptr;
+    RefPtr<SingleSlideView> view;
+    RefPtr<BorderChooserView> border;
+};
+
+void BM_WidthSliderStepsOnDeck(benchmark::State& state)
+{
+    LineDeck made;
+    UISlider* slider = made.border ? made.border->thicknessSlider() : nullptr;
+    if (!slider) {
+        state.SkipWithError("no corpus deck or no slider");
+        return;
+    }
+    for (auto _ : state)
+        for (int i = 0; i < kWidthSteps; ++i) {
+            slider->setValue(1 + i % 25);
+            made.border->thicknessChanged(*slider);
+            made.redraw();
+        }
+    state.counters["us/step"] = benchmark::Counter(
+        double(kWidthSteps) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WidthSliderStepsOnDeck)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WidthSliderRedrawFloor(benchmark::State& state)
+{
+    LineDeck made;
+    if (!made.border) {
+        state.SkipWithError("no corpus deck");
+        return;
+    }
+    for (auto _ : state)
+        for (int i = 0; i < kWidthSteps; ++i)
+            made.redraw();
+    state.counters["us/step"] = benchmark::Counter(
+        double(kWidthSteps) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WidthSliderRedrawFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

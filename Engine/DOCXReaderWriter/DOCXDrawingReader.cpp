@@ -805,11 +805,14 @@ void DrSetupLine(const DrHere& shape, KelmoGraphicObjectBase& graphic)
     if (!stroke)
         return;
     std::u16string dash = DrAttrText(stroke, u"dashstyle");
-    int style = dash == u"dot" ? 1
-        : dash == u"dash"      ? 2
-        : dash == u"lgDash"    ? 3
-        : dash == u"1 1"       ? (DrAttrText(stroke, u"endcap") == u"round" ? 4 : 1)
-                               : 0;
+    // The writer's names read back as what it wrote them for (longDash 3,
+    // shortDot 4).
+    int style = dash == u"dot"                     ? 1
+        : dash == u"dash"                          ? 2
+        : dash == u"lgDash" || dash == u"longDash" ? 3
+        : dash == u"shortDot"                      ? 4
+        : dash == u"1 1"                           ? (DrAttrText(stroke, u"endcap") == u"round" ? 4 : 1)
+                                                   : 0;
     line->SetStyle_(style);
     if (RefPtr<String> opacity = DrAttr(stroke, u"opacity"))
         line->SetOpacity_(DOCXDrawingReader::GetRealValue(opacity->View()));

@@ -394,8 +394,13 @@ bool BenchKey(Bench& made, const std::string& name, bool control, bool shift)
     const char key = char(std::tolower(static_cast<unsigned char>(name[0])));
     if (key != 's' && key != 'z')
         return false;
-    if (made.screen)
-        return made.screen->keyCommand(std::string(1, key), true, shift || name == "Z");
+    if (made.screen) {
+        const bool done = made.screen->keyCommand(std::string(1, key), true, shift || name == "Z");
+        // The editor's undo changed what a panel edits from.
+        if (key == 'z' && made.bench)
+            made.bench->host().documentChanged();
+        return done;
+    }
     // A container's plain text saves and undoes through its own screen.
     if (made.text && made.containerEntry)
         return false;

@@ -584,7 +584,7 @@ const KelmoCommandRegistration s_viewCommand({
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | --panel help FILE [-o "
     "OUT.png] | "
     "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|highlight|shapes|tables|insert|tabs|"
-    "toolbar|search [--object N] [-o OUT | --container DIR] FILE",
+    "toolbar|search|border|arrowheads|effects [--object N] [-o OUT | --container DIR] FILE",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
     "movies read-only)",
@@ -687,6 +687,12 @@ const KelmoCommandRegistration s_viewCommand({
     "           of the page's commands (--idiom phone: above the keyboard)\n"
     "  search   the find bar: Next, Previous, its options, Replace and\n"
     "           Replace All (one undo step); both say where their controls are\n"
+    "  border   drawing object N's line page (--object): Border switch, Color\n"
+    "           (a colour page; No Fill switches the line off), Width (1 to 25\n"
+    "           points), Arrowheads for a line, the five dash rows; each change\n"
+    "           one undo step, a slider drag one; the masks are printed\n"
+    "  arrowheads  the arrowhead grid of line N: a cell sets that end\n"
+    "  effects  the opacity slider of object N's own fill\n"
     "  A deck opens in its editor beside its strip, a workbook in the sheet\n"
     "  editor, with the panel over them; a container's plain text opens as\n"
     "  the app opens it (editable, Control + S saving through its entry, the\n"

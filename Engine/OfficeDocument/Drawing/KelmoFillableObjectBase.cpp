@@ -42,4 +42,16 @@ void KelmoFillableObjectBase::Copy_(KelmoObjectBase& dst) const
         m_pFillStyle->Copy_(*target->GetOrCreateFillStyle());
 }
 
+KelmoFillStyle* KelmoFillableObjectBase::GetDisplayFillStyle() const
+{
+    const Object* at = this;
+    for (int step = 0; at && step <= kMaxFillParents; ++step) {
+        if (const auto* fillable = DynamicCast<KelmoFillableObjectBase>(at); fillable && fillable->GetFillStyle())
+            return fillable->GetFillStyle();
+        const auto* object = DynamicCast<KelmoObjectBase>(at);
+        at = object ? object->GetParent() : nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace kelmo

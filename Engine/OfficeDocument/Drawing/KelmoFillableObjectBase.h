@@ -16,6 +16,10 @@ public:
     KelmoFillStyle* GetOrCreateFillStyle();
     // Borrowed; none until made.
     KelmoFillStyle* GetFillStyle() const { return m_pFillStyle.get(); }
+    // The fill the object is drawn with: its own, else the nearest parent's
+    // that has one (at most kMaxFillParents up), else none. Borrowed.
+    static constexpr int kMaxFillParents = 64;
+    KelmoFillStyle* GetDisplayFillStyle() const;
     // Shares the fill; its parent becomes this object. Null removes it.
     void SetFillStyle_(KelmoFillStyle* fill);
 

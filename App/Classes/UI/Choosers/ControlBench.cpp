@@ -205,7 +205,8 @@ private:
 const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
-        "fill-color", "highlight", "shapes", "tables", "insert", "tabs", "toolbar", "search" };
+        "fill-color", "highlight", "shapes", "tables", "insert", "tabs", "toolbar", "search", "border", "arrowheads",
+        "effects" };
     return names;
 }
 
@@ -235,6 +236,9 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
         return fail(bench->m_setup.object < 0
                 ? "the fill panel needs a drawing object (--object N)"
                 : "drawing object " + std::to_string(bench->m_setup.object) + " has no fill to choose");
+    if (IsLinePanel(bench->m_setup.panel))
+        if (std::string why = bench->linePanelRefusal(); !why.empty())
+            return fail(why);
     ControlBench* held = bench.get();
     bench->m_host.refused = [held](const std::string& message) { held->say("refused: " + message); };
     if (bench->m_setup.redraw)
@@ -246,6 +250,8 @@ bool ControlBench::bindObject(int64_t object)
 {
     if (!m_host.bindObject(object))
         return false;
+    if (IsLinePanel(m_setup.panel))
+        return rebindLinePages(object);
     KelmoFillStyle* fill = m_host.boundFillStyle();
     if (m_setup.panel == "fill" && !fill) {
         say("refused: drawing object " + std::to_string(object) + " has no fill to choose");
@@ -296,6 +302,7 @@ ControlBench::~ControlBench()
         m_insertTarget->forget();
     if (m_insertChooser)
         m_insertChooser->setDelegate(nullptr);
+    forgetLinePages();
     m_busy.reset();
     if (m_popover)
         m_popover->dismissPopoverAnimated(false);
@@ -343,6 +350,8 @@ void ControlBench::begin()
         showInsert();
     else if (m_setup.panel == "tabs")
         showTabs();
+    else if (IsLinePanel(m_setup.panel))
+        showLinePanel();
 }
 
 void ControlBench::showShapes()

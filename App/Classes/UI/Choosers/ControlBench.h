@@ -26,7 +26,11 @@
 // under the caret; "insert" the insert-object chooser with its three pages
 // (pictures of the container, tables, shapes), each pick inserted at the
 // caret as one undo step, the chooser staying open for the next; "tabs" a
-// segments navigation controller of three titled pages. On a deck the
+// segments navigation controller of three titled pages; "border" the
+// bound object's line page, "arrowheads" the arrowhead page of a bound
+// line and "effects" its opacity page (ControlBenchLine.cpp), each in a
+// one-page tabbed panel whose container pushes their pages, each report one
+// undo step (a slider drag, from touch down to touch up, one step). On a deck the
 // objects are the slide on show's shapes, on a workbook the sheet's drawing
 // objects.
 
@@ -51,6 +55,10 @@ class DocumentBase;
 class PresentationDocument;
 class Slide;
 class Workbook;
+class ArrowheadViewController;
+class BorderChooserView;
+class EffectsChooserView;
+class SwitchableViewController;
 class ColorChooserViewController;
 class FillColorViewController;
 class FontPicker;
@@ -61,6 +69,7 @@ class PageableShapeChooserView;
 class PageableTableChooserView;
 class SegmentsNavigationController;
 class UINavigationController;
+class UISlider;
 namespace wp {
 struct TableProperties;
 }
@@ -167,6 +176,12 @@ public:
     PageableTableChooserView* tableChooser() const { return m_tableChooser.get(); }
     NewNoteObjectViewController* insertChooser() const { return m_insertChooser.get(); }
     SegmentsNavigationController* segments() const { return m_segments.get(); }
+    // The line pages (none for another panel).
+    BorderChooserView* borderChooser() const;
+    EffectsChooserView* effectsChooser() const;
+    ArrowheadViewController* arrowheadPage() const;
+    SwitchableViewController* linePanel() const;
+    UINavigationController* navigationPane() const { return m_navigationPane.get(); }
 
     // Shows the panel (the alert shown, the pane presented, the busy
     // overlay ready).
@@ -217,6 +232,25 @@ private:
     void insertShapePicked(KelmoObjectBase& example);
     void showPicturesDisabled();
     class InsertTarget;
+    // The line pages (ControlBenchLine.cpp).
+    static bool IsLinePanel(const std::string& panel);
+    // Why the bound object cannot be shown on the line page; empty: it can.
+    std::string linePanelRefusal() const;
+    void showLinePanel();
+    void lineChanged(uint32_t mask);
+    void lineSliderEnded();
+    void showLineRefused();
+    // The pages turned to the object the host was just bound to; refused
+    // (the host bound back) for one the panel cannot edit.
+    bool rebindLinePages(int64_t object);
+    void opacityChanged(double value, bool dragging);
+    void hookLineSliders();
+    void forgetLinePages();
+    class LineTarget;
+    struct LinePages;
+    struct LinePagesGone {
+        void operator()(LinePages* pages) const;
+    };
 
     Setup m_setup;
     PanelHost m_host;
@@ -245,6 +279,7 @@ private:
     RefPtr<NewNoteObjectViewController> m_insertChooser;
     RefPtr<UINavigationController> m_navigationPane;
     RefPtr<SegmentsNavigationController> m_segments;
+    std::unique_ptr<LinePages, LinePagesGone> m_line;
 };
 
 } // namespace kelmo

@@ -191,6 +191,7 @@ bool PanelHost::bindObject(int64_t index)
         return refuse("drawing object " + std::to_string(index) + " has no item");
     m_object = item;
     m_fillBefore = fillState();
+    m_lookBefore = lookState();
     return true;
 }
 
@@ -453,8 +454,16 @@ bool PanelHost::applyParagraphShading(uint32_t colour)
     return true;
 }
 
+void PanelHost::inOneStep(const std::function<void()>& edit)
+{
+    OneStep step(*m_document);
+    edit();
+}
+
 void PanelHost::redraw(bool layout)
 {
+    // Each step, undo and redo: a page edits on from what is now there.
+    m_lookBefore = lookState();
     if (m_view && layout) {
         if (DocumentInfo* info = m_view->documentInfo())
             info->invalidateLayoutFrom(0);

@@ -29,6 +29,7 @@ class DocumentBase;
 class DocumentPosition;
 class FloatingItem;
 class KelmoFillStyle;
+class KelmoLineStyle;
 class KelmoObjectBase;
 class UIImage;
 namespace wp {
@@ -142,6 +143,35 @@ public:
     // editing boundFillStyle): the change becomes one undo step of the
     // document and the page redraws. A change to nothing is no step.
     bool commitObjectFill();
+    // ---- The border, arrowhead and effects pages (PanelHostLine.cpp) ----
+    // The bound object's line style, for a page that edits it in place
+    // (none without a bound shape). Its outline, arrowheads and fill
+    // opacity as the document's history last left them are kept.
+    KelmoLineStyle* boundLineStyle();
+    // The bound object's own fill opacity set in place, through the fill's
+    // public setters; false (refused) without a fill of its own.
+    bool setObjectOpacityInPlace(double opacity);
+    // What a page changed in place becomes one undo step of the document
+    // (a refusal takes it back); a change to nothing is no step.
+    bool commitObjectLook();
+    // The document changed outside the host (the editor's own undo): the
+    // pages edit on from what it holds now.
+    void documentChanged();
+    // The outline, arrowheads and fill opacity of the bound object.
+    struct LookState {
+        bool hasLine = false;
+        uint32_t colour = 0x000000FF; // engine RGBA
+        double thickness = 0;
+        int dash = 0;
+        double lineOpacity = 1;
+        bool line = false; // has arrowheads
+        int startArrow = 0;
+        int endArrow = 0;
+        bool hasFill = false;
+        double fillOpacity = 1;
+        bool same(const LookState& other) const;
+    };
+    LookState lookState() const;
 
     // Applies the report as one undo step; false (with lastRefusal) when
     // refused. A report that changes nothing is accepted without a step.
@@ -203,6 +233,10 @@ private:
     // points), or an inch square for an extent of no usable size.
     static std::pair<double, double> InsertedSizeInches(KelmoObjectBase& copy);
     bool sheetShapeStillPresent() const;
+    bool commitShapeLook();
+    void putBackLook();
+    // Runs edit as one undo step of the word-processing document.
+    void inOneStep(const std::function<void()>& edit);
     bool commitShapeFill();
     bool applyShapeFill(uint32_t colour);
     bool applyCellFill(uint32_t colour);
@@ -255,6 +289,8 @@ private:
     RefPtr<Object> m_keptBefore;
     // The bound object's fill as the document's history last left it.
     FillState m_fillBefore;
+    // The bound object's look as the document's history last left it.
+    LookState m_lookBefore;
     std::string m_refusal;
 };
 

@@ -142,6 +142,7 @@ bool PanelHost::bindShape(const std::vector<KelmoObjectBase*>& objects, int64_t 
     m_shape = shape;
     m_shapeHome = home;
     m_fillBefore = fillState();
+    m_lookBefore = lookState();
     OfficeProtocolInfo* info = shape->GetProtocolInfo();
     m_keptBefore = info ? info->KeepShapeProperties(shape) : nullptr;
     return true;

@@ -114,4 +114,20 @@ RefPtr<BaseOfficeDocumentFrameView> MakeExampleFrame(
     return preview;
 }
 
+bool ExampleLine::getStartPoint(GraphicsPoint* outStart, GraphicsPoint* outEnd) const
+{
+    if (!ExampleFrame<LineFrameView>::getStartPoint(outStart, outEnd))
+        return false;
+    KelmoObjectBase* object = dorvelItem();
+    double l = 0, t = 0, r = 0, b = 0;
+    object->GetDisplayExtent(&l, &t, &r, &b);
+    const double dx = UnitFromLogicalUnit(l) - kMargin, dy = UnitFromLogicalUnit(t) - kMargin;
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return true;
+    for (GraphicsPoint* point : { outStart, outEnd })
+        if (point)
+            *point = { point->x + dx, point->y + dy };
+    return true;
+}
+
 } // namespace kelmo

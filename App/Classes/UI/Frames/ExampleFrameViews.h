@@ -60,6 +60,9 @@ public:
     double GetFrameMargin(double) const override { return kMargin; }
     double getArrowHeadLength(KelmoComplexShapeWithLine*, bool) const override { return kArrowHeadSize; }
     double getArrowHeadWidth(KelmoComplexShapeWithLine*, bool) const override { return kArrowHeadSize; }
+    // The ends where the stroke lies: a preview's origin is its parent's,
+    // so a line placed away from the margin has its heads moved with it.
+    bool getStartPoint(GraphicsPoint* outStart, GraphicsPoint* outEnd) const override;
 
 private:
     using ExampleFrame::ExampleFrame;
