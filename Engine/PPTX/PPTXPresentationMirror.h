@@ -38,6 +38,7 @@ public:
         Object* part, uint32_t rows, uint32_t columns, double left, double top, double right, double bottom) override;
     KelmoObjectBase* ReadSlideObject(Slide& slide, Object* element) override;
     RefPtr<Object> KeepElement(Object* element) override;
+    Object* FindElementLike(Object* part, Object* kept) override;
     RefPtr<Object> PutElement(Object* part, Object* live, Object* kept) override;
     bool EditTableCell(Object* part, Object* frame, const PresentationTableCellEdit& edit) override;
     void MoveSlide(Object* part, uint32_t to) override;

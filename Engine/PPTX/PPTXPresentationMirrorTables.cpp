@@ -35,6 +35,35 @@ RefPtr<Object> PPTXPresentationMirror::KeepElement(Object* element)
     return tag ? RefPtr<Object>(tag->Clone()) : nullptr;
 }
 
+namespace {
+
+// The id of the element's own non-visual drawing properties ("p:cNvPr" in
+// its first child); none.
+RefPtr<String> DrawingIdOf(const XMLTag& element)
+{
+    XMLTag* nonVisual = element.GetSubTagCount() ? element.GetSubTag(0) : nullptr;
+    static constexpr std::u16string_view kProperties[] = { u"cNvPr" };
+    XMLTag* properties = nonVisual ? PPTXSlideXML::ChildByLocal(*nonVisual, kProperties) : nullptr;
+    return properties ? properties->GetUnquotedAttributeValue(KSTR("id")) : nullptr;
+}
+
+} // namespace
+
+Object* PPTXPresentationMirror::FindElementLike(Object* part, Object* kept)
+{
+    auto* slide = DynamicCast<PPTXSlideBase>(part);
+    auto* copy = DynamicCast<XMLTag>(kept);
+    RefPtr<String> id = copy ? DrawingIdOf(*copy) : nullptr;
+    if (!slide || !id)
+        return nullptr;
+    for (XMLTag* element : PPTXHelper::GetShapeTags(*slide, *m_package)) {
+        RefPtr<String> each = DrawingIdOf(*element);
+        if (each && each->View() == id->View() && PPTXSlideXML::Local(*element) == PPTXSlideXML::Local(*copy))
+            return element;
+    }
+    return nullptr;
+}
+
 RefPtr<Object> PPTXPresentationMirror::PutElement(Object* part, Object* live, Object* kept)
 {
     auto* slide = DynamicCast<PPTXSlideBase>(part);

@@ -294,6 +294,9 @@ public:
     // put in live's place, or at the end of the part's shape tree without
     // live: the element now there (none when it could not be put).
     virtual RefPtr<Object> KeepElement(Object* /*element*/) { return nullptr; }
+    // The part's top-level drawing object of the same drawing id as kept
+    // (a copy of one); none.
+    virtual Object* FindElementLike(Object* /*part*/, Object* /*kept*/) { return nullptr; }
     virtual RefPtr<Object> PutElement(Object* /*part*/, Object* /*live*/, Object* /*kept*/) { return nullptr; }
     // One cell of a table frame changed; false when it has no such cell.
     virtual bool EditTableCell(Object* /*part*/, Object* /*frame*/, const PresentationTableCellEdit&) { return false; }

@@ -70,33 +70,35 @@ RefPtr<Object> ShowFrame(Slide& slide, Object* live, Object* state)
     return now;
 }
 
+// The frame is found by its drawing id each time: every step and undo puts
+// a new element in its place.
 class TableFrameUndoAction final : public UndoAction {
 public:
-    static Ref<TableFrameUndoAction> Create(Slide& slide, Ref<Object> live, RefPtr<Object> before, Ref<Object> after)
+    static Ref<TableFrameUndoAction> Create(Slide& slide, RefPtr<Object> before, Ref<Object> after)
     {
-        return adoptRef(new TableFrameUndoAction(slide, std::move(live), std::move(before), std::move(after)));
+        return adoptRef(new TableFrameUndoAction(slide, std::move(before), std::move(after)));
     }
     bool ApplyUndo(UndoCookie*) override { return put(m_before.get()); }
     bool ApplyRedo(UndoCookie*) override { return put(m_after.get()); }
 
 private:
-    TableFrameUndoAction(Slide& slide, Ref<Object> live, RefPtr<Object> before, Ref<Object> after)
+    TableFrameUndoAction(Slide& slide, RefPtr<Object> before, Ref<Object> after)
         : m_slide(slide),
-          m_live(std::move(live)),
           m_before(std::move(before)),
           m_after(std::move(after))
     {
     }
     bool put(Object* state)
     {
-        m_live = ShowFrame(*m_slide, m_live.get(), state);
-        return !state || m_live;
+        PresentationPPTXMirror* mirror = m_slide->GetPPTXMirror();
+        Object* live = mirror ? mirror->FindElementLike(m_slide->m_pPPTXSlideBase.get(), m_after.get()) : nullptr;
+        RefPtr<Object> now = ShowFrame(*m_slide, live, state);
+        return !state || now;
     }
 
     Ref<Slide> m_slide;
-    RefPtr<Object> m_live;
     RefPtr<Object> m_before;
-    RefPtr<Object> m_after;
+    Ref<Object> m_after;
 };
 
 // The edits run on the frame; the step recorded, or (refused) the frame
@@ -119,7 +121,7 @@ KelmoTable* RunStep(Slide& slide, Ref<Object> frame, RefPtr<Object> before, std:
         ShowFrame(slide, live ? live.get() : frame.get(), before.get());
         return RefuseTable(reason, "the slide could not read the table back: nothing was changed");
     }
-    Ref<TableFrameUndoAction> action = TableFrameUndoAction::Create(slide, *live, std::move(before), *after);
+    Ref<TableFrameUndoAction> action = TableFrameUndoAction::Create(slide, std::move(before), *after);
     OfficeUndoManager& manager = *deck.GetUndoManager();
     manager.StartTethering();
     manager.RegisterUndoAction_(action.get());
