@@ -414,6 +414,7 @@ UIScreenProfile BenchWindowProfile()
 //   tap-cell | alert-type TEXT | alert-tap TITLE | wait SECONDS | render PNG
 //   save OUT | slide N (a deck's) | select COL ROW COLS ROWS (a workbook's)
 //   object N (the panel bound to another drawing object)
+//   cell ROW COL TEXT (the bound slide table's cell typed)
 //   caret OFFSET (the insertion point at a glyph offset of the text)
 int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
     const std::string& container)
