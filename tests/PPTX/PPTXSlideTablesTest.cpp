@@ -7,7 +7,11 @@
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/PresentationTableEdits.h"
 #include "Engine/Presentation/Slide.h"
 
@@ -199,6 +203,45 @@ TEST(SlideTables, ACorpusTableIsRestyledInPlaceAndUndoneToItsBytes)
     ExpectSourceParts(source, Saved(*deck));
     ASSERT_EQ(TablesOf(slide).size(), 1u);
     EXPECT_EQ(uint32_t(slide.GetObjects()->GetObjectIndex(TablesOf(slide)[0])), place);
+}
+
+// The editor commits a cell's text by handing the cell's shape its text:
+// it reaches the cell's own element, the other cells keep theirs.
+TEST(SlideTables, ACellsTextCommittedByItsEditorReachesTheFile)
+{
+    RefPtr<Data> bytes = CorpusBytes("table-with-theme.pptx");
+    if (!bytes)
+        GTEST_SKIP() << "no shared corpus";
+    RefPtr<PresentationDocument> deck = Open(*bytes);
+    ASSERT_TRUE(deck);
+    std::vector<KelmoTable*> tables = TablesOf(*deck->GetSlides()[0]);
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_GE(tables[0]->GetRowCount(), 2u);
+    KelmoGraphicObjectBase* cell = tables[0]->GetRow(1)->GetCell(0)->GetRectangle();
+    ASSERT_TRUE(cell);
+    EmbeddedDocument* text = PresentationHelper::GetOrCreateShapeDocument(*cell);
+    ASSERT_TRUE(text);
+    RefPtr<DocumentPosition> start = text->GetOffsetPosition(0);
+    ASSERT_TRUE(start && text->InsertText(*start, u"Edited "));
+    cell->GetEmbeddedText(false)->SetEmbeddedDocument(text);
+    const std::string part = Saved(*deck)["ppt/slides/slide1.xml"];
+    EXPECT_EQ(Count(part, "Edited "), 1u);
+    EXPECT_EQ(Count(part, "<a:t>Abc</a:t>"), 1u) << "the header cell keeps its text";
+    // Edited in place: the cell's runs keep their own properties (no colour
+    // or size of the reading written into them).
+    EXPECT_EQ(Count(part, "<a:t>Edited def</a:t>"), 1u);
+    EXPECT_EQ(Count(part, "sz=\"1800\""), 0u);
+    EXPECT_EQ(Count(part, "<a:srgbClr val=\"000000\"/>"), 0u);
+    EXPECT_EQ(Count(part, "<a:srgbClr val=\"FFFF00\"/>"), 1u);
+    // Read back: the cell's text, in the one table.
+    RefPtr<Data> whole = PPTXReaderWriter::PresentationToPPTXData(deck.get(), nullptr, nullptr);
+    ASSERT_TRUE(whole);
+    RefPtr<PresentationDocument> reread = Open(*whole);
+    ASSERT_TRUE(reread);
+    ASSERT_EQ(TablesOf(*reread->GetSlides()[0]).size(), 1u);
+    const size_t at = part.find("Edited ");
+    EXPECT_LT(part.rfind("<a:tc", at), at);
+    EXPECT_GT(part.find("</a:tc>", at), at);
 }
 
 TEST(SlideTables, RefusalsChangeNothing)
