@@ -121,6 +121,12 @@ KelmoTable* RunStep(Slide& slide, Ref<Object> frame, RefPtr<Object> before, std:
         ShowFrame(slide, live ? live.get() : frame.get(), before.get());
         return RefuseTable(reason, "the slide could not read the table back: nothing was changed");
     }
+    // Undo finds the frame by its drawing id: one another object of the
+    // slide shares would be the one undone.
+    if (mirror.FindElementLike(slide.m_pPPTXSlideBase.get(), after.get()) != live.get()) {
+        ShowFrame(slide, live.get(), before.get());
+        return RefuseTable(reason, "another object of the slide has the table's drawing id: nothing was changed");
+    }
     Ref<TableFrameUndoAction> action = TableFrameUndoAction::Create(slide, std::move(before), *after);
     OfficeUndoManager& manager = *deck.GetUndoManager();
     manager.StartTethering();

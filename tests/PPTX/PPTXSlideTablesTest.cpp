@@ -244,6 +244,40 @@ TEST(SlideTables, ACellsTextCommittedByItsEditorReachesTheFile)
     EXPECT_GT(part.find("</a:tc>", at), at);
 }
 
+// Undo finds a frame by its drawing id: a table whose id an earlier object
+// of the slide also has is refused, the first of the two is edited.
+TEST(SlideTables, ATableSharingItsDrawingIdIsRefused)
+{
+    RefPtr<Data> bytes = CorpusBytes("table-with-theme.pptx");
+    if (!bytes)
+        GTEST_SKIP() << "no shared corpus";
+    std::map<std::string, std::string> entries = EntriesOf(*bytes);
+    std::string& part = entries["ppt/slides/slide1.xml"];
+    const size_t start = part.find("<p:graphicFrame>"), end = part.find("</p:graphicFrame>") + 17;
+    ASSERT_NE(start, std::string::npos);
+    part.insert(end, part.substr(start, end - start));
+    RefPtr<PresentationDocument> deck = Open(*MakeZip(Entries(entries.begin(), entries.end())));
+    ASSERT_TRUE(deck);
+    Slide& slide = *deck->GetSlides()[0];
+    std::vector<KelmoTable*> tables = TablesOf(slide);
+    ASSERT_EQ(tables.size(), 2u);
+    auto fill = [](PresentationTableCells& cells, std::string*) {
+        PresentationTableCellEdit edit = Edit(PresentationTableCellEdit::Kind::kFill, 0, 0);
+        edit.color = 0x00FF00FF;
+        return cells.edit(edit);
+    };
+    const std::string before = Saved(*deck)["ppt/slides/slide1.xml"];
+    std::string reason;
+    EXPECT_FALSE(PresentationTableEdits::EditTable(slide, *tables[1], fill, &reason));
+    EXPECT_NE(reason.find("drawing id"), std::string::npos) << reason;
+    EXPECT_FALSE(deck->GetUndoManager()->CanUndo());
+    EXPECT_EQ(Saved(*deck)["ppt/slides/slide1.xml"], before);
+    ASSERT_TRUE(PresentationTableEdits::EditTable(slide, *TablesOf(slide)[0], fill, &reason)) << reason;
+    EXPECT_EQ(Count(Saved(*deck)["ppt/slides/slide1.xml"], "<a:srgbClr val=\"00FF00\"/>"), 1u);
+    ASSERT_TRUE(deck->GetUndoManager()->Undo(nullptr));
+    EXPECT_EQ(Saved(*deck)["ppt/slides/slide1.xml"], before);
+}
+
 TEST(SlideTables, RefusalsChangeNothing)
 {
     RefPtr<Data> bytes = CorpusBytes("SampleShow.pptx");
