@@ -155,7 +155,7 @@ bool PanelHost::applySlideTableStyle(const wp::TableProperties& record)
         return true;
     }
     if (m_shape)
-        return refuse("the bound drawing object is no table: a table style changes tables");
+        return refuse("the bound drawing object is no table on the slide on show: a table style changes tables");
     // The counts come from a record anyone may have filled.
     const auto count = [](int32_t part) { return int64_t(std::max(part, 0)); };
     const int64_t rows
