@@ -33,6 +33,14 @@ public:
     // model belongs to the reader.
     void SetupSlideFromPPTXSlide(Slide* slide, Object* part) override;
     Slide* ReadSlideFromPackage(PresentationDocument& presentation, uint32_t index) override;
+    // Tables (PPTXPresentationMirrorTables.cpp).
+    RefPtr<Object> AddTable(
+        Object* part, uint32_t rows, uint32_t columns, double left, double top, double right, double bottom) override;
+    KelmoObjectBase* ReadSlideObject(Slide& slide, Object* element) override;
+    RefPtr<Object> KeepElement(Object* element) override;
+    Object* FindElementLike(Object* part, Object* kept) override;
+    RefPtr<Object> PutElement(Object* part, Object* live, Object* kept) override;
+    bool EditTableCell(Object* part, Object* frame, const PresentationTableCellEdit& edit) override;
     void MoveSlide(Object* part, uint32_t to) override;
     void DeleteSlide(Object* part) override;
     // A standard layout of the type under the master: its part and the

@@ -6,6 +6,7 @@
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTX/PPTXPresentation.h"
@@ -286,9 +287,24 @@ void PPTXProtocolInfo::SetBlipColorChangeTo(KelmoObjectBase* object, uint32_t co
         PPTXHelper::SetBlipColorChange(*target.part, *target.element, color, true);
 }
 
+PPTXProtocolInfo::Target PPTXProtocolInfo::CellTargetOf(KelmoObjectBase* object) const
+{
+    auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
+    auto* cell = graphic ? DynamicCast<KelmoCell>(graphic->GetParent()) : nullptr;
+    auto* element = cell && cell->GetRectangle() == graphic ? DynamicCast<XMLTag>(cell->m_pXMLCellTag.get()) : nullptr;
+    PPTXSlideBase* part = PartHolding(element);
+    if (!part)
+        return {};
+    return { part, element, graphic };
+}
+
 void PPTXProtocolInfo::SetShapeText(KelmoObjectBase* object, Object* document, Object* /*root*/)
 {
-    if (Target target = TargetOf(object); target.part)
+    // A table cell's text goes into its "a:tc", which holds its body.
+    Target target = TargetOf(object);
+    if (!target.part)
+        target = CellTargetOf(object);
+    if (target.part)
         PPTXModifier::SetShapeText(
             *m_package, *target.part, *target.element, DynamicCast<EmbeddedDocument>(document), m_pPresentation);
 }

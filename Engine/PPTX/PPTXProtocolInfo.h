@@ -73,6 +73,8 @@ private:
     };
     // The object's element and its part; both null when it has none here.
     Target TargetOf(KelmoObjectBase* object) const;
+    // A table cell's rectangle: the cell's element and its part.
+    Target CellTargetOf(KelmoObjectBase* object) const;
     // The transform with one value changed, the others the object's.
     void WriteTransform(KelmoObjectBase* object, double degrees, bool flipH, bool flipV);
 

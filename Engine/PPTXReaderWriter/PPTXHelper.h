@@ -172,6 +172,34 @@ public:
     // one above the part's largest; null without a shape tree.
     static XMLTag* DoAddShape(PPTXSlideBase& part, PPTXDocument& package, std::u16string_view prst, double left,
         double top, double width, double height);
+    // A new "p:graphicFrame" holding a table of rows × columns empty cells
+    // (each with a text body and cell properties) filling the frame, at
+    // the end of the shape tree; null without a shape tree or for counts
+    // past the limits.
+    static constexpr uint32_t kMaxNewTableRows = 1000;
+    static constexpr uint32_t kMaxNewTableColumns = 63;
+    static XMLTag* AddTable(PPTXSlideBase& part, PPTXDocument& package, uint32_t rows, uint32_t columns, double left,
+        double top, double width, double height);
+    // An element taken into the end of the shape tree (before its
+    // extension list); false without a shape tree.
+    static bool AppendShapeElement(PPTXSlideBase& part, PPTXDocument& package, Ref<XMLTag> element);
+    // A table frame's cell ("a:tc" of the row-th "a:tr"), counting cells
+    // merged away; null when there is none.
+    static XMLTag* TableCell(XMLTag& frame, uint32_t row, uint32_t column);
+    // The cell's own fill: a solid colour (engine RGBA; alpha 0 writes no
+    // fill) and, with lines, its four borders of that colour and width
+    // in points (alpha 0: no line). False when the cell has no properties
+    // element and none can be made.
+    static bool SetTableCellFill(PPTXSlideBase& part, XMLTag& cell, uint32_t color);
+    static bool SetTableCellBorders(PPTXSlideBase& part, XMLTag& cell, uint32_t color, double width);
+    // Every run's and paragraph end's properties of the cell's text: bold
+    // (with setBold) and a solid colour (with setColor).
+    static bool SetTableCellCharacters(
+        PPTXSlideBase& part, XMLTag& cell, bool setBold, bool bold, bool setColor, uint32_t color);
+    // The cell's text becomes text, a paragraph a line (LF or CR LF): each
+    // keeps the first paragraph's properties, its run the first run's (else
+    // the paragraph end's) properties.
+    static bool SetTableCellText(PPTXSlideBase& part, XMLTag& cell, std::u16string_view text);
     // A new "p:pic" of the picture: its media entry, relationship (the
     // relationships part made when missing) and content-type default.
     // Null without a shape tree or for an unknown picture kind.

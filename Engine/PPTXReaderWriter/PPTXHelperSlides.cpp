@@ -570,6 +570,81 @@ XMLTag* PPTXHelper::DoAddShape(PPTXSlideBase& part, PPTXDocument& package, std::
     return shape;
 }
 
+XMLTag* PPTXHelper::AddTable(PPTXSlideBase& part, PPTXDocument& package, uint32_t rows, uint32_t columns, double left,
+    double top, double width, double height)
+{
+    XMLTag* root = nullptr;
+    XMLTag* tree = SlideShapeTree(part, package, &root);
+    int64_t values[4];
+    if (!tree || rows < 1 || columns < 1 || rows > kMaxNewTableRows || columns > kMaxNewTableColumns
+        || !EMUFromInches(left, &values[0]) || !EMUFromInches(top, &values[1]) || !EMUFromInches(width, &values[2])
+        || !EMUFromInches(height, &values[3]) || values[2] < 0 || values[3] < 0)
+        return nullptr;
+    PPTXSlideXML names(*root);
+    uint64_t id = LargestDrawingId(*root) + 1;
+    if (id > std::numeric_limits<uint32_t>::max())
+        return nullptr;
+    auto child
+        = [&](XMLTag& parent, std::u16string name) { return parent.CreateSubTag(String::Create(name).get(), false); };
+    XMLTag* frame
+        = tree->CreateSubTagEx(String::Create(names.P(u"graphicFrame")).get(), false, SlideAppendIndex(*tree));
+    XMLTag* nonVisual = child(*frame, names.P(u"nvGraphicFramePr"));
+    XMLTag* drawing = child(*nonVisual, names.P(u"cNvPr"));
+    PPTXSlideXML::SetAttribute(*drawing, u"id", static_cast<int64_t>(id));
+    PPTXSlideXML::SetAttribute(
+        *drawing, u"name", u"Table " + std::u16string(SlideDecimal(static_cast<int64_t>(id - 1))->View()));
+    XMLTag* locks = child(*child(*nonVisual, names.P(u"cNvGraphicFramePr")), names.A(u"graphicFrameLocks"));
+    PPTXSlideXML::SetAttribute(*locks, u"noGrp", u"1");
+    child(*nonVisual, names.P(u"nvPr"));
+    XMLTag* transform = child(*frame, names.P(u"xfrm"));
+    XMLTag* offset = child(*transform, names.A(u"off"));
+    PPTXSlideXML::SetAttribute(*offset, u"x", values[0]);
+    PPTXSlideXML::SetAttribute(*offset, u"y", values[1]);
+    XMLTag* extent = child(*transform, names.A(u"ext"));
+    PPTXSlideXML::SetAttribute(*extent, u"cx", values[2]);
+    PPTXSlideXML::SetAttribute(*extent, u"cy", values[3]);
+    XMLTag* data = child(*child(*frame, names.A(u"graphic")), names.A(u"graphicData"));
+    PPTXSlideXML::SetAttribute(*data, u"uri", u"http://schemas.openxmlformats.org/drawingml/2006/table");
+    XMLTag* table = child(*data, names.A(u"tbl"));
+    XMLTag* properties = child(*table, names.A(u"tblPr"));
+    PPTXSlideXML::SetAttribute(*properties, u"firstRow", u"1");
+    PPTXSlideXML::SetAttribute(*properties, u"bandRow", u"1");
+    // Whole EMU: the last column and row take what the division leaves.
+    XMLTag* grid = child(*table, names.A(u"tblGrid"));
+    const int64_t columnWidth = values[2] / columns, rowHeight = values[3] / rows;
+    for (uint32_t c = 0; c < columns; ++c) {
+        XMLTag* column = child(*grid, names.A(u"gridCol"));
+        PPTXSlideXML::SetAttribute(
+            *column, u"w", c + 1 < columns ? columnWidth : values[2] - columnWidth * int64_t(columns - 1));
+    }
+    for (uint32_t r = 0; r < rows; ++r) {
+        XMLTag* row = child(*table, names.A(u"tr"));
+        PPTXSlideXML::SetAttribute(*row, u"h", r + 1 < rows ? rowHeight : values[3] - rowHeight * int64_t(rows - 1));
+        for (uint32_t c = 0; c < columns; ++c) {
+            XMLTag* cell = child(*row, names.A(u"tc"));
+            XMLTag* body = child(*cell, names.A(u"txBody"));
+            child(*body, names.A(u"bodyPr"));
+            child(*body, names.A(u"lstStyle"));
+            XMLTag* paragraph = child(*body, names.A(u"p"));
+            PPTXSlideXML::SetAttribute(*child(*paragraph, names.A(u"endParaRPr")), u"lang", u"en-US");
+            child(*cell, names.A(u"tcPr"));
+        }
+    }
+    part.MarkChanged();
+    return frame;
+}
+
+bool PPTXHelper::AppendShapeElement(PPTXSlideBase& part, PPTXDocument& package, Ref<XMLTag> element)
+{
+    XMLTag* root = nullptr;
+    XMLTag* tree = SlideShapeTree(part, package, &root);
+    if (!tree)
+        return false;
+    tree->InsertTag(std::move(element), SlideAppendIndex(*tree), true);
+    part.MarkChanged();
+    return true;
+}
+
 RefPtr<String> PPTXHelper::AddPictureRelationship(
     PPTXSlideBase& part, PPTXDocument& package, const PPTXImageInput& image)
 {

@@ -22,6 +22,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/OpenXML/Relationships.h"
 #include "Engine/OpenXMLReaderWriter/LowLevelPPTXListBulletImage.h"
@@ -210,8 +211,28 @@ RefPtr<EmbeddedDocument> ReadBodyAgain(
     if (!helper)
         return nullptr;
     Ref<KelmoObjectGroup> scratch = KelmoObjectGroup::Create(nullptr, false);
+    // A table cell is read with its table (its text takes the table's
+    // style): the frame holding it, five levels up.
+    XMLTag* read = &shape;
+    if (PPTXSlideXML::Local(shape) == u"tc") {
+        XMLDocument* own = part.GetXMLDocument(package);
+        XMLTag* root = own ? own->GetRootTag() : nullptr;
+        for (int up = 0; up < 5 && read && root; ++up) {
+            XMLTag* parent = nullptr;
+            read = root->FindSubTagIndex(read, parent) >= 0 ? parent : nullptr;
+        }
+        if (!read || PPTXSlideXML::Local(*read) != u"graphicFrame")
+            return nullptr;
+    }
     auto* graphic = DynamicCast<KelmoGraphicObjectBase>(
-        OpenXMLReaderWriter::AddShapeToContainer(*helper, &shape, *scratch, nullptr));
+        OpenXMLReaderWriter::AddShapeToContainer(*helper, read, *scratch, nullptr));
+    if (auto* table = read != &shape ? DynamicCast<KelmoTable>(graphic) : nullptr) {
+        graphic = nullptr;
+        for (uint32_t r = 0; r < table->GetRowCount() && !graphic; ++r)
+            for (uint32_t c = 0; c < table->GetRow(r)->GetCellCount() && !graphic; ++c)
+                if (KelmoCell* cell = table->GetRow(r)->GetCell(c); cell->m_pXMLCellTag.get() == &shape)
+                    graphic = cell->GetRectangle();
+    }
     RefPtr<KelmoDocumentObject> text = graphic ? graphic->GetEmbeddedText(false) : nullptr;
     return text ? RefPtr<EmbeddedDocument>(DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument())) : nullptr;
 }

@@ -648,6 +648,32 @@ void PPTXReaderWriter::ReadSlidePart(PPTXDocument& package, PPTXSlideBase& part,
     document->SetInternalCallsAllowed(previous);
 }
 
+KelmoObjectBase* PPTXReaderWriter::ReadSlideObject(
+    PPTXDocument& package, PPTXSlideBase& part, Slide& slide, XMLTag& element)
+{
+    PresentationDocument* document = slide.GetDocument();
+    if (!document)
+        return nullptr;
+    PPTXPageReadState state(package, *document);
+    // The parents' helpers first, so colours and styles resolve as in a read.
+    SlideBase* layout = slide.GetParentSlide();
+    SlideBase* master = layout ? layout->GetParentSlide() : nullptr;
+    for (SlideBase* page : { master, layout }) {
+        if (auto* pagePart = page ? DynamicCast<PPTXSlideBase>(page->m_pPPTXSlideBase.get()) : nullptr)
+            state.NotePage(pagePart, page);
+    }
+    state.NotePage(&part, &slide);
+    PPTXSetupShapeHelper* setup = state.HelperFor(&part);
+    if (!setup)
+        return nullptr;
+    if (Relationships* relationships = part.GetRelationships(package); relationships && part.GetPartName())
+        setup->NotePartRelationships(*part.GetPartName(), RefPtr<Relationships>(relationships));
+    bool previous = document->SetInternalCallsAllowed(true);
+    KelmoObjectBase* made = OpenXMLReaderWriter::AddShapeToContainer(*setup, &element, *slide.GetObjects(), nullptr);
+    document->SetInternalCallsAllowed(previous);
+    return made;
+}
+
 // ---- Presentation part values ----
 
 bool PPTXReaderWriter::SlideSizeFromStrings(const String* cx, const String* cy, double* width, double* height)

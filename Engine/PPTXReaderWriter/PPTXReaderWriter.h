@@ -74,6 +74,10 @@ public:
     // shapes, transition and builds, and its notes page under the notes
     // master the model holds for the notes part's.
     static void ReadSlidePart(PPTXDocument& package, PPTXSlideBase& part, Slide& slide);
+    // One drawing object of the slide's part (element, in its shape tree)
+    // read as the reader reads it and added at the end of the slide's
+    // objects, the model's alone; none when the element makes nothing.
+    static KelmoObjectBase* ReadSlideObject(PPTXDocument& package, PPTXSlideBase& part, Slide& slide, XMLTag& element);
 
     // ---- Presentation part values ----
     // "cx" and "cy" of "p:sldSz" in inches; false (sizes untouched) when

@@ -30,8 +30,26 @@ class NotesMasterSlide;
 class NotesSlide;
 class PresentationDocument;
 class PresentationPackageEditor;
+class KelmoObjectBase;
 class Slide;
 class SlideBase;
+
+// One edit of a slide table's cell: its fill, its four borders, its text's
+// bold and colour, or its text.
+struct PresentationTableCellEdit {
+    enum class Kind { kFill, kBorders, kCharacters, kText };
+    Kind kind = Kind::kFill;
+    uint32_t row = 0;
+    uint32_t column = 0;
+    // Engine RGBA; alpha 0: no fill or no line.
+    uint32_t color = 0;
+    // Border width in points.
+    double width = 0;
+    bool setBold = false;
+    bool bold = false;
+    bool setColor = false;
+    std::u16string text;
+};
 
 class PresentationPPTMirror : public Object {
 public:
@@ -260,6 +278,28 @@ public:
     // (borrowed: the deck holds it);
     // none when that slide is already the model's or there is none.
     virtual Slide* ReadSlideFromPackage(PresentationDocument&, uint32_t /*index*/) { return nullptr; }
+
+    // ---- Slide tables (PresentationTableEdits) ----
+    // A new table frame of rows × columns empty cells filling the rectangle
+    // (inches), at the end of the part's shape tree; none when refused.
+    virtual RefPtr<Object> AddTable(
+        Object* /*part*/, uint32_t /*rows*/, uint32_t /*columns*/, double, double, double, double)
+    {
+        return nullptr;
+    }
+    // The element read into a new model object at the end of the slide's
+    // objects (the model's alone; borrowed); none when it makes nothing.
+    virtual KelmoObjectBase* ReadSlideObject(Slide&, Object* /*element*/) { return nullptr; }
+    // A copy of an element as it stands (none: no copies); a copy of kept
+    // put in live's place, or at the end of the part's shape tree without
+    // live: the element now there (none when it could not be put).
+    virtual RefPtr<Object> KeepElement(Object* /*element*/) { return nullptr; }
+    // The part's top-level drawing object of the same drawing id as kept
+    // (a copy of one); none.
+    virtual Object* FindElementLike(Object* /*part*/, Object* /*kept*/) { return nullptr; }
+    virtual RefPtr<Object> PutElement(Object* /*part*/, Object* /*live*/, Object* /*kept*/) { return nullptr; }
+    // One cell of a table frame changed; false when it has no such cell.
+    virtual bool EditTableCell(Object* /*part*/, Object* /*frame*/, const PresentationTableCellEdit&) { return false; }
 
     // ---- Backgrounds ----
     // A solid background (engine colour) in the part's XML.

@@ -54,6 +54,11 @@ int64_t EMU(double inches)
     return std::max<int64_t>(SML_ST_UniversalMeasure::FromLogicalUnit(inches), 0);
 }
 
+// Object ids past this are not counted as the part's largest (readers take
+// them as signed), so a new object never takes one: a part whose largest id
+// is this one is full.
+constexpr int64_t kLargestObjectId = (int64_t(1) << 31) - 2;
+
 // The largest drawing-object id of the part (its "cNvPr" ids), walked with
 // a stack of our own: groups nest as deep as a file likes.
 int64_t LargestObjectId(XMLTag& root)
@@ -75,7 +80,7 @@ int64_t LargestObjectId(XMLTag& root)
             int64_t id = 0;
             std::string text = value->UTF8();
             const auto result = std::from_chars(text.data(), text.data() + text.size(), id);
-            if (result.ec == std::errc() && id > largest && id < (int64_t(1) << 31) - 1)
+            if (result.ec == std::errc() && id > largest && id <= kLargestObjectId)
                 largest = id;
         }
     }
@@ -338,14 +343,16 @@ bool LowLevelXLSXWorksheet::AddFloatingObject(SpreadsheetGraphicWrapper& wrapper
     RefPtr<String> part = sheet.GetDrawingPartForNewObjects();
     XMLDocument* tree = part ? sheet.GetRelatedPart(part.get()) : nullptr;
     XMLTag* root = tree ? tree->GetRootTag() : nullptr;
-    if (!root)
+    // A full part: the next id would be read back as no id, and taken again.
+    const int64_t newId = root ? LargestObjectId(*root) + 1 : 0;
+    if (!root || newId > kLargestObjectId)
         return false;
     RefPtr<String> media;
     RefPtr<String> pictureId = image ? AddPictureEntry(sheet, *package, *part, *image, &media) : nullptr;
     if (image && !pictureId)
         return false;
-    RefPtr<XMLDocument> parsed = XMLHelper::ParseXML(
-        String::Create(AnchorText(wrapper, LargestObjectId(*root) + 1, pictureId.get(), preset)).get(), false, false);
+    RefPtr<XMLDocument> parsed
+        = XMLHelper::ParseXML(String::Create(AnchorText(wrapper, newId, pictureId.get(), preset)).get(), false, false);
     XMLTag* anchor = parsed ? parsed->GetRootTag() : nullptr;
     if (!anchor)
         return false;

@@ -59,8 +59,12 @@ TEST(XMLWriter, WritesParsedTextsAsTheyStood)
         const char* out;
     } cases[] = {
         { u"<?xml version='1.0'?><a x='1'><b/></a>", "<?xml version='1.0' encoding=\"UTF-8\"?><a x='1'><b/></a>" },
+        // The line end after the declaration stays; other layout before the
+        // root (a comment's) does not.
         { u"<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<a/>",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><a/>" },
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<a/>" },
+        { u"<?xml version=\"1.0\"?>\n<!-- c -->\n<a/>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>" },
+        { u"<?xml version=\"1.0\"?>                    <a/>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>" },
         { u"<?xml version=\"1.0\" encoding=\"utf-8\"?><a/>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>" },
         { u"<?mso-contentType?><a/>", "<?mso-contentType?><a/>" },
         { u"<a>x &amp; y &lt;&#x9;&apos;</a>", "<a>x &amp; y &lt;&#x9;&apos;</a>" },

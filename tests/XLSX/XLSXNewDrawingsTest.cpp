@@ -320,6 +320,11 @@ TEST(XLSXNewDrawings, HostileDrawingParts)
     const std::string pictureRels
         = std::string(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)")
         + "<Relationship Id=\"rP\" Type=\"" + kRel + "/image\" Target=\"../media/image9.png\"/></Relationships>";
+    // A part whose largest object id is the last a reader counts: full.
+    const std::string full
+        = R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">)"
+          R"(<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx="914400" cy="914400"/>)"
+          R"(<xdr:sp><xdr:nvSpPr><xdr:cNvPr id="2147483646" name="S"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></xdr:spPr></xdr:sp><xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>)";
     const std::string selfRels
         = std::string(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)")
         + "<Relationship Id=\"rP\" Type=\"" + kRel + "/image\" Target=\"drawing1.xml\"/>"
@@ -337,6 +342,7 @@ TEST(XLSXNewDrawings, HostileDrawingParts)
         { "relationships not XML", picture, "<Relationships", false, true },
         { "picture missing", picture, pictureRels, true, true },
         { "relationships naming their own part", picture, selfRels, true, true },
+        { "no object id left", full, "", false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,58 +3,17 @@ import os
 import subprocess
 import sys
 
-import docx
-from docx.oxml.ns import qn
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import docx  # noqa: E402
+from docx.oxml.ns import qn  # noqa: E402
 
 KELMO, WORK = sys.argv[1:3]
 
-# The 24 styles in display order: layout, alternating rows, body, alternate,
-# header row, header column, footer (the chooser's table of styles).
-S = [
-    ("A", False, "FFFFFF", "C4C4C4", "A0A0A0", "DCDCDC", "A0A0A0"),
-    ("B", False, "FFFFFF", "C4C4C4", "A0A0A0", "DCDCDC", "A0A0A0"),
-    ("C", False, "FFFFFF", "C4C4C4", "A0A0A0", "DCDCDC", "A0A0A0"),
-    ("D", False, "FFFFFF", "C4C4C4", "A0A0A0", "DCDCDC", "A0A0A0"),
-    ("A", True, "FFFFFF", "C4C4C4", "808080", "606060", "808080"),
-    ("B", True, "FFFFFF", "C4C4C4", "808080", "606060", "808080"),
-    ("C", True, "FFFFFF", "C4C4C4", "808080", "606060", "808080"),
-    ("D", True, "FFFFFF", "C4C4C4", "808080", "606060", "808080"),
-    ("A", True, "FFFFFF", "DCDCDC", "000080", "408040", "000080"),
-    ("B", True, "FFFFFF", "DCDCDC", "000080", "408040", "000080"),
-    ("C", True, "DCDCDC", "C4C4C4", "000080", "408040", "000080"),
-    ("D", True, "FFFFFF", "DCDCDC", "000080", "408040", "000080"),
-    ("A", True, "FFFFFF", "DCDCFF", "000080", "000080", "000080"),
-    ("B", True, "FFFFFF", "DCDCFF", "000080", "408040", "000080"),
-    ("C", True, "FFFFFF", "DCDCFF", "000080", "408040", "000080"),
-    ("D", True, "FFFFFF", "DCDCFF", "000080", "000080", "0000FF"),
-    ("A", True, "FFFFFF", "DCFFDC", "408040", "008000", "408040"),
-    ("B", True, "FFFFFF", "DCFFDC", "408040", "008000", "408040"),
-    ("C", True, "FFFFFF", "DCFFDC", "408040", "008000", "408040"),
-    ("D", True, "FFFFFF", "DCFFDC", "408040", "008000", "408040"),
-    ("A", True, "FFFFFF", "C4C4C4", "FF8000", "FF8000", "FFFFFF"),
-    ("B", True, "FFFFFF", "C4C4C4", "FF8000", "FF8000", "FFFFFF"),
-    ("C", True, "FFFFFF", "C4C4C4", "FF8000", "FF8000", "FFFFFF"),
-    ("D", True, "FFFFFF", "C4C4C4", "FF8000", "FF8000", "FFFFFF"),
-]
+from table_panel_readers_styles import STYLES as S, expected  # noqa: E402
+
 ROWS = COLS = 4
-
-
-def expected(style):
-    """Each row's cell fills, and whether the row is the header row."""
-    layout, alternating, body, alternate, header_row, header_column, footer = style
-    headers = 0 if layout == "C" else 1
-    footers = 1 if layout == "D" else 0
-    first_column = layout in ("A", "D")
-    rows = []
-    for i in range(ROWS):
-        if i < headers:
-            rows.append(([header_row] * COLS, True))
-        elif i >= ROWS - footers:
-            rows.append(([footer] * COLS, False))
-        else:
-            colour = alternate if alternating and (i - headers) % 2 == 1 else body
-            rows.append(([header_column if first_column and c == 0 else colour for c in range(COLS)], False))
-    return rows
 
 
 def table_of(path):

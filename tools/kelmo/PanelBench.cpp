@@ -300,6 +300,7 @@ void AttachBench(Bench& made, UIWindow& window, const std::string& panel, const 
         };
         setup.redraw = [editor]() {
             if (SingleSlideView* view = editor->_singleSlideView.get()) {
+                view->reloadObjectsFromPage();
                 MarkShown(*view);
                 editor->contentChangedInSingleSlideView(*view);
             }
@@ -430,6 +431,7 @@ UIScreenProfile BenchWindowProfile()
 //   tap-cell | alert-type TEXT | alert-tap TITLE | wait SECONDS | render PNG
 //   save OUT | slide N (a deck's) | select COL ROW COLS ROWS (a workbook's)
 //   object N (the panel bound to another drawing object)
+//   cell ROW COL TEXT (the bound slide table's cell typed)
 //   caret OFFSET (the insertion point at a glyph offset of the text)
 int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
     const std::string& container)
@@ -546,6 +548,16 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
             if (rest.empty() || *end || number < 0)
                 throw CommandError { "object N: a drawing object's number from 0" };
             made.bench->bindObject(number);
+        } else if (verb == "cell") {
+            // cell ROW COL TEXT (from 0): the bound slide table's cell typed.
+            std::istringstream place(rest);
+            long long row = -1, col = -1;
+            std::string text;
+            if (!(place >> row >> col))
+                throw CommandError { "cell ROW COL TEXT: a cell of the bound slide table, from 0" };
+            std::getline(place >> std::ws, text);
+            if (made.bench->host().setTableCellText(row, col, text))
+                Say("cell " + std::to_string(row) + " " + std::to_string(col));
         } else if (verb == "save") {
             // save OUT: the document as it stands written to OUT.
             if (rest.empty())

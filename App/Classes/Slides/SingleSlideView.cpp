@@ -77,6 +77,15 @@ void SingleSlideView::setPage(Slide* slide)
     setNeedsDisplay();
 }
 
+void SingleSlideView::reloadObjectsFromPage()
+{
+    removeAllObjects();
+    loadObjectsFromPage();
+    updateSubViewsFromObjectPositions();
+    setPlayMode(m_playMode);
+    setNeedsDisplay();
+}
+
 void SingleSlideView::loadObjectsFromPage()
 {
     if (!m_slide)

@@ -52,6 +52,9 @@ public:
     // set up for its rectangles. The same slide again does nothing; none
     // shows a blank slide.
     void setPage(Slide* slide);
+    // The frames made again from the page's objects (an edit added, took
+    // out or read anew objects of the page on show).
+    void reloadObjectsFromPage();
     Slide* GetSlide() const { return m_slide.get(); }
     double slideWidth() const { return m_slideWidth; }
 

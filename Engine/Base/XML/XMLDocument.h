@@ -16,6 +16,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kelmo {
 
@@ -48,6 +49,13 @@ public:
     // root; false at the first failed write.
     bool WriteToStream(BaseBinaryOutputStream& stream, int32_t mode);
 
+    // The white space the source had between its declaration and its root
+    // (written back there; empty when there was none or no declaration).
+    const std::u16string& GetPrologSpace() const noexcept { return m_prologSpace; }
+    void SetPrologSpace(std::u16string space) { m_prologSpace = std::move(space); }
+    // At most this much of it is kept.
+    static constexpr size_t kMaxPrologSpace = 16;
+
     const char16_t* GetXML() const noexcept { return m_szXML; }
     uint32_t GetXMLLength() const noexcept { return m_uiXMLLength; }
     String* GetVersion() const noexcept { return m_psVersion.get(); }
@@ -77,6 +85,7 @@ private:
     Ref<String> m_psEncoding;
     Ref<XMLTag> m_pHeaderTag;
     Ref<XMLTag> m_pRootTag;
+    std::u16string m_prologSpace;
 };
 
 } // namespace kelmo

@@ -97,6 +97,23 @@ uint32_t XMLDocumentParser::PendingSubTags() const noexcept
     return count;
 }
 
+void XMLDocumentParser::KeepPrologSpace(uint32_t rootNameOffset)
+{
+    // The root's "<" stands before its name; white space alone right after
+    // the declaration's "?>" is kept.
+    if (rootNameOffset < 2 || !m_pXMLDocument->GetHeaderTag()->HasName())
+        return;
+    uint32_t start = rootNameOffset - 1;
+    while (start > 0 && rootNameOffset - 1 - start < XMLDocument::kMaxPrologSpace) {
+        const char16_t c = m_szXML[start - 1];
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+            break;
+        --start;
+    }
+    if (start >= 2 && m_szXML[start - 1] == u'>' && m_szXML[start - 2] == u'?')
+        m_pXMLDocument->SetPrologSpace(std::u16string(m_szXML + start, rootNameOffset - 1 - start));
+}
+
 bool XMLDocumentParser::AcceptsHeader() const
 {
     return m_pTagStack.empty() && !m_bRootStarted && !m_pXMLDocument->GetHeaderTag()->HasName();
@@ -118,6 +135,7 @@ bool XMLDocumentParser::RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, 
             m_pCurrentTag = m_pXMLDocument->GetRootTag();
             m_pCurrentTag->SetName(m_szXML, nameOffset, nameLength);
             m_bRootStarted = true;
+            KeepPrologSpace(nameOffset);
         } else {
             // Made in the arena that holds the parent's text, as CreateSubTag
             // does, and held by the parent's gathered list.

@@ -115,6 +115,9 @@ private:
     void TakeSubTags(size_t depth);
     // The current tag's sub-tags read so far, handed over or not.
     uint32_t PendingSubTags() const noexcept;
+    // The white space between the declaration and the root starting at
+    // rootNameOffset, kept by the document.
+    void KeepPrologSpace(uint32_t rootNameOffset);
 
     XMLDocument* m_pXMLDocument;
     // The tree's nodes are counted into the arena once, after the parse

@@ -558,7 +558,11 @@ bool XMLWriter::WriteDocument(XMLDocument& document, int32_t mode)
                 XMLAttribute::Create(KSTR("encoding"), value.get()), version ? index + 1 : UINT32_MAX);
         }
     }
-    return WriteTag(*header, mode) && WriteTag(*document.GetRootTag(), mode) && Flush();
+    if (!WriteTag(*header, mode))
+        return false;
+    if (header->HasName())
+        AppendUTF8(m_buffer, document.GetPrologSpace());
+    return WriteTag(*document.GetRootTag(), mode) && Flush();
 }
 
 } // namespace kelmo

@@ -562,6 +562,8 @@ bool PanelHost::applyTableStyle(const wp::TableProperties& record)
     m_refusal.clear();
     if (m_readOnly)
         return refuse(HostText(u"The document is read-only: nothing was changed."));
+    if (m_host == Host::kDeck)
+        return applySlideTableStyle(record);
     if (m_host != Host::kWordDocument || !m_view || !m_view->documentInfo())
         return refuse("there is no page view to restyle a table in");
     DocumentInfo& info = *m_view->documentInfo();

@@ -37,6 +37,7 @@ struct TableProperties;
 }
 class KelmoGraphicObjectBase;
 class KelmoObjectBase;
+class KelmoTable;
 class OfficeDocument;
 class PresentationDocument;
 class Slide;
@@ -200,8 +201,19 @@ public:
     // in a cell puts the shape in that cell for some readers.
     bool insertShape(const KelmoObjectBase& example);
     // The table holding the caret restyled by the record through the page
-    // view, as one undo step; the record is only read.
+    // view, as one undo step; the record is only read. On a deck the bound
+    // slide table is restyled, or without one a new table of the record's
+    // rows and columns is inserted in its style at the middle of the slide
+    // and bound (PanelHostDeckTables.cpp).
     bool applyTableStyle(const wp::TableProperties& record);
+    // The bound slide table's cell (from 0, counting cells merged away)
+    // holds text (UTF-8, a paragraph a line), as one undo step.
+    bool setTableCellText(int64_t row, int64_t column, const std::string& text);
+    // A new slide table's size, in inches a cell, and its largest counts.
+    static constexpr double kSlideTableCellWidth = 1.2;
+    static constexpr double kSlideTableCellHeight = 0.4;
+    static constexpr int64_t kMaxSlideTableRows = 1000;
+    static constexpr int64_t kMaxSlideTableColumns = 63;
 
     // One step back or forward through the document's history.
     bool undo();
@@ -226,6 +238,12 @@ private:
     // step of the deck's or the workbook's history.
     bool insertSlideShape(const KelmoObjectBase& example);
     bool insertSheetShape(const KelmoObjectBase& example);
+    bool applySlideTableStyle(const wp::TableProperties& record);
+    // The bound slide table, found again by its place when a step read it
+    // anew; none.
+    KelmoTable* boundSlideTable(Slide& slide);
+    void bindSlideTable(Slide& slide, KelmoTable& table);
+    int64_t m_tableIndex = -1;
     // The copy a pick inserts: a see-through fill (alpha 0) and a line's
     // fill become no fill, which every reader takes as nothing drawn.
     static RefPtr<KelmoObjectBase> InsertedCopy(const KelmoObjectBase& example);
