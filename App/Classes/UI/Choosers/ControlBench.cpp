@@ -6,6 +6,8 @@
 #include "App/Classes/UI/Choosers/FillChooserView.h"
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleView.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleViewController.h"
 #include "App/Classes/UI/Choosers/SegmentsNavigationController.h"
 #include "App/Classes/WordProcessor/TableProperties.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
@@ -202,7 +204,7 @@ private:
 const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
-        "fill-color", "highlight", "shapes", "tables", "insert", "tabs", "toolbar", "search" };
+        "fill-color", "highlight", "shapes", "tables", "insert", "tabs", "toolbar", "search", "paragraph", "text" };
     return names;
 }
 
@@ -293,6 +295,7 @@ ControlBench::~ControlBench()
         m_insertTarget->forget();
     if (m_insertChooser)
         m_insertChooser->setDelegate(nullptr);
+    forgetParagraphPanels();
     m_busy.reset();
     if (m_popover)
         m_popover->dismissPopoverAnimated(false);
@@ -340,6 +343,8 @@ void ControlBench::begin()
         showInsert();
     else if (m_setup.panel == "tabs")
         showTabs();
+    else if (m_setup.panel == "paragraph" || m_setup.panel == "text")
+        showParagraph(m_setup.panel == "text");
 }
 
 void ControlBench::showShapes()

@@ -22,7 +22,12 @@
 // under the caret; "insert" the insert-object chooser with its three pages
 // (pictures of the container, tables, shapes), each pick inserted at the
 // caret as one undo step, the chooser staying open for the next; "tabs" a
-// segments navigation controller of three titled pages. On a deck the
+// segments navigation controller of three titled pages; "paragraph" the
+// paragraph style panel (Style, List, Layout) on the page view's selection
+// with the columns shown and state-showing buttons, or with --object on a
+// deck on that shape's text without the columns; "text" the shape style
+// panel's Text page, the Style page with its alignment controls, on the
+// same text (ControlBenchParagraph.cpp). On a deck the
 // objects are the slide on show's shapes, on a workbook the sheet's drawing
 // objects.
 
@@ -56,6 +61,9 @@ class PageableFillChooserView;
 class PageableShapeChooserView;
 class PageableTableChooserView;
 class SegmentsNavigationController;
+class ParagraphLayoutViewDelegate;
+class ParagraphStyleView;
+class ParagraphStyleViewController;
 class UINavigationController;
 namespace wp {
 struct TableProperties;
@@ -134,6 +142,9 @@ public:
         std::function<void()> alertEnded;
         // Each line the bench reports (a refusal, a step, a save).
         std::function<void(const std::string&)> said;
+        // The text view of a shape on show (its frame's), asked anew before
+        // each paragraph panel step; none once the shape has no frame.
+        std::function<ParagraphLayoutViewDelegate*(KelmoObjectBase& shape)> shapeText;
     };
 
     // Null (with the reason in error) for a panel this bench does not know
@@ -160,6 +171,8 @@ public:
     PageableTableChooserView* tableChooser() const { return m_tableChooser.get(); }
     NewNoteObjectViewController* insertChooser() const { return m_insertChooser.get(); }
     SegmentsNavigationController* segments() const { return m_segments.get(); }
+    ParagraphStyleViewController* paragraphPanel() const { return m_paragraphPanel.get(); }
+    ParagraphStyleView* textPage() const { return m_textPage.get(); }
 
     // Shows the panel (the alert shown, the pane presented, the busy
     // overlay ready).
@@ -203,6 +216,11 @@ private:
     void insertShapePicked(KelmoObjectBase& example);
     void showPicturesDisabled();
     class InsertTarget;
+    // The paragraph panels (ControlBenchParagraph.cpp).
+    class ParagraphTarget;
+    void showParagraph(bool textPage);
+    // The panels' pages report to nobody once the bench goes.
+    void forgetParagraphPanels();
 
     Setup m_setup;
     PanelHost m_host;
@@ -226,6 +244,9 @@ private:
     RefPtr<NewNoteObjectViewController> m_insertChooser;
     RefPtr<UINavigationController> m_navigationPane;
     RefPtr<SegmentsNavigationController> m_segments;
+    std::shared_ptr<ParagraphTarget> m_paragraphTarget;
+    RefPtr<ParagraphStyleViewController> m_paragraphPanel;
+    RefPtr<ParagraphStyleView> m_textPage;
 };
 
 } // namespace kelmo

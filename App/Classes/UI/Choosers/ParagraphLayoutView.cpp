@@ -21,9 +21,14 @@ Ref<String> LayoutPageText(std::u16string_view key)
 
 constexpr GraphicsColor kLayoutCaptionColour { 0.3, 0.34, 0.42, 1 };
 
-double LayoutPageWithin(double value, double low, double high, double otherwise)
+// The start value as the control shows it (its places), so that steps
+// land on the numbers shown.
+double LayoutPageWithin(double value, double low, double high, double otherwise, int places)
 {
-    return std::isnan(value) ? otherwise : std::clamp(value, low, high);
+    if (std::isnan(value))
+        return otherwise;
+    const double scale = std::pow(10.0, places);
+    return std::clamp(std::round(std::clamp(value, low, high) * scale) / scale, low, high);
 }
 
 } // namespace
@@ -165,20 +170,20 @@ RefPtr<UITableViewCell> ParagraphLayoutView::cellForRowAtIndexPath(UITableView& 
         cell->textLabel().setText(std::u16string(LayoutPageText(u"Line Spacing")->View()));
         make(m_lineSpacingSelector, kMinimumLineSpacing, kMaximumLineSpacing, kLineSpacingStep,
             LayoutPageWithin(
-                d ? d->lineSpacingMultiplierFromInsertionPoint() : 1, kMinimumLineSpacing, kMaximumLineSpacing, 1),
+                d ? d->lineSpacingMultiplierFromInsertionPoint() : 1, kMinimumLineSpacing, kMaximumLineSpacing, 1, 2),
             2, nullptr);
         cell->setAccessoryView(m_lineSpacingSelector);
         break;
     case 1:
         cell->textLabel().setText(std::u16string(LayoutPageText(u"Space Above")->View()));
         make(m_spaceAboveSelector, 0, kMaximumSpace, 1,
-            LayoutPageWithin(d ? d->paragraphTopMarginFromInsertionPoint() : 0, 0, kMaximumSpace, 0), 0, "pt");
+            LayoutPageWithin(d ? d->paragraphTopMarginFromInsertionPoint() : 0, 0, kMaximumSpace, 0, 0), 0, "pt");
         cell->setAccessoryView(m_spaceAboveSelector);
         break;
     case 2:
         cell->textLabel().setText(std::u16string(LayoutPageText(u"Space Below")->View()));
         make(m_spaceBelowSelector, 0, kMaximumSpace, 1,
-            LayoutPageWithin(d ? d->paragraphBottomMarginFromInsertionPoint() : 0, 0, kMaximumSpace, 0), 0, "pt");
+            LayoutPageWithin(d ? d->paragraphBottomMarginFromInsertionPoint() : 0, 0, kMaximumSpace, 0, 0), 0, "pt");
         cell->setAccessoryView(m_spaceBelowSelector);
         break;
     default:
