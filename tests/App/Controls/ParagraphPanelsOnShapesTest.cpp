@@ -3,8 +3,9 @@
 // Layout changes made through the panel over the frame's text view while
 // the shape is only selected (so the whole text takes them), and the
 // vertical alignment through the Text page's control. The deck is saved
-// and check_paragraph_panel_shapes.py reads the slide with lxml. (A list
-// set on a shape's text does not reach the slide yet: not checked.)
+// and check_paragraph_panel_shapes.py reads the slide with lxml. A list
+// set on a shape's text is held by the text view's copy but does not reach
+// the slide's part yet, so only the copy is checked for it.
 
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/Animations/Jub/TintAdditions.h"
@@ -170,6 +171,10 @@ TEST(ParagraphPanelsOnShapes, EveryTextShapeTakesTheChanges)
             panel.tapSegment(*style.verticalAlignmentControl(), 1);
             panel.page(1);
             panel.tapRow(*panel.controller->listView(), { 0, 1 });
+            // The text view's own copy of the text holds the list.
+            text->SelectDocument();
+            EXPECT_EQ(text->GetListStyle(), 1);
+            text->CollapseSelectionRange();
             panel.page(2);
             ParagraphLayoutView& layout = *panel.controller->layoutView();
             panel.tapSegment(*layout.alignmentControl(), 1);
