@@ -433,5 +433,24 @@ TEST(ParagraphPanelsOnDocuments, ReadOnlyViewChangesNothing)
     EXPECT_FALSE(session.document->GetUndoManager()->CanUndo());
 }
 
+// The page as the page view draws it before and after each page's changes
+// (a three-paragraph selection), against golden pictures.
+TEST(ParagraphPanelsOnDocuments, PageGoldensBeforeAndAfter)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Session session;
+    ASSERT_TRUE(session.open(kFiles[0]));
+    ASSERT_TRUE(session.select("paragraphs"));
+    controls_test::ExpectGolden(session.harness, "paragraph-document-before", "app-choosers/paragraph-panels");
+    session.styleChanges();
+    session.page(0);
+    controls_test::ExpectGolden(session.harness, "paragraph-document-style", "app-choosers/paragraph-panels");
+    session.page(1);
+    session.tapRow(*session.panel->listView(), { 0, 1 });
+    controls_test::ExpectGolden(session.harness, "paragraph-document-bullets", "app-choosers/paragraph-panels");
+    session.layoutChanges();
+    controls_test::ExpectGolden(session.harness, "paragraph-document-layout", "app-choosers/paragraph-panels");
+}
+
 } // namespace paragraph_panels_documents_test
 } // namespace kelmo
