@@ -452,5 +452,31 @@ TEST(ParagraphPanelsOnDocuments, PageGoldensBeforeAndAfter)
     controls_test::ExpectGolden(session.harness, "paragraph-document-layout", "app-choosers/paragraph-panels");
 }
 
+// A selection across tables (the whole of a document with eight): every
+// page's changes are taken and the saved file still opens in python-docx
+// with every paragraph's text.
+TEST(ParagraphPanelsOnDocuments, SelectionAcrossTables)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Session session;
+    ASSERT_TRUE(session.open("poi/document/IllustrativeCases.docx"));
+    session.view->SelectDocument();
+    session.styleChanges();
+    session.page(1);
+    session.tapRow(*session.panel->listView(), { 0, 2 });
+    session.tapSegment(*session.panel->listView()->indentButtons(), 1);
+    session.layoutChanges();
+    const std::filesystem::path saved = Out() / "across-tables.docx";
+    session.save(saved);
+    const std::string command = "/usr/bin/python3 -c \"import sys, docx; a = docx.Document(sys.argv[1]); "
+                                "b = docx.Document(sys.argv[2]); "
+                                "sys.exit(0 if [p.text for p in a.paragraphs] == [p.text for p in b.paragraphs] "
+                                "and len(a.tables) == len(b.tables) else 1)\" "
+        + saved.string() + " " + (test::CorpusRoot() / "poi/document/IllustrativeCases.docx").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << command;
+}
+
 } // namespace paragraph_panels_documents_test
 } // namespace kelmo
