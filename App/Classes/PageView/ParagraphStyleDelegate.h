@@ -57,6 +57,28 @@ protected:
     ~ParagraphStyleDelegate() = default;
 };
 
+// A horizontal alignment control's segment (0 left, 1 centre, 2 right, 3
+// justified) sent to the delegate; any other segment sends nothing.
+inline void SendAlignmentSegment(ParagraphStyleDelegate& delegate, long segment)
+{
+    switch (segment) {
+    case 0:
+        delegate.leftAlign();
+        break;
+    case 1:
+        delegate.centerAlign();
+        break;
+    case 2:
+        delegate.rightAlign();
+        break;
+    case 3:
+        delegate.justifyAlign();
+        break;
+    default:
+        break;
+    }
+}
+
 class ParagraphLayoutViewDelegate : public ParagraphStyleDelegate {
 public:
     // A multiple of single spacing.

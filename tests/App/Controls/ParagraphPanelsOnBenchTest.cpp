@@ -15,6 +15,7 @@
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "App/Controls/ControlsTestSupport.h"
+#include "App/Controls/ParagraphPanelTaps.h"
 #include "CorpusSupport.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Document/DocumentContent.h"
@@ -73,9 +74,7 @@ struct WordBench {
     }
     void tapSegment(UISegmentedControl& control, size_t index)
     {
-        const GraphicsRect r = control.rectForSegmentAtIndex(index);
-        harness.tap(harness.pointInView(control, { r.x + r.width / 2, r.y + r.height / 2 }));
-        harness.advance(0.1);
+        paragraph_taps::TapSegment(harness, control, index, 0.1);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "App/Classes/UI/Choosers/ParagraphStyleViewController.h"
 #include "App/Classes/iPhone/GenericChooserViewController.h"
 #include "App/Controls/ControlsTestSupport.h"
+#include "App/Controls/ParagraphPanelTaps.h"
 #include "CorpusSupport.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
@@ -190,35 +191,9 @@ struct Session {
         panel->switchToViewAtIndex(index);
         harness.advance(0.5);
     }
-    void tapSegment(UISegmentedControl& control, size_t index)
-    {
-        const GraphicsRect r = control.rectForSegmentAtIndex(index);
-        harness.tap(harness.pointInView(control, { r.x + r.width / 2, r.y + r.height / 2 }));
-        harness.advance(0.5);
-    }
-    void tapRow(UITableView& table, UIIndexPath path)
-    {
-        const GraphicsRect r = table.rectForRowAtIndexPath(path);
-        harness.tap(harness.pointInView(table, { r.x + 40, r.y + r.height / 2 }));
-        harness.advance(0.6);
-    }
-    // Steps until the control shows target (at most 200 taps).
-    void stepTo(NumberUpDownView& control, double target)
-    {
-        // Already there: one step away, so the value is the selection's own.
-        if (std::abs(control.number() - target) <= 1e-9) {
-            const GraphicsRect b = control.bounds();
-            const bool up = control.number() < control.max();
-            harness.tap(harness.pointInView(control, { b.width / 2, up ? b.height / 4 : b.height * 3 / 4 }));
-            harness.advance(0.05);
-        }
-        for (int guard = 0; guard < 200 && std::abs(control.number() - target) > 1e-9; ++guard) {
-            const bool up = control.number() < target;
-            const GraphicsRect b = control.bounds();
-            harness.tap(harness.pointInView(control, { b.width / 2, up ? b.height / 4 : b.height * 3 / 4 }));
-            harness.advance(0.05);
-        }
-    }
+    void tapSegment(UISegmentedControl& control, size_t index) { paragraph_taps::TapSegment(harness, control, index); }
+    void tapRow(UITableView& table, UIIndexPath path) { paragraph_taps::TapRow(harness, table, path); }
+    void stepTo(NumberUpDownView& control, double target) { paragraph_taps::StepTo(harness, control, target); }
     void pickColour(long section, uint32_t colour)
     {
         ParagraphStyleView& style = *panel->styleView();
@@ -352,9 +327,7 @@ TEST(ParagraphPanelsOnDocuments, EachChangeIsOneUndoStep)
     };
     auto step = [](Session& session, NumberUpDownView* control) {
         ASSERT_TRUE(control);
-        const GraphicsRect b = control->bounds();
-        session.harness.tap(session.harness.pointInView(*control, { b.width / 2, b.height / 4 }));
-        session.harness.advance(0.05);
+        paragraph_taps::Step(session.harness, *control, true);
     };
     auto style = [](Session& session) -> ParagraphStyleView& { return *session.panel->styleView(); };
     auto list = [](Session& session) -> ParagraphListView& { return *session.panel->listView(); };

@@ -19,6 +19,7 @@
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "App/Classes/iPhone/GenericChooserViewController.h"
+#include "App/Controls/ParagraphPanelTaps.h"
 #include "CorpusSupport.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Document/DocumentContent.h"
@@ -74,30 +75,10 @@ struct Panel {
     }
     void tapSegment(UISegmentedControl& control, size_t index)
     {
-        const GraphicsRect r = control.rectForSegmentAtIndex(index);
-        harness.tap(harness.pointInView(control, { r.x + r.width / 2, r.y + r.height / 2 }));
-        harness.advance(0.3);
+        paragraph_taps::TapSegment(harness, control, index, 0.3);
     }
-    void tapRow(UITableView& table, UIIndexPath path)
-    {
-        const GraphicsRect r = table.rectForRowAtIndexPath(path);
-        harness.tap(harness.pointInView(table, { r.x + 40, r.y + r.height / 2 }));
-        harness.advance(0.4);
-    }
-    void stepTo(NumberUpDownView& control, double target)
-    {
-        if (std::abs(control.number() - target) <= 1e-9) {
-            const GraphicsRect b = control.bounds();
-            harness.tap(harness.pointInView(control, { b.width / 2, b.height * 3 / 4 }));
-            harness.advance(0.05);
-        }
-        for (int guard = 0; guard < 200 && std::abs(control.number() - target) > 1e-9; ++guard) {
-            const bool up = control.number() < target;
-            const GraphicsRect b = control.bounds();
-            harness.tap(harness.pointInView(control, { b.width / 2, up ? b.height / 4 : b.height * 3 / 4 }));
-            harness.advance(0.05);
-        }
-    }
+    void tapRow(UITableView& table, UIIndexPath path) { paragraph_taps::TapRow(harness, table, path, 0.4); }
+    void stepTo(NumberUpDownView& control, double target) { paragraph_taps::StepTo(harness, control, target); }
 };
 
 TEST(ParagraphPanelsOnShapes, EveryTextShapeTakesTheChanges)

@@ -17,6 +17,7 @@
 #include "App/Classes/iPhone/GenericChooserViewController.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/Controls/ControlsTestSupport.h"
+#include "App/Controls/ParagraphPanelTaps.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/UI/UITableViewCell.h"
@@ -132,25 +133,10 @@ struct Panel {
         controller->switchToViewAtIndex(index);
         harness.advance(0.5);
     }
-    void tapSegment(UISegmentedControl& control, size_t index)
-    {
-        const GraphicsRect r = control.rectForSegmentAtIndex(index);
-        harness.tap(harness.pointInView(control, { r.x + r.width / 2, r.y + r.height / 2 }));
-        harness.advance(0.5);
-    }
-    void tapRow(UITableView& table, UIIndexPath path)
-    {
-        const GraphicsRect r = table.rectForRowAtIndexPath(path);
-        harness.tap(harness.pointInView(table, { r.x + 40, r.y + r.height / 2 }));
-        harness.advance(0.6);
-    }
+    void tapSegment(UISegmentedControl& control, size_t index) { paragraph_taps::TapSegment(harness, control, index); }
+    void tapRow(UITableView& table, UIIndexPath path) { paragraph_taps::TapRow(harness, table, path); }
     // The upper half steps up, the lower half down.
-    void step(NumberUpDownView& control, bool up)
-    {
-        const GraphicsRect b = control.bounds();
-        harness.tap(harness.pointInView(control, { b.width / 2, up ? b.height / 4 : b.height * 3 / 4 }));
-        harness.advance(0.1);
-    }
+    void step(NumberUpDownView& control, bool up) { paragraph_taps::Step(harness, control, up, 0.1); }
 
     UITestHarness harness;
     RefPtr<ParagraphStyleViewController> controller;

@@ -1,6 +1,7 @@
 #include "App/Classes/UI/Choosers/ParagraphLayoutView.h"
 
 #include "App/Classes/UI/Choosers/ParagraphPanelArt.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleView.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UILabel.h"
@@ -73,7 +74,7 @@ Ref<UIView> ParagraphLayoutView::captionedView(double width, std::u16string_view
 
 long ParagraphLayoutView::indexFromAlignment(int32_t alignment)
 {
-    return alignment >= 1 && alignment <= 3 ? alignment : 0;
+    return ParagraphStyleView::indexFromAlignment(alignment);
 }
 
 RefPtr<UIView> ParagraphLayoutView::viewForHeaderInSection(UITableView& table, long section)
@@ -194,24 +195,8 @@ RefPtr<UITableViewCell> ParagraphLayoutView::cellForRowAtIndexPath(UITableView& 
 
 void ParagraphLayoutView::alignmentChanged(UISegmentedControl& control)
 {
-    if (!m_viewDelegate)
-        return;
-    switch (control.selectedSegmentIndex()) {
-    case 0:
-        m_viewDelegate->leftAlign();
-        break;
-    case 1:
-        m_viewDelegate->centerAlign();
-        break;
-    case 2:
-        m_viewDelegate->rightAlign();
-        break;
-    case 3:
-        m_viewDelegate->justifyAlign();
-        break;
-    default:
-        break;
-    }
+    if (m_viewDelegate)
+        SendAlignmentSegment(*m_viewDelegate, control.selectedSegmentIndex());
 }
 
 void ParagraphLayoutView::columnCountChanged(UISegmentedControl* control)

@@ -322,24 +322,8 @@ void ParagraphStyleView::styleChanged(UISegmentedControl& control)
 
 void ParagraphStyleView::textAlignmentChanged(UISegmentedControl& control)
 {
-    if (!m_viewDelegate)
-        return;
-    switch (control.selectedSegmentIndex()) {
-    case 0:
-        m_viewDelegate->leftAlign();
-        break;
-    case 1:
-        m_viewDelegate->centerAlign();
-        break;
-    case 2:
-        m_viewDelegate->rightAlign();
-        break;
-    case 3:
-        m_viewDelegate->justifyAlign();
-        break;
-    default:
-        break;
-    }
+    if (m_viewDelegate)
+        SendAlignmentSegment(*m_viewDelegate, control.selectedSegmentIndex());
 }
 
 void ParagraphStyleView::verticalAlignmentChanged(UISegmentedControl& control)
