@@ -14,6 +14,7 @@
 #include "App/Classes/UI/Choosers/ParagraphStyleViewController.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
+#include "App/Classes/iPhone/GenericChooserViewController.h"
 #include "App/Controls/ControlsTestSupport.h"
 #include "App/Controls/ParagraphPanelTaps.h"
 #include "CorpusSupport.h"
@@ -135,6 +136,23 @@ TEST(ParagraphPanelsOnBench, TextPageHasTheAlignmentControls)
     session.tapSegment(*page->horizontalAlignmentControl(), 1);
     EXPECT_EQ(session.view->textAlignmentFromInsertionPoint(), 1);
     EXPECT_EQ(session.said.back(), "paragraph: align centre");
+    // Shown alone, the page pushes its font page on the screen's own
+    // navigation controller, and a pick comes back to it.
+    const GraphicsRect row = page->rectForRowAtIndexPath({ 3, 0 });
+    session.harness.tap(session.harness.pointInView(*page, { row.x + 40, row.y + row.height / 2 }));
+    session.harness.advance(0.6);
+    auto* fonts = dynamic_cast<GenericChooserViewController*>(page->pushedPage());
+    ASSERT_TRUE(fonts);
+    // Held: the pick pops the page, which its stack then lets go.
+    Ref<GenericChooserViewController> held(*fonts);
+    ASSERT_TRUE(fonts->navigationController());
+    EXPECT_EQ(fonts->navigationController()->topViewController(), fonts);
+    UINavigationController* navigation = fonts->navigationController();
+    ASSERT_FALSE(fonts->selections().empty());
+    fonts->selectRow({ 0, 0 });
+    session.harness.advance(0.6);
+    EXPECT_NE(navigation->topViewController(), static_cast<UIViewController*>(fonts));
+    EXPECT_EQ(session.said.back(), "paragraph: font " + std::to_string(fonts->value()));
 }
 
 // A thousand taps: a step each, the history held to its bound, the text

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UITableViewCell.h"
+#include "Platform/UI/UIViewController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,6 +265,19 @@ void ParagraphStyleView::push(UIViewController& page)
     m_pushedPage = &page;
     if (SwitchableViewContainer* container = viewController())
         container->pushViewController(page, true);
+    else if (UINavigationController* navigation = ownNavigation())
+        navigation->loadAndPushViewController(page, true);
+}
+
+UINavigationController* ParagraphStyleView::ownNavigation() const
+{
+    // Shown alone (the shape style panel's Text page): the navigation
+    // controller of the screen that holds it.
+    for (UIResponder* at = nextResponder(); at; at = at->nextResponder()) {
+        if (auto* controller = dynamic_cast<UIViewController*>(at); controller && controller->navigationController())
+            return controller->navigationController();
+    }
+    return nullptr;
 }
 
 void ParagraphStyleView::openColourPage(bool text)
@@ -352,6 +366,8 @@ void ParagraphStyleView::fontChanged(GenericChooserViewController& chooser)
         m_viewDelegate->setFontIndex(index);
     if (SwitchableViewContainer* container = viewController())
         container->popViewControllerAnimated(true);
+    else if (UINavigationController* navigation = ownNavigation())
+        navigation->popViewControllerAnimated(true);
     chooser.setExitPageTarget(nullptr);
     if (m_pushedPage.get() == &chooser)
         m_pushedPage = nullptr;

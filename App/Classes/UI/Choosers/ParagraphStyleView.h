@@ -30,6 +30,7 @@ namespace kelmo {
 class ColorPreviewRect;
 class GenericChooserViewController;
 class SwitchableViewContainer;
+class UINavigationController;
 class UITableViewCell;
 
 class ParagraphStyleView final : public UITableView,
@@ -102,6 +103,7 @@ public:
 private:
     explicit ParagraphStyleView(GraphicsRect frame);
     void push(UIViewController& page);
+    UINavigationController* ownNavigation() const;
     void openColourPage(bool text);
     void openFontPage();
     void sendFontSize(NumberUpDownView& control);
