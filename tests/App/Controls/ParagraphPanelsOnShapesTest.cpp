@@ -5,7 +5,9 @@
 // vertical alignment through the Text page's control. The deck is saved
 // and check_paragraph_panel_shapes.py reads the slide with lxml. A list
 // set on a shape's text is held by the text view's copy but does not reach
-// the slide's part yet, so only the copy is checked for it.
+// the slide's part yet (the binary form the copy goes back to its shape
+// through keeps a slide list's mask only), so only the copy is checked for
+// it.
 
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/Animations/Jub/TintAdditions.h"
