@@ -1171,7 +1171,9 @@ void DOCXDocument::WriteParagraphListField(DOCXParagraph& paragraph, const Parag
         numbers->RemoveXMLPropertiesTag();
         // Leaving the list leaves its paragraph style too: the model's
         // paragraph goes under "Normal", or under no named style without one.
-        properties->SetStyle(ParagraphStyleIdNamed(KSTR("Normal")).get());
+        // A cleared list (a style put back whole) keeps the named style.
+        if (!write.clear)
+            properties->SetStyle(ParagraphStyleIdNamed(KSTR("Normal")).get());
         break;
     case ParagraphFieldWrite::kLevel:
         if (numbers->GetNumId() && write.value >= 0 && write.value <= 8)

@@ -75,9 +75,12 @@ public:
         std::string text = write.Name();
         switch (write.field) {
         case ParagraphFieldWrite::kLineSpacing:
+            if (write.clear)
+                return "ClearParagraphLineSpacing";
             return text + "=" + std::to_string(write.value) + "/" + std::to_string(write.number).substr(0, 4);
-        case ParagraphFieldWrite::kTabStops:
         case ParagraphFieldWrite::kNoList:
+            return write.clear ? "ClearParagraphList" : text;
+        case ParagraphFieldWrite::kTabStops:
             return text;
         default:
             return write.clear ? text : text + "=" + std::to_string(write.value);
@@ -273,20 +276,21 @@ TEST(FormatEdits, FieldMirrorTable)
     const Case cases[] = {
         { "space below 10 pt", [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetBottomMargin_(10.0 / 72); },
             false, { "SetParagraphSpaceBelow=200" } },
+        // A style put back whole that was in no list and had no spacing of
+        // its own leaves the paragraph in none and on its named style's
+        // spacing (never an explicit single).
         { "replace with alignment only", [](ParagraphStyleBase& s) { s.SetAlignment_(ParagraphStyleBase::kRight); },
             true,
-            { "SetParagraphAlignment=2", "ClearParagraphLeftMargin", "ClearParagraphRightMargin",
+            { "ClearParagraphList", "SetParagraphAlignment=2", "ClearParagraphLeftMargin", "ClearParagraphRightMargin",
                 "ClearParagraphSpaceAbove", "ClearParagraphSpaceBelow", "ClearParagraphFirstLeftIndent",
-                "SetParagraphLineSpacing=0/1.00", "ClearParagraphNoSpaceWhenAdjacentSameStyle",
-                "SetParagraphTabStops" } },
+                "ClearParagraphLineSpacing", "ClearParagraphNoSpaceWhenAdjacentSameStyle", "SetParagraphTabStops" } },
         // An undone alignment on a paragraph that had none leaves none,
         // never an explicit left.
         { "replace without alignment",
             [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetBottomMargin_(0.1); }, true,
-            { "ClearParagraphAlignment", "ClearParagraphLeftMargin", "ClearParagraphRightMargin",
+            { "ClearParagraphList", "ClearParagraphAlignment", "ClearParagraphLeftMargin", "ClearParagraphRightMargin",
                 "ClearParagraphSpaceAbove", "SetParagraphSpaceBelow=144", "ClearParagraphFirstLeftIndent",
-                "SetParagraphLineSpacing=0/1.00", "ClearParagraphNoSpaceWhenAdjacentSameStyle",
-                "SetParagraphTabStops" } },
+                "ClearParagraphLineSpacing", "ClearParagraphNoSpaceWhenAdjacentSameStyle", "SetParagraphTabStops" } },
         { "left cleared without replace",
             [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->ClearLeftMargin_(); }, false,
             { "ClearParagraphLeftMargin" } },

@@ -14,6 +14,8 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
+#include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
@@ -304,6 +306,17 @@ void AttachBench(Bench& made, UIWindow& window, const std::string& panel, const 
                 MarkShown(*view);
                 editor->contentChangedInSingleSlideView(*view);
             }
+        };
+        // The paragraph panels format the bound shape's text through its
+        // frame's text view.
+        setup.shapeText = [editor](KelmoObjectBase& shape) -> ParagraphLayoutViewDelegate* {
+            SingleSlideView* view = editor->_singleSlideView.get();
+            for (const Ref<UIView>& frame : view ? view->framesOfObject(&shape) : std::vector<Ref<UIView>> {}) {
+                if (auto* shapeFrame = dynamic_cast<ShapeFrameView*>(frame.get());
+                    shapeFrame && shapeFrame->GetShapeTextView())
+                    return shapeFrame->GetShapeTextView();
+            }
+            return nullptr;
         };
     } else {
         WorkSheetEditorViewController* editor = made.sheets.get();

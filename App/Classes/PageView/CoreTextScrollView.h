@@ -13,6 +13,7 @@
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "App/Classes/PageView/CoreTextRange.h"
 #include "App/Classes/PageView/CursorController.h"
+#include "App/Classes/PageView/ParagraphStyleDelegate.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Loupe/NewMagnifierView.h"
 #include "Platform/Foundation/IndexSet.h"
@@ -140,7 +141,8 @@ class CoreTextScrollView : public FixScrollView,
                            public OfficeDocumentPrintingProtocol,
                            public UITextInput,
                            public UITextInputTokenizer,
-                           public MagnifiedTextView {
+                           public MagnifiedTextView,
+                           public ParagraphLayoutViewDelegate {
 public:
     static constexpr size_t PREVIOUS_PAGE = 0;
     static constexpr size_t DISPLAYED_PAGE = 1;
@@ -545,52 +547,53 @@ public:
     // that paragraph, else the paragraph's initial style; null when none.
     // One paragraph lookup: the text before the paragraph is never walked.
     static CharacterStyle* CharacterStyleAtPosition(const DocumentPosition& at);
-    int32_t boldFromInsertionPoint();
-    int32_t italicFromInsertionPoint();
-    int32_t underlineFromInsertionPoint();
-    int32_t fontSizeFromInsertionPoint();
-    int32_t fontIndexFromInsertionPoint();
-    uint32_t textColorFromInsertionPoint();
-    uint32_t backgroundColorFromInsertionPoint();
-    int32_t textAlignmentFromInsertionPoint();
-    double lineSpacingMultiplierFromInsertionPoint();
+    int32_t boldFromInsertionPoint() override;
+    int32_t italicFromInsertionPoint() override;
+    int32_t underlineFromInsertionPoint() override;
+    int32_t fontSizeFromInsertionPoint() override;
+    int32_t fontIndexFromInsertionPoint() override;
+    uint32_t textColorFromInsertionPoint() override;
+    uint32_t backgroundColorFromInsertionPoint() override;
+    int32_t textAlignmentFromInsertionPoint() override;
+    double lineSpacingMultiplierFromInsertionPoint() override;
     // Points.
-    double paragraphTopMarginFromInsertionPoint();
-    double paragraphBottomMarginFromInsertionPoint();
+    double paragraphTopMarginFromInsertionPoint() override;
+    double paragraphBottomMarginFromInsertionPoint() override;
     // 0 none, 1 bullets, 2 numbering.
-    int32_t GetListStyle();
-    uint32_t columnCountAtInsertionPoint();
-    int32_t verticalAlignment() const { return -1; }
+    bool answersListStyle() const override { return true; }
+    int32_t GetListStyle() override;
+    uint32_t columnCountAtInsertionPoint() override;
+    int32_t verticalAlignment() const override { return -1; }
     // The style applied to [start, end) as its own undo step; an empty
     // range sets only the next-character style.
     void SetTextStyle(const DocumentPosition& start, const DocumentPosition& end, const CharacterStyle& style);
     void characterStyleDidChange();
     void paragraphStyleDidChange();
-    void performBold();
-    void performItalic();
-    void performUnderline();
-    void setFontSize(double points);
+    void performBold() override;
+    void performItalic() override;
+    void performUnderline() override;
+    void setFontSize(double points) override;
     void setFontFace(const String* name);
-    void setFontIndex(int32_t index);
-    void setTextColor(uint32_t colour);
-    void setTextBackgroundColor(uint32_t colour);
-    void leftAlign();
-    void centerAlign();
-    void rightAlign();
-    void justifyAlign();
-    void topAlign() { }
-    void middleAlign() { }
-    void bottomAlign() { }
-    void setLineSpacingMultiplier(double multiple);
-    void setParagraphTopMargin(double points);
-    void setParagraphBottomMargin(double points);
-    void bulletOrNumberWithToggle(bool toggle, bool bullet);
+    void setFontIndex(int32_t index) override;
+    void setTextColor(uint32_t colour) override;
+    void setTextBackgroundColor(uint32_t colour) override;
+    void leftAlign() override;
+    void centerAlign() override;
+    void rightAlign() override;
+    void justifyAlign() override;
+    void topAlign() override { }
+    void middleAlign() override { }
+    void bottomAlign() override { }
+    void setLineSpacingMultiplier(double multiple) override;
+    void setParagraphTopMargin(double points) override;
+    void setParagraphBottomMargin(double points) override;
+    void bulletOrNumberWithToggle(bool toggle, bool bullet) override;
     void bullet() { bulletOrNumberWithToggle(true, true); }
     void numbering() { bulletOrNumberWithToggle(true, false); }
-    void clearBulleting();
-    void indentLeft();
-    void indentRight();
-    void setColumnCountAtInsertionPoint(uint32_t count);
+    void clearBulleting() override;
+    void indentLeft() override;
+    void indentRight() override;
+    void setColumnCountAtInsertionPoint(uint32_t count) override;
     // The named style's character formatting over the selection, or the
     // caret's whole paragraph.
     void paragraphStyleChooserViewDidChooseNamedStyle(NamedStyle* named);

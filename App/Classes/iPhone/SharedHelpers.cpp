@@ -1,5 +1,7 @@
 #include "App/Classes/iPhone/SharedHelpers.h"
 
+#include "Platform/UI/UITableViewCell.h"
+
 #include "App/BundleInfo.h"
 #include "App/Classes/Animations/Jub/StringAdditions.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
@@ -14,9 +16,11 @@
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UITableViewCell.h"
 #include "Platform/UI/UIViewController.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <unordered_set>
 
@@ -559,6 +563,12 @@ RefPtr<Object> GetPasteboardValueForType(const std::string& type)
         return text ? RefPtr<Object>(text.get()) : nullptr;
     }
     return RefPtr<Object>(data.get());
+}
+
+double GetTableCellContentViewWidth(UITableViewCell& cell)
+{
+    const double width = cell.frame().width - 18;
+    return std::isfinite(width) && width > 0 ? width : 0;
 }
 
 } // namespace kelmo

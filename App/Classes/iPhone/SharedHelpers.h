@@ -131,6 +131,11 @@ int32_t FontIndexOfDisplayName(const String* name);
 RefPtr<String> iPhoneFontNameFromIndexAndStyle(int32_t index, bool bold, bool italic, float* size);
 const std::vector<Ref<String>>& GetStandardFontArray();
 
+class UITableViewCell;
+// The usable width of a cell's content view: the cell's width less 18
+// points.
+double GetTableCellContentViewWidth(UITableViewCell& cell);
+
 // The setting "app_customise_format_settings".
 bool setCustomiseFormatSettings(bool flag);
 bool getCustomiseFormatSettings();

@@ -74,6 +74,10 @@ ParagraphFieldWrites DocumentContent::ParagraphStyleFieldWrites(const ParagraphS
             else
                 add(W::kNoList, false);
         }
+    } else if (replace) {
+        // A style put back whole that was in no list takes the paragraph out
+        // of the one an edit put it in (its named style stays).
+        add(W::kNoList, true);
     }
     if (mask & ParagraphStyleBase::kListIndent)
         add(W::kLevel, false, static_cast<int32_t>(style->GetListIndentLevel_()));
@@ -123,7 +127,11 @@ ParagraphFieldWrites DocumentContent::ParagraphStyleFieldWrites(const ParagraphS
         add(W::kFirstLineIndent, true);
     }
     // Line spacing: no spacing is single.
-    if (replace || (mask & ParagraphStyleBase::kLineSpacing)) {
+    if (replace && !(mask & ParagraphStyleBase::kLineSpacing)) {
+        // Put back without spacing of its own: the named style's again, not
+        // an explicit single spacing.
+        add(W::kLineSpacing, true);
+    } else if (mask & ParagraphStyleBase::kLineSpacing) {
         LineSpacing* spacing = style ? (replace ? style->GetLineSpacing() : style->GetLineSpacing_()) : nullptr;
         if (!spacing)
             add(W::kLineSpacing, false, 0, 1.0);

@@ -6,6 +6,8 @@
 #include "App/Classes/UI/Choosers/FillChooserView.h"
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleView.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleViewController.h"
 #include "App/Classes/UI/Choosers/SegmentsNavigationController.h"
 #include "App/Classes/WordProcessor/TableProperties.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
@@ -206,7 +208,7 @@ const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
         "fill-color", "highlight", "shapes", "tables", "insert", "tabs", "toolbar", "search", "border", "arrowheads",
-        "effects" };
+        "effects", "paragraph", "text" };
     return names;
 }
 
@@ -303,6 +305,7 @@ ControlBench::~ControlBench()
     if (m_insertChooser)
         m_insertChooser->setDelegate(nullptr);
     forgetLinePages();
+    forgetParagraphPanels();
     m_busy.reset();
     if (m_popover)
         m_popover->dismissPopoverAnimated(false);
@@ -352,6 +355,8 @@ void ControlBench::begin()
         showTabs();
     else if (IsLinePanel(m_setup.panel))
         showLinePanel();
+    else if (m_setup.panel == "paragraph" || m_setup.panel == "text")
+        showParagraph(m_setup.panel == "text");
 }
 
 void ControlBench::showShapes()

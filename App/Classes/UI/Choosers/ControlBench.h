@@ -30,7 +30,12 @@
 // bound object's line page, "arrowheads" the arrowhead page of a bound
 // line and "effects" its opacity page (ControlBenchLine.cpp), each in a
 // one-page tabbed panel whose container pushes their pages, each report one
-// undo step (a slider drag, from touch down to touch up, one step). On a deck the
+// undo step (a slider drag, from touch down to touch up, one step);
+// "paragraph" the paragraph style panel (Style, List, Layout) on the page view's selection
+// with the columns shown and state-showing buttons, or with --object on a
+// deck on that shape's text without the columns; "text" the shape style
+// panel's Text page, the Style page with its alignment controls, on the
+// same text (ControlBenchParagraph.cpp). On a deck the
 // objects are the slide on show's shapes, on a workbook the sheet's drawing
 // objects.
 
@@ -68,6 +73,9 @@ class PageableFillChooserView;
 class PageableShapeChooserView;
 class PageableTableChooserView;
 class SegmentsNavigationController;
+class ParagraphLayoutViewDelegate;
+class ParagraphStyleView;
+class ParagraphStyleViewController;
 class UINavigationController;
 class UISlider;
 namespace wp {
@@ -150,6 +158,9 @@ public:
         std::function<void()> alertEnded;
         // Each line the bench reports (a refusal, a step, a save).
         std::function<void(const std::string&)> said;
+        // The text view of a shape on show (its frame's), asked anew before
+        // each paragraph panel step; none once the shape has no frame.
+        std::function<ParagraphLayoutViewDelegate*(KelmoObjectBase& shape)> shapeText;
     };
 
     // Null (with the reason in error) for a panel this bench does not know
@@ -182,6 +193,8 @@ public:
     ArrowheadViewController* arrowheadPage() const;
     SwitchableViewController* linePanel() const;
     UINavigationController* navigationPane() const { return m_navigationPane.get(); }
+    ParagraphStyleViewController* paragraphPanel() const { return m_paragraphPanel.get(); }
+    ParagraphStyleView* textPage() const { return m_textPage.get(); }
 
     // Shows the panel (the alert shown, the pane presented, the busy
     // overlay ready).
@@ -251,6 +264,11 @@ private:
     struct LinePagesGone {
         void operator()(LinePages* pages) const;
     };
+    // The paragraph panels (ControlBenchParagraph.cpp).
+    class ParagraphTarget;
+    void showParagraph(bool textPage);
+    // The panels' pages report to nobody once the bench goes.
+    void forgetParagraphPanels();
 
     Setup m_setup;
     PanelHost m_host;
@@ -280,6 +298,9 @@ private:
     RefPtr<UINavigationController> m_navigationPane;
     RefPtr<SegmentsNavigationController> m_segments;
     std::unique_ptr<LinePages, LinePagesGone> m_line;
+    std::shared_ptr<ParagraphTarget> m_paragraphTarget;
+    RefPtr<ParagraphStyleViewController> m_paragraphPanel;
+    RefPtr<ParagraphStyleView> m_textPage;
 };
 
 } // namespace kelmo

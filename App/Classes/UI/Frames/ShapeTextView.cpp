@@ -199,7 +199,7 @@ std::pair<uint32_t, uint32_t> ShapeTextView::selectedOffsets() const
 void ShapeTextView::alignParagraphs(int32_t alignment)
 {
     DocumentBase* document = GetDocument();
-    if (!document)
+    if (!document || readOnly)
         return;
     const bool whole = !isFirstResponder();
     if (whole)
@@ -215,6 +215,91 @@ void ShapeTextView::alignParagraphs(int32_t alignment)
         CollapseSelectionRange();
     relayoutVisiblePages();
     UpdateDocument();
+}
+
+void ShapeTextView::onTextBeingFormatted(const std::function<void()>& edit)
+{
+    DocumentBase* document = GetDocument();
+    if (!document || readOnly)
+        return;
+    const bool whole = !isFirstResponder();
+    if (whole)
+        SelectDocument();
+    edit();
+    if (whole)
+        CollapseSelectionRange();
+    relayoutVisiblePages();
+    UpdateDocument();
+}
+
+void ShapeTextView::setFontIndex(int32_t index)
+{
+    onTextBeingFormatted([&] { UIRichTextView::setFontIndex(index); });
+}
+
+void ShapeTextView::setFontSize(double points)
+{
+    onTextBeingFormatted([&] { UIRichTextView::setFontSize(points); });
+}
+
+void ShapeTextView::setTextColor(uint32_t colour)
+{
+    onTextBeingFormatted([&] { UIRichTextView::setTextColor(colour); });
+}
+
+void ShapeTextView::setTextBackgroundColor(uint32_t colour)
+{
+    onTextBeingFormatted([&] { UIRichTextView::setTextBackgroundColor(colour); });
+}
+
+void ShapeTextView::performBold()
+{
+    onTextBeingFormatted([&] { UIRichTextView::performBold(); });
+}
+
+void ShapeTextView::performItalic()
+{
+    onTextBeingFormatted([&] { UIRichTextView::performItalic(); });
+}
+
+void ShapeTextView::performUnderline()
+{
+    onTextBeingFormatted([&] { UIRichTextView::performUnderline(); });
+}
+
+void ShapeTextView::setLineSpacingMultiplier(double multiple)
+{
+    onTextBeingFormatted([&] { UIRichTextView::setLineSpacingMultiplier(multiple); });
+}
+
+void ShapeTextView::setParagraphTopMargin(double points)
+{
+    onTextBeingFormatted([&] { UIRichTextView::setParagraphTopMargin(points); });
+}
+
+void ShapeTextView::setParagraphBottomMargin(double points)
+{
+    onTextBeingFormatted([&] { UIRichTextView::setParagraphBottomMargin(points); });
+}
+
+void ShapeTextView::indentLeft()
+{
+    onTextBeingFormatted([&] { UIRichTextView::indentLeft(); });
+}
+
+void ShapeTextView::indentRight()
+{
+    onTextBeingFormatted([&] { UIRichTextView::indentRight(); });
+}
+
+void ShapeTextView::bulletOrNumberWithToggle(bool toggle, bool bullet)
+{
+    onTextBeingFormatted([&] { UIRichTextView::bulletOrNumberWithToggle(toggle, bullet); });
+}
+
+void ShapeTextView::clearBulleting()
+{
+    onTextBeingFormatted([&] { UIRichTextView::clearBulleting(); });
 }
 
 void ShapeTextView::SetTextStyle(uint32_t from, uint32_t to, const CharacterStyle& style)

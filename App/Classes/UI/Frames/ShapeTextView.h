@@ -9,6 +9,7 @@
 #include "App/Classes/PageView/UIRichTextView.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 
+#include <functional>
 #include <utility>
 
 namespace kelmo {
@@ -60,18 +61,35 @@ public:
     bool isCentreAligned() const;
     bool isRightAligned() const;
 
-    int32_t verticalAlignment() const { return m_editDelegate ? m_editDelegate->GetVerticalAlign() : 0; }
-    void topAlign() { setVerticalAlignment(0); }
-    void middleAlign() { setVerticalAlignment(1); }
-    void bottomAlign() { setVerticalAlignment(2); }
+    int32_t verticalAlignment() const override { return m_editDelegate ? m_editDelegate->GetVerticalAlign() : 0; }
+    void topAlign() override { setVerticalAlignment(0); }
+    void middleAlign() override { setVerticalAlignment(1); }
+    void bottomAlign() override { setVerticalAlignment(2); }
 
     // Formatting. While the shape is only selected (this view not first
     // responder) it takes the whole text; either way the text is written
     // back once after.
-    void leftAlign() { alignParagraphs(ParagraphStyleBase::kLeft); }
-    void centerAlign() { alignParagraphs(ParagraphStyleBase::kCentre); }
-    void rightAlign() { alignParagraphs(ParagraphStyleBase::kRight); }
-    void justifyAlign() { alignParagraphs(ParagraphStyleBase::kJustified); }
+    void leftAlign() override { alignParagraphs(ParagraphStyleBase::kLeft); }
+    void centerAlign() override { alignParagraphs(ParagraphStyleBase::kCentre); }
+    void rightAlign() override { alignParagraphs(ParagraphStyleBase::kRight); }
+    void justifyAlign() override { alignParagraphs(ParagraphStyleBase::kJustified); }
+    void setFontIndex(int32_t index) override;
+    void setFontSize(double points) override;
+    void setTextColor(uint32_t colour) override;
+    void setTextBackgroundColor(uint32_t colour) override;
+    void performBold() override;
+    void performItalic() override;
+    void performUnderline() override;
+    void setLineSpacingMultiplier(double multiple) override;
+    void setParagraphTopMargin(double points) override;
+    void setParagraphBottomMargin(double points) override;
+    void indentLeft() override;
+    void indentRight() override;
+    void bulletOrNumberWithToggle(bool toggle, bool bullet) override;
+    void clearBulleting() override;
+    // A shape's text has no columns of its own.
+    uint32_t columnCountAtInsertionPoint() override { return 1; }
+    void setColumnCountAtInsertionPoint(uint32_t) override { }
     // The style over [from, to); in an empty shape that is not being edited
     // it also becomes the default, so the first typed text takes it.
     void SetTextStyle(uint32_t from, uint32_t to, const CharacterStyle& style);
@@ -95,6 +113,9 @@ private:
     // without one.
     int32_t paragraphAlignmentAtInsertionPoint() const;
     void alignParagraphs(int32_t alignment);
+    // The page view's own edit over the selection, or over the whole text
+    // while the shape is only selected, then the text written back.
+    void onTextBeingFormatted(const std::function<void()>& edit);
     // The selection's glyph offsets, start first.
     std::pair<uint32_t, uint32_t> selectedOffsets() const;
 

@@ -1,0 +1,247 @@
+// The control bench's paragraph panels over a corpus document's page view
+// and a deck's shape: each step said and passed to the text view as one
+// undoable edit, a read-only document refusing every step, a shape whose
+// frame has gone refusing instead of reaching a freed view, and a thousand
+// taps on bold each one step of a history that stays within its bound.
+
+#include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/Screens/DocumentScreens.h"
+#include "App/Classes/Slides/SingleSlideView.h"
+#include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Choosers/ParagraphLayoutView.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleView.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleViewController.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
+#include "App/Classes/UI/Frames/ShapeTextView.h"
+#include "App/Classes/iPhone/GenericChooserViewController.h"
+#include "App/Controls/ControlsTestSupport.h"
+#include "App/Controls/ParagraphPanelTaps.h"
+#include "CorpusSupport.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
+#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/PresentationUIInfo.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+namespace paragraph_panels_bench_test {
+
+struct WordBench {
+    UITestHarness harness { UIScreenProfile::Tablet() };
+    RefPtr<Document1> document;
+    RefPtr<CoreTextScrollView> view;
+    std::vector<std::string> said;
+    int redraws = 0;
+    std::unique_ptr<ControlBench> bench;
+
+    bool open(const std::string& panel, bool readOnly)
+    {
+        RefPtr<Data> bytes = FileManager::ReadFileData(
+            (test::CorpusRoot() / "generated/gen-docx-pydocx-sections.docx").string(), uint64_t(1) << 26);
+        document = bytes ? controls_test::ReadDOCX(*bytes) : nullptr;
+        if (!document)
+            return false;
+        view
+            = DocumentScreens::pageView(*document, { .frame = harness.window().bounds(), .parent = &harness.window() });
+        // "Section" of the first paragraph.
+        view->documentInfo()->SetSelectionRange(*DocumentRange::Create(document->GetDocumentContent(), 0, 7));
+        ControlBench::Setup setup;
+        setup.panel = panel;
+        setup.idiom = ControlBench::Idiom::kPad;
+        setup.window = &harness.window();
+        setup.document = document.get();
+        setup.view = view.get();
+        setup.readOnly = readOnly;
+        setup.said = [this](const std::string& line) { said.push_back(line); };
+        setup.redraw = [this]() { ++redraws; };
+        bench = ControlBench::open(std::move(setup), nullptr);
+        if (!bench)
+            return false;
+        bench->begin();
+        harness.advance(0.5);
+        return true;
+    }
+    void tapSegment(UISegmentedControl& control, size_t index)
+    {
+        paragraph_taps::TapSegment(harness, control, index, 0.1);
+    }
+};
+
+TEST(ParagraphPanelsOnBench, ParagraphPanelStepsAreSaidShownAndUndone)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    WordBench session;
+    ASSERT_TRUE(session.open("paragraph", false));
+    ParagraphStyleViewController* panel = session.bench->paragraphPanel();
+    ASSERT_TRUE(panel);
+    // The word-processing editor's form: columns shown, buttons showing state.
+    ASSERT_TRUE(panel->styleView() && panel->layoutView());
+    EXPECT_FALSE(panel->styleView()->momentaryCharacterStyleButtons());
+    EXPECT_TRUE(panel->layoutView()->showColumnCountSelector());
+    ASSERT_TRUE(panel->styleView()->characterStyleButtons());
+    const int32_t before = session.view->boldFromInsertionPoint();
+    session.tapSegment(*panel->styleView()->characterStyleButtons(), 0);
+    EXPECT_NE(session.view->boldFromInsertionPoint(), before);
+    ASSERT_FALSE(session.said.empty());
+    EXPECT_EQ(session.said.back(), "paragraph: bold");
+    EXPECT_EQ(session.redraws, 1);
+    EXPECT_TRUE(session.bench->host().undo());
+    EXPECT_EQ(session.view->boldFromInsertionPoint(), before);
+}
+
+TEST(ParagraphPanelsOnBench, ReadOnlyRefusesEveryStep)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    WordBench session;
+    ASSERT_TRUE(session.open("paragraph", true));
+    ParagraphStyleViewController* panel = session.bench->paragraphPanel();
+    ASSERT_TRUE(panel);
+    const int32_t before = session.view->boldFromInsertionPoint();
+    session.tapSegment(*panel->styleView()->characterStyleButtons(), 0);
+    panel->setSelectedPageIndex(2);
+    panel->switchToViewAtIndex(2);
+    session.harness.advance(0.3);
+    ASSERT_TRUE(panel->layoutView()->columnCountControl());
+    session.tapSegment(*panel->layoutView()->columnCountControl(), 1);
+    EXPECT_EQ(session.view->boldFromInsertionPoint(), before);
+    EXPECT_EQ(session.view->columnCountAtInsertionPoint(), 1u);
+    EXPECT_EQ(std::count_if(session.said.begin(), session.said.end(),
+                  [](const std::string& line) { return line.rfind("refused: ", 0) == 0; }),
+        2);
+    EXPECT_EQ(session.redraws, 0);
+    EXPECT_FALSE(session.document->GetUndoManager()->CanUndo());
+}
+
+TEST(ParagraphPanelsOnBench, TextPageHasTheAlignmentControls)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    WordBench session;
+    ASSERT_TRUE(session.open("text", false));
+    ParagraphStyleView* page = session.bench->textPage();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->showAlignmentControls());
+    ASSERT_TRUE(page->horizontalAlignmentControl());
+    session.tapSegment(*page->horizontalAlignmentControl(), 1);
+    EXPECT_EQ(session.view->textAlignmentFromInsertionPoint(), 1);
+    EXPECT_EQ(session.said.back(), "paragraph: align centre");
+    // Shown alone, the page pushes its font page on the screen's own
+    // navigation controller, and a pick comes back to it.
+    const GraphicsRect row = page->rectForRowAtIndexPath({ 3, 0 });
+    session.harness.tap(session.harness.pointInView(*page, { row.x + 40, row.y + row.height / 2 }));
+    session.harness.advance(0.6);
+    auto* fonts = dynamic_cast<GenericChooserViewController*>(page->pushedPage());
+    ASSERT_TRUE(fonts);
+    // Held: the pick pops the page, which its stack then lets go.
+    Ref<GenericChooserViewController> held(*fonts);
+    ASSERT_TRUE(fonts->navigationController());
+    EXPECT_EQ(fonts->navigationController()->topViewController(), fonts);
+    UINavigationController* navigation = fonts->navigationController();
+    ASSERT_FALSE(fonts->selections().empty());
+    fonts->selectRow({ 0, 0 });
+    session.harness.advance(0.6);
+    EXPECT_NE(navigation->topViewController(), static_cast<UIViewController*>(fonts));
+    EXPECT_EQ(session.said.back(), "paragraph: font " + std::to_string(fonts->value()));
+}
+
+// A thousand taps: a step each, the history held to its bound, the text
+// bold after an odd count.
+TEST(ParagraphPanelsOnBench, AThousandBoldTaps)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    WordBench session;
+    ASSERT_TRUE(session.open("paragraph", false));
+    ParagraphStyleView& style = *session.bench->paragraphPanel()->styleView();
+    const int32_t before = session.view->boldFromInsertionPoint();
+    for (int i = 0; i < 1000; ++i) {
+        UISegmentedControl* buttons = style.characterStyleButtons();
+        ASSERT_TRUE(buttons);
+        // The control's own action, as a tap sends it (the header is
+        // rebuilt after each).
+        buttons->setSelectedSegmentIndex(0);
+        style.styleChanged(*buttons);
+    }
+    EXPECT_EQ(session.redraws, 1000);
+    EXPECT_EQ(session.view->boldFromInsertionPoint(), before);
+    OfficeUndoManager& history = *session.document->GetUndoManager();
+    uint32_t steps = 0;
+    while (history.CanUndo() && steps < 2000) {
+        EXPECT_TRUE(session.bench->host().undo());
+        ++steps;
+    }
+    EXPECT_EQ(steps, std::min<uint32_t>(1000, history.GetMaxUndoCount()));
+    // An even count of undone toggles leaves it as it was.
+    EXPECT_EQ(session.view->boldFromInsertionPoint(), before);
+}
+
+// The bound shape's frame gone (an undo of the shape rebuilt the slide):
+// the step is refused, never sent to a freed text view.
+TEST(ParagraphPanelsOnBench, ShapeWhoseFrameHasGoneRefuses)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    UITestHarness harness(UIScreenProfile::Tablet());
+    RefPtr<Data> bytes
+        = FileManager::ReadFileData((test::CorpusRoot() / "poi/slideshow/SampleShow.pptx").string(), uint64_t(1) << 26);
+    ASSERT_TRUE(bytes);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
+    RefPtr<PresentationDocument> deck
+        = PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
+    ASSERT_TRUE(deck);
+    RefPtr<SingleSlideView> view
+        = DocumentScreens::slideView(deck->FindSlideByIndex(0), { 0, 0, 720, 540 }, deck->GetSlideWidth(), true);
+    harness.window().addSubview(*view);
+    harness.advance(0.3);
+    bool frameGone = false;
+    std::vector<std::string> said;
+    ControlBench::Setup setup;
+    setup.panel = "paragraph";
+    setup.idiom = ControlBench::Idiom::kPad;
+    setup.window = &harness.window();
+    setup.deck = deck.get();
+    setup.slide = [&deck]() { return deck->FindSlideByIndex(0); };
+    setup.object = 0;
+    setup.said = [&said](const std::string& line) { said.push_back(line); };
+    setup.shapeText = [&](KelmoObjectBase& shape) -> ParagraphLayoutViewDelegate* {
+        if (frameGone)
+            return nullptr;
+        for (const Ref<UIView>& frame : view->framesOfObject(&shape))
+            if (auto* shapeFrame = dynamic_cast<ShapeFrameView*>(frame.get()))
+                return shapeFrame->GetShapeTextView();
+        return nullptr;
+    };
+    std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), nullptr);
+    ASSERT_TRUE(bench);
+    bench->begin();
+    harness.advance(0.5);
+    ParagraphStyleViewController* panel = bench->paragraphPanel();
+    ASSERT_TRUE(panel);
+    // A shape's text: momentary buttons, no columns.
+    EXPECT_TRUE(panel->styleView()->momentaryCharacterStyleButtons());
+    EXPECT_FALSE(panel->layoutView()->showColumnCountSelector());
+    UISegmentedControl* buttons = panel->styleView()->characterStyleButtons();
+    ASSERT_TRUE(buttons);
+    buttons->setSelectedSegmentIndex(0);
+    panel->styleView()->styleChanged(*buttons);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "paragraph: bold");
+    frameGone = true;
+    panel->styleView()->styleChanged(*buttons);
+    EXPECT_EQ(said.back(), "refused: the text being edited is no longer there");
+    bench.reset();
+    view->removeFromSuperview();
+}
+
+} // namespace paragraph_panels_bench_test
+} // namespace kelmo
