@@ -85,14 +85,20 @@ for i, (package, name, data) in enumerate(parts):
         stats["doctype"] += 1        # not expanded and dropped; xmllint below
         continue
     decl, body = split_declaration(data)
-    body = body.lstrip(b" \t\r\n")
+    stripped = body.lstrip(b" \t\r\n")
+    # The white space between the declaration and the root is kept as it
+    # stood (up to 16 characters), so that a part written again is its bytes.
+    lead = body[:len(body) - len(stripped)]
+    lead = lead if decl is not None and len(lead) <= 16 else b""
+    body = stripped
     our_decl, our_body = split_declaration(ours)
     if decl is not None and our_decl != expected_declaration(decl):
         failures.append("%s: declaration %r written as %r" % (where, decl, our_decl))
         continue
     compact = b"<!--" not in body and not re.search(rb">\s+<", body) and canonical(body.rstrip(b" \t\r\n"))
     if compact:
-        if our_body != body.rstrip(b" \t\r\n"):
+        if our_body != lead + body.rstrip(b" \t\r\n"):
+            body = lead + body
             k = next((j for j in range(min(len(body), len(our_body))) if body[j] != our_body[j]), min(len(body), len(our_body)))
             failures.append("%s: compact part not byte-identical at %d: %r / %r" % (where, k, body[k-40:k+40], our_body[k-40:k+40]))
         else:
