@@ -147,8 +147,8 @@ def measure(name, ours_pdf, theirs_pdf, work, montage_dir):
                        capture_output=True, timeout=600)
     for p in ours_pages + theirs_pages:
         os.remove(p)
-    return {"pages": [len(ours_pages), len(theirs_pages)], "near": near, "close": close, "bottom": bottom, "words": total,
-            "diffs": diffs}
+    return {"pages": [len(ours_pages), len(theirs_pages)], "near": near, "close": close, "bottom": bottom,
+            "words": total, "diffs": diffs}
 
 
 def main():
