@@ -92,7 +92,8 @@ for name, path, plain in pictures:
     base = os.path.splitext(os.path.basename(plain))[0]
     pdf = os.path.join(lo_dir, base + ".pdf")
     if os.path.exists(pdf):
-        subprocess.run([pdftoppm, "-scale-to", "512", "-png", "-singlefile", pdf, os.path.join(work, base + ".lo")],
+        # As PPM: a PNG's pixels, without compressing the page only to read it.
+        subprocess.run([pdftoppm, "-scale-to", "512", "-singlefile", pdf, os.path.join(work, base + ".lo")],
                        capture_output=True, timeout=120)
     peer = os.path.join(work, base + ".im.png")
     if magick:
@@ -119,7 +120,7 @@ text_pairs = text_good = 0
 for index, (name, path, plain) in enumerate(pictures):
     drawn, canvas = results[2 * index], results[2 * index + 1]
     base = os.path.splitext(os.path.basename(plain))[0]
-    lo, im = ink(os.path.join(work, base + ".lo.png")), ink(os.path.join(work, base + ".im.png"))
+    lo, im = ink(os.path.join(work, base + ".lo.ppm")), ink(os.path.join(work, base + ".im.png"))
     ours = ink(plain + ".ours.png") if drawn.returncode == 0 else None
     peers = iou(lo, im)
     if lo is not None and im is not None and peers >= 0.90:
