@@ -33,6 +33,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import kelmo_check as kc  # noqa: E402
 kc.need_modules("olefile", "PIL", "numpy")
 import libreoffice  # noqa: E402
+import peer_cache  # noqa: E402
 import wmf_corpus  # noqa: E402
 from metafile_compare import wmf_without_text as without_text, ink, iou, words as characters  # noqa: E402
 
@@ -96,12 +97,18 @@ for name, path, plain in pictures:
         subprocess.run([pdftoppm, "-scale-to", "512", "-singlefile", pdf, os.path.join(work, base + ".lo")],
                        capture_output=True, timeout=120)
     peer = os.path.join(work, base + ".im.png")
+    # The peer's picture of the same bytes is the same every run: kept as
+    # LibreOffice's conversions are.
     if magick:
-        subprocess.run([magick, "-density", "288", plain, "-resize", "512x512", peer], capture_output=True,
-                       timeout=120)
+        program, options = magick, ["-density", "288", "IN", "-resize", "512x512", "OUT"]
     else:
-        subprocess.run([wmf2gd, "-t", "png", "--maxwidth=512", "--maxheight=512", "--maxpect", "-o", peer, plain],
-                       capture_output=True, timeout=120)
+        program, options = wmf2gd, ["-t", "png", "--maxwidth=512", "--maxheight=512", "--maxpect", "-o", "OUT", "IN"]
+    kept = peer_cache.key(peer_cache.program_key(program), options, [plain])
+    if not peer_cache.fetch(kept, {"0.png": peer}):
+        subprocess.run([program] + [{"IN": plain, "OUT": peer}.get(o, o) for o in options], capture_output=True,
+                       timeout=120)
+        if os.path.exists(peer):
+            peer_cache.store(kept, {"0.png": peer})
 # Ours at its own proportions (the first line of the canvas view gives the
 # picture's size), its long side 512 px.
 canvases = kc.batch(kc.kelmo(), [["dump", path, "canvas"] for _, path, _ in pictures])
