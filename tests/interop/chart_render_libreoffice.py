@@ -621,11 +621,12 @@ def percent_corrected(ours, theirs):
 
 
 def raster(pdf, stem, page=1):
-    run(["pdftoppm", "-r", "96", "-f", str(page), "-l", str(page), "-singlefile", "-png", pdf, stem])
+    # As PPM: a PNG's pixels, without compressing the page only to read it.
+    run(["pdftoppm", "-r", "96", "-f", str(page), "-l", str(page), "-singlefile", pdf, stem])
     from PIL import Image
     import numpy
 
-    return numpy.asarray(Image.open(stem + ".png").convert("RGB")).astype(int)
+    return numpy.asarray(Image.open(stem + ".ppm").convert("RGB")).astype(int)
 
 
 def canvas_log(path, number):

@@ -36,13 +36,14 @@ cp "$KELMO_SHARED_DIR/corpus/generated/gen-docx-pydocx-sections.docx" "$WORK/ori
 set -- "$WORK/original.docx"
 for name in $FILES; do set -- "$@" "$DOCS/$name"; done
 "$PY" "$HERE/libreoffice.py" convert --to pdf --outdir "$WORK" "$@" >/dev/null
-pdftoppm -r 150 -f 1 -l 1 -aa no -aaVector no -png "$WORK/original.pdf" "$WORK/original"
+# As PPM: a PNG's pixels, without compressing each page only to read it.
+pdftoppm -r 150 -f 1 -l 1 -aa no -aaVector no "$WORK/original.pdf" "$WORK/original"
 status=0
 for name in $FILES; do
   stem=${name%.docx}
-  pdftoppm -r 150 -f 1 -l 1 -aa no -aaVector no -png "$WORK/$stem.pdf" "$WORK/$stem"
+  pdftoppm -r 150 -f 1 -l 1 -aa no -aaVector no "$WORK/$stem.pdf" "$WORK/$stem"
   want=$(awk -v n="$name" '$1 == n { print $3 }' "$DOCS/picks.txt")
-  "$PY" - "$WORK/$stem"-*1.png "$WORK"/original-*1.png "$want" "$name" <<'PYEOF' || status=1
+  "$PY" - "$WORK/$stem"-*1.ppm "$WORK"/original-*1.ppm "$want" "$name" <<'PYEOF' || status=1
 import sys
 import numpy
 from PIL import Image

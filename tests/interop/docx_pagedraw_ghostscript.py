@@ -115,8 +115,9 @@ def main():
         prefix = os.path.join(work, name)
         run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r96",
              "-sOutputFile=%s-gs-%%d.png" % prefix, pdf])
-        run(["pdftoppm", "-r", "96", "-gray", "-png", pdf, prefix + "-pp"])
-        poppler = sorted(glob.glob(prefix + "-pp-*.png"), key=lambda p: int(p.rsplit("-", 1)[1][:-4]))
+        # As PGM: a PNG's pixels, without compressing each page only to read it.
+        run(["pdftoppm", "-r", "96", "-gray", pdf, prefix + "-pp"])
+        poppler = sorted(glob.glob(prefix + "-pp-*.pgm"), key=lambda p: int(p.rsplit("-", 1)[1][:-4]))
         for n in range(1, pages[path] + 1):
             ours_png = "%s-ours-%d.png" % (prefix, n)
             if drawn[(path, n)].returncode != 0:

@@ -412,7 +412,8 @@ def decoration_strokes(kelmo, path, theirs_pdf, work):
     ours_png = os.path.join(work, "decorations-192.png")
     if run([kelmo, "convert", path, ours_png, "--dpi", "192"]).returncode != 0:
         return {"D strokes 192": (0, 1), "D wave periods 192": (0, 1)}, ["decorations: no 192 dpi PNG"]
-    run(["pdftoppm", "-r", "192", "-gray", "-png", "-f", "1", "-l", "1", theirs_pdf, os.path.join(work, "lo-192")])
+    # As PGM: a PNG's pixels, without compressing the page only to read it.
+    run(["pdftoppm", "-r", "192", "-gray", "-f", "1", "-l", "1", theirs_pdf, os.path.join(work, "lo-192")])
     theirs_png = [f for f in os.listdir(work) if f.startswith("lo-192")]
     # Thin antialiased strokes are light grey: any mark counts.
     ours_img, theirs_img = ink(ours_png, 224), ink(os.path.join(work, sorted(theirs_png)[0]), 224)
@@ -746,7 +747,7 @@ def border_check(kelmo, path, pages, theirs_pdf, work):
     results = kelmo_check.batch(kelmo, [["convert", path, prefix + "-%d.png", "--dpi", "192"]])
     if results[0].returncode != 0 or not all(os.path.exists("%s-%d.png" % (prefix, n)) for n in range(1, pages + 1)):
         return 0, 1, ["borders: no 192 dpi PNG"]
-    run(["pdftoppm", "-r", "192", "-gray", "-png", theirs_pdf, prefix + "-lo"])
+    run(["pdftoppm", "-r", "192", "-gray", theirs_pdf, prefix + "-lo"])
     theirs_pngs = sorted(f for f in os.listdir(work) if f.startswith("borders-192-lo"))
     ours_pdf = os.path.join(work, "D-borders.pdf")
     ours = [(ink("%s-%d.png" % (prefix, n), 224), page_words(ours_pdf, n)) for n in range(1, pages + 1)]

@@ -439,7 +439,8 @@ def compare_document(kind, stem, path, ours_pdf, theirs_pdf, our_pngs, work, dif
         if off:
             notes.append("%s page %d: %d words over 1.5 pt: %s" % (stem, number + 1, len(off), ", ".join(off[:10])))
     prefix = os.path.join(work, stem)
-    pagedraw.run(["pdftoppm", "-r", "96", "-gray", "-png", theirs_pdf, prefix + "-lo"])
+    # As PGM: a PNG's pixels, without compressing each page only to read it.
+    pagedraw.run(["pdftoppm", "-r", "96", "-gray", theirs_pdf, prefix + "-lo"])
     digits = len(str(len(theirs)))
     goal = 0.93 if kind in PICTURED else 0.97
     for number in range(1, min(len(ours), len(theirs)) + 1):
@@ -447,7 +448,7 @@ def compare_document(kind, stem, path, ours_pdf, theirs_pdf, our_pngs, work, dif
         if not ours_png or not os.path.exists(ours_png):
             notes.append("%s page %d: no PNG" % (stem, number))
             continue
-        a, b = pagedraw.ink(ours_png), pagedraw.ink("%s-lo-%0*d.png" % (prefix, digits, number))
+        a, b = pagedraw.ink(ours_png), pagedraw.ink("%s-lo-%0*d.pgm" % (prefix, digits, number))
         precision, recall = pagedraw.near(a, b), pagedraw.near(b, a)
         rates["precision"][0] += precision
         rates["recall"][0] += recall

@@ -666,7 +666,8 @@ def main():
         return 1
     their_boxes = word_boxes(theirs[generated])
     our_boxes = word_boxes(os.path.join(work, "ours-0.pdf"))
-    subprocess.run(["pdftoppm", "-r", "96", "-gray", "-png", theirs[generated], os.path.join(work, "lo-page")])
+    # As PGM: a PNG's pixels, without compressing each page only to read it.
+    subprocess.run(["pdftoppm", "-r", "96", "-gray", theirs[generated], os.path.join(work, "lo-page")])
     lo_png = sorted(p for p in os.listdir(work) if p.startswith("lo-page"))
     our_ink, their_ink = [], []
     for page in range(pages):

@@ -109,9 +109,10 @@ for index, (name, emf, plain, data) in enumerate(pictures):
         faults += 1
     base = os.path.splitext(os.path.basename(plain))[0]
     pdf = os.path.join(pdf_dir, base + ".pdf")
-    subprocess.run([pdftoppm, "-r", "288", "-png", "-singlefile", pdf, os.path.join(work, base + ".lo")],
+    # As PPM: a PNG's pixels, without compressing the page only to read it.
+    subprocess.run([pdftoppm, "-r", "288", "-singlefile", pdf, os.path.join(work, base + ".lo")],
                    capture_output=True, timeout=120)
-    score = iou(ink(plain + ".ours.png"), ink(os.path.join(work, base + ".lo.png")))
+    score = iou(ink(plain + ".ours.png"), ink(os.path.join(work, base + ".lo.ppm")))
     print("%s: %d records, ink %.3f against LibreOffice" % (name, len(ours), score))
     if score < 0.90:
         faults += 1

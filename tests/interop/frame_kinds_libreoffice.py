@@ -185,11 +185,12 @@ def dark_picture(path):
 
 
 def rasterise(pdf, prefix):
-    subprocess.run(["pdftoppm", "-r", "96", "-gray", "-png", pdf, prefix], check=True, timeout=600)
+    # As PGM: a PNG's pixels, without compressing each page only to read it.
+    subprocess.run(["pdftoppm", "-r", "96", "-gray", pdf, prefix], check=True, timeout=600)
     pages = {}
     folder = os.path.dirname(prefix)
     for name in os.listdir(folder):
-        m = re.match(re.escape(os.path.basename(prefix)) + r"-0*(\d+)\.png$", name)
+        m = re.match(re.escape(os.path.basename(prefix)) + r"-0*(\d+)\.pgm$", name)
         if m:
             pages[int(m.group(1))] = os.path.join(folder, name)
     return pages

@@ -55,9 +55,10 @@ def bbox(mask, offset=(0, 0)):
 
 
 def render(pdf, prefix):
-    subprocess.run(["pdftoppm", "-r", str(DPI), "-png", "-f", "1", "-l", "1", "-singlefile", pdf, prefix],
+    # As PPM: a PNG's pixels, without compressing the page only to read it.
+    subprocess.run(["pdftoppm", "-r", str(DPI), "-f", "1", "-l", "1", "-singlefile", pdf, prefix],
                    check=True, capture_output=True)
-    return numpy.asarray(Image.open(prefix + ".png").convert("RGB")).astype(int)
+    return numpy.asarray(Image.open(prefix + ".ppm").convert("RGB")).astype(int)
 
 
 def main(frames, work):

@@ -68,7 +68,7 @@ def rewrite(source, target, replaced):
 def page_grey(prefix):
     """Every page pdftoppm wrote for prefix, stacked top to bottom."""
     folder, base = os.path.split(prefix)
-    pages = sorted(n for n in os.listdir(folder) if n.startswith(base + "-") and n.endswith(".png"))
+    pages = sorted(n for n in os.listdir(folder) if n.startswith(base + "-") and n.endswith(".ppm"))
     images = [grey(os.path.join(folder, n)) for n in pages]
     images = [i for i in images if i is not None]
     if not images:
@@ -125,7 +125,8 @@ for copy, done in zip(copies, ours):
     for side, pdf in (("ours", copy + ".pdf"), ("lo", os.path.join(lo_dir, stem + ".pdf"))):
         prefix = os.path.join(work, "%s.%s" % (stem, side))
         if os.path.exists(pdf) and (side == "lo" or done.returncode == 0):
-            subprocess.run([pdftoppm, "-r", "96", "-png", pdf, prefix], capture_output=True, timeout=120)
+            # As PPM: a PNG's pixels, without compressing each page only to read it.
+            subprocess.run([pdftoppm, "-r", "96", pdf, prefix], capture_output=True, timeout=120)
         pages[(copy, side)] = page_grey(prefix)
 
 good = compared = 0

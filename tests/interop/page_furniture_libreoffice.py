@@ -100,9 +100,10 @@ def main(kelmo, work):
             faults.append(f"{name}: LibreOffice wrote no PDF")
             continue
         stem = os.path.join(work, name + ".lo")
-        subprocess.run(["pdftoppm", "-r", str(DPI), "-f", "1", "-l", "1", "-png", "-singlefile", converted[path], stem],
+        # As PPM: a PNG's pixels, without compressing the page only to read it.
+        subprocess.run(["pdftoppm", "-r", str(DPI), "-f", "1", "-l", "1", "-singlefile", converted[path], stem],
                        check=True, timeout=120)
-        ours, theirs = Image.open(ours_png), Image.open(stem + ".png")
+        ours, theirs = Image.open(ours_png), Image.open(stem + ".ppm")
         for vertical in (True, False):
             a, b = strokes(ours, vertical), strokes(theirs, vertical)
             kind = "vertical" if vertical else "horizontal"

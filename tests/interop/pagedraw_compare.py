@@ -195,9 +195,10 @@ def compare(stem, ours_pdf, theirs_pdf, our_pngs, facts, work, diffs, pixel_page
                 note(kind, t.text, number + 1)
     if len(ours_pages) != len(their_pages):
         failures.append("%s: %d pages, LibreOffice %d" % (stem, len(ours_pages), len(their_pages)))
-    # Pixels, page by page at 96 dpi.
+    # Pixels, page by page at 96 dpi, as PGM: a PNG's pixels without
+    # compressing each page only to read it back at once.
     prefix = os.path.join(work, stem)
-    subprocess.run(["pdftoppm", "-r", "96", "-gray", "-png", theirs_pdf, prefix + "-lo"], capture_output=True,
+    subprocess.run(["pdftoppm", "-r", "96", "-gray", theirs_pdf, prefix + "-lo"], capture_output=True,
                    timeout=600)
     pictured = page_images(ours_pdf) | page_images(theirs_pdf)
     digits = len(str(len(their_pages)))
@@ -205,7 +206,7 @@ def compare(stem, ours_pdf, theirs_pdf, our_pngs, facts, work, diffs, pixel_page
         if pixel_pages is not None and number > pixel_pages:
             break
         ours_png = our_pngs.get(number)
-        theirs_png = "%s-lo-%0*d.png" % (prefix, digits, number)
+        theirs_png = "%s-lo-%0*d.pgm" % (prefix, digits, number)
         if not ours_png or not os.path.exists(ours_png):
             failures.append("%s page %d: no PNG" % (stem, number))
             continue

@@ -230,7 +230,8 @@ def run(tool, work):
     path = os.path.join(work, "objects.docx")
     generate(path, items, picture)
     libreoffice.convert([path], "pdf", work)
-    subprocess.run(["pdftoppm", "-r", str(DPI), "-png", os.path.join(work, "objects.pdf"), os.path.join(work, "page")], check=True)
+    # As PPM: a PNG's pixels, without compressing each page only to read it.
+    subprocess.run(["pdftoppm", "-r", str(DPI), os.path.join(work, "objects.pdf"), os.path.join(work, "page")], check=True)
     pages = sorted(f for f in os.listdir(work) if f.startswith("page-"))
     ours_dir = os.path.join(work, "ours")
     os.makedirs(ours_dir)

@@ -311,13 +311,15 @@ def check_review(kelmo, path, work, totals, failures, crossed):
             continue
         image = load(png)
         rasters = {"ours": image}
-        for tool, cmd in (("pdftoppm", ["pdftoppm", "-r", str(DPI), "-f", str(number), "-l", str(number), "-png",
+        # The peers' pages as PPM: a PNG's pixels, without compressing each
+        # page only to read it.
+        for tool, cmd in (("pdftoppm", ["pdftoppm", "-r", str(DPI), "-f", str(number), "-l", str(number),
                                         pdf, os.path.join(work, stem + "-poppler")]),
-                          ("ghostscript", ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
+                          ("ghostscript", ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=ppmraw",
                                            "-r%d" % DPI, "-dFirstPage=%d" % number, "-dLastPage=%d" % number,
-                                           "-sOutputFile=" + os.path.join(work, stem + "-gs.png"), pdf])):
+                                           "-sOutputFile=" + os.path.join(work, stem + "-gs.ppm"), pdf])):
             run(cmd)
-            found = sorted(glob.glob(os.path.join(work, stem + ("-poppler*.png" if tool == "pdftoppm" else "-gs.png"))))
+            found = sorted(glob.glob(os.path.join(work, stem + ("-poppler*.ppm" if tool == "pdftoppm" else "-gs.ppm"))))
             if not found:
                 failures.append("%s page %d: %s wrote nothing" % (stem, number, tool))
                 continue

@@ -103,10 +103,12 @@ def word_shares(ours, theirs):
 
 
 def rasters(pdf, prefix):
-    for stale in glob.glob(prefix + "-*.png"):
+    # As PPM: the pixels a PNG would hold, without compressing each page
+    # only to read it back at once.
+    for stale in glob.glob(prefix + "-*.ppm"):
         os.remove(stale)
-    subprocess.run(["pdftoppm", "-r", "36", "-png", pdf, prefix], capture_output=True, timeout=600)
-    return sorted(glob.glob(prefix + "-*.png"), key=lambda p: int(p.rsplit("-", 1)[1][:-4]))
+    subprocess.run(["pdftoppm", "-r", "36", pdf, prefix], capture_output=True, timeout=600)
+    return sorted(glob.glob(prefix + "-*.ppm"), key=lambda p: int(p.rsplit("-", 1)[1][:-4]))
 
 
 def blurred(path, size=None):
@@ -133,20 +135,20 @@ def measure(name, ours_pdf, theirs_pdf, work, montage_dir):
     near, close, total = word_shares(ours_words, theirs_words)
     bottom, _, _ = word_shares(page_words(ours_pdf, "ymax"), page_words(theirs_pdf, "ymax"))
     stem = os.path.join(work, "r-" + name)
-    ours_png = rasters(ours_pdf, stem + "-ours")
-    theirs_png = rasters(theirs_pdf, stem + "-lo")
-    diffs = [difference(a, b) for a, b in zip(ours_png, theirs_png)]
-    if montage_dir and shutil.which("montage") and theirs_png:
+    ours_pages = rasters(ours_pdf, stem + "-ours")
+    theirs_pages = rasters(theirs_pdf, stem + "-lo")
+    diffs = [difference(a, b) for a, b in zip(ours_pages, theirs_pages)]
+    if montage_dir and shutil.which("montage") and theirs_pages:
         pairs = []
-        for n, b in enumerate(theirs_png):
-            pairs += [ours_png[n] if n < len(ours_png) else "null:", b]
+        for n, b in enumerate(theirs_pages):
+            pairs += [ours_pages[n] if n < len(ours_pages) else "null:", b]
         out = os.path.join(montage_dir, name + ".png")
         subprocess.run(["montage"] + pairs + ["-tile", "2x", "-geometry", "+4+4", "-background", "#888", out],
                        capture_output=True, timeout=600)
-    for p in ours_png + theirs_png:
+    for p in ours_pages + theirs_pages:
         os.remove(p)
-    return {"pages": [len(ours_png), len(theirs_png)], "near": near, "close": close, "bottom": bottom, "words": total,
-            "diffs": diffs}
+    return {"pages": [len(ours_pages), len(theirs_pages)], "near": near, "close": close, "bottom": bottom,
+            "words": total, "diffs": diffs}
 
 
 def main():

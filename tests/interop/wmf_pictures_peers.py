@@ -33,6 +33,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import kelmo_check as kc  # noqa: E402
 kc.need_modules("olefile", "PIL", "numpy")
 import libreoffice  # noqa: E402
+import peer_cache  # noqa: E402
 import wmf_corpus  # noqa: E402
 from metafile_compare import wmf_without_text as without_text, ink, iou, words as characters  # noqa: E402
 
@@ -92,15 +93,22 @@ for name, path, plain in pictures:
     base = os.path.splitext(os.path.basename(plain))[0]
     pdf = os.path.join(lo_dir, base + ".pdf")
     if os.path.exists(pdf):
-        subprocess.run([pdftoppm, "-scale-to", "512", "-png", "-singlefile", pdf, os.path.join(work, base + ".lo")],
+        # As PPM: a PNG's pixels, without compressing the page only to read it.
+        subprocess.run([pdftoppm, "-scale-to", "512", "-singlefile", pdf, os.path.join(work, base + ".lo")],
                        capture_output=True, timeout=120)
     peer = os.path.join(work, base + ".im.png")
+    # The peer's picture of the same bytes is the same every run: kept as
+    # LibreOffice's conversions are.
     if magick:
-        subprocess.run([magick, "-density", "288", plain, "-resize", "512x512", peer], capture_output=True,
-                       timeout=120)
+        program, options = magick, ["-density", "288", "IN", "-resize", "512x512", "OUT"]
     else:
-        subprocess.run([wmf2gd, "-t", "png", "--maxwidth=512", "--maxheight=512", "--maxpect", "-o", peer, plain],
-                       capture_output=True, timeout=120)
+        program, options = wmf2gd, ["-t", "png", "--maxwidth=512", "--maxheight=512", "--maxpect", "-o", "OUT", "IN"]
+    kept = peer_cache.key(peer_cache.program_key(program), options, [plain])
+    if not peer_cache.fetch(kept, {"0.png": peer}):
+        subprocess.run([program] + [{"IN": plain, "OUT": peer}.get(o, o) for o in options], capture_output=True,
+                       timeout=120)
+        if os.path.exists(peer):
+            peer_cache.store(kept, {"0.png": peer})
 # Ours at its own proportions (the first line of the canvas view gives the
 # picture's size), its long side 512 px.
 canvases = kc.batch(kc.kelmo(), [["dump", path, "canvas"] for _, path, _ in pictures])
@@ -119,7 +127,7 @@ text_pairs = text_good = 0
 for index, (name, path, plain) in enumerate(pictures):
     drawn, canvas = results[2 * index], results[2 * index + 1]
     base = os.path.splitext(os.path.basename(plain))[0]
-    lo, im = ink(os.path.join(work, base + ".lo.png")), ink(os.path.join(work, base + ".im.png"))
+    lo, im = ink(os.path.join(work, base + ".lo.ppm")), ink(os.path.join(work, base + ".im.png"))
     ours = ink(plain + ".ours.png") if drawn.returncode == 0 else None
     peers = iou(lo, im)
     if lo is not None and im is not None and peers >= 0.90:

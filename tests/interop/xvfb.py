@@ -97,55 +97,97 @@ class _XImage:
         return cls._type
 
 
+class _RootCapture:
+    """One connection to a display for a run of captures of its root
+    window, through libX11: a fresh connection for each capture cost the
+    server several times the capture itself. Usable (ok) only where the
+    screen is 24-bit TrueColor in 32-bit pixels and numpy is present."""
+
+    def __init__(self, display):
+        import ctypes
+        import ctypes.util
+        self.ctypes = ctypes
+        self.connection = None
+        try:
+            import numpy
+        except ImportError:
+            return
+        self.numpy = numpy
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XDefaultScreen.argtypes = [ctypes.c_void_p]
+        x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XGetImage.restype = ctypes.POINTER(_XImage.type())
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XDestroyImage.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11 = x11
+        self.connection = x11.XOpenDisplay(display.encode())
+        if self.connection:
+            screen = x11.XDefaultScreen(self.connection)
+            self.width, self.height = x11.XDisplayWidth(self.connection, screen), x11.XDisplayHeight(
+                self.connection, screen)
+            self.root = x11.XDefaultRootWindow(self.connection)
+
+    def pixels(self):
+        """The root window as a height x width array of 32-bit pixels (blue,
+        green, red, then the byte the server ignores), or None."""
+        if not self.connection:
+            return None
+        image = self.x11.XGetImage(self.connection, self.root, 0, 0, self.width, self.height, 0xFFFFFFFF,
+                                   2)  # AllPlanes, ZPixmap
+        if not image:
+            return None
+        try:
+            i = image.contents
+            if not (i.bits_per_pixel == 32 and i.byte_order == 0 and i.depth == 24 and i.red_mask == 0xFF0000
+                    and i.green_mask == 0xFF00 and i.blue_mask == 0xFF and i.bytes_per_line >= 4 * self.width):
+                return None
+            rows = self.numpy.frombuffer(self.ctypes.string_at(i.data, i.bytes_per_line * self.height),
+                                         self.numpy.uint8)
+            return rows.reshape(self.height, i.bytes_per_line)[:, :4 * self.width].reshape(
+                self.height, self.width, 4)
+        finally:
+            self.x11.XDestroyImage(image)
+
+    def digest(self, pixels):
+        """A digest of the pixels' colours (the ignored byte left out)."""
+        import hashlib
+        colours = self.numpy.ascontiguousarray(pixels).view(self.numpy.uint32) & 0xFFFFFF
+        return hashlib.sha1(colours).digest()
+
+    @staticmethod
+    def rgb(pixels):
+        return pixels[:, :, 2::-1].tobytes()
+
+    def close(self):
+        if self.connection:
+            self.x11.XCloseDisplay(self.connection)
+            self.connection = None
+
+
+def _import_rgb(display):
+    return subprocess.run(["import", "-display", display, "-window", "root", "-depth", "8", "rgb:-"],
+                          capture_output=True, timeout=60).stdout
+
+
 def root_rgb(display):
     """The root window's pixels as 8-bit RGB bytes, row by row: what
     `import -window root -depth 8 rgb:-` writes, read here through libX11
     (a capture every few tenths of a second costs no program start). Falls
     back to import where the screen is not 24-bit TrueColor in 32-bit
     pixels, or numpy is missing."""
-    import ctypes
-    import ctypes.util
+    capture = _RootCapture(display)
     try:
-        import numpy
-    except ImportError:
-        numpy = None
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XDefaultScreen.argtypes = [ctypes.c_void_p]
-    x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XGetImage.restype = ctypes.POINTER(_XImage.type())
-    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-    x11.XDestroyImage.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    shot = None
-    connection = x11.XOpenDisplay(display.encode()) if numpy is not None else None
-    if connection:
-        try:
-            screen = x11.XDefaultScreen(connection)
-            width, height = x11.XDisplayWidth(connection, screen), x11.XDisplayHeight(connection, screen)
-            image = x11.XGetImage(connection, x11.XDefaultRootWindow(connection), 0, 0, width, height,
-                                  0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
-            if image:
-                try:
-                    i = image.contents
-                    if (i.bits_per_pixel == 32 and i.byte_order == 0 and i.depth == 24 and i.red_mask == 0xFF0000
-                            and i.green_mask == 0xFF00 and i.blue_mask == 0xFF and i.bytes_per_line >= 4 * width):
-                        rows = numpy.frombuffer(ctypes.string_at(i.data, i.bytes_per_line * height), numpy.uint8)
-                        pixels = rows.reshape(height, i.bytes_per_line)[:, :4 * width].reshape(height, width, 4)
-                        shot = pixels[:, :, 2::-1].tobytes()
-                finally:
-                    x11.XDestroyImage(image)
-        finally:
-            x11.XCloseDisplay(connection)
-    if shot is None:
-        shot = subprocess.run(["import", "-display", display, "-window", "root", "-depth", "8", "rgb:-"],
-                              capture_output=True, timeout=60).stdout
-    return shot
+        pixels = capture.pixels()
+        return capture.rgb(pixels) if pixels is not None else _import_rgb(display)
+    finally:
+        capture.close()
 
 
 def wait_still(display, timeout=60, interval=0.3, ink=None):
@@ -153,21 +195,29 @@ def wait_still(display, timeout=60, interval=0.3, ink=None):
     are the same, or alternate as a blinking caret does (and, with INK,
     ink(pixels) is true of them, e.g. that a document's text shows). A loaded machine makes a window's first
     frames late, so a fixed sleep before typing loses keys. Returns the
-    last capture's RGB bytes; raises RuntimeError at the timeout."""
+    last capture's RGB bytes; raises RuntimeError at the timeout. The
+    captures share one connection, and only the last is made RGB."""
     import hashlib
 
     deadline = time.time() + timeout
     seen = []
-    while time.time() < deadline:
-        shot = root_rgb(display)
-        digest = hashlib.sha1(shot).digest()
-        # A blinking caret is still: captures as far apart as its blink
-        # alternate between two pictures and never repeat one another.
-        still = (seen and digest == seen[-1]) or (len(seen) >= 3 and digest == seen[-2] and seen[-1] == seen[-3])
-        if still and (ink is None or ink(shot)):
-            return shot
-        seen = (seen + [digest])[-3:]
-        time.sleep(interval)
+    capture = _RootCapture(display)
+    try:
+        while time.time() < deadline:
+            pixels = capture.pixels()
+            rgb = _import_rgb(display) if pixels is None else None
+            digest = hashlib.sha1(rgb).digest() if pixels is None else capture.digest(pixels)
+            # A blinking caret is still: captures as far apart as its blink
+            # alternate between two pictures and never repeat one another.
+            still = (seen and digest == seen[-1]) or (len(seen) >= 3 and digest == seen[-2] and seen[-1] == seen[-3])
+            if still:
+                rgb = capture.rgb(pixels) if rgb is None else rgb
+                if ink is None or ink(rgb):
+                    return rgb
+            seen = (seen + [digest])[-3:]
+            time.sleep(interval)
+    finally:
+        capture.close()
     raise RuntimeError("the screen of %s did not settle within %d s" % (display, timeout))
 
 
