@@ -193,8 +193,9 @@ def root_rgb(display):
 def wait_still(display, timeout=60, interval=0.3, ink=None):
     """Waits until the screen stops changing: two captures INTERVAL apart
     are the same, or alternate as a blinking caret does (and, with INK,
-    ink(pixels) is true of them, e.g. that a document's text shows). A loaded machine makes a window's first
-    frames late, so a fixed sleep before typing loses keys. Returns the
+    ink(pixels) is true of them, e.g. that a document's text shows). A
+    loaded machine makes a window's first frames late, so a fixed sleep
+    before typing loses keys. Returns the
     last capture's RGB bytes; raises RuntimeError at the timeout. The
     captures share one connection, and only the last is made RGB."""
     import hashlib
