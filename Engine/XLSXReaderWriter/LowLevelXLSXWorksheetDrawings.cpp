@@ -18,6 +18,7 @@
 #include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSX/XLSXWorkbook.h"
 #include "Engine/XLSXReaderWriter/LowLevelXLSXWorksheet.h"
+#include "Engine/XLSXReaderWriter/XLSXDrawingProtocolInfo.h"
 
 #include <algorithm>
 #include <charconv>
@@ -351,16 +352,25 @@ bool LowLevelXLSXWorksheet::AddFloatingObject(SpreadsheetGraphicWrapper& wrapper
         return false;
     Ref<XMLTag> kept(*anchor);
     root->AddTag(Ref<XMLTag>(kept), true);
-    // Later moves write through the elements.
+    // Later moves write through the elements, later fills and outlines
+    // through the object's.
     wrapper.GetFrom_()->SetXMLTag(Child(*anchor, u"from"));
     if (wrapper.GetExt_())
         wrapper.GetExt_()->SetXMLTag(Child(*anchor, u"ext"));
+    wrapper.SetObjectElement_(Child(*anchor, image ? u"pic" : u"sp"));
     sheet.MarkRelatedPartChanged(part.get());
     RefPtr<Data> bytes = image ? RefPtr<Data>(image->GetImageAttributes()->GetData()) : nullptr;
     m_added.emplace(&wrapper,
         std::make_pair(Ref<SpreadsheetGraphicWrapper>(wrapper),
             AddedObject { part.releaseNonNull(), kept, true, std::move(media), std::move(bytes) }));
     return true;
+}
+
+OfficeProtocolInfo* LowLevelXLSXWorksheet::GetFloatingObjectsProtocolInfo()
+{
+    if (!m_pDrawingProtocol && m_pXLSXWorksheet)
+        m_pDrawingProtocol = XLSXDrawingProtocolInfo::Create(*m_pXLSXWorksheet);
+    return m_pDrawingProtocol.get();
 }
 
 bool LowLevelXLSXWorksheet::RemoveFloatingObject(SpreadsheetGraphicWrapper& wrapper)

@@ -2,6 +2,7 @@
 
 #include "Engine/OpenXML/SML_Anchors.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -11,6 +12,12 @@
 #include <vector>
 
 namespace kelmo {
+
+OfficeProtocolInfo* SpreadsheetGraphicWrapper::GetProtocolInfo() const
+{
+    LowLevelWorksheet* backing = m_pWorksheet && m_pObjectElement ? m_pWorksheet->GetLowLevelWorksheet() : nullptr;
+    return backing ? backing->GetFloatingObjectsProtocolInfo() : nullptr;
+}
 
 OfficeDocument* SpreadsheetGraphicWrapper::GetThemeFontsDocument() const
 {

@@ -1,0 +1,253 @@
+// Fills and outlines of sheet shapes read from a file, changed through the
+// fill's and line's public setters, reach the saved package inside the
+// shape's own "xdr:spPr"; every other entry keeps its bytes; a kept copy of
+// the properties put back gives the source's element; objects the back-end
+// holds no element of (charts, objects undone out of their part) take no
+// edit into any part.
+
+#include "XLSXTestSupport.h"
+
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace kelmo {
+namespace {
+namespace shapeedits {
+
+using namespace xlsxtest;
+
+constexpr char kDrawing[] = "xl/drawings/drawing1.xml";
+
+RefPtr<Workbook> Open(const Data& zip)
+{
+    Ref<XLSXDocument> package = ReadPackage(zip);
+    return XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+}
+
+std::map<std::string, std::string> Saved(Workbook& book)
+{
+    RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(book, nullptr, false);
+    return saved ? EntriesOf(*saved) : std::map<std::string, std::string> {};
+}
+
+// The n-th "xdr:spPr" element's text of a drawing part.
+std::string Properties(const std::string& part, size_t n)
+{
+    size_t at = 0;
+    for (size_t i = 0; i <= n; ++i) {
+        at = part.find("<xdr:spPr", i == 0 ? 0 : at + 1);
+        if (at == std::string::npos)
+            return {};
+    }
+    const size_t end = part.find("</xdr:spPr>", at);
+    return end == std::string::npos ? std::string() : part.substr(at, end + 11 - at);
+}
+
+// The entries whose bytes differ from the source's.
+std::vector<std::string> Changed(
+    const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after)
+{
+    std::vector<std::string> out;
+    for (const auto& [name, bytes] : after) {
+        auto found = before.find(name);
+        if (found == before.end() || found->second != bytes)
+            out.push_back(name);
+    }
+    return out;
+}
+
+KelmoGraphicObjectBase* ShapeAt(Workbook& book, uint32_t index)
+{
+    Worksheet* sheet = book.FindWorksheetByIndex(0);
+    Drawing* drawing = sheet && sheet->GetDrawingCount() ? sheet->GetDrawing(0) : nullptr;
+    SpreadsheetGraphicWrapper* wrapper = drawing ? drawing->GetGraphicWrapper(index) : nullptr;
+    return wrapper ? DynamicCast<KelmoGraphicObjectBase>(wrapper->GetGraphic()) : nullptr;
+}
+
+// As the fill chooser writes a pick: the opacity before the colour, a type
+// of none last.
+void PutSolid(KelmoGraphicObjectBase& shape, uint32_t rgba, double opacity)
+{
+    KelmoFillStyle* fill = shape.GetOrCreateFillStyle();
+    fill->SetFillType(KelmoFillStyle::kFillSolid);
+    fill->SetOpacity_(opacity);
+    fill->DoSetColor(rgba);
+    fill->SetOpacity(opacity);
+}
+
+struct Corpus {
+    RefPtr<Data> bytes;
+    std::map<std::string, std::string> before;
+    RefPtr<Workbook> book;
+};
+
+// An ellipse (solid CCFFCC, a black outline), a rectangle, a line and a
+// rectangle of one sheet.
+Corpus OpenShapes()
+{
+    Corpus c;
+    c.bytes = ReadCorpusFile("poi/spreadsheet/56514.xlsx");
+    if (!c.bytes)
+        return c;
+    c.before = EntriesOf(*c.bytes);
+    c.book = Open(*c.bytes);
+    return c;
+}
+
+TEST(XLSXShapeEdits, FillsAreWrittenIntoTheShapesOwnProperties)
+{
+    Corpus c = OpenShapes();
+    if (!c.bytes)
+        GTEST_SKIP() << "the corpus (KELMO_SHARED_DIR) is needed";
+    ASSERT_TRUE(c.book);
+    KelmoGraphicObjectBase* ellipse = ShapeAt(*c.book, 0);
+    ASSERT_TRUE(ellipse && ellipse->GetProtocolInfo());
+    const std::string source = c.before.at(kDrawing);
+
+    struct Case {
+        const char* what;
+        int type;
+        uint32_t rgba;
+        double opacity;
+        const char* fill;
+    };
+    const Case cases[] = {
+        { "opaque red", KelmoFillStyle::kFillSolid, 0xFF0000FF, 1, "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>" },
+        { "half see-through", KelmoFillStyle::kFillSolid, 0x336699FF, 0.5,
+            "<a:solidFill><a:srgbClr val=\"336699\"><a:alpha val=\"50000\"/></a:srgbClr></a:solidFill>" },
+        { "no fill", KelmoFillStyle::kFillNone, 0xFFFFFF00, 0, "<a:noFill/>" },
+        { "opaque again", KelmoFillStyle::kFillSolid, 0x00FF00FF, 1, "<a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill>" },
+    };
+    for (const Case& test : cases) {
+        if (test.type == KelmoFillStyle::kFillSolid) {
+            PutSolid(*ellipse, test.rgba, test.opacity);
+        } else {
+            KelmoFillStyle* fill = ellipse->GetOrCreateFillStyle();
+            fill->SetColor_(test.rgba);
+            fill->SetOpacity_(test.opacity);
+            fill->SetFillType(KelmoFillStyle::kFillNone);
+        }
+        std::map<std::string, std::string> after = Saved(*c.book);
+        const std::string properties = Properties(after[kDrawing], 0);
+        // The fill took the place of the one before it, between the
+        // geometry and the outline; nothing else of the element changed.
+        EXPECT_NE(properties.find("</a:prstGeom>" + std::string(test.fill) + "<a:ln w=\"9525\">"), std::string::npos)
+            << test.what << ": " << properties;
+        EXPECT_EQ(Changed(c.before, after), std::vector<std::string> { kDrawing }) << test.what;
+        for (size_t other = 1; other < 4; ++other)
+            EXPECT_EQ(Properties(after[kDrawing], other), Properties(source, other)) << test.what << " " << other;
+    }
+    // Read back, the shape shows the last pick.
+    const std::map<std::string, std::string> last = Saved(*c.book);
+    RefPtr<Workbook> again = Open(*MakeZip(Entries(last.begin(), last.end())));
+    ASSERT_TRUE(again);
+    KelmoGraphicObjectBase* read = ShapeAt(*again, 0);
+    ASSERT_TRUE(read && read->GetFillStyle());
+    EXPECT_EQ(read->GetFillStyle()->GetFillType(), KelmoFillStyle::kFillSolid);
+    EXPECT_EQ(read->GetFillStyle()->GetColor_() >> 8, 0x00FF00u);
+}
+
+TEST(XLSXShapeEdits, OutlinesAndLineEnds)
+{
+    Corpus c = OpenShapes();
+    if (!c.bytes)
+        GTEST_SKIP() << "the corpus (KELMO_SHARED_DIR) is needed";
+    ASSERT_TRUE(c.book);
+    KelmoGraphicObjectBase* ellipse = ShapeAt(*c.book, 0);
+    ASSERT_TRUE(ellipse && ellipse->GetLineStyle());
+    KelmoLineStyle* line = ellipse->GetLineStyle();
+    line->SetThickness(2);
+    line->SetStyle(2);
+    line->SetColor(0x0000FF);
+    std::string properties = Properties(Saved(*c.book)[kDrawing], 0);
+    EXPECT_NE(properties.find("<a:ln w=\"25400\">"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("<a:prstDash val=\"dash\"/>"), std::string::npos) << properties;
+    line->SetHasLine(false);
+    properties = Properties(Saved(*c.book)[kDrawing], 0);
+    EXPECT_NE(properties.find("<a:ln w=\"25400\"><a:noFill/>"), std::string::npos) << properties;
+    EXPECT_EQ(properties.find("<a:solidFill><a:srgbClr val=\"000000\""), std::string::npos) << properties;
+    // A width no reader takes and a dash style out of range.
+    line->SetThickness(std::nan(""));
+    line->SetThickness(1e9);
+    line->SetStyle(99);
+    properties = Properties(Saved(*c.book)[kDrawing], 0);
+    EXPECT_NE(properties.find("<a:ln w=\"25400\">"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("<a:prstDash val=\"solid\"/>"), std::string::npos) << properties;
+
+    // The line's ends, on the sheet's line.
+    KelmoGraphicObjectBase* connector = ShapeAt(*c.book, 2);
+    ASSERT_TRUE(connector && connector->GetProtocolInfo());
+    connector->GetProtocolInfo()->SetLineEndArrow(connector, 6);
+    properties = Properties(Saved(*c.book)[kDrawing], 2);
+    EXPECT_NE(properties.find("<a:tailEnd type=\"triangle\" w=\"med\" len=\"med\"/>"), std::string::npos)
+        << properties;
+    connector->GetProtocolInfo()->SetLineEndArrow(connector, 0);
+    EXPECT_EQ(Properties(Saved(*c.book)[kDrawing], 2).find("tailEnd"), std::string::npos);
+}
+
+TEST(XLSXShapeEdits, KeptPropertiesPutBackGiveTheSourceElement)
+{
+    Corpus c = OpenShapes();
+    if (!c.bytes)
+        GTEST_SKIP() << "the corpus (KELMO_SHARED_DIR) is needed";
+    ASSERT_TRUE(c.book);
+    KelmoGraphicObjectBase* shape = ShapeAt(*c.book, 3);
+    ASSERT_TRUE(shape && shape->GetProtocolInfo());
+    OfficeProtocolInfo* info = shape->GetProtocolInfo();
+    RefPtr<Object> kept = info->KeepShapeProperties(shape);
+    ASSERT_TRUE(kept);
+    // Keeping reads: the part is not marked and keeps its bytes.
+    EXPECT_TRUE(Changed(c.before, Saved(*c.book)).empty());
+    PutSolid(*shape, 0x123456FF, 0.25);
+    shape->GetLineStyle()->SetThickness(4);
+    EXPECT_NE(Properties(Saved(*c.book)[kDrawing], 3), Properties(c.before.at(kDrawing), 3));
+    ASSERT_TRUE(info->RestoreShapeProperties(shape, kept.get()));
+    std::map<std::string, std::string> after = Saved(*c.book);
+    for (size_t n = 0; n < 4; ++n)
+        EXPECT_EQ(Properties(after[kDrawing], n), Properties(c.before.at(kDrawing), n)) << n;
+    // Something that is no element puts nothing back.
+    EXPECT_FALSE(info->RestoreShapeProperties(shape, String::Create(u"<xdr:spPr/>").get()));
+    EXPECT_FALSE(info->RestoreShapeProperties(shape, nullptr));
+}
+
+TEST(XLSXShapeEdits, ObjectsWithoutAnElementTakeNoEdit)
+{
+    // A new shape is written with its look and then edited in its anchor;
+    // undone out of its part, edits reach no part.
+    RefPtr<Workbook> book = Open(*MakeZip(MakeWorkbookEntries({ { "S", "<sheetData/>" } })));
+    ASSERT_TRUE(book);
+    Worksheet* sheet = book->FindWorksheetByIndex(0);
+    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(KelmoObjectBase::kTypeEllipse, nullptr, nullptr);
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(sheet->InsertFloatingObject(*made, 1, 1, 2, 2));
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(made.get());
+    ASSERT_TRUE(shape && shape->GetProtocolInfo());
+    PutSolid(*shape, 0xABCDEFFF, 1);
+    EXPECT_NE(Properties(Saved(*book)[kDrawing], 0).find("<a:srgbClr val=\"ABCDEF\"/>"), std::string::npos);
+    ASSERT_TRUE(book->Undo());
+    PutSolid(*shape, 0x111111FF, 1);
+    EXPECT_EQ(Saved(*book)[kDrawing].find("111111"), std::string::npos);
+    ASSERT_TRUE(book->Redo());
+    EXPECT_NE(Properties(Saved(*book)[kDrawing], 0).find("<a:srgbClr val=\"ABCDEF\"/>"), std::string::npos);
+
+    // A shape on a sheet of no backing has no protocol at all.
+    Ref<Worksheet> loose = Worksheet::worksheet();
+    RefPtr<KelmoObjectBase> free = KelmoObjectBase::CreateObjectFromType_(KelmoObjectBase::kTypeEllipse, nullptr, nullptr);
+    ASSERT_TRUE(loose->InsertFloatingObject(*free, 0, 0, 1, 1));
+    EXPECT_FALSE(free->GetProtocolInfo());
+}
+
+} // namespace shapeedits
+} // namespace
+} // namespace kelmo
