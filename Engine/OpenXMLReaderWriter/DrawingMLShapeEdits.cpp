@@ -164,8 +164,8 @@ bool DrawingMLShapeEdits::SetLineColor(const DrawingMLPartXML& names, XMLTag& sh
     return true;
 }
 
-bool DrawingMLShapeEdits::SetLineEnd(const DrawingMLPartXML& names, XMLTag& shape, std::u16string_view which,
-    int style, double width, double length)
+bool DrawingMLShapeEdits::SetLineEnd(
+    const DrawingMLPartXML& names, XMLTag& shape, std::u16string_view which, int style, double width, double length)
 {
     XMLTag* line = Line(names, shape);
     if (!line)

@@ -108,6 +108,9 @@ private:
         // while the anchor is, so an undone picture leaves nothing behind.
         RefPtr<String> media;
         RefPtr<Data> bytes;
+        // The part was made for new objects: the last one taken out takes
+        // the part along, and a redo makes one again.
+        bool madePart = false;
     };
     std::map<const SpreadsheetGraphicWrapper*, std::pair<Ref<SpreadsheetGraphicWrapper>, AddedObject>> m_added;
 };

@@ -57,9 +57,8 @@ void XLSXDrawingProtocolInfo::SetShapeFillType(KelmoObjectBase* object, int type
     // XML until their own values are set.
     if (type != KelmoFillStyle::kFillNone)
         return;
-    Write(object, [](const DrawingMLPartXML& names, XMLTag& shape) {
-        return DrawingMLShapeEdits::SetNoFill(names, shape);
-    });
+    Write(object,
+        [](const DrawingMLPartXML& names, XMLTag& shape) { return DrawingMLShapeEdits::SetNoFill(names, shape); });
 }
 
 void XLSXDrawingProtocolInfo::SetShapeFillColor(KelmoObjectBase* object, uint32_t color)

@@ -123,11 +123,13 @@ TEST(XLSXShapeEdits, FillsAreWrittenIntoTheShapesOwnProperties)
         const char* fill;
     };
     const Case cases[] = {
-        { "opaque red", KelmoFillStyle::kFillSolid, 0xFF0000FF, 1, "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>" },
+        { "opaque red", KelmoFillStyle::kFillSolid, 0xFF0000FF, 1,
+            "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>" },
         { "half see-through", KelmoFillStyle::kFillSolid, 0x336699FF, 0.5,
             "<a:solidFill><a:srgbClr val=\"336699\"><a:alpha val=\"50000\"/></a:srgbClr></a:solidFill>" },
         { "no fill", KelmoFillStyle::kFillNone, 0xFFFFFF00, 0, "<a:noFill/>" },
-        { "opaque again", KelmoFillStyle::kFillSolid, 0x00FF00FF, 1, "<a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill>" },
+        { "opaque again", KelmoFillStyle::kFillSolid, 0x00FF00FF, 1,
+            "<a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill>" },
     };
     for (const Case& test : cases) {
         if (test.type == KelmoFillStyle::kFillSolid) {
@@ -190,8 +192,7 @@ TEST(XLSXShapeEdits, OutlinesAndLineEnds)
     ASSERT_TRUE(connector && connector->GetProtocolInfo());
     connector->GetProtocolInfo()->SetLineEndArrow(connector, 6);
     properties = Properties(Saved(*c.book)[kDrawing], 2);
-    EXPECT_NE(properties.find("<a:tailEnd type=\"triangle\" w=\"med\" len=\"med\"/>"), std::string::npos)
-        << properties;
+    EXPECT_NE(properties.find("<a:tailEnd type=\"triangle\" w=\"med\" len=\"med\"/>"), std::string::npos) << properties;
     connector->GetProtocolInfo()->SetLineEndArrow(connector, 0);
     EXPECT_EQ(Properties(Saved(*c.book)[kDrawing], 2).find("tailEnd"), std::string::npos);
 }
@@ -228,7 +229,8 @@ TEST(XLSXShapeEdits, ObjectsWithoutAnElementTakeNoEdit)
     RefPtr<Workbook> book = Open(*MakeZip(MakeWorkbookEntries({ { "S", "<sheetData/>" } })));
     ASSERT_TRUE(book);
     Worksheet* sheet = book->FindWorksheetByIndex(0);
-    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(KelmoObjectBase::kTypeEllipse, nullptr, nullptr);
+    RefPtr<KelmoObjectBase> made
+        = KelmoObjectBase::CreateObjectFromType_(KelmoObjectBase::kTypeEllipse, nullptr, nullptr);
     ASSERT_TRUE(made);
     ASSERT_TRUE(sheet->InsertFloatingObject(*made, 1, 1, 2, 2));
     auto* shape = DynamicCast<KelmoGraphicObjectBase>(made.get());
@@ -243,9 +245,161 @@ TEST(XLSXShapeEdits, ObjectsWithoutAnElementTakeNoEdit)
 
     // A shape on a sheet of no backing has no protocol at all.
     Ref<Worksheet> loose = Worksheet::worksheet();
-    RefPtr<KelmoObjectBase> free = KelmoObjectBase::CreateObjectFromType_(KelmoObjectBase::kTypeEllipse, nullptr, nullptr);
+    RefPtr<KelmoObjectBase> free
+        = KelmoObjectBase::CreateObjectFromType_(KelmoObjectBase::kTypeEllipse, nullptr, nullptr);
     ASSERT_TRUE(loose->InsertFloatingObject(*free, 0, 0, 1, 1));
     EXPECT_FALSE(free->GetProtocolInfo());
+}
+
+} // namespace shapeedits
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+namespace shapeedits {
+
+// The anchor element (from "<xdr:twoCellAnchor", "<xdr:oneCellAnchor") of
+// the n-th anchor of a part.
+std::string AnchorText(const std::string& part, size_t n)
+{
+    size_t at = std::string::npos, from = 0;
+    for (size_t i = 0; i <= n; ++i) {
+        const size_t two = part.find("<xdr:twoCellAnchor", from), one = part.find("<xdr:oneCellAnchor", from);
+        at = std::min(two, one);
+        if (at == std::string::npos)
+            return {};
+        from = at + 1;
+    }
+    const size_t two = part.find("</xdr:twoCellAnchor>", at), one = part.find("</xdr:oneCellAnchor>", at);
+    const size_t end = std::min(two, one);
+    return end == std::string::npos ? std::string() : part.substr(at, end + 20 - at);
+}
+
+std::string Between(const std::string& text, const std::string& open, const std::string& close)
+{
+    const size_t at = text.find(open);
+    const size_t end = at == std::string::npos ? at : text.find(close, at);
+    return end == std::string::npos ? std::string() : text.substr(at, end + close.size() - at);
+}
+
+// A resize is written into the anchor as the file had it: a two-cell
+// anchor's both cells, a one-cell anchor's cell and size; undo puts the
+// anchor back.
+TEST(XLSXShapeEdits, ResizedFramesKeepTheirAnchorKind)
+{
+    Corpus c = OpenShapes();
+    if (!c.bytes)
+        GTEST_SKIP() << "the corpus (KELMO_SHARED_DIR) is needed";
+    ASSERT_TRUE(c.book);
+    Worksheet* sheet = c.book->FindWorksheetByIndex(0);
+    Drawing* drawing = sheet->GetDrawing(0);
+    SpreadsheetGraphicWrapper* two = drawing->GetGraphicWrapper(0);
+    SpreadsheetGraphicWrapper* one = drawing->GetGraphicWrapper(3);
+    ASSERT_EQ(two->GetAnchorType(), SpreadsheetGraphicWrapper::kAnchorTwoCell);
+    ASSERT_EQ(one->GetAnchorType(), SpreadsheetGraphicWrapper::kAnchorOneCell);
+    const std::string source = c.before.at(kDrawing);
+    const double col = sheet->GetColWidth(0) / 72.0, row = sheet->GetRowHeight(0) / 72.0;
+
+    // Corner at the top-left of C3, two columns and four rows across.
+    ASSERT_TRUE(sheet->PlaceFloatingObject(*two, col * 2, row * 2, col * 2, row * 4));
+    std::string saved = Saved(*c.book)[kDrawing];
+    std::string anchor = AnchorText(saved, 0);
+    EXPECT_NE(anchor.find("<xdr:from><xdr:col>2</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>2</xdr:row><xdr:rowOff>0"),
+        std::string::npos)
+        << anchor;
+    EXPECT_NE(anchor.find("<xdr:to><xdr:col>4</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>6</xdr:row><xdr:rowOff>0"),
+        std::string::npos)
+        << anchor;
+    EXPECT_NEAR(two->GetWidth(), col * 2, 1e-9);
+    EXPECT_NEAR(two->GetHeight(), row * 4, 1e-9);
+    double l = 0, t = 0, r = 0, b = 0;
+    two->GetGraphic()->GetExtent(&l, &t, &r, &b);
+    EXPECT_NEAR(r - l, col * 2, 1e-9);
+
+    // A one-cell anchor takes the size as its extent, 2 by 1 inches.
+    ASSERT_TRUE(sheet->PlaceFloatingObject(*one, one->GetAbsoluteX(), one->GetAbsoluteY(), 2, 1));
+    anchor = AnchorText(Saved(*c.book)[kDrawing], 3);
+    EXPECT_EQ(anchor.rfind("<xdr:oneCellAnchor", 0), 0u) << anchor;
+    EXPECT_NE(anchor.find("<xdr:ext cx=\"1828800\" cy=\"914400\"/>"), std::string::npos) << anchor;
+    EXPECT_EQ(
+        Between(anchor, "<xdr:from>", "</xdr:from>"), Between(AnchorText(source, 3), "<xdr:from>", "</xdr:from>"));
+    EXPECT_FALSE(sheet->PlaceFloatingObject(*one, 0, 0, -1, 1));
+    EXPECT_FALSE(sheet->PlaceFloatingObject(*one, 0, 0, std::nan(""), 1));
+
+    // Each resize is one step: two undos give both anchors back.
+    ASSERT_TRUE(c.book->Undo());
+    ASSERT_TRUE(c.book->Undo());
+    saved = Saved(*c.book)[kDrawing];
+    for (size_t n : { 0u, 3u }) {
+        EXPECT_EQ(Between(AnchorText(saved, n), "<xdr:from>", "</xdr:from>"),
+            Between(AnchorText(source, n), "<xdr:from>", "</xdr:from>"))
+            << n;
+        EXPECT_EQ(Between(AnchorText(saved, n), "<xdr:to>", "</xdr:to>"),
+            Between(AnchorText(source, n), "<xdr:to>", "</xdr:to>"))
+            << n;
+        EXPECT_EQ(Between(AnchorText(saved, n), "<xdr:ext ", "/>"), Between(AnchorText(source, n), "<xdr:ext ", "/>"))
+            << n;
+    }
+    ASSERT_TRUE(c.book->Redo());
+    EXPECT_NE(AnchorText(Saved(*c.book)[kDrawing], 0).find("<xdr:to><xdr:col>4</xdr:col>"), std::string::npos);
+}
+
+// Objects inserted into a sheet without drawings and all undone leave no
+// drawing part behind: no part, relationship, override or element; redone,
+// they come back in one part.
+TEST(XLSXShapeEdits, UndoneInsertionsLeaveNoEmptyDrawingPart)
+{
+    const Entries entries = MakeWorkbookEntries({ { "S", "<sheetData/>" } });
+    RefPtr<Workbook> book = Open(*MakeZip(entries));
+    ASSERT_TRUE(book);
+    Worksheet* sheet = book->FindWorksheetByIndex(0);
+    const std::map<std::string, std::string> before = Saved(*book);
+    auto noDrawing = [&](const std::map<std::string, std::string>& saved, const char* when) {
+        EXPECT_EQ(saved.count(kDrawing), 0u) << when;
+        EXPECT_EQ(saved.count("xl/drawings/_rels/drawing1.xml.rels"), 0u) << when;
+        for (const auto& [name, bytes] : saved)
+            EXPECT_EQ(bytes.find("drawing"), std::string::npos) << when << ": " << name << ": " << bytes;
+        std::vector<std::string> names, was;
+        for (const auto& entry : saved)
+            names.push_back(entry.first);
+        for (const auto& entry : before)
+            was.push_back(entry.first);
+        EXPECT_EQ(names, was) << when;
+    };
+    RefPtr<KelmoObjectBase> first
+        = KelmoObjectBase::CreateObjectFromType_(KelmoObjectBase::kTypeEllipse, nullptr, nullptr);
+    RefPtr<KelmoObjectBase> second
+        = KelmoObjectBase::CreateObjectFromType_(KelmoObjectBase::kTypeRectangle, nullptr, nullptr);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(sheet->InsertFloatingObject(*first, 1, 1, 2, 2));
+    ASSERT_TRUE(sheet->InsertFloatingObject(*second, 3, 1, 4, 2));
+    EXPECT_NE(Saved(*book)[kDrawing].find("prst=\"rect\""), std::string::npos);
+    ASSERT_TRUE(book->Undo());
+    // One object left: the part stays.
+    EXPECT_EQ(Saved(*book).count(kDrawing), 1u);
+    ASSERT_TRUE(book->Undo());
+    noDrawing(Saved(*book), "both undone");
+    // The sheet's part reads as the source's but for its declarations.
+    RefPtr<Workbook> reread = Open(*XLSXReaderWriter::WorkbookToXLSXData(*book, nullptr, false));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->FindWorksheetByIndex(0)->GetDrawingCount(), 0u);
+
+    ASSERT_TRUE(book->Redo());
+    ASSERT_TRUE(book->Redo());
+    std::map<std::string, std::string> redone = Saved(*book);
+    ASSERT_EQ(redone.count(kDrawing), 1u);
+    EXPECT_NE(redone[kDrawing].find("prst=\"ellipse\""), std::string::npos) << redone[kDrawing];
+    EXPECT_NE(redone[kDrawing].find("prst=\"rect\""), std::string::npos) << redone[kDrawing];
+    EXPECT_NE(redone["xl/worksheets/sheet1.xml"].find("<drawing "), std::string::npos);
+    // Fills still reach the part after it was made again.
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(first.get());
+    ASSERT_TRUE(shape);
+    PutSolid(*shape, 0x445566FF, 1);
+    EXPECT_NE(Saved(*book)[kDrawing].find("<a:srgbClr val=\"445566\"/>"), std::string::npos);
+    ASSERT_TRUE(book->Undo());
+    ASSERT_TRUE(book->Undo());
+    noDrawing(Saved(*book), "undone again");
 }
 
 } // namespace shapeedits

@@ -134,6 +134,12 @@ public:
     // with nothing changed, for other anchor types and positions that are
     // not finite.
     bool SetAnchorPosition(double x, double y);
+    // Places the object's top-left corner at (x, y) with that size, as its
+    // anchor holds a place: a two-cell anchor's both cells, a one-cell
+    // anchor's cell and size, an absolute anchor's position and size, each
+    // written into its element. False, with nothing changed, without an
+    // anchor, for a size below 0 or values that are not finite.
+    bool SetAnchorFrame(double x, double y, double width, double height);
     // Re-anchors one cell anchor at (x, y): the last column (row) whose
     // edge is at or before it, never past the sheet's last, and the offset
     // into it; writes them into the anchor's element and marks the sheet

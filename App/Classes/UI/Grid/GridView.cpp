@@ -513,9 +513,17 @@ void GridView::framePositionModified(BaseOfficeDocumentFrameView* frame)
     // The frame is the object's rectangle widened by its margin.
     const double margin = frame->GetFrameMargin(getScaleFactor());
     const GraphicsRect r = frame->frame();
+    const double x = LogicalUnitFromUnit(r.x + margin), y = LogicalUnitFromUnit(r.y + margin);
+    const double width = LogicalUnitFromUnit(r.width - 2 * margin), height = LogicalUnitFromUnit(r.height - 2 * margin);
+    // A frame of another size was resized by a handle: its anchor takes
+    // the new size too (a turned object's frame is its bounding box, so
+    // it is only moved).
+    const bool resized = object->GetRotation() == 0 && std::isfinite(width) && std::isfinite(height)
+        && (std::abs(width - anchor->GetWidth()) > 1e-6 || std::abs(height - anchor->GetHeight()) > 1e-6);
     // A read-only grid changes nothing: the frame goes back.
     if (!m_readOnly
-        && sheet->MoveFloatingObject(*anchor, LogicalUnitFromUnit(r.x + margin), LogicalUnitFromUnit(r.y + margin)))
+        && (resized ? sheet->PlaceFloatingObject(*anchor, x, y, std::max(width, 0.0), std::max(height, 0.0))
+                    : sheet->MoveFloatingObject(*anchor, x, y)))
         m_floatingObjectsRevision = sheet->GetFloatingObjectsRevision();
     // Where the anchor holds it (back where it was when it cannot move).
     updateFrameFromObject(*frame);
