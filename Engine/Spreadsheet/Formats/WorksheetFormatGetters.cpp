@@ -137,10 +137,13 @@ static bool VisitFormatPositions(
             continue;
         }
         cols.clear();
-        for (const auto& slot : row->GetOccupiedCells()) {
-            if (int64_t(slot.first) >= block.col1 && int64_t(slot.first) <= block.col2)
-                cols.push_back(int32_t(slot.first));
-        }
+        // The row's cells are in column order: only those of the block's
+        // columns are looked at.
+        const auto& cells = row->GetOccupiedCells();
+        auto slot = std::lower_bound(cells.begin(), cells.end(), block.col1,
+            [](const auto& cell, int64_t col) { return int64_t(cell.first) < col; });
+        for (; slot != cells.end() && int64_t(slot->first) <= block.col2; ++slot)
+            cols.push_back(int32_t(slot->first));
         const size_t cellCount = cols.size();
         for (int32_t c : formattedCols) {
             if (!row->GetCell(c))
