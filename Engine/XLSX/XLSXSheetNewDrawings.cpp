@@ -18,6 +18,20 @@ constexpr char16_t kDrawingRelationship[]
     = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
 constexpr char16_t kRelationshipsURI[] = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
+// The part the sheet's "drawing" element names through its relationship
+// (and the relationship's id); none for an external or unknown one.
+RefPtr<String> NamedDrawingPart(
+    XLSXSheet& sheet, XMLDocument& sheetTree, XMLTag& element, const String& path, RefPtr<String>* idOut)
+{
+    DrawingMLScope scope;
+    scope.AddDocument(&sheetTree);
+    RefPtr<String> id = scope.AttrNs(&element, DrawingMLScope::Ns::R, u"id");
+    Relationship* relationship = id ? sheet.GetXLSXRelationships()->FindRelationshipForID(id.get()) : nullptr;
+    if (idOut)
+        *idOut = id;
+    return relationship && !relationship->IsExternal() ? OpenXMLDocument::ResolveTarget(&path, *relationship) : nullptr;
+}
+
 } // namespace
 
 RefPtr<String> XLSXSheet::GetDrawingPartForNewObjects(bool* made)
@@ -32,13 +46,7 @@ RefPtr<String> XLSXSheet::GetDrawingPartForNewObjects(bool* made)
     // A sheet has one "drawing" element: its part takes the new objects,
     // or none do when it reads as no drawing.
     if (XMLTag* element = FindRootChild(u"drawing")) {
-        DrawingMLScope scope;
-        scope.AddDocument(sheetTree);
-        RefPtr<String> id = scope.AttrNs(element, DrawingMLScope::Ns::R, u"id");
-        Relationship* relationship = id ? GetXLSXRelationships()->FindRelationshipForID(id.get()) : nullptr;
-        RefPtr<String> name = relationship && !relationship->IsExternal()
-            ? OpenXMLDocument::ResolveTarget(path.get(), *relationship)
-            : nullptr;
+        RefPtr<String> name = NamedDrawingPart(*this, *sheetTree, *element, *path, nullptr);
         XMLDocument* drawing = name ? GetRelatedPart(name.get()) : nullptr;
         XMLTag* root = drawing ? drawing->GetRootTag() : nullptr;
         if (!root || XMLNamespaceScope::LocalName(root->NameView()) != u"wsDr")
@@ -75,13 +83,8 @@ bool XLSXSheet::RemoveNewDrawingPart(const String* partName)
     RefPtr<String> path = GetPath();
     if (!partName || !sheetTree || !sheetTree->GetRootTag() || !element || !path)
         return false;
-    DrawingMLScope scope;
-    scope.AddDocument(sheetTree);
-    RefPtr<String> id = scope.AttrNs(element, DrawingMLScope::Ns::R, u"id");
-    Relationship* relationship = id ? GetXLSXRelationships()->FindRelationshipForID(id.get()) : nullptr;
-    RefPtr<String> name = relationship && !relationship->IsExternal()
-        ? OpenXMLDocument::ResolveTarget(path.get(), *relationship)
-        : nullptr;
+    RefPtr<String> id;
+    RefPtr<String> name = NamedDrawingPart(*this, *sheetTree, *element, *path, &id);
     const std::u16string key(OpenXMLHelper::WithoutLeadingSlash(partName->View()));
     if (!name || OpenXMLHelper::WithoutLeadingSlash(name->View()) != key || !RemoveRelatedPart(id.get()))
         return false;
