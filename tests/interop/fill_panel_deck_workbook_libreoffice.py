@@ -91,6 +91,28 @@ for n, (book, shape, index, shade) in enumerate(SHAPE_PICKS):
     shape_saved.append(out)
 
 
+# The same saves through LibreOffice's ODS: the graphic styles' fills (the
+# shapes in the sheet's order), one of them the pick's, the rest the
+# source's.
+book_sources = sorted({os.path.join(CORPUS, book) for book, _, _, _ in SHAPE_PICKS})
+ods = libreoffice.convert(book_sources + [s for s in shape_saved if os.path.exists(s)], "ods",
+                          os.path.join(WORK, "ods"))
+SHEET_SHAPES = ("custom-shape", "rect", "ellipse", "line", "frame")
+for n, (book, shape, index, shade) in enumerate(SHAPE_PICKS):
+    source, saved_ods = ods.get(os.path.abspath(os.path.join(CORPUS, book))), ods.get(os.path.abspath(shape_saved[n]))
+    if not source or not saved_ods:
+        problems.append("shape %d (%s): no ODS" % (n, book))
+        continue
+    before, after = shape_fills(source, SHEET_SHAPES), shape_fills(saved_ods, SHEET_SHAPES)
+    want = ("none", None) if index == fx.NO_FILL else ("solid", "#%06x" % (fx.shade(index, shade) >> 8))
+    changed = [i for i in range(min(len(before), len(after)))
+               if (after[i][0], (after[i][1] or "").lower() or None) != (before[i][0], (before[i][1] or "").lower() or None)]
+    got = [(after[i][0], (after[i][1] or "").lower() if after[i][0] == "solid" else None) for i in changed]
+    if len(before) != len(after) or got != [want]:
+        problems.append("shape %d (%s): the ODS's fills changed at %s to %s, want one changed to %s" % (
+            n, book, changed, got, want))
+
+
 def shape_looks(office, path):
     """(fill style, fill colour) of each shape on the first sheet's draw page."""
     doc = office.load(path)
@@ -152,5 +174,5 @@ for line in problems:
     print("FAIL: " + line)
 if problems:
     sys.exit(1)
-print("fill panels: %d deck picks read back by LibreOffice's ODP, %d cell picks and %d sheet shape picks "
-      "through UNO" % (len(DECK_PICKS), len(CELL_PICKS), len(SHAPE_PICKS)))
+print("fill panels: %d deck picks read back by LibreOffice's ODP, %d cell picks through UNO, %d sheet shape "
+      "picks through UNO and the ODS" % (len(DECK_PICKS), len(CELL_PICKS), len(SHAPE_PICKS)))
