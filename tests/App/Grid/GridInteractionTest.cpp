@@ -791,8 +791,9 @@ TEST(GridMenu, DraggedObjectsAreAnchoredWhereTheyStand)
     EXPECT_NEAR(frame->frame().x, still.x, 1e-6);
 }
 
-// A frame resized by a handle: its anchor takes the new size (one step),
-// and undo gives the old one back.
+// A frame resized by a handle (the object's own size changed): its anchor
+// takes the new size where the frame stands (one step), and undo gives the
+// old one back.
 TEST(GridMenu, ResizedObjectsAreAnchoredAtTheirNewSize)
 {
     GridFixture grid;
@@ -804,6 +805,10 @@ TEST(GridMenu, ResizedObjectsAreAnchoredAtTheirNewSize)
     ASSERT_TRUE(anchor);
     const double x = anchor->GetAbsoluteX(), y = anchor->GetAbsoluteY();
     const double width = anchor->GetWidth(), height = anchor->GetHeight();
+    // A plain move keeps the size.
+    frame->moveFrameRelative(frame->frame(), { 0, 0 }, { 10, 0 });
+    EXPECT_NEAR(anchor->GetWidth(), width, 1e-9);
+    ASSERT_TRUE(grid.book->Undo());
     // As a handle drag leaves it: the object's far corner moved, the frame
     // drawn from the object.
     double l = 0, t = 0, r = 0, b = 0;
