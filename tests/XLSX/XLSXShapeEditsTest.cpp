@@ -405,3 +405,64 @@ TEST(XLSXShapeEdits, UndoneInsertionsLeaveNoEmptyDrawingPart)
 } // namespace shapeedits
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+namespace shapeedits {
+
+// Drawing parts of other spellings: the drawing vocabulary as the default
+// namespace with DrawingML declared on the shape only, and a shape without
+// properties; the edits are written in the part's drawing names (DrawingML
+// declared on the root where it lacks it, the fill it replaces gone) and
+// read back.
+TEST(XLSXShapeEdits, PartsOfOtherPrefixesTakeTheEdit)
+{
+    const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string anchor
+        = R"(<oneCellAnchor><from><col>1</col><colOff>0</colOff><row>1</row><rowOff>0</rowOff></from>)"
+          R"(<ext cx="914400" cy="457200"/>)";
+    const std::string part = R"(<wsDr xmlns="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing">)"
+        + anchor
+        + R"(<sp macro="" textlink=""><nvSpPr><cNvPr id="2" name="S"/><cNvSpPr/></nvSpPr>)"
+          R"(<spPr xmlns:d="http://schemas.openxmlformats.org/drawingml/2006/main"><d:prstGeom prst="ellipse"><d:avLst/></d:prstGeom>)"
+          R"(<d:solidFill><d:srgbClr val="112233"/></d:solidFill></spPr></sp><clientData/></oneCellAnchor>)"
+        + anchor
+        + R"(<sp macro="" textlink=""><nvSpPr><cNvPr id="3" name="T"/><cNvSpPr/></nvSpPr></sp><clientData/></oneCellAnchor></wsDr>)";
+    Entries entries = MakeWorkbookEntries({ { "S", R"(<sheetData/><drawing r:id="rD"/>)" } });
+    entries.push_back({ "xl/worksheets/_rels/sheet1.xml.rels",
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rD" Type=")"
+            + rels + R"(/drawing" Target="../drawings/drawing1.xml"/></Relationships>)" });
+    entries.push_back({ kDrawing, part });
+    RefPtr<Workbook> book = Open(*MakeZip(entries));
+    ASSERT_TRUE(book);
+    KelmoGraphicObjectBase* first = ShapeAt(*book, 0);
+    KelmoGraphicObjectBase* bare = ShapeAt(*book, 1);
+    ASSERT_TRUE(first && first->GetProtocolInfo());
+    ASSERT_TRUE(bare && bare->GetProtocolInfo());
+    PutSolid(*first, 0xAA0000FF, 1);
+    PutSolid(*bare, 0x00BB00FF, 0.5);
+    const std::string saved = Saved(*book)[kDrawing];
+    EXPECT_NE(saved.find(R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")"), std::string::npos)
+        << saved;
+    EXPECT_NE(
+        saved.find(R"(</d:prstGeom><a:solidFill><a:srgbClr val="AA0000"/></a:solidFill></spPr>)"), std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find("112233"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"(<spPr><a:solidFill><a:srgbClr val="00BB00"><a:alpha val="50000"/>)"), std::string::npos)
+        << saved;
+    const std::map<std::string, std::string> last = Saved(*book);
+    RefPtr<Workbook> again = Open(*MakeZip(Entries(last.begin(), last.end())));
+    ASSERT_TRUE(again);
+    for (const auto& [index, colour, opacity] :
+        { std::tuple { 0u, 0xAA0000u, 1.0 }, std::tuple { 1u, 0x00BB00u, 0.5 } }) {
+        KelmoGraphicObjectBase* read = ShapeAt(*again, index);
+        ASSERT_TRUE(read && read->GetFillStyle()) << index;
+        EXPECT_EQ(read->GetFillStyle()->GetFillType(), KelmoFillStyle::kFillSolid) << index;
+        EXPECT_EQ(read->GetFillStyle()->GetColor_() >> 8, colour) << index;
+        EXPECT_NEAR(read->GetFillStyle()->GetOpacity(), opacity, 1.0 / 255) << index;
+    }
+}
+
+} // namespace shapeedits
+} // namespace
+} // namespace kelmo
