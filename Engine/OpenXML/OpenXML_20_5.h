@@ -637,6 +637,11 @@ public:
     // column and row as whole numbers, the offsets converted from inches to
     // EMU. False for a null marker (SML_Anchors).
     static bool SetAnchorPosition(XMLTag* marker, uint32_t col, double colOffset, uint32_t row, double rowOffset);
+    // Writes a position ("x", "y") or a size ("cx", "cy") in inches as EMU
+    // into the element's two attributes. False for a null element or a value
+    // that is not finite.
+    static bool SetAnchorPair(
+        XMLTag* element, std::u16string_view xName, std::u16string_view yName, double x, double y);
     // Its own reading of the element (see SMLAnchorParse).
     void Parse(Object* context) override;
     // Objects made over their tags and not parsed.

@@ -151,4 +151,16 @@ bool SML_anchor_Base::SetAnchorPosition(XMLTag* marker, uint32_t col, double col
     return true;
 }
 
+bool SML_anchor_Base::SetAnchorPair(
+    XMLTag* element, std::u16string_view xName, std::u16string_view yName, double x, double y)
+{
+    if (!element || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    element->SetAttributeEx(
+        String::Create(xName).get(), DecimalText(SML_ST_UniversalMeasure::FromLogicalUnit(x)).get(), true, true);
+    element->SetAttributeEx(
+        String::Create(yName).get(), DecimalText(SML_ST_UniversalMeasure::FromLogicalUnit(y)).get(), true, true);
+    return true;
+}
+
 } // namespace kelmo

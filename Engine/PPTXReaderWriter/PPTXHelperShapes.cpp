@@ -4,6 +4,7 @@
 // elements already there keep their places.
 
 #include "Engine/Base/XML/XMLAttribute.h"
+#include "Engine/OpenXMLReaderWriter/DrawingMLShapeEdits.h"
 #include "Engine/PPTX/PPTXSlideBase.h"
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXSlideXML.h"
@@ -16,17 +17,6 @@ namespace kelmo {
 
 namespace {
 
-constexpr std::initializer_list<std::u16string_view> kShapeFillGroup
-    = { u"noFill", u"solidFill", u"gradFill", u"blipFill", u"pattFill", u"grpFill" };
-constexpr std::initializer_list<std::u16string_view> kShapeNonVisual
-    = { u"nvSpPr", u"nvPicPr", u"nvCxnSpPr", u"nvGrpSpPr", u"nvGraphicFramePr" };
-const PPTXSlideXML::Order kShapeOrder = { kShapeNonVisual, { u"blipFill" }, { u"spPr", u"grpSpPr", u"xfrm" },
-    { u"style" }, { u"txBody" }, { u"extLst" } };
-const PPTXSlideXML::Order kPropertiesOrder = { { u"xfrm" }, { u"custGeom", u"prstGeom" }, kShapeFillGroup, { u"ln" },
-    { u"effectLst", u"effectDag" }, { u"scene3d" }, { u"sp3d" }, { u"extLst" } };
-const PPTXSlideXML::Order kLineOrder = { kShapeFillGroup, { u"prstDash", u"custDash" },
-    { u"round", u"bevel", u"miter" }, { u"headEnd" }, { u"tailEnd" }, { u"extLst" } };
-
 // The part's prefixes, or none when its tree is not loaded.
 std::unique_ptr<PPTXSlideXML> ShapeNames(PPTXSlideBase& part)
 {
@@ -37,23 +27,12 @@ std::unique_ptr<PPTXSlideXML> ShapeNames(PPTXSlideBase& part)
     return std::make_unique<PPTXSlideXML>(*root);
 }
 
-// The element's shape properties ("p:spPr", a group's "p:grpSpPr"); null
-// for a graphic frame, which has none.
-XMLTag* ShapeProperties(const PPTXSlideXML& names, XMLTag& shape)
+// The part marked changed when the edit was made.
+bool Marked(PPTXSlideBase& part, bool made)
 {
-    std::u16string_view local = PPTXSlideXML::Local(shape);
-    if (local == u"graphicFrame" || local == u"AlternateContent" || local == u"contentPart")
-        return nullptr;
-    return PPTXSlideXML::GetOrCreate(shape, names.P(local == u"grpSp" ? u"grpSpPr" : u"spPr"), kShapeOrder);
-}
-
-XMLTag* ShapeLine(const PPTXSlideXML& names, XMLTag& shape)
-{
-    std::u16string_view local = PPTXSlideXML::Local(shape);
-    if (local == u"grpSp")
-        return nullptr;
-    XMLTag* properties = ShapeProperties(names, shape);
-    return properties ? PPTXSlideXML::GetOrCreate(*properties, names.A(u"ln"), kPropertiesOrder) : nullptr;
+    if (made)
+        part.MarkChanged();
+    return made;
 }
 
 // The transform: a graphic frame's "p:xfrm", else "a:xfrm" of its shape
@@ -62,53 +41,21 @@ XMLTag* ShapeTransform(const PPTXSlideXML& names, XMLTag& shape, bool create)
 {
     if (PPTXSlideXML::Local(shape) == u"graphicFrame") {
         XMLTag* found = PPTXSlideXML::Child(shape, names.P(u"xfrm"));
-        return found || !create ? found : PPTXSlideXML::GetOrCreate(shape, names.P(u"xfrm"), kShapeOrder);
+        return found || !create ? found
+                                : PPTXSlideXML::GetOrCreate(shape, names.P(u"xfrm"), DrawingMLShapeEdits::ShapeOrder());
     }
     std::u16string_view local = PPTXSlideXML::Local(shape);
     if (local == u"AlternateContent" || local == u"contentPart")
         return nullptr;
     std::u16string propertiesName = names.P(local == u"grpSp" ? u"grpSpPr" : u"spPr");
-    XMLTag* properties = create ? PPTXSlideXML::GetOrCreate(shape, propertiesName, kShapeOrder)
+    XMLTag* properties = create ? PPTXSlideXML::GetOrCreate(shape, propertiesName, DrawingMLShapeEdits::ShapeOrder())
                                 : PPTXSlideXML::Child(shape, propertiesName);
     if (!properties)
         return nullptr;
     XMLTag* found = PPTXSlideXML::Child(*properties, names.A(u"xfrm"));
-    return found || !create ? found : PPTXSlideXML::GetOrCreate(*properties, names.A(u"xfrm"), kPropertiesOrder);
-}
-
-void SetShapeAlpha(const PPTXSlideXML& names, XMLTag& color, double opacity)
-{
-    XMLTag* alpha = PPTXSlideXML::GetOrCreate(color, names.A(u"alpha"));
-    PPTXSlideXML::SetAttribute(*alpha, u"val", PPTXHelper::PercentageValue(opacity));
-}
-
-bool ShapeDoSetArrow(
-    PPTXSlideBase& part, XMLTag& shape, std::u16string_view which, int style, double width, double length)
-{
-    std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* line = names ? ShapeLine(*names, shape) : nullptr;
-    if (!line)
-        return false;
-    part.MarkChanged();
-    if (style == 0) {
-        std::u16string_view locals[] = { which };
-        PPTXSlideXML::RemoveChildren(*line, locals, nullptr);
-        return true;
-    }
-    XMLTag* end = PPTXSlideXML::GetOrCreate(*line, names->A(which), kLineOrder);
-    static constexpr std::u16string_view kTypes[] = { u"arrow", u"stealth", u"diamond", u"oval", u"none", u"triangle" };
-    if (style >= 1 && style <= 6)
-        PPTXSlideXML::SetAttribute(*end, u"type", kTypes[style - 1]);
-    else
-        PPTXSlideXML::RemoveAttribute(*end, u"type");
-    auto dimension = [](double size) -> std::u16string_view {
-        if (!std::isfinite(size) || size < 0.3)
-            return u"sm";
-        return size < 0.6 ? u"med" : u"lg";
-    };
-    PPTXSlideXML::SetAttribute(*end, u"w", dimension(width));
-    PPTXSlideXML::SetAttribute(*end, u"len", dimension(length));
-    return true;
+    return found || !create
+        ? found
+        : PPTXSlideXML::GetOrCreate(*properties, names.A(u"xfrm"), DrawingMLShapeEdits::PropertiesOrder());
 }
 
 // The guide "adj" of the preset geometry: set to ratio, or removed.
@@ -157,69 +104,28 @@ int64_t ShapeIntAttribute(const XMLTag* tag, const char16_t* name)
 
 } // namespace
 
-namespace {
-
-// The properties element itself, never made.
-XMLTag* ExistingShapeProperties(const PPTXSlideXML& names, const XMLTag& shape)
-{
-    std::u16string_view local = PPTXSlideXML::Local(shape);
-    if (local == u"graphicFrame" || local == u"AlternateContent" || local == u"contentPart")
-        return nullptr;
-    return PPTXSlideXML::Child(shape, names.P(local == u"grpSp" ? u"grpSpPr" : u"spPr"));
-}
-
-} // namespace
-
 RefPtr<XMLTag> PPTXHelper::KeepShapeProperties(PPTXSlideBase& part, XMLTag& shape)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* properties = names ? ExistingShapeProperties(*names, shape) : nullptr;
-    if (!properties)
-        return nullptr;
-    return properties->Clone();
+    return names ? DrawingMLShapeEdits::Keep(*names, shape) : nullptr;
 }
 
 bool PPTXHelper::RestoreShapeProperties(PPTXSlideBase& part, XMLTag& shape, const XMLTag& kept)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* properties = names ? ExistingShapeProperties(*names, shape) : nullptr;
-    const int32_t index = properties ? shape.GetSubTagIndex(properties) : -1;
-    if (index < 0)
-        return false;
-    // In place: the white space around the element stays as it was.
-    shape.ReplaceSubTagAtIndex(uint32_t(index), kept.Clone());
-    part.MarkChanged();
-    return true;
+    return Marked(part, names && DrawingMLShapeEdits::Restore(*names, shape, kept));
 }
 
 bool PPTXHelper::SetShapeNoFill(PPTXSlideBase& part, XMLTag& shape)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* properties = names ? ShapeProperties(*names, shape) : nullptr;
-    if (!properties)
-        return false;
-    names->WriteFill(*properties, u"noFill", kPropertiesOrder);
-    part.MarkChanged();
-    return true;
+    return Marked(part, names && DrawingMLShapeEdits::SetNoFill(*names, shape));
 }
 
 bool PPTXHelper::SetShapeFillColorWithOpacity(PPTXSlideBase& part, XMLTag& shape, uint32_t color, double opacity)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* properties = names ? ShapeProperties(*names, shape) : nullptr;
-    if (!properties || !std::isfinite(opacity))
-        return false;
-    XMLTag* fill = names->WriteFill(*properties, u"solidFill", kPropertiesOrder);
-    XMLTag* rgb = names->WriteRGB(*fill, color);
-    // An opaque fill states no alpha, as the source of an opaque pick does.
-    if (opacity >= 1) {
-        std::u16string_view locals[] = { u"alpha" };
-        PPTXSlideXML::RemoveChildren(*rgb, locals, nullptr);
-    } else {
-        SetShapeAlpha(*names, *rgb, opacity);
-    }
-    part.MarkChanged();
-    return true;
+    return Marked(part, names && DrawingMLShapeEdits::SetSolidFill(*names, shape, color, opacity));
 }
 
 bool PPTXHelper::SetImageOpacity(PPTXSlideBase& part, XMLTag& picture, double opacity)
@@ -240,38 +146,19 @@ bool PPTXHelper::SetImageOpacity(PPTXSlideBase& part, XMLTag& picture, double op
 bool PPTXHelper::SetShapeNoLine(PPTXSlideBase& part, XMLTag& shape)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* line = names ? ShapeLine(*names, shape) : nullptr;
-    if (!line)
-        return false;
-    names->WriteFill(*line, u"noFill", kLineOrder);
-    part.MarkChanged();
-    return true;
+    return Marked(part, names && DrawingMLShapeEdits::SetNoLine(*names, shape));
 }
 
 bool PPTXHelper::SetShapeLineWidth(PPTXSlideBase& part, XMLTag& shape, double width)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* line = names ? ShapeLine(*names, shape) : nullptr;
-    if (!line || !std::isfinite(width) || width < 0 || width > 1584)
-        return false;
-    PPTXSlideXML::SetAttribute(*line, u"w", static_cast<int64_t>(std::round(width * 12700.0)));
-    part.MarkChanged();
-    return true;
+    return Marked(part, names && DrawingMLShapeEdits::SetLineWidth(*names, shape, width));
 }
 
 bool PPTXHelper::SetShapeLineDash(PPTXSlideBase& part, XMLTag& shape, int style)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* line = names ? ShapeLine(*names, shape) : nullptr;
-    if (!line)
-        return false;
-    static constexpr std::u16string_view kDashes[] = { u"solid", u"dot", u"dash", u"lgDash", u"sysDot" };
-    static constexpr std::u16string_view kCustom[] = { u"custDash" };
-    PPTXSlideXML::RemoveChildren(*line, kCustom, nullptr);
-    XMLTag* dash = PPTXSlideXML::GetOrCreate(*line, names->A(u"prstDash"), kLineOrder);
-    PPTXSlideXML::SetAttribute(*dash, u"val", kDashes[style >= 1 && style <= 4 ? style : 0]);
-    part.MarkChanged();
-    return true;
+    return Marked(part, names && DrawingMLShapeEdits::SetLineDash(*names, shape, style));
 }
 
 bool PPTXHelper::SetShapeLineStyleAndThickness(PPTXSlideBase& part, XMLTag& shape, int style, double width)
@@ -282,32 +169,29 @@ bool PPTXHelper::SetShapeLineStyleAndThickness(PPTXSlideBase& part, XMLTag& shap
 bool PPTXHelper::SetShapeLineColorWithOpacity(PPTXSlideBase& part, XMLTag& shape, uint32_t color, double opacity)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* line = names ? ShapeLine(*names, shape) : nullptr;
-    if (!line || !std::isfinite(opacity))
-        return false;
-    XMLTag* fill = names->WriteFill(*line, u"solidFill", kLineOrder);
-    SetShapeAlpha(*names, *names->WriteRGB(*fill, color), opacity);
-    part.MarkChanged();
-    return true;
+    return Marked(part, names && DrawingMLShapeEdits::SetLineColor(*names, shape, color, opacity));
 }
 
 bool PPTXHelper::SetStartArrow(PPTXSlideBase& part, XMLTag& shape, int style, double width, double length)
 {
-    return ShapeDoSetArrow(part, shape, u"headEnd", style, width, length);
+    std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
+    return Marked(part, names && DrawingMLShapeEdits::SetLineEnd(*names, shape, u"headEnd", style, width, length));
 }
 
 bool PPTXHelper::SetEndArrow(PPTXSlideBase& part, XMLTag& shape, int style, double width, double length)
 {
-    return ShapeDoSetArrow(part, shape, u"tailEnd", style, width, length);
+    std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
+    return Marked(part, names && DrawingMLShapeEdits::SetLineEnd(*names, shape, u"tailEnd", style, width, length));
 }
 
 bool PPTXHelper::SetRoundedRect(PPTXSlideBase& part, XMLTag& shape, double ratio)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* properties = names ? ShapeProperties(*names, shape) : nullptr;
+    XMLTag* properties = names ? DrawingMLShapeEdits::Properties(*names, shape) : nullptr;
     if (!properties || !std::isfinite(ratio) || PPTXSlideXML::Child(*properties, names->A(u"custGeom")))
         return false;
-    XMLTag* geometry = PPTXSlideXML::GetOrCreate(*properties, names->A(u"prstGeom"), kPropertiesOrder);
+    XMLTag* geometry
+        = PPTXSlideXML::GetOrCreate(*properties, names->A(u"prstGeom"), DrawingMLShapeEdits::PropertiesOrder());
     PPTXSlideXML::SetAttribute(*geometry, u"prst", u"roundRect");
     ShapeSetGuide(*names, *geometry, u"adj", &ratio);
     part.MarkChanged();
@@ -317,10 +201,11 @@ bool PPTXHelper::SetRoundedRect(PPTXSlideBase& part, XMLTag& shape, double ratio
 bool PPTXHelper::UnsetRoundedRect(PPTXSlideBase& part, XMLTag& shape)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* properties = names ? ShapeProperties(*names, shape) : nullptr;
+    XMLTag* properties = names ? DrawingMLShapeEdits::Properties(*names, shape) : nullptr;
     if (!properties || PPTXSlideXML::Child(*properties, names->A(u"custGeom")))
         return false;
-    XMLTag* geometry = PPTXSlideXML::GetOrCreate(*properties, names->A(u"prstGeom"), kPropertiesOrder);
+    XMLTag* geometry
+        = PPTXSlideXML::GetOrCreate(*properties, names->A(u"prstGeom"), DrawingMLShapeEdits::PropertiesOrder());
     PPTXSlideXML::SetAttribute(*geometry, u"prst", u"rect");
     ShapeSetGuide(*names, *geometry, u"adj", nullptr);
     part.MarkChanged();
@@ -330,7 +215,7 @@ bool PPTXHelper::UnsetRoundedRect(PPTXSlideBase& part, XMLTag& shape)
 bool PPTXHelper::SetTriangleApexRatio(PPTXSlideBase& part, XMLTag& shape, double ratio)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* properties = names ? ShapeProperties(*names, shape) : nullptr;
+    XMLTag* properties = names ? DrawingMLShapeEdits::Properties(*names, shape) : nullptr;
     XMLTag* geometry = properties ? PPTXSlideXML::Child(*properties, names->A(u"prstGeom")) : nullptr;
     if (!geometry || !std::isfinite(ratio))
         return false;
@@ -342,7 +227,7 @@ bool PPTXHelper::SetTriangleApexRatio(PPTXSlideBase& part, XMLTag& shape, double
 bool PPTXHelper::SetStraightLine(PPTXSlideBase& part, XMLTag& shape)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* properties = names ? ShapeProperties(*names, shape) : nullptr;
+    XMLTag* properties = names ? DrawingMLShapeEdits::Properties(*names, shape) : nullptr;
     XMLTag* geometry = properties ? PPTXSlideXML::Child(*properties, names->A(u"prstGeom")) : nullptr;
     if (!geometry)
         return false;
@@ -355,7 +240,7 @@ bool PPTXHelper::SetStraightLine(PPTXSlideBase& part, XMLTag& shape)
 bool PPTXHelper::SetConnector(PPTXSlideBase& part, XMLTag& shape, std::u16string_view prst, double ratio)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
-    XMLTag* properties = names ? ShapeProperties(*names, shape) : nullptr;
+    XMLTag* properties = names ? DrawingMLShapeEdits::Properties(*names, shape) : nullptr;
     XMLTag* geometry = properties ? PPTXSlideXML::Child(*properties, names->A(u"prstGeom")) : nullptr;
     if (!geometry || prst.empty() || !std::isfinite(ratio))
         return false;
@@ -370,7 +255,7 @@ bool PPTXHelper::SetBlipColorChange(PPTXSlideBase& part, XMLTag& picture, uint32
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
     if (!names || PPTXSlideXML::Local(picture) != u"pic")
         return false;
-    XMLTag* fill = PPTXSlideXML::GetOrCreate(picture, names->P(u"blipFill"), kShapeOrder);
+    XMLTag* fill = PPTXSlideXML::GetOrCreate(picture, names->P(u"blipFill"), DrawingMLShapeEdits::ShapeOrder());
     XMLTag* blip
         = PPTXSlideXML::GetOrCreate(*fill, names->A(u"blip"), { { u"blip" }, { u"srcRect" }, { u"tile", u"stretch" } });
     XMLTag* change = PPTXSlideXML::GetOrCreate(*blip, names->A(u"clrChange"), { { u"clrChange" }, { u"extLst" } });
@@ -393,7 +278,7 @@ bool PPTXHelper::SetRectangleTextBox(PPTXSlideBase& part, XMLTag& shape, bool te
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
     if (!names || PPTXSlideXML::Local(shape) != u"sp")
         return false;
-    XMLTag* nonVisual = PPTXSlideXML::GetOrCreate(shape, names->P(u"nvSpPr"), kShapeOrder);
+    XMLTag* nonVisual = PPTXSlideXML::GetOrCreate(shape, names->P(u"nvSpPr"), DrawingMLShapeEdits::ShapeOrder());
     XMLTag* properties
         = PPTXSlideXML::GetOrCreate(*nonVisual, names->P(u"cNvSpPr"), { { u"cNvPr" }, { u"cNvSpPr" }, { u"nvPr" } });
     PPTXSlideXML::SetAttribute(*properties, u"txBox", textBox ? u"1" : u"0");
@@ -473,7 +358,7 @@ bool PPTXHelper::SetShapeHidden(PPTXSlideBase& part, XMLTag& shape, bool hidden)
                                              : nullptr;
     if (!holder)
         return false;
-    XMLTag* nonVisual = PPTXSlideXML::GetOrCreate(shape, names->P(holder), kShapeOrder);
+    XMLTag* nonVisual = PPTXSlideXML::GetOrCreate(shape, names->P(holder), DrawingMLShapeEdits::ShapeOrder());
     XMLTag* drawing = PPTXSlideXML::GetOrCreate(*nonVisual, names->P(u"cNvPr"), { { u"cNvPr" } });
     if (hidden)
         PPTXSlideXML::SetAttribute(*drawing, u"hidden", u"1");
@@ -489,7 +374,7 @@ bool PPTXHelper::SetTextAlignment(PPTXSlideBase& part, XMLTag& shape, int alignm
     if (!names || PPTXSlideXML::Local(shape) != u"sp")
         return false;
     const PPTXSlideXML::Order bodyOrder = { { u"bodyPr" }, { u"lstStyle" }, { u"p" } };
-    XMLTag* body = PPTXSlideXML::GetOrCreate(shape, names->P(u"txBody"), kShapeOrder);
+    XMLTag* body = PPTXSlideXML::GetOrCreate(shape, names->P(u"txBody"), DrawingMLShapeEdits::ShapeOrder());
     if (!PPTXSlideXML::Child(*body, names->A(u"p")))
         body->CreateSubTag(String::Create(names->A(u"p")).get(), false);
     XMLTag* properties = PPTXSlideXML::GetOrCreate(*body, names->A(u"bodyPr"), bodyOrder);

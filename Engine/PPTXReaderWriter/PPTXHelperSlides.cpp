@@ -10,6 +10,7 @@
 #include "Engine/OpenXML/ContentTypes.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/Relationships.h"
+#include "Engine/OpenXMLReaderWriter/DrawingMLShapeEdits.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/PPTX/PPTXNames.h"
 #include "Engine/PPTX/PPTXRelationships.h"
@@ -26,32 +27,8 @@ namespace kelmo {
 
 namespace {
 
-constexpr std::u16string_view kSlideDrawingMLURI = u"http://schemas.openxmlformats.org/drawingml/2006/main";
 constexpr std::u16string_view kImageRelationship
     = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
-
-// The prefix root binds to uri, declared on root (as fallback, or a free
-// variant of it) when none is.
-std::u16string BoundPrefix(XMLTag& root, std::u16string_view uri, std::u16string_view fallback, bool declare)
-{
-    for (uint32_t i = 0; i < root.GetAttributeCount(); ++i) {
-        XMLAttribute* attribute = root.GetAttribute(i);
-        std::u16string_view name = attribute->NameView();
-        if (XMLAttribute::Unquote(attribute->ValueView()) != uri)
-            continue;
-        if (name == u"xmlns")
-            return std::u16string();
-        if (name.substr(0, 6) == u"xmlns:")
-            return std::u16string(name.substr(6));
-    }
-    std::u16string prefix(fallback);
-    if (!declare)
-        return prefix;
-    for (int n = 0; root.FindAttribute(String::Create(u"xmlns:" + prefix).get()); ++n)
-        prefix = std::u16string(fallback) + std::u16string(String::CreateFromLatin1(std::to_string(n))->View());
-    root.AddAttributeEx(String::Create(u"xmlns:" + prefix).get(), String::Create(uri).get(), true, true);
-    return prefix;
-}
 
 // The "a:ext" names of the picture kinds, and their content types.
 struct SlideImageKind {
@@ -175,136 +152,7 @@ RefPtr<String> AddSlideImagePart(PPTXSlideBase& part, PPTXDocument& package, con
 
 // ---- PPTXSlideXML ----
 
-PPTXSlideXML::PPTXSlideXML(XMLTag& root, bool declare)
-    : m_p(BoundPrefix(root, PPTXNames::kPresentationML, u"p", declare)),
-      m_a(BoundPrefix(root, kSlideDrawingMLURI, u"a", declare)),
-      m_r(BoundPrefix(root, PPTXNames::kRelationships, u"r", declare))
-{
-}
-
-std::u16string PPTXSlideXML::Join(const std::u16string& prefix, std::u16string_view local)
-{
-    if (prefix.empty())
-        return std::u16string(local);
-    std::u16string name = prefix;
-    name += u':';
-    name += local;
-    return name;
-}
-
-std::u16string PPTXSlideXML::PrefixOf(const XMLTag& tag)
-{
-    return std::u16string(XMLNamespaceScope::Prefix(tag.NameView()));
-}
-
-std::u16string_view PPTXSlideXML::Local(const XMLTag& tag)
-{
-    return XMLNamespaceScope::LocalName(tag.NameView());
-}
-
-XMLTag* PPTXSlideXML::Child(const XMLTag& parent, std::u16string_view name)
-{
-    for (uint32_t i = 0; i < parent.GetSubTagCount(); ++i) {
-        XMLTag* child = parent.GetSubTag(i);
-        if (child->NameView() == name)
-            return child;
-    }
-    return nullptr;
-}
-
-XMLTag* PPTXSlideXML::ChildByLocal(const XMLTag& parent, std::span<const std::u16string_view> locals)
-{
-    for (uint32_t i = 0; i < parent.GetSubTagCount(); ++i) {
-        XMLTag* child = parent.GetSubTag(i);
-        for (std::u16string_view local : locals) {
-            if (Local(*child) == local)
-                return child;
-        }
-    }
-    return nullptr;
-}
-
-XMLTag* PPTXSlideXML::GetOrCreate(XMLTag& parent, std::u16string_view name, Order order)
-{
-    if (XMLTag* found = Child(parent, name))
-        return found;
-    auto rank = [&](std::u16string_view local) -> int {
-        int r = 0;
-        for (const auto& group : order) {
-            for (std::u16string_view member : group) {
-                if (member == local)
-                    return r;
-            }
-            ++r;
-        }
-        return -1;
-    };
-    int own = rank(XMLNamespaceScope::LocalName(name));
-    uint32_t at = parent.GetSubTagCount();
-    if (own >= 0) {
-        for (uint32_t i = 0; i < parent.GetSubTagCount(); ++i) {
-            if (rank(Local(*parent.GetSubTag(i))) > own) {
-                at = i;
-                break;
-            }
-        }
-    }
-    return parent.CreateSubTagEx(String::Create(name).get(), false, at);
-}
-
-void PPTXSlideXML::RemoveChildren(XMLTag& parent, std::span<const std::u16string_view> locals, XMLTag* keep)
-{
-    for (uint32_t i = parent.GetSubTagCount(); i-- > 0;) {
-        XMLTag* child = parent.GetSubTag(i);
-        if (child == keep)
-            continue;
-        for (std::u16string_view local : locals) {
-            if (Local(*child) == local) {
-                parent.DeleteSubTagAtIndex(i);
-                break;
-            }
-        }
-    }
-}
-
-void PPTXSlideXML::SetAttribute(XMLTag& tag, std::u16string_view name, std::u16string_view value)
-{
-    tag.SetAttributeEx(String::Create(name).get(), String::Create(value).get(), true, true);
-}
-
-void PPTXSlideXML::SetAttribute(XMLTag& tag, std::u16string_view name, int64_t value)
-{
-    tag.SetAttributeEx(String::Create(name).get(), SlideDecimal(value).get(), true, true);
-}
-
-void PPTXSlideXML::RemoveAttribute(XMLTag& tag, std::u16string_view name)
-{
-    tag.DeleteAttributeByName(String::Create(name).get());
-}
-
-std::u16string PPTXSlideXML::Hex(uint32_t color)
-{
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    std::u16string text;
-    for (int shift = 28; shift >= 8; shift -= 4)
-        text += kDigits[(color >> shift) & 0xF];
-    return text;
-}
-
-XMLTag* PPTXSlideXML::WriteFill(XMLTag& parent, std::u16string_view fillLocal, Order order) const
-{
-    XMLTag* fill = GetOrCreate(parent, A(fillLocal), order);
-    RemoveChildren(parent, kFills, fill);
-    return fill;
-}
-
-XMLTag* PPTXSlideXML::WriteRGB(XMLTag& parent, uint32_t color) const
-{
-    XMLTag* rgb = GetOrCreate(parent, A(u"srgbClr"));
-    RemoveChildren(parent, kColors, rgb);
-    SetAttribute(*rgb, u"val", Hex(color));
-    return rgb;
-}
+PPTXSlideXML::PPTXSlideXML(XMLTag& root, bool declare) : DrawingMLPartXML(root, PPTXNames::kPresentationML, declare) { }
 
 // ---- Codecs ----
 
@@ -322,9 +170,7 @@ bool PPTXHelper::EMUFromInches(double inches, int64_t* emu)
 
 int64_t PPTXHelper::PercentageValue(double fraction)
 {
-    if (!std::isfinite(fraction) || fraction <= 0)
-        return 0;
-    return static_cast<int64_t>(std::min(fraction, 1e9) * 100000.0);
+    return DrawingMLShapeEdits::PercentageValue(fraction);
 }
 
 int64_t PPTXHelper::AngleValue(double degrees)

@@ -17,6 +17,7 @@ namespace kelmo {
 
 class Cell;
 class FormulaInfo;
+class OfficeProtocolInfo;
 class SpreadsheetGraphicWrapper;
 class SpreadsheetModifier;
 class Worksheet;
@@ -112,6 +113,10 @@ public:
     // An object added so leaves the drawings (undone); a later
     // AddFloatingObject of the same wrapper puts it back where it was.
     virtual bool RemoveFloatingObject(SpreadsheetGraphicWrapper& /*wrapper*/) { return false; }
+    // The edit protocol of the sheet's drawing objects whose elements the
+    // backing holds (fills and outlines written into their parts); none
+    // where it writes no such edits.
+    virtual OfficeProtocolInfo* GetFloatingObjectsProtocolInfo() { return nullptr; }
 
     SpreadsheetModifier* m_pSpreadsheetModifier;
     Worksheet* m_pWorksheet;

@@ -496,6 +496,11 @@ public:
     // step; false, with nothing changed, for an anchor without cells or a
     // place that is not finite.
     bool MoveFloatingObject(SpreadsheetGraphicWrapper& wrapper, double x, double y);
+    // The object's corner at (x, y) with a new size (a resized frame), as
+    // its anchor holds a place (SetAnchorFrame), the object drawn at that
+    // size; one step of the workbook's history. False, with nothing
+    // changed, for an object of no drawing of this sheet or no such place.
+    bool PlaceFloatingObject(SpreadsheetGraphicWrapper& wrapper, double x, double y, double width, double height);
     // Counts insertions, moves, undos and redos of floating objects: a view holds
     // its frames for one count.
     uint32_t GetFloatingObjectsRevision() const { return m_uiFloatingObjectsRevision; }

@@ -127,6 +127,14 @@ void XLSXDocument::DropPart(const String* partName)
         m_droppedParts.insert(Key(partName));
 }
 
+void XLSXDocument::ForgetNewPart(const String* partName)
+{
+    if (!partName)
+        return;
+    m_droppedParts.erase(Key(partName));
+    m_namedParts.erase(Key(partName));
+}
+
 void XLSXDocument::AddPartOverride(const String* partName, const String* contentType)
 {
     ContentTypes* contentTypes = GetContentTypes();

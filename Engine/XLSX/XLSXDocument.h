@@ -83,6 +83,9 @@ public:
     bool IsPartChanged(const String* partName) const;
     // A part is no longer in the package: left out of the save.
     void DropPart(const String* partName);
+    // A part this package made and dropped again is forgotten: its name is
+    // free for the next new part, as if it had never been made.
+    void ForgetNewPart(const String* partName);
     // Removes the content-type override of the part (any case).
     void RemoveOverride(const String* partName);
     // Adds an override for a new part ("/" put before an archive name).

@@ -236,7 +236,12 @@ public:
     // relationship, content-type override and element. Archive name; null
     // when the element names no part that reads as a drawing, or nothing
     // could be made.
-    RefPtr<String> GetDrawingPartForNewObjects();
+    RefPtr<String> GetDrawingPartForNewObjects(bool* made = nullptr);
+    // A part GetDrawingPartForNewObjects made (made true), left without
+    // objects, goes with its relationship, content-type override,
+    // relationships part and "drawing" element; false when the sheet's
+    // element names another part.
+    bool RemoveNewDrawingPart(const String* partName);
     // The target of part as a relationship from source writes it: relative
     // to source's folder ("../comments1.xml"). Both are archive names.
     static Ref<String> RelativeTarget(std::u16string_view source, std::u16string_view part);

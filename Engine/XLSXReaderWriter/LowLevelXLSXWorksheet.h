@@ -4,6 +4,7 @@
 // holds the worksheet part and writes every model edit into it as it
 // happens, so that saving is writing the package.
 
+#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/XLSX/XLSXSheet.h"
@@ -78,6 +79,9 @@ public:
     // anchors appended to the sheet's drawing part (LowLevelXLSXWorksheetDrawings.cpp).
     bool AddFloatingObject(SpreadsheetGraphicWrapper& wrapper) override;
     bool RemoveFloatingObject(SpreadsheetGraphicWrapper& wrapper) override;
+    // Fills and outlines of the objects the drawing parts hold, written
+    // into their elements (XLSXDrawingProtocolInfo).
+    OfficeProtocolInfo* GetFloatingObjectsProtocolInfo() override;
 
     // Writes the model cell's value (or its formula, with the result the
     // model computes as the stored value) into the part and links the cell
@@ -93,6 +97,7 @@ private:
     XLSXSpreadsheetModifier* Modifier() const;
 
     RefPtr<XLSXSheet> m_pXLSXWorksheet;
+    RefPtr<OfficeProtocolInfo> m_pDrawingProtocol;
     // The anchor element written for each object added (kept while it is
     // out of its part, so a redo puts the same element back).
     struct AddedObject {
@@ -103,6 +108,9 @@ private:
         // while the anchor is, so an undone picture leaves nothing behind.
         RefPtr<String> media;
         RefPtr<Data> bytes;
+        // The part was made for new objects: the last one taken out takes
+        // the part along, and a redo makes one again.
+        bool madePart = false;
     };
     std::map<const SpreadsheetGraphicWrapper*, std::pair<Ref<SpreadsheetGraphicWrapper>, AddedObject>> m_added;
 };

@@ -14,10 +14,12 @@
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
 #include "Engine/OpenXML/ContentTypes.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/SML_Anchors.h"
 #include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSX/XLSXWorkbook.h"
 #include "Engine/XLSXReaderWriter/LowLevelXLSXWorksheet.h"
+#include "Engine/XLSXReaderWriter/XLSXDrawingProtocolInfo.h"
 
 #include <algorithm>
 #include <charconv>
@@ -283,6 +285,15 @@ std::u16string AnchorText(
     return text;
 }
 
+// Whether the sheet's "drawing" element still names the part.
+bool SheetHoldsDrawingPart(XLSXSheet& sheet, const String& part)
+{
+    bool made = false;
+    RefPtr<String> shown = sheet.FindRootChild(u"drawing") ? sheet.GetDrawingPartForNewObjects(&made) : nullptr;
+    return shown && !made
+        && OpenXMLHelper::WithoutLeadingSlash(shown->View()) == OpenXMLHelper::WithoutLeadingSlash(part.View());
+}
+
 // The anchor's picture element ("blip"), found with a stack of our own.
 XMLTag* BlipOf(XMLTag& anchor)
 {
@@ -310,8 +321,20 @@ bool LowLevelXLSXWorksheet::AddFloatingObject(SpreadsheetGraphicWrapper& wrapper
         // Redone: the same element goes back to the end of its part, its
         // picture with a relationship again.
         AddedObject& added = found->second.second;
+        if (added.inPart || !package)
+            return false;
+        // A part taken along by an undo: the sheet's part for new objects
+        // (made again) takes the object.
+        if (!SheetHoldsDrawingPart(sheet, *added.part)) {
+            bool made = false;
+            RefPtr<String> again = sheet.GetDrawingPartForNewObjects(&made);
+            if (!again)
+                return false;
+            added.part = again.releaseNonNull();
+            added.madePart = made;
+        }
         XMLDocument* tree = sheet.GetRelatedPart(added.part.get());
-        if (added.inPart || !tree || !tree->GetRootTag() || !package)
+        if (!tree || !tree->GetRootTag())
             return false;
         if (added.media && added.bytes) {
             Relationships* relationships = sheet.GetRelatedPartRelationships(added.part.get());
@@ -340,7 +363,8 @@ bool LowLevelXLSXWorksheet::AddFloatingObject(SpreadsheetGraphicWrapper& wrapper
     String* preset = image ? nullptr : KelmoShapeTypeNames::PrstFromShapeType(object->GetQuvShapeType());
     if ((!image && !preset) || (image && !PictureKindOf(*image)))
         return false;
-    RefPtr<String> part = sheet.GetDrawingPartForNewObjects();
+    bool madePart = false;
+    RefPtr<String> part = sheet.GetDrawingPartForNewObjects(&madePart);
     XMLDocument* tree = part ? sheet.GetRelatedPart(part.get()) : nullptr;
     XMLTag* root = tree ? tree->GetRootTag() : nullptr;
     // A full part: the next id would be read back as no id, and taken again.
@@ -358,16 +382,25 @@ bool LowLevelXLSXWorksheet::AddFloatingObject(SpreadsheetGraphicWrapper& wrapper
         return false;
     Ref<XMLTag> kept(*anchor);
     root->AddTag(Ref<XMLTag>(kept), true);
-    // Later moves write through the elements.
+    // Later moves write through the elements, later fills and outlines
+    // through the object's.
     wrapper.GetFrom_()->SetXMLTag(Child(*anchor, u"from"));
     if (wrapper.GetExt_())
         wrapper.GetExt_()->SetXMLTag(Child(*anchor, u"ext"));
+    wrapper.SetObjectElement_(Child(*anchor, image ? u"pic" : u"sp"));
     sheet.MarkRelatedPartChanged(part.get());
     RefPtr<Data> bytes = image ? RefPtr<Data>(image->GetImageAttributes()->GetData()) : nullptr;
     m_added.emplace(&wrapper,
         std::make_pair(Ref<SpreadsheetGraphicWrapper>(wrapper),
-            AddedObject { part.releaseNonNull(), kept, true, std::move(media), std::move(bytes) }));
+            AddedObject { part.releaseNonNull(), kept, true, std::move(media), std::move(bytes), madePart }));
     return true;
+}
+
+OfficeProtocolInfo* LowLevelXLSXWorksheet::GetFloatingObjectsProtocolInfo()
+{
+    if (!m_pDrawingProtocol && m_pXLSXWorksheet)
+        m_pDrawingProtocol = XLSXDrawingProtocolInfo::Create(*m_pXLSXWorksheet);
+    return m_pDrawingProtocol.get();
 }
 
 bool LowLevelXLSXWorksheet::RemoveFloatingObject(SpreadsheetGraphicWrapper& wrapper)
@@ -397,6 +430,10 @@ bool LowLevelXLSXWorksheet::RemoveFloatingObject(SpreadsheetGraphicWrapper& wrap
         if (XLSXDocument* package = workbook ? workbook->GetDocument() : nullptr)
             package->DropPart(added.media.get());
     }
+    // A part made for new objects and left with none goes: the package is
+    // as it was before the first of them.
+    if (added.madePart && tree->GetRootTag()->GetSubTagCount() == 0)
+        sheet.RemoveNewDrawingPart(added.part.get());
     return true;
 }
 

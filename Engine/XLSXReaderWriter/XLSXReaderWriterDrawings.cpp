@@ -1,5 +1,6 @@
 // A worksheet's drawing parts as the model's floating objects.
 
+#include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXML/SML_Anchors.h"
@@ -87,6 +88,10 @@ RefPtr<SpreadsheetGraphicWrapper> MakeFloatingItem(
         return wrapper;
     made->GetMutableSubObjects()->Remove(0);
     wrapper->SetGraphic_(graphic.get());
+    // Edits of the object's fill and outline are written into its element.
+    const std::u16string_view local = XMLNamespaceScope::LocalName(object->NameView());
+    if (local == u"sp" || local == u"cxnSp" || local == u"pic" || local == u"grpSp")
+        wrapper->SetObjectElement_(object);
 
     double left = 0, top = 0, right = 0, bottom = 0;
     if (wrapper->GetAnchorType() == SpreadsheetGraphicWrapper::kAnchorAbsolute) {

@@ -409,6 +409,39 @@ TEST_F(FormattingFixture, ReadsOfTheWholeGridCostTheUsedCellsOnly)
     EXPECT_EQ(Cells().size(), 2u);
 }
 
+// Whole columns over many rows are answered from the formats when every
+// format agrees, and by the walk otherwise: a format no selected cell has
+// leaves the answer as the cells give it; one that a cell far down has
+// makes it mixed.
+TEST_F(FormattingFixture, ManyRowsAgreeThroughTheFormatsOrTheCells)
+{
+    for (int32_t row = 0; row < 2000; ++row)
+        for (int32_t col = 0; col < 3; ++col)
+            sheet->SetCellValue(col, row, S(u"7").get(), nullptr);
+    double size = 0;
+    EXPECT_TRUE(sheet->GetColsFontSize(0, 3, &size));
+    EXPECT_EQ(size, 11.0);
+    RefPtr<String> name;
+    EXPECT_TRUE(sheet->GetColsFontName(0, 2, &name));
+    const std::u16string shown = name ? std::u16string(name->View()) : std::u16string();
+    // Another column's font: the formats differ, the cells of A:B agree.
+    sheet->SetColsFontName(10, 1, S(u"Courier New").get());
+    name = nullptr;
+    EXPECT_TRUE(sheet->GetColsFontName(0, 2, &name));
+    EXPECT_EQ(name ? std::u16string(name->View()) : std::u16string(), shown);
+    EXPECT_FALSE(sheet->GetColsFontName(9, 3, nullptr));
+    // A cell far down takes another size: mixed, and the rows above agree.
+    sheet->SetCellFontSize(1, 1900, 20);
+    EXPECT_FALSE(sheet->GetColsFontSize(0, 3, &size));
+    EXPECT_TRUE(sheet->GetRangeFontSize(0, 0, 2, 1800, &size));
+    EXPECT_EQ(size, 11.0);
+    EXPECT_TRUE(sheet->GetColsFontSize(2, 1, &size));
+    // Locked cells read the same way.
+    bool locked = false;
+    EXPECT_TRUE(sheet->GetColsLocked(0, 3, &locked));
+    EXPECT_TRUE(locked);
+}
+
 // The sparse reads answer what visiting every position of the block
 // answers, near the origin and at the grid's far edges, where the first and
 // last rows and columns have a neighbour on one side only.

@@ -19,6 +19,9 @@ DECK_PICKS = [("poi/slideshow/prProps.pptx", 1, 9, 2), ("poi/slideshow/prProps.p
 # (workbook, swatch, shade) on B2:C3
 CELL_PICKS = [("poi/openxml4j/sample.xlsx", 3, 2), ("poi/openxml4j/sample.xlsx", 15, 0),
               ("poi/spreadsheet/12561-1.xls", 11, 3)]
+# (workbook, sheet shape, swatch, shade): shapes read from the file
+SHAPE_PICKS = [("poi/spreadsheet/56514.xlsx", 0, 9, 2), ("poi/spreadsheet/56514.xlsx", 3, fx.NO_FILL, 0),
+               ("poi/spreadsheet/57826.xlsx", 0, 3, 1)]
 problems = []
 
 
@@ -80,6 +83,51 @@ for n, (book, index, shade) in enumerate(CELL_PICKS):
     cell_saved.append(out)
 
 
+shape_saved = []
+for n, (book, shape, index, shade) in enumerate(SHAPE_PICKS):
+    out = os.path.join(WORK, "shape%d.xlsx" % n)
+    view(os.path.join(CORPUS, book), out, ["--panel", "fill", "--object", str(shape)],
+         steps_for(index, shade) + "key Control+s\n")
+    shape_saved.append(out)
+
+
+# The same saves through LibreOffice's ODS: the graphic styles' fills (the
+# shapes in the sheet's order), one of them the pick's, the rest the
+# source's.
+book_sources = sorted({os.path.join(CORPUS, book) for book, _, _, _ in SHAPE_PICKS})
+ods = libreoffice.convert(book_sources + [s for s in shape_saved if os.path.exists(s)], "ods",
+                          os.path.join(WORK, "ods"))
+SHEET_SHAPES = ("custom-shape", "rect", "ellipse", "line", "frame")
+for n, (book, shape, index, shade) in enumerate(SHAPE_PICKS):
+    source, saved_ods = ods.get(os.path.abspath(os.path.join(CORPUS, book))), ods.get(os.path.abspath(shape_saved[n]))
+    if not source or not saved_ods:
+        problems.append("shape %d (%s): no ODS" % (n, book))
+        continue
+    before, after = shape_fills(source, SHEET_SHAPES), shape_fills(saved_ods, SHEET_SHAPES)
+    want = ("none", None) if index == fx.NO_FILL else ("solid", "#%06x" % (fx.shade(index, shade) >> 8))
+    changed = [i for i in range(min(len(before), len(after)))
+               if (after[i][0], (after[i][1] or "").lower() or None) != (before[i][0], (before[i][1] or "").lower() or None)]
+    got = [(after[i][0], (after[i][1] or "").lower() if after[i][0] == "solid" else None) for i in changed]
+    if len(before) != len(after) or got != [want]:
+        problems.append("shape %d (%s): the ODS's fills changed at %s to %s, want one changed to %s" % (
+            n, book, changed, got, want))
+
+
+def shape_looks(office, path):
+    """(fill style, fill colour) of each shape on the first sheet's draw page."""
+    doc = office.load(path)
+    try:
+        page = doc.Sheets.getByIndex(0).DrawPage
+        looks = []
+        for i in range(page.getCount()):
+            shape = page.getByIndex(i)
+            style = shape.FillStyle.value if hasattr(shape, "FillStyle") else None
+            looks.append((style, shape.FillColor if style == "SOLID" else None))
+        return looks
+    finally:
+        doc.close(True)
+
+
 def back_colours(office, path):
     doc = office.load(path)
     try:
@@ -104,9 +152,27 @@ with libreoffice.Session() as office:
             elif not inside and colour != before[place]:
                 problems.append("cells %d (%s): %s changed to %X" % (n, book, place, colour))
 
+    # Sheet shapes: the pick's FillStyle and FillColor, the others as before.
+    for n, (book, shape, index, shade) in enumerate(SHAPE_PICKS):
+        if not os.path.exists(shape_saved[n]):
+            continue
+        before = shape_looks(office, os.path.join(CORPUS, book))
+        after = shape_looks(office, shape_saved[n])
+        want = ("NONE", None) if index == fx.NO_FILL else ("SOLID", fx.shade(index, shade) >> 8)
+        if len(after) != len(before) or shape >= len(after):
+            problems.append("shape %d (%s): %d shapes against %d" % (n, book, len(after), len(before)))
+            continue
+        if after[shape] != want:
+            problems.append("shape %d (%s): LibreOffice reads object %d as %s, want %s" % (
+                n, book, shape, after[shape], want))
+        for other in range(len(after)):
+            if other != shape and after[other] != before[other]:
+                problems.append("shape %d (%s): object %d changed from %s to %s" % (
+                    n, book, other, before[other], after[other]))
+
 for line in problems:
     print("FAIL: " + line)
 if problems:
     sys.exit(1)
-print("fill panels: %d deck picks read back by LibreOffice's ODP, %d cell picks through UNO"
-      % (len(DECK_PICKS), len(CELL_PICKS)))
+print("fill panels: %d deck picks read back by LibreOffice's ODP, %d cell picks through UNO, %d sheet shape "
+      "picks through UNO and the ODS" % (len(DECK_PICKS), len(CELL_PICKS), len(SHAPE_PICKS)))

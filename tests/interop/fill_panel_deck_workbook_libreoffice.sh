@@ -5,7 +5,11 @@
 # picked shade, draw:fill="none" for "No Fill", the other shapes as the
 # source's; the colour screen's picks on B2:C3 of a corpus XLSX and XLS
 # read through UNO: CellBackColor the shade there, the cells around as the
-# source's (tests/interop/fill_panel_deck_workbook_libreoffice.py). Exits
+# source's; the fill panel's picks on sheet shapes read from corpus XLSX
+# files through UNO (the draw page's FillStyle and FillColor the pick's, the
+# other shapes as the source's) and LibreOffice's ODS (one graphic style's
+# draw:fill and draw:fill-color changed, to the pick's)
+# (tests/interop/fill_panel_deck_workbook_libreoffice.py). Exits
 # 77 (skipped) without soffice, python3-uno, lxml or the corpus.
 set -eu
 here=$(dirname "$0")

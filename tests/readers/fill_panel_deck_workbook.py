@@ -12,7 +12,9 @@ there and nothing new elsewhere; Control+Z takes the fill back. On an XLS,
 xlrd's formatting_info reads the solid pattern in the shade's colour on
 B2:C3 only. A
 read-only deck, an object past the slide's last and a cell panel on a
-deck are refused with one message and change nothing."""
+deck are refused with one message and change nothing; a pick on a sheet's
+text box read from the file is written into its own xdr:spPr, nothing else
+of the package changing."""
 
 import os
 import zipfile
@@ -180,18 +182,31 @@ with kc.scratch() as work:
                 elif got[0] != background(source, was, row, col)[0]:
                     problems.append("xls: cell %d,%d changed to %s" % (row, col, got))
 
-    # A sheet's drawing object: refused, the drawing part as read.
+    # A sheet's drawing object read from the file (a text box without a
+    # fill): the pick is written into its own xdr:spPr, the rest of the
+    # drawing part and every other entry as read.
     drawn = os.path.join(corpus, DRAWN_BOOK)
     out = os.path.join(work, "drawn.xlsx")
     run = view(drawn, out, "--panel", "fill", "--object", "0", steps=steps_for(3, 1) + "key Control+s\n")
     count += 1
     said = run.stdout.decode("utf-8", "replace")
-    if run.returncode != 0 or said.count("refused:") != 1 or not os.path.exists(out):
+    if run.returncode != 0 or "refused:" in said or not os.path.exists(out):
         problems.append("sheet shape: ended %d, said %r" % (run.returncode, said[-300:]))
     else:
+        XDR = "{http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing}"
         with zipfile.ZipFile(drawn) as a, zipfile.ZipFile(out) as b:
-            if a.read("xl/drawings/drawing1.xml") != b.read("xl/drawings/drawing1.xml"):
-                problems.append("sheet shape: the refused pick changed the drawing part")
+            source, saved = etree.fromstring(a.read("xl/drawings/drawing1.xml")), etree.fromstring(
+                b.read("xl/drawings/drawing1.xml"))
+            spPr = saved.find(".//%sspPr" % XDR)
+            problems += ["sheet shape: %s" % p for p in fx.fill_problems(spPr, 3, 1)]
+            for tree in (source, saved):
+                for element in tree.iter("%sspPr" % XDR):
+                    element.getparent().remove(element)
+            if etree.tostring(source) != etree.tostring(saved):
+                problems.append("sheet shape: the drawing part changed outside the shape's properties")
+            for name in a.namelist():
+                if name != "xl/drawings/drawing1.xml" and a.read(name) != b.read(name):
+                    problems.append("sheet shape: %s changed" % name)
 
 for line in problems[:20]:
     print(line)

@@ -443,7 +443,7 @@ UIScreenProfile BenchWindowProfile()
 //   type TEXT | key [Control+][Shift+]NAME | tap-pane X Y | drag-pane X1 Y1 X2 Y2
 //   tap-cell | alert-type TEXT | alert-tap TITLE | wait SECONDS | render PNG
 //   save OUT | slide N (a deck's) | select COL ROW COLS ROWS (a workbook's)
-//   object N (the panel bound to another drawing object)
+//   sheet N (a workbook's) | object N (the panel bound to another drawing object)
 //   cell ROW COL TEXT (the bound slide table's cell typed)
 //   caret OFFSET (the insertion point at a glyph offset of the text)
 int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
@@ -554,6 +554,13 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
                 throw CommandError { "slide N: a slide of the deck, from 1" };
             deck->_scrollingSlideList->setSelectedSlideIndex(number - 1);
             deck->slideSelected();
+        } else if (verb == "sheet") {
+            // sheet N (from 1): the workbook shows its sheet N.
+            char* end = nullptr;
+            const long long number = std::strtoll(rest.c_str(), &end, 10);
+            if (!made.sheets || rest.empty() || *end || number < 1 || number > INT32_MAX
+                || !made.sheets->showWorksheetForLink(int32_t(number - 1)))
+                throw CommandError { "sheet N: a shown sheet of the workbook, from 1" };
         } else if (verb == "object") {
             // object N (from 0): the panel bound to another drawing object.
             char* end = nullptr;

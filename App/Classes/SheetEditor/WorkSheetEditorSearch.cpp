@@ -461,9 +461,9 @@ bool WorkSheetEditorViewController::showWorksheetForLink(int32_t index)
     Worksheet* target = book && index >= 0 ? book->FindWorksheetByIndex(uint32_t(index)) : nullptr;
     if (!target || target->GetVisibleState() != 0 || !m_sheetTabs || !m_sheetScreen)
         return false;
-    if (m_formulaBar)
-        m_formulaBar->setFormula(std::u16string());
-    // Shown on either idiom, its tab selected where a strip exists.
+    // Shown on either idiom, its tab selected where a strip exists. The bar
+    // is left as it stands: emptied first, the switch took it for typing
+    // and wrote an empty cell over the one the link was followed from.
     m_sheetTabs->openWorksheet(uint32_t(index));
     m_sheetScreen->handleNameChange();
     return m_gridController && m_gridController->currentWorksheetIndex() == index;

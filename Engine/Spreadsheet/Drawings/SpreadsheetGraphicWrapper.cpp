@@ -2,6 +2,7 @@
 
 #include "Engine/OpenXML/SML_Anchors.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -11,6 +12,12 @@
 #include <vector>
 
 namespace kelmo {
+
+OfficeProtocolInfo* SpreadsheetGraphicWrapper::GetProtocolInfo() const
+{
+    LowLevelWorksheet* backing = m_pWorksheet && m_pObjectElement ? m_pWorksheet->GetLowLevelWorksheet() : nullptr;
+    return backing ? backing->GetFloatingObjectsProtocolInfo() : nullptr;
+}
 
 OfficeDocument* SpreadsheetGraphicWrapper::GetThemeFontsDocument() const
 {
@@ -299,6 +306,47 @@ bool SpreadsheetGraphicWrapper::SetAnchorPosition(double x, double y)
         const double toX = edgeX(*m_pTo) + edgeX(*m_pFrom) - fromX;
         const double toY = edgeY(*m_pTo) + edgeY(*m_pFrom) - fromY;
         Reanchor(cols, rows, *m_pTo, toX, toY);
+    }
+    NoteAnchorMoved();
+    return true;
+}
+
+bool SpreadsheetGraphicWrapper::SetAnchorFrame(double x, double y, double width, double height)
+{
+    if (!m_pWorksheet || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height)
+        || width < 0 || height < 0)
+        return false;
+    x = std::max(x, 0.0);
+    y = std::max(y, 0.0);
+    AxisEdges cols(m_pWorksheet, true);
+    AxisEdges rows(m_pWorksheet, false);
+    switch (m_eAnchorType) {
+    case kAnchorTwoCell:
+        if (!m_pFrom || !m_pTo)
+            return false;
+        Reanchor(cols, rows, *m_pFrom, x, y);
+        Reanchor(cols, rows, *m_pTo, x + width, y + height);
+        break;
+    case kAnchorOneCell:
+        if (!m_pFrom || !m_pExt)
+            return false;
+        Reanchor(cols, rows, *m_pFrom, x, y);
+        m_pExt->m_luX = width;
+        m_pExt->m_luY = height;
+        SML_anchor_Base::SetAnchorPair(m_pExt->GetXMLTag(), u"cx", u"cy", width, height);
+        break;
+    case kAnchorAbsolute:
+        if (!m_pPos || !m_pExt)
+            return false;
+        m_pPos->m_luX = x;
+        m_pPos->m_luY = y;
+        m_pExt->m_luX = width;
+        m_pExt->m_luY = height;
+        SML_anchor_Base::SetAnchorPair(m_pPos->GetXMLTag(), u"x", u"y", x, y);
+        SML_anchor_Base::SetAnchorPair(m_pExt->GetXMLTag(), u"cx", u"cy", width, height);
+        break;
+    default:
+        return false;
     }
     NoteAnchorMoved();
     return true;

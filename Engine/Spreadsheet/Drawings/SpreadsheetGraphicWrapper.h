@@ -53,10 +53,11 @@ public:
     void SetDirty() { m_bDirty = true; }
 
     // ---- As the host of its graphic ----
-    // No document reaches the sheet's objects yet: no protocol object, and
-    // internal calls are never allowed.
+    // The sheet backing's protocol object while the backing holds the
+    // graphic's element (SetObjectElement_), else none; internal calls are
+    // never allowed.
     Object* GetRootParent() const override { return const_cast<SpreadsheetGraphicWrapper*>(this); }
-    OfficeProtocolInfo* GetProtocolInfo() const override { return nullptr; }
+    OfficeProtocolInfo* GetProtocolInfo() const override;
     void SetParentDirty() override { SetDirty(); }
     bool InternalCallsAllowed() const override { return false; }
     bool SetInternalCallsAllowed(bool) override { return false; }
@@ -87,6 +88,10 @@ public:
     // False, with type 0, for a size below 0 or a value that is not finite.
     bool InitOneCell(Worksheet* worksheet, double x, double y, double width, double height);
     Worksheet* GetWorksheet() const { return m_pWorksheet; }
+    // The back-end's element of the graphic (an XML element of its drawing
+    // part), kept; none for an object the back-end writes no edits into.
+    Object* GetObjectElement_() const { return m_pObjectElement.get(); }
+    void SetObjectElement_(Object* element) { m_pObjectElement = element; }
     // The drawing part that holds the wrapper (borrowed; it lets go of its
     // wrappers before it dies); none for a wrapper made on its own.
     Drawing* GetDrawing_() const { return m_pDrawing; }
@@ -129,6 +134,12 @@ public:
     // with nothing changed, for other anchor types and positions that are
     // not finite.
     bool SetAnchorPosition(double x, double y);
+    // Places the object's top-left corner at (x, y) with that size, as its
+    // anchor holds a place: a two-cell anchor's both cells, a one-cell
+    // anchor's cell and size, an absolute anchor's position and size, each
+    // written into its element. False, with nothing changed, without an
+    // anchor, for a size below 0 or values that are not finite.
+    bool SetAnchorFrame(double x, double y, double width, double height);
     // Re-anchors one cell anchor at (x, y): the last column (row) whose
     // edge is at or before it, never past the sheet's last, and the offset
     // into it; writes them into the anchor's element and marks the sheet
@@ -153,6 +164,7 @@ private:
     RefPtr<CellAnchor> m_pTo;
     RefPtr<AnchorXY> m_pPos;
     RefPtr<AnchorXY> m_pExt;
+    RefPtr<Object> m_pObjectElement;
 };
 
 } // namespace kelmo

@@ -76,6 +76,63 @@ private:
     double m_fromX, m_fromY, m_toX, m_toY;
 };
 
+// The place of an object on its sheet: the anchor's corner and size, and
+// the object's own extent inside the wrapper.
+struct FloatingPlace {
+    double x = 0, y = 0, width = 0, height = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+
+    static FloatingPlace Of(SpreadsheetGraphicWrapper& wrapper)
+    {
+        FloatingPlace place { wrapper.GetAbsoluteX(), wrapper.GetAbsoluteY(), wrapper.GetWidth(), wrapper.GetHeight() };
+        if (KelmoObjectBase* object = wrapper.GetGraphic())
+            object->GetExtent(&place.left, &place.top, &place.right, &place.bottom);
+        return place;
+    }
+    bool Put(SpreadsheetGraphicWrapper& wrapper) const
+    {
+        if (!wrapper.SetAnchorFrame(x, y, width, height))
+            return false;
+        if (KelmoObjectBase* object = wrapper.GetGraphic())
+            object->SetExtent_(left, top, right, bottom);
+        wrapper.SetAnchorExtent(x, y, x + width, y + height);
+        return true;
+    }
+};
+
+// Undoes and redoes one resize: the place before and after.
+class PlaceFloatingObjectUndo final : public UndoAction {
+public:
+    static Ref<PlaceFloatingObjectUndo> Create(
+        Worksheet& sheet, SpreadsheetGraphicWrapper& wrapper, FloatingPlace before, FloatingPlace after)
+    {
+        return adoptRef(new PlaceFloatingObjectUndo(sheet, wrapper, before, after));
+    }
+    bool ApplyUndo(UndoCookie*) override { return Put(m_before); }
+    bool ApplyRedo(UndoCookie*) override { return Put(m_after); }
+
+private:
+    PlaceFloatingObjectUndo(
+        Worksheet& sheet, SpreadsheetGraphicWrapper& wrapper, FloatingPlace before, FloatingPlace after)
+        : UndoAction(KSTR("Resize Object")),
+          m_pSheet(sheet),
+          m_pWrapper(wrapper),
+          m_before(before),
+          m_after(after)
+    {
+    }
+    bool Put(const FloatingPlace& place)
+    {
+        if (!m_pWrapper->GetDrawing_() || !place.Put(m_pWrapper))
+            return false;
+        m_pSheet->NoteFloatingObjectsChanged_();
+        return true;
+    }
+    Ref<Worksheet> m_pSheet;
+    Ref<SpreadsheetGraphicWrapper> m_pWrapper;
+    FloatingPlace m_before, m_after;
+};
+
 } // namespace
 
 double Worksheet::GetColWidth(int32_t col) const
@@ -164,6 +221,35 @@ bool Worksheet::MoveFloatingObject(SpreadsheetGraphicWrapper& wrapper, double x,
     if (m_pWorkbook)
         m_pWorkbook->AddUndo(MoveFloatingObjectUndo::Create(
             *this, wrapper, fromX, fromY, wrapper.GetAbsoluteX(), wrapper.GetAbsoluteY()));
+    return true;
+}
+
+bool Worksheet::PlaceFloatingObject(SpreadsheetGraphicWrapper& wrapper, double x, double y, double width, double height)
+{
+    Drawing* drawing = wrapper.GetDrawing_();
+    if (!drawing || drawing->GetWorksheet() != this || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width)
+        || !std::isfinite(height) || width < 0 || height < 0)
+        return false;
+    // Before: the object filled the anchor's box (a handle drag has changed
+    // its own extent already).
+    FloatingPlace before = FloatingPlace::Of(wrapper);
+    before.left = before.top = 0;
+    before.right = before.width;
+    before.bottom = before.height;
+    FloatingPlace after = before;
+    after.x = std::max(x, 0.0);
+    after.y = std::max(y, 0.0);
+    after.width = width;
+    after.height = height;
+    // The object fills its new frame from the wrapper's corner.
+    after.left = after.top = 0;
+    after.right = width;
+    after.bottom = height;
+    if (!after.Put(wrapper))
+        return false;
+    NoteFloatingObjectsChanged_();
+    if (m_pWorkbook)
+        m_pWorkbook->AddUndo(PlaceFloatingObjectUndo::Create(*this, wrapper, before, FloatingPlace::Of(wrapper)));
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Workbook.h"
 
 #include <algorithm>
 
@@ -64,6 +65,9 @@ bool SameLine(const CellBorderLineInfo* a, const CellBorderLineInfo* b)
 }
 
 } // namespace
+
+// Blocks of at least this many rows ask the formats first.
+constexpr int64_t kUniformCheckRows = 64;
 
 // Orders the corners, cuts them to the grid and, with a margin of 0 or
 // more, to the used area (margin rows and columns past it); false when
@@ -133,10 +137,13 @@ static bool VisitFormatPositions(
             continue;
         }
         cols.clear();
-        for (const auto& slot : row->GetOccupiedCells()) {
-            if (int64_t(slot.first) >= block.col1 && int64_t(slot.first) <= block.col2)
-                cols.push_back(int32_t(slot.first));
-        }
+        // The row's cells are in column order: only those of the block's
+        // columns are looked at.
+        const auto& cells = row->GetOccupiedCells();
+        auto slot = std::lower_bound(cells.begin(), cells.end(), block.col1,
+            [](const auto& cell, int64_t col) { return int64_t(cell.first) < col; });
+        for (; slot != cells.end() && int64_t(slot->first) <= block.col2; ++slot)
+            cols.push_back(int32_t(slot->first));
         const size_t cellCount = cols.size();
         for (int32_t c : formattedCols) {
             if (!row->GetCell(c))
@@ -178,11 +185,39 @@ static std::vector<int32_t> FormattedColumnsOf(Worksheet& sheet, const GetterBlo
     return cols;
 }
 
+// Every format a position of the sheet can have (the workbook's formats,
+// read and new, and the defaults) agreeing on the attribute: the first of
+// them, the answer for any block without a walk over its cells. None when
+// one differs or is missing.
+static CellFormat* SheetUniformFormat(const Worksheet& sheet, int32_t code)
+{
+    Workbook* book = sheet.GetWorkbook();
+    CellFormat* first = book ? sheet.GetDefaultCellFormat() : nullptr;
+    if (!first)
+        return nullptr;
+    auto agrees = [&](CellFormat* format) { return format && (format == first || format->MatchFormat(code, first)); };
+    if (!agrees(book->GetDefaultFormat()))
+        return nullptr;
+    for (uint32_t i = 0, count = book->CountCellFormats(); i < count; ++i)
+        if (!agrees(book->GetCellFormat(i)))
+            return nullptr;
+    for (uint32_t i = 0, count = book->CountNewCellFormats(); i < count; ++i)
+        if (!agrees(book->GetNewCellFormat(i)))
+            return nullptr;
+    return first;
+}
+
 CellFormat* Worksheet::DoGetRangeCellFormat_(int64_t col1, int64_t row1, int64_t col2, int64_t row2, int32_t code)
 {
     GetterBlock block;
     if (!BoundFormatBlock(*this, col1, row1, col2, row2, 1, block))
         return nullptr;
+    // A block of many rows is answered from the formats when they all agree:
+    // a question about whole columns costs what the formats do, not the
+    // cells.
+    if (block.row2 - block.row1 >= kUniformCheckRows)
+        if (CellFormat* uniform = SheetUniformFormat(*this, code))
+            return uniform;
     CellFormat* candidate = nullptr;
     bool failed = false;
     const bool agreed

@@ -3,7 +3,8 @@
 // selected cells' fill is one step of the workbook's stack; read-only
 // files, objects past the last, shapes whose format writes no drawing
 // back, selections outside the sheet or too large for one step are refused
-// with one message and change nothing.
+// with one message and change nothing; a workbook's shape read from the
+// file takes a pick as one step of the workbook's stack.
 
 #include "App/Classes/UI/Choosers/PanelHost.h"
 #include "CorpusSupport.h"
@@ -245,7 +246,7 @@ TEST(PanelHostWorkbook, CellFillIsOneStepOfTheWorkbookForTheSelectionOnly)
     EXPECT_EQ(said.size(), 1u);
 }
 
-TEST(PanelHostWorkbook, BadSelectionsAndUnwrittenDrawingsAreRefused)
+TEST(PanelHostWorkbook, BadSelectionsAreRefusedAndSheetShapePicksAreOneStep)
 {
     RefPtr<ServiceDocument> opened = OpenCorpus("poi/spreadsheet/57826.xlsx");
     if (!opened || !opened->GetWorkbook())
@@ -287,22 +288,30 @@ TEST(PanelHostWorkbook, BadSelectionsAndUnwrittenDrawingsAreRefused)
     EXPECT_EQ(sheet->GetCellBackgroundColor_(1, 1), 0xFFFFFF00u);
     EXPECT_EQ(book.GetUndoCount(), steps);
 
-    // The sheet's text box binds, but its drawing is not written back: a
-    // pick would be lost at the save, so it is refused and the fill kept.
+    // The sheet's text box read from the file: a pick is one step of the
+    // workbook's stack written into its drawing part, undone back to the
+    // source's properties; the chooser's in-place change is one step too.
     selection.sheet = sheet;
     ASSERT_TRUE(host.bindObject(0)) << host.lastRefusal();
     EXPECT_FALSE(host.bindObject(5));
     ASSERT_TRUE(host.bindObject(0));
     const DeckFill kept = FillOf(host);
-    EXPECT_FALSE(host.apply(PanelReport::ObjectFill(0x00FF00FF)));
+    EXPECT_EQ(kept.type, KelmoFillStyle::kFillNone);
+    ASSERT_TRUE(host.apply(PanelReport::ObjectFill(0x00FF00FF))) << host.lastRefusal();
+    EXPECT_EQ(book.GetUndoCount(), steps + 1);
+    EXPECT_EQ(FillOf(host).type, KelmoFillStyle::kFillSolid);
+    EXPECT_EQ(FillOf(host).colour, 0x00FF00FFu);
     KelmoFillStyle* fill = host.boundFillStyle();
     ASSERT_NE(fill, nullptr);
     fill->SetFillType_(KelmoFillStyle::kFillSolid);
-    fill->SetColor_(0x00FF00FF);
-    EXPECT_FALSE(host.commitObjectFill());
+    fill->SetColor_(0x0000FFFF);
+    EXPECT_TRUE(host.commitObjectFill()) << host.lastRefusal();
+    EXPECT_EQ(book.GetUndoCount(), steps + 2);
+    ASSERT_TRUE(host.undo());
+    EXPECT_EQ(FillOf(host).colour, 0x00FF00FFu);
+    ASSERT_TRUE(host.undo());
     EXPECT_EQ(FillOf(host).type, kept.type);
-    EXPECT_EQ(FillOf(host).colour, kept.colour);
-    EXPECT_EQ(book.GetUndoCount(), steps);
+    EXPECT_EQ(said.size(), 6u);
 }
 
 } // namespace

@@ -791,6 +791,47 @@ TEST(GridMenu, DraggedObjectsAreAnchoredWhereTheyStand)
     EXPECT_NEAR(frame->frame().x, still.x, 1e-6);
 }
 
+// A frame resized by a handle (the object's own size changed): its anchor
+// takes the new size where the frame stands (one step), and undo gives the
+// old one back.
+TEST(GridMenu, ResizedObjectsAreAnchoredAtTheirNewSize)
+{
+    GridFixture grid;
+    grid.view->setFrame({ 0, 0, 1000, 600 });
+    Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, nullptr);
+    RefPtr<BaseOfficeDocumentFrameView> frame = grid.view->insertDorvelObjectFromObject(shape.get());
+    ASSERT_TRUE(frame);
+    SpreadsheetGraphicWrapper* anchor = GridView::getAnchor(shape.get());
+    ASSERT_TRUE(anchor);
+    const double x = anchor->GetAbsoluteX(), y = anchor->GetAbsoluteY();
+    const double width = anchor->GetWidth(), height = anchor->GetHeight();
+    // A plain move keeps the size.
+    frame->moveFrameRelative(frame->frame(), { 0, 0 }, { 10, 0 });
+    EXPECT_NEAR(anchor->GetWidth(), width, 1e-9);
+    ASSERT_TRUE(grid.book->Undo());
+    // As a handle drag leaves it: the object's far corner moved, the frame
+    // drawn from the object.
+    double l = 0, t = 0, r = 0, b = 0;
+    shape->GetExtent(&l, &t, &r, &b);
+    shape->SetEnd_(r + 0.5, b + 0.25);
+    const GraphicsRect shown = grid.view->GetObjectBaseRect(shape.get());
+    frame->SetFrameRect(shown);
+    grid.view->framePositionModified(frame.get());
+    EXPECT_NEAR(anchor->GetWidth(), width + 0.5, 1e-9);
+    EXPECT_NEAR(anchor->GetHeight(), height + 0.25, 1e-9);
+    // The corner is where the resized frame stood, and the frame stays.
+    EXPECT_NEAR(grid.view->UnitFromLogicalUnit(anchor->GetAbsoluteX()), shown.x, 1e-6);
+    EXPECT_NEAR(grid.view->UnitFromLogicalUnit(anchor->GetAbsoluteY()), shown.y, 1e-6);
+    EXPECT_NEAR(grid.view->GetObjectBaseRect(shape.get()).width, shown.width, 1e-6);
+    ASSERT_TRUE(grid.book->Undo());
+    EXPECT_NEAR(anchor->GetWidth(), width, 1e-9);
+    EXPECT_NEAR(anchor->GetHeight(), height, 1e-9);
+    EXPECT_NEAR(anchor->GetAbsoluteX(), x, 1e-9);
+    EXPECT_NEAR(anchor->GetAbsoluteY(), y, 1e-9);
+    shape->GetExtent(&l, &t, &r, &b);
+    EXPECT_NEAR(r - l, width, 1e-9);
+}
+
 // An object is touched where it is drawn: over frozen rows it stays put,
 // below them it scrolls with the cells, and the header strips hold none.
 TEST(GridTouch, ObjectsAreTouchedWhereTheyAreDrawn)

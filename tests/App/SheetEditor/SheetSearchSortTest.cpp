@@ -691,6 +691,13 @@ TEST_P(SheetLinks, PlacesInTheWorkbookAndAddresses)
     EXPECT_EQ(f.harness.openedURLs().size(), 2u);
     EXPECT_TRUE(follow(5));
     EXPECT_EQ(f.harness.openedURLs().size(), 2u);
+    // Following a link writes nothing into the cell it was followed from.
+    f.editor->sheetTabs()->openWorksheet(0);
+    const char* kept[]
+        = { "Sheet2!B3:C4", "B3", "Sheet1!C:C", "Spot", "http://example.com/a", "mailto:someone@example.com",
+              "ftp://example.com/f", "file:///etc/passwd", "Hidden!A1", "'It''s'!D4", "Nowhere!E2", "Sheet2!A5:C5" };
+    for (int32_t row = 0; row < 12; ++row)
+        EXPECT_EQ(f.text(0, row), kept[row]) << "A" << row + 1;
 }
 
 TEST(SheetLinksHostile, ReferencesOutsideTheGridAreNotFollowed)

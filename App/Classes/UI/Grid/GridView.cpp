@@ -4,6 +4,7 @@
 #include "App/Classes/UI/Grid/GridView.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
 
+#include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
@@ -513,9 +514,21 @@ void GridView::framePositionModified(BaseOfficeDocumentFrameView* frame)
     // The frame is the object's rectangle widened by its margin.
     const double margin = frame->GetFrameMargin(getScaleFactor());
     const GraphicsRect r = frame->frame();
+    const double x = LogicalUnitFromUnit(r.x + margin), y = LogicalUnitFromUnit(r.y + margin);
+    // A handle's drag changes the object's own size, a move only the
+    // frame's place: the anchor then takes the new size too. (A turned
+    // object's extent is turned, and a diagram keeps its own: both are
+    // only moved.)
+    double left = 0, top = 0, right = 0, bottom = 0;
+    object->GetExtent(&left, &top, &right, &bottom);
+    const double width = right - left, height = bottom - top;
+    const bool resized = object->GetRotation() == 0 && !DynamicCast<KelmoDiagram>(object) && std::isfinite(width)
+        && std::isfinite(height) && width >= 0 && height >= 0
+        && (std::abs(width - anchor->GetWidth()) > 1e-6 || std::abs(height - anchor->GetHeight()) > 1e-6);
     // A read-only grid changes nothing: the frame goes back.
     if (!m_readOnly
-        && sheet->MoveFloatingObject(*anchor, LogicalUnitFromUnit(r.x + margin), LogicalUnitFromUnit(r.y + margin)))
+        && (resized ? sheet->PlaceFloatingObject(*anchor, x, y, width, height)
+                    : sheet->MoveFloatingObject(*anchor, x, y)))
         m_floatingObjectsRevision = sheet->GetFloatingObjectsRevision();
     // Where the anchor holds it (back where it was when it cannot move).
     updateFrameFromObject(*frame);
