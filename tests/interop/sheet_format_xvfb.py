@@ -42,6 +42,9 @@ SIDES = {"A10": ("none", "medium", "none", "none"), "B10": ("medium", "none", "n
          "A12": ("thin",) * 4, "B13": ("thin",) * 4, "D12": ("none",) * 4, "E13": ("none",) * 4}
 ALIGN = {"C3": "left", "D3": "center", "E3": "right", "C4": "general"}
 ITALIC = ["A3", "A4"]
+# The phone's font picker (its tag) and the family its wheel is turned to.
+FONT_PICKER_TAG = 105
+PHONE_FAMILY = "Liberation Serif"
 
 
 def fail(message):
@@ -50,14 +53,14 @@ def fail(message):
 
 
 class Window:
-    def __init__(self, display, book, out, name):
+    def __init__(self, display, book, out, name, idiom):
         self.display = display
         self.out = out
         self.tree = os.path.join(WORK, name + "-tree.jsonl")
         self.log = open(os.path.join(WORK, name + ".log"), "w+")
         env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=self.tree, ASAN_OPTIONS="detect_leaks=0")
-        self.process = subprocess.Popen([KELMO, "view", book, "-o", out], env=env, stdout=self.log,
-                                        stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([KELMO, "view", book, "-o", out, "--idiom", idiom], env=env,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
         xvfb.find_view(self.tree, tag=SCROLL_VIEW_TAG, timeout=120)
         xvfb.wait_still(display)
 
@@ -122,6 +125,50 @@ class Window:
             self.click((picker["x"] + 120, band + ROW))
         apply = self.view(text="Apply")
         self.click((apply["x"] + apply["w"] / 2, apply["y"] + apply["h"] / 2))
+
+    def centre_click(self, view):
+        self.click((view["x"] + view["w"] / 2, view["y"] + view["h"] / 2))
+
+    def phone_menu(self, page, index, label):
+        """The phone toolbar's menu at INDEX of PAGE (0 or 1), then its item
+        LABEL. The page is turned by a tap beside the page control's dots."""
+        control = self.view(type="UIPageControl")
+        middle = control["x"] + control["w"] / 2
+        self.click((middle + (40 if page else -40), control["y"] + control["h"] / 2))
+        items = sorted((v for v in xvfb.shown_views(self.tree) if v["type"] == "UIBarItemView"
+                        and v["y"] >= control["y"] - 44), key=lambda v: v["x"])
+        if len(items) <= index:
+            fail("the phone toolbar shows %d items" % len(items))
+        self.centre_click(items[index])
+        self.centre_click(self.view(type="PopupMenuViewPart", text=label))
+
+    def picker_wheel(self, component, want, limit=400):
+        """Turns the phone picker's wheel COMPONENT (0 the family, 1 the
+        size) a notch at a time until its selected row reads WANT: down the
+        list first, then up."""
+        def selected():
+            parts = sorted((v for v in xvfb.shown_views(self.tree) if v["type"] == "UIPickerViewPart"),
+                           key=lambda v: v["x"])
+            return parts[component] if len(parts) > component else None
+        for button in ("5", "4"):
+            last, same = None, 0
+            for _ in range(limit):
+                part = selected()
+                if part is None:
+                    fail("the font picker shows no selected rows")
+                if part["text"] == want:
+                    return
+                same = same + 1 if part["text"] == last else 0
+                if same >= 3:
+                    break
+                last = part["text"]
+                # A notch settles in an animation: the next is read once the
+                # screen and the written view list are still.
+                self.xdo("mousemove", str(int(part["x"] + part["w"] / 2)), str(int(part["y"] + part["h"] / 2)),
+                         "click", button)
+                xvfb.wait_still(self.display, interval=0.15)
+                time.sleep(0.2)
+        fail("the font picker's wheel %d never reads %r" % (component, want))
 
     def save(self):
         self.keys("ctrl+s")
@@ -213,8 +260,8 @@ def read_uno(office, path, refs):
         doc.close(True)
 
 
-def one_round(display, source, name, reader):
-    book = os.path.join(WORK, name)
+def one_round(display, source, name, reader, idiom):
+    book = os.path.join(WORK, idiom + "-" + name)
     shutil.copyfile(source, book)
     os.chmod(book, 0o600)
     # The chooser opens on A7's size (a size it lists): so many rows down
@@ -222,8 +269,9 @@ def one_round(display, source, name, reader):
     start = int(reader(book, ["A7"])["A7"]["size"])
     if start not in SIZES or start > 18:
         fail("%s: A7's size %s is not one the chooser steps from to 18" % (name, start))
-    out = os.path.join(WORK, "saved-" + name)
-    window = Window(display, book, out, name)
+    out = os.path.join(WORK, "saved-%s-%s" % (idiom, name))
+    window = Window(display, book, out, idiom + "-" + name, idiom)
+    phone = idiom == "phone"
     try:
         window.goto("A1")
         window.keys("shift+Down", "shift+Right")
@@ -231,39 +279,97 @@ def one_round(display, source, name, reader):
         window.goto("A3")
         window.keys("shift+Down")
         window.keys("ctrl+i")
-        window.goto("B5")
-        window.pick_colour(2, RED_TILE)
-        window.goto("B6")
-        window.pick_colour(3, YELLOW_TILE)
-        window.goto("A7")
-        window.pick_font(SIZES.index(18) - SIZES.index(start), 1)
-        window.click(SECOND_PAGE_DOT)
-        for ref, segment in (("C3", 0), ("D3", 1), ("E3", 2)):
-            window.goto(ref)
-            window.shared_segment(False, segment, 4)
-        window.goto("A10")
-        for _ in range(3):
-            window.shared_segment(True, 1, 7)
-        window.goto("B10")
-        for _ in range(2):
-            window.shared_segment(True, 1, 7)
-        window.goto("A12")
-        window.keys("shift+Down", "shift+Right")
-        window.shared_segment(True, 5, 7)
-        window.goto("D12")
-        window.keys("shift+Down", "shift+Right")
-        window.shared_segment(True, 6, 7)
-        window.shared_segment(True, 0, 7)
-        subprocess.run(["import", "-window", "root", os.path.join(WORK, name + "-window.png")],
-                       env=dict(os.environ, DISPLAY=display), timeout=60, capture_output=True)
+        if phone:
+            # Font Style: the picker's wheels, then Done in the bar.
+            window.goto("A7")
+            window.phone_menu(0, 1, "Font Style")
+            window.view(tag=FONT_PICKER_TAG)
+            window.picker_wheel(0, PHONE_FAMILY)
+            window.picker_wheel(1, "18")
+            window.centre_click(window.view(type="UIBarItemView", text="Done"))
+            if any(v["tag"] == FONT_PICKER_TAG for v in xvfb.shown_views(window.tree)):
+                fail("%s %s: Done left the font picker up" % (idiom, name))
+            for ref, label in (("C3", "Left Align"), ("D3", "Middle Align"), ("E3", "Right Align")):
+                window.goto(ref)
+                window.phone_menu(0, 1, label)
+            window.goto("A10")
+            for _ in range(3):
+                window.phone_menu(1, 4, "Left Border")
+            window.goto("B10")
+            for _ in range(2):
+                window.phone_menu(1, 4, "Left Border")
+            window.goto("A12")
+            window.keys("shift+Down", "shift+Right")
+            window.phone_menu(1, 4, "All Borders")
+            window.goto("D12")
+            window.keys("shift+Down", "shift+Right")
+            window.phone_menu(1, 4, "Outer Borders")
+            window.phone_menu(1, 4, "No Borders")
+        else:
+            window.goto("B5")
+            window.pick_colour(2, RED_TILE)
+            window.goto("B6")
+            window.pick_colour(3, YELLOW_TILE)
+            window.goto("A7")
+            window.pick_font(SIZES.index(18) - SIZES.index(start), 1)
+            window.click(SECOND_PAGE_DOT)
+            for ref, segment in (("C3", 0), ("D3", 1), ("E3", 2)):
+                window.goto(ref)
+                window.shared_segment(False, segment, 4)
+            window.goto("A10")
+            for _ in range(3):
+                window.shared_segment(True, 1, 7)
+            window.goto("B10")
+            for _ in range(2):
+                window.shared_segment(True, 1, 7)
+            window.goto("A12")
+            window.keys("shift+Down", "shift+Right")
+            window.shared_segment(True, 5, 7)
+            window.goto("D12")
+            window.keys("shift+Down", "shift+Right")
+            window.shared_segment(True, 6, 7)
+            window.shared_segment(True, 0, 7)
+        # Back to A1, so that the window shows the sheet from its origin
+        # as the headless render draws it.
+        window.goto("A1")
+        shot = os.path.join(WORK, "%s-%s-window.png" % (idiom, name))
+        subprocess.run(["import", "-window", "root", shot], env=dict(os.environ, DISPLAY=display), timeout=60,
+                       capture_output=True)
         window.save()
     finally:
         window.close()
+    window_against_render(idiom, name, shot, out)
     return book, out
 
 
-def check(before, after, uno_after, where):
+def window_against_render(idiom, name, shot_path, saved):
+    """The window's grid after the commands against `kelmo convert` of the
+    saved file (the cells the window shows whole, recalculated as the
+    editor shows them): pixel for pixel outside the selected A1, within one
+    level a channel (a row grown to a fractional height puts the header
+    column's separators between pixels, and the window's and the picture's
+    smoothing of them differ by one level)."""
+    from PIL import Image
+    shot = Image.open(shot_path).convert("RGB")
+    geometry = xvfb.grid_geometry(shot)
+    if not geometry:
+        fail("%s %s: no grid in the window (%s)" % (idiom, name, shot_path))
+    ncols, nrows = len(geometry["columns"]) - 2, len(geometry["rows"]) - 2
+    render = os.path.join(WORK, "%s-%s-render.png" % (idiom, name))
+    subprocess.run([KELMO, "convert", saved, render, "--range", "A1:%s%d" % (chr(64 + ncols), nrows), "--recalc"],
+                   check=True, timeout=300, capture_output=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    found = xvfb.grid_differences(shot, Image.open(render).convert("RGB"), geometry, (0, 0), tolerance=1)
+    if found is None:
+        fail("%s %s: no grid in kelmo convert's picture (%s)" % (idiom, name, render))
+    if found[0]:
+        fail("%s %s: %d pixels of the window's grid differ from kelmo convert of the saved file (%s, %s), first %s"
+             % (idiom, name, len(found[0]), shot_path, render, found[0][:5]))
+    print("%s %s: the window's grid equals kelmo convert of the saved file" % (idiom, name))
+
+
+def check(before, after, uno_after, where, idiom):
     problems = []
+    phone = idiom == "phone"
     all_bold = all(before[ref]["bold"] for ref in BOLD)
     all_italic = all(before[ref]["italic"] for ref in ITALIC)
     for readings, reader in ((after, "the file's reader"), (uno_after, "LibreOffice")):
@@ -273,12 +379,15 @@ def check(before, after, uno_after, where):
         for ref in ITALIC:
             if bool(readings[ref]["italic"]) != (not all_italic):
                 problems.append("%s: %s reads %s italic %s" % (where, reader, ref, readings[ref]["italic"]))
-        if readings["B5"]["color"] != RED:
+        if not phone and readings["B5"]["color"] != RED:
             problems.append("%s: %s reads B5's text colour %s" % (where, reader, readings["B5"]["color"]))
-        if readings["B6"]["fill"] != YELLOW:
+        if not phone and readings["B6"]["fill"] != YELLOW:
             problems.append("%s: %s reads B6's fill %s" % (where, reader, readings["B6"]["fill"]))
         if readings["A7"]["size"] != 18:
             problems.append("%s: %s reads A7's size %s" % (where, reader, readings["A7"]["size"]))
+        if phone and readings["A7"]["name"] != PHONE_FAMILY:
+            problems.append("%s: %s reads A7's family %s, not %s" % (where, reader, readings["A7"]["name"],
+                                                                     PHONE_FAMILY))
         if readings["A7"]["name"] == before["A7"]["name"]:
             problems.append("%s: %s reads A7's family unchanged (%s)" % (where, reader, readings["A7"]["name"]))
         # Cells the commands did not reach keep what they had.
@@ -317,25 +426,26 @@ def main():
     server, display = xvfb.start_xvfb("1280x1024x24")
     saved = []
     try:
-        for source, name, reader in rounds:
-            book, out = one_round(display, os.path.join(CORPUS, source), name, reader)
-            saved.append((book, out, reader, name))
+        for idiom in ("pad", "phone"):
+            for source, name, reader in rounds:
+                book, out = one_round(display, os.path.join(CORPUS, source), name, reader, idiom)
+                saved.append((book, out, reader, name, idiom))
     finally:
         server.terminate()
         server.wait(timeout=20)
     problems = []
     with libreoffice.Session() as office:
-        for book, out, reader, name in saved:
+        for book, out, reader, name, idiom in saved:
             before = reader(book, refs)
-            problems += check(before, reader(out, refs), read_uno(office, out, refs), name)
+            problems += check(before, reader(out, refs), read_uno(office, out, refs), idiom + " " + name, idiom)
     for line in problems:
         print("FAIL: " + line)
     if problems:
         return 1
     print("ok: Control+B and Control+I on ranges, a text colour and a fill from the colour popovers, a size and a "
           "family from the font chooser and Apply, Left, Middle and Right, Left Border three times and twice, All "
-          "Borders, Outer Borders and No Borders, Control+S, in kelmo view's window on an XLSX and an XLS; "
-          "openpyxl, xlrd and LibreOffice's UNO read the same")
+          "Borders, Outer Borders and No Borders, Control+S, in kelmo view's window on an XLSX and an XLS; on "
+          "the phone Font Style's wheels to Liberation Serif 18 and Done, the Format and Borders menus; openpyxl, xlrd and LibreOffice's UNO read the same")
     return 0
 
 

@@ -5,7 +5,10 @@
 # popovers, a size and a family turned on the font chooser's wheels and
 # Apply, Control+S; openpyxl (XLSX) and xlrd with formatting_info (XLS)
 # read bold, italic, font, colours and fill cell by cell, and LibreOffice
-# through UNO reads the same properties (sheet_format_xvfb.py). Exits 77
+# through UNO reads the same properties; the phone's rounds turn Font
+# Style's wheels and press Done and use the Format and Borders menus; each
+# window's grid equals kelmo convert's picture of the saved file
+# (sheet_format_xvfb.py). Exits 77
 # (skipped) without Xvfb, xdotool, ImageMagick, LibreOffice, openpyxl,
 # xlrd, the corpus or the program.
 set -eu
