@@ -239,9 +239,15 @@ def read_xls(path, refs):
     return out
 
 
-def read_uno(office, path, refs):
+def read_uno(office, path, refs, pdf=None):
+    """The cells' properties as LibreOffice reads them; with PDF, its print
+    of the file there as well."""
     doc = office.load(path)
     try:
+        if pdf:
+            import uno
+            doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(pdf)),
+                           libreoffice.props(FilterName="calc_pdf_Export"))
         sheet = doc.Sheets.getByIndex(0)
         out = {}
         for ref in refs:
@@ -367,6 +373,99 @@ def window_against_render(idiom, name, shot_path, saved):
     print("%s %s: the window's grid equals kelmo convert of the saved file" % (idiom, name))
 
 
+def page_image(pdf, name):
+    """Page 1 of PDF at 144 dots an inch, as numpy RGB."""
+    import numpy
+    from PIL import Image
+    stem = os.path.join(WORK, name)
+    subprocess.run(["pdftoppm", "-r", "144", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, stem], check=True,
+                   timeout=120, capture_output=True)
+    return numpy.asarray(Image.open(stem + ".png").convert("RGB")).astype(int)
+
+
+def page_words(pdf):
+    """Page 1's words with their boxes at 144 dots an inch."""
+    import re
+    text = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", pdf, "-"], check=True, timeout=120,
+                          capture_output=True, text=True).stdout
+    words = []
+    for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
+                         text):
+        x0, y0, x1, y1 = (float(v) * 2 for v in m.groups()[:4])
+        words.append((m.group(5), x0, y0, x1, y1))
+    return words
+
+
+def strokes(pixels, length, vertical):
+    """The page's straight dark strokes of at least LENGTH pixels, across
+    (vertical: down) the page: the positions where such a run is, runs of
+    neighbouring positions taken as one stroke. Returns the strokes'
+    (position, start, end)."""
+    import numpy
+    dark = pixels.max(axis=2) < 110
+    lines = dark.T if vertical else dark
+    found = []
+    for index, line in enumerate(lines):
+        padded = numpy.concatenate(([0], line.astype(int), [0]))
+        edges = numpy.flatnonzero(numpy.diff(padded))
+        for start, end in zip(edges[::2], edges[1::2]):
+            if end - start >= length:
+                found.append((index, int(start), int(end)))
+    merged = []
+    for index, start, end in sorted(found):
+        last = merged[-1] if merged else None
+        if last and index - last[3] <= 1 and start < last[2] and end > last[1]:
+            merged[-1] = (last[0], min(last[1], start), max(last[2], end), index)
+        else:
+            merged.append((index, start, end, index))
+    return [(m[0], m[1], m[2]) for m in merged]
+
+
+def fill_at(pixels, box):
+    """The most common colour inside a word's box: the cell's fill between
+    the glyphs."""
+    import collections
+    x0, y0, x1, y1 = (int(round(v)) for v in box)
+    area = pixels[y0:y1, x0:x1].reshape(-1, 3)
+    return collections.Counter(map(tuple, area)).most_common(1)[0][0]
+
+
+def pages_against_libreoffice(saved, lo_pdf, idiom, name, fill_word):
+    """kelmo convert's PDF of the saved sheet against LibreOffice's: the
+    filled cell's colour (between the glyphs of FILL_WORD, its text) within
+    8 a channel, and the border strokes, counted on page 1, the same number
+    each way, each as the commands drew them: the medium edge between A10
+    and B10, the frame and middle of A12:B13 across and down (three each),
+    nothing for D12:E13."""
+    ours = os.path.join(WORK, "%s-%s-kelmo.pdf" % (idiom, name))
+    subprocess.run([KELMO, "convert", saved, ours], check=True, timeout=300, capture_output=True,
+                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    problems, counts = [], {}
+    for who, pdf in (("kelmo", ours), ("LibreOffice", lo_pdf)):
+        pixels = page_image(pdf, "%s-%s-%s" % (idiom, name, who))
+        words = page_words(pdf)
+        # The row pitch from the first two rows' texts: strokes down the
+        # page are at least most of a row, across at least two rows' worth
+        # (a column is wider than that), longer than any glyph's.
+        tops = sorted({round(w[2]) for w in words})
+        pitch = tops[1] - tops[0] if len(tops) > 1 else 20
+        down = strokes(pixels, int(pitch * 0.7), True)
+        across = strokes(pixels, int(pitch * 2.5), False)
+        counts[who] = (len(down), len(across))
+        if fill_word:
+            found = [w for w in words if w[0] == fill_word]
+            if not found:
+                problems.append("%s %s: %s's page has no word %r" % (idiom, name, who, fill_word))
+            else:
+                colour = fill_at(pixels, found[0][1:])
+                if max(abs(a - b) for a, b in zip(colour, (255, 255, 0))) > 8:
+                    problems.append("%s %s: %s's page fills B6 with %s, not yellow" % (idiom, name, who, colour))
+    if counts["kelmo"] != counts["LibreOffice"] or counts["kelmo"] != (4, 3):
+        problems.append("%s %s: border strokes down and across: kelmo %s, LibreOffice %s, the commands (4, 3)"
+                        % (idiom, name, counts["kelmo"], counts["LibreOffice"]))
+    return problems
+
+
 def check(before, after, uno_after, where, idiom):
     problems = []
     phone = idiom == "phone"
@@ -437,7 +536,12 @@ def main():
     with libreoffice.Session() as office:
         for book, out, reader, name, idiom in saved:
             before = reader(book, refs)
-            problems += check(before, reader(out, refs), read_uno(office, out, refs), idiom + " " + name, idiom)
+            lo_pdf = os.path.join(WORK, "%s-%s-libreoffice.pdf" % (idiom, name))
+            problems += check(before, reader(out, refs), read_uno(office, out, refs, lo_pdf), idiom + " " + name,
+                              idiom)
+            # The pad's round filled B6: its text is the word looked for.
+            fill_word = None if idiom == "phone" else ("Ελληνικά" if name.endswith(".xlsx") else "TRUE")
+            problems += pages_against_libreoffice(out, lo_pdf, idiom, name, fill_word)
     for line in problems:
         print("FAIL: " + line)
     if problems:

@@ -26,6 +26,8 @@ namespace {
 constexpr uint32_t kHeaderInk = 0x000000ff;
 constexpr uint32_t kSelectedTitleInk = 0xffffffff;
 constexpr uint32_t kGridLineColor = 0xc4c4c4ff;
+// How far outside its cell the widest border line reaches, in text units.
+constexpr double kPrintBorderReach = 2;
 constexpr uint32_t kSelectionGradientTop = 0xb7d4ffff;
 constexpr uint32_t kSelectionGradientBottom = 0x7cbbffff;
 constexpr int32_t kLastColumnIndex = 16383;
@@ -299,6 +301,16 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
                 endCol = std::min(endCol, std::clamp(sheet->GetColCount(), 1, kMaxColumns));
                 endRow = std::min(endRow, std::clamp(sheet->GetRowCount(), 1, kMaxRows));
             }
+        }
+        // A border on the first column's left or the first row's top is
+        // drawn just outside the cell, where the window's header edge is:
+        // the page, which has no headers, shows it.
+        if (m_renderingForPrint) {
+            const double edge = kPrintBorderReach * PixelsPerTextUnit();
+            if (clipLeft <= rect.x + p.headerWidth)
+                clipLeft -= edge;
+            if (clipTop <= rect.y + p.headerHeight)
+                clipTop -= edge;
         }
         canvas.save();
         canvas.clipRect(clipLeft, clipTop, clipRight, clipBottom);
