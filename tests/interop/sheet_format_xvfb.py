@@ -411,14 +411,29 @@ def strokes(pixels, length, vertical):
         for start, end in zip(edges[::2], edges[1::2]):
             if end - start >= length:
                 found.append((index, int(start), int(end)))
+    # A run next to a stroke's last line and overlapping it widens that
+    # stroke (a line a few pixels thick); any other starts one.
     merged = []
     for index, start, end in sorted(found):
-        last = merged[-1] if merged else None
-        if last and index - last[3] <= 1 and start < last[2] and end > last[1]:
-            merged[-1] = (last[0], min(last[1], start), max(last[2], end), index)
+        for k, (first, low, high, last) in enumerate(merged):
+            if index - last == 1 and start < high and end > low:
+                merged[k] = (first, min(low, start), max(high, end), index)
+                break
         else:
             merged.append((index, start, end, index))
     return [(m[0], m[1], m[2]) for m in merged]
+
+
+def outside_words(found, words, vertical):
+    """The strokes that do not lie within a word's box (a tall glyph's
+    stem or bar), with two pixels' slack."""
+    def inside(stroke, word):
+        at, start, end = stroke
+        x0, y0, x1, y1 = word[1] - 2, word[2] - 2, word[3] + 2, word[4] + 2
+        if vertical:
+            return x0 <= at <= x1 and y0 <= start and end <= y1
+        return y0 <= at <= y1 and x0 <= start and end <= x1
+    return [f for f in found if not any(inside(f, w) for w in words)]
 
 
 def fill_at(pixels, box):
@@ -430,10 +445,10 @@ def fill_at(pixels, box):
     return collections.Counter(map(tuple, area)).most_common(1)[0][0]
 
 
-def pages_against_libreoffice(saved, lo_pdf, idiom, name, fill_word):
+def pages_against_libreoffice(saved, lo_pdf, idiom, name, fill_words):
     """kelmo convert's PDF of the saved sheet against LibreOffice's: the
-    filled cell's colour (between the glyphs of FILL_WORD, its text) within
-    8 a channel, and the border strokes, counted on page 1, the same number
+    filled cell's colour (B6, found by FILL_WORDS: A6's text, a text at
+    B's left, a number at its right) within 8 a channel, and the border strokes, counted on page 1, the same number
     each way, each as the commands drew them: the medium edge between A10
     and B10, the frame and middle of A12:B13 across and down (three each),
     nothing for D12:E13."""
@@ -444,20 +459,23 @@ def pages_against_libreoffice(saved, lo_pdf, idiom, name, fill_word):
     for who, pdf in (("kelmo", ours), ("LibreOffice", lo_pdf)):
         pixels = page_image(pdf, "%s-%s-%s" % (idiom, name, who))
         words = page_words(pdf)
-        # The row pitch from the first two rows' texts: strokes down the
-        # page are at least most of a row, across at least two rows' worth
-        # (a column is wider than that), longer than any glyph's.
+        # The row pitch, the least step between the texts' tops: strokes
+        # down the page are at least most of a row, across at least two
+        # and a half rows' worth (a column is wider than that).
         tops = sorted({round(w[2]) for w in words})
-        pitch = tops[1] - tops[0] if len(tops) > 1 else 20
-        down = strokes(pixels, int(pitch * 0.7), True)
-        across = strokes(pixels, int(pitch * 2.5), False)
+        steps = [b - a for a, b in zip(tops, tops[1:]) if b - a > 8]
+        pitch = min(steps) if steps else 20
+        down = outside_words(strokes(pixels, int(pitch * 0.7), True), words, True)
+        across = outside_words(strokes(pixels, int(pitch * 2.5), False), words, False)
         counts[who] = (len(down), len(across))
-        if fill_word:
-            found = [w for w in words if w[0] == fill_word]
-            if not found:
-                problems.append("%s %s: %s's page has no word %r" % (idiom, name, who, fill_word))
+        if fill_words:
+            # B6's box: the row of A6's label, the column from a text
+            # starting at B's left to a number ending at its right.
+            label, left, right = ([w for w in words if w[0] == text] for text in fill_words)
+            if not (label and left and right):
+                problems.append("%s %s: %s's page lacks one of the words %s" % (idiom, name, who, fill_words))
             else:
-                colour = fill_at(pixels, found[0][1:])
+                colour = fill_at(pixels, (left[0][1], label[0][2], right[0][3], label[0][4]))
                 if max(abs(a - b) for a, b in zip(colour, (255, 255, 0))) > 8:
                     problems.append("%s %s: %s's page fills B6 with %s, not yellow" % (idiom, name, who, colour))
     if counts["kelmo"] != counts["LibreOffice"] or counts["kelmo"] != (4, 3):
@@ -539,9 +557,10 @@ def main():
             lo_pdf = os.path.join(WORK, "%s-%s-libreoffice.pdf" % (idiom, name))
             problems += check(before, reader(out, refs), read_uno(office, out, refs, lo_pdf), idiom + " " + name,
                               idiom)
-            # The pad's round filled B6: its text is the word looked for.
-            fill_word = None if idiom == "phone" else ("Ελληνικά" if name.endswith(".xlsx") else "TRUE")
-            problems += pages_against_libreoffice(out, lo_pdf, idiom, name, fill_word)
+            # The pad's round filled B6.
+            fill_words = None if idiom == "phone" else (("unicode", "plain", "42") if name.endswith(".xlsx")
+                                                        else ("boolean", "Value", "42"))
+            problems += pages_against_libreoffice(out, lo_pdf, idiom, name, fill_words)
     for line in problems:
         print("FAIL: " + line)
     if problems:

@@ -448,11 +448,15 @@ void RenderSheetPages(Workbook& workbook, SheetScreen& screen, PrintOutput& outp
             pdf->ScaleCTM(1, -1);
             pdf->SaveState();
             pdf->TranslateCTM(job.printable.x, job.printable.y);
-            pdf->ClipToRect({ 0, 0, job.printable.width, job.printable.height });
             // The grid fits its range and header band to the area given:
             // an area of their size at the page's scale keeps that scale,
-            // and the band stands left of and above the clip.
+            // and the band stands left of and above the clip. The sheet's
+            // first column and row keep the borders drawn just outside
+            // them; a page further on shows none of the cells before it.
             const double s = page.scale;
+            const double reach = GridView::kPrintBorderReach * grid.PixelsPerTextUnit() * s;
+            const double left = page.cells.col == 0 ? reach : 0, top = page.cells.row == 0 ? reach : 0;
+            pdf->ClipToRect({ -left, -top, job.printable.width + left, job.printable.height + top });
             const double w = grid.XFromCol(page.cells.col + page.cells.colExtent) - grid.XFromCol(page.cells.col);
             const double h = grid.YFromRow(page.cells.row + page.cells.rowExtent) - grid.YFromRow(page.cells.row);
             pdf->TranslateCTM(-hw * s, -hh * s);

@@ -26,8 +26,6 @@ namespace {
 constexpr uint32_t kHeaderInk = 0x000000ff;
 constexpr uint32_t kSelectedTitleInk = 0xffffffff;
 constexpr uint32_t kGridLineColor = 0xc4c4c4ff;
-// How far outside its cell the widest border line reaches, in text units.
-constexpr double kPrintBorderReach = 2;
 constexpr uint32_t kSelectionGradientTop = 0xb7d4ffff;
 constexpr uint32_t kSelectionGradientBottom = 0x7cbbffff;
 constexpr int32_t kLastColumnIndex = 16383;
