@@ -182,9 +182,12 @@ void Paint::drawTextWithOutlineAndShadow(
         m_color = color;
         baseline -= shift;
     }
-    // Outlined glyphs are drawn filled: the text layer gives no glyph outline
-    // path to stroke.
-    canvas.drawText(part, x, baseline, *this);
+    // Outlined glyphs: their outlines stroked a twentieth of the line
+    // height wide (at least a unit), hollow inside.
+    if (flags & 1)
+        canvas.drawTextOutline(part, x, baseline, *this, std::max(1.0, double(descent() - ascent()) / 20));
+    else
+        canvas.drawText(part, x, baseline, *this);
     m_textAlign = align;
 }
 
@@ -584,6 +587,27 @@ void Canvas::drawText(std::u16string_view text, double x, double baseline, const
     // The glyphs are filled with the paint's colour whatever its type.
     m_context->SetFillColor(paint.cgColor());
     StringDrawing::DrawAtBaseline(*m_context, paint.font(), text, { x, baseline });
+    restore();
+}
+
+void Canvas::drawTextOutline(std::u16string_view text, double x, double baseline, const Paint& paint, double width)
+{
+    if (!m_context || text.empty() || !std::isfinite(x) || !std::isfinite(baseline) || !(width > 0)
+        || !std::isfinite(width))
+        return;
+    if (paint.textAlign() == Paint::kAlignCenter)
+        x -= paint.measureText(text) / 2;
+    else if (paint.textAlign() == Paint::kAlignRight)
+        x -= paint.measureText(text);
+    save();
+    SetupContextFromPaint(paint);
+    record(CanvasRecord::kText, x, baseline, x + paint.measureText(text), baseline, paint, text);
+    m_context->SetStrokeColor(paint.cgColor());
+    m_context->SetLineWidth(width);
+    m_context->SetLineDash(0, nullptr, 0);
+    m_context->BeginPath();
+    StringDrawing::AddOutlineAtBaseline(*m_context, paint.font(), text, { x, baseline });
+    m_context->StrokePath();
     restore();
 }
 

@@ -273,6 +273,9 @@ public:
     void drawPath(const PaintPath& path, const Paint& paint);
     void drawCircle(double cx, double cy, double radius, const Paint& paint);
     void drawText(std::u16string_view text, double x, double baseline, const Paint& paint);
+    // The glyphs' outlines stroked width wide in the paint's colour, their
+    // insides left as they were (outlined text).
+    void drawTextOutline(std::u16string_view text, double x, double baseline, const Paint& paint, double width);
     // The part source of the image (pixels, top-left origin) scaled into
     // destination, upright; a source outside the image or empty draws
     // nothing.
