@@ -361,9 +361,9 @@ cairo_font_face_t* CairoFace(const FontFace& face)
 // placed in the text layout's units, 1/1024 pt, each advance rounded to
 // them as a frame's glyphs are, so a string drawn here lands on the pixels
 // the same string laid in a frame does.
-template<typename Each>
-void PlaceGlyphs(const GraphicsTransform& ctm, const Font& font, std::u16string_view text, GraphicsPoint origin,
-    Each&& each)
+template <typename Each>
+void PlaceGlyphs(
+    const GraphicsTransform& ctm, const Font& font, std::u16string_view text, GraphicsPoint origin, Each&& each)
 {
     const double scale = Scale(font);
     auto units = [scale](double fontUnits) { return std::floor(fontUnits * scale * kUnitsPerPoint + 0.5); };
