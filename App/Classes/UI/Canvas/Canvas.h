@@ -289,6 +289,9 @@ private:
     void record(CanvasRecord::Kind kind, double a, double b, double c, double d, const Paint& paint,
         std::u16string_view text = {});
     void setDash(const std::vector<double>& lengths, double phase);
+    // The text placed by the paint's alignment, filled, or with outline > 0
+    // its glyphs' outlines stroked that wide.
+    void drawGlyphs(std::u16string_view text, double x, double baseline, const Paint& paint, double outline);
 
     RefPtr<GraphicsContext> m_context;
     std::vector<CanvasRecord>* m_records = nullptr;
