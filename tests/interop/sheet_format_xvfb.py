@@ -568,7 +568,9 @@ def main():
     print("ok: Control+B and Control+I on ranges, a text colour and a fill from the colour popovers, a size and a "
           "family from the font chooser and Apply, Left, Middle and Right, Left Border three times and twice, All "
           "Borders, Outer Borders and No Borders, Control+S, in kelmo view's window on an XLSX and an XLS; on "
-          "the phone Font Style's wheels to Liberation Serif 18 and Done, the Format and Borders menus; openpyxl, xlrd and LibreOffice's UNO read the same")
+          "the phone Font Style's wheels to Liberation Serif 18 and Done, the Format and Borders menus; openpyxl, xlrd and "
+          "LibreOffice's UNO read the same; each window's grid equals kelmo convert's picture of the saved file, and "
+          "kelmo convert's PDF of it LibreOffice's in B6's fill and the border strokes")
     return 0
 
 
