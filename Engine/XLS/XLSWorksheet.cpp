@@ -388,7 +388,12 @@ XLSRow& XLSWorksheet::GetOrCreateRow(uint16_t row)
 {
     if (XLSRow* found = GetRow(row))
         return *found;
-    InsertRow(XLSRow::CreateRow(row));
+    // A row that comes to hold something keeps the height it showed at:
+    // the sheet's default, not a fixed one.
+    Ref<XLSRow> made = XLSRow::CreateRow(row);
+    if (DefaultRowHeight* standard = GetDefaultRowHeight(); standard && standard->GetHeight() > 0)
+        made->GetRowRecord()->SetmiyRw(static_cast<uint16_t>(standard->GetHeight()));
+    InsertRow(std::move(made));
     return *m_pRows[row];
 }
 

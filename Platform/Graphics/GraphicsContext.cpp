@@ -1700,6 +1700,17 @@ void GraphicsContext::DrawWithFill(const std::function<void(cairo_t* cr)>& draw)
     cairo_path_destroy(saved);
 }
 
+void GraphicsContext::AddNativePath(const std::function<void(cairo_t* cr)>& add)
+{
+    if (!add)
+        return;
+    cairo_save(m_cairo);
+    cairo_identity_matrix(m_cairo);
+    add(m_cairo);
+    // The font set for the shapes goes; the path they added stays.
+    cairo_restore(m_cairo);
+}
+
 void GraphicsContext::DrawNative(const std::function<void(cairo_t* cr)>& draw)
 {
     if (!draw || !Drawable())

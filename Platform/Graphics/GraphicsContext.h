@@ -214,6 +214,10 @@ public:
     // Draws caller content (text glyphs) with the fill paint, alpha, clip
     // and shadow: draw adds shapes to cr's path in device space and fills.
     void DrawWithFill(const std::function<void(cairo_t* cr)>& draw);
+    // Caller shapes (glyph outlines) added to the current path, to be
+    // filled or stroked as any path is: add builds them on cr in device
+    // space (cr's matrix is the identity).
+    void AddNativePath(const std::function<void(cairo_t* cr)>& add);
     // Caller content drawn straight onto the context's surface (vectors and
     // text stay vectors and text in a PDF context): draw gets cr in user
     // space, inside the clip; alpha, masks and shadows do not apply.

@@ -31,6 +31,8 @@ constexpr size_t kMaxRememberedWidths = 4096;
 constexpr size_t kMaxRememberedLength = 256;
 // The text layout's unit of glyph positions.
 constexpr double kUnitsPerPoint = 1024;
+// The most glyphs one outlined line builds outlines for.
+constexpr size_t kMaxOutlinedGlyphs = 65536;
 
 class WidthCache {
 public:
@@ -355,6 +357,33 @@ cairo_font_face_t* CairoFace(const FontFace& face)
     return made;
 }
 
+// Each shaped glyph of the line with its place in device space. Glyphs are
+// placed in the text layout's units, 1/1024 pt, each advance rounded to
+// them as a frame's glyphs are, so a string drawn here lands on the pixels
+// the same string laid in a frame does.
+template <typename Each>
+void PlaceGlyphs(
+    const GraphicsTransform& ctm, const Font& font, std::u16string_view text, GraphicsPoint origin, Each&& each)
+{
+    const double scale = Scale(font);
+    auto units = [scale](double fontUnits) { return std::floor(fontUnits * scale * kUnitsPerPoint + 0.5); };
+    double pen = 0;
+    GlyphShaper::Shape(font.face(), font.symbolEncoding(), text, [&](const ShapedGlyph& glyph) {
+        const GraphicsPoint at = ctm.Apply({ origin.x + (pen + units(glyph.xOffset)) / kUnitsPerPoint,
+            origin.y - units(glyph.yOffset) / kUnitsPerPoint });
+        pen += units(glyph.advance);
+        each(glyph, at);
+    });
+}
+
+void SetCairoFont(cairo_t* cr, cairo_font_face_t* face, const GraphicsTransform& ctm, double size)
+{
+    cairo_set_font_face(cr, face);
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, ctm.a * size, ctm.b * size, ctm.c * size, ctm.d * size, 0, 0);
+    cairo_set_font_matrix(cr, &matrix);
+}
+
 void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view text, GraphicsPoint origin)
 {
     GraphicsTransform ctm = context.GetCTM();
@@ -362,12 +391,8 @@ void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view te
     if (text.empty() || !face || !ctm.IsInvertible() || !std::isfinite(origin.x) || !std::isfinite(origin.y))
         return;
     const double size = font.pointSize();
-    const double scale = Scale(font);
     context.DrawWithFill([&](cairo_t* cr) {
-        cairo_set_font_face(cr, face);
-        cairo_matrix_t matrix;
-        cairo_matrix_init(&matrix, ctm.a * size, ctm.b * size, ctm.c * size, ctm.d * size, 0, 0);
-        cairo_set_font_matrix(cr, &matrix);
+        SetCairoFont(cr, face, ctm, size);
         // Glyphs far outside the clip are not handed over: a line of
         // millions of characters draws the few that show.
         double left, top, right, bottom;
@@ -383,15 +408,7 @@ void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view te
             std::sort(starts.begin(), starts.end());
             starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
         }
-        // Glyphs are placed in the text layout's units, 1/1024 pt, each
-        // advance rounded to them as a frame's glyphs are, so a string drawn
-        // here lands on the pixels the same string laid in a frame does.
-        auto units = [scale](double fontUnits) { return std::floor(fontUnits * scale * kUnitsPerPoint + 0.5); };
-        double pen = 0;
-        GlyphShaper::Shape(font.face(), font.symbolEncoding(), text, [&](const ShapedGlyph& glyph) {
-            GraphicsPoint at = ctm.Apply({ origin.x + (pen + units(glyph.xOffset)) / kUnitsPerPoint,
-                origin.y - units(glyph.yOffset) / kUnitsPerPoint });
-            pen += units(glyph.advance);
+        PlaceGlyphs(ctm, font, text, origin, [&](const ShapedGlyph& glyph, GraphicsPoint at) {
             if (glyph.glyph == kNoGlyph || at.x < left - margin || at.x > right + margin || at.y < top - margin
                 || at.y > bottom + margin)
                 return;
@@ -463,6 +480,26 @@ GraphicsSize DrawAtPoint(GraphicsContext& context, const Font& font, std::u16str
 void DrawAtBaseline(GraphicsContext& context, const Font& font, std::u16string_view text, GraphicsPoint origin)
 {
     DrawLine(context, font, text, origin);
+}
+
+void AddOutlineAtBaseline(GraphicsContext& context, const Font& font, std::u16string_view text, GraphicsPoint origin)
+{
+    GraphicsTransform ctm = context.GetCTM();
+    cairo_font_face_t* face = CairoFace(font.face());
+    if (text.empty() || !face || !ctm.IsInvertible() || !std::isfinite(origin.x) || !std::isfinite(origin.y))
+        return;
+    // Outlines of a line longer than any page are not built glyph by glyph.
+    std::vector<cairo_glyph_t> glyphs;
+    PlaceGlyphs(ctm, font, text, origin, [&](const ShapedGlyph& glyph, GraphicsPoint at) {
+        if (glyph.glyph != kNoGlyph && glyphs.size() < kMaxOutlinedGlyphs)
+            glyphs.push_back({ glyph.glyph, at.x, at.y });
+    });
+    if (glyphs.empty())
+        return;
+    context.AddNativePath([&](cairo_t* cr) {
+        SetCairoFont(cr, face, ctm, font.pointSize());
+        cairo_glyph_path(cr, glyphs.data(), int(glyphs.size()));
+    });
 }
 
 GraphicsSize DrawInRect(

@@ -62,6 +62,9 @@ GraphicsSize DrawAtPoint(GraphicsContext& context, const Font& font, std::u16str
 
 // Draws `text` on one line starting at `origin` on its baseline.
 void DrawAtBaseline(GraphicsContext& context, const Font& font, std::u16string_view text, GraphicsPoint origin);
+// The glyphs' outlines of the same line added to the context's path, for
+// the caller to stroke (outlined text) or fill.
+void AddOutlineAtBaseline(GraphicsContext& context, const Font& font, std::u16string_view text, GraphicsPoint origin);
 
 // Draws `text` wrapped within rect's width, each line aligned, clipped to
 // the rect; the size drawn, as SizeWithin gives it.

@@ -126,6 +126,20 @@ public:
         const double along = acrossX ? point.y : point.x;
         return along >= m_arrowAt - a && along < m_arrowAt + a;
     }
+
+    // Each item's place on the bar, for the shown-view list.
+    std::vector<ShownPart> shownParts() const override
+    {
+        std::vector<ShownPart> parts;
+        const GraphicsRect b = bar();
+        double x = b.x;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            parts.push_back({ { x, b.y, m_widths[i], b.height }, Unicode::DecodeUTF8Lossy(m_items[i].title) });
+            x += m_widths[i];
+        }
+        return parts;
+    }
+
     void touchesBegan(const UITouchSet&, UIEvent*) override { }
     void touchesMoved(const UITouchSet&, UIEvent*) override { }
     void touchesEnded(const UITouchSet& touches, UIEvent*) override

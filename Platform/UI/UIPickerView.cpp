@@ -388,6 +388,27 @@ void UIPickerView::layoutSubviews()
         placeViews();
 }
 
+std::vector<UIView::ShownPart> UIPickerView::shownParts() const
+{
+    std::vector<ShownPart> parts;
+    if (!m_loaded || !m_delegate)
+        return parts;
+    // The delegate's titles take the picker itself, which they only read.
+    UIPickerView& self = const_cast<UIPickerView&>(*this);
+    const double height = bounds().height;
+    for (long c = 0; c < long(m_wheels.size()); ++c) {
+        const Wheel& wheel = m_wheels[size_t(c)];
+        if (wheel.rows == 0 || wheel.selected < 0 || wheel.selected >= wheel.rows || !wheel.views.empty())
+            continue;
+        std::optional<std::u16string> title = m_delegate->titleForRow(self, wheel.selected, c);
+        if (!title || title->empty())
+            continue;
+        const double middle = std::round((height - wheel.rowHeight) / 2);
+        parts.push_back({ { wheel.x, middle, wheel.width, wheel.rowHeight }, std::move(*title) });
+    }
+    return parts;
+}
+
 void UIPickerView::drawRect(const GraphicsRect&)
 {
     GraphicsContext* context = GraphicsContext::GetCurrent();

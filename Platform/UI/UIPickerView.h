@@ -116,6 +116,8 @@ public:
     void wheelNotch(GraphicsPoint point, double dy);
     void drawRect(const GraphicsRect& dirty) override;
     void layoutSubviews() override;
+    // Each titled wheel's selected row: its band and its title.
+    std::vector<ShownPart> shownParts() const override;
 
 private:
     explicit UIPickerView(GraphicsRect frame);

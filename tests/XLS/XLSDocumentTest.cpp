@@ -559,6 +559,24 @@ TEST(XLSDocument, SizeUnits)
     EXPECT_EQ(width->GetcchdefColWidth(), 10);
 }
 
+// A row made for a new cell stands at the sheet's default height (12.75
+// points here), as it showed before; a hidden default leaves the fixed 15.
+TEST(XLSDocument, NewRowTakesTheDefaultHeight)
+{
+    struct Case {
+        std::vector<uint8_t> defaultHeight;
+        int16_t expected;
+    } cases[] = { { { 0, 0, 0xFF, 0 }, 255 }, { { 1, 0, 0x90, 0x01 }, 400 }, { { 2, 0, 0x2C, 0x01 }, 300 } };
+    for (auto& c : cases) {
+        RefPtr<XLSDocument> document = Open(OneSheet({ { 0x0225, c.defaultHeight }, RowRec(1, 0, 0, 500) }));
+        ASSERT_TRUE(document);
+        auto& sheet = static_cast<XLSWorksheet&>(*document->GetSheet(0));
+        sheet.GetOrCreateRow(4);
+        EXPECT_EQ(sheet.GetRowHeight(4), c.expected);
+        EXPECT_EQ(sheet.GetOrCreateRow(1).GetRowRecord()->GetmiyRw(), 500);
+    }
+}
+
 TEST(XLSDocument, Window1NamesATabThatExists)
 {
     // No sheet is displayed: the file's itabCur stays where it is valid,

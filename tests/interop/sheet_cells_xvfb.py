@@ -252,7 +252,7 @@ def main():
         server.terminate()
         server.wait(timeout=20)
     print("ok: copy, paste, cut, Delete, AutoSum (pad) and Control+S in one window, the X clipboard's targets %s, "
-          "a paste in a second window, with XLSX and XLS (both in the pad's window); openpyxl and LibreOffice's "
+          "a paste in a second window, with XLSX (the pad's window) and XLS (the phone's); openpyxl and LibreOffice's "
           "recalculation read the changes" % listed)
     return 0
 

@@ -317,12 +317,7 @@ def grid_against_convert(idiom, name, source, shot_path, geometry, tree, date_co
     # show them too), so the picture is drawn after a recalculation.
     kelmo("convert", source, out, "--range", visible, "--recalc")
     converted = Image.open(out).convert("RGB")
-    theirs = xvfb.grid_geometry(converted)
-    if not theirs:
-        fail("%s %s: no grid in kelmo convert's picture (%s)" % (idiom, name, out))
     shot = Image.open(shot_path).convert("RGB")
-    ox, oy = xs[0] - theirs["columns"][0], geometry["top"] - theirs["top"]
-    width, height = converted.size
     labels = [v.get("text", "") for v in xvfb.shown_views(tree) if v["type"] == "UILabel"]
     shown = [t for t in labels if re.fullmatch(r"[A-Z]{1,3}[0-9]{1,7}", t)]
     if not shown:
@@ -330,24 +325,16 @@ def grid_against_convert(idiom, name, source, shot_path, geometry, tree, date_co
     match = re.fullmatch(r"([A-Z]+)([0-9]+)", shown[0])
     col = ord(match.group(1)[-1]) - 65 if len(match.group(1)) == 1 else 99
     row = int(match.group(2)) - 1
-    masks = []
-    if col <= ncols and row <= nrows:
-        left, right = xs[col] - ox, xs[col + 1] - ox
-        top, bottom = ys[row] - oy, ys[row + 1] - oy
-        masks = [(left - 8, top - 8, right + 8, bottom + 8), (left - 1, 0, right + 1, ys[0] - oy + 1),
-                 (0, top - 1, xs[0] - ox + 1, bottom + 1)]
+    theirs = xvfb.grid_geometry(converted)
+    if not theirs:
+        fail("%s %s: no grid in kelmo convert's picture (%s)" % (idiom, name, out))
+    ox = xs[0] - theirs["columns"][0]
+    height = converted.size[1]
     # The cells of date columns below the header row, and the header
     # cell's text edge shared with them.
-    for col in date_columns:
-        if col < ncols:
-            masks.append((xs[col] - ox - 1, ys[1] - oy - 1, xs[col + 1] - ox + 1, height))
-    differ = []
-    for y in range(height - 4):
-        for x in range(width - 4):
-            if any(m[0] <= x <= m[2] and m[1] <= y <= m[3] for m in masks):
-                continue
-            if converted.getpixel((x, y)) != shot.getpixel((x + ox, y + oy)):
-                differ.append((x, y))
+    masks = [(xs[col] - ox - 1, ys[1] - (geometry["top"] - theirs["top"]) - 1, xs[col + 1] - ox + 1, height)
+             for col in date_columns if col < ncols]
+    differ, _ = xvfb.grid_differences(shot, converted, geometry, (col, row), masks)
     if differ:
         fail("%s %s: %d pixels of the window's grid differ from kelmo convert --range %s (%s, %s), first %s"
              % (idiom, name, len(differ), visible, shot_path, out, differ[:5]))

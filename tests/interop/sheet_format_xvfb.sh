@@ -5,16 +5,21 @@
 # popovers, a size and a family turned on the font chooser's wheels and
 # Apply, Control+S; openpyxl (XLSX) and xlrd with formatting_info (XLS)
 # read bold, italic, font, colours and fill cell by cell, and LibreOffice
-# through UNO reads the same properties (sheet_format_xvfb.py). Exits 77
+# through UNO reads the same properties; the phone's rounds turn Font
+# Style's wheels and press Done and use the Format and Borders menus; each
+# window's grid equals kelmo convert's picture of the saved file, and
+# kelmo convert's PDF of it LibreOffice's PDF in the fill's colour and the
+# border strokes (sheet_format_xvfb.py; pdftoppm, pdftotext and numpy).
+# Exits 77
 # (skipped) without Xvfb, xdotool, ImageMagick, LibreOffice, openpyxl,
-# xlrd, the corpus or the program.
+# xlrd, numpy, PIL, poppler-utils, the corpus or the program.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3
-for program in Xvfb xdotool import; do
+for program in Xvfb xdotool import pdftoppm pdftotext; do
     command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }
 done
-"$PY" -c "import openpyxl, xlrd" 2>/dev/null || { echo "SKIP: python3-openpyxl or python3-xlrd is not installed"; exit 77; }
+"$PY" -c "import openpyxl, xlrd, numpy, PIL" 2>/dev/null || { echo "SKIP: python3-openpyxl, python3-xlrd, python3-numpy or python3-pil is not installed"; exit 77; }
 "$PY" "$HERE/libreoffice.py" available >/dev/null || { "$PY" "$HERE/libreoffice.py" available; exit 77; }
 KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 [ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }

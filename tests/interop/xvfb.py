@@ -347,6 +347,41 @@ def grid_geometry(image):
     return {"columns": columns, "rows": rows, "top": strip_y}
 
 
+def grid_differences(shot, render, geometry, selected, masks=(), tolerance=0):
+    """The pixels where RENDER (a PIL image of `kelmo convert ... --range
+    A1:...` at the window's scale) differs from the window capture SHOT
+    whose header strips GEOMETRY found, both drawn from A1. Left out: the
+    selected cell SELECTED (col, row) with its outline and handle and its
+    two header cells, the extra MASKS (rectangles in RENDER's pixels), and
+    the rendered range's closing edge (its last four pixel rows and
+    columns, where the render draws its closing line and the window goes
+    on with the next cells). A pixel differs when a channel is more than
+    TOLERANCE apart. Returns (differing points, (ox, oy)), or None when
+    RENDER shows no grid."""
+    theirs = grid_geometry(render)
+    if not theirs:
+        return None
+    xs, ys = geometry["columns"], geometry["rows"]
+    ox, oy = xs[0] - theirs["columns"][0], geometry["top"] - theirs["top"]
+    width, height = render.size
+    col, row = selected
+    masks = list(masks)
+    if col + 1 < len(xs) and row + 1 < len(ys):
+        left, right = xs[col] - ox, xs[col + 1] - ox
+        top, bottom = ys[row] - oy, ys[row + 1] - oy
+        masks += [(left - 8, top - 8, right + 8, bottom + 8), (left - 1, 0, right + 1, ys[0] - oy + 1),
+                  (0, top - 1, xs[0] - ox + 1, bottom + 1)]
+    differ = []
+    for y in range(height - 4):
+        for x in range(width - 4):
+            if any(m[0] <= x <= m[2] and m[1] <= y <= m[3] for m in masks):
+                continue
+            mine, seen = render.getpixel((x, y)), shot.getpixel((x + ox, y + oy))
+            if mine != seen and max(abs(a - b) for a, b in zip(mine, seen)) > tolerance:
+                differ.append((x, y))
+    return differ, (ox, oy)
+
+
 def cell_centre(geometry, col, row):
     xs, ys = geometry["columns"], geometry["rows"]
     return ((xs[col] + xs[col + 1]) / 2, (ys[row] + ys[row + 1]) / 2)

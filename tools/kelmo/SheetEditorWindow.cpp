@@ -4,11 +4,13 @@
 #include "DocumentFiles.h"
 #include "OutputQuoting.h"
 #include "ProtectedFile.h"
+#include "ViewIdiom.h"
 
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
+#include "App/Classes/Animations/Jub/BaseClasses.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "Platform/UI/UIApplication.h"
@@ -41,20 +43,12 @@ bool IsWorkbookFile(const std::string& path)
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 
-namespace {
-
-constexpr double kSheetWindowWidth = 900;
-constexpr double kSheetWindowHeight = 1000;
-
-} // namespace
-
 int RunSheetEditorWindow(const std::string& input, const PasswordOptions& options, const std::string& out)
 {
-    UIScreenProfile profile = UIScreenProfile::Tablet();
-    profile.portraitSize = { kSheetWindowWidth, kSheetWindowHeight };
-    profile.scale = 1;
-    UIScreen::setProfile(profile);
-    Ref<UIWindow> window = UIWindow::Create({ 0, 0, kSheetWindowWidth, kSheetWindowHeight });
+    // The idiom picks the device: the phone's editor in the phone's window.
+    UseViewIdiomScreen();
+    const ViewWindowSize frame = WindowSizeForIdiom(CurrentViewIdiom());
+    Ref<UIWindow> window = UIWindow::Create({ 0, 0, frame.width, frame.height });
     window->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     window->makeKeyAndVisible();
     std::string error;
@@ -69,8 +63,11 @@ int RunSheetEditorWindow(const std::string& input, const PasswordOptions& option
     entry->fileSize = size == static_cast<uintmax_t>(-1) ? 0 : static_cast<uint64_t>(size);
     if (options.passwordFile || std::getenv("KELMO_PASSWORD"))
         entry->password = ObtainPasswordText(options, input);
+    // The phone shows the editor in a navigation stack as on the device: its
+    // bar holds Close and the font picker's Done and Cancel.
+    const bool phone = CurrentViewIdiom() == ViewIdiom::kPhone;
     WorkSheetEditorViewController::Setup setup;
-    setup.ownWindow = true;
+    setup.ownWindow = !phone;
     setup.open = [input](const String* password) {
         DocumentService::OpenRequest request;
         request.name = input;
@@ -115,7 +112,13 @@ int RunSheetEditorWindow(const std::string& input, const PasswordOptions& option
     editor->readOnly = out.empty();
     editor->supportsAutoSave = false;
     UIApplication::setRunLoop(&x11->runLoop());
-    window->setRootViewController(editor.get());
+    RefPtr<BaseNavigationController> navigation;
+    if (phone) {
+        navigation = BaseNavigationController::controllerWithRootViewController(*editor);
+        window->setRootViewController(navigation.get());
+    } else {
+        window->setRootViewController(editor.get());
+    }
     const int status = x11->run();
     if (entry->isLoaded() && editor->IsDirty())
         std::fprintf(stderr, "kelmo view: closed with unsaved changes: nothing saved\n");

@@ -8,6 +8,9 @@
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
 #include "Engine/Spreadsheet/ExistingCellWalk.h"
+#include "Engine/Spreadsheet/Formats/CellBorderFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFillFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -166,6 +169,21 @@ bool HoldsValue(Cell& cell)
     return cell.GetCellContent_() && !cell.IsEmpty();
 }
 
+// Whether the cell shows on paper: a value, a border or a fill (a cell of
+// another format alone, such as a font, shows nothing).
+bool Prints(Cell& cell)
+{
+    if (HoldsValue(cell))
+        return true;
+    const CellFormat* format = cell.GetFormat();
+    if (!format)
+        return false;
+    if (const CellBorderFormat* border = format->GetBorderFormat(); border && !border->AreAllBordersNone())
+        return true;
+    const CellFillFormat* fill = format->GetFillFormat();
+    return fill && (fill->GetBackgroundGradient() || fill->GetBackgroundColor_() != CellFillFormat::kNoFill);
+}
+
 // The cells the sheet's anchored drawings (charts, pictures, shapes)
 // cover, first and last row and column; they print as values do.
 std::vector<std::array<int32_t, 4>> DrawingCells(Worksheet& sheet)
@@ -274,15 +292,15 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
     job.header = setup.headerText;
     job.footer = setup.footerText;
     job.name = sheet.GetName()->Str();
-    // Without a print area: from A1 to the last row and column holding a
-    // value (cells that hold only a format print no page of their own).
+    // Without a print area: from A1 to the last row and column that shows
+    // on paper (cells of a font or number format alone print no page).
     Region region;
     if (!PrintAreaOf(workbook, index, region)) {
         const Region used = UsedRegionOf(sheet);
         int32_t lastRow = 0, lastCol = 0;
         ForEachExistingCell(&sheet, used.row, used.col, used.row + used.rowExtent - 1, used.col + used.colExtent - 1,
             [&](int32_t r, int32_t c, Cell* cell) {
-                if (HoldsValue(*cell)) {
+                if (Prints(*cell)) {
                     lastRow = std::max(lastRow, used.row + r);
                     lastCol = std::max(lastCol, used.col + c);
                 }
@@ -301,7 +319,7 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
         widths[size_t(c)] = grid.getColumnWidth(region.col + c);
     for (int32_t k = 0; k < region.rowExtent; ++k)
         heights[size_t(k)] = grid.getRowHeight(region.row + k);
-    // A page without a value or drawing is left out, as the peers leave
+    // A page without a value, border, fill or drawing is left out, as the peers leave
     // out empty pages: a sheet of none prints nothing. The filled bands
     // come from the stored cells and the drawings, never from every page.
     auto filled = [&](const std::vector<int32_t>& cols, const std::vector<int32_t>& rows) {
@@ -311,7 +329,7 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
         std::vector<std::pair<size_t, size_t>> out;
         ForEachExistingCell(&sheet, region.row, region.col, region.row + region.rowExtent - 1,
             region.col + region.colExtent - 1, [&](int32_t r, int32_t c, Cell* cell) {
-                if (HoldsValue(*cell)) {
+                if (Prints(*cell)) {
                     const std::pair<size_t, size_t> at { band(cols, region.col + c), band(rows, region.row + r) };
                     if (out.empty() || out.back() != at)
                         out.push_back(at);
@@ -430,11 +448,15 @@ void RenderSheetPages(Workbook& workbook, SheetScreen& screen, PrintOutput& outp
             pdf->ScaleCTM(1, -1);
             pdf->SaveState();
             pdf->TranslateCTM(job.printable.x, job.printable.y);
-            pdf->ClipToRect({ 0, 0, job.printable.width, job.printable.height });
             // The grid fits its range and header band to the area given:
             // an area of their size at the page's scale keeps that scale,
-            // and the band stands left of and above the clip.
+            // and the band stands left of and above the clip. The sheet's
+            // first column and row keep the borders drawn just outside
+            // them; a page further on shows none of the cells before it.
             const double s = page.scale;
+            const double reach = GridView::kPrintBorderReach * grid.PixelsPerTextUnit() * s;
+            const double left = page.cells.col == 0 ? reach : 0, top = page.cells.row == 0 ? reach : 0;
+            pdf->ClipToRect({ -left, -top, job.printable.width + left, job.printable.height + top });
             const double w = grid.XFromCol(page.cells.col + page.cells.colExtent) - grid.XFromCol(page.cells.col);
             const double h = grid.YFromRow(page.cells.row + page.cells.rowExtent) - grid.YFromRow(page.cells.row);
             pdf->TranslateCTM(-hw * s, -hh * s);

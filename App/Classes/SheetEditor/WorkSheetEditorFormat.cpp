@@ -128,6 +128,7 @@ void WorkSheetEditorViewController::fontStyle()
         m_cancelButton->action = [self](UIBarButtonItem&) { self->fontPickerCancel(); };
         setNavigationItemRightBarButtonItem(m_doneButton.get());
         setNavigationItemLeftBarButtonItem(m_cancelButton.get());
+        navigationItemsChanged();
     }
     Ref<FontPicker> picker = FontPicker::pickerWithParent(*root);
     picker->setTag(kFontPickerTag);
@@ -143,6 +144,13 @@ void WorkSheetEditorViewController::restoreNavigationAfterFontPicker()
 {
     setNavigationItemRightBarButtonItem(m_showKeyboardButton.get());
     setNavigationItemLeftBarButtonItem(isPad() ? substituteLeftBarButtonItem.get() : m_closeButton.get());
+    navigationItemsChanged();
+}
+
+void WorkSheetEditorViewController::navigationItemsChanged()
+{
+    if (UINavigationController* navigation = navigationController())
+        navigation->navigationBar().reloadItems();
 }
 
 void WorkSheetEditorViewController::fontPickerDone()

@@ -427,6 +427,8 @@ private:
     RefPtr<WorksheetTabs> m_sheetTabs;
     // ---- Formatting choosers
     void restoreNavigationAfterFontPicker();
+    // The shown bar takes the navigation item's new buttons.
+    void navigationItemsChanged();
     RefPtr<FillColorViewController> m_colorChooser;
     bool m_fontChooserPreset = false;
     std::shared_ptr<PanelHost> m_panelHost;

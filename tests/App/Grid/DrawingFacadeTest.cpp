@@ -4,7 +4,8 @@
 // styles, the words-only gaps, the dash period); the dash a plain effect
 // keeps and a solid underline does not; paints copied into the context by
 // type; gradients whatever the paint's colour; alignment, the shadow's
-// offsets, setFontSize dropping bold; hostile lengths and bitmaps.
+// offsets, setFontSize dropping bold; outlined text hollow; hostile lengths
+// and bitmaps.
 
 #include "App/Classes/UI/Canvas/Canvas.h"
 #include "Graphics/RasterCompare.h"
@@ -361,6 +362,61 @@ TEST(DrawingFacade, TextAlignShadowAndFonts)
     const GraphicsColor c = paint->cgColor();
     EXPECT_NEAR(c.red, 0x33 / 255.0, 1e-6);
     EXPECT_NEAR(c.alpha, 0xFE / 255.0, 1e-6);
+}
+
+// Outlined text strokes the glyphs' outlines and leaves them hollow: the
+// middle of a bold stem is inked when filled and bare when outlined, its
+// edges inked both ways; one golden.
+TEST(DrawingFacade, OutlinedTextIsHollow)
+{
+    const fs::path goldens = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "Grid" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-grid-facade";
+    fs::create_directories(out);
+    Surface filled(200, 120), outlined(200, 120);
+    for (Surface* s : { &filled, &outlined }) {
+        Ref<Paint> paint = Paint::initWithContext(s->image.get());
+        paint->setFontFace("Liberation Sans", 96, true, false);
+        paint->setColor(kBlack);
+        paint->drawTextWithOutlineAndShadow(u"HI", 0, 2, 10, 100, *s->canvas, s == &outlined ? 1 : 0);
+    }
+    ASSERT_EQ(outlined.records.size(), 1u);
+    EXPECT_EQ(outlined.records[0].kind, CanvasRecord::kText);
+    // The I's stem along the middle row: its ink in the filled picture.
+    const int row = 60;
+    int left = -1, right = -1;
+    for (int x = 199; x >= 0 && (right < 0 || filled.ink(x, row)); --x) {
+        if (filled.ink(x, row)) {
+            if (right < 0)
+                right = x;
+            left = x;
+        }
+    }
+    ASSERT_GT(right - left, 10) << "no bold stem found";
+    const int middle = (left + right) / 2;
+    EXPECT_TRUE(filled.ink(middle, row));
+    EXPECT_FALSE(outlined.ink(middle, row));
+    EXPECT_TRUE(outlined.ink(left + 1, row));
+    EXPECT_TRUE(outlined.ink(right - 1, row));
+    int inkFilled = 0, inkOutlined = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            inkFilled += filled.ink(x, y);
+            inkOutlined += outlined.ink(x, y);
+        }
+    }
+    EXPECT_GT(inkOutlined, inkFilled / 5);
+    EXPECT_LT(inkOutlined, inkFilled);
+    const std::string stem = "outlined-text";
+    ASSERT_TRUE(outlined.image->WritePNG((out / (stem + ".png")).string()));
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(outlined.image->WritePNG((goldens / (stem + ".png")).string()));
+    } else {
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(goldens / (stem + ".png"));
+        ASSERT_GT(expected.width, 0) << "no golden " << stem << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts
+            = RasterCompare::Compare(RasterCompare::FromContext(*outlined.image), expected, out / (stem + "-diff.png"));
+        EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / (stem + ".png"));
+    }
 }
 
 // Hostile lengths draw nothing wrong and end: NaN, negative and 10^9

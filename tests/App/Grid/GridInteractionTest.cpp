@@ -162,6 +162,17 @@ TEST(GridSelection, ScrollToRangeMovesOnlyForTheTopLeftCell)
     EXPECT_DOUBLE_EQ(grid.view->GetContentOffset().x, 5);
     EXPECT_DOUBLE_EQ(grid.view->GetContentOffset().y, 7);
 
+    // A cell partly under the headers comes out from under them: A1 with
+    // the sheet scrolled a little, and a cell whose left edge is hidden.
+    grid.view->SetContentOffset({ 29, 7 });
+    grid.view->scrollToRange(RegionMake(0, 0, 1, 1, false, false));
+    EXPECT_DOUBLE_EQ(grid.view->GetContentOffset().x, 0);
+    EXPECT_DOUBLE_EQ(grid.view->GetContentOffset().y, 0);
+    const double hw = grid.view->getHeaderColumnWidth();
+    grid.view->SetContentOffset({ grid.view->XFromCol(3) - hw + 10, 0 });
+    grid.view->scrollToRange(RegionMake(0, 3, 1, 1, false, false));
+    EXPECT_DOUBLE_EQ(grid.view->XFromCol(3) - grid.view->GetContentOffset().x, hw);
+
     GridFixture tall;
     tall.view->setFrame({ 0, 0, 768, 1000 });
     tall.view->setKeyboardHeight(300);

@@ -16,6 +16,7 @@
 #include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/Print/UIPrintPanel.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIPopoverController.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UISegmentedControl.h"
 
@@ -530,6 +531,10 @@ TEST(SheetSort, TheWholeSheetNarrowsBothWays)
     EXPECT_EQ(empty.rowExtent, 1);
     EXPECT_EQ(empty.col, 7);
     EXPECT_FALSE(empty.colSelected);
+    // The panel's popover goes with the test, as a later one expects none.
+    f.editor->dismissExistingPopovers();
+    f.harness.advance(0.5);
+    EXPECT_TRUE(UIPopoverController::visiblePopovers().empty());
 }
 
 TEST(SheetSort, PhonePushesThePanelWithoutACancelTarget)

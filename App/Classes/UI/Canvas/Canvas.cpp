@@ -182,9 +182,12 @@ void Paint::drawTextWithOutlineAndShadow(
         m_color = color;
         baseline -= shift;
     }
-    // Outlined glyphs are drawn filled: the text layer gives no glyph outline
-    // path to stroke.
-    canvas.drawText(part, x, baseline, *this);
+    // Outlined glyphs: their outlines stroked a twentieth of the line
+    // height wide (at least a unit), hollow inside.
+    if (flags & 1)
+        canvas.drawTextOutline(part, x, baseline, *this, std::max(1.0, double(descent() - ascent()) / 20));
+    else
+        canvas.drawText(part, x, baseline, *this);
     m_textAlign = align;
 }
 
@@ -572,6 +575,17 @@ void Canvas::drawCircle(double cx, double cy, double radius, const Paint& paint)
 
 void Canvas::drawText(std::u16string_view text, double x, double baseline, const Paint& paint)
 {
+    drawGlyphs(text, x, baseline, paint, 0);
+}
+
+void Canvas::drawTextOutline(std::u16string_view text, double x, double baseline, const Paint& paint, double width)
+{
+    if (width > 0 && std::isfinite(width))
+        drawGlyphs(text, x, baseline, paint, width);
+}
+
+void Canvas::drawGlyphs(std::u16string_view text, double x, double baseline, const Paint& paint, double outline)
+{
     if (!m_context || text.empty() || !std::isfinite(x) || !std::isfinite(baseline))
         return;
     if (paint.textAlign() == Paint::kAlignCenter)
@@ -581,9 +595,19 @@ void Canvas::drawText(std::u16string_view text, double x, double baseline, const
     save();
     SetupContextFromPaint(paint);
     record(CanvasRecord::kText, x, baseline, x + paint.measureText(text), baseline, paint, text);
-    // The glyphs are filled with the paint's colour whatever its type.
-    m_context->SetFillColor(paint.cgColor());
-    StringDrawing::DrawAtBaseline(*m_context, paint.font(), text, { x, baseline });
+    // The glyphs take the paint's colour whatever its type: filled, or
+    // their outlines stroked.
+    if (outline > 0) {
+        m_context->SetStrokeColor(paint.cgColor());
+        m_context->SetLineWidth(outline);
+        m_context->SetLineDash(0, nullptr, 0);
+        m_context->BeginPath();
+        StringDrawing::AddOutlineAtBaseline(*m_context, paint.font(), text, { x, baseline });
+        m_context->StrokePath();
+    } else {
+        m_context->SetFillColor(paint.cgColor());
+        StringDrawing::DrawAtBaseline(*m_context, paint.font(), text, { x, baseline });
+    }
     restore();
 }
 

@@ -273,6 +273,9 @@ public:
     void drawPath(const PaintPath& path, const Paint& paint);
     void drawCircle(double cx, double cy, double radius, const Paint& paint);
     void drawText(std::u16string_view text, double x, double baseline, const Paint& paint);
+    // The glyphs' outlines stroked width wide in the paint's colour, their
+    // insides left as they were (outlined text).
+    void drawTextOutline(std::u16string_view text, double x, double baseline, const Paint& paint, double width);
     // The part source of the image (pixels, top-left origin) scaled into
     // destination, upright; a source outside the image or empty draws
     // nothing.
@@ -286,6 +289,9 @@ private:
     void record(CanvasRecord::Kind kind, double a, double b, double c, double d, const Paint& paint,
         std::u16string_view text = {});
     void setDash(const std::vector<double>& lengths, double phase);
+    // The text placed by the paint's alignment, filled, or with outline > 0
+    // its glyphs' outlines stroked that wide.
+    void drawGlyphs(std::u16string_view text, double x, double baseline, const Paint& paint, double outline);
 
     RefPtr<GraphicsContext> m_context;
     std::vector<CanvasRecord>* m_records = nullptr;

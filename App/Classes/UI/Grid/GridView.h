@@ -88,6 +88,9 @@ public:
     static constexpr double kHeaderColumnTextUnits = 22.0;
     static constexpr double kHeaderRowTextUnits = 14.0;
     // The sheet's bounds: no mapping, count or range goes past them.
+    // How far outside its cell the widest border line reaches, in text
+    // units: a page shows that much past its first column and row.
+    static constexpr double kPrintBorderReach = 2;
     static constexpr int32_t kMaxColumns = 16384;
     static constexpr int32_t kMaxRows = 1048576;
     // The display type of a cell formatted as text.

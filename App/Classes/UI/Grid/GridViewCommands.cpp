@@ -308,6 +308,8 @@ void GridView::showMenuAtSelectedRange()
     UIMenuController& menu = UIMenuController::sharedMenuController();
     menu.setTargetRect(rectFromRegion(m_selectedRegion), this);
     menu.setMenuVisible(true, true);
+    // Drawn over the window, as a person sees it.
+    menu.showCallout();
 }
 
 void GridView::hideMenu()

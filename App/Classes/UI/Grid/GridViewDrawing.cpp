@@ -300,6 +300,16 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
                 endRow = std::min(endRow, std::clamp(sheet->GetRowCount(), 1, kMaxRows));
             }
         }
+        // A border on the first column's left or the first row's top is
+        // drawn just outside the cell, where the window's header edge is:
+        // the page, which has no headers, shows it.
+        if (m_renderingForPrint) {
+            const double edge = kPrintBorderReach * PixelsPerTextUnit();
+            if (clipLeft <= rect.x + p.headerWidth)
+                clipLeft -= edge;
+            if (clipTop <= rect.y + p.headerHeight)
+                clipTop -= edge;
+        }
         canvas.save();
         canvas.clipRect(clipLeft, clipTop, clipRight, clipBottom);
         canvas.translate(dx, dy);

@@ -155,14 +155,16 @@ void GridView::scrollToRange(const Region& region)
     const GraphicsRect f = frame();
     const double hw = getHeaderColumnWidth(), hh = getHeaderRowHeight();
     GraphicsPoint o = GetContentOffset();
+    // x and y count the headers in: a cell whose corner lies under them is
+    // partly hidden and brought out.
     if (x > o.x + f.width - hw)
         SetContentOffset({ std::max(0.0, x - f.width + sheet->GetColWidth(col)), o.y });
-    else if (x <= o.x)
+    else if (x < o.x + hw)
         SetContentOffset({ std::max(x, 0.0) - hw, o.y });
     o = GetContentOffset();
     if (y > o.y + f.height - hh - k)
         SetContentOffset({ o.x, std::max(0.0, y - (f.height - k) + sheet->GetRowHeight(row)) });
-    else if (y <= o.y)
+    else if (y < o.y + hh)
         SetContentOffset({ o.x, std::max(y, 0.0) - hh });
     redraw();
 }
