@@ -214,6 +214,11 @@ void CALayer::setShowsAnimations(bool on)
     ShowsAnimations() = on;
 }
 
+bool CALayer::showsAnimations()
+{
+    return ShowsAnimations();
+}
+
 bool CALayer::animationsInFlight()
 {
     return CurrentFlights().any;
@@ -314,8 +319,14 @@ void CALayer::setOpacity(double opacity)
 {
     if (!Finite(opacity))
         return;
+    const double to = Clamp01(opacity);
+    if (UIView::animateInCurrentBlock(*this, "opacity", presentationValueForKeyPath("opacity"), to)) {
+        m_opacity = to;
+        changed();
+        return;
+    }
     noteChange();
-    m_opacity = Clamp01(opacity);
+    m_opacity = to;
 }
 
 void CALayer::setHidden(bool hidden)

@@ -168,8 +168,8 @@ TEST(TransitionTable, PartEdgeCases)
         float duration;
     } cases[] = {
         { "fade thru black, speed 2", Record(2, 0, 2, 0, true), "FadeTransition", 0x220, 0x200, 0.7f },
-        { "push leftwards, horizontal", Record(3, 0x1, 1, 0, false, true), "PushTransition", 0x14, 0xFFFFFFFF, 1 },
-        { "cover up-left", Record(13, 0x3), "CoverTransition", 0x2C, 0xFFFFFFFF, 1 },
+        { "push leftwards, horizontal", Record(3, 0x1, 1, 0, false, true), "PushTransition", 0x14, 0x4, 1 },
+        { "cover up-left", Record(13, 0x3), "CoverTransition", 0x2C, 0x24C, 1 },
         { "plus", Record(10), "ShapeTransition", 0x3000020, 0x3000000, 1 },
         { "circle", Record(9), "ShapeTransition", 0x20, 0, 1 },
         { "effect 0", Record(0), "CutTransition", 0x20, 0x800, 1 },
@@ -180,7 +180,7 @@ TEST(TransitionTable, PartEdgeCases)
         { "split out horizontal", Record(5, 0x40, 1, 0, false, true), "SplitTransition", 0x90, 0x90, 1 },
         { "diamond in", Record(11, 0x20), "ShapeTransition", 0x2000060, 0x2000040, 1 },
         { "glitter hexagons", Record(22), "GlitterTransition", 0x1000020, 0xFFFFFFFF, 1 },
-        { "clock", Record(18), "ClockTransition", 0x20020, 0xFFFFFFFF, 1 },
+        { "clock", Record(18), "ClockTransition", 0x20020, 0, 1 },
         { "wheel reversed", Record(19), "FadeTransition", 0x40020, 0, 1 },
         { "wedge", Record(46), "FadeTransition", 0x60020, 0, 1 },
         { "bounce", Record(1, 0, 1, 0, false, false, true), "CutTransition", 0x120, 0x800, 1 },
@@ -243,8 +243,8 @@ TEST(TransitionTable, ClassOptionsAndMenus)
     EXPECT_EQ(ShapeTransition::optionsArray()[7], (std::pair<uint32_t, std::string>(0x3000080, "!Plus Out!")));
     // Not listed, or listed and not built: no transition.
     EXPECT_FALSE(BuiltinTransition::transitionWithClassName("Bogus", nullptr, nullptr, nullptr, nullptr, 0, 0, 1, 1));
-    EXPECT_FALSE(
-        BuiltinTransition::transitionWithClassName("CubeTransition", nullptr, nullptr, nullptr, nullptr, 0, 0, 1, 1));
+    EXPECT_FALSE(BuiltinTransition::transitionWithClassName(
+        "GlitterTransition", nullptr, nullptr, nullptr, nullptr, 0, 0, 1, 1));
 }
 
 // ---- Geometry, as the Parts give it (the wipe's vertical sign its own) ----
