@@ -254,7 +254,7 @@ void CALayer::setTransform(const CATransform3D& transform)
     // Inside a shown animation block a 4x4 change runs as a property
     // animation (interpolated by decomposition); an affine one blends as
     // the block's frame does.
-    if (!transform.IsAffine() || !m_transform3D.IsAffine()) {
+    if (!transform.IsPlanar() || !m_transform3D.IsPlanar()) {
         if (UIView::animateInCurrentBlock(*this, "transform", presentationValueForKeyPath("transform"), transform)) {
             m_transform3D = transform;
             m_transform = transform.Affine();
