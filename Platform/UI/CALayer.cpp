@@ -319,14 +319,8 @@ void CALayer::setOpacity(double opacity)
 {
     if (!Finite(opacity))
         return;
-    const double to = Clamp01(opacity);
-    if (UIView::animateInCurrentBlock(*this, "opacity", presentationValueForKeyPath("opacity"), to)) {
-        m_opacity = to;
-        changed();
-        return;
-    }
     noteChange();
-    m_opacity = to;
+    m_opacity = Clamp01(opacity);
 }
 
 void CALayer::setHidden(bool hidden)

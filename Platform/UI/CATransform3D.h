@@ -45,8 +45,8 @@ struct CATransform3D {
     // there is no perspective (FromAffine of its Affine gives it back).
     bool IsPlanar() const
     {
-        return m13 == 0 && m23 == 0 && m31 == 0 && m32 == 0 && m33 == 1 && m34 == 0 && m43 == 0 && m14 == 0
-            && m24 == 0 && m44 == 1;
+        return m13 == 0 && m23 == 0 && m31 == 0 && m32 == 0 && m33 == 1 && m34 == 0 && m43 == 0 && m14 == 0 && m24 == 0
+            && m44 == 1;
     }
     // The 2-D view: what the matrix does to points of the plane z = 0,
     // dropping z (exact when IsAffine).

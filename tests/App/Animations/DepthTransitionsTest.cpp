@@ -792,39 +792,39 @@ TEST_F(DepthTest, CheckerboardFacesAtTheirTurn)
     const double start = CACurrentMediaTime(), d = board.cellDuration();
     UIImageView& front = *board.views()[0];
     UIImageView& back = *board.views()[1];
-    UIView& frontShadow = *front.subviews().front();
-    UIView& backShadow = *back.subviews().front();
+    // The front's shadow darkens from 0 to 0.9 as it turns away, the back's
+    // lightens from 0.9 to 0 as it comes round; the back is hidden until it
+    // faces the viewer, the front once it no longer does.
     struct Sample {
         double at;
-        double frontShadow, backShadow;
-        bool frontFacing, backFacing;
-    } samples[] = { { 0, 0, 0.9, true, false }, { 0.25, 0.225, 0.675, true, false },
-        { 0.75, 0.675, 0.225, false, true }, { 1, 0.9, 0, false, true } };
+        bool frontFacing;
+        double shadow; // of the face that shows
+    } samples[] = { { 0, true, 0 }, { 0.25, true, 0.225 }, { 0.75, false, 0.225 }, { 0.999, false, 0 } };
+    double now = start;
     for (const Sample& s : samples) {
         SCOPED_TRACE(s.at);
-        const double at = start + std::min(s.at, 0.999) * d;
-        auto alpha = [at](UIView& v) { return *v.layer().presentationValueForKeyPath("opacity", at).As<double>(); };
-        EXPECT_NEAR(alpha(frontShadow), s.frontShadow, 1e-3);
-        EXPECT_NEAR(alpha(backShadow), s.backShadow, 1e-3);
-        // Facing the viewer: the turned layer's normal towards +z.
+        const double at = start + s.at * d;
+        harness.advance(at - now);
+        now = at;
         auto facing = [at](UIView& v) {
             const CATransform3D m = *v.layer().presentationValueForKeyPath("transform", at).As<CATransform3D>();
             return m.m33 > 0;
         };
         EXPECT_EQ(facing(front), s.frontFacing);
-        EXPECT_EQ(facing(back), s.backFacing);
+        EXPECT_EQ(facing(back), !s.frontFacing);
+        // The first cell's centre: the picture under the shadow.
+        const GraphicsPixel p = pixel(73, 77);
+        const double shown = 255 * (1 - s.shadow);
+        EXPECT_NEAR(s.frontFacing ? p.red : p.blue, shown, 6);
+        EXPECT_NEAR(s.frontFacing ? p.blue : p.red, 0, 6);
     }
-    // Drawn: the first cell red at the start, the back (blue) once turned;
-    // a cell of a later column still red then.
-    const GraphicsPixel red = pixel(70, 70);
-    EXPECT_EQ(red.red, 255);
-    EXPECT_EQ(red.blue, 0);
-    harness.advance(d + 0.02);
-    const GraphicsPixel turned = pixel(70, 70);
-    EXPECT_EQ(turned.blue, 255);
-    EXPECT_EQ(turned.red, 0);
+    // A cell of a later column has not turned yet.
     const GraphicsPixel later = pixel(1000, 70);
     EXPECT_GT(later.red, 100);
+    harness.advance(d);
+    const GraphicsPixel turned = pixel(73, 77);
+    EXPECT_EQ(turned.blue, 255);
+    EXPECT_EQ(turned.red, 0);
     t->stop();
     CALayer::setShowsAnimations(false);
     setRandomSource(nullptr);

@@ -629,6 +629,36 @@ TEST_F(PlayerTest, TwoFadesAtOnceThroughTheRelay)
     EXPECT_EQ(TransitionEffectWeakDelegate::sharedInstance().heldCount(), 0u);
 }
 
+TEST_F(PlayerTest, DepthTransitionsOnBothDisplaysReportOnceEach)
+{
+    // A box through the relay on the device, a checkerboard (its own count)
+    // and a clock (its rotation's stop) on the external display.
+    for (int32_t outsideEffect : { 16, 18 }) {
+        SCOPED_TRACE(outsideEffect);
+        reports.clear();
+        setTransition(*slides[1], 32, 500);
+        RefPtr<BuiltinTransition> device = player->runTransitionFromImage(
+            Solid(kRed, W, H), slides[0].get(), Solid(kBlue, W, H), *slides[1], *slideView);
+        setTransition(*slides[1], outsideEffect, 500);
+        RefPtr<BuiltinTransition> outside = player->runTransitionFromImage(
+            Solid(kRed, W, H), slides[0].get(), Solid(kBlue, W, H), *slides[1], *externalView, true);
+        ASSERT_TRUE(device && outside);
+        EXPECT_STREQ(device->className(), "BoxTransition");
+        harness.advance(0.55);
+        ASSERT_GE(reports.size(), 1u);
+        EXPECT_EQ(reports[0].name, "BoxTransition");
+        EXPECT_FALSE(reports[0].external);
+        // The checkerboard's last cell may end up to 3/4 of its duration late.
+        harness.advance(0.5);
+        ASSERT_EQ(reports.size(), 2u);
+        EXPECT_TRUE(reports[1].external);
+        EXPECT_TRUE(reports[0].finished && reports[1].finished);
+        player->stopTransitions();
+        player->stopTransitions();
+        EXPECT_EQ(reports.size(), 2u);
+    }
+}
+
 TEST_F(PlayerTest, TapStopsOneAndTheNextRunsItsFullLength)
 {
     setTransition(*slides[1], 2, 800);
