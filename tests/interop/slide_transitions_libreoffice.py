@@ -92,8 +92,9 @@ KINDS = [
     ("circle", "ellipseWipe", "circle", "", "", "medium", "1s", (9, 0, False, False)),
     ("diamond", "irisWipe", "diamond", "", "", "medium", "", (11, 0, False, False)),
     ("plus", "fourBoxWipe", "cornersOut", "", "", "medium", "", (10, 0, False, False)),
-    ("box out", "irisWipe", "rectangle", "", "", "medium", "", None),
-    ("box in", "irisWipe", "rectangle", "reverse", "", "medium", "", None),
+    # Read as a zoom from PPTX, as the box from PPT: either runs.
+    ("box out", "irisWipe", "rectangle", "", "", "medium", "", ("built", None)),
+    ("box in", "irisWipe", "rectangle", "reverse", "", "medium", "", ("built", None)),
     # The families whose classes are built since: the class the table names,
     # running (its options are the depth transitions' checks').
     ("push", "pushWipe", "fromLeft", "", "", "medium", "", ("built", "PushTransition")),
@@ -241,8 +242,8 @@ def check_reading(kelmo, path, what, tally, differences):
         kind[1] += 1
         no_effect = False
         if isinstance(expect, tuple) and expect[0] == "built":
-            ok = built and name == expect[1]
-            reason = f"{'' if built else 'none '}{name} (want {expect[1]} running)"
+            ok = built and (expect[1] is None or name == expect[1])
+            reason = f"{'' if built else 'none '}{name} (want {expect[1] or 'a class'} running)"
         elif expect is None or isinstance(expect, str) and expect != NO_EFFECT:
             # Not built yet: the slide changes at once.
             ok = not built and (expect is None or name == expect)
