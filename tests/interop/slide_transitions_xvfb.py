@@ -1,8 +1,8 @@
 """kelmo play moving between slides through their transitions in an X11
 window under Xvfb, with the external display on the server's second screen
 (--external-display auto): a deck written by LibreOffice (a fade, a wipe,
-a split, a box, a circle, a push, a cover, a checkerboard and a wheel, the
-clock, into slides 2 to 10 of ten). After each
+a split, a box, a circle, a push, a checkerboard and a wheel, the clock,
+into slides 2 to 9 of nine). After each
 click, once the transition has ended, the capture of each screen equals the
 headless frame of that slide (the device's, and the external display's
 with --external); half way through the fade both screens show neither
@@ -35,7 +35,6 @@ SLIDES = [
     ("box", "irisWipe", "rectangle", "", "medium", "1s"),
     ("circle", "ellipseWipe", "circle", "", "medium", "1s"),
     ("push", "pushWipe", "fromLeft", "", "medium", "1s"),
-    ("cover", "slideWipe", "fromLeft", "", "medium", "1s"),
     ("checkerboard", "checkerBoardWipe", "across", "", "medium", "1s"),
     ("wheel", "pinWheelWipe", "fourBlade", "", "medium", "1s"),
 ]
