@@ -52,15 +52,16 @@ struct Fixture {
         }
         big.close();
         const char* shared = std::getenv("KELMO_SHARED_DIR");
-        const std::string source = std::string(shared && *shared ? shared : "../shared")
-            + "/corpus/generated/gen-docx-pydocx-sections.docx";
+        const std::string source
+            = std::string(shared && *shared ? shared : "../shared") + "/corpus/generated/gen-docx-pydocx-sections.docx";
         const std::string script = "import zipfile,shutil,os,sys\n"
                                    "shutil.copyfile(sys.argv[1], sys.argv[2])\n"
                                    "z=zipfile.ZipFile(sys.argv[2],'a',zipfile.ZIP_STORED)\n"
                                    "z.writestr('word/media/bench.bin', os.urandom(50<<20))\n"
                                    "z.close()\n";
         std::ofstream(root + "/make.py") << script;
-        std::string command = "/usr/bin/python3 '" + root + "/make.py' '" + source + "' '" + root + "/Documents/Big.docx'";
+        std::string command
+            = "/usr/bin/python3 '" + root + "/make.py' '" + source + "' '" + root + "/Documents/Big.docx'";
         if (std::system(command.c_str()) != 0)
             std::fprintf(stderr, "files_bench: the 50 MB DOCX could not be made\n");
     }
@@ -117,8 +118,8 @@ void BM_CpPeer(benchmark::State& state)
 {
     const std::string& root = Shared().root;
     // Written and flushed as the container's write is (fsync before rename).
-    std::string command = "cp '" + root + "/Documents/big.bin' '" + root + "/Documents/cp.bin' && sync '" + root
-        + "/Documents/cp.bin'";
+    std::string command
+        = "cp '" + root + "/Documents/big.bin' '" + root + "/Documents/cp.bin' && sync '" + root + "/Documents/cp.bin'";
     for (auto _ : state)
         benchmark::DoNotOptimize(std::system(command.c_str()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBigBytes));
@@ -223,8 +224,8 @@ void BM_SettingsFirstReadAtCap(benchmark::State& state)
     std::ofstream(root + "/big-settings.xml", std::ios::binary) << text;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::copy_file(root + "/big-settings.xml", root + "/settings.xml",
-            std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(
+            root + "/big-settings.xml", root + "/settings.xml", std::filesystem::copy_options::overwrite_existing);
         VeskFileManager manager(root);
         state.ResumeTiming();
         benchmark::DoNotOptimize(manager.getIntegerSetting(*String::Create(u"k7")));
@@ -241,4 +242,3 @@ void BM_SettingsFirstReadXmllintPeer(benchmark::State& state)
 BENCHMARK(BM_SettingsFirstReadXmllintPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-

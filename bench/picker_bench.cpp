@@ -113,8 +113,8 @@ void BM_PickerThumbnails(benchmark::State& state)
         fixture.harness.advance(0.5);
     }
     state.counters["pictures"] = double(decoded);
-    state.counters["ms_per_picture"] = benchmark::Counter(
-        double(decoded) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_picture"]
+        = benchmark::Counter(double(decoded) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["cache_MB"] = double(cachedMost) * UIImagePickerController::kThumbnailPixels
         * UIImagePickerController::kThumbnailPixels * 4 / (1 << 20);
 }

@@ -200,7 +200,7 @@ void BM_OpenToFirstFrame(benchmark::State& state)
         const bool read = ::read(pipeEnds[0], &report, sizeof report) == ssize_t(sizeof report);
         ::close(pipeEnds[0]);
         int status = 0;
-        struct rusage usage {};
+        struct rusage usage { };
         ::wait4(child, &status, 0, &usage);
         if (!read || !report.loaded) {
             state.SkipWithError("the workbook did not open: make it with bench/gen_sheet_editor_book.py");
@@ -239,7 +239,7 @@ void BM_ConvertFirstScreen(benchmark::State& state)
             return;
         }
         int status = 0;
-        struct rusage usage {};
+        struct rusage usage { };
         ::wait4(child, &status, 0, &usage);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -41,7 +41,7 @@ struct Fixture {
     std::vector<std::string> hostPaths;
     Fixture()
     {
-        SetContainerLogSink([](const std::string&) { });
+        SetContainerLogSink([](const std::string&) {});
         std::filesystem::remove_all(root);
         ContainerError error;
         container = SecureContainer::Open(root, loop, &error);
@@ -107,8 +107,8 @@ BENCHMARK(BM_SetupDefaultDateTimeFormat)->Unit(benchmark::kMicrosecond);
 
 void BM_IcuFormattersOfTheFourStyles(benchmark::State& state)
 {
-    const UDateFormatStyle styles[4][2] = { { UDAT_NONE, UDAT_SHORT }, { UDAT_NONE, UDAT_FULL },
-        { UDAT_SHORT, UDAT_NONE }, { UDAT_LONG, UDAT_NONE } };
+    const UDateFormatStyle styles[4][2]
+        = { { UDAT_NONE, UDAT_SHORT }, { UDAT_NONE, UDAT_FULL }, { UDAT_SHORT, UDAT_NONE }, { UDAT_LONG, UDAT_NONE } };
     for (auto _ : state) {
         for (const auto& style : styles) {
             UErrorCode status = U_ZERO_ERROR;
@@ -135,9 +135,9 @@ const std::string& JsonDocument()
         size_t written = 1;
         for (long i = 0; written < size_t(50) * 1000 * 1000; ++i) {
             std::string record = (i ? "," : "") + std::string("{\"id\":") + std::to_string(i)
-                + ",\"name\":\"record \\\"" + std::to_string(i) + "\\\" caf\u00e9 \\u20ac\\n\",\"score\":"
-                + std::to_string(double(i) * 0.125) + ",\"ok\":" + (i % 2 ? "true" : "false")
-                + ",\"note\":null,\"values\":[1,2.5,-3,4e10,[\"x\",\"y\"]]}";
+                + ",\"name\":\"record \\\"" + std::to_string(i)
+                + "\\\" caf\u00e9 \\u20ac\\n\",\"score\":" + std::to_string(double(i) * 0.125)
+                + ",\"ok\":" + (i % 2 ? "true" : "false") + ",\"note\":null,\"values\":[1,2.5,-3,4e10,[\"x\",\"y\"]]}";
             out << record;
             written += record.size();
         }

@@ -14,6 +14,8 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIView.h"
 
+#include "TransitionBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -26,17 +28,12 @@ namespace {
 
 GraphicsSize Size(const benchmark::State& state)
 {
-    return state.range(0) == 0 ? GraphicsSize { 1024, 768 } : GraphicsSize { 1920, 1080 };
+    return bench::TransitionSize(state);
 }
 
 Ref<UIImage> Picture(GraphicsSize size, GraphicsColor colour)
 {
-    RefPtr<GraphicsContext> c = GraphicsContext::CreateImageContext(size, 1);
-    c->SetFillColor(colour);
-    c->FillRect({ 0, 0, size.width, size.height });
-    c->SetFillColor({ 1, 1, 1, 1 });
-    c->FillRect({ size.width * 0.2, size.height * 0.2, size.width * 0.3, size.height * 0.3 });
-    return UIImage::Create(c->CreateImageSnapshot().releaseNonNull());
+    return bench::SlidePicture(size, colour);
 }
 
 struct Run {
@@ -94,20 +91,7 @@ void BM_PlusFrame(benchmark::State& state)
 // The floor: the two pictures blitted whole, the upper one at half alpha.
 void BM_CairoTwoPictures(benchmark::State& state)
 {
-    const GraphicsSize size = Size(state);
-    Ref<UIImage> a = Picture(size, { 0.8, 0.2, 0.2, 1 }), b = Picture(size, { 0.2, 0.3, 0.8, 1 });
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(size.width), int(size.height));
-    for (auto _ : state) {
-        cairo_t* cr = cairo_create(target);
-        cairo_set_source_surface(cr, a->GetCGImage().GetSurface(), 0, 0);
-        cairo_paint(cr);
-        cairo_set_source_surface(cr, b->GetCGImage().GetSurface(), 0, 0);
-        cairo_paint_with_alpha(cr, 0.5);
-        cairo_destroy(cr);
-        cairo_surface_flush(target);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(target)[0]);
-    }
-    cairo_surface_destroy(target);
+    bench::CairoTwoPicturesFloor(state);
 }
 
 void BM_CircleStart(benchmark::State& state)

@@ -214,6 +214,11 @@ void CALayer::setShowsAnimations(bool on)
     ShowsAnimations() = on;
 }
 
+bool CALayer::showsAnimations()
+{
+    return ShowsAnimations();
+}
+
 bool CALayer::animationsInFlight()
 {
     return CurrentFlights().any;

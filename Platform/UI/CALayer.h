@@ -195,6 +195,7 @@ public:
     // Whether renders show animation blocks in flight (a window back end
     // turns it on); headless, blocks change their values at once.
     static void setShowsAnimations(bool on);
+    static bool showsAnimations();
     // Whether the last render drew a layer still moving.
     static bool animationsInFlight();
     // The box, in the device pixels of the context the last render began

@@ -6,6 +6,7 @@
 
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UILimits.h"
+#include "Platform/UI/UIView.h"
 
 #include <cairo.h>
 #include <pixman.h>
@@ -250,6 +251,17 @@ void CALayer::setTransform(const CATransform3D& transform)
 {
     if (!transform.IsFinite())
         return;
+    // Inside a shown animation block a 4x4 change runs as a property
+    // animation (interpolated by decomposition); an affine one blends as
+    // the block's frame does.
+    if (!transform.IsPlanar() || !m_transform3D.IsPlanar()) {
+        if (UIView::animateInCurrentBlock(*this, "transform", presentationValueForKeyPath("transform"), transform)) {
+            m_transform3D = transform;
+            m_transform = transform.Affine();
+            changed();
+            return;
+        }
+    }
     noteChange();
     m_transform3D = transform;
     m_transform = transform.Affine();

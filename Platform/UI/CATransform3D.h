@@ -41,6 +41,13 @@ struct CATransform3D {
     bool IsIdentity() const { return *this == CATransform3D(); }
     // Whether the matrix maps the plane z = 0 by an affine map of x and y.
     bool IsAffine() const;
+    // A transform of the plane alone: nothing moves in or out of it and
+    // there is no perspective (FromAffine of its Affine gives it back).
+    bool IsPlanar() const
+    {
+        return m13 == 0 && m23 == 0 && m31 == 0 && m32 == 0 && m33 == 1 && m34 == 0 && m43 == 0 && m14 == 0 && m24 == 0
+            && m44 == 1;
+    }
     // The 2-D view: what the matrix does to points of the plane z = 0,
     // dropping z (exact when IsAffine).
     GraphicsTransform Affine() const;

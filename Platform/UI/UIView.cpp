@@ -385,7 +385,50 @@ UIViewController* UIView::viewController() const
 
 namespace {
 
+// The property animations a block added, and the block's end once they
+// have all stopped.
+class BlockAnimations final : public CAAnimationDelegate {
+public:
+    static Ref<BlockAnimations> Create() { return adoptRef(new BlockAnimations()); }
+    void added() { ++m_pending; }
+    bool any() const { return m_any || m_pending > 0; }
+    // The block's end, told when the last animation stops (at once when
+    // they all stopped before the commit).
+    void commit(std::function<void(bool)> finish)
+    {
+        m_finish = std::move(finish);
+        m_committed = true;
+        endIfDone();
+    }
+    void animationDidStop(CAAnimation&, bool finished) override
+    {
+        m_any = true;
+        m_finished = m_finished && finished;
+        if (m_pending > 0)
+            --m_pending;
+        endIfDone();
+    }
+
+private:
+    BlockAnimations() = default;
+    void endIfDone()
+    {
+        if (!m_committed || m_pending > 0 || !m_finish)
+            return;
+        Ref<BlockAnimations> protect(*this);
+        std::function<void(bool)> finish = std::move(m_finish);
+        m_finish = nullptr;
+        finish(m_finished);
+    }
+    int m_pending = 0;
+    bool m_any = false;
+    bool m_finished = true;
+    bool m_committed = false;
+    std::function<void(bool)> m_finish;
+};
+
 struct AnimationBlock {
+    RefPtr<BlockAnimations> animations;
     std::string identifier;
     RefPtr<Object> context;
     double duration = 0.2;
@@ -447,6 +490,27 @@ void UIView::setAnimationDidStop(std::function<void(const std::string&, bool)> h
         Blocks().back().didStop = std::move(handler);
 }
 
+bool UIView::animateInCurrentBlock(CALayer& layer, const std::string& keyPath, const CAValue& from, const CAValue& to)
+{
+    if (Blocks().empty() || !CALayer::showsAnimations() || from.IsNone() || !from.IsFinite() || !to.IsFinite())
+        return false;
+    AnimationBlock& block = Blocks().back();
+    if (!(block.duration > 0))
+        return false;
+    if (!block.animations)
+        block.animations = BlockAnimations::Create();
+    Ref<CABasicAnimation> animation = CABasicAnimation::animationWithKeyPath(keyPath);
+    animation->setFromValue(from);
+    animation->setToValue(to);
+    animation->setDuration(block.duration);
+    animation->setBeginTime(CACurrentMediaTime() + block.delay);
+    animation->setFillMode(CAFillMode::kBackwards);
+    animation->setDelegate(block.animations);
+    block.animations->added();
+    layer.addAnimation(*animation);
+    return true;
+}
+
 bool UIView::isInAnimationBlock()
 {
     return !Blocks().empty();
@@ -468,14 +532,21 @@ void UIView::commitAnimations()
     AnimationBlock block = std::move(Blocks().back());
     Blocks().pop_back();
     const double total = block.delay + block.duration;
-    auto finish = [block = std::move(block)]() {
+    RefPtr<BlockAnimations> animations = block.animations;
+    block.animations = nullptr;
+    auto tell = [block = std::move(block)](bool finished) {
         if (block.delegate)
-            block.delegate->animationDidStop(block.identifier, true, block.context.get());
+            block.delegate->animationDidStop(block.identifier, finished, block.context.get());
         if (block.didStop)
-            block.didStop(block.identifier, true);
+            block.didStop(block.identifier, finished);
         if (block.completion)
-            block.completion(true);
+            block.completion(finished);
     };
+    if (animations && animations->any()) {
+        animations->commit(std::move(tell));
+        return;
+    }
+    auto finish = [tell = std::move(tell)]() { tell(true); };
     if (total > 0) {
         UIApplication::runLoop().ScheduleTimer(total, false, [finish](Timer&) { finish(); });
     } else {

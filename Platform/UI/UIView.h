@@ -214,6 +214,16 @@ public:
     static void animateWithDuration(double duration, double delay, const std::function<void()>& animations,
         std::function<void(bool)> completion = nullptr);
     static bool isInAnimationBlock();
+    // Inside a block of some duration while renders show blocks in flight
+    // (CALayer::setShowsAnimations): the change of layer's value at keyPath
+    // (a 4x4 transform leaving the plane; frame, alpha and a planar
+    // transform blend as the block's flight)
+    // runs as a property animation from `from`, with the block's delay
+    // (showing `from` until it begins) and duration, and the block's
+    // did-stop waits for it, finished only when every such animation ran
+    // to its end. False (nothing added) otherwise.
+    static bool animateInCurrentBlock(
+        CALayer& layer, const std::string& keyPath, const CAValue& from, const CAValue& to);
     // The innermost open block's delay and duration; false outside blocks.
     static bool currentAnimationTiming(double& delay, double& duration);
 

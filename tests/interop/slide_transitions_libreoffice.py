@@ -25,6 +25,10 @@
    PDF through pdftoppm) within the deck's slide tolerance (how far our
    pictures of its slides lie from LibreOffice's); the frame at the end is
    the incoming slide, ours and LibreOffice's.
+4. The depth transitions LibreOffice writes (push, cover, uncover,
+   checkerboard, wheel): the frame after each report is the incoming slide
+   (ours by the edge rule, LibreOffice's within the slide tolerance), and
+   the frame at 0 the outgoing one where the first key frame shows it.
 
 Usage: slide_transitions_libreoffice.py KELMO WORK_DIR SHARED_DIR
 """
@@ -88,18 +92,21 @@ KINDS = [
     ("circle", "ellipseWipe", "circle", "", "", "medium", "1s", (9, 0, False, False)),
     ("diamond", "irisWipe", "diamond", "", "", "medium", "", (11, 0, False, False)),
     ("plus", "fourBoxWipe", "cornersOut", "", "", "medium", "", (10, 0, False, False)),
-    ("box out", "irisWipe", "rectangle", "", "", "medium", "", None),
-    ("box in", "irisWipe", "rectangle", "reverse", "", "medium", "", None),
+    # Read as a zoom from PPTX, as the box from PPT: either runs.
+    ("box out", "irisWipe", "rectangle", "", "", "medium", "", ("built", None)),
+    ("box in", "irisWipe", "rectangle", "reverse", "", "medium", "", ("built", None)),
+    # The families whose classes are built since: the class the table names,
+    # running (its options are the depth transitions' checks').
+    ("push", "pushWipe", "fromLeft", "", "", "medium", "", ("built", "PushTransition")),
+    ("cover", "slideWipe", "fromLeft", "", "", "fast", "", ("built", "CoverTransition")),
+    ("uncover", "slideWipe", "fromLeft", "reverse", "", "medium", "", ("built", "UncoverTransition")),
+    ("checkerboard", "checkerBoardWipe", "across", "", "", "medium", "", ("built", "CheckerboardTransition")),
+    ("wheel", "pinWheelWipe", "fourBlade", "", "", "medium", "", ("built", "ClockTransition")),
     # The families whose classes are not built yet: the class the table
     # names, and nothing runs.
-    ("push", "pushWipe", "fromLeft", "", "", "medium", "", "PushTransition"),
-    ("cover", "slideWipe", "fromLeft", "", "", "fast", "", "CoverTransition"),
-    ("uncover", "slideWipe", "fromLeft", "reverse", "", "medium", "", "UncoverTransition"),
     ("random bars", "randomBarWipe", "vertical", "", "", "slow", "", "RandomBarsTransition"),
-    ("checkerboard", "checkerBoardWipe", "across", "", "", "medium", "", "CheckerboardTransition"),
     ("dissolve", "dissolve", "", "", "", "medium", "", "DissolveTransition"),
     ("blinds", "blindsWipe", "vertical", "", "", "medium", "", "BlindsTransition"),
-    ("wheel", "pinWheelWipe", "fourBlade", "", "", "medium", "", "ClockTransition"),
     # Families written as effects the table has no row for: a fade.
     ("wedge", "fanWipe", "centerTop", "", "", "medium", "", (NO_ROW, 0, False, False)),
     ("newsflash", "zoom", "rotateIn", "", "", "medium", "", (NO_ROW, 0, False, False)),
@@ -234,7 +241,10 @@ def check_reading(kelmo, path, what, tally, differences):
         kind = tally.setdefault(label, [0, 0, 0])
         kind[1] += 1
         no_effect = False
-        if expect is None or isinstance(expect, str) and expect != NO_EFFECT:
+        if isinstance(expect, tuple) and expect[0] == "built":
+            ok = built and (expect[1] is None or name == expect[1])
+            reason = f"{'' if built else 'none '}{name} (want {expect[1] or 'a class'} running)"
+        elif expect is None or isinstance(expect, str) and expect != NO_EFFECT:
             # Not built yet: the slide changes at once.
             ok = not built and (expect is None or name == expect)
             kind[2] += 1
@@ -280,7 +290,7 @@ def check_reading(kelmo, path, what, tally, differences):
 
 CORPUS_CLASSES = {"fade": "FadeTransition", "cut": "CutTransition", "wipe": "WipeTransition",
                   "split": "SplitTransition", "circle": "ShapeTransition", "diamond": "ShapeTransition",
-                  "plus": "ShapeTransition", "zoom": None, None: "CutTransition"}
+                  "plus": "ShapeTransition", "zoom": "ZoomTransition", None: "CutTransition"}
 # An element with no effect in it is no transition: the slide comes at once.
 
 
@@ -564,6 +574,58 @@ def check_frames(kelmo, deck, what, work):
     return failures
 
 
+# The built depth transitions whose first key frame shows the outgoing
+# slide as it is (the others start with the incoming slide in view).
+DEPTH_ENDS = {"push": True, "cover": False, "uncover": False, "checkerboard": True, "wheel": False}
+
+
+def check_ends(kelmo, deck, what, work):
+    """The depth transitions' ends: the first frame after each one's report
+    is the incoming slide (our picture of it by the edge rule, LibreOffice's
+    within the deck's slide tolerance), and where the first key frame shows
+    the outgoing slide unmoved, the frame at t = 0 is that slide."""
+    failures = 0
+    first = picture(kelmo, deck, 1, os.path.join(work, "first.png"))
+    rect = slide_rect(first)
+    pages = libreoffice_pages(deck, work, rect)
+    tolerance = None
+    if pages:
+        ours = [picture(kelmo, deck, n, os.path.join(work, "ours.png")) for n in range(1, len(pages) + 1)]
+        tolerance = max(off_fraction(a, b) for a, b in zip(ours, pages)) + 0.001
+    for label, starts_unmoved in DEPTH_ENDS.items():
+        n = [k[0] for k in KINDS].index(label) + 1
+        end = os.path.join(work, "end.png")
+        subprocess.run([kelmo, "play", deck, "--slide", str(n), "--transition", "--size", f"{WIDTH}x{HEIGHT}",
+                        "-o", end], check=True, stderr=subprocess.DEVNULL)
+        got = np.asarray(Image.open(end).convert("RGB")).astype(float)
+        want = picture(kelmo, deck, n, os.path.join(work, "b.png"))
+        bad, largest = edge_rule(got, want)
+        if bad > 0.001 * WIDTH * HEIGHT:
+            failures += 1
+            print(f"FAIL {what} {label}: the frame after the report is not the incoming slide ({bad} pixels)")
+        if pages:
+            theirs = off_fraction(got, pages[n - 1])
+            if theirs > tolerance:
+                failures += 1
+                print(f"FAIL {what} {label}: the frame after the report lies {theirs:.4f} from LibreOffice's "
+                      f"picture of the slide (tolerance {tolerance:.4f})")
+        if starts_unmoved:
+            start = os.path.join(work, "start.png")
+            subprocess.run([kelmo, "play", deck, "--slide", str(n), "--transition", "--size",
+                            f"{WIDTH}x{HEIGHT}", "--at", "0", "-o", start], check=True, stderr=subprocess.DEVNULL)
+            got = np.asarray(Image.open(start).convert("RGB")).astype(float)
+            outgoing = picture(kelmo, deck, n - 1, os.path.join(work, "a.png"))
+            bad, _ = edge_rule(got, outgoing)
+            if bad > 0.001 * WIDTH * HEIGHT:
+                failures += 1
+                print(f"FAIL {what} {label}: the frame at 0 is not the outgoing slide ({bad} pixels)")
+            if pages and off_fraction(got, pages[n - 2]) > tolerance:
+                failures += 1
+                print(f"FAIL {what} {label}: the frame at 0 lies off LibreOffice's picture of the outgoing slide")
+        print(f"{what} {label}: ends checked")
+    return failures
+
+
 def check_reports(kelmo, deck):
     """--json: the class, options and duration, then exactly one report per
     run, at the duration; with the external display, one more for it."""
@@ -638,6 +700,7 @@ def main():
     failures += check_at(kelmo, decks[("transitions43", "pptx")], work)
     for name in ("transitions43", "transitions169"):
         failures += check_frames(kelmo, decks[(name, "pptx")], name, work)
+    failures += check_ends(kelmo, decks[("transitions43", "pptx")], "transitions43", work)
     print("%d failures" % failures)
     return 1 if failures else 0
 

@@ -1,7 +1,8 @@
 """kelmo play moving between slides through their transitions in an X11
 window under Xvfb, with the external display on the server's second screen
-(--external-display auto): a five-slide deck written by LibreOffice (a fade,
-a wipe, a split, a box and a circle into slides 2 to 6 of six). After each
+(--external-display auto): a deck written by LibreOffice (a fade, a wipe,
+a split, a box, a circle, a push, a checkerboard and a wheel, the clock,
+into slides 2 to 9 of nine). After each
 click, once the transition has ended, the capture of each screen equals the
 headless frame of that slide (the device's, and the external display's
 with --external); half way through the fade both screens show neither
@@ -33,6 +34,9 @@ SLIDES = [
     ("split", "barnDoorWipe", "vertical", "", "medium", "1s"),
     ("box", "irisWipe", "rectangle", "", "medium", "1s"),
     ("circle", "ellipseWipe", "circle", "", "medium", "1s"),
+    ("push", "pushWipe", "fromLeft", "", "medium", "1s"),
+    ("checkerboard", "checkerBoardWipe", "across", "", "medium", "1s"),
+    ("wheel", "pinWheelWipe", "fourBlade", "", "medium", "1s"),
 ]
 # Pixels allowed off by more than 8 a channel (a fraction of the screen).
 TOLERANCE = 0.003
@@ -122,6 +126,16 @@ def main():
                     if before < 0.2 * mid[screen][:, :, 0].size or after < 0.2 * mid[screen][:, :, 0].size:
                         failures += 1
                         print(f"FAIL: screen {screen} does not show the fade in progress")
+            elif kind in ("push", "checkerboard"):
+                # Part way through, the device shows neither slide whole:
+                # the frames move (view animation blocks shown in flight).
+                time.sleep(duration * 0.4)
+                mid = capture(env, 0, os.path.join(work, "mid0.png"), (WIDTH, HEIGHT))
+                before, after = off(mid, shown[0]), off(mid, nxt[0])
+                print(f"{kind} part way: {before} pixels off the outgoing slide, {after} off the incoming")
+                if before < 0.05 * mid[:, :, 0].size or after < 0.05 * mid[:, :, 0].size:
+                    failures += 1
+                    print(f"FAIL: the {kind} does not show in progress")
             elif kind == "wipe":
                 # A click during the wipe ends it at once.
                 time.sleep(duration / 3)

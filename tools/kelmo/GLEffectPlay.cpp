@@ -4,7 +4,9 @@
 #include "CommandFiles.h"
 
 #if KELMO_HAVE_APP_GL
+#include "App/Classes/Animations/BuiltinTransitions.h"
 #include "App/Classes/Animations/Jub/EffectGeometry.h"
+#include "App/Classes/Animations/ViewTransitionHelper.h"
 #include "App/Classes/Animations/OpenGL/GLView.h"
 #include "Platform/GL/GLDisplay.h"
 #include "Platform/Graphics/GraphicsContext.h"
@@ -26,7 +28,8 @@ namespace kelmo::tool {
 
 bool WantsGLEffect(const std::vector<std::string>& args)
 {
-    return std::find(args.begin(), args.end(), "--gl-effect") != args.end();
+    return std::find(args.begin(), args.end(), "--gl-effect") != args.end()
+        || std::find(args.begin(), args.end(), "--transition-class") != args.end();
 }
 
 #if KELMO_HAVE_APP_GL
@@ -35,6 +38,8 @@ namespace {
 
 struct GLEffectOptions {
     int32_t effect = -1;
+    // --transition-class: the slide transition of that class instead.
+    std::string transitionClass;
     std::string from, to;
     std::string out;
     bool frames = false;
@@ -141,6 +146,8 @@ GLEffectOptions ParseGLEffectOptions(const std::vector<std::string>& args)
         };
         if (arg == "--gl-effect") {
             o.effect = int32_t(ParseNumber(value(), "--gl-effect", -1000, 1000));
+        } else if (arg == "--transition-class") {
+            o.transitionClass = value();
         } else if (arg == "--pictures") {
             o.from = value();
             o.to = value();
@@ -196,7 +203,8 @@ GLEffectOptions ParseGLEffectOptions(const std::vector<std::string>& args)
         } else if (arg == "--json") {
             o.json = true;
         } else {
-            throw UsageError { "--gl-effect does not take " + arg };
+            throw UsageError { (o.transitionClass.empty() ? "--gl-effect" : "--transition-class")
+                + std::string(" does not take ") + arg };
         }
     }
     if (o.to.empty())
@@ -210,9 +218,105 @@ GLEffectOptions ParseGLEffectOptions(const std::vector<std::string>& args)
 
 } // namespace
 
+// The window's picture (transparent where nothing is drawn) as a PNG
+// file.
+void WriteWindowFrame(UITestHarness& harness, const std::string& path)
+{
+    RefPtr<GraphicsContext> picture = harness.render(1);
+    if (!picture || !picture->WritePNG(path))
+        throw CommandError { path + ": cannot be written" };
+}
+
+// A slide transition of the named class between the two pictures, in a
+// transition view filling the window (its perspective set as the player
+// sets it), a view animation block shown in flight as a window shows it.
+int RunClassTransition(const GLEffectOptions& o)
+{
+    RefPtr<GraphicsImage> first = LoadPicture(o.from);
+    RefPtr<GraphicsImage> second = LoadPicture(o.to);
+    const int width = o.width ? o.width : second ? second->GetWidth() : 1024;
+    const int height = o.height ? o.height : second ? second->GetHeight() : 768;
+    if (o.seeded) {
+        auto state = std::make_shared<uint64_t>(o.seed);
+        setRandomSource([state] {
+            *state = 6364136223846793005ull * *state + 1442695040888963407ull;
+            return long(*state >> 33);
+        });
+    }
+    UIScreenProfile profile = UIScreenProfile::Tablet();
+    profile.portraitSize = { double(std::max(width, 16)), double(std::max(height, 16)) };
+    profile.scale = 1;
+    profile.nativeScale = 1;
+    UITestHarness harness(profile);
+    harness.window().setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+    CALayer::setShowsAnimations(true);
+    Ref<UIView> view = UIView::Create({ 0, 0, double(width), double(height) });
+    view->setClipsToBounds(true);
+    harness.window().addSubview(*view);
+    CATransform3D perspective;
+    perspective.m34 = ViewTransitionHelper::kPerspective;
+    view->layer().setSublayerTransform(perspective);
+    struct Reports final : ViewTransitionDelegate {
+        int count = 0;
+        bool finished = false;
+        double at = 0, start = 0;
+        UITestHarness* harness = nullptr;
+        void viewTransitionStopped(ViewTransition&, bool done) override
+        {
+            ++count;
+            finished = done;
+            at = harness->now() - start;
+        }
+    } reports;
+    reports.harness = &harness;
+    reports.start = harness.now();
+    TransitionAndAnimationBase::setLookupReporter([](const std::string&) {});
+    RefPtr<BuiltinTransition> transition = BuiltinTransition::transitionWithClassName(o.transitionClass, view.get(),
+        &reports, first ? RefPtr<UIImage>(UIImage::Create(first.releaseNonNull())) : nullptr,
+        second ? RefPtr<UIImage>(UIImage::Create(second.releaseNonNull())) : nullptr, o.options, 0, float(o.duration),
+        1);
+    TransitionAndAnimationBase::setLookupReporter(nullptr);
+    if (!transition)
+        throw CommandError { "no transition class " + o.transitionClass };
+    transition->runTransition();
+    std::vector<std::string> lines;
+    double now = 0;
+    for (size_t index = 0; index < o.times.size(); ++index) {
+        const double t = o.times[index];
+        harness.advance(t - now);
+        now = t;
+        WriteWindowFrame(harness, FramePath(o.out, int(index)));
+        lines.push_back("{\"written\": " + std::to_string(index) + ", \"at\": " + Number(t) + "}");
+    }
+    const double limit = std::min(std::max(o.duration, 0.0) * 2 + 1.0, 1e7);
+    for (int guard = 0; !reports.count && guard < 100000 && now < limit; ++guard) {
+        const double next = std::min(limit, now + 0.25);
+        harness.advance(next - now);
+        now = next;
+    }
+    transition->stop();
+    CALayer::setShowsAnimations(false);
+    setRandomSource(nullptr);
+    if (o.json) {
+        for (const std::string& line : lines)
+            std::printf("%s\n", line.c_str());
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08X", transition->effectiveOptions());
+        std::printf("{\"report\": \"viewTransitionStopped\", \"reports\": %d, \"finished\": %s, \"at\": %s, "
+                    "\"class\": %s, \"options\": \"%s\"}\n",
+            reports.count, reports.finished ? "true" : "false", reports.count ? Number(reports.at).c_str() : "null",
+            Quoted(transition->className()).c_str(), hex);
+    }
+    if (!reports.count)
+        throw CommandError { "the transition did not end" };
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+}
+
 int RunGLEffect(const std::vector<std::string>& args)
 {
     const GLEffectOptions o = ParseGLEffectOptions(args);
+    if (!o.transitionClass.empty())
+        return RunClassTransition(o);
     const GLView::Class* viewClass = GLView::viewClassForEffectType(o.effect);
     if (!viewClass)
         throw CommandError { "no GL effect " + std::to_string(o.effect) };

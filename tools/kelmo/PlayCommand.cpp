@@ -455,6 +455,12 @@ int PlayTransitionHeadless(PresentationDocument& deck, uint32_t slideIndex, cons
             + ", \"finished\": " + (finished ? "true" : "false") + ", \"external\": " + (outside ? "true" : "false")
             + ", \"time\": " + JsonNumber(harness.now() - start) + "}");
     });
+    // View animation blocks (the checkerboard's cells) shown in flight, as
+    // the window shows them.
+    struct ShownBlocks {
+        ShownBlocks() { CALayer::setShowsAnimations(true); }
+        ~ShownBlocks() { CALayer::setShowsAnimations(false); }
+    } shownBlocks;
     if (!show.moveTo(slideIndex, true))
         throw CommandError { "slide " + std::to_string(options.slide) + " cannot be shown" };
     Slide& slide = *deck.FindSlideByIndex(slideIndex);
@@ -816,7 +822,11 @@ const KelmoCommandRegistration s_playCommand({
     "  (default: TO's size), --duration S (default 1), --options HEX, --seed S\n"
     "  (a scripted random source: x = 6364136223846793005 x + 1442695040888963407\n"
     "  mod 2^64, each draw x >> 33); --json prints each frame's time and\n"
-    "  elapsed seconds, each written frame, and the report.\n",
+    "  elapsed seconds, each written frame, and the report.\n"
+    "--transition-class NAME --pictures FROM TO runs the slide transition of that\n"
+    "  class (\"CubeTransition\" ...) between two pictures headless, with the same\n"
+    "  -o, --frames or --times, --size, --duration, --options and --seed; --json\n"
+    "  prints each written frame and the report.\n",
 });
 
 } // namespace

@@ -1,9 +1,17 @@
 #include "App/Classes/Animations/BuiltinTransitions.h"
 
 #include "App/Classes/Animations/Jub/ColorObjects.h"
+#include "App/Classes/Animations/Jub/ImageAdditions.h"
+#include "App/Classes/Animations/Jub/RuntimeHelpers.h"
+#include "App/Classes/Animations/Transitions/CheckerboardClockTransitions.h"
+#include "App/Classes/Animations/Transitions/CoverRevealTransitions.h"
+#include "App/Classes/Animations/Transitions/CubeTransitions.h"
 #include "App/Classes/Animations/Transitions/FadeCutNoneWipeTransitions.h"
+#include "App/Classes/Animations/Transitions/PanGalleryTransitions.h"
 #include "App/Classes/Animations/Transitions/ShapeTransition.h"
 #include "App/Classes/Animations/Transitions/SplitTransition.h"
+#include "App/Classes/Animations/Transitions/SwitchFlipZoomTransitions.h"
+#include "App/Classes/Animations/Transitions/WindowDoorsTransitions.h"
 #include "App/Classes/Animations/TransitionEffectWeakDelegate.h"
 #include "App/Classes/Animations/ViewAnimationSupport.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
@@ -62,6 +70,12 @@ void BuiltinTransition::registerBuiltinTransitionClasses()
         registerFadeCutNoneWipeTransitions();
         registerSplitTransition();
         registerShapeTransition();
+        registerPanGalleryTransitions();
+        registerCoverRevealTransitions();
+        registerSwitchFlipZoomTransitions();
+        registerWindowDoorsTransitions();
+        registerCubeTransitions();
+        registerCheckerboardClockTransitions();
         return true;
     }();
     (void)once;
@@ -103,6 +117,20 @@ bool BuiltinTransition::boundsUsable() const
     const GraphicsRect bounds = m_parentView->bounds();
     auto usable = [](double side) { return std::isfinite(side) && side > 0 && side <= kMaxSide; };
     return usable(bounds.width) && usable(bounds.height) && std::isfinite(bounds.x) && std::isfinite(bounds.y);
+}
+
+RefPtr<UIImage> BuiltinTransition::imageUnder(UIImage* image, GraphicsRect rect) const
+{
+    if (!image || !m_parentView)
+        return nullptr;
+    const GraphicsRect b = m_parentView->bounds();
+    const GraphicsSize size = image->GetSize();
+    const CGRect part = MapRect(CGRectMake(rect.x, rect.y, rect.width, rect.height),
+        CGRectMake(b.x, b.y, b.width, b.height), CGRectMake(0, 0, size.width, size.height));
+    if (!std::isfinite(part.origin.x) || !std::isfinite(part.origin.y) || !std::isfinite(part.size.width)
+        || !std::isfinite(part.size.height))
+        return nullptr;
+    return imageInRect(*image, part);
 }
 
 void BuiltinTransition::beginRun()
@@ -206,6 +234,11 @@ void BuiltinTransition::stop()
 }
 
 void BuiltinTransition::animationDidStop(CAAnimation&, bool finished)
+{
+    finishRun(finished);
+}
+
+void BuiltinTransition::finishRun(bool finished)
 {
     Ref<BuiltinTransition> protect(*this);
     if (!m_running || m_reported)
@@ -360,6 +393,15 @@ void BasicTransition::flipOver()
 Ref<CAPropertyAnimation> KeyframeTransition::makeAnimation(const std::string& keyPath) const
 {
     return CAKeyframeAnimation::animationWithKeyPath(keyPath);
+}
+
+bool KeyframeTransition::waitsWithoutGeometry()
+{
+    if (m_firstView && boundsUsable())
+        return false;
+    m_animations.clear();
+    addPlaceholderAnimation();
+    return true;
 }
 
 void KeyframeTransition::flipOver()

@@ -64,6 +64,9 @@ public:
     RefPtr<UIImageView> addBackground(Object* background, float from, float to);
     // Tells the delegate, unless this run has reported already.
     void reportStopped(bool finished);
+    // The run's normal end: stops the transition, then tells the delegate
+    // with the finished flag, once per run.
+    void finishRun(bool finished);
 
     // Between the start and the run's report.
     bool running() const { return m_running; }
@@ -83,6 +86,11 @@ public:
     // reports.
     static constexpr double kMaxSide = 1e6;
     bool boundsUsable() const;
+
+    // The part of image that lies under rect when the image is stretched
+    // over the parent's bounds (rect in the parent's coordinates); none
+    // without an image or when the part misses it.
+    RefPtr<UIImage> imageUnder(UIImage* image, GraphicsRect rect) const;
 
 protected:
     BuiltinTransition() = default;
@@ -173,9 +181,15 @@ public:
     void flipOver() override;
     void setValuesArray(std::vector<std::vector<CAValue>> values) { m_valuesArray = std::move(values); }
     void setKeyTimesArray(std::optional<std::vector<std::vector<double>>> times) { m_keyTimesArray = std::move(times); }
+    const std::vector<std::vector<CAValue>>& valuesArray() const { return m_valuesArray; }
+    const std::optional<std::vector<std::vector<double>>>& keyTimesArray() const { return m_keyTimesArray; }
 
 protected:
     KeyframeTransition() = default;
+    // For a flipOver that computes its values from the slide's size: when
+    // the parent has no usable geometry the run only waits its duration
+    // (true), with no animation of the views.
+    bool waitsWithoutGeometry();
     std::vector<std::vector<CAValue>> m_valuesArray;
     std::optional<std::vector<std::vector<double>>> m_keyTimesArray;
 };

@@ -14,6 +14,7 @@
 #include "App/Classes/Animations/Transitions/SplitTransition.h"
 #include "App/Classes/Animations/ViewAnimationScheduler.h"
 #include "App/Classes/Animations/ViewTransitionHelper.h"
+#include "App/Animations/TransitionTestSupport.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/Transition.h"
@@ -31,101 +32,6 @@
 
 namespace kelmo {
 namespace {
-
-UIScreenProfile Landscape(double width, double height)
-{
-    UIScreenProfile profile = UIScreenProfile::Tablet();
-    profile.portraitSize = { width, height };
-    profile.scale = 1;
-    profile.nativeScale = 1;
-    return profile;
-}
-
-Ref<UIImage> Solid(GraphicsColor colour, double width, double height)
-{
-    RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(int(width), int(height));
-    context->SetFillColor(colour);
-    context->FillRect({ 0, 0, width, height });
-    return UIImage::Create(context->CreateImageSnapshot().releaseNonNull());
-}
-
-Ref<Transition> Record(int32_t effect, int32_t options = 0, int32_t speed = 1, uint32_t duration = 0,
-    bool thruBlack = false, bool horizontal = false, bool bounced = false)
-{
-    Ref<Transition> t = Transition::Create();
-    t->SetEffect_(effect);
-    t->SetOptions_(options);
-    t->SetSpeed_(speed);
-    t->SetDuration_(duration);
-    t->SetThruBlack_(thruBlack);
-    t->SetHorizontal_(horizontal);
-    t->SetBounced_(bounced);
-    return t;
-}
-
-// Counts the reports it hears, and can act inside one.
-struct Recorder final : ViewTransitionDelegate {
-    int count = 0;
-    std::vector<bool> finished;
-    std::vector<double> times;
-    std::function<void(ViewTransition&)> inside;
-    void viewTransitionStopped(ViewTransition& transition, bool done) override
-    {
-        ++count;
-        finished.push_back(done);
-        times.push_back(CACurrentMediaTime());
-        if (inside)
-            inside(transition);
-    }
-};
-
-const GraphicsColor kRed { 1, 0, 0, 1 }, kBlue { 0, 0, 1, 1 };
-
-class TransitionTest : public ::testing::Test {
-protected:
-    explicit TransitionTest(double width = 1024, double height = 768)
-        : harness(Landscape(width, height)),
-          W(width),
-          H(height)
-    {
-        TransitionAndAnimationBase::setLookupReporter([](const std::string&) {});
-        harness.window().setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
-        // The slide view under the transition, already showing the incoming
-        // slide, as the screen has it.
-        below = UIImageView::Create({ 0, 0, W, H }, Solid(kBlue, W, H));
-        harness.window().addSubview(*below);
-        view = UIView::Create({ 0, 0, W, H });
-        view->setClipsToBounds(true);
-        harness.window().addSubview(*view);
-    }
-    ~TransitionTest() override { TransitionAndAnimationBase::setLookupReporter(nullptr); }
-
-    RefPtr<BuiltinTransition> make(const std::string& name, uint32_t options, float duration = 1,
-        RefPtr<UIImage> from = nullptr, RefPtr<UIImage> to = nullptr, bool images = true)
-    {
-        CATransform3D perspective;
-        perspective.m34 = ViewTransitionHelper::kPerspective;
-        view->layer().setSublayerTransform(perspective);
-        if (images && !from)
-            from = Solid(kRed, W, H);
-        if (images && !to)
-            to = Solid(kBlue, W, H);
-        return BuiltinTransition::transitionWithClassName(
-            name, view.get(), &recorder, from, to, options, 0, duration, 1);
-    }
-
-    GraphicsPixel pixel(double x, double y)
-    {
-        RefPtr<GraphicsContext> picture = harness.render(1);
-        return picture->GetPixel(int(x), int(y));
-    }
-
-    UITestHarness harness;
-    double W, H;
-    Recorder recorder;
-    RefPtr<UIImageView> below;
-    RefPtr<UIView> view;
-};
 
 // ---- The transition table ----
 
@@ -168,8 +74,8 @@ TEST(TransitionTable, PartEdgeCases)
         float duration;
     } cases[] = {
         { "fade thru black, speed 2", Record(2, 0, 2, 0, true), "FadeTransition", 0x220, 0x200, 0.7f },
-        { "push leftwards, horizontal", Record(3, 0x1, 1, 0, false, true), "PushTransition", 0x14, 0xFFFFFFFF, 1 },
-        { "cover up-left", Record(13, 0x3), "CoverTransition", 0x2C, 0xFFFFFFFF, 1 },
+        { "push leftwards, horizontal", Record(3, 0x1, 1, 0, false, true), "PushTransition", 0x14, 0x4, 1 },
+        { "cover up-left", Record(13, 0x3), "CoverTransition", 0x2C, 0x24C, 1 },
         { "plus", Record(10), "ShapeTransition", 0x3000020, 0x3000000, 1 },
         { "circle", Record(9), "ShapeTransition", 0x20, 0, 1 },
         { "effect 0", Record(0), "CutTransition", 0x20, 0x800, 1 },
@@ -180,7 +86,7 @@ TEST(TransitionTable, PartEdgeCases)
         { "split out horizontal", Record(5, 0x40, 1, 0, false, true), "SplitTransition", 0x90, 0x90, 1 },
         { "diamond in", Record(11, 0x20), "ShapeTransition", 0x2000060, 0x2000040, 1 },
         { "glitter hexagons", Record(22), "GlitterTransition", 0x1000020, 0xFFFFFFFF, 1 },
-        { "clock", Record(18), "ClockTransition", 0x20020, 0xFFFFFFFF, 1 },
+        { "clock", Record(18), "ClockTransition", 0x20020, 0, 1 },
         { "wheel reversed", Record(19), "FadeTransition", 0x40020, 0, 1 },
         { "wedge", Record(46), "FadeTransition", 0x60020, 0, 1 },
         { "bounce", Record(1, 0, 1, 0, false, false, true), "CutTransition", 0x120, 0x800, 1 },
@@ -243,8 +149,8 @@ TEST(TransitionTable, ClassOptionsAndMenus)
     EXPECT_EQ(ShapeTransition::optionsArray()[7], (std::pair<uint32_t, std::string>(0x3000080, "!Plus Out!")));
     // Not listed, or listed and not built: no transition.
     EXPECT_FALSE(BuiltinTransition::transitionWithClassName("Bogus", nullptr, nullptr, nullptr, nullptr, 0, 0, 1, 1));
-    EXPECT_FALSE(
-        BuiltinTransition::transitionWithClassName("CubeTransition", nullptr, nullptr, nullptr, nullptr, 0, 0, 1, 1));
+    EXPECT_FALSE(BuiltinTransition::transitionWithClassName(
+        "GlitterTransition", nullptr, nullptr, nullptr, nullptr, 0, 0, 1, 1));
 }
 
 // ---- Geometry, as the Parts give it (the wipe's vertical sign its own) ----
@@ -721,6 +627,36 @@ TEST_F(PlayerTest, TwoFadesAtOnceThroughTheRelay)
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_TRUE(reports[1].finished);
     EXPECT_EQ(TransitionEffectWeakDelegate::sharedInstance().heldCount(), 0u);
+}
+
+TEST_F(PlayerTest, DepthTransitionsOnBothDisplaysReportOnceEach)
+{
+    // A box through the relay on the device, a checkerboard (its own count)
+    // and a clock (its rotation's stop) on the external display.
+    for (int32_t outsideEffect : { 16, 18 }) {
+        SCOPED_TRACE(outsideEffect);
+        reports.clear();
+        setTransition(*slides[1], 32, 500);
+        RefPtr<BuiltinTransition> device = player->runTransitionFromImage(
+            Solid(kRed, W, H), slides[0].get(), Solid(kBlue, W, H), *slides[1], *slideView);
+        setTransition(*slides[1], outsideEffect, 500);
+        RefPtr<BuiltinTransition> outside = player->runTransitionFromImage(
+            Solid(kRed, W, H), slides[0].get(), Solid(kBlue, W, H), *slides[1], *externalView, true);
+        ASSERT_TRUE(device && outside);
+        EXPECT_STREQ(device->className(), "BoxTransition");
+        harness.advance(0.55);
+        ASSERT_GE(reports.size(), 1u);
+        EXPECT_EQ(reports[0].name, "BoxTransition");
+        EXPECT_FALSE(reports[0].external);
+        // The checkerboard's last cell may end up to 3/4 of its duration late.
+        harness.advance(0.5);
+        ASSERT_EQ(reports.size(), 2u);
+        EXPECT_TRUE(reports[1].external);
+        EXPECT_TRUE(reports[0].finished && reports[1].finished);
+        player->stopTransitions();
+        player->stopTransitions();
+        EXPECT_EQ(reports.size(), 2u);
+    }
 }
 
 TEST_F(PlayerTest, TapStopsOneAndTheNextRunsItsFullLength)
