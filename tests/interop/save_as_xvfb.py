@@ -240,6 +240,8 @@ def open_plan(window):
     window.tap("Local Files")
     window.tap("Plan", "UILabel")
     window.titled("Plan")
+    # The editor takes the keys once it has slid in and loaded.
+    xvfb.wait_still(window.display, interval=0.5)
     window.xdo("type", "--delay", "40", TYPED)
     xvfb.wait_still(window.display, interval=0.25)
 
