@@ -295,6 +295,10 @@ def one_round(idiom, source, name, display):
         # (2) Again: "Goto Cell" from the reference label, B45, OK; 99 typed
         # there; Close, "Save".
         open_book(display, idiom, top, listing, stem, False)
+        # A loaded machine loads the workbook late.
+        deadline = time.time() + 60
+        while grid_top(screenshot(display, shots + "-again.png")) is None and time.time() < deadline:
+            time.sleep(1.0)
         if grid_top(screenshot(display, shots + "-again.png")) is None:
             fail("%s %s: the workbook did not open again" % (idiom, name))
         click(display, label)
