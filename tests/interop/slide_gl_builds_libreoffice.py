@@ -60,7 +60,11 @@ def window_round(kelmo, deck, work):
     import xvfb  # noqa: E402
     play.KELMO = kelmo
     server, display = xvfb.start_xvfb("1024x768x24")
-    env = dict(os.environ, DISPLAY=display)
+    # The leak checker's tracer now and then crashes at exit among the GL
+    # driver's threads (a fatal error, status 1): the window round plays
+    # without it; the headless rounds keep it.
+    env = dict(os.environ, DISPLAY=display,
+               ASAN_OPTIONS=(os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":"))
     show = subprocess.Popen([kelmo, "play", deck, "--size", "%dx%d" % (play.WIDTH, play.HEIGHT)], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
