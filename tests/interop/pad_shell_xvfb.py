@@ -24,7 +24,8 @@ WIDTH, HEIGHT = 768, 1024
 OPEN = (34, 22)
 CLOSE = (40, 22)
 LOCAL_FILES = (200, 117)
-ROW = {"Plan": (200, 114), "Plan2": (200, 184)}
+# Below the user guide the first authorisation writes (the newest, on top).
+ROW = {"Plan": (200, 184), "Plan2": (200, 254)}
 # The editor's prompt card (EditorAlertPanel): 360 wide, centred, its
 # buttons in one row (Don't Save, Save, Cancel).
 CARD, PADDING, TITLE, MESSAGE, BUTTON = 360, 16, 26, 40, 36
@@ -103,6 +104,8 @@ try:
     env = dict(os.environ, DISPLAY=display)
 
     def shot(name):
+        # A loaded machine opens the next screen late: its still picture.
+        xvfb.wait_still(display, timeout=120)
         path = os.path.join(WORK, name + ".png")
         subprocess.run(["import", "-display", display, "-window", "root", "-crop", "%dx%d+0+0" % (WIDTH, HEIGHT),
                         path], check=True)
