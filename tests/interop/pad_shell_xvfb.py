@@ -94,6 +94,10 @@ shutil.copyfile(SAMPLE, plan)
 shutil.copyfile(SAMPLE, plan2)
 for path in (plan, plan2):
     os.chmod(path, 0o600)
+# Newest first: the guide (written at the authorisation), Plan, Plan2.
+now = time.time()
+os.utime(plan, (now - 60, now - 60))
+os.utime(plan2, (now - 120, now - 120))
 original = digest(plan)
 before = [p.text for p in docx.Document(plan).paragraphs]
 server, display = xvfb.start_xvfb(screen="1280x1100x24")
