@@ -301,6 +301,10 @@ def office_round(display):
     saved = os.path.join(root, "Documents", "Deck.pptx")
     shutil.copyfile(source, saved)
     os.chmod(saved, 0o600)
+    # The deck is the listing's first row, above the user guide that the
+    # authorisation writes (newest first).
+    ahead = time.time() + 120
+    os.utime(saved, (ahead, ahead))
     office = subprocess.Popen([OFFICE, "--container", root, "--idiom", "phone"], env=dict(os.environ, DISPLAY=display),
                               stderr=subprocess.PIPE, text=True, errors="replace")
     try:
