@@ -29,6 +29,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <pthread.h>
 #include <thread>
 #include <memory>
@@ -117,6 +118,18 @@ int main(int argc, char** argv)
         return AppProgram::kExitUnavailable;
     }
     UIApplication::setRunLoop(&x11->runLoop());
+    // KELMO_LIFECYCLE_RECORD=FILE: each lifecycle call the delegate hears
+    // and the container's finish, one line each, for checks.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> lifecycleRecord(nullptr, &std::fclose);
+    if (const char* record = std::getenv("KELMO_LIFECYCLE_RECORD"); record && *record)
+        lifecycleRecord.reset(std::fopen(record, "ae"));
+    auto recordLifecycle = [file = lifecycleRecord.get()](const char* name) {
+        if (file) {
+            std::fprintf(file, "%s\n", name);
+            std::fflush(file);
+        }
+    };
+    UIApplication::setLifecycleObserver(recordLifecycle);
     // A person hears a movie's sound; headless renders stay silent.
     MoviePipeline::SetAudioSink("autoaudiosink");
     // A display that cannot be had is said and the app goes on without it.
@@ -206,6 +219,7 @@ int main(int argc, char** argv)
         browser = RootViewController::initWithNibName();
         navigation = BaseNavigationController::controllerWithRootViewController(*browser);
         window->setRootViewController(navigation.get());
+        delegate.setNavigationController(navigation.get());
     }
     // The first authorisation also recovers the autosave copies a run
     // that ended with documents open left, with one notice over the
@@ -259,6 +273,7 @@ int main(int argc, char** argv)
         DetailViewController2* detail = delegate.detailViewController();
         return detail ? dynamic_cast<AbstractOfficeDocumentViewController*>(detail->openDocument()) : nullptr;
     };
+    delegate.openEditor = openEditor;
     x11->setCloseRequestHandler([openEditor]() {
         AbstractOfficeDocumentViewController* editor = openEditor();
         if (!editor)
@@ -277,8 +292,12 @@ int main(int argc, char** argv)
     // the container.
     RootViewController::waitForDecompressions();
     ExceptionHandler::uninstallCrashCapture();
+    // The delegate hears the end before the container finishes.
+    UIApplication::terminate();
     MFMailComposeViewController::setContainer(nullptr, nullptr);
     container->authorisation().finish();
+    recordLifecycle("containerFinished");
+    UIApplication::setLifecycleObserver(nullptr);
     UIApplication::setRunLoop(nullptr);
     return status == 0 ? AppProgram::kExitClosed : AppProgram::kExitUnavailable;
 }

@@ -36,6 +36,10 @@ struct State {
     uint64_t generation = 0;
     UIApplication::URLRecorder* urlRecorder = nullptr;
     std::string urlOpener = "xdg-open";
+    UIApplicationDelegate* delegate = nullptr;
+    UIApplicationState appState = UIApplicationState::kInactive;
+    bool terminated = false;
+    std::function<void(const char*)> lifecycleObserver;
 };
 
 State& Shared()
@@ -289,9 +293,77 @@ void UIApplication::setURLOpenerProgram(std::string program)
     Shared().urlOpener = program.empty() ? std::string("xdg-open") : std::move(program);
 }
 
+void UIApplication::setDelegate(UIApplicationDelegate* delegate)
+{
+    Shared().delegate = delegate;
+}
+
+UIApplicationDelegate* UIApplication::delegate()
+{
+    return Shared().delegate;
+}
+
+namespace {
+
+void Tell(void (UIApplicationDelegate::*callback)(), const char* name)
+{
+    State& state = Shared();
+    if (state.delegate)
+        (state.delegate->*callback)();
+    if (state.lifecycleObserver)
+        state.lifecycleObserver(name);
+}
+
+} // namespace
+
+void UIApplication::setLifecycleObserver(std::function<void(const char*)> observer)
+{
+    Shared().lifecycleObserver = std::move(observer);
+}
+
+UIApplicationState UIApplication::applicationState()
+{
+    return Shared().appState;
+}
+
+void UIApplication::becomeActive()
+{
+    State& state = Shared();
+    if (state.terminated || state.appState == UIApplicationState::kActive)
+        return;
+    if (state.appState == UIApplicationState::kBackground) {
+        state.appState = UIApplicationState::kInactive;
+        Tell(&UIApplicationDelegate::applicationWillEnterForeground, "applicationWillEnterForeground");
+    }
+    state.appState = UIApplicationState::kActive;
+    Tell(&UIApplicationDelegate::applicationDidBecomeActive, "applicationDidBecomeActive");
+}
+
+void UIApplication::enterBackground()
+{
+    State& state = Shared();
+    if (state.terminated || state.appState == UIApplicationState::kBackground)
+        return;
+    state.appState = UIApplicationState::kBackground;
+    Tell(&UIApplicationDelegate::applicationDidEnterBackground, "applicationDidEnterBackground");
+}
+
+void UIApplication::terminate()
+{
+    State& state = Shared();
+    if (state.terminated)
+        return;
+    state.terminated = true;
+    Tell(&UIApplicationDelegate::applicationWillTerminate, "applicationWillTerminate");
+}
+
 void UIApplication::reset()
 {
     State& state = Shared();
+    state.delegate = nullptr;
+    state.appState = UIApplicationState::kInactive;
+    state.terminated = false;
+    state.lifecycleObserver = nullptr;
     state.display.clear();
     state.layout.clear();
     state.passScheduled = false;

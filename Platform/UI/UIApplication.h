@@ -22,6 +22,22 @@ class UIView;
 class UIResponder;
 class UIAlertView;
 
+// Where the program stands: active (shown, taking events), inactive
+// (launching, or between the background and the next activation) or in
+// the background (its window hidden or minimised).
+enum class UIApplicationState { kActive, kInactive, kBackground };
+
+// What the program hears as its state changes; each callback once per
+// change, in the order the state passes through.
+class UIApplicationDelegate {
+public:
+    virtual ~UIApplicationDelegate() = default;
+    virtual void applicationDidBecomeActive() { }
+    virtual void applicationDidEnterBackground() { }
+    virtual void applicationWillEnterForeground() { }
+    virtual void applicationWillTerminate() { }
+};
+
 class UIApplication final {
 public:
     // The loop the layer schedules on: RunLoop::Main() unless a harness or
@@ -76,6 +92,22 @@ public:
     static void setURLRecorder(URLRecorder* recorder);
     // The program started for a URL ("xdg-open" unless set, for checks).
     static void setURLOpenerProgram(std::string program);
+
+    // ---- The program's state ----
+    // Borrowed; null: nobody hears.
+    static void setDelegate(UIApplicationDelegate* delegate);
+    static UIApplicationDelegate* delegate();
+    static UIApplicationState applicationState();
+    // The window was shown: from the background the delegate hears the
+    // foreground first; then, unless already active, the activation.
+    static void becomeActive();
+    // The window was hidden or minimised: the background, once.
+    static void enterBackground();
+    // The program ends: the delegate hears it once, however often asked.
+    static void terminate();
+    // Told the name of each callback the delegate heard, after it
+    // ("applicationDidBecomeActive", ...): a program's record for checks.
+    static void setLifecycleObserver(std::function<void(const char*)> observer);
 
     // Forgets everything pending (between tests).
     static void reset();

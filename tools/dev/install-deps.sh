@@ -31,6 +31,8 @@ if [ "${1:-}" = "--tests" ]; then
   PACKAGES="$PACKAGES libxrandr-dev"
   # The installed tree is checked with the desktop's own tools.
   PACKAGES="$PACKAGES desktop-file-utils xdg-utils man-db strace"
+  # A minimal window manager, for the lifecycle check (minimise, map).
+  PACKAGES="$PACKAGES twm"
   PACKAGES="$PACKAGES libharfbuzz-bin pango1.0-tools python3-fonttools hunspell glslang-tools mesa-utils"
   # A private print server with a PDF printer for the printing checks.
   PACKAGES="$PACKAGES cups-daemon cups-client cups-ipp-utils printer-driver-cups-pdf"

@@ -726,6 +726,16 @@ void UIX11Window::handle(void* raw)
         if (event.xexpose.count == 0)
             impl.dirty = true;
         break;
+    // Shown again (after a minimise): the program comes to the front;
+    // hidden or minimised: it goes to the background.
+    case MapNotify:
+        if (event.xmap.window == impl.window)
+            UIApplication::becomeActive();
+        break;
+    case UnmapNotify:
+        if (event.xunmap.window == impl.window)
+            UIApplication::enterBackground();
+        break;
     case ConfigureNotify: {
         const int w = std::max(1, event.xconfigure.width), h = std::max(1, event.xconfigure.height);
         cairo_xlib_surface_set_size(impl.surface, w, h);

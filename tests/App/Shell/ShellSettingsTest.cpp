@@ -1,6 +1,7 @@
 #include "App/Classes/UI/Shell/EngineDefaultsBootstrap.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 
+#include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "Engine/Base/Helpers/Base64Helper.h"
 #include "Engine/Base/Helpers/MobileHelperLocale.h"
@@ -9,6 +10,7 @@
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIPasteboard.h"
 
 #include <gtest/gtest.h>
 
@@ -713,3 +715,55 @@ TEST_F(ShellSettingsTest, SeparatorsFromTheLocaleOrTheStoredOnes)
 }
 
 } // namespace
+
+TEST_F(ShellSettingsTest, LifecycleCallbacksRunInOrderOnceEachAndRefreshOnlyLaterAuthorisedActivations)
+{
+    std::vector<std::string> heard;
+    UIApplication::setLifecycleObserver([&heard](const char* name) { heard.emplace_back(name); });
+    authorise();
+    const uint32_t listed = m_delegate->getCountOfSpreadSheets();
+    m_loop.Advance(2.5);
+    // The first activation only marks itself; a second one while active
+    // is no change.
+    file("Later.docx");
+    UIApplication::becomeActive();
+    UIApplication::becomeActive();
+    EXPECT_TRUE(m_delegate->afterFirstActivation());
+    EXPECT_EQ(m_delegate->getCountOfSpreadSheets(), listed);
+    // The session's seconds under "SessionDuration", as "%f".
+    m_delegate->writeSessionDuration();
+    EXPECT_EQ(pythonSettings()["SessionDuration"].first, "2.500000");
+    // Paste from other apps is on in this edition: the app's own
+    // clipboard types survive the background.
+    UIPasteboard::generalPasteboard().setData(
+        Data::Create(std::vector<uint8_t> { 1, 2, 3 }), CoreTextScrollView::kDocumentPasteboardType);
+    UIApplication::enterBackground();
+    UIApplication::enterBackground();
+    RefPtr<Data> kept
+        = UIPasteboard::generalPasteboard().dataForPasteboardType(CoreTextScrollView::kDocumentPasteboardType);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Length(), 3u);
+    // Back to the front: the session starts again and the list holds what
+    // was added meanwhile.
+    m_loop.Advance(1);
+    UIApplication::becomeActive();
+    EXPECT_EQ(m_delegate->sessionStartTime(), m_loop.Now());
+    EXPECT_EQ(m_delegate->getCountOfSpreadSheets(), listed + 1);
+    // Locked: an activation reads no folder.
+    m_container->authorisation().deliver(1, -300);
+    m_loop.Advance(0);
+    ASSERT_FALSE(m_delegate->isAuthorised());
+    file("Locked.docx");
+    UIApplication::enterBackground();
+    UIApplication::becomeActive();
+    EXPECT_EQ(m_delegate->getCountOfSpreadSheets(), listed + 1);
+    // The end is heard once; nothing opens, so nothing is saved.
+    EXPECT_FALSE(m_delegate->saveData());
+    UIApplication::terminate();
+    UIApplication::terminate();
+    UIApplication::becomeActive();
+    EXPECT_EQ(heard,
+        (std::vector<std::string> { "applicationDidBecomeActive", "applicationDidEnterBackground",
+            "applicationWillEnterForeground", "applicationDidBecomeActive", "applicationDidEnterBackground",
+            "applicationWillEnterForeground", "applicationDidBecomeActive", "applicationWillTerminate" }));
+}

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Number.h"
 
 #include <climits>
+#include <cstdio>
 #include <optional>
 
 namespace kelmo {
@@ -125,6 +126,13 @@ void ShellSettings::SetTrackChangesAuthorName(const String* name)
         SettingsManager().removeObjectForKey(*key);
     else
         SettingsManager().setObject(const_cast<String*>(name), *key);
+}
+
+void ShellSettings::setSessionDuration(double seconds)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", seconds);
+    SettingsManager().setObject(String::CreateFromUTF8Lossy(text).get(), *String::Create(u"SessionDuration"));
 }
 
 bool ShellSettings::drawParagraphMarkers()

@@ -36,6 +36,8 @@ public:
     // "track_changes_author_name": none when absent.
     RefPtr<String> GetTrackChangesAuthorName();
     void SetTrackChangesAuthorName(const String* name);
+    // "SessionDuration": the session's seconds as text ("%f").
+    void setSessionDuration(double seconds);
     // "app_draw_paragraph_markers": a flag, cached.
     bool drawParagraphMarkers();
     void setDrawParagraphMarkers(bool flag);

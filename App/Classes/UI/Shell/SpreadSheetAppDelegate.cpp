@@ -1,6 +1,7 @@
 #include "SpreadSheetAppDelegate.h"
 
 #include "App/Classes/UI/Browser/RootViewController.h"
+#include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 
 #include "CustomSplitViewController.h"
 #include "DetailViewController2.h"
@@ -9,6 +10,7 @@
 #include "ReceivedFiles.h"
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Engine/Base/Helpers/MobileHelperLocale.h"
@@ -17,6 +19,7 @@
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
 
@@ -103,6 +106,8 @@ std::u16string SpreadSheetAppDelegate::runningVersion() const
 SpreadSheetAppDelegate::~SpreadSheetAppDelegate()
 {
     *m_alive = false;
+    if (UIApplication::delegate() == this)
+        UIApplication::setDelegate(nullptr);
     // The window does not stay on the second screen after its owner.
     if (m_externalWindow)
         m_externalWindow->setHidden(true);
@@ -143,8 +148,93 @@ void SpreadSheetAppDelegate::applyAuthorizationPolicy()
 
 void SpreadSheetAppDelegate::launch()
 {
+    UIApplication::setDelegate(this);
     m_gate.start();
     setupDefaultCurrency();
+    m_sessionStartTime = m_loop.Now();
+}
+
+void SpreadSheetAppDelegate::clearDocumentPasteboardTypes() const
+{
+    if (!isAuthorised() || IsFeatureEnabled(kFeaturePasteFromOutside))
+        return;
+    UIPasteboard& pasteboard = UIPasteboard::generalPasteboard();
+    for (const char* type : { CoreTextScrollView::kDocumentPasteboardType, CoreTextScrollView::kTableRowPasteboardType,
+             CoreTextScrollView::kTableCellPasteboardType })
+        pasteboard.setData(Data::Create(), type);
+}
+
+void SpreadSheetAppDelegate::applicationDidEnterBackground()
+{
+    clearDocumentPasteboardTypes();
+    synchronize();
+}
+
+void SpreadSheetAppDelegate::applicationWillEnterForeground()
+{
+    clearDocumentPasteboardTypes();
+    m_sessionStartTime = m_loop.Now();
+}
+
+void SpreadSheetAppDelegate::applicationDidBecomeActive()
+{
+    if (!m_afterFirstActivation || !isAuthorised()) {
+        m_afterFirstActivation = true;
+        return;
+    }
+    reloadData();
+    reloadDataForAllRootViewControllers();
+}
+
+void SpreadSheetAppDelegate::applicationWillTerminate()
+{
+    synchronize();
+    saveData();
+    m_navigation = nullptr;
+    m_list.spreadSheetList().RemoveAll();
+}
+
+void SpreadSheetAppDelegate::writeSessionDuration()
+{
+    m_settings.setSessionDuration(m_loop.Now() - m_sessionStartTime);
+}
+
+bool SpreadSheetAppDelegate::saveData()
+{
+    AbstractOfficeDocumentViewController* editor = openEditor ? openEditor() : nullptr;
+    // A clean document, or one the user may not change, keeps its bytes.
+    if (!editor || editor->readOnly || editor->viewOnly || !editor->IsDirty() || !editor->saveAllowed())
+        return false;
+    Ref<AbstractOfficeDocumentViewController> keep(*editor);
+    return editor->save();
+}
+
+RootViewController* SpreadSheetAppDelegate::topMostViewController()
+{
+    reloadData();
+    UINavigationController* stack = universalNavigationController();
+    if (!stack)
+        return nullptr;
+    const std::vector<Ref<UIViewController>>& screens = stack->viewControllers();
+    for (auto screen = screens.rbegin(); screen != screens.rend(); ++screen) {
+        if (auto* browser = dynamic_cast<RootViewController*>(screen->get()))
+            return browser;
+    }
+    return nullptr;
+}
+
+void SpreadSheetAppDelegate::reloadDataForAllRootViewControllers()
+{
+    UINavigationController* stack = universalNavigationController();
+    if (!stack)
+        return;
+    // A copy: a reload may change the stack.
+    const std::vector<Ref<UIViewController>> screens = stack->viewControllers();
+    for (auto screen = screens.rbegin(); screen != screens.rend(); ++screen) {
+        auto* browser = dynamic_cast<RootViewController*>(screen->get());
+        if (browser && browser->subFolder().empty() && !browser->isTopLevelScreen())
+            browser->reloadData();
+    }
 }
 
 void SpreadSheetAppDelegate::setupDefaultCurrency()
@@ -298,12 +388,12 @@ void SpreadSheetAppDelegate::launchPadShell(UIWindow& window)
 
 UINavigationController* SpreadSheetAppDelegate::universalNavigationController() const
 {
-    return m_split ? &m_split->masterNavigationController() : nullptr;
+    return m_split ? &m_split->masterNavigationController() : m_navigation.get();
 }
 
 UINavigationController* SpreadSheetAppDelegate::universalNavigationController2() const
 {
-    return m_detail ? m_detail->navigationController() : nullptr;
+    return m_detail ? m_detail->navigationController() : m_navigation.get();
 }
 
 int32_t SpreadSheetAppDelegate::masterColumnWidth() const

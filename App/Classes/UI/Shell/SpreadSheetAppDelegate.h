@@ -16,6 +16,7 @@
 #include "Platform/Container/SecureContainer.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIPopoverController.h"
 #include "Platform/UI/UIViewController.h"
 #include "Platform/UI/UIWindow.h"
@@ -27,12 +28,14 @@
 
 namespace kelmo {
 
+class AbstractOfficeDocumentViewController;
 class CustomSplitViewController;
+class RootViewController;
 class DetailViewController2;
 class MasterViewController;
 class UINavigationController;
 
-class SpreadSheetAppDelegate : public UIPopoverControllerDelegate {
+class SpreadSheetAppDelegate : public UIPopoverControllerDelegate, public UIApplicationDelegate {
 public:
     // The container and the loop outlive the delegate.
     SpreadSheetAppDelegate(SecureContainer& container, RunLoop& loop);
@@ -180,6 +183,40 @@ public:
     // app brought to the front. YES when the request went.
     bool sendPrintRequest(const std::string& path, const std::string& address);
 
+    // ---- The program's lifecycle (the application's delegate) ----
+    // The background and the foreground: the app's own document
+    // clipboard types emptied while paste from other apps is off (never,
+    // in this edition); the settings already written.
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    // The first activation, and any while locked, only mark the first as
+    // past; a later one rebuilds the list and the browsers reload theirs.
+    void applicationDidBecomeActive() override;
+    // The open document saved when it has changes and may be saved; the
+    // browser's stack and the list dropped.
+    void applicationWillTerminate() override;
+    void applicationDidReceiveMemoryWarning() { }
+    // Every orientation, for any window.
+    static constexpr unsigned kSupportedOrientations = 30;
+    bool afterFirstActivation() const { return m_afterFirstActivation; }
+    // The start of this session (the launch, then each return to the
+    // foreground), on the run loop's clock.
+    double sessionStartTime() const { return m_sessionStartTime; }
+    // The seconds since then, as "%f", under "SessionDuration".
+    void writeSessionDuration();
+    // The phone's browser stack (the pad's is the split controller's).
+    void setNavigationController(UINavigationController* navigation) { m_navigation = navigation; }
+    // The topmost browser screen of the stack, the list rebuilt first.
+    RootViewController* topMostViewController();
+    // From the top of the browser's stack down: each screen listing
+    // Documents itself below another reloads its table.
+    void reloadDataForAllRootViewControllers();
+    // The open document saved, at termination: only one with unsaved
+    // changes in an editor that is neither read-only nor view-only (the
+    // program's hook finds the editor). YES when it was saved.
+    bool saveData();
+    std::function<AbstractOfficeDocumentViewController*()> openEditor;
+
     // ---- The pad shell ----
     // Launch step 2 on the pad: the master pane, the detail pane and the
     // split controller made and kept, the split controller the window's
@@ -288,6 +325,7 @@ private:
     std::optional<std::string> createSheetFromOpenURL(const OpenURLRequest& request);
     void showAlert(const char16_t* titleKey, const char16_t* messageKey);
     bool feature102() const;
+    void clearDocumentPasteboardTypes() const;
     std::u16string runningVersion() const;
 
     SecureContainer& m_container;
@@ -309,6 +347,9 @@ private:
     RefPtr<UIViewController> m_hostSplit;
     RefPtr<UIWindow> m_externalWindow;
     std::optional<std::u16string> m_savedPosition;
+    RefPtr<UINavigationController> m_navigation;
+    bool m_afterFirstActivation = false;
+    double m_sessionStartTime = 0;
 };
 
 // The app's user guide written into the Documents folder once for each

@@ -1,0 +1,22 @@
+#!/bin/sh
+# kelmo-office under a locked container (strace shows nothing of Documents
+# or the settings opened before the authorisation) and its lifecycle:
+# minimised, mapped again and closed under twm (app_lifecycle_xvfb.py).
+# Exits 77 (skipped) without Xvfb, xdotool, twm, strace, the programs or
+# the corpus.
+set -eu
+HERE=$(cd "$(dirname "$0")" && pwd)
+PY=/usr/bin/python3
+for program in Xvfb xdotool twm strace; do
+    command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }
+done
+OFFICE="${KELMO_OFFICE:-${KELMO_BINARY_DIR:-build/test}/App/kelmo-office}"
+KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+[ -x "$OFFICE" ] || { echo "SKIP: $OFFICE is not built (no libx11-dev)"; exit 77; }
+[ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+[ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "SKIP: the corpus is missing"; exit 77; }
+WORK=$(mktemp -d)
+[ -n "${KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT; echo "work: $WORK"
+export PYTHONDONTWRITEBYTECODE=1
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
+"$PY" "$HERE/app_lifecycle_xvfb.py" "$OFFICE" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"
