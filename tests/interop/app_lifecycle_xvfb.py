@@ -9,12 +9,15 @@ second authorisation after an idle lock-out copies nothing twice. Minimised
 (`xdotool windowminimize`) the app goes to the background, mapped again it
 comes to the foreground and is active, in that order, and the Documents
 listing shows a file added meanwhile; closing the window runs
-applicationWillTerminate, then the container's finish, once each."""
+applicationWillTerminate, then the container's finish, once each. Ended by
+SIGTERM with a text file open, the app leaves a clean file's bytes and time
+alone and saves one with typed changes."""
 
 import datetime
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -87,6 +90,12 @@ def traced_before(moment):
     return found
 
 
+def xdo(*arguments):
+    """One xdotool command (its warnings under the window manager dropped)."""
+    subprocess.run(["xdotool"] + list(arguments), env=env, check=True, timeout=60, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+
+
 def send(type_, code):
     result = subprocess.run([KELMO, "container", "config", root, "auth", str(type_), str(code)], capture_output=True,
                             text=True, timeout=60)
@@ -143,17 +152,16 @@ try:
         x, y = xvfb.find_view(tree, "Local Files", timeout=60)
     except RuntimeError as error:
         fail(str(error))
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], env=env, check=True,
-                   timeout=60)
+    xdo("mousemove", "--window", window, str(x), str(y), "click", "1")
     wait_for(lambda: "Report" in {v.get("text") for v in xvfb.shown_views(tree)}, "the Documents listing")
     before = len(recorded())
-    subprocess.run(["xdotool", "windowminimize", "--sync", window], env=env, check=True, timeout=60)
+    xdo("windowminimize", "--sync", window)
     wait_for(lambda: recorded()[before:] == ["applicationDidEnterBackground"], "the background")
     with open(os.path.join(documents, "Later.txt"), "w") as f:
         f.write("added while minimised\n")
     stamp = (datetime.datetime.now() + datetime.timedelta(minutes=5)).timestamp()
     os.utime(os.path.join(documents, "Later.txt"), (stamp, stamp))
-    subprocess.run(["xdotool", "windowmap", "--sync", window], env=env, check=True, timeout=60)
+    xdo("windowmap", "--sync", window)
     wait_for(lambda: len(recorded()) >= before + 3, "the foreground")
     if recorded()[before:] != ["applicationDidEnterBackground", "applicationWillEnterForeground",
                                "applicationDidBecomeActive"]:
@@ -171,6 +179,51 @@ try:
         fail("the end ran %r" % tail)
     if "a second time" in errors:
         fail("the container was finished twice: %s" % errors[-500:])
+    # Ended with a text file open: a clean one keeps its bytes and time, a
+    # changed one is saved.
+    # Without the script: each start is authorised at once.
+    del document["authorisations"]
+    with open(os.path.join(root, "container.json"), "w") as f:
+        json.dump(document, f)
+    notes = os.path.join(documents, "Notes.txt")
+    with open(notes, "w") as f:
+        f.write("no changes\n")
+    stamp = time.time() - 7200
+    os.utime(notes, (stamp, stamp))
+    for typed in (None, " typed"):
+        office = subprocess.Popen([OFFICE, "--container", root], env=env, stderr=subprocess.PIPE, text=True)
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
+                               capture_output=True, text=True, timeout=120)
+        window = found.stdout.split()[0] if found.stdout.split() else fail("no window")
+        for row in ("Local Files", "Notes"):
+            try:
+                x, y = xvfb.find_view(tree, row, timeout=60)
+            except RuntimeError as error:
+                fail(str(error))
+            xvfb.wait_still(display, timeout=60)
+            xdo("mousemove", "--window", window, str(x), str(y), "click", "1")
+        wait_for(lambda: "no changes" in {v.get("text") for v in xvfb.shown_views(tree)}
+                 or "Notes" in [v.get("text") for v in xvfb.shown_views(tree)][-3:], "the text editor", timeout=60)
+        xvfb.wait_still(display, timeout=60)
+        before_bytes = open(notes, "rb").read()
+        before_time = os.stat(notes).st_mtime_ns
+        if typed:
+            xdo("mousemove", "--window", window, "160", "300", "click", "1")
+            xdo("key", "--window", window, "ctrl+End")
+            xdo("type", "--window", window, "--delay", "30", typed)
+            xvfb.wait_still(display, timeout=60)
+        office.send_signal(signal.SIGTERM)
+        try:
+            _, errors = office.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            fail("SIGTERM did not end the program")
+        if office.returncode != 0:
+            fail("status %d after SIGTERM: %s" % (office.returncode, errors[-2000:]))
+        text = open(notes, encoding="utf-8", errors="replace").read()
+        if typed is None and (open(notes, "rb").read() != before_bytes or os.stat(notes).st_mtime_ns != before_time):
+            fail("a clean document was written at the end: %r" % text)
+        if typed and typed.strip() not in text:
+            fail("the typed change was not saved at the end: %r" % text)
 finally:
     for process in (office, wm):
         if process and process.poll() is None:

@@ -16,7 +16,7 @@ KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 [ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
 [ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "SKIP: the corpus is missing"; exit 77; }
 WORK=$(mktemp -d)
-[ -n "${KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT; echo "work: $WORK"
+trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
 "$PY" "$HERE/app_lifecycle_xvfb.py" "$OFFICE" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"

@@ -202,8 +202,10 @@ void SpreadSheetAppDelegate::writeSessionDuration()
 bool SpreadSheetAppDelegate::saveData()
 {
     AbstractOfficeDocumentViewController* editor = openEditor ? openEditor() : nullptr;
-    // A clean document, or one the user may not change, keeps its bytes.
-    if (!editor || editor->readOnly || editor->viewOnly || !editor->IsDirty() || !editor->saveAllowed())
+    // A clean document, or one the user may not change, keeps its bytes;
+    // an untitled one (it would ask for a name) stays in its autosave copy.
+    if (!editor || !editor->sheet || editor->sheet->untitled || editor->readOnly || editor->viewOnly
+        || !editor->IsDirty() || !editor->saveAllowed())
         return false;
     Ref<AbstractOfficeDocumentViewController> keep(*editor);
     return editor->save();
