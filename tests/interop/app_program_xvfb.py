@@ -1,11 +1,14 @@
-"""kelmo-office's exit statuses, and a FILE handed over under Xvfb, twice:
-taken through the Inbox into Documents byte for byte as Report.docx, then
-Report-Copy1.docx (0600 in 0700 folders, the Inbox and tmp left empty),
+"""kelmo-office's exit statuses, and a FILE handed over under Xvfb, three
+times: taken through the Inbox into Documents byte for byte as Report.docx,
+then Report-Copy1.docx and Report-Copy2.docx (0600 in 0700 folders, the
+Inbox and tmp left empty),
 the given file unchanged and still there, a FIFO refused with one line
 while the rest go on; SIGTERM ends the program with status 0. The first
 authorisation writes "User guide.pdf" into Documents (pdftotext reads its
-title) and the list shows "User guide" and "Report"; the second start
-writes the guide no more."""
+title) and the list shows the folder first, then "User guide" and "Report";
+the window's screenshot equals the harness's render of the same screen
+(`kelmo container browse --png`); a click on the folder pushes its listing
+and Back returns. The later starts write the guide no more."""
 
 import hashlib
 import json
@@ -19,7 +22,7 @@ import time
 
 import xvfb
 
-OFFICE, CORPUS, WORK = sys.argv[1:4]
+OFFICE, KELMO, CORPUS, WORK = sys.argv[1:5]
 SAMPLE = os.path.join(CORPUS, "poi", "document", "52288.docx")
 
 
@@ -31,6 +34,32 @@ def fail(message):
 def digest(path):
     with open(path, "rb") as f:
         return hashlib.sha256(f.read()).hexdigest()
+
+
+def screen_differs(display, root, steps, name):
+    """Pixels where the window's screenshot and the harness's render of the
+    same browser screen differ (beyond ImageMagick's 1 % fuzz)."""
+    shot = os.path.join(WORK, name + "-window.png")
+    render = os.path.join(WORK, name + "-harness.png")
+    subprocess.run(["import", "-window", "root", "-crop", "375x667+0+0", "+repage", shot],
+                   env=dict(os.environ, DISPLAY=display), check=True, timeout=60)
+    subprocess.run([KELMO, "container", "browse", root] + steps + ["--json", "--png", render], check=True,
+                   capture_output=True, timeout=120)
+    result = subprocess.run(["compare", "-metric", "AE", "-fuzz", "1%", shot, render, "null:"], capture_output=True,
+                            text=True, timeout=60)
+    try:
+        return float(result.stderr.split()[0])
+    except (ValueError, IndexError):
+        fail("compare: %s" % result.stderr)
+
+
+def click(env, tree, text):
+    try:
+        x, y = xvfb.find_view(tree, text, timeout=60)
+        xvfb.wait_still(env["DISPLAY"], timeout=120)
+    except RuntimeError as error:
+        fail(str(error))
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True, timeout=60)
 
 
 def run(arguments, env=None):
@@ -72,12 +101,18 @@ try:
     if refused.returncode != 1 or len(refused.stderr.strip().splitlines()) != 1:
         fail("a linked container: status %d, %r" % (refused.returncode, refused.stderr))
     errors = ""
-    for run_number in range(2):
+    # A folder of Documents, listed first.
+    os.makedirs(os.path.join(root, "Documents", "Projects", "Inside"), mode=0o700)
+    os.chmod(os.path.join(root, "Documents", "Projects"), 0o700)
+    os.chmod(os.path.join(root, "Documents"), 0o700)
+    os.chmod(root, 0o700)
+    for run_number in range(3):
         office = subprocess.Popen([OFFICE, "--container", root, fifo, given], env=env, stderr=subprocess.PIPE,
                                   text=True)
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
                        capture_output=True, timeout=60)
-        arrived = os.path.join(root, "Documents", "Report.docx" if run_number == 0 else "Report-Copy1.docx")
+        arrived = os.path.join(root, "Documents",
+                               ("Report.docx", "Report-Copy1.docx", "Report-Copy2.docx")[run_number])
         for _ in range(300):
             if os.path.exists(arrived):
                 break
@@ -92,10 +127,26 @@ try:
             except RuntimeError as error:
                 fail(str(error))
             deadline = time.time() + 60
+            order = []
             while time.time() < deadline and not listed:
-                shown = sorted({v.get("text") for v in xvfb.shown_views(tree) if v.get("text")})
-                listed = "User guide" in shown and "Report" in shown
+                rows = [v for v in xvfb.shown_views(tree) if v.get("text") in ("Projects", "User guide", "Report")]
+                order = [v["text"] for v in sorted(rows, key=lambda v: v["y"])]
+                listed = order == ["Projects", "User guide", "Report"] or order == ["Projects", "Report", "User guide"]
+                shown = order
                 time.sleep(0.2)
+            if listed:
+                xvfb.wait_still(display, timeout=120)
+                differing = screen_differs(display, root, ["Local Files"], "documents")
+                if differing > 0:
+                    fail("the Documents listing differs from the harness's render in %d pixels" % differing)
+                # The folder's own listing, then Back.
+                click(env, tree, "Projects")
+                if not xvfb.wait_until(lambda: "Inside" in {v.get("text") for v in xvfb.shown_views(tree)}, 60):
+                    fail("a click on Projects did not push its listing")
+                click(env, tree, "Local Files")  # the back button, titled by the screen below
+                if not xvfb.wait_until(lambda: "Report" in {v.get("text") for v in xvfb.shown_views(tree)}
+                                       and "Inside" not in {v.get("text") for v in xvfb.shown_views(tree)}, 60):
+                    fail("Back did not return to Documents")
         office.send_signal(signal.SIGTERM)
         try:
             _, more = office.communicate(timeout=30)
@@ -157,13 +208,13 @@ if digest(given) != expected or after.st_mtime_ns != before.st_mtime_ns or after
 if os.listdir(os.path.join(root, "Inbox")) or os.listdir(os.path.join(root, "tmp")):
     fail("the Inbox or tmp is not empty")
 documents = sorted(os.listdir(os.path.join(root, "Documents")))
-if documents != ["Report-Copy1.docx", "Report.docx", "User guide.pdf"]:
+if documents != ["Projects", "Report-Copy1.docx", "Report-Copy2.docx", "Report.docx", "User guide.pdf"]:
     fail("Documents holds %r" % documents)
 title = subprocess.run(["pdftotext", os.path.join(root, "Documents", "User guide.pdf"), "-"], capture_output=True,
                        text=True, timeout=60).stdout
 if "Kelmo Office - User Guide" not in title:
     fail("pdftotext reads no title from the user guide: %r" % title[:200])
-for name in documents[:2]:
+for name in documents[1:4]:
     if digest(os.path.join(root, "Documents", name)) != expected:
         fail("%s differs from the given file" % name)
 for folder, names, files in os.walk(root):
