@@ -23,6 +23,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Text/StringDrawing.h"
+#include "Platform/UI/UILabel.h"
 #include "Platform/UI/Media/MoviePipeline.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UITestHarness.h"
@@ -1033,3 +1034,29 @@ TEST(CloudMoviePlayer, MissingPiecesPresentNothing)
 }
 
 } // namespace
+
+TEST_F(PadShellTest, TheSecuritySplashCoversTheShellInTheScreensOrientationAndGoes)
+{
+    start();
+    const auto splash = [this] { return split().view()->viewWithTag(SpreadSheetAppDelegate::kSecuritySplashTag); };
+    for (const bool landscape : { false, true }) {
+        if (landscape) {
+            m_harness.pressKey("r", kUIKeyModifierControl);
+            m_harness.advance(0.5);
+        }
+        EXPECT_EQ(SpreadSheetAppDelegate::backgroundImageDuringSecurityChallenge(),
+            landscape ? "Default-KelmoHD-Landscape.png" : "Default-KelmoHD-Portrait.png");
+        m_delegate->showSplashScreenForSecurityReasons();
+        m_delegate->showSplashScreenForSecurityReasons();
+        m_harness.advance(0.1);
+        auto* shown = dynamic_cast<UIImageView*>(splash());
+        ASSERT_TRUE(shown && shown->image());
+        EXPECT_EQ(shown->frame(), (GraphicsRect { 0, 0, landscape ? 1024.0 : 768.0, landscape ? 768.0 : 1024.0 }));
+        // One splash however often asked, on top of the shell.
+        EXPECT_EQ(split().view()->subviews().back(), shown);
+        if (!landscape)
+            expectGolden("security-splash");
+        m_delegate->hideSplashScreenShownForSecurityReasons();
+        EXPECT_FALSE(splash());
+    }
+}

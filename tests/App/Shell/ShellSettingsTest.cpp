@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UILabel.h"
 #include "Platform/UI/UIPasteboard.h"
 
 #include <gtest/gtest.h>
@@ -766,4 +767,21 @@ TEST_F(ShellSettingsTest, LifecycleCallbacksRunInOrderOnceEachAndRefreshOnlyLate
         (std::vector<std::string> { "applicationDidBecomeActive", "applicationDidEnterBackground",
             "applicationWillEnterForeground", "applicationDidBecomeActive", "applicationDidEnterBackground",
             "applicationWillEnterForeground", "applicationDidBecomeActive", "applicationWillTerminate" }));
+}
+
+TEST_F(ShellSettingsTest, ThePhonesSecuritySplashStartsBelowTheStatusBar)
+{
+    Ref<UIViewController> first = UIViewController::Create();
+    Ref<UINavigationController> navigation = UINavigationController::controllerWithRootViewController(*first);
+    // Without a stack there is nowhere to show it.
+    m_delegate->showSplashScreenForSecurityReasons();
+    m_delegate->setNavigationController(navigation.get());
+    EXPECT_EQ(SpreadSheetAppDelegate::backgroundImageDuringSecurityChallenge(), "Default.png");
+    m_delegate->showSplashScreenForSecurityReasons();
+    auto* splash
+        = dynamic_cast<UIImageView*>(navigation->view()->viewWithTag(SpreadSheetAppDelegate::kSecuritySplashTag));
+    ASSERT_TRUE(splash && splash->image());
+    EXPECT_EQ(splash->frame(), (GraphicsRect { 0, 20, 414, 716 }));
+    m_delegate->hideSplashScreenShownForSecurityReasons();
+    EXPECT_FALSE(navigation->view()->viewWithTag(SpreadSheetAppDelegate::kSecuritySplashTag));
 }

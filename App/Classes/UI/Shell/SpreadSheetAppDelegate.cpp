@@ -1,5 +1,6 @@
 #include "SpreadSheetAppDelegate.h"
 
+#include "App/Classes/UI/Browser/BrowserImages.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 
@@ -19,6 +20,7 @@
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UILabel.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
@@ -209,6 +211,44 @@ bool SpreadSheetAppDelegate::saveData()
         return false;
     Ref<AbstractOfficeDocumentViewController> keep(*editor);
     return editor->save();
+}
+
+std::string SpreadSheetAppDelegate::backgroundImageDuringSecurityChallenge()
+{
+    const UIScreen& screen = UIScreen::mainScreen();
+    if (screen.idiom() != UIUserInterfaceIdiom::kPad) {
+        const GraphicsRect bounds = screen.bounds();
+        return std::max(bounds.width, bounds.height) == 568 ? "Default-568h.png" : "Default.png";
+    }
+    const int orientation = int(screen.orientation());
+    return orientation == 3 || orientation == 4 ? "Default-KelmoHD-Landscape.png" : "Default-KelmoHD-Portrait.png";
+}
+
+void SpreadSheetAppDelegate::showSplashScreenForSecurityReasons()
+{
+    UIViewController* root = m_split ? static_cast<UIViewController*>(m_split.get()) : m_navigation.get();
+    UIView* view = root ? root->view() : nullptr;
+    if (!view || view->viewWithTag(kSecuritySplashTag))
+        return;
+    RefPtr<UIImage> image = GeneratedImage(backgroundImageDuringSecurityChallenge());
+    if (!image)
+        return;
+    Ref<UIImageView> splash = UIImageView::viewWithImage(*image);
+    splash->setTag(kSecuritySplashTag);
+    if (!m_split) {
+        GraphicsRect frame = splash->frame();
+        frame.y = UIScreen::mainScreen().profile().statusBarHeight;
+        splash->setFrame(frame);
+    }
+    view->addSubview(*splash);
+}
+
+void SpreadSheetAppDelegate::hideSplashScreenShownForSecurityReasons()
+{
+    UIViewController* root = m_split ? static_cast<UIViewController*>(m_split.get()) : m_navigation.get();
+    UIView* view = root ? root->viewIfLoaded() : nullptr;
+    while (UIView* splash = view ? view->viewWithTag(kSecuritySplashTag) : nullptr)
+        splash->removeFromSuperview();
 }
 
 RootViewController* SpreadSheetAppDelegate::topMostViewController()

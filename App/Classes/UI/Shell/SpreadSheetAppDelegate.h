@@ -217,6 +217,18 @@ public:
     bool saveData();
     std::function<AbstractOfficeDocumentViewController*()> openEditor;
 
+    // ---- The security splash ----
+    // The launch picture tagged 40001 over the root view (the split
+    // controller's on the pad, the navigation controller's on the phone,
+    // there below the status bar), at its own size from the top left.
+    static constexpr long kSecuritySplashTag = 40001;
+    void showSplashScreenForSecurityReasons();
+    void hideSplashScreenShownForSecurityReasons();
+    // "Default-568h.png" on a phone 568 points tall, "Default.png" on other
+    // phones; on the pad "Default-KelmoHD-Landscape.png" in landscape,
+    // "Default-KelmoHD-Portrait.png" otherwise.
+    static std::string backgroundImageDuringSecurityChallenge();
+
     // ---- The pad shell ----
     // Launch step 2 on the pad: the master pane, the detail pane and the
     // split controller made and kept, the split controller the window's
