@@ -130,6 +130,7 @@ TEST(ContainerPolicy, EachGateRowForEachValue)
         { "0", true, false, false, false },
         { "1", false, true, true, false },
         { "2", true, true, true, false },
+        { "3", true, true, true, false },
         { "-1", true, false, true, false },
         { "true", false, true, true, false },
         { "false", true, false, false, false },
@@ -162,7 +163,7 @@ TEST(ContainerPolicy, EachGateRowForEachValue)
                 EXPECT_NE(fixture.lines[0].find(key), std::string::npos) << fixture.lines[0];
             }
             // The codes with fixed answers.
-            for (int code : { 100, 101, 103, 104, 109, 0 })
+            for (int code : { 100, 101, 103, 104, 109, 0, -1 })
                 EXPECT_TRUE(policy.IsFeatureEnabled(code)) << code;
         }
     }

@@ -15,6 +15,7 @@ screenshots (`import -window root`) must equal those renders."""
 import datetime
 import json
 import os
+import random
 import subprocess
 import sys
 import time
@@ -289,6 +290,64 @@ for name, (day, hour, minute) in {"a-now.docx": (30, 11, 0), "b-midnight.docx": 
     os.utime(path, (stamp, stamp))
 same_rows(browse(dst_root, ["Local Files"], now=dst_now), expected(dst_documents, dst_now, 2, sizes=False),
           "the groups across the daylight-saving change")
+
+# Twenty generated folders: the names the app lists, in its order, against
+# the listing rules and sorts applied here to os.scandir, each folder under
+# one of the sort types (1 keeps the container's byte order, folders still
+# first) with hidden files shown or not.
+EDGES = [".budget.xlsx", "desktop.ini", "DESKTOP.INI", "notes.xyz", "._3_report.docx", "._12_report.docx",
+         "._123_report.docx", "Copy.txt", "Copy-Copy1.txt", "README", ".cache", "Zeta", "alpha", "Mid"]
+
+
+def model(folder, sort_type, show_hidden):
+    entries = []
+    with os.scandir(folder) as listing:
+        for entry in listing:
+            if entry.is_dir():
+                entries.append((True, entry.name, entry.name, 0, 0))
+            elif (show_hidden or not hidden(entry.name)) and not version(entry.name):
+                st = entry.stat()
+                entries.append((False, entry.name, os.path.splitext(entry.name)[0], st.st_mtime, st.st_size))
+    entries.sort(key=lambda e: e[1].encode())
+    folders = [e for e in entries if e[0]]
+    files = [e for e in entries if not e[0]]
+    if sort_type in (2, 3):
+        folders.sort(key=lambda e: e[1].casefold())
+        files.sort(key=lambda e: -e[3] if sort_type == 2 else e[4])
+    return [e[2] for e in folders + files]
+
+
+generated_root = os.path.join(WORK, "generated")
+kelmo("init", generated_root)
+chooser = random.Random(20)
+for number in range(20):
+    folder = os.path.join(generated_root, "Documents", "g%02d" % number)
+    os.mkdir(folder, 0o700)
+    names = set(chooser.sample(EDGES, 6))
+    while len(names) < 14:
+        stem = "".join(chooser.choice("abcdefgKLMNOP ._-0123456789") for _ in range(chooser.randint(1, 9)))
+        names.add(stem + chooser.choice([".docx", ".XLSX", ".txt", ".pdf", ".zip", ".xyz", "", ".pptx", ".png"]))
+    names.discard(".")
+    names.discard("..")
+    for index, name in enumerate(sorted(names)):
+        path = os.path.join(folder, name)
+        # Folders only of names no document type claims (one named like a
+        # document would be listed among the files).
+        if name in (".cache", "Zeta", "alpha", "Mid") or ("." not in name and chooser.random() < 0.3):
+            os.mkdir(path, 0o700)
+            continue
+        with open(path, "wb") as f:
+            f.write(b"x" * chooser.choice([0, 3, 3, 700, 20000, 150000]))
+        stamp = now - 60 * (index * 37 % 211) - index
+        os.utime(path, (stamp, stamp))
+    sort_type, show_hidden = (1, 2, 3)[number % 3], number % 2
+    kelmo("set", generated_root, "app_sort_files_type", "i", str(sort_type))
+    kelmo("set", generated_root, "app_show_hidden_files", "i", "1" if show_hidden else "0")
+    got = [r["title"] for s in browse(generated_root, ["Local Files", "g%02d" % number])["sections"] for r in s["rows"]]
+    want = model(folder, sort_type, show_hidden)
+    if got != want:
+        fail("generated folder %d (sort %d, hidden %s): the app lists %r, the rules give %r"
+             % (number, sort_type, bool(show_hidden), got, want))
 
 server, display = xvfb.start_xvfb()
 try:
