@@ -3,7 +3,8 @@
 // delegate (the kernel's copy into a temporary file, flushed, renamed into
 // place) against `cp` (and `cp` then `sync` of the copy), with the peak
 // memory of each; deleting a folder of 10,000 files against `rm -r`; moving
-// 1,000 selected files, each with two kept versions, against `mv`.
+// 1,000 selected files, each with two kept versions, against `mv`; the next
+// free copy name beside 1,000 copies against one listing of that folder.
 // KELMO_BENCH_DIR names the folder the container is made in (default /tmp);
 // KELMO_BENCH_COPY_MB the copied file's size (default 1024).
 
@@ -244,5 +245,45 @@ void BM_Move1000WithVersionsWithMv(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Move1000WithVersionsWithMv)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The next free copy name of Plan.docx beside Plan.docx and Plan-Copy1 to
+// Plan-Copy1000: a probe per candidate, against one listing of the folder
+// through the same manager (the floor a listing-based search would pay).
+void MakeCopies(const std::string& folder)
+{
+    if (fs::exists(folder + "/Plan-Copy1000.docx"))
+        return;
+    fs::create_directories(folder);
+    std::ofstream(folder + "/Plan.docx") << "x";
+    for (int i = 1; i <= 1000; ++i)
+        std::ofstream(folder + "/Plan-Copy" + std::to_string(i) + ".docx") << "x";
+}
+
+void BM_NextCopyNameBeside1000Copies(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    MakeCopies(f.documents + "/Copies");
+    for (auto _ : state) {
+        RefPtr<String> name = SpreadSheetAppDelegate::getNextCopyFilenameFromName(u"Plan", u"docx", u"Copies");
+        if (!name || name->UTF8() != "Plan-Copy1001")
+            state.SkipWithError("not Plan-Copy1001");
+        benchmark::DoNotOptimize(name);
+    }
+}
+BENCHMARK(BM_NextCopyNameBeside1000Copies)->Unit(benchmark::kMillisecond);
+
+void BM_OneListingOfThe1001Files(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    MakeCopies(f.documents + "/Copies");
+    for (auto _ : state) {
+        RefPtr<Array> names
+            = OfficeFileManager::defaultManager().contentsOfDirectoryAtPath(*String::Create(u"/Documents/Copies"));
+        if (!names || names->Count() != 1001)
+            state.SkipWithError("not 1,001 names");
+        benchmark::DoNotOptimize(names);
+    }
+}
+BENCHMARK(BM_OneListingOfThe1001Files)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1060,3 +1060,35 @@ TEST_F(PadShellTest, TheSecuritySplashCoversTheShellInTheScreensOrientationAndGo
         EXPECT_FALSE(splash());
     }
 }
+
+TEST_F(PadShellTest, AnIdleLockOutEmptiesTheBrowserAndDisablesPlusUntilTheNextAuthorisation)
+{
+    copyIn(Sample(), "Report.docx");
+    start();
+    tapOpen();
+    tapRow(BrowserText(u"All files"), "");
+    RootViewController& browser = *topBrowser();
+    UITableView& table = *browser.myTableView();
+    const auto rows = [&] {
+        long count = 0;
+        for (long s = 0; s < browser.numberOfSectionsInTableView(table); ++s)
+            count += browser.numberOfRowsInSection(table, s);
+        return count;
+    };
+    const auto plus = [&] {
+        UIBarButtonItem* item = browser.navigationItem().rightBarButtonItem();
+        return item && item->isEnabled();
+    };
+    ASSERT_GT(rows(), 0);
+    EXPECT_TRUE(plus());
+    m_container->authorisation().deliver(1, -300);
+    m_harness.advance(0.5);
+    ASSERT_FALSE(m_delegate->isAuthorised());
+    EXPECT_EQ(rows(), 0);
+    EXPECT_FALSE(plus());
+    EXPECT_FALSE(browser.canCreateFiles());
+    m_container->authorisation().deliver(0, 0);
+    m_harness.advance(0.5);
+    EXPECT_GT(rows(), 0);
+    EXPECT_TRUE(plus());
+}

@@ -750,14 +750,15 @@ TEST_F(ShellSettingsTest, LifecycleCallbacksRunInOrderOnceEachAndRefreshOnlyLate
     UIApplication::becomeActive();
     EXPECT_EQ(m_delegate->sessionStartTime(), m_loop.Now());
     EXPECT_EQ(m_delegate->getCountOfSpreadSheets(), listed + 1);
-    // Locked: an activation reads no folder.
+    // Locked: the list empties and an activation fills nothing.
     m_container->authorisation().deliver(1, -300);
     m_loop.Advance(0);
     ASSERT_FALSE(m_delegate->isAuthorised());
+    EXPECT_EQ(m_delegate->getCountOfSpreadSheets(), 0u);
     file("Locked.docx");
     UIApplication::enterBackground();
     UIApplication::becomeActive();
-    EXPECT_EQ(m_delegate->getCountOfSpreadSheets(), listed + 1);
+    EXPECT_EQ(m_delegate->getCountOfSpreadSheets(), 0u);
     // The end is heard once; nothing opens, so nothing is saved.
     EXPECT_FALSE(m_delegate->saveData());
     UIApplication::terminate();

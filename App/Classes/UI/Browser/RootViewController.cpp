@@ -448,6 +448,14 @@ void RootViewController::userWasAuthorised()
     reloadDelegateData();
 }
 
+void RootViewController::userWasLocked()
+{
+    m_canCreateFiles = false;
+    m_canCreateFolders = false;
+    enableButtons();
+    reloadDelegateData();
+}
+
 bool RootViewController::canCreateFilesInCurrentFolder() const
 {
     return m_canCreateFiles || m_topLevel;

@@ -132,6 +132,9 @@ public:
     // The first browser once the user is authorised: creation allowed, the
     // buttons and the list brought up to date.
     void userWasAuthorised();
+    // Locked again (an idle lock-out): nothing may be made, and the list,
+    // rebuilt while locked, shows nothing.
+    void userWasLocked();
     bool canCreateFilesInCurrentFolder() const;
     bool representsSameFolderAs(const RootViewController& other) const;
 

@@ -46,7 +46,17 @@ SpreadSheetAppDelegate::SpreadSheetAppDelegate(SecureContainer& container, RunLo
       m_queue(container.root().hostPath()),
       m_gate(loop, container.authorisation(),
           AuthorisationGate::Handlers {
-              nullptr,
+              [this](bool authorised) {
+                  // Locked again: a folder's browser on top makes nothing
+                  // and shows nothing (the authorisation's own refresh opens
+                  // it). The first browser lists no folder, and before the
+                  // first authorisation nothing may read the settings.
+                  if (authorised)
+                      return;
+                  RootViewController* browser = topMostViewController();
+                  if (browser && !browser->isTopLevelScreen())
+                      browser->userWasLocked();
+              },
               [this] { onAuthorised(); },
               [](const std::string& message) { ContainerLog(message); },
           })
@@ -136,7 +146,12 @@ bool SpreadSheetAppDelegate::reloadData()
 {
     if (m_transactionState != 1)
         return true;
-    m_list.load(isAuthorised(), getSortType(), getShowHiddenFiles());
+    // Locked: an empty list, without reading the settings for its order.
+    if (!isAuthorised()) {
+        m_list.load(false, 0, false);
+        return true;
+    }
+    m_list.load(true, getSortType(), getShowHiddenFiles());
     return true;
 }
 
@@ -347,6 +362,10 @@ void SpreadSheetAppDelegate::onAuthorised()
     reloadData();
     if (onListLoaded)
         onListLoaded();
+    // After a lock-out the browser on top (a folder's, over the first)
+    // makes and shows again.
+    if (RootViewController* browser = topMostViewController(); browser && !browser->isTopLevelScreen())
+        browser->userWasAuthorised();
     std::optional<OpenURLRequest> queued = m_queue.take();
     if (!queued)
         return;
