@@ -496,6 +496,16 @@ TEST_F(BrowserFileOperationsTest, DelegateRefusesFoldersIntoThemselvesAndPathsOu
     file("Outer/Plan-Copy1.docx");
     EXPECT_EQ(SpreadSheetAppDelegate::getNextCopyFilenameFromName(u"Plan", u"docx", u"Outer")->UTF8(), "Plan-Copy2");
     EXPECT_EQ(SpreadSheetAppDelegate::getNextCopyFilenameFromName(u"Other", u"docx", u"Outer")->UTF8(), "Other");
+    // Far past the first few names (the folder's listing answers there): a
+    // gap is found, and a folder holding a candidate's name counts as taken.
+    for (int n = 2; n <= 40; ++n)
+        if (n != 30)
+            file("Outer/Plan-Copy" + std::to_string(n) + ".docx");
+    EXPECT_EQ(SpreadSheetAppDelegate::getNextCopyFilenameFromName(u"Plan", u"docx", u"Outer")->UTF8(), "Plan-Copy30");
+    fs::create_directory(m_documents + "/Outer/Plan-Copy30.docx");
+    EXPECT_EQ(SpreadSheetAppDelegate::getNextCopyFilenameFromName(u"Plan", u"docx", u"Outer")->UTF8(), "Plan-Copy41");
+    for (int n = 2; n <= 41; ++n)
+        fs::remove_all(m_documents + "/Outer/Plan-Copy" + std::to_string(n) + ".docx");
     // Renaming keeps the extension and carries the versions.
     file("._1_Plan.docx", "v");
     EXPECT_TRUE(m_delegate->renameSpreadSheet(*plan, u"Renamed"));

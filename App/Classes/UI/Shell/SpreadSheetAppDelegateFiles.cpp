@@ -9,7 +9,9 @@
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace kelmo {
 
@@ -161,12 +163,27 @@ RefPtr<String> SpreadSheetAppDelegate::getNextCopyFilenameFromName(
     const std::u16string folder = fullPathOfFolder(subFolder)->Str();
     if (!Exists(Join(folder, WithExtension(name, extension))))
         return String::Create(name);
+    // A few probes find the usual free name; past them one listing of the
+    // folder answers for every further candidate (a folder of a thousand
+    // copies costs one listing, not a thousand lookups).
+    constexpr int32_t kProbes = 16;
+    std::optional<std::unordered_set<std::u16string>> listed;
     for (int32_t n = 1; n < kMaxCopyNumber; ++n) {
         std::u16string candidate(name);
         candidate += u"-Copy";
         for (char c : std::to_string(n))
             candidate += char16_t(c);
-        if (!Exists(Join(folder, WithExtension(candidate, extension))))
+        // A folder that cannot be listed is probed on, name by name.
+        if (n == kProbes) {
+            if (RefPtr<Array> names = Manager().contentsOfDirectoryAtPath(*String::Create(folder))) {
+                listed.emplace();
+                for (uint32_t i = 0; i < names->Count(); ++i)
+                    if (const String* entry = names->At<String>(i))
+                        listed->insert(entry->Str());
+            }
+        }
+        const std::u16string file = WithExtension(candidate, extension);
+        if (listed ? !listed->contains(file) : !Exists(Join(folder, file)))
             return String::Create(candidate);
     }
     return nullptr;
