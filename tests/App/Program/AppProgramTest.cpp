@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +177,46 @@ TEST_F(AppProgramImport, CopiesEachFileInOrderAndLeavesTheUsersFileAlone)
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(read(report), std::string("PK\x03\x04 report bytes"));
     EXPECT_TRUE(fs::is_symlink(m_scratch + "/link.docx"));
+}
+
+TEST_F(AppProgramImport, AwkwardNamesAreCopiedAsThemselvesAndTenThousandArgumentsAreTaken)
+{
+    // Each name's bytes reach the Inbox copy unchanged, and its URL comes
+    // back to the copy's path whatever the name holds.
+    const std::vector<std::string> names = { "line\nbreak.docx", "bad\xff\xfe utf8.docx",
+        std::string(240, 'n') + ".docx", ".docx", ".hidden.docx", "percent%2F..%2Fname.docx", "query?x=1#frag.docx" };
+    std::vector<std::string> paths;
+    for (const std::string& name : names)
+        paths.push_back(write(name, "bytes of " + name));
+    std::vector<AppProgram::HandedFile> handed = AppProgram::ImportFiles(*m_container, paths);
+    ASSERT_EQ(handed.size(), names.size());
+    const std::string root = m_container->root().hostPath();
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(handed[i].error.empty()) << handed[i].error;
+        const std::string copy = root + handed[i].inboxPath;
+        EXPECT_EQ(read(copy), "bytes of " + names[i]);
+        EXPECT_EQ(fs::path(copy).parent_path(), fs::path(root + "/Inbox"));
+        EXPECT_EQ(handed[i].url, AppProgram::FileURLForPath(copy));
+        EXPECT_EQ(handed[i].url.find_first_of("\n?#"), std::string::npos) << handed[i].url;
+    }
+    // Ten thousand arguments: parsed in order, each missing one refused
+    // with its reason, the real ones taken.
+    std::vector<std::string> arguments;
+    for (int i = 0; i < 10000; ++i)
+        arguments.push_back(i % 2500 == 0 ? paths[0] : m_scratch + "/missing-" + std::to_string(i));
+    std::string why;
+    std::optional<AppProgram::Options> options = AppProgram::ParseArguments(arguments, &why);
+    ASSERT_TRUE(options) << why;
+    ASSERT_EQ(options->files.size(), 10000u);
+    std::vector<AppProgram::HandedFile> many = AppProgram::ImportFiles(*m_container, options->files);
+    ASSERT_EQ(many.size(), 10000u);
+    size_t taken = 0;
+    for (const AppProgram::HandedFile& file : many) {
+        taken += file.error.empty() ? 1 : 0;
+        EXPECT_NE(file.error.empty(), file.url.empty());
+    }
+    EXPECT_EQ(taken, 4u);
 }
 
 } // namespace
