@@ -315,8 +315,9 @@ private:
     // where the drawing set a field itself.
     void applyPresentation(PresentedValues& values, double mediaTime);
     void restorePresentation(PresentedValues& values);
-    // 0: draw nothing (a corner at or behind the eye, a back face of a
+    // 0: draw nothing (no part in front of the eye, a back face of a
     // single-sided layer, a non-finite matrix); 1: affine; 2: projective.
+    // A layer reaching behind the eye draws the part in front of it.
     static int classifyPlacement(const CATransform3D& m, const GraphicsRect& bounds, bool doubleSided);
     // The presented value of a key path (a sub-key path of "transform" as
     // the whole transform) at the layer time.

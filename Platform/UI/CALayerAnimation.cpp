@@ -734,26 +734,54 @@ namespace {
 
 // Corners of the bounds mapped by m, in the superlayer's plane; false when
 // one is at or behind the eye.
-bool ProjectCorners(const CATransform3D& m, const GraphicsRect& b, GraphicsPoint out[4])
+// The part of the bounds in front of the eye, projected: the quad clipped
+// to w >= kNearW (a layer reaching behind the eye shows what lies before
+// it, as a camera sees a wall it stands beside), at most five points in
+// order. The count, 0 when fewer than three remain or a point is not finite.
+constexpr double kNearW = 1.0 / 1024;
+constexpr int kMaxClipped = 5;
+
+int ProjectClipped(const CATransform3D& m, const GraphicsRect& b, GraphicsPoint out[kMaxClipped])
 {
     const GraphicsPoint c[4] = { { b.x, b.y }, { b.MaxX(), b.y }, { b.MaxX(), b.MaxY() }, { b.x, b.MaxY() } };
+    struct H {
+        double x, y, w;
+    } h[4];
     for (int i = 0; i < 4; ++i) {
-        const double x = c[i].x * m.m11 + c[i].y * m.m21 + m.m41;
-        const double y = c[i].x * m.m12 + c[i].y * m.m22 + m.m42;
-        const double w = c[i].x * m.m14 + c[i].y * m.m24 + m.m44;
-        if (!(w > 1e-9) || !std::isfinite(x / w) || !std::isfinite(y / w))
-            return false;
-        out[i] = { x / w, y / w };
+        h[i] = { c[i].x * m.m11 + c[i].y * m.m21 + m.m41, c[i].x * m.m12 + c[i].y * m.m22 + m.m42,
+            c[i].x * m.m14 + c[i].y * m.m24 + m.m44 };
+        if (!std::isfinite(h[i].x) || !std::isfinite(h[i].y) || !std::isfinite(h[i].w))
+            return 0;
     }
-    return true;
+    int n = 0;
+    const auto emit = [&](const H& p) {
+        if (n < kMaxClipped)
+            out[n++] = { p.x / p.w, p.y / p.w };
+    };
+    for (int i = 0; i < 4; ++i) {
+        const H& a = h[i];
+        const H& z = h[(i + 1) % 4];
+        const bool aIn = a.w >= kNearW, zIn = z.w >= kNearW;
+        if (aIn)
+            emit(a);
+        if (aIn != zIn) {
+            const double t = (kNearW - a.w) / (z.w - a.w);
+            emit({ a.x + t * (z.x - a.x), a.y + t * (z.y - a.y), kNearW });
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(out[i].x) || !std::isfinite(out[i].y))
+            return 0;
+    }
+    return n >= 3 ? n : 0;
 }
 
-double SignedArea(const GraphicsPoint p[4])
+double SignedArea(const GraphicsPoint* p, int n)
 {
     double a = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < n; ++i) {
         const GraphicsPoint& u = p[i];
-        const GraphicsPoint& v = p[(i + 1) % 4];
+        const GraphicsPoint& v = p[(i + 1) % n];
         a += u.x * v.y - v.x * u.y;
     }
     return a / 2;
@@ -801,10 +829,11 @@ int CALayer::classifyPlacement(const CATransform3D& m, const GraphicsRect& bound
 {
     if (!m.IsFinite())
         return 0;
-    GraphicsPoint corners[4];
-    if (!ProjectCorners(m, bounds.Standardized(), corners))
+    GraphicsPoint corners[kMaxClipped];
+    const int n = ProjectClipped(m, bounds.Standardized(), corners);
+    if (n == 0)
         return 0;
-    if (!doubleSided && SignedArea(corners) < 0)
+    if (!doubleSided && SignedArea(corners, n) < 0)
         return 0;
     return m.IsAffine() ? 1 : 2;
 }
@@ -814,14 +843,18 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
     const GraphicsRect b = layer.m_bounds.Standardized();
     if (b.IsEmpty())
         return;
-    GraphicsPoint corners[4];
-    if (!ProjectCorners(m, b, corners))
+    GraphicsPoint corners[kMaxClipped];
+    const int count = ProjectClipped(m, b, corners);
+    if (count == 0)
         return;
     // Where the layer lands, in device pixels, within the clip.
     const GraphicsTransform device = context.GetCTM();
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const GraphicsPoint& c : corners) {
-        const GraphicsPoint d = device.Apply(c);
+    GraphicsPoint centroid {};
+    for (int i = 0; i < count; ++i) {
+        const GraphicsPoint d = device.Apply(corners[i]);
+        centroid.x += d.x / count;
+        centroid.y += d.y / count;
         x0 = std::min(x0, d.x);
         y0 = std::min(y0, d.y);
         x1 = std::max(x1, d.x);
@@ -872,9 +905,15 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
     if (!Invert3(forward, inverse))
         return;
     // pixman steps its sample position in 16.16 fixed point: scale the
-    // homogeneous matrix so w is 1 at the box's middle, keeping u and v
+    // homogeneous matrix so w is 1 inside the drawn polygon (its centroid,
+    // or the box's middle when that lies outside the box), keeping u and v
     // near source pixel coordinates, which fit.
-    const double w = inverse[0][2] * bw / 2.0 + inverse[1][2] * bh / 2.0 + inverse[2][2];
+    double cx = centroid.x - x0, cy = centroid.y - y0;
+    if (!(cx >= 0 && cx <= bw && cy >= 0 && cy <= bh)) {
+        cx = bw / 2.0;
+        cy = bh / 2.0;
+    }
+    const double w = inverse[0][2] * cx + inverse[1][2] * cy + inverse[2][2];
     if (!std::isfinite(w) || std::abs(w) < 1e-12)
         return;
     const double k = 1 / w;
@@ -933,7 +972,7 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
     // past the fixed-point range near the horizon.
     context.BeginPath();
     context.MoveTo(corners[0].x, corners[0].y);
-    for (int i = 1; i < 4; ++i)
+    for (int i = 1; i < count; ++i)
         context.LineTo(corners[i].x, corners[i].y);
     context.ClosePath();
     context.Clip();

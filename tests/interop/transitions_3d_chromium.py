@@ -80,8 +80,8 @@ VERDICTS = ("equal", "edges", "sampling", "geometry", "eye", "known", "differs")
 # Differences found and left to the layer engine, each printed with its
 # reason when it shows: (class, kind of time, the reason).
 KNOWN = [
-    ("SwitchTransition", None, "the layer engine leaves the incoming slide undrawn near its fourth key frame "
-     "(from about 0.58 to 0.75 of the run), though its presented matrix is the key frame's"),
+    ("SwitchTransition", None, "where a slide passes close to the eye (its near edge magnified hundreds of "
+     "times, cut at the near plane) the two compositors' sampling and cut differ in about 1 % of the pixels"),
     ("GalleryTransition", "between", "a reflection's flip (scale y -1) decomposed: the layer engine and Chromium "
      "interpolate a matrix of negative determinant by different paths"),
     ("FlipTransition", "between", "the last leg of the turn over (to pi about x): the layer engine and Chromium "
