@@ -329,10 +329,7 @@ void ShapeTextView::SetTextStyle(uint32_t from, uint32_t to, const CharacterStyl
 RefPtr<Object> CopyOfShapeText(DocumentBase& document)
 {
     const EmbeddedTextForm* form = EmbeddedTextForm::Get();
-    std::vector<uint8_t> content;
-    if (!form || !form->WriteContent(document, content))
-        return nullptr;
-    return form->ReadContent(content);
+    return form ? form->CopyDocument(document) : nullptr;
 }
 
 void ShapeTextView::UpdateDocument()
