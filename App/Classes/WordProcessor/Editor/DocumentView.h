@@ -596,6 +596,8 @@ public:
     // Each accepted report one undo step; a title, a drawing object's fill
     // or a paragraph's shading plain text cannot hold are refused.
     bool applyPanelReport(const PanelReport& report, std::string& refusal) override;
+    double panelFontSize() override;
+    int32_t panelListStyle() override;
     bool undoPanelStep() override;
     bool redoPanelStep() override;
 

@@ -4,6 +4,7 @@
 
 #include "App/Classes/WordProcessor/Editor/DocumentView.h"
 
+#include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/StyleObject.h"
 
 #include <cmath>
@@ -75,6 +76,13 @@ bool DocumentView::applyPanelReport(const PanelReport& report, std::string& refu
         }
         setAlignment(int32_t(report.size));
         break;
+    case PanelReport::Kind::kIndent:
+        if (report.size != 1 && report.size != -1) {
+            refusal = "an indent is one step in (1) or out (-1)";
+            return false;
+        }
+        setIndent(report.size > 0);
+        break;
     case PanelReport::Kind::kTitle:
         refusal = "a plain text has no title";
         return false;
@@ -95,6 +103,20 @@ bool DocumentView::applyPanelReport(const PanelReport& report, std::string& refu
         return false;
     }
     return true;
+}
+
+double DocumentView::panelFontSize()
+{
+    return double(fontSizeFromInsertionPoint());
+}
+
+int32_t DocumentView::panelListStyle()
+{
+    const InsertionPoint& at = m_selectedRange.selected ? m_selectedRange.ipstart : m_insertionPoint;
+    if (!livePoint(at) || !at.paragraph)
+        return -1;
+    const Paragraph& paragraph = *at.paragraph;
+    return !paragraph.isBulleted() ? 0 : paragraph.numbering() ? 2 : 1;
 }
 
 bool DocumentView::undoPanelStep()
