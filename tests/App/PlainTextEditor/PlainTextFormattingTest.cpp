@@ -984,9 +984,16 @@ TEST(PlainTextFormatting, TheBenchsSizeAndListPanesMakeOneStepEachTouch)
         }
         EXPECT_EQ(StyleAt(t.paragraph(0), 7).fontSize, start + 1);
         EXPECT_EQ(StyleAt(t.paragraph(0), 2).fontSize, start) << "only the selection";
+        // "first" selected with the pane up: its step goes from its own
+        // size, not the number last shown.
+        t.select(t.at(0, 0), t.at(0, 5));
+        before.push_back(t.state());
+        paragraph_taps::Step(harness, stepper, true, 0.2);
+        EXPECT_EQ(StyleAt(t.paragraph(0), 2).fontSize, start + 1);
+        EXPECT_EQ(stepper.number(), start + 1);
         const std::string up1 = "size " + std::to_string(int(start) + 1);
         const std::string up2 = "size " + std::to_string(int(start) + 2);
-        EXPECT_EQ(said, (std::vector<std::string> { up1, up2, up1 }));
+        EXPECT_EQ(said, (std::vector<std::string> { up1, up2, up1, up1 }));
     }
     said.clear();
     // Paragraphs 0 and 1: bullets, numbering, one step in, out, none.

@@ -35,8 +35,8 @@ public:
     explicit SizeListTarget(ControlBench& bench) : m_bench(&bench) { }
     void forget() { m_bench = nullptr; }
 
-    void increasedTappedOnNumberUpDownView(NumberUpDownView& view) override { sizeStepped(view); }
-    void decreasedTappedOnNumberUpDownView(NumberUpDownView& view) override { sizeStepped(view); }
+    void increasedTappedOnNumberUpDownView(NumberUpDownView& view) override { sizeStepped(view, 1); }
+    void decreasedTappedOnNumberUpDownView(NumberUpDownView& view) override { sizeStepped(view, -1); }
 
     void setFontIndex(int32_t index) override
     {
@@ -106,18 +106,21 @@ private:
         m_bench->say(what);
         return true;
     }
-    void sizeStepped(NumberUpDownView& view)
+    // A step goes from the size of the text selected now (the selection
+    // may have moved since the pane showed), else from the number shown.
+    void sizeStepped(NumberUpDownView& view, int direction)
     {
         if (!m_bench)
             return;
-        const double wanted = view.number();
-        if (!report(PanelReport::FontSize(wanted), "size " + NumberUpDownView::numberText(wanted, 0))) {
+        const double shown = m_bench->m_host.fontSizeShown();
+        const double from = shown >= view.min() && shown <= view.max() ? shown : view.number() - direction;
+        const double wanted = std::clamp(from + direction * view.increment(), view.min(), view.max());
+        if (report(PanelReport::FontSize(wanted), "size " + NumberUpDownView::numberText(wanted, 0)))
+            view.setNumber(wanted);
+        else
             // Refused: the stepper shows the text's size again.
-            const double shown = m_bench->m_host.fontSizeShown();
-            if (shown >= view.min() && shown <= view.max())
-                view.setNumber(shown);
-            view.setNeedsDisplay();
-        }
+            view.setNumber(from);
+        view.setNeedsDisplay();
     }
 
     ControlBench* m_bench;
