@@ -82,7 +82,46 @@ public:
         return copy;
     }
 
+    bool SameDocument(Object& a, Object& b) const override
+    {
+        std::vector<uint8_t> first;
+        std::vector<uint8_t> second;
+        if (!WriteContent(a, first) || !WriteContent(b, second) || first != second)
+            return false;
+        auto* one = DynamicCast<EmbeddedDocument>(&a);
+        auto* other = DynamicCast<EmbeddedDocument>(&b);
+        if (!one || !other)
+            return false;
+        InternalCallsScope<DocumentBase> oneCalls(*one);
+        InternalCallsScope<DocumentBase> otherCalls(*other);
+        const std::vector<Paragraph1*> ones = one->GetParagraphsOfRange(0, one->GetGlyphLength());
+        const std::vector<Paragraph1*> others = other->GetParagraphsOfRange(0, other->GetGlyphLength());
+        if (ones.size() != others.size())
+            return false;
+        for (size_t i = 0; i < ones.size(); ++i)
+            if (ListOf(*ones[i]) != ListOf(*others[i]))
+                return false;
+        return true;
+    }
+
 private:
+    struct ParagraphList {
+        bool specified = false;
+        bool list = false;
+        int32_t type = 0;
+        bool operator==(const ParagraphList&) const = default;
+    };
+    // What the node form leaves out of a paragraph's own list.
+    static ParagraphList ListOf(const Paragraph1& paragraph)
+    {
+        const ParagraphStyleBase* own = paragraph.GetParagraphStyle();
+        const ListInfoBase* list = own ? own->GetListInfo_() : nullptr;
+        if (!list || !list->HasBits(ListInfoBase::kListSpecified))
+            return {};
+        const ListLevelStyleBase* level = list->GetListLevelStyle_(own->GetListIndentLevel_());
+        return { true, list->GetList_(), level ? level->GetListType() : list->GetStoredListStyle_() };
+    }
+
     // The node form writes a slide list's record as its mask only: each
     // paragraph of the copy takes its original's list. The two hold the
     // same paragraphs in the same order; anything else carries nothing.

@@ -44,6 +44,9 @@ public:
     // paragraph's own list, list style, level style and level) carried
     // over from the original. None when document does not write or read.
     virtual RefPtr<Object> CopyDocument(Object& document) const = 0;
+    // Whether the two documents hold the same: the same form and the same
+    // paragraph lists.
+    virtual bool SameDocument(Object& a, Object& b) const = 0;
 
     // The installed form, or none.
     static const EmbeddedTextForm* Get();
