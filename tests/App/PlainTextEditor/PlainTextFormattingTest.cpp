@@ -1045,3 +1045,68 @@ TEST(PlainTextFormatting, TheBenchsSizeAndListPanesMakeOneStepEachTouch)
 
 } // namespace formatting
 } // namespace kelmo::ptetest
+
+#include "App/Classes/UI/Choosers/ParagraphLayoutView.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleView.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleViewController.h"
+
+namespace kelmo::ptetest {
+namespace formatting {
+
+// The bench's paragraph panel over the plain-text screen: a size step on
+// the Style page, bullets on the List page and centring on the Layout page
+// change the selection, each one step of the view's history.
+TEST(PlainTextFormatting, TheBenchsParagraphPanelFormatsThePlainTextOneStepEach)
+{
+    Screen t("first words here\nsecond line\n");
+    UITestHarness& harness = *t.screen.harness;
+    std::vector<std::string> said;
+    ControlBench::Setup setup;
+    setup.panel = "paragraph";
+    setup.idiom = ControlBench::Idiom::kPhone;
+    setup.window = &harness.window();
+    setup.text = &t.view();
+    setup.said = [&said](const std::string& line) { said.push_back(line); };
+    t.select(t.at(0, 6), t.at(0, 11));
+    std::string error;
+    std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), &error);
+    ASSERT_TRUE(bench) << error;
+    bench->begin();
+    harness.advance(0.5);
+    ParagraphStyleViewController* panel = bench->paragraphPanel();
+    ASSERT_TRUE(panel && panel->styleView());
+    auto page = [&](long index) {
+        panel->setSelectedPageIndex(index);
+        panel->switchToViewAtIndex(index);
+        harness.advance(0.3);
+    };
+    std::vector<std::u16string> before;
+    const double size = StyleAt(t.paragraph(0), 7).fontSize;
+    NumberUpDownView* stepper = panel->styleView()->fontSizeSelectorView();
+    ASSERT_TRUE(stepper);
+    EXPECT_EQ(stepper->number(), size);
+    before.push_back(t.state());
+    paragraph_taps::Step(harness, *stepper, true, 0.2);
+    EXPECT_EQ(StyleAt(t.paragraph(0), 7).fontSize, size + 1);
+    page(1);
+    ASSERT_TRUE(panel->listView());
+    before.push_back(t.state());
+    paragraph_taps::TapRow(harness, *panel->listView(), { 0, 1 }, 0.4);
+    EXPECT_TRUE(t.paragraph(0).isBulleted());
+    EXPECT_FALSE(t.paragraph(1).isBulleted());
+    page(2);
+    ASSERT_TRUE(panel->layoutView() && panel->layoutView()->alignmentControl());
+    before.push_back(t.state());
+    paragraph_taps::TapSegment(harness, *panel->layoutView()->alignmentControl(), 1, 0.3);
+    EXPECT_EQ(t.paragraph(0).alignment, 1);
+    EXPECT_EQ(said,
+        (std::vector<std::string> {
+            "paragraph: size " + std::to_string(int(size) + 1), "paragraph: bullets", "paragraph: align centre" }));
+    for (size_t k = before.size(); k-- > 0;) {
+        t.undo();
+        EXPECT_EQ(t.state(), before[k]) << "undo of step " << k;
+    }
+}
+
+} // namespace formatting
+} // namespace kelmo::ptetest

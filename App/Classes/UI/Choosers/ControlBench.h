@@ -33,7 +33,8 @@
 // undo step (a slider drag, from touch down to touch up, one step);
 // "paragraph" the paragraph style panel (Style, List, Layout) on the page view's selection
 // with the columns shown and state-showing buttons, or with --object on a
-// deck on that shape's text without the columns; "text" the shape style
+// deck on that shape's text without the columns (on a plain text, the
+// plain-text view's selection without them); "text" the shape style
 // panel's Text page, the Style page with its alignment controls, on the
 // same text (ControlBenchParagraph.cpp); "size" the font size stepper
 // and "list" the paragraph panel's List page (its rows and indent

@@ -39,6 +39,7 @@ class KelmoGraphicObjectBase;
 class KelmoObjectBase;
 class KelmoTable;
 class OfficeDocument;
+class ParagraphLayoutViewDelegate;
 class PresentationDocument;
 class Slide;
 class Workbook;
@@ -93,6 +94,9 @@ public:
     // 2 numbering; -1 without a caret).
     virtual double panelFontSize() = 0;
     virtual int32_t panelListStyle() = 0;
+    // The text the paragraph panels read and format, as they do a page
+    // view's: each change one step of the screen's own history.
+    virtual ParagraphLayoutViewDelegate* panelParagraphText() = 0;
 };
 
 // What a workbook's cell reports change: the sheet on show and its

@@ -22,6 +22,7 @@
 #include "Platform/UI/UIScrollView.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -598,6 +599,7 @@ public:
     bool applyPanelReport(const PanelReport& report, std::string& refusal) override;
     double panelFontSize() override;
     int32_t panelListStyle() override;
+    ParagraphLayoutViewDelegate* panelParagraphText() override;
     bool undoPanelStep() override;
     bool redoPanelStep() override;
 
@@ -643,6 +645,13 @@ private:
     // The top of the caret's line (none: no caret).
     void tearDown();
 
+    // What the paragraph panels format (DocumentViewPanels.cpp), made on
+    // first asking.
+    class PanelParagraphText;
+    struct PanelParagraphTextGone {
+        void operator()(PanelParagraphText* text) const;
+    };
+    std::unique_ptr<PanelParagraphText, PanelParagraphTextGone> m_panelParagraphText;
     RefPtr<wp::Document> m_document;
     wp::InsertionPoint m_insertionPoint;
     wp::SelectionRange m_selectedRange;
