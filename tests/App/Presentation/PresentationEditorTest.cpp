@@ -7,6 +7,7 @@
 
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
@@ -631,6 +632,25 @@ TEST(PresentationEditor, ShapeTextChangesAreStepsControlZTakesBack)
         screen.harness().advance(0.5);
         EXPECT_EQ(bold(typed), boldAfter);
         const std::vector<std::u16string> redone = saveAndRead();
+        // The saved deck's title, shown anew, is bold as the screen made it.
+        {
+            DocumentOpenResult reopened = OpenPath(out, nullptr);
+            PresentationDocument* saved = reopened.document ? reopened.document->GetPresentation() : nullptr;
+            ASSERT_TRUE(saved);
+            RefPtr<SingleSlideView> shownAgain = DocumentScreens::slideView(
+                saved->FindSlideByIndex(0), { 0, 0, 720, 540 }, saved->GetSlideWidth(), true);
+            ASSERT_TRUE(shownAgain);
+            screen.harness().window().addSubview(*shownAgain);
+            screen.harness().advance(0.3);
+            shownAgain->layoutFramesIfNeeded();
+            RectangleFrameView* savedTitle = TitleFrame(*shownAgain, typed);
+            ShapeTextView* savedText = savedTitle ? savedTitle->shapeTextView() : nullptr;
+            ASSERT_TRUE(savedText);
+            savedText->SelectDocument();
+            EXPECT_EQ(savedText->boldFromInsertionPoint(), boldAfter);
+            savedText->CollapseSelectionRange();
+            shownAgain->removeFromSuperview();
+        }
         ASSERT_EQ(redone.size(), original.size());
         size_t changed = 0;
         for (size_t i = 0; i < redone.size(); ++i)
