@@ -7,10 +7,13 @@
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Lists/NonDocumentListLevelGroup.h"
 #include "Engine/Document/Styles/NonDocumentParagraphStyle.h"
+#include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectHost.h"
 #include "Platform/Foundation/Exception.h"
+
+#include <typeinfo>
 
 namespace kelmo {
 
@@ -65,6 +68,87 @@ public:
     }
 
     RefPtr<Object> CreateDocument() const override { return EmbeddedDocument::Create(); }
+
+    RefPtr<Object> CopyDocument(Object& document) const override
+    {
+        std::vector<uint8_t> content;
+        if (!WriteContent(document, content) || content.size() >= UINT32_MAX)
+            return nullptr;
+        RefPtr<Object> copy = ReadContent(content, nullptr);
+        auto* from = DynamicCast<EmbeddedDocument>(&document);
+        auto* to = DynamicCast<EmbeddedDocument>(copy.get());
+        if (from && to)
+            CarryParagraphLists(*from, *to);
+        return copy;
+    }
+
+    bool SameDocument(Object& a, Object& b) const override
+    {
+        std::vector<uint8_t> first;
+        std::vector<uint8_t> second;
+        if (!WriteContent(a, first) || !WriteContent(b, second) || first != second)
+            return false;
+        auto* one = DynamicCast<EmbeddedDocument>(&a);
+        auto* other = DynamicCast<EmbeddedDocument>(&b);
+        if (!one || !other)
+            return false;
+        InternalCallsScope<DocumentBase> oneCalls(*one);
+        InternalCallsScope<DocumentBase> otherCalls(*other);
+        const std::vector<Paragraph1*> ones = one->GetParagraphsOfRange(0, one->GetGlyphLength());
+        const std::vector<Paragraph1*> others = other->GetParagraphsOfRange(0, other->GetGlyphLength());
+        if (ones.size() != others.size())
+            return false;
+        for (size_t i = 0; i < ones.size(); ++i)
+            if (ListOf(*ones[i]) != ListOf(*others[i]))
+                return false;
+        return true;
+    }
+
+private:
+    struct ParagraphList {
+        bool specified = false;
+        bool list = false;
+        int32_t type = 0;
+        bool operator==(const ParagraphList&) const = default;
+    };
+    // What the node form leaves out of a paragraph's own list.
+    static ParagraphList ListOf(const Paragraph1& paragraph)
+    {
+        const ParagraphStyleBase* own = paragraph.GetParagraphStyle();
+        const ListInfoBase* list = own ? own->GetListInfo_() : nullptr;
+        if (!list || !list->HasBits(ListInfoBase::kListSpecified))
+            return {};
+        const ListLevelStyleBase* level = list->GetListLevelStyle_(own->GetListIndentLevel_());
+        return { true, list->GetList_(), level ? level->GetListType() : list->GetStoredListStyle_() };
+    }
+
+    // The node form writes a slide list's record as its mask only: each
+    // paragraph of the copy takes its original's list. The two hold the
+    // same paragraphs in the same order; anything else carries nothing.
+    static void CarryParagraphLists(EmbeddedDocument& from, EmbeddedDocument& to)
+    {
+        InternalCallsScope<DocumentBase> fromCalls(from);
+        InternalCallsScope<DocumentBase> toCalls(to);
+        const std::vector<Paragraph1*> originals = from.GetParagraphsOfRange(0, from.GetGlyphLength());
+        const std::vector<Paragraph1*> copies = to.GetParagraphsOfRange(0, to.GetGlyphLength());
+        if (originals.size() != copies.size())
+            return;
+        for (size_t i = 0; i < originals.size(); ++i) {
+            const ParagraphStyleBase* own = originals[i]->GetParagraphStyle();
+            const ListInfoBase* list = own ? own->GetListInfo_() : nullptr;
+            if (!list || !list->HasBits(ListInfoBase::kListSpecified))
+                continue;
+            ParagraphStyleBase* style = copies[i]->GetOrCreateParagraphStyle();
+            ListInfoBase* target = style ? style->GetListInfoForWriting() : nullptr;
+            if (!target || typeid(*target) != typeid(*list))
+                continue;
+            // Copy takes the owner too: the copy's stays its own style.
+            Object* owner = target->GetOwner();
+            list->Copy(*target);
+            target->SetOwner(owner);
+            copies[i]->DoClearCache();
+        }
+    }
 };
 
 void InstallEmbeddedTextNodeForm_()

@@ -5,6 +5,9 @@
 #include "DrawingTestSupport.h"
 
 #include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Lists/ListInfoBase.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/Presentation/PresentationHelper.h"
@@ -67,6 +70,51 @@ TEST(ShapeTextForm, ContentRoundTripsAfterTheCountAndEveryPrefixFails)
     Ref<KelmoDocumentObject> back = KelmoDocumentObject::Create(nullptr);
     ASSERT_TRUE(back->Read(in.get(), nullptr));
     EXPECT_EQ(Written([&](BaseBinaryOutputStream* out) { return back->Write(out, nullptr); }), t.form);
+}
+
+// Each paragraph's own list: 0 none, else 1 bullets or 2 numbering.
+std::vector<int> Lists(EmbeddedDocument& document)
+{
+    std::vector<int> out;
+    for (Paragraph1* paragraph : document.GetParagraphsOfRange(0, document.GetGlyphLength())) {
+        const ParagraphStyleBase* style = paragraph->GetParagraphStyle();
+        ListLevelStyleBase* level = style && style->IsList() ? style->GetListLevelStyle() : nullptr;
+        out.push_back(level ? ListLevelStyleBase::ListStyleFromType(level->GetListType()) : 0);
+    }
+    return out;
+}
+
+// The node form writes a slide list as its mask only; a copy made through
+// the form still takes each paragraph's own list (its style's, not the
+// original's), and two texts that differ only in a list are not the same.
+TEST(ShapeTextForm, CopiesKeepEachParagraphsListAndListsTellTextsApart)
+{
+    const EmbeddedTextForm* form = EmbeddedTextForm::Get();
+    ASSERT_TRUE(form);
+    Ref<EmbeddedDocument> document = PresentationHelper::CreateNotesDocument(u"First line\nSecond\nThird");
+    const uint32_t length = document->GetGlyphLength();
+    ASSERT_TRUE(document->SetParagraphsListStyle(0, 3, 2));
+    ASSERT_TRUE(document->SetParagraphsListStyle(length - 2, length - 1, 1));
+    const std::vector<int> lists = Lists(*document);
+    ASSERT_EQ(lists, (std::vector<int> { 2, 0, 1 }));
+    RefPtr<Object> copy = form->CopyDocument(*document);
+    auto* text = DynamicCast<EmbeddedDocument>(copy.get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(DocumentText(text), DocumentText(document.get()));
+    EXPECT_EQ(Lists(*text), lists);
+    // The copy's lists are its own: the original's going does not touch them.
+    for (Paragraph1* paragraph : text->GetParagraphsOfRange(0, text->GetGlyphLength())) {
+        ParagraphStyleBase* style = paragraph->GetParagraphStyle();
+        if (ListInfoBase* list = style ? style->GetListInfo_() : nullptr) {
+            EXPECT_EQ(list->GetOwner(), style);
+        }
+    }
+    EXPECT_TRUE(form->SameDocument(*document, *text));
+    // Numbering made bullets: no longer the same text.
+    ASSERT_TRUE(text->SetParagraphsListStyle(0, 3, 1));
+    EXPECT_FALSE(form->SameDocument(*document, *text));
+    document = PresentationHelper::CreateNotesDocument(u"gone");
+    EXPECT_EQ(Lists(*text), (std::vector<int> { 1, 0, 1 }));
 }
 
 TEST(ShapeTextForm, ContentThatDoesNotReadFailsTheRead)

@@ -171,6 +171,8 @@ void BuildPlainText(
     if (panel == "fill" || panel == "fill-color" || panel == "busy")
         throw UsageError { "--panel " + panel
             + " is for word documents (plain text has no drawing objects or shading)" };
+    if (panel == "text")
+        throw UsageError { "--panel text is a shape's Text page (plain text has no shapes)" };
     // A container's file opens as the app opens it: editable, saved
     // through its entry, printed under the container's policy.
     SpreadSheetObject* entry = made.containerEntry.get();

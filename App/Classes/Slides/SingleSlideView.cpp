@@ -311,6 +311,12 @@ void SingleSlideView::touchesEnded(const UITouchSet& touches, UIEvent* event)
         m_viewDelegate->frameSelectionChanged();
 }
 
+void SingleSlideView::shapeTextWritten(KelmoGraphicObjectBase& shape, Object& before)
+{
+    if (m_viewDelegate)
+        m_viewDelegate->shapeTextChangedInSingleSlideView(*this, shape, before);
+}
+
 void SingleSlideView::framePositionModified(BaseOfficeDocumentFrameView* frame)
 {
     FloatingItemContainerView::framePositionModified(frame);

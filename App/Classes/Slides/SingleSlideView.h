@@ -13,6 +13,7 @@
 
 #include "App/Classes/Slides/AnimationControlProtocol.h"
 #include "App/Classes/UI/Frames/FloatingItemContainerView.h"
+#include "App/Classes/UI/Frames/ShapeTextView.h"
 
 #include <string>
 
@@ -35,12 +36,15 @@ class SingleSlideViewDelegate {
 public:
     virtual void contentChangedInSingleSlideView(SingleSlideView& view) = 0;
     virtual void frameSelectionChanged() { }
+    // A shape's text of the slide shown was written back changed (typing
+    // ended, a format applied); before is a copy of its text until then.
+    virtual void shapeTextChangedInSingleSlideView(SingleSlideView&, KelmoGraphicObjectBase&, Object&) { }
 
 protected:
     ~SingleSlideViewDelegate() = default;
 };
 
-class SingleSlideView : public FloatingItemContainerView {
+class SingleSlideView : public FloatingItemContainerView, public ShapeTextHistory {
 public:
     // An editing view (play mode off); slideWidth in inches.
     static RefPtr<SingleSlideView> initWithFrame(GraphicsRect frame, double slideWidth);
@@ -81,6 +85,8 @@ public:
     // A touch that ends text editing or moves a frame is an edit.
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
     void framePositionModified(BaseOfficeDocumentFrameView* frame) override;
+    // Passed on to the delegate.
+    void shapeTextWritten(KelmoGraphicObjectBase& shape, Object& before) override;
 
     // Play mode: no frame takes touches, none stays selected, no prompt.
     bool playMode() const { return m_playMode; }

@@ -103,10 +103,9 @@ void KelmoDocumentObject::SetTextAlignment(int alignment)
 RefPtr<Object> KelmoDocumentObject::CopyOfDocument() const
 {
     const EmbeddedTextForm* form = EmbeddedTextForm::Get();
-    std::vector<uint8_t> content;
-    if (!m_pEmbeddedDocument || !form || !ContentForm(content))
+    if (!m_pEmbeddedDocument || !form)
         return nullptr;
-    return form->ReadContent(content);
+    return form->CopyDocument(*m_pEmbeddedDocument);
 }
 
 void KelmoDocumentObject::Copy(KelmoObjectBase& dst) const

@@ -39,6 +39,14 @@ public:
     virtual RefPtr<Object> ReadContent(std::span<const uint8_t> bytes, Object* context = nullptr) const = 0;
     // A new, empty text document.
     virtual RefPtr<Object> CreateDocument() const = 0;
+    // A new document holding what document holds: its content through the
+    // form, and what the form keeps of a slide list only as its mask (the
+    // paragraph's own list, list style, level style and level) carried
+    // over from the original. None when document does not write or read.
+    virtual RefPtr<Object> CopyDocument(Object& document) const = 0;
+    // Whether the two documents hold the same: the same form and the same
+    // paragraph lists.
+    virtual bool SameDocument(Object& a, Object& b) const = 0;
 
     // The installed form, or none.
     static const EmbeddedTextForm* Get();

@@ -3,11 +3,8 @@
 // Layout changes made through the panel over the frame's text view while
 // the shape is only selected (so the whole text takes them), and the
 // vertical alignment through the Text page's control. The deck is saved
-// and check_paragraph_panel_shapes.py reads the slide with lxml. A list
-// set on a shape's text is held by the text view's copy but does not reach
-// the slide's part yet (the binary form the copy goes back to its shape
-// through keeps a slide list's mask only), so only the copy is checked for
-// it.
+// and check_paragraph_panel_shapes.py reads the slide with lxml, the
+// bullets set through the List page included.
 
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/Animations/Jub/TintAdditions.h"
@@ -26,6 +23,10 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationGraphicWrapper.h"
@@ -183,6 +184,162 @@ TEST(ParagraphPanelsOnShapes, EveryTextShapeTakesTheChanges)
     table.close();
     const std::filesystem::path script
         = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_paragraph_panel_shapes.py";
+    const std::string command = "/usr/bin/python3 " + script.string() + " " + out.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "lxml is not installed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << command;
+}
+
+// Each paragraph's list (0 none, 1 bullets, 2 numbering) and text.
+struct ListedParagraph {
+    int style = 0;
+    std::string text;
+    bool operator==(const ListedParagraph&) const = default;
+};
+
+void PrintTo(const ListedParagraph& paragraph, std::ostream* out)
+{
+    *out << paragraph.style << " \"" << paragraph.text << "\"";
+}
+
+std::vector<ListedParagraph> ListsOf(DocumentBase& document)
+{
+    std::vector<ListedParagraph> out;
+    for (Paragraph1* paragraph : document.GetParagraphsOfRange(0, document.GetGlyphLength())) {
+        const ParagraphStyleBase* style = paragraph->GetParagraphStyle();
+        ListLevelStyleBase* level = style && style->IsList() ? style->GetListLevelStyle() : nullptr;
+        const int kind = level ? ListLevelStyleBase::ListStyleFromType(level->GetListType()) : 0;
+        std::string text = paragraph->GetText()->UTF8();
+        while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+            text.pop_back();
+        out.push_back({ kind, text });
+    }
+    return out;
+}
+
+// The slide's own shapes with text of their own, in the slide's order.
+std::vector<KelmoGraphicObjectBase*> OwnTextShapes(Slide& slide)
+{
+    std::vector<KelmoGraphicObjectBase*> shapes;
+    for (uint32_t i = 0; i < slide.GetObjectCount(); ++i) {
+        RefPtr<PresentationGraphicWrapper> entry = slide.GetObjectAtIndex(i);
+        auto* shape
+            = entry && entry->IsFromSlide() ? DynamicCast<KelmoGraphicObjectBase>(entry->GetGraphic()) : nullptr;
+        RefPtr<KelmoDocumentObject> text = shape ? QuvAdaptors::embeddedText(*shape, false) : nullptr;
+        auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr;
+        if (document && !document->IsEmpty())
+            shapes.push_back(shape);
+    }
+    return shapes;
+}
+
+// Bullets and numbers set through the List page on a slide's shape texts
+// reach the saved deck (PPTX: lxml reads a:buChar or a:buAutoNum on each
+// such paragraph and our reader finds them again; PPT: our reader finds
+// the bullets again), and a shape whose text the file already lists keeps
+// its lists through a change of bold.
+TEST(ParagraphPanelsOnShapes, ListsSetOnShapeTextReachTheSavedDeck)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "app-choosers" / "paragraph-lists";
+    std::filesystem::create_directories(out);
+    std::ofstream table(out / "lists.tsv");
+    const char* const decks[] = { "poi/slideshow/ArtisticEffectSample.pptx", "poi/slideshow/SampleShow.pptx",
+        "poi/slideshow/WithMaster.pptx", "generated/gen-pptx-lo.ppt", "poi/slideshow/54880_chinese.ppt" };
+    int listedByFile = 0;
+    for (const char* name : decks) {
+        SCOPED_TRACE(name);
+        const bool ppt = std::filesystem::path(name).extension() == ".ppt";
+        UITestHarness harness(UIScreenProfile::Tablet());
+        RefPtr<Data> bytes = FileManager::ReadFileData((test::CorpusRoot() / name).string(), uint64_t(1) << 26);
+        ASSERT_TRUE(bytes);
+        Ref<ErrorOb> error = ErrorOb::Create();
+        Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
+        RefPtr<PresentationDocument> deck = ppt
+            ? PPTReaderWriter::PresentationFromPPTData(bytes.get(), error.get(), info.get())
+            : PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
+        ASSERT_TRUE(deck);
+        Slide* slide = deck->FindSlideByIndex(0);
+        ASSERT_TRUE(slide);
+        const std::vector<KelmoGraphicObjectBase*> shapes = OwnTextShapes(*slide);
+        RefPtr<SingleSlideView> view
+            = DocumentScreens::slideView(slide, { 0, 0, 720, 540 }, deck->GetSlideWidth(), true);
+        ASSERT_TRUE(view);
+        harness.window().addSubview(*view);
+        harness.advance(0.3);
+        // What each shape's text should list once saved, in OwnTextShapes's
+        // order.
+        std::vector<std::vector<ListedParagraph>> wanted;
+        std::vector<bool> setHere;
+        for (KelmoGraphicObjectBase* shape : shapes) {
+            ShapeTextView* text = nullptr;
+            for (const Ref<BaseOfficeDocumentFrameView>& frame : view->viewObjects())
+                if (frame->GetDorvelObjectBase() == shape)
+                    if (auto* shapeFrame = dynamic_cast<ShapeFrameView*>(frame.get()))
+                        text = shapeFrame->GetShapeTextView();
+            ASSERT_TRUE(text && text->GetDocument());
+            std::vector<ListedParagraph> lists = ListsOf(*text->GetDocument());
+            const bool listed
+                = std::any_of(lists.begin(), lists.end(), [](const ListedParagraph& p) { return p.style != 0; });
+            Panel panel(harness, *text);
+            setHere.push_back(!listed);
+            if (listed) {
+                ++listedByFile;
+                panel.tapSegment(*panel.controller->styleView()->characterStyleButtons(), 0);
+            } else {
+                // Bullets and numbering in turn; a PPT holds the bullet
+                // flag only (its numbering lives in tags kept as read).
+                const int kind = ppt || wanted.size() % 2 == 0 ? 1 : 2;
+                panel.page(1);
+                panel.tapRow(*panel.controller->listView(), { 0, kind });
+                for (ListedParagraph& paragraph : lists)
+                    paragraph.style = kind;
+            }
+            // The text view's own copy holds what was asked.
+            EXPECT_EQ(ListsOf(*text->GetDocument()), lists);
+            wanted.push_back(lists);
+        }
+        ASSERT_FALSE(wanted.empty());
+        view->applyUnsavedChanges();
+        view->removeFromSuperview();
+        std::string reason;
+        RefPtr<Data> saved = ppt ? PPTReaderWriter::PresentationToPPTData(*deck, reason)
+                                 : PPTXReaderWriter::PresentationToPPTXData(deck.get(), error.get(), info.get());
+        ASSERT_TRUE(saved) << reason;
+        const std::string file = std::filesystem::path(name).filename().string();
+        std::ofstream write(out / file, std::ios::binary);
+        write.write(reinterpret_cast<const char*>(saved->Bytes()), static_cast<std::streamsize>(saved->Length()));
+        write.close();
+        // Our reader finds the lists in the saved file.
+        Ref<ErrorOb> again = ErrorOb::Create();
+        Ref<PresentationUIInfo> againInfo = PresentationUIInfo::Create();
+        RefPtr<PresentationDocument> reread = ppt
+            ? PPTReaderWriter::PresentationFromPPTData(saved.get(), again.get(), againInfo.get())
+            : PPTXReaderWriter::PresentationFromPPTXData(saved.get(), again.get(), againInfo.get());
+        ASSERT_TRUE(reread);
+        Slide* first = reread->FindSlideByIndex(0);
+        ASSERT_TRUE(first);
+        const std::vector<KelmoGraphicObjectBase*> back = OwnTextShapes(*first);
+        ASSERT_EQ(back.size(), wanted.size());
+        for (size_t k = 0; k < back.size(); ++k) {
+            RefPtr<KelmoDocumentObject> text = QuvAdaptors::embeddedText(*back[k], false);
+            auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr;
+            ASSERT_TRUE(document);
+            EXPECT_EQ(ListsOf(*document), wanted[k]) << "shape " << k;
+            if (ppt)
+                continue;
+            for (const ListedParagraph& paragraph : wanted[k])
+                if (!paragraph.text.empty())
+                    table << file << '\t' << (test::CorpusRoot() / name).string() << '\t' << (setHere[k] ? 1 : 0)
+                          << '\t' << paragraph.style << '\t' << paragraph.text << '\n';
+        }
+    }
+    table.close();
+    EXPECT_GT(listedByFile, 0) << "no deck's shape text was listed by its file";
+    const std::filesystem::path script
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_paragraph_panel_lists.py";
     const std::string command = "/usr/bin/python3 " + script.string() + " " + out.string();
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

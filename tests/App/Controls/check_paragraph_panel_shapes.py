@@ -3,7 +3,7 @@ file, count of text shapes changed) with lxml: on the first slide, every
 shape with text has each run's a:rPr at sz 1400, b, i, u="sng", a solid
 C00000 fill and the latin typeface "Liberation Serif"; each paragraph's
 a:pPr centred (algn="ctr"), 150% line spacing, 6 points before and 12
-after; the a:bodyPr anchored in the middle (anchor="ctr", or no anchor
+after, with a bullet (a:buChar); the a:bodyPr anchored in the middle (anchor="ctr", or no anchor
 of its own on a placeholder whose layout or master anchors it there).
 Exit 77 without lxml."""
 import os
@@ -97,7 +97,8 @@ def check(path, expected):
                 got["spcBef"] = before.get("val") if before is not None else None
                 after = ppr.find("a:spcAft/a:spcPts", NS)
                 got["spcAft"] = after.get("val") if after is not None else None
-            want = {"algn": "ctr", "lnSpc": "150000", "spcBef": "600", "spcAft": "1200"}
+                got["bullet"] = ppr.find("a:buChar", NS) is not None
+            want = {"algn": "ctr", "lnSpc": "150000", "spcBef": "600", "spcAft": "1200", "bullet": True}
             if got != want:
                 failures.append("%s: pPr %r, wanted %r" % (name, got, want))
             for run in paragraph.findall("a:r", NS):

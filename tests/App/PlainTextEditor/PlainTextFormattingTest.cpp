@@ -936,3 +936,177 @@ TEST(PlainTextFormatting, PicturesOfNoSizeHugeSizesOrDamagedBytesAreRefusedWithN
 
 } // namespace formatting
 } // namespace kelmo::ptetest
+
+#include "App/Classes/UI/Choosers/ParagraphListView.h"
+#include "App/Controls/ParagraphPanelTaps.h"
+
+namespace kelmo::ptetest {
+namespace formatting {
+
+// The bench's size and list panes over the plain-text screen: the stepper
+// and the List page's rows and indent buttons, touched, each one step of
+// the view's history that Control+Z takes back in order; a step the host
+// refuses leaves the stepper at the text's size.
+TEST(PlainTextFormatting, TheBenchsSizeAndListPanesMakeOneStepEachTouch)
+{
+    Screen t("first words here\nsecond line\nthird\n");
+    UITestHarness& harness = *t.screen.harness;
+    const std::string savedPlain = Saved(t.document());
+    std::vector<std::u16string> before;
+    std::vector<std::string> said;
+    auto open = [&](const char* panel, bool readOnly) {
+        ControlBench::Setup setup;
+        setup.panel = panel;
+        setup.idiom = ControlBench::Idiom::kPhone;
+        setup.window = &harness.window();
+        setup.text = &t.view();
+        setup.readOnly = readOnly;
+        setup.said = [&said](const std::string& line) { said.push_back(line); };
+        std::string error;
+        std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), &error);
+        EXPECT_TRUE(bench) << error;
+        if (bench)
+            bench->begin();
+        harness.advance(0.5);
+        return bench;
+    };
+    // "words" stepped up twice and down once.
+    t.select(t.at(0, 6), t.at(0, 11));
+    const double start = StyleAt(t.paragraph(0), 7).fontSize;
+    {
+        std::unique_ptr<ControlBench> bench = open("size", false);
+        ASSERT_TRUE(bench && bench->sizeStepper());
+        NumberUpDownView& stepper = *bench->sizeStepper();
+        EXPECT_EQ(stepper.number(), start);
+        for (bool up : { true, true, false }) {
+            before.push_back(t.state());
+            paragraph_taps::Step(harness, stepper, up, 0.2);
+        }
+        EXPECT_EQ(StyleAt(t.paragraph(0), 7).fontSize, start + 1);
+        EXPECT_EQ(StyleAt(t.paragraph(0), 2).fontSize, start) << "only the selection";
+        // "first" selected with the pane up: its step goes from its own
+        // size, not the number last shown.
+        t.select(t.at(0, 0), t.at(0, 5));
+        before.push_back(t.state());
+        paragraph_taps::Step(harness, stepper, true, 0.2);
+        EXPECT_EQ(StyleAt(t.paragraph(0), 2).fontSize, start + 1);
+        EXPECT_EQ(stepper.number(), start + 1);
+        const std::string up1 = "size " + std::to_string(int(start) + 1);
+        const std::string up2 = "size " + std::to_string(int(start) + 2);
+        EXPECT_EQ(said, (std::vector<std::string> { up1, up2, up1, up1 }));
+    }
+    said.clear();
+    // Paragraphs 0 and 1: bullets, numbering, one step in, out, none.
+    t.select(t.at(0, 2), t.at(1, 3));
+    {
+        std::unique_ptr<ControlBench> bench = open("list", false);
+        ASSERT_TRUE(bench && bench->listPage());
+        ParagraphListView& page = *bench->listPage();
+        EXPECT_EQ(page.bulletStyle(), 0);
+        before.push_back(t.state());
+        paragraph_taps::TapRow(harness, page, { 0, 1 }, 0.4);
+        EXPECT_TRUE(t.paragraph(0).isBulleted() && t.paragraph(1).isBulleted());
+        EXPECT_FALSE(t.paragraph(0).numbering());
+        EXPECT_FALSE(t.paragraph(2).isBulleted());
+        before.push_back(t.state());
+        paragraph_taps::TapRow(harness, page, { 0, 2 }, 0.4);
+        EXPECT_TRUE(t.paragraph(0).numbering() && t.paragraph(1).numbering());
+        ASSERT_TRUE(page.indentButtons());
+        const auto margin = t.paragraph(0).leftMargin;
+        before.push_back(t.state());
+        paragraph_taps::TapSegment(harness, *page.indentButtons(), 1, 0.4);
+        EXPECT_GT(t.paragraph(0).leftMargin, margin);
+        before.push_back(t.state());
+        paragraph_taps::TapSegment(harness, *page.indentButtons(), 0, 0.4);
+        EXPECT_EQ(t.paragraph(0).leftMargin, margin);
+        before.push_back(t.state());
+        paragraph_taps::TapRow(harness, page, { 0, 0 }, 0.4);
+        EXPECT_FALSE(t.paragraph(0).isBulleted() || t.paragraph(1).isBulleted());
+        EXPECT_EQ(said, (std::vector<std::string> { "bullets", "numbering", "indent more", "indent less", "no list" }));
+    }
+    // Every touch one step: each Control+Z brings back the state before it.
+    for (size_t k = before.size(); k-- > 0;) {
+        t.undo();
+        EXPECT_EQ(t.state(), before[k]) << "undo of step " << k;
+    }
+    EXPECT_EQ(Saved(t.document()), savedPlain);
+    // A refused step (a read-only screen) leaves the stepper at the text's
+    // size and the text as it was.
+    said.clear();
+    std::unique_ptr<ControlBench> shown = open("size", true);
+    ASSERT_TRUE(shown && shown->sizeStepper());
+    const std::u16string plain = t.state();
+    paragraph_taps::Step(harness, *shown->sizeStepper(), true, 0.2);
+    EXPECT_EQ(shown->sizeStepper()->number(), start);
+    EXPECT_EQ(t.state(), plain);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("refused: ", 0), 0u) << said[0];
+}
+
+} // namespace formatting
+} // namespace kelmo::ptetest
+
+#include "App/Classes/UI/Choosers/ParagraphLayoutView.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleView.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleViewController.h"
+
+namespace kelmo::ptetest {
+namespace formatting {
+
+// The bench's paragraph panel over the plain-text screen: a size step on
+// the Style page, bullets on the List page and centring on the Layout page
+// change the selection, each one step of the view's history.
+TEST(PlainTextFormatting, TheBenchsParagraphPanelFormatsThePlainTextOneStepEach)
+{
+    Screen t("first words here\nsecond line\n");
+    UITestHarness& harness = *t.screen.harness;
+    std::vector<std::string> said;
+    ControlBench::Setup setup;
+    setup.panel = "paragraph";
+    setup.idiom = ControlBench::Idiom::kPhone;
+    setup.window = &harness.window();
+    setup.text = &t.view();
+    setup.said = [&said](const std::string& line) { said.push_back(line); };
+    t.select(t.at(0, 6), t.at(0, 11));
+    std::string error;
+    std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), &error);
+    ASSERT_TRUE(bench) << error;
+    bench->begin();
+    harness.advance(0.5);
+    ParagraphStyleViewController* panel = bench->paragraphPanel();
+    ASSERT_TRUE(panel && panel->styleView());
+    auto page = [&](long index) {
+        panel->setSelectedPageIndex(index);
+        panel->switchToViewAtIndex(index);
+        harness.advance(0.3);
+    };
+    std::vector<std::u16string> before;
+    const double size = StyleAt(t.paragraph(0), 7).fontSize;
+    NumberUpDownView* stepper = panel->styleView()->fontSizeSelectorView();
+    ASSERT_TRUE(stepper);
+    EXPECT_EQ(stepper->number(), size);
+    before.push_back(t.state());
+    paragraph_taps::Step(harness, *stepper, true, 0.2);
+    EXPECT_EQ(StyleAt(t.paragraph(0), 7).fontSize, size + 1);
+    page(1);
+    ASSERT_TRUE(panel->listView());
+    before.push_back(t.state());
+    paragraph_taps::TapRow(harness, *panel->listView(), { 0, 1 }, 0.4);
+    EXPECT_TRUE(t.paragraph(0).isBulleted());
+    EXPECT_FALSE(t.paragraph(1).isBulleted());
+    page(2);
+    ASSERT_TRUE(panel->layoutView() && panel->layoutView()->alignmentControl());
+    before.push_back(t.state());
+    paragraph_taps::TapSegment(harness, *panel->layoutView()->alignmentControl(), 1, 0.3);
+    EXPECT_EQ(t.paragraph(0).alignment, 1);
+    EXPECT_EQ(said,
+        (std::vector<std::string> {
+            "paragraph: size " + std::to_string(int(size) + 1), "paragraph: bullets", "paragraph: align centre" }));
+    for (size_t k = before.size(); k-- > 0;) {
+        t.undo();
+        EXPECT_EQ(t.state(), before[k]) << "undo of step " << k;
+    }
+}
+
+} // namespace formatting
+} // namespace kelmo::ptetest

@@ -7,6 +7,7 @@
 
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
@@ -510,6 +511,153 @@ TEST(PresentationEditor, APickedSlideIsEditedSavedAndReadBack)
             ++changed;
             EXPECT_EQ(after[i], before[i] + u" Zebraword");
         }
+        EXPECT_EQ(changed, 1u);
+    }
+}
+
+// Typing in a shape's text and a format applied to it are steps of the
+// screen's history: Control+Z takes each back in turn (the saved deck then
+// reads as the file did), Control+Shift+Z brings them again (the saved deck
+// holds the typed word and the bold).
+TEST(PresentationEditor, ShapeTextChangesAreStepsControlZTakesBack)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    const fs::path scratch = fs::temp_directory_path() / ("kelmo-pres-undo-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    struct Remove {
+        fs::path path;
+        ~Remove()
+        {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } remove { scratch };
+    for (const char* name : { "poi/slideshow/45541_Footer.pptx", "generated/gen-pptx-lo.ppt" }) {
+        SCOPED_TRACE(name);
+        const std::string out = (scratch / fs::path(name).filename()).string();
+        RefPtr<ServiceDocument> held;
+        Screen screen({ "pad landscape", UIScreenProfile::Tablet(), true }, CorpusFile(name), false,
+            [&](PresentationViewController::Setup& setup) {
+                setup.save = [&]() {
+                    DocumentSaveResult written = DocumentService::Write(*held, DocumentWriteFormat::Same);
+                    if (!written.bytes)
+                        return false;
+                    std::ofstream file(out, std::ios::binary);
+                    file.write(reinterpret_cast<const char*>(written.bytes->Bytes()),
+                        std::streamsize(written.bytes->Length()));
+                    return bool(file);
+                };
+            });
+        screen.afterOpen([&](ServiceDocument& document) { held = &document; });
+        screen.load();
+        PresentationDocument* deck = screen.deck();
+        ASSERT_TRUE(deck);
+        // The texts as the screen holds them, and as the file holds them
+        // (read afresh: the screen gives empty shapes an empty text).
+        const std::vector<std::u16string> shown = Texts(*deck);
+        DocumentOpenResult file = OpenPath(CorpusFile(name), nullptr);
+        ASSERT_TRUE(file.document && file.document->GetPresentation());
+        const std::vector<std::u16string> original = Texts(*file.document->GetPresentation());
+        std::u16string title;
+        for (const PresentationParagraphPlace& place : PresentationTextEdits::GetParagraphPlaces(*deck))
+            if (place.page == deck->FindSlideByIndex(0) && place.shape) {
+                title = PresentationTextEdits::GetParagraphText(place);
+                if (!title.empty())
+                    break;
+            }
+        ASSERT_FALSE(title.empty());
+        SingleSlideView& slide = *screen.editor()._singleSlideView;
+        auto titleText = [&](const std::u16string& text) -> ShapeTextView* {
+            slide.layoutFramesIfNeeded();
+            RectangleFrameView* frame = TitleFrame(slide, text);
+            return frame ? frame->shapeTextView() : nullptr;
+        };
+        auto bold = [&](const std::u16string& text) {
+            ShapeTextView* view = titleText(text);
+            if (!view)
+                return -2;
+            view->SelectDocument();
+            const int32_t on = view->boldFromInsertionPoint();
+            view->CollapseSelectionRange();
+            return int(on);
+        };
+        auto saveAndRead = [&]() {
+            screen.harness().pressKey("s", kUIKeyModifierControl);
+            screen.harness().advance(1);
+            DocumentOpenResult reopened = OpenPath(out, nullptr);
+            EXPECT_TRUE(reopened.document && reopened.document->GetPresentation()) << reopened.reason;
+            return reopened.document && reopened.document->GetPresentation()
+                ? Texts(*reopened.document->GetPresentation())
+                : std::vector<std::u16string> {};
+        };
+        const size_t steps = screen.editor().undoDepth();
+        const int boldBefore = bold(title);
+        // Typed at the title's end, then the editing ended by a tap on the
+        // slide: one step.
+        RectangleFrameView* frame = TitleFrame(slide, title);
+        ASSERT_TRUE(frame);
+        const GraphicsRect box = frame->convertRectToView(frame->GetRectInner(), &slide);
+        screen.harness().doubleTap(
+            screen.harness().pointInView(slide, { box.x + box.width - 2, box.y + box.height / 2 }));
+        screen.harness().advance(0.3);
+        screen.harness().pressKey("End");
+        screen.harness().typeText(" Zebraword");
+        screen.harness().advance(0.3);
+        const GraphicsRect whole = slide.bounds();
+        screen.harness().tap(screen.harness().pointInView(slide, { whole.width - 3, whole.height - 3 }));
+        screen.harness().advance(0.5);
+        EXPECT_EQ(screen.editor().undoDepth(), steps + 1);
+        // Bold over the shape's whole text (only selected): one step more.
+        const std::u16string typed = title + u" Zebraword";
+        ShapeTextView* text = titleText(typed);
+        ASSERT_TRUE(text);
+        text->performBold();
+        screen.harness().advance(0.3);
+        EXPECT_EQ(screen.editor().undoDepth(), steps + 2);
+        const int boldAfter = bold(typed);
+        EXPECT_NE(boldAfter, boldBefore);
+        // Back: the bold, then the typing.
+        screen.harness().pressKey("z", kUIKeyModifierControl);
+        screen.harness().advance(0.5);
+        EXPECT_EQ(bold(typed), boldBefore);
+        screen.harness().pressKey("z", kUIKeyModifierControl);
+        screen.harness().advance(0.5);
+        EXPECT_TRUE(titleText(title) && !titleText(typed));
+        EXPECT_EQ(Texts(*screen.deck()), shown);
+        EXPECT_EQ(saveAndRead(), original);
+        // Forward again: both.
+        screen.harness().pressKey("z", kUIKeyModifierControl | kUIKeyModifierShift);
+        screen.harness().advance(0.5);
+        screen.harness().pressKey("z", kUIKeyModifierControl | kUIKeyModifierShift);
+        screen.harness().advance(0.5);
+        EXPECT_EQ(bold(typed), boldAfter);
+        const std::vector<std::u16string> redone = saveAndRead();
+        // The saved deck's title, shown anew, is bold as the screen made it.
+        {
+            DocumentOpenResult reopened = OpenPath(out, nullptr);
+            PresentationDocument* saved = reopened.document ? reopened.document->GetPresentation() : nullptr;
+            ASSERT_TRUE(saved);
+            RefPtr<SingleSlideView> shownAgain = DocumentScreens::slideView(
+                saved->FindSlideByIndex(0), { 0, 0, 720, 540 }, saved->GetSlideWidth(), true);
+            ASSERT_TRUE(shownAgain);
+            screen.harness().window().addSubview(*shownAgain);
+            screen.harness().advance(0.3);
+            shownAgain->layoutFramesIfNeeded();
+            RectangleFrameView* savedTitle = TitleFrame(*shownAgain, typed);
+            ShapeTextView* savedText = savedTitle ? savedTitle->shapeTextView() : nullptr;
+            ASSERT_TRUE(savedText);
+            savedText->SelectDocument();
+            EXPECT_EQ(savedText->boldFromInsertionPoint(), boldAfter);
+            savedText->CollapseSelectionRange();
+            shownAgain->removeFromSuperview();
+        }
+        ASSERT_EQ(redone.size(), original.size());
+        size_t changed = 0;
+        for (size_t i = 0; i < redone.size(); ++i)
+            if (redone[i] != original[i]) {
+                ++changed;
+                EXPECT_EQ(redone[i], original[i] + u" Zebraword");
+            }
         EXPECT_EQ(changed, 1u);
     }
 }

@@ -208,7 +208,7 @@ const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
         "fill-color", "highlight", "shapes", "tables", "insert", "tabs", "toolbar", "search", "border", "arrowheads",
-        "effects", "paragraph", "text" };
+        "effects", "paragraph", "text", "size", "list" };
     return names;
 }
 
@@ -306,6 +306,7 @@ ControlBench::~ControlBench()
         m_insertChooser->setDelegate(nullptr);
     forgetLinePages();
     forgetParagraphPanels();
+    forgetSizeAndListPanes();
     m_busy.reset();
     if (m_popover)
         m_popover->dismissPopoverAnimated(false);
@@ -357,6 +358,10 @@ void ControlBench::begin()
         showLinePanel();
     else if (m_setup.panel == "paragraph" || m_setup.panel == "text")
         showParagraph(m_setup.panel == "text");
+    else if (m_setup.panel == "size")
+        showSize();
+    else if (m_setup.panel == "list")
+        showList();
 }
 
 void ControlBench::showShapes()

@@ -33,9 +33,13 @@
 // undo step (a slider drag, from touch down to touch up, one step);
 // "paragraph" the paragraph style panel (Style, List, Layout) on the page view's selection
 // with the columns shown and state-showing buttons, or with --object on a
-// deck on that shape's text without the columns; "text" the shape style
+// deck on that shape's text without the columns (on a plain text, the
+// plain-text view's selection without them); "text" the shape style
 // panel's Text page, the Style page with its alignment controls, on the
-// same text (ControlBenchParagraph.cpp). On a deck the
+// same text (ControlBenchParagraph.cpp); "size" the font size stepper
+// and "list" the paragraph panel's List page (its rows and indent
+// buttons), each step one report to the host (ControlBenchSizeList.cpp).
+// On a deck the
 // objects are the slide on show's shapes, on a workbook the sheet's drawing
 // objects.
 
@@ -73,7 +77,9 @@ class PageableFillChooserView;
 class PageableShapeChooserView;
 class PageableTableChooserView;
 class SegmentsNavigationController;
+class NumberUpDownView;
 class ParagraphLayoutViewDelegate;
+class ParagraphListView;
 class ParagraphStyleView;
 class ParagraphStyleViewController;
 class UINavigationController;
@@ -117,6 +123,8 @@ public:
     static constexpr long kPaneTag = 12105;
     static constexpr long kCellTag = 12106;
     static constexpr long kDoneTag = 12107;
+    // The size pane's height in the pad's popover (the stepper's row).
+    static constexpr double kSizePaneHeight = 110;
 
     // The names --panel takes here, in the order the help lists them.
     static const std::vector<std::string>& panelNames();
@@ -195,6 +203,10 @@ public:
     UINavigationController* navigationPane() const { return m_navigationPane.get(); }
     ParagraphStyleViewController* paragraphPanel() const { return m_paragraphPanel.get(); }
     ParagraphStyleView* textPage() const { return m_textPage.get(); }
+    // The size pane's stepper and the list pane's page (none for another
+    // panel).
+    NumberUpDownView* sizeStepper() const { return m_sizeStepper.get(); }
+    ParagraphListView* listPage() const { return m_listPage.get(); }
 
     // Shows the panel (the alert shown, the pane presented, the busy
     // overlay ready).
@@ -269,6 +281,11 @@ private:
     void showParagraph(bool textPage);
     // The panels' pages report to nobody once the bench goes.
     void forgetParagraphPanels();
+    // The size and list panes (ControlBenchSizeList.cpp).
+    class SizeListTarget;
+    void showSize();
+    void showList();
+    void forgetSizeAndListPanes();
 
     Setup m_setup;
     PanelHost m_host;
@@ -301,6 +318,9 @@ private:
     std::shared_ptr<ParagraphTarget> m_paragraphTarget;
     RefPtr<ParagraphStyleViewController> m_paragraphPanel;
     RefPtr<ParagraphStyleView> m_textPage;
+    std::shared_ptr<SizeListTarget> m_sizeListTarget;
+    RefPtr<NumberUpDownView> m_sizeStepper;
+    RefPtr<ParagraphListView> m_listPage;
 };
 
 } // namespace kelmo

@@ -34,6 +34,8 @@ public:
         const Setup& setup = m_bench->m_setup;
         if (KelmoGraphicObjectBase* shape = m_bench->m_host.boundShape())
             return setup.shapeText ? setup.shapeText(*shape) : nullptr;
+        if (setup.text)
+            return setup.text->panelParagraphText();
         return setup.view;
     }
 
@@ -232,8 +234,9 @@ void ControlBench::showParagraph(bool textPage)
     }
     Ref<ParagraphStyleViewController> panel
         = ParagraphStyleViewController::initWithParagraphStyleDelegate(*m_paragraphTarget);
-    // The word-processing editor's settings; a shape's text has no columns.
-    panel->SetShowColumnCountInLayoutPage(!onShape);
+    // The word-processing editor's settings; a shape's text and a plain
+    // text have no columns.
+    panel->SetShowColumnCountInLayoutPage(!onShape && !m_setup.text);
     panel->SetCharacterStyleButtonsShowState(!onShape);
     m_paragraphPanel = panel;
     Ref<TintedNavigationController> navigation = TintedNavigationController::controllerWithRootViewController(*panel);

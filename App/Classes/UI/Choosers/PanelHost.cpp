@@ -713,6 +713,20 @@ bool PanelHost::insertTable(const wp::TableProperties& properties)
     return true;
 }
 
+double PanelHost::fontSizeShown() const
+{
+    if (m_text)
+        return m_text->panelFontSize();
+    return m_view && m_host == Host::kWordDocument ? double(m_view->fontSizeFromInsertionPoint()) : 0;
+}
+
+int32_t PanelHost::listStyleShown() const
+{
+    if (m_text)
+        return m_text->panelListStyle();
+    return m_view && m_host == Host::kWordDocument ? m_view->GetListStyle() : -1;
+}
+
 std::string PanelHost::title() const
 {
     OfficeDocumentModifier* modifier = office().GetOfficeDocumentModifier();

@@ -39,6 +39,7 @@ class KelmoGraphicObjectBase;
 class KelmoObjectBase;
 class KelmoTable;
 class OfficeDocument;
+class ParagraphLayoutViewDelegate;
 class PresentationDocument;
 class Slide;
 class Workbook;
@@ -57,6 +58,7 @@ struct PanelReport {
         kCellFill, // colour: the selected cells' solid fill (alpha 0: no fill)
         kList, // size: the selection's paragraphs' list (0 none, 1 bullets, 2 numbering)
         kAlignment, // size: the selection's paragraphs' alignment (0 left, 1 centre, 2 right, 3 justified)
+        kIndent, // size: the selection's paragraphs one step in (1) or out (-1)
     };
     Kind kind = Kind::kTitle;
     std::string text;
@@ -75,6 +77,7 @@ struct PanelReport {
     static PanelReport CellFill(uint32_t colour) { return { Kind::kCellFill, {}, colour, 0 }; }
     static PanelReport List(int kind) { return { Kind::kList, {}, 0, double(kind) }; }
     static PanelReport Alignment(int code) { return { Kind::kAlignment, {}, 0, double(code) }; }
+    static PanelReport Indent(int direction) { return { Kind::kIndent, {}, 0, double(direction) }; }
 };
 
 // A screen that edits a model of its own (the plain-text editor): the host
@@ -86,6 +89,14 @@ public:
     virtual bool applyPanelReport(const PanelReport& report, std::string& refusal) = 0;
     virtual bool undoPanelStep() = 0;
     virtual bool redoPanelStep() = 0;
+    // What the size and list panes show first: the font size at the caret
+    // (0 without a caret) and its paragraph's list (0 none, 1 bullets,
+    // 2 numbering; -1 without a caret).
+    virtual double panelFontSize() = 0;
+    virtual int32_t panelListStyle() = 0;
+    // The text the paragraph panels read and format, as they do a page
+    // view's: each change one step of the screen's own history.
+    virtual ParagraphLayoutViewDelegate* panelParagraphText() = 0;
 };
 
 // What a workbook's cell reports change: the sheet on show and its
@@ -214,6 +225,12 @@ public:
     static constexpr double kSlideTableCellHeight = 0.4;
     static constexpr int64_t kMaxSlideTableRows = 1000;
     static constexpr int64_t kMaxSlideTableColumns = 63;
+
+    // What the size and list panes show first over a screen that takes
+    // the reports itself (its answers), or a page view (its caret's size;
+    // no list known, -1); 0 and -1 elsewhere.
+    double fontSizeShown() const;
+    int32_t listStyleShown() const;
 
     // One step back or forward through the document's history.
     bool undo();

@@ -201,6 +201,7 @@ void ShapeTextView::alignParagraphs(int32_t alignment)
     DocumentBase* document = GetDocument();
     if (!document || readOnly)
         return;
+    keepTextAsWritten();
     const bool whole = !isFirstResponder();
     if (whole)
         SelectDocument();
@@ -222,6 +223,7 @@ void ShapeTextView::onTextBeingFormatted(const std::function<void()>& edit)
     DocumentBase* document = GetDocument();
     if (!document || readOnly)
         return;
+    keepTextAsWritten();
     const bool whole = !isFirstResponder();
     if (whole)
         SelectDocument();
@@ -307,6 +309,7 @@ void ShapeTextView::SetTextStyle(uint32_t from, uint32_t to, const CharacterStyl
     DocumentBase* document = GetDocument();
     if (!document)
         return;
+    keepTextAsWritten();
     if (isFirstResponder()) {
         document->SetTextStyle(from, to, style, false);
     } else {
@@ -329,10 +332,7 @@ void ShapeTextView::SetTextStyle(uint32_t from, uint32_t to, const CharacterStyl
 RefPtr<Object> CopyOfShapeText(DocumentBase& document)
 {
     const EmbeddedTextForm* form = EmbeddedTextForm::Get();
-    std::vector<uint8_t> content;
-    if (!form || !form->WriteContent(document, content))
-        return nullptr;
-    return form->ReadContent(content);
+    return form ? form->CopyDocument(document) : nullptr;
 }
 
 void ShapeTextView::UpdateDocument()
@@ -345,8 +345,37 @@ void ShapeTextView::UpdateDocument()
     RefPtr<Object> copy = CopyOfShapeText(*document);
     if (!text || !copy)
         return;
+    RefPtr<Object> before = m_textAsWritten ? m_textAsWritten : text->CopyOfDocument();
+    const EmbeddedTextForm* form = EmbeddedTextForm::Get();
+    const bool changed = !before || !form || !form->SameDocument(*before, *copy);
     text->SetEmbeddedDocument(copy.get());
     document->SetClean(false);
+    // The next change starts from this one (a copy of its own: the shape's
+    // text may be edited in place by others).
+    m_textAsWritten = CopyOfShapeText(*document);
+    if (!before || !changed)
+        return;
+    for (UIView* above = superview(); above; above = above->superview()) {
+        if (auto* history = dynamic_cast<ShapeTextHistory*>(above)) {
+            history->shapeTextWritten(*shape, *before);
+            break;
+        }
+    }
+}
+
+void ShapeTextView::keepTextAsWritten()
+{
+    if (m_textAsWritten)
+        return;
+    KelmoGraphicObjectBase* shape = m_editDelegate ? m_editDelegate->shapeOfTextView() : nullptr;
+    RefPtr<KelmoDocumentObject> text = shape ? QuvAdaptors::embeddedText(*shape, false) : nullptr;
+    m_textAsWritten = text ? text->CopyOfDocument() : nullptr;
+}
+
+bool ShapeTextView::becomeFirstResponder()
+{
+    keepTextAsWritten();
+    return UIRichTextView::becomeFirstResponder();
 }
 
 void ShapeTextView::applyUnsavedChanges()

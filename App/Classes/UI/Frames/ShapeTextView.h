@@ -33,6 +33,17 @@ protected:
     ~ShapeTextViewDelegate() = default;
 };
 
+// A view holding shape text views that keeps their history: it hears each
+// text written back into its shape that changed it, with a copy of the
+// shape's text from before.
+class ShapeTextHistory {
+public:
+    virtual void shapeTextWritten(KelmoGraphicObjectBase& shape, Object& before) = 0;
+
+protected:
+    ~ShapeTextHistory() = default;
+};
+
 class ShapeTextView final : public UIRichTextView {
 public:
     static Ref<ShapeTextView> initWithFrame(GraphicsRect frame);
@@ -97,6 +108,8 @@ public:
     // The whole text into the shape's text object, once.
     void UpdateDocument();
     void applyUnsavedChanges();
+    // Editing starts from the shape's text as it is now.
+    bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
 
     GraphicsPoint GetLoupeOffset() const override { return { 0, 80 }; }
@@ -119,6 +132,11 @@ private:
     // The selection's glyph offsets, start first.
     std::pair<uint32_t, uint32_t> selectedOffsets() const;
 
+    // The shape's text as last written back (the view edits the shape's
+    // own text in place until its first write): taken before the first
+    // edit, the "before" of each change the history hears.
+    void keepTextAsWritten();
+    RefPtr<Object> m_textAsWritten;
     ShapeTextViewDelegate* m_editDelegate = nullptr;
     // The paper width unwrapped text is laid out on, view units.
     static constexpr double kUnwrappedPaperWidth = 1000;

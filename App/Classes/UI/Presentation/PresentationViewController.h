@@ -165,6 +165,10 @@ public:
     void slideSelected();
     void contentChangedInSingleSlideView(SingleSlideView& view) override;
     void frameSelectionChanged() override;
+    // A shape's text change is one step of the screen's undo history: its
+    // undo puts the text from before back, its redo the text after.
+    void shapeTextChangedInSingleSlideView(
+        SingleSlideView& view, KelmoGraphicObjectBase& shape, Object& before) override;
     // Whether the selection is one object the Format button formats (not a
     // chart or diagram); the button takes it once it has an action.
     void enableButtons();
@@ -316,6 +320,10 @@ private:
         std::function<int64_t()> redo;
     };
     void recordStep(SlideStep step);
+    // The shape at ordinal (the slide's own shapes and their groups'
+    // members, depth first) of slide index given a copy of text; false when
+    // either is gone.
+    bool putShapeText(int64_t index, int64_t ordinal, Object& text);
     bool canEditSlides() const;
 
     Setup m_setup;

@@ -6,7 +6,11 @@
 
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 
+#include "App/Classes/Adaptors/QuvAdaptors.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/PresentationGraphicWrapper.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "Engine/Presentation/PresentationDocument.h"
@@ -84,6 +88,93 @@ void PresentationViewController::recordStep(SlideStep step)
     m_redoSteps.clear();
 }
 
+namespace {
+
+// The slide's own shapes and their groups' members, depth first.
+void OwnShapesOf(KelmoObjectBase& object, std::vector<KelmoGraphicObjectBase*>& out)
+{
+    if (auto* shape = DynamicCast<KelmoGraphicObjectBase>(&object))
+        out.push_back(shape);
+    if (auto* group = DynamicCast<KelmoObjectGroup>(&object))
+        for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i)
+            if (KelmoObjectBase* member = group->GetObjectAtIndex(i))
+                OwnShapesOf(*member, out);
+}
+
+std::vector<KelmoGraphicObjectBase*> OwnShapesOf(Slide& slide)
+{
+    std::vector<KelmoGraphicObjectBase*> out;
+    for (uint32_t i = 0; i < slide.GetObjectCount(); ++i) {
+        RefPtr<PresentationGraphicWrapper> entry = slide.GetObjectAtIndex(i);
+        if (auto* object = entry && entry->IsFromSlide() ? DynamicCast<KelmoObjectBase>(entry->GetGraphic()) : nullptr)
+            OwnShapesOf(*object, out);
+    }
+    return out;
+}
+
+int64_t SlideIndexOf(PresentationDocument& deck, const Slide* slide)
+{
+    for (uint32_t i = 0; i < deck.GetSlideCount(); ++i)
+        if (deck.FindSlideByIndex(i) == slide)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void PresentationViewController::shapeTextChangedInSingleSlideView(
+    SingleSlideView& view, KelmoGraphicObjectBase& shape, Object& before)
+{
+    PresentationDocument* deck = presentationDocument();
+    Slide* slide = view.GetSlide();
+    if (!deck || !slide || readOnly)
+        return;
+    const int64_t index = SlideIndexOf(*deck, slide);
+    const std::vector<KelmoGraphicObjectBase*> shapes = OwnShapesOf(*slide);
+    const auto found = std::find(shapes.begin(), shapes.end(), &shape);
+    RefPtr<KelmoDocumentObject> text = QuvAdaptors::embeddedText(shape, false);
+    RefPtr<Object> after = text ? text->CopyOfDocument() : nullptr;
+    // A shape of a layout or master, or text that cannot be copied, makes
+    // no step.
+    if (index < 0 || found == shapes.end() || !after)
+        return;
+    const int64_t ordinal = found - shapes.begin();
+    PresentationViewController* self = this;
+    Ref<Object> from(before);
+    Ref<Object> to(*after);
+    recordStep({ [self, index, ordinal, from]() {
+                    self->putShapeText(index, ordinal, *from);
+                    return index;
+                },
+        [self, index, ordinal, to]() {
+            self->putShapeText(index, ordinal, *to);
+            return index;
+        } });
+}
+
+bool PresentationViewController::putShapeText(int64_t index, int64_t ordinal, Object& text)
+{
+    PresentationDocument* deck = presentationDocument();
+    Slide* slide = deck && index >= 0 ? deck->FindSlideByIndex(uint32_t(index)) : nullptr;
+    if (!slide)
+        return false;
+    const std::vector<KelmoGraphicObjectBase*> shapes = OwnShapesOf(*slide);
+    if (ordinal < 0 || ordinal >= int64_t(shapes.size()))
+        return false;
+    const EmbeddedTextForm* form = EmbeddedTextForm::Get();
+    RefPtr<KelmoDocumentObject> holder = QuvAdaptors::embeddedText(*shapes[size_t(ordinal)], true);
+    // A copy each time: the step keeps its own text untouched.
+    RefPtr<Object> copy = form ? form->CopyDocument(text) : nullptr;
+    if (!holder || !copy)
+        return false;
+    holder->SetEmbeddedDocument(copy.get());
+    deck->SetDirty();
+    // The slide on show takes the text into its frames again.
+    if (_singleSlideView && _singleSlideView->GetSlide() == slide)
+        _singleSlideView->reloadObjectsFromPage();
+    return true;
+}
+
 void PresentationViewController::reloadStripSelecting(int64_t index)
 {
     PresentationDocument* deck = presentationDocument();
@@ -123,6 +214,10 @@ void PresentationViewController::editorRedo()
         return;
     if (_singleSlideView)
         _singleSlideView->applyUnsavedChanges();
+    // Text still being typed was written back as a step of its own, which
+    // ends the redo history.
+    if (m_redoSteps.empty())
+        return;
     SlideStep step = std::move(m_redoSteps.back());
     m_redoSteps.pop_back();
     const int64_t shown = step.redo();

@@ -22,6 +22,7 @@
 #include "Platform/UI/UIScrollView.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -596,6 +597,9 @@ public:
     // Each accepted report one undo step; a title, a drawing object's fill
     // or a paragraph's shading plain text cannot hold are refused.
     bool applyPanelReport(const PanelReport& report, std::string& refusal) override;
+    double panelFontSize() override;
+    int32_t panelListStyle() override;
+    ParagraphLayoutViewDelegate* panelParagraphText() override;
     bool undoPanelStep() override;
     bool redoPanelStep() override;
 
@@ -641,6 +645,13 @@ private:
     // The top of the caret's line (none: no caret).
     void tearDown();
 
+    // What the paragraph panels format (DocumentViewPanels.cpp), made on
+    // first asking.
+    class PanelParagraphText;
+    struct PanelParagraphTextGone {
+        void operator()(PanelParagraphText* text) const;
+    };
+    std::unique_ptr<PanelParagraphText, PanelParagraphTextGone> m_panelParagraphText;
     RefPtr<wp::Document> m_document;
     wp::InsertionPoint m_insertionPoint;
     wp::SelectionRange m_selectedRange;
