@@ -242,12 +242,12 @@ def pick_documents(kelmo, corpus, workdir, count=10):
     return chosen, sum(1 for d in chosen if d in letters), sum(1 for d in chosen if d in a4s)
 
 
-def check_output(line, out, ref, pages, size, env, socket, workdir, stem, failures):
+def check_output(line, out, ref, pages, size, env, socket, workdir, stem, failures, peer_options=()):
     """cups-pdf's PDF of a job against kelmo convert's PDF of its file:
     pages and page size, the text page by page (against lp's job of
-    kelmo convert's PDF through the same queue, and against kelmo convert's
-    own where the queue kept it), the ink of each page at 50 dpi, and
-    qpdf --check of both PDFs."""
+    kelmo convert's PDF through the same queue, with peer_options, and
+    against kelmo convert's own where the queue kept it), the ink of each
+    page at 50 dpi, and qpdf --check of both PDFs."""
     # qpdf --check: 0 clean, 3 warnings only.
     for path in (out, ref):
         if shutil.which("qpdf") and run(["qpdf", "--check", path]).returncode not in (0, 3):
@@ -263,7 +263,8 @@ def check_output(line, out, ref, pages, size, env, socket, workdir, stem, failur
         peer_copy = os.path.join(workdir, peer_name)
         shutil.copyfile(ref, peer_copy)
         before_peer = listing()
-        sent = re.search(QUEUE + r"-(\d+)", run(["lp", "-d", QUEUE, "-t", peer_name, peer_copy], env).stdout)
+        sent = re.search(QUEUE + r"-(\d+)", run(["lp", "-d", QUEUE, "-t", peer_name] + list(peer_options)
+                                                  + [peer_copy], env).stdout)
         peer = cups_pdf_output(peer_name, before_peer) if sent and wait_done(socket, sent.group(1), workdir) \
             == "completed" else None
         PEER_TEXTS[ref] = [page_text(peer, page) if peer else None for page in range(1, pages + 1)]
@@ -469,12 +470,12 @@ def main():
                 if not out:
                     failures.append(line + ": no cups-pdf output")
                     continue
-                sizes = [re.findall(r"size:\s+([\d.]+) x ([\d.]+)", run(["pdfinfo", "-f", "1", "-l", str(pages), p])
-                                    .stdout) for p in (out, ref)]
-                if [(round(float(w)), round(float(h))) for w, h in sizes[0]] \
-                        != [(round(float(w)), round(float(h))) for w, h in sizes[1]]:
-                    failures.append(f"{line}: page sizes {sizes[0]}, convert's {sizes[1]}")
-                check_output(line, out, ref, pages, size, env, socket, workdir, title, failures)
+                # The queue puts every page on the job's paper, a landscape
+                # one turned: the peer is sent on the same paper (sent
+                # without, the queue's own A4 shrinks and reflows them).
+                media = job_attributes(socket, job_id, workdir).get("media") or ""
+                check_output(line, out, ref, pages, size, env, socket, workdir, title, failures,
+                             ("-o", "media=" + media))
                 os.remove(out)
         else:
             failures.append(f"{sheettests} is not built")
