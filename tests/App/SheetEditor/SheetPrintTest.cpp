@@ -238,6 +238,50 @@ TEST(SheetEditorPrint, ThePanelPrintsConvertsPagesAndText)
     ResetApplicationConfigurationAndPolicy();
 }
 
+// No print server: the panel's one destination, Save as PDF, writes
+// TITLE.pdf (0600) into the container's Documents, convert's pages and
+// words.
+TEST(SheetEditorPrint, SaveAsPDFWithoutAServerWritesIntoTheContainer)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    ResetApplicationConfigurationAndPolicy();
+    SetApplicationPolicyValue("allowPrinting", 1);
+    Scratch scratch;
+    const char* server = std::getenv("CUPS_SERVER");
+    const std::string saved = server ? server : "";
+    setenv("CUPS_SERVER", (scratch.dir / "no-server.sock").c_str(), 1);
+    Controller::sharedPrintController().reset();
+    {
+        const std::string maker = CopyMaker(test::CorpusRoot() / "poi/spreadsheet/45540_form_Footer.xlsx");
+        PrintingEditor f(maker, "45540_form_Footer.xlsx");
+        ASSERT_TRUE(f.made);
+        f.editor->title = "Form";
+        const int64_t pages = f.openPanelOn(Controller::kSaveAsPDFTitle);
+        ASSERT_TRUE(f.controller().panel());
+        EXPECT_EQ(f.controller().panel()->list().rowTitled(Controller::kSaveAsPDFTitle), std::optional<size_t>(0));
+        f.tapPanelButton(Panel::kTagPrint);
+        f.runJob();
+        const fs::path documents = fs::path(OfficeFileManager::defaultManager().Root()) / "Documents";
+        const fs::path pdf = documents / "Form.pdf";
+        ASSERT_TRUE(fs::exists(pdf)) << pdf;
+        EXPECT_EQ(fs::status(pdf).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        const fs::path reference = scratch.dir / "converted.pdf";
+        ConvertedPdf(f.book(), "45540_form_Footer.xlsx", reference);
+        EXPECT_EQ(ReadPdf(pdf).pages, pages);
+        EXPECT_EQ(PageSizes(pdf), PageSizes(reference));
+        for (int page = 1; page <= pages; ++page)
+            EXPECT_EQ(PageWords(pdf, page), PageWords(reference, page)) << page;
+    }
+    Controller::sharedPrintController().reset();
+    if (server)
+        setenv("CUPS_SERVER", saved.c_str(), 1);
+    else
+        unsetenv("CUPS_SERVER");
+    ResetApplicationConfigurationAndPolicy();
+}
+
 // A sheet after the first whose only cell is A1 prints that cell (its one
 // page is no range to the grid, which drew the first sheet instead).
 TEST(SheetEditorPrint, AOneCellSheetPrintsItsOwnCell)
