@@ -12,6 +12,7 @@
 #include "Platform/UI/Print/PrintServer.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/Print/UIPrintPanel.h"
+#include "App/Printing/FilePrintOutput.h"
 #include "CorpusSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,27 +72,10 @@ std::string PageWords(const fs::path& pdf, int page)
     return words;
 }
 
-class FileOutput final : public PrintOutput {
-public:
-    explicit FileOutput(const fs::path& path) : m_out(path, std::ios::binary) { }
-    bool WriteStream(std::span<const uint8_t> bytes) override
-    {
-        m_out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return bool(m_out);
-    }
-    bool StreamFailed() const override { return !m_out; }
-    void CommitStream() override { m_out.close(); }
-    void WriteWhole(int64_t, std::span<const uint8_t> bytes) override { WriteStream(bytes); }
-    void Notice(const std::string&) override { }
-
-private:
-    std::ofstream m_out;
-};
-
 // kelmo convert's PDF of the workbook (its sheet PDF path).
 void ConvertedPdf(Workbook& book, const std::string& fileName, const fs::path& pdf)
 {
-    FileOutput output(pdf);
+    test::FilePrintOutput output(pdf);
     SheetPrintOptions options;
     options.fileName = String::CreateFromUTF8(fileName)->Str();
     PrintSheet(book, output, PageOutputKind::PDF, options);
