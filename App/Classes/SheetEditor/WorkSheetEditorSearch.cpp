@@ -25,6 +25,7 @@
 #include "Platform/UI/UISegmentedControl.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -121,6 +122,13 @@ public:
     }
     bool isPrinting() const override { return m_printing; }
     int32_t pageContentHeight() const override { return 0; }
+    // Why the workbook cannot be planned (more pages than a print makes),
+    // or empty.
+    const std::string& planFailure()
+    {
+        plan();
+        return m_failure;
+    }
 
 private:
     explicit SheetGridPrintView(GridView& grid) : UIView(GraphicsRect {}), m_grid(grid) { }
@@ -129,13 +137,14 @@ private:
         if (m_planned)
             return m_plan.get();
         m_planned = true;
+        m_failure.clear();
         GridController* controller = m_grid->gridController();
         if (!controller || !controller->workbook())
             return nullptr;
         try {
             m_plan = std::make_unique<SheetPagePlan>(*controller->workbook(), *m_grid, m_fileName);
-        } catch (const PrintFailure&) {
-            // More pages than a print makes: none to print.
+        } catch (const PrintFailure& failure) {
+            m_failure = failure.message;
         }
         return m_plan.get();
     }
@@ -144,6 +153,7 @@ private:
     std::unique_ptr<SheetPagePlan> m_plan;
     bool m_planned = false;
     bool m_printing = false;
+    std::string m_failure;
 };
 
 } // namespace
@@ -485,7 +495,19 @@ void WorkSheetEditorViewController::freezePanes()
 
 void WorkSheetEditorViewController::print()
 {
-    printView(printableObject());
+    UIView* view = printableObject();
+    // A workbook of more pages than a print makes is said before the panel,
+    // which would offer none.
+    if (auto* pages = dynamic_cast<SheetGridPrintView*>(view);
+        pages && PrintRouteUnderPolicy() == PolicyPrintRoute::kPanel && !pages->planFailure().empty()) {
+        const std::string ok = String::Create(BarText(u"OK"))->UTF8();
+        std::string message = pages->planFailure() + ".";
+        message[0] = char(std::toupper(static_cast<unsigned char>(message[0])));
+        presentAlert(
+            *UIAlertView::alertWithTitle(String::Create(BarText(u"Print"))->UTF8(), message, nullptr, &ok, {}));
+        return;
+    }
+    printView(view);
 }
 
 bool WorkSheetEditorViewController::presentPrintInteractionController(UIPrintInteractionController& controller)

@@ -349,6 +349,35 @@ print("made")
     ResetApplicationConfigurationAndPolicy();
 }
 
+// A workbook of more pages than a print makes (20,002 rows, a manual break
+// after each) is said before the panel, which would offer none.
+TEST(SheetEditorPrint, MorePagesThanAPrintMakesAreSaid)
+{
+    ResetApplicationConfigurationAndPolicy();
+    SetApplicationPolicyValue("allowPrinting", 1);
+    PrintingEditor f(R"PY(
+import sys, openpyxl
+from openpyxl.worksheet.pagebreak import Break
+b = openpyxl.Workbook()
+s = b.active
+for r in range(1, 20003):
+    s.cell(row=r, column=1, value=r)
+    s.row_breaks.append(Break(id=r))
+b.save(sys.argv[1])
+print("made")
+)PY",
+        "breaks.xlsx");
+    REQUIRE_BOOK(f);
+    f.editor->print();
+    f.harness.advance(0.5);
+    EXPECT_FALSE(f.controller().isPresented());
+    ASSERT_TRUE(f.editor->presentedAlert());
+    EXPECT_EQ(f.editor->presentedAlert()->message(), "The workbook prints on more than 20000 pages.");
+    f.harness.tapAlertButton(0);
+    f.harness.advance(0.5);
+    ResetApplicationConfigurationAndPolicy();
+}
+
 // With a real server (tests/interop/print_cups.sh): every workbook listed
 // in KELMO_PRINT_TEST_SHEETS (lines "FILE<TAB>TITLE") through the sheet
 // editor's panel to the queue KELMO_PRINT_TEST_PRINTER names; the script
