@@ -33,7 +33,13 @@ CUPS_SERVER names the socket. Then:
     the queue and on Print gives a completed job, a stopped queue fails it,
     Cancel during 300 pages leaves the server's job canceled.
 
-Usage: print_cups.py KELMO UITESTS APPTESTS CORPUS WORKDIR
+  - two corpus workbooks (seven sheets of Letter pages, six landscape,
+    a footer naming the file; four A4 pages numbered in the footer)
+    through the sheet editor's print panel, headless (SheetEditorTests'
+    SheetEditorPrint.RealServerThroughThePanel): the same checks of each
+    job against `kelmo convert BOOK OUT.pdf`;
+
+Usage: print_cups.py KELMO UITESTS APPTESTS SHEETTESTS CORPUS WORKDIR
 """
 
 import os
@@ -236,12 +242,12 @@ def pick_documents(kelmo, corpus, workdir, count=10):
     return chosen, sum(1 for d in chosen if d in letters), sum(1 for d in chosen if d in a4s)
 
 
-def check_output(line, out, ref, pages, size, env, socket, workdir, stem, failures):
+def check_output(line, out, ref, pages, size, env, socket, workdir, stem, failures, peer_options=()):
     """cups-pdf's PDF of a job against kelmo convert's PDF of its file:
     pages and page size, the text page by page (against lp's job of
-    kelmo convert's PDF through the same queue, and against kelmo convert's
-    own where the queue kept it), the ink of each page at 50 dpi, and
-    qpdf --check of both PDFs."""
+    kelmo convert's PDF through the same queue, with peer_options, and
+    against kelmo convert's own where the queue kept it), the ink of each
+    page at 50 dpi, and qpdf --check of both PDFs."""
     # qpdf --check: 0 clean, 3 warnings only.
     for path in (out, ref):
         if shutil.which("qpdf") and run(["qpdf", "--check", path]).returncode not in (0, 3):
@@ -257,7 +263,8 @@ def check_output(line, out, ref, pages, size, env, socket, workdir, stem, failur
         peer_copy = os.path.join(workdir, peer_name)
         shutil.copyfile(ref, peer_copy)
         before_peer = listing()
-        sent = re.search(QUEUE + r"-(\d+)", run(["lp", "-d", QUEUE, "-t", peer_name, peer_copy], env).stdout)
+        sent = re.search(QUEUE + r"-(\d+)", run(["lp", "-d", QUEUE, "-t", peer_name] + list(peer_options)
+                                                  + [peer_copy], env).stdout)
         peer = cups_pdf_output(peer_name, before_peer) if sent and wait_done(socket, sent.group(1), workdir) \
             == "completed" else None
         PEER_TEXTS[ref] = [page_text(peer, page) if peer else None for page in range(1, pages + 1)]
@@ -351,7 +358,7 @@ def check_view(kelmo, env, socket, workdir, tag, document, failures):
 
 
 def main():
-    kelmo, uitests, apptests, corpus, workdir = sys.argv[1:6]
+    kelmo, uitests, apptests, sheettests, corpus, workdir = sys.argv[1:7]
     failures = []
     server, socket, env = start_server(os.path.join(workdir, "cups"))
     tag = f"kp{os.getpid()}"
@@ -431,6 +438,47 @@ def main():
                 os.remove(out)
         else:
             failures.append(f"{apptests} is not built")
+
+        # Workbooks through the sheet editor's panel: kelmo convert's pages,
+        # paper and text.
+        if os.access(sheettests, os.X_OK):
+            books = []
+            with open(os.path.join(workdir, "panel-sheets.tsv"), "w") as f:
+                for index, name in enumerate(("45544.xlsx", "45540_form_Footer.xlsx")):
+                    source = os.path.join(corpus, "poi/spreadsheet", name)
+                    ref = os.path.join(workdir, f"sheet{index}.pdf")
+                    if run([kelmo, "convert", source, ref], timeout=120).returncode != 0:
+                        failures.append(f"{name}: kelmo convert failed")
+                        continue
+                    pages, size = pdf_info(ref)
+                    books.append((f"{tag}-s{index}", source, ref, pages, size))
+                    f.write(f"{source}\t{books[-1][0]}\n")
+            before = listing()
+            panel = run([sheettests, "--gtest_filter=SheetEditorPrint.RealServerThroughThePanel"],
+                        dict(env, KELMO_PRINT_TEST_PRINTER=QUEUE,
+                             KELMO_PRINT_TEST_SHEETS=os.path.join(workdir, "panel-sheets.tsv")), timeout=600)
+            if panel.returncode != 0 or "[  PASSED  ] 1 test" not in panel.stdout:
+                failures.append("the sheet editor's panel jobs failed:\n" + panel.stdout[-3000:])
+            for title, source, ref, pages, size in books:
+                job_id = find_job(socket, title, workdir)
+                state = wait_done(socket, job_id, workdir) if job_id else "missing"
+                line = f"{os.path.basename(source)}: the sheet editor's panel, job {job_id} {state}"
+                if state != "completed":
+                    failures.append(line)
+                    continue
+                out = cups_pdf_output(title, before)
+                if not out:
+                    failures.append(line + ": no cups-pdf output")
+                    continue
+                # The queue puts every page on the job's paper, a landscape
+                # one turned: the peer is sent on the same paper (sent
+                # without, the queue's own A4 shrinks and reflows them).
+                media = job_attributes(socket, job_id, workdir).get("media") or ""
+                check_output(line, out, ref, pages, size, env, socket, workdir, title, failures,
+                             ("-o", "media=" + media))
+                os.remove(out)
+        else:
+            failures.append(f"{sheettests} is not built")
 
         # Copies and a page range.
         multi = next((d for d in documents if d[2] >= 3), None)

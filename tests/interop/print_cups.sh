@@ -1,7 +1,9 @@
 #!/bin/sh
 # Printing to a private print server (print_cups.py): our own cupsd with a
 # cups-pdf queue, kelmo print and the headless print panel against
-# kelmo convert's PDF, read by CUPS's lpstat and ipptool and poppler. Exits
+# kelmo convert's PDF, workbooks through the sheet editor's print panel
+# against kelmo convert's PDF of them, read by CUPS's lpstat and ipptool
+# and poppler. Exits
 # 77 (skipped) without cupsd, cups-pdf, ipptool, poppler, PIL or numpy, or
 # when not root (cupsd and its cups-pdf backend run as root).
 set -eu
@@ -26,10 +28,11 @@ CORPUS="${KELMO_SHARED_DIR:-../shared}/corpus"
 [ -f "$CORPUS/MANIFEST.tsv" ] || { echo "SKIP: the corpus ($CORPUS) is missing"; exit 77; }
 UITESTS="${KELMO_BINARY_DIR:-build/test}/tests/UITests"
 APPTESTS="${KELMO_BINARY_DIR:-build/test}/tests/AppPrintingTests"
+SHEETTESTS="${KELMO_BINARY_DIR:-build/test}/tests/SheetEditorTests"
 
 WORK=$(mktemp -d)
 chmod 755 "$WORK"
 trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-"$PY" "$HERE/print_cups.py" "$KELMO" "$UITESTS" "$APPTESTS" "$CORPUS" "$WORK"
+"$PY" "$HERE/print_cups.py" "$KELMO" "$UITESTS" "$APPTESTS" "$SHEETTESTS" "$CORPUS" "$WORK"

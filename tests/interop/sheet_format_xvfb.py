@@ -1,4 +1,4 @@
-"""sheet_format_xvfb.py KELMO CORPUS WORK: see sheet_format_xvfb.sh. Cells
+"""sheet_format_xvfb.py OFFICE KELMO CORPUS WORK: see sheet_format_xvfb.sh. Cells
 are reached through "Goto Cell" (a click on the formula bar's reference
 label, the reference typed, Return) and blocks by shift+arrows; the format
 bar's controls, the colour chooser and the font chooser are found in the
@@ -17,7 +17,7 @@ sys.path.insert(0, HERE)
 import xvfb  # noqa: E402
 import libreoffice  # noqa: E402
 
-KELMO, CORPUS, WORK = sys.argv[1:4]
+OFFICE, KELMO, CORPUS, WORK = sys.argv[1:5]
 SCROLL_VIEW_TAG = 10000
 FONT_CONTROL_TAG = 3842
 CHARACTER_CONTROL_TAG = 3843
@@ -30,9 +30,8 @@ YELLOW_TILE, YELLOW = (263, 262), 0xFFFF00
 # a tap a row below the selection band steps one row.
 ROW = 40
 SIZES = [6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26, 28, 32, 36, 48, 72]
-# The format bar's second page (its page dot), where the alignment and the
-# borders controls (both tagged 3848) are.
-SECOND_PAGE_DOT = (458, 40)
+# The format bar's second page (a tap right of its page control's dots),
+# where the alignment and the borders controls (both tagged 3848) are.
 SHARED_TAG = 3848
 BOLD = ["A1", "B1", "A2", "B2"]
 # What the border and alignment commands leave: each side (left, right,
@@ -53,16 +52,30 @@ def fail(message):
 
 
 class Window:
-    def __init__(self, display, book, out, name, idiom):
+    """kelmo-office on a container holding the workbook: Local Files, then
+    the workbook's row, each found by its text in the window's view list
+    (the user guide the first start writes is listed beside it)."""
+
+    def __init__(self, display, root, stem, name, idiom):
         self.display = display
-        self.out = out
+        self.out = os.path.join(root, "Documents", stem + os.path.splitext(name)[1])
         self.tree = os.path.join(WORK, name + "-tree.jsonl")
         self.log = open(os.path.join(WORK, name + ".log"), "w+")
         env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=self.tree, ASAN_OPTIONS="detect_leaks=0")
-        self.process = subprocess.Popen([KELMO, "view", book, "-o", out, "--idiom", idiom], env=env,
+        self.process = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom], env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT)
+        self.xdo("search", "--sync", "--onlyvisible", "--name", "Kelmo")
+        xvfb.wait_still(display)
+        if idiom == "pad":
+            self.click(xvfb.PAD_OPEN_BUTTON)
+        self.click(self.centre(self.view(text="Local Files", timeout=60)))
+        self.click(self.centre(self.view(text=stem, timeout=60)))
         xvfb.find_view(self.tree, tag=SCROLL_VIEW_TAG, timeout=120)
         xvfb.wait_still(display)
+
+    @staticmethod
+    def centre(view):
+        return (view["x"] + view["w"] / 2, view["y"] + view["h"] / 2)
 
     def view(self, tag=None, type=None, text=None, timeout=20):
         deadline = time.time() + timeout
@@ -171,12 +184,18 @@ class Window:
         fail("the font picker's wheel %d never reads %r" % (component, want))
 
     def save(self):
+        """Control+S writes the container's file in place: done once its
+        time moves past the one set before the start and a reader opens it."""
+        before = os.stat(self.out).st_mtime
         self.keys("ctrl+s")
         deadline = time.time() + 60
         while time.time() < deadline:
-            self.log.seek(0)
-            if "saved " + self.out in self.log.read():
-                return
+            if os.stat(self.out).st_mtime != before:
+                try:
+                    READERS[os.path.splitext(self.out)[1]](self.out, ["A1"])
+                    return
+                except Exception:
+                    pass
             time.sleep(0.2)
         self.log.seek(0)
         fail("Control+S did not save %s: %s" % (self.out, self.log.read()[-500:]))
@@ -188,6 +207,13 @@ class Window:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait(timeout=20)
+
+
+def kelmo(*arguments):
+    result = subprocess.run([KELMO] + list(arguments), capture_output=True, text=True, timeout=120)
+    if result.returncode != 0:
+        fail("kelmo %s: %s" % (" ".join(arguments), result.stderr.strip()))
+    return result.stdout
 
 
 def address(ref):
@@ -239,6 +265,9 @@ def read_xls(path, refs):
     return out
 
 
+READERS = {".xlsx": read_xlsx, ".xls": read_xls}
+
+
 def read_uno(office, path, refs, pdf=None):
     """The cells' properties as LibreOffice reads them; with PDF, its print
     of the file there as well."""
@@ -267,6 +296,9 @@ def read_uno(office, path, refs, pdf=None):
 
 
 def one_round(display, source, name, reader, idiom):
+    """The workbook copied into a new container's Documents and opened
+    from kelmo-office's browser; the steps; Control+S. Answers the copy
+    as it stood and the saved file."""
     book = os.path.join(WORK, idiom + "-" + name)
     shutil.copyfile(source, book)
     os.chmod(book, 0o600)
@@ -275,8 +307,17 @@ def one_round(display, source, name, reader, idiom):
     start = int(reader(book, ["A7"])["A7"]["size"])
     if start not in SIZES or start > 18:
         fail("%s: A7's size %s is not one the chooser steps from to 18" % (name, start))
-    out = os.path.join(WORK, "saved-%s-%s" % (idiom, name))
-    window = Window(display, book, out, idiom + "-" + name, idiom)
+    root = os.path.join(WORK, idiom + "-" + name.replace(".", "-") + "-root")
+    kelmo("container", "init", root)
+    stem = os.path.splitext(name)[0]
+    target = os.path.join(root, "Documents", name)
+    shutil.copyfile(book, target)
+    os.chmod(target, 0o600)
+    # An hour back: a save shows as a change of time however soon it comes.
+    then = time.time() - 3600
+    os.utime(target, (then, then))
+    window = Window(display, root, stem, idiom + "-" + name, idiom)
+    out = window.out
     phone = idiom == "phone"
     try:
         window.goto("A1")
@@ -318,7 +359,8 @@ def one_round(display, source, name, reader, idiom):
             window.pick_colour(3, YELLOW_TILE)
             window.goto("A7")
             window.pick_font(SIZES.index(18) - SIZES.index(start), 1)
-            window.click(SECOND_PAGE_DOT)
+            dots = window.view(type="UIPageControl")
+            window.click((dots["x"] + dots["w"] / 2 + 40, dots["y"] + dots["h"] / 2))
             for ref, segment in (("C3", 0), ("D3", 1), ("E3", 2)):
                 window.goto(ref)
                 window.shared_segment(False, segment, 4)
@@ -344,8 +386,10 @@ def one_round(display, source, name, reader, idiom):
         window.save()
     finally:
         window.close()
-    window_against_render(idiom, name, shot, out)
-    return book, out
+    saved = os.path.join(WORK, "saved-%s-%s" % (idiom, name))
+    shutil.copyfile(out, saved)
+    window_against_render(idiom, name, shot, saved)
+    return book, saved
 
 
 def window_against_render(idiom, name, shot_path, saved):
@@ -567,7 +611,7 @@ def main():
         return 1
     print("ok: Control+B and Control+I on ranges, a text colour and a fill from the colour popovers, a size and a "
           "family from the font chooser and Apply, Left, Middle and Right, Left Border three times and twice, All "
-          "Borders, Outer Borders and No Borders, Control+S, in kelmo view's window on an XLSX and an XLS; on "
+          "Borders, Outer Borders and No Borders, Control+S, in kelmo-office's window on an XLSX and an XLS opened from its browser; on "
           "the phone Font Style's wheels to Liberation Serif 18 and Done, the Format and Borders menus; openpyxl, xlrd and "
           "LibreOffice's UNO read the same; each window's grid equals kelmo convert's picture of the saved file, and "
           "kelmo convert's PDF of it LibreOffice's in B6's fill and the border strokes")

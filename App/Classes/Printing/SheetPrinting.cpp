@@ -37,7 +37,7 @@ constexpr double kRangeMargin = 18;
 constexpr double kMaxPageSide = GraphicsLimits::kMaxPDFPageSide;
 // The most pages one print makes: a sheet of many manual breaks or a tiny
 // scale stops there with an error instead of a file of millions of pages.
-constexpr size_t kMaxSheetPrintPages = 20000;
+constexpr size_t kMaxSheetPrintPages = SheetPagePlan::kMaxPages;
 
 // The cells a sheet uses, at least A1.
 Region UsedRegionOf(Worksheet& sheet)
@@ -384,96 +384,39 @@ void DrawHeaderText(GraphicsContext& pdf, const std::u16string& text, const Shee
     }
 }
 
+// Today's date and time as a header's &D and &T show them.
+void PrintClock(std::u16string& date, std::u16string& time)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char day[32], clock[32];
+    std::strftime(day, sizeof day, "%m/%d/%Y", &local);
+    std::strftime(clock, sizeof clock, "%H:%M", &local);
+    for (const char* c = day; *c; ++c)
+        date += char16_t(*c);
+    for (const char* c = clock; *c; ++c)
+        time += char16_t(*c);
+}
+
 void RenderSheetPages(Workbook& workbook, SheetScreen& screen, PrintOutput& output, const SheetPrintOptions& options,
     DrawingNoticeListener& notices)
 {
-    GridView& grid = *screen.grid;
-    std::vector<SheetPrintJob> jobs;
-    size_t total = 0;
-    for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
-        screen.controller->setWorksheetIndex(int32_t(i));
-        Worksheet* sheet = screen.controller->currentWorksheet();
-        if (!sheet || sheet->GetVisibleState() != 0) {
-            jobs.push_back({});
-            continue;
-        }
-        jobs.push_back(PlanSheet(workbook, int32_t(i), grid, *sheet));
-        total += jobs.back().pages.size();
-        if (total > kMaxSheetPrintPages)
-            throw PrintFailure { "the workbook prints on more than " + std::to_string(kMaxSheetPrintPages) + " pages" };
-    }
-    // A workbook of empty sheets prints one empty page of its first.
-    if (total == 0) {
-        for (SheetPrintJob& job : jobs) {
-            if (!job.name.empty() || job.paper.width > 0) {
-                job.pages.push_back({ RegionMake(0, 0, 1, 1, false, false), 1 / grid.PixelsPerTextUnit() });
-                total = 1;
-                break;
-            }
-        }
-        if (total == 0)
-            throw PrintFailure { "the workbook has no sheet to print" };
-    }
-    SheetPrintFields fields;
-    fields.pages = int32_t(total);
-    fields.file = options.fileName;
-    {
-        const std::time_t now = std::time(nullptr);
-        std::tm local {};
-        localtime_r(&now, &local);
-        char day[32], clock[32];
-        std::strftime(day, sizeof day, "%m/%d/%Y", &local);
-        std::strftime(clock, sizeof clock, "%H:%M", &local);
-        for (const char* c = day; *c; ++c)
-            fields.date += char16_t(*c);
-        for (const char* c = clock; *c; ++c)
-            fields.time += char16_t(*c);
-    }
+    SheetPagePlan plan(workbook, *screen.grid, options.fileName);
     Ref<GraphicsContext> pdf = StartStreamedPDF(output, kLetter);
-    const double hw = grid.getHeaderColumnWidth(), hh = grid.getHeaderRowHeight();
-    for (uint32_t i = 0; i < jobs.size(); ++i) {
-        SheetPrintJob& job = jobs[i];
-        if (job.pages.empty())
-            continue;
-        screen.controller->setWorksheetIndex(int32_t(i));
-        if (Worksheet* shown = screen.controller->currentWorksheet())
-            notices.setPlace(SheetPlace(*shown));
-        grid.prepareForPrintRendering(job.printable);
-        fields.sheet = job.name;
-        for (const SheetPrintPage& page : job.pages) {
-            if (!pdf->BeginPage(&job.paper))
-                throw PrintFailure { "page " + std::to_string(fields.page) + " could not be begun" };
-            pdf->SaveState();
-            pdf->TranslateCTM(0, job.paper.height);
-            pdf->ScaleCTM(1, -1);
-            pdf->SaveState();
-            pdf->TranslateCTM(job.printable.x, job.printable.y);
-            // The grid fits its range and header band to the area given:
-            // an area of their size at the page's scale keeps that scale,
-            // and the band stands left of and above the clip. The sheet's
-            // first column and row keep the borders drawn just outside
-            // them; a page further on shows none of the cells before it.
-            const double s = page.scale;
-            const double reach = GridView::kPrintBorderReach * grid.PixelsPerTextUnit() * s;
-            const double left = page.cells.col == 0 ? reach : 0, top = page.cells.row == 0 ? reach : 0;
-            pdf->ClipToRect({ -left, -top, job.printable.width + left, job.printable.height + top });
-            const double w = grid.XFromCol(page.cells.col + page.cells.colExtent) - grid.XFromCol(page.cells.col);
-            const double h = grid.YFromRow(page.cells.row + page.cells.rowExtent) - grid.YFromRow(page.cells.row);
-            pdf->TranslateCTM(-hw * s, -hh * s);
-            const GraphicsRect area { 0, 0, (w + hw) * s, (h + hh) * s };
-            grid.setSelectedRegion(page.cells);
-            grid.prepareForPrintPage(0, area, *pdf);
-            grid.drawPage(0, *pdf, area);
-            pdf->RestoreState();
-            pdf->SetFillColor({ 0, 0, 0, 1 });
-            DrawHeaderText(*pdf, job.header, job, job.headerY, false, fields);
-            DrawHeaderText(*pdf, job.footer, job, job.footerY, true, fields);
-            pdf->RestoreState();
-            pdf->EndPage();
-            ++fields.page;
-        }
-        grid.finishPrintRendering();
+    for (size_t page = 0; page < plan.pageCount(); ++page) {
+        GraphicsRect paper = plan.paper(page);
+        if (!pdf->BeginPage(&paper))
+            throw PrintFailure { "page " + std::to_string(page + 1) + " could not be begun" };
+        pdf->SaveState();
+        // PDF space is y up; the plan draws y down from the paper's top.
+        pdf->TranslateCTM(0, paper.height);
+        pdf->ScaleCTM(1, -1);
+        plan.drawPage(page, *pdf, &notices);
+        pdf->RestoreState();
+        pdf->EndPage();
     }
+    plan.finish();
     FinishStreamedPDF(pdf, output);
 }
 } // namespace
@@ -525,6 +468,140 @@ void PrintSheet(Workbook& workbook, PrintOutput& output, PageOutputKind kind, co
         return;
     }
     RenderPNG(*grid, options.range ? *options.range : UsedRegionOf(*sheet), options.dpi, output);
+}
+
+struct SheetPagePlan::Sheet {
+    SheetPrintJob job;
+};
+
+SheetPagePlan::SheetPagePlan(Workbook& workbook, GridView& grid, std::u16string fileName)
+    : m_grid(grid),
+      m_fileName(std::move(fileName))
+{
+    GridController* controller = grid.gridController();
+    if (!controller || workbook.GetWorksheetCount() == 0)
+        throw PrintFailure { "the workbook has no sheet to print" };
+    // Planned at zoom 1: the grid's sizes follow its scale.
+    begin();
+    try {
+        for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
+            controller->setWorksheetIndex(int32_t(i));
+            Worksheet* sheet = controller->currentWorksheet();
+            m_sheets.push_back({});
+            if (!sheet || sheet->GetVisibleState() != 0)
+                continue;
+            m_sheets.back().job = PlanSheet(workbook, int32_t(i), grid, *sheet);
+            std::vector<SheetPrintPage>& pages = m_sheets.back().job.pages;
+            if (m_pages.size() + pages.size() > kMaxPages)
+                throw PrintFailure { "the workbook prints on more than " + std::to_string(kMaxPages) + " pages" };
+            for (const SheetPrintPage& page : pages)
+                m_pages.push_back({ i, page.cells, page.scale });
+            pages = {};
+        }
+        // A workbook of empty sheets prints one empty page of its first
+        // shown sheet.
+        for (uint32_t i = 0; m_pages.empty() && i < m_sheets.size(); ++i)
+            if (m_sheets[i].job.paper.width > 0)
+                m_pages.push_back({ i, RegionMake(0, 0, 1, 1, false, false), 1 / grid.PixelsPerTextUnit() });
+        if (m_pages.empty())
+            throw PrintFailure { "the workbook has no sheet to print" };
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
+    PrintClock(m_date, m_time);
+}
+
+SheetPagePlan::~SheetPagePlan()
+{
+    finish();
+}
+
+GraphicsRect SheetPagePlan::paper(size_t page) const
+{
+    return page < m_pages.size() ? m_sheets[m_pages[page].sheet].job.paper : GraphicsRect {};
+}
+
+GraphicsRect SheetPagePlan::printable(size_t page) const
+{
+    return page < m_pages.size() ? m_sheets[m_pages[page].sheet].job.printable : GraphicsRect {};
+}
+
+void SheetPagePlan::begin()
+{
+    m_previousSelection = m_grid.selectedRegion();
+    m_grid.prepareForPrintRendering({});
+    m_grid.setScaleFactor(1);
+}
+
+void SheetPagePlan::end()
+{
+    m_grid.finishPrintRendering();
+    m_grid.setSelectedRegion(m_previousSelection);
+}
+
+void SheetPagePlan::drawPage(size_t index, GraphicsContext& pdf, DrawingNoticeListener* notices)
+{
+    if (index >= m_pages.size())
+        return;
+    const Page& page = m_pages[index];
+    const SheetPrintJob& job = m_sheets[page.sheet].job;
+    if (!m_drawing) {
+        begin();
+        m_drawing = true;
+    }
+    GridController* controller = m_grid.gridController();
+    if (controller && m_drawnSheet != int32_t(page.sheet)) {
+        controller->setWorksheetIndex(int32_t(page.sheet));
+        m_drawnSheet = int32_t(page.sheet);
+    }
+    if (notices)
+        if (Worksheet* shown = controller ? controller->currentWorksheet() : nullptr)
+            notices->setPlace(SheetPlace(*shown));
+    SheetPrintFields fields;
+    fields.page = int32_t(index + 1);
+    fields.pages = int32_t(m_pages.size());
+    fields.file = m_fileName;
+    fields.date = m_date;
+    fields.time = m_time;
+    fields.sheet = job.name;
+    const double hw = m_grid.getHeaderColumnWidth(), hh = m_grid.getHeaderRowHeight();
+    pdf.SaveState();
+    pdf.SaveState();
+    pdf.TranslateCTM(job.printable.x, job.printable.y);
+    // The grid fits its range and header band to the area given: an area
+    // of their size at the page's scale keeps that scale, and the band
+    // stands left of and above the clip. The sheet's first column and row
+    // keep the borders drawn just outside them; a page further on shows
+    // none of the cells before it.
+    const double s = page.scale;
+    const double reach = GridView::kPrintBorderReach * m_grid.PixelsPerTextUnit() * s;
+    const double left = page.cells.col == 0 ? reach : 0, top = page.cells.row == 0 ? reach : 0;
+    pdf.ClipToRect({ -left, -top, job.printable.width + left, job.printable.height + top });
+    const double w = m_grid.XFromCol(page.cells.col + page.cells.colExtent) - m_grid.XFromCol(page.cells.col);
+    const double h = m_grid.YFromRow(page.cells.row + page.cells.rowExtent) - m_grid.YFromRow(page.cells.row);
+    pdf.TranslateCTM(-hw * s, -hh * s);
+    const GraphicsRect area { 0, 0, (w + hw) * s, (h + hh) * s };
+    m_grid.setSelectedRegion(page.cells);
+    // The page's own sheet: a one-cell page is not a range to the grid,
+    // which then shows the sheet of the page number it is given.
+    m_grid.prepareForPrintPage(int32_t(page.sheet), area, pdf);
+    m_grid.drawPage(int32_t(page.sheet), pdf, area);
+    pdf.RestoreState();
+    pdf.SetFillColor({ 0, 0, 0, 1 });
+    DrawHeaderText(pdf, job.header, job, job.headerY, false, fields);
+    DrawHeaderText(pdf, job.footer, job, job.footerY, true, fields);
+    pdf.RestoreState();
+}
+
+void SheetPagePlan::finish()
+{
+    if (!m_drawing)
+        return;
+    m_drawing = false;
+    m_drawnSheet = -1;
+    end();
 }
 
 std::vector<SheetPrintPage> SheetPrintPages(const Region& region, const std::vector<double>& widths,

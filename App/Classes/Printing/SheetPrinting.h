@@ -1,11 +1,12 @@
 #pragma once
 
 // A sheet printed to PNG (the grid of one sheet, headers included, at a
-// resolution) or PDF (one page per sheet, or a range of one sheet scaled to
-// one page), through the worksheet grid.
+// resolution) or PDF (every sheet's pages by its page setup, or a range of
+// one sheet scaled to one page), through the worksheet grid.
 
 #include "App/Classes/Printing/PagePrinting.h"
 #include "App/Classes/UI/Grid/Region.h"
+#include "Platform/Graphics/GraphicsTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +18,8 @@
 
 namespace kelmo {
 
+class DrawingNoticeListener;
+class GridView;
 class Workbook;
 
 struct SheetPrintOptions {
@@ -61,6 +64,54 @@ struct SheetPrintFields {
     std::u16string date, time, file, sheet;
 };
 std::array<std::u16string, 3> SheetHeaderParts(std::u16string_view text, const SheetPrintFields& fields);
+
+// The pages a workbook prints on: every visible sheet's pages within its
+// print area (else from A1 to the last cell that shows on paper), on its
+// paper and margins, with its header and footer, page numbers counted over
+// the whole print. Planned and drawn through a grid showing the workbook,
+// at zoom 1 whatever the screen's; the grid's sheet, zoom, scroll and
+// selection are put back after planning and after finish(). kelmo
+// convert's sheet PDF and the sheet editor's print are these pages.
+class SheetPagePlan final {
+public:
+    // PrintFailure when the workbook has no sheet or prints on more than
+    // kMaxPages pages. fileName fills a header's &F.
+    SheetPagePlan(Workbook& workbook, GridView& grid, std::u16string fileName);
+    ~SheetPagePlan();
+    SheetPagePlan(const SheetPagePlan&) = delete;
+    SheetPagePlan& operator=(const SheetPagePlan&) = delete;
+
+    static constexpr size_t kMaxPages = 20000;
+
+    size_t pageCount() const { return m_pages.size(); }
+    // The page's paper in points, upright or turned; empty past the end.
+    GraphicsRect paper(size_t page) const;
+    // Where the page's cells go on its paper (within its margins).
+    GraphicsRect printable(size_t page) const;
+    // Draws the page into context, y down in points from the paper's top
+    // left; notices, when given, are told the sheet drawn. The grid is
+    // held for printing from the first page drawn until finish().
+    void drawPage(size_t page, GraphicsContext& context, DrawingNoticeListener* notices = nullptr);
+    void finish();
+
+private:
+    struct Sheet;
+    struct Page {
+        uint32_t sheet;
+        Region cells;
+        double scale;
+    };
+    void begin();
+    void end();
+
+    GridView& m_grid;
+    std::vector<Sheet> m_sheets;
+    std::vector<Page> m_pages;
+    std::u16string m_fileName, m_date, m_time;
+    bool m_drawing = false;
+    int32_t m_drawnSheet = -1;
+    Region m_previousSelection {};
+};
 
 // The range's cells within the grid's limits, or false.
 bool SheetPrintRangeOf(const std::string& text, Region& region);

@@ -9,6 +9,7 @@
 #include "App/Classes/SheetEditor/WorksheetTabs.h"
 #include "App/Classes/UI/Choosers/SearchBarView.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/Printing/SheetPrinting.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "App/Classes/UI/Worksheet/SortRegionViewController.h"
@@ -24,6 +25,9 @@
 #include "Platform/UI/UISegmentedControl.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
 #include <string>
 
 namespace kelmo {
@@ -42,49 +46,114 @@ int32_t SelectedIndex(SearchBarView& bar, long section)
     return filter ? filter->selectedIndex : 0;
 }
 
-// The grid as the print renderer asks for a printable view: its print
-// pages (one a sheet, or the selected range), each drawn to its page. The
-// paper is the printer's.
+// The grid as the print renderer asks for a printable view: the
+// workbook's pages as kelmo convert prints them (SheetPagePlan), planned
+// when first asked for and kept until the print ends, each page's paper
+// scaled into the area the printer gives it.
 class SheetGridPrintView final : public UIView, public OfficeDocumentPrintingProtocol {
 public:
     static Ref<SheetGridPrintView> Create(GridView& grid) { return adoptRef(new SheetGridPrintView(grid)); }
     GridView* grid() const { return m_grid.get(); }
+    // A new print plans anew: the sheet may have changed since the last.
+    void startPrint(std::u16string fileName)
+    {
+        forgetPlan();
+        m_fileName = std::move(fileName);
+    }
+    void forgetPlan()
+    {
+        if (m_plan)
+            m_plan->finish();
+        m_plan.reset();
+        m_planned = false;
+    }
     void SetPageHeight(double) override { }
-    void prepareForPrintRendering(GraphicsRect rect) override
+    void prepareForPrintRendering(GraphicsRect) override
     {
         m_printing = true;
-        m_grid->prepareForPrintRendering(rect);
+        plan();
     }
-    int64_t numberOfPrintPages() override { return m_grid->numberOfPrintPages(); }
-    GraphicsSize GetPageSize(int64_t) override { return {}; }
+    int64_t numberOfPrintPages() override
+    {
+        SheetPagePlan* pages = plan();
+        return pages ? int64_t(pages->pageCount()) : 0;
+    }
+    GraphicsSize GetPageSize(int64_t index) override
+    {
+        SheetPagePlan* pages = plan();
+        if (!pages || index < 0)
+            return {};
+        const GraphicsRect paper = pages->paper(size_t(index));
+        return { paper.width / 72, paper.height / 72 };
+    }
     void prepareForPrintPage(int64_t, GraphicsRect) override { }
     void drawPage(int64_t index, GraphicsRect rect, GraphicsContext& context) override
     {
-        if (index < 0 || index >= m_grid->numberOfPrintPages())
+        SheetPagePlan* pages = plan();
+        if (!pages || index < 0 || size_t(index) >= pages->pageCount())
             return;
-        // The grid draws from the page area's corner.
+        // The page as its paper holds it where the printer reaches its
+        // margins (the context is the paper's, from its top left; the
+        // renderer turns the paper for a page the other way round); else
+        // the paper scaled into what the printer reaches.
+        const GraphicsRect paper = pages->paper(size_t(index));
+        const GraphicsRect cells = pages->printable(size_t(index));
+        if (!(paper.width > 0) || !(paper.height > 0) || !(rect.width > 0) || !(rect.height > 0))
+            return;
+        constexpr double slack = 0.5;
+        const bool fits = cells.x + slack >= rect.x && cells.y + slack >= rect.y
+            && cells.x + cells.width <= rect.x + rect.width + slack
+            && cells.y + cells.height <= rect.y + rect.height + slack;
+        const double scale = fits ? 1 : std::min({ 1.0, rect.width / paper.width, rect.height / paper.height });
+        if (!std::isfinite(scale) || !(scale > 0))
+            return;
         context.SaveState();
-        context.TranslateCTM(rect.x, rect.y);
-        const GraphicsRect area { 0, 0, rect.width, rect.height };
-        context.ClipToRect(area);
-        m_grid->prepareForPrintPage(int32_t(index), area, context);
-        m_grid->drawPage(int32_t(index), context, area);
+        if (!fits)
+            context.TranslateCTM(rect.x, rect.y);
+        context.ScaleCTM(scale, scale);
+        context.ClipToRect({ 0, 0, paper.width, paper.height });
+        pages->drawPage(size_t(index), context);
         context.RestoreState();
     }
     void finishPrintRendering() override
     {
-        if (!m_printing)
-            return;
         m_printing = false;
-        m_grid->finishPrintRendering();
+        forgetPlan();
     }
     bool isPrinting() const override { return m_printing; }
     int32_t pageContentHeight() const override { return 0; }
+    // Why the workbook cannot be planned (more pages than a print makes),
+    // or empty.
+    const std::string& planFailure()
+    {
+        plan();
+        return m_failure;
+    }
 
 private:
     explicit SheetGridPrintView(GridView& grid) : UIView(GraphicsRect {}), m_grid(grid) { }
+    SheetPagePlan* plan()
+    {
+        if (m_planned)
+            return m_plan.get();
+        m_planned = true;
+        m_failure.clear();
+        GridController* controller = m_grid->gridController();
+        if (!controller || !controller->workbook())
+            return nullptr;
+        try {
+            m_plan = std::make_unique<SheetPagePlan>(*controller->workbook(), *m_grid, m_fileName);
+        } catch (const PrintFailure& failure) {
+            m_failure = failure.message;
+        }
+        return m_plan.get();
+    }
     Ref<GridView> m_grid;
+    std::u16string m_fileName;
+    std::unique_ptr<SheetPagePlan> m_plan;
+    bool m_planned = false;
     bool m_printing = false;
+    std::string m_failure;
 };
 
 } // namespace
@@ -95,8 +164,18 @@ UIView* WorkSheetEditorViewController::printableObject()
     if (!grid)
         return nullptr;
     auto* shown = dynamic_cast<SheetGridPrintView*>(m_printView.get());
-    if (!shown || shown->grid() != grid)
-        m_printView = SheetGridPrintView::Create(*grid);
+    if (!shown || shown->grid() != grid) {
+        Ref<SheetGridPrintView> view = SheetGridPrintView::Create(*grid);
+        shown = view.get();
+        m_printView = view;
+    }
+    // A page header's &F: the file's own name, as it is now.
+    std::u16string file;
+    if (sheet && sheet->filename) {
+        const std::u16string_view path = sheet->filename->View();
+        file = std::u16string(path.substr(path.find_last_of(u'/') + 1));
+    }
+    shown->startPrint(std::move(file));
     return m_printView.get();
 }
 
@@ -416,7 +495,19 @@ void WorkSheetEditorViewController::freezePanes()
 
 void WorkSheetEditorViewController::print()
 {
-    printView(printableObject());
+    UIView* view = printableObject();
+    // A workbook of more pages than a print makes is said before the panel,
+    // which would offer none.
+    if (auto* pages = dynamic_cast<SheetGridPrintView*>(view);
+        pages && PrintRouteUnderPolicy() == PolicyPrintRoute::kPanel && !pages->planFailure().empty()) {
+        const std::string ok = String::Create(BarText(u"OK"))->UTF8();
+        std::string message = pages->planFailure() + ".";
+        message[0] = char(std::toupper(static_cast<unsigned char>(message[0])));
+        presentAlert(
+            *UIAlertView::alertWithTitle(String::Create(BarText(u"Print"))->UTF8(), message, nullptr, &ok, {}));
+        return;
+    }
+    printView(view);
 }
 
 bool WorkSheetEditorViewController::presentPrintInteractionController(UIPrintInteractionController& controller)

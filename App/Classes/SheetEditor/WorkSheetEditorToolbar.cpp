@@ -157,7 +157,7 @@ void WorkSheetEditorViewController::runSheetCommand(SheetCommand command)
         closeDocument();
         break;
     case SheetCommand::kPrint:
-        printView(printableObject());
+        print();
         break;
     case SheetCommand::kToggleScreenEstate:
         toggleScreenEstate();

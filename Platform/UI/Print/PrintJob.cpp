@@ -169,12 +169,13 @@ PrintPDFStream::PrintPDFStream(const GraphicsRect& paper) : m_paper(paper)
         paper);
 }
 
-bool PrintPDFStream::beginPage()
+bool PrintPDFStream::beginPage(const GraphicsRect* box)
 {
-    if (!m_context || !m_context->BeginPage(&m_paper))
+    GraphicsRect page = box ? *box : m_paper;
+    if (!m_context || !m_context->BeginPage(&page))
         return false;
     m_context->SaveState();
-    m_context->TranslateCTM(0, m_paper.height);
+    m_context->TranslateCTM(0, page.height);
     m_context->ScaleCTM(1, -1);
     return true;
 }

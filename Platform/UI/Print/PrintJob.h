@@ -94,8 +94,9 @@ class PrintPDFStream final {
 public:
     explicit PrintPDFStream(const GraphicsRect& paper);
     GraphicsContext* context() { return m_context.get(); }
-    // Begins a page of the paper, y down from its top left.
-    bool beginPage();
+    // Begins a page of the paper (or of box, a page turned on it), y down
+    // from its top left.
+    bool beginPage(const GraphicsRect* box = nullptr);
     void endPage();
     // Ends the document; false when the PDF could not be finished.
     bool close();

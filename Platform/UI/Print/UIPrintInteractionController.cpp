@@ -37,6 +37,7 @@ struct UIPrintInteractionController::JobRun {
     Ref<UIPrintPageRenderer> renderer;
     std::unique_ptr<PrintJob> job;
     std::unique_ptr<PrintPDFStream> stream;
+    PrintPaper paper;
     GraphicsRect printable;
     int64_t next = 0;
     int64_t end = 0;
@@ -255,6 +256,7 @@ void UIPrintInteractionController::startJob()
         finishJob(false, "the document has no pages to print");
         return;
     }
+    run.paper = paper;
     run.printable = printable;
     run.next = std::clamp<int64_t>(from - 1, 0, count - 1);
     run.end = std::clamp<int64_t>(to, run.next + 1, count);
@@ -339,7 +341,12 @@ void UIPrintInteractionController::step()
     if (run.closed || run.cancelRequested || !run.job->hasRoom())
         return;
     if (run.next < run.end) {
-        if (!run.stream->beginPage()) {
+        // A page the other way round from the paper goes on the paper
+        // turned, its margins with it.
+        const bool turned = run.renderer->isPageTurnedAtIndex(run.next);
+        const PrintPaper sheet = Oriented(run.paper, turned);
+        const GraphicsRect box = sheet.paperRect();
+        if (!run.stream->beginPage(turned ? &box : nullptr)) {
             run.failure = "page " + std::to_string(run.next + 1) + " could not be begun";
             run.cancelRequested = true;
             return;
@@ -348,7 +355,11 @@ void UIPrintInteractionController::step()
         run.renderer->beginJobContext(&context);
         GraphicsContext::PushCurrent(context);
         run.drawing = true;
-        run.renderer->drawPageAtIndex(run.next, run.printable);
+        if (turned)
+            run.renderer->setPaperRect(box, sheet.printableRect());
+        run.renderer->drawPageAtIndex(run.next, turned ? sheet.printableRect() : run.printable);
+        if (turned)
+            run.renderer->setPaperRect(run.paper.paperRect(), run.printable);
         run.drawing = false;
         GraphicsContext::PopCurrent();
         run.renderer->beginJobContext(nullptr);

@@ -45,6 +45,15 @@ public:
     // them reaches from its start page.
     virtual int64_t numberOfPages();
     virtual void prepareForDrawingPages(UIPageRange range) { (void)range; }
+    // Whether the page is the other way round from the paper (a landscape
+    // page on upright paper): the service then gives it the paper turned,
+    // sides and margins swapped, as paperRect and printableRect while it
+    // is drawn.
+    virtual bool isPageTurnedAtIndex(int64_t index)
+    {
+        (void)index;
+        return false;
+    }
     virtual void drawPageAtIndex(int64_t index, const GraphicsRect& printableRect);
     virtual void drawHeaderForPageAtIndex(int64_t, const GraphicsRect&) { }
     virtual void drawContentForPageAtIndex(int64_t, const GraphicsRect&) { }

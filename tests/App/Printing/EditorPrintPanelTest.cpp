@@ -17,6 +17,7 @@
 #include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UITestHarness.h"
+#include "App/Printing/FilePrintOutput.h"
 #include "CorpusSupport.h"
 
 #include <gtest/gtest.h>
@@ -106,30 +107,12 @@ RefPtr<Document1> OpenDocx(const fs::path& path)
     return document && document->GetDocumentContent() ? document : nullptr;
 }
 
-// The app's page printing (kelmo convert's PDF) into a file.
-class FileOutput final : public PrintOutput {
-public:
-    explicit FileOutput(const fs::path& path) : m_out(path, std::ios::binary) { }
-    bool WriteStream(std::span<const uint8_t> bytes) override
-    {
-        m_out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return bool(m_out);
-    }
-    bool StreamFailed() const override { return !m_out; }
-    void CommitStream() override { m_out.close(); }
-    void WriteWhole(int64_t, std::span<const uint8_t> bytes) override { WriteStream(bytes); }
-    void Notice(const std::string&) override { }
-
-private:
-    std::ofstream m_out;
-};
-
 bool ConvertToPdf(const fs::path& docx, const fs::path& pdf)
 {
     RefPtr<Document1> document = OpenDocx(docx);
     if (!document)
         return false;
-    FileOutput output(pdf);
+    test::FilePrintOutput output(pdf);
     try {
         PrintDocumentPages(*document, output, PageOutputKind::PDF, {});
     } catch (const PrintFailure&) {

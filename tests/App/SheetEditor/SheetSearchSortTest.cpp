@@ -11,6 +11,7 @@
 #include "App/Classes/UI/Worksheet/SortRegionViewController.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "App/Classes/iPhone/GenericChooserViewController.h"
+#include "App/Classes/iPhone/SlidingToolbar.h"
 #include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
@@ -788,8 +789,10 @@ TEST(SheetPrint, ThePanelsJobReachesTheSpool)
     UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
     UIPrintPanelViewController* panel = controller.panel();
     ASSERT_TRUE(panel);
-    // One page a sheet.
-    EXPECT_EQ(panel->pageCount(), 3);
+    // The sheets' pages as kelmo convert prints them (SheetEditorPrint
+    // compares them page by page): S's 1,500 rows on 35 Letter pages, M
+    // and R on one each.
+    EXPECT_EQ(panel->pageCount(), 37);
     const std::optional<size_t> row = panel->list().rowTitled(UIPrintInteractionController::kSpoolTitle);
     ASSERT_TRUE(row);
     const GraphicsRect r = panel->list().rectForRow(*row);

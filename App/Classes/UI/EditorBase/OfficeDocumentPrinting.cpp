@@ -156,6 +156,19 @@ void OfficeDocumentPrintPageRenderer::prepareForDrawingPages(UIPageRange)
         view->prepareForPrintRendering(printableRect());
 }
 
+bool OfficeDocumentPrintPageRenderer::isPageTurnedAtIndex(int64_t index)
+{
+    OfficeDocumentPrintingProtocol* view = printable();
+    if (!view || !QuvPrintManager::shouldAllowPrintProcessing())
+        return false;
+    const GraphicsSize page = view->GetPageSize(index);
+    const GraphicsRect paper = paperRect();
+    if (!std::isfinite(page.width) || !std::isfinite(page.height) || !(page.width > 0) || !(page.height > 0)
+        || page.width == page.height || !(paper.width > 0) || !(paper.height > 0) || paper.width == paper.height)
+        return false;
+    return (page.width > page.height) != (paper.width > paper.height);
+}
+
 void OfficeDocumentPrintPageRenderer::drawContentForPageAtIndex(int64_t index, const GraphicsRect& contentRect)
 {
     OfficeDocumentPrintingProtocol* view = printable();

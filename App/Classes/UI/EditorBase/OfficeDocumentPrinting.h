@@ -62,6 +62,8 @@ public:
     int32_t pageHeight() const;
     int64_t numberOfPages() override;
     void prepareForDrawingPages(UIPageRange range) override;
+    // A page whose own paper is the other way round from the printer's.
+    bool isPageTurnedAtIndex(int64_t index) override;
     void drawContentForPageAtIndex(int64_t index, const GraphicsRect& contentRect) override;
     void finishedPrinting() override;
 

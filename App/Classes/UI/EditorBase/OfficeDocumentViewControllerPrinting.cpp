@@ -136,6 +136,14 @@ void AbstractOfficeDocumentViewController::printView(UIView* view)
                     = GraphicsSize { std::min(width, kMaxPrintPagePoints), std::min(height, kMaxPrintPagePoints) };
         }
         controller.printPageRenderer = renderer.get();
+        // "Save as PDF" (the panel's one destination without a print
+        // server) writes into the container's Documents, unless the host
+        // named a folder of its own.
+        if (controller.saveAsPDFFolder().empty()) {
+            const std::string root = OfficeFileManager::defaultManager().Root();
+            if (!root.empty())
+                controller.setSaveAsPDFFolder(root + "/Documents");
+        }
         if (!m_printTint)
             m_printTint = std::make_shared<PrintTint>(*this);
         controller.delegate = m_printTint.get();
