@@ -11,13 +11,17 @@ blinds' orientation. Where the PPTX reader gives a build no effect number
 (it has no row for that preset in that class) the build plays as appear,
 which is printed as KNOWN with its reason. Then every tap state of kelmo
 play must match LibreOffice's drawing of the same state
-(slide_taps_libreoffice.check_deck, one LibreOffice run per deck).
+(slide_taps_libreoffice.check_deck, one LibreOffice run per deck). Where
+Xvfb, xdotool and ImageMagick's import are installed, the entrances also
+play in kelmo play's window: after each click, once its build has ended,
+the window shows the headless frame of that many taps.
 
 Usage: masked_builds_libreoffice.py KELMO WORK_DIR
 """
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import zipfile
@@ -27,6 +31,7 @@ from lxml import etree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gl_builds_deck  # noqa: E402
 import libreoffice  # noqa: E402
+import slide_gl_builds_libreoffice  # noqa: E402
 import slide_taps_libreoffice  # noqa: E402
 
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
@@ -138,6 +143,14 @@ def main():
         failures += f
         known += k
         failures += slide_taps_libreoffice.check_deck(kelmo, deck, 1, os.path.join(work, role))
+    if all(shutil.which(p) for p in ("Xvfb", "xdotool", "import")):
+        # The entrances in kelmo play's window: each click's end state
+        # against the headless frame (exits 1 on a difference).
+        deck = converted[os.path.abspath(sources[0])]
+        slide_gl_builds_libreoffice.window_round(kelmo, deck, work, len(BUILDS))
+        print("window round: %d clicks, each end state as the headless frame" % len(BUILDS))
+    else:
+        print("window round skipped: Xvfb, xdotool or import is missing")
     print("%d differences, %d known (listed above with their reason)" % (failures, known))
     return 1 if failures else 0
 

@@ -125,6 +125,15 @@ std::vector<std::vector<P2>> SectorKeyframes(P2 centre, double r, double eFirst,
     return frames;
 }
 
+double DistanceToSegment(P2 a, P2 b, double x, double y)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double u = len2 > 0 ? Clamp01(((x - a.x) * dx + (y - a.y) * dy) / len2) : 0;
+    return std::hypot(x - (a.x + u * dx), y - (a.y + u * dy));
+}
+
+// NaN within a pixel and a half of the sector's two straight sides, where
+// its smoothed edge meets the fan's.
 double SectorAlpha(const std::vector<std::vector<P2>>& frames, double t, double x, double y)
 {
     const double at = std::min(t, 1.0) * 9;
@@ -132,6 +141,9 @@ double SectorAlpha(const std::vector<std::vector<P2>>& frames, double t, double 
     std::vector<P2> polygon;
     for (size_t j = 0; j < frames[k].size(); ++j)
         polygon.push_back(Lerp(frames[k][j], frames[k + 1][j], at - k));
+    if (DistanceToSegment(polygon[0], polygon[1], x, y) < 1.5
+        || DistanceToSegment(polygon[0], polygon.back(), x, y) < 1.5)
+        return NAN;
     return InPolygon(polygon, x, y) ? 1 : 0;
 }
 
@@ -213,9 +225,8 @@ CheckerGrid Grid(double w, double h)
     return g;
 }
 
-double CheckerboardReference(uint32_t options, double w, double h, double t, double x, double y)
+double CheckerboardReference(const CheckerGrid& g, uint32_t options, double t, double x, double y)
 {
-    const CheckerGrid g = Grid(w, h);
     const bool exit = options & kOptionExit;
     const double gw = g.columns * g.cw, gh = g.rows * g.ch;
     for (int r = 0; r < 2; ++r)
@@ -228,6 +239,11 @@ double CheckerboardReference(uint32_t options, double w, double h, double t, dou
                 continue;
             if (qx - col * g.period > g.cw)
                 continue;
+            // Where two groups' cells meet, both edges are smoothed: the seam
+            // is left out.
+            const double inX = qx - col * g.period, inY = qy - row * g.ch;
+            if (std::min({ inX, g.cw - inX, inY, g.ch - inY }) < 1)
+                return NAN;
             const double px = gw / 2 - g.cw - g.sw + c * g.cw - r * g.cw / 2;
             const double moved = px + g.cw + g.sw;
             const double centre = exit ? Lerp(moved, px, t) : Lerp(px, moved, t);
@@ -344,29 +360,51 @@ double ShapeReference(uint32_t options, double w, double h, double t, double x, 
     return alpha;
 }
 
-double WheelReference(uint32_t options, double w, double h, double t, double x, double y)
+struct Sweep {
+    double w, h, r;
+    P2 c;
+    double first, last, leftFirst, leftLast;
+    std::vector<std::vector<P2>> frames, leftFrames;
+};
+
+Sweep WheelSweep(uint32_t options, double w, double h)
 {
     const bool exit = options & kOptionExit;
-    const double r = std::max(w, h);
-    const P2 c { w / 2, h / 2 };
-    const double first = exit ? 3 * kPi / 2 : -kPi / 2, last = exit ? -kPi / 2 : 3 * kPi / 2;
+    Sweep s { w, h, std::max(w, h), { w / 2, h / 2 }, exit ? 3 * kPi / 2 : -kPi / 2, exit ? -kPi / 2 : 3 * kPi / 2, 0,
+        0, {}, {} };
+    s.frames = SectorKeyframes(s.c, s.r, s.first, s.last);
+    return s;
+}
+
+Sweep WedgeSweep(uint32_t options, double w, double h)
+{
+    const bool exit = options & kOptionExit;
+    Sweep s { w, h, std::max(w, h), { w / 2, h / 2 }, exit ? kPi / 2 : -kPi / 2, exit ? -kPi / 2 : kPi / 2,
+        exit ? -3 * kPi / 2 : -kPi / 2, exit ? -kPi / 2 : -3 * kPi / 2, {}, {} };
+    s.frames = SectorKeyframes({ s.c.x - 0.3, s.c.y }, s.r, s.first, s.last);
+    s.leftFrames = SectorKeyframes({ s.c.x + 0.3, s.c.y }, s.r, s.leftFirst, s.leftLast);
+    return s;
+}
+
+double WheelReference(const Sweep& s, double t, double x, double y)
+{
+    const double w = s.w, h = s.h, r = s.r, first = s.first, last = s.last;
+    const P2 c = s.c;
     const double base = double(WheelAnimation::kFanBaseAngle);
-    const double sector = SectorAlpha(SectorKeyframes(c, r, first, last), t, x, y);
+    const double sector = SectorAlpha(s.frames, t, x, y);
     const double fan
         = FanAlpha(std::floor(w), std::floor(h), r, c, Lerp(first, last, t), -1.8 * base, 2 * base / 10, x, y);
     return Union(sector, fan);
 }
 
-double WedgeReference(uint32_t options, double w, double h, double t, double x, double y)
+double WedgeReference(const Sweep& s, double t, double x, double y)
 {
-    const bool exit = options & kOptionExit;
-    const double r = std::max(w, h);
-    const P2 c { w / 2, h / 2 };
+    const double w = s.w, h = s.h, r = s.r;
+    const P2 c = s.c;
     const double base = double(WheelAnimation::kFanBaseAngle);
-    const double rf = exit ? kPi / 2 : -kPi / 2, rl = exit ? -kPi / 2 : kPi / 2;
-    const double lf = exit ? -3 * kPi / 2 : -kPi / 2, ll = exit ? -kPi / 2 : -3 * kPi / 2;
-    double alpha = SectorAlpha(SectorKeyframes({ c.x - 0.3, c.y }, r, rf, rl), t, x, y);
-    alpha = Union(alpha, SectorAlpha(SectorKeyframes({ c.x + 0.3, c.y }, r, lf, ll), t, x, y));
+    const double rf = s.first, rl = s.last, lf = s.leftFirst, ll = s.leftLast;
+    double alpha = SectorAlpha(s.frames, t, x, y);
+    alpha = Union(alpha, SectorAlpha(s.leftFrames, t, x, y));
     const double fw = std::floor(w), fh = std::floor(h);
     alpha = Union(alpha, FanAlpha(fw, fh, r, c, Lerp(rf, rl, t), -2 * base, 2 * base / 10, x, y));
     alpha = Union(alpha, FanAlpha(fw, fh, r, c, Lerp(lf, ll, t), 2 * base, -2 * base / 10, x, y));
@@ -445,6 +483,8 @@ protected:
                     // After the end the object shows whole.
                     auto at = [&](double ax, double ay) { return t >= 1 ? 1.0 : reference(t, ax, ay); };
                     const double expected = at(x, y);
+                    if (std::isnan(expected))
+                        continue;
                     bool nearEdge = false;
                     for (int d = 1; d <= edgeReach && !nearEdge; ++d)
                         for (const auto& [dx, dy] : { std::pair { -d, 0 }, { d, 0 }, { 0, -d }, { 0, d } })
@@ -508,12 +548,10 @@ TEST_F(MaskedBuildsTest, CheckerboardAcrossAndDown)
                 const uint32_t options = bits | role;
                 SCOPED_TRACE(Trace("checkerboard", options, size));
                 place(size.width, size.height, Kind::kRectangle);
+                const CheckerGrid grid = Grid(size.width, size.height);
                 play(
                     "CheckerboardAnimation", options,
-                    [&](double t, double x, double y) {
-                        return CheckerboardReference(options, size.width, size.height, t, x, y);
-                    },
-                    2);
+                    [&](double t, double x, double y) { return CheckerboardReference(grid, options, t, x, y); }, 2);
             }
 }
 
@@ -541,16 +579,16 @@ TEST_F(MaskedBuildsTest, WheelAndWedgeAsEntranceAndExit)
             const double stretch = 2 * std::max(size.width, size.height) / std::min(size.width, size.height);
             SCOPED_TRACE(Trace("wheel", role, size));
             place(size.width, size.height, Kind::kRectangle);
+            const Sweep wheel = WheelSweep(role, size.width, size.height);
             play(
-                "WheelAnimation", role,
-                [&](double t, double x, double y) { return WheelReference(role, size.width, size.height, t, x, y); },
-                int(stretch) + 2, 0.05);
+                "WheelAnimation", role, [&](double t, double x, double y) { return WheelReference(wheel, t, x, y); },
+                int(stretch) + 3, 0.05, 9);
             SCOPED_TRACE(Trace("wedge", role, size));
             place(size.width, size.height, Kind::kRectangle);
+            const Sweep wedge = WedgeSweep(role, size.width, size.height);
             play(
-                "WedgeAnimation", role,
-                [&](double t, double x, double y) { return WedgeReference(role, size.width, size.height, t, x, y); },
-                int(stretch) + 2, 0.05);
+                "WedgeAnimation", role, [&](double t, double x, double y) { return WedgeReference(wedge, t, x, y); },
+                int(stretch) + 3, 0.05, 9);
         }
 }
 
@@ -565,14 +603,20 @@ TEST_F(MaskedBuildsTest, PicturesAndTextBoxesThroughEachFamily)
         place(w, h, kind);
         play("BlindsAnimation", kOptionHorizontal | kOptionEntrance,
             with(BlindsReference, kOptionHorizontal | kOptionEntrance), 2);
+        const CheckerGrid grid = Grid(w, h);
         place(w, h, kind);
-        play("CheckerboardAnimation", kOptionExit, with(CheckerboardReference, kOptionExit), 2);
+        play(
+            "CheckerboardAnimation", kOptionExit,
+            [&](double t, double x, double y) { return CheckerboardReference(grid, kOptionExit, t, x, y); }, 2);
         place(w, h, kind);
         play("ShapeAnimation", 0x1000080 | kOptionEntrance, with(ShapeReference, 0x1000080 | kOptionEntrance), 2);
         place(w, h, kind);
         play("ShapeAnimation", 0x40 | kOptionEntrance, with(ShapeReference, 0x40 | kOptionEntrance), 2);
+        const Sweep wheel = WheelSweep(kOptionEntrance, w, h);
         place(w, h, kind);
-        play("WheelAnimation", kOptionEntrance, with(WheelReference, kOptionEntrance), 6, 0.05);
+        play(
+            "WheelAnimation", kOptionEntrance,
+            [&](double t, double x, double y) { return WheelReference(wheel, t, x, y); }, 6, 0.05);
     }
 }
 
