@@ -36,6 +36,17 @@ def q(ns, name):
     return "{%s}%s" % (ns, name)
 
 
+def shown(effect, index, begin, to):
+    """A set of the shape's visibility to `to` at `begin`, held."""
+    change = etree.SubElement(effect, q(ANIM, "set"))
+    change.set(q(SMIL, "begin"), begin)
+    change.set(q(SMIL, "dur"), "0.001s")
+    change.set(q(SMIL, "fill"), "hold")
+    change.set(q(SMIL, "targetElement"), "shape%d" % index)
+    change.set(q(SMIL, "attributeName"), "visibility")
+    change.set(q(SMIL, "to"), to)
+
+
 def deck(builds=None, preset_class="entrance"):
     builds = BUILDS if builds is None else builds
     leaving = preset_class == "exit"
@@ -94,13 +105,7 @@ def deck(builds=None, preset_class="entrance"):
         if preset_subtype:
             effect.set(q(PRES, "preset-sub-type"), preset_subtype)
         if not leaving:
-            visible = etree.SubElement(effect, q(ANIM, "set"))
-            visible.set(q(SMIL, "begin"), "0s")
-            visible.set(q(SMIL, "dur"), "0.001s")
-            visible.set(q(SMIL, "fill"), "hold")
-            visible.set(q(SMIL, "targetElement"), "shape%d" % index)
-            visible.set(q(SMIL, "attributeName"), "visibility")
-            visible.set(q(SMIL, "to"), "visible")
+            shown(effect, index, "0s", "visible")
         filt = etree.SubElement(effect, q(ANIM, "transitionFilter"))
         filt.set(q(SMIL, "dur"), "0.5s")
         filt.set(q(SMIL, "targetElement"), "shape%d" % index)
@@ -111,13 +116,7 @@ def deck(builds=None, preset_class="entrance"):
             filt.set(q(SMIL, "direction"), "reverse")
         filt.set(q(SMIL, "mode"), "out" if leaving else "in")
         if leaving:
-            hidden = etree.SubElement(effect, q(ANIM, "set"))
-            hidden.set(q(SMIL, "begin"), "0.5s")
-            hidden.set(q(SMIL, "dur"), "0.001s")
-            hidden.set(q(SMIL, "fill"), "hold")
-            hidden.set(q(SMIL, "targetElement"), "shape%d" % index)
-            hidden.set(q(SMIL, "attributeName"), "visibility")
-            hidden.set(q(SMIL, "to"), "hidden")
+            shown(effect, index, "0.5s", "hidden")
     return etree.ElementTree(root)
 
 

@@ -196,9 +196,9 @@ TEST_F(SlideBuildsTest, ClassLookupReportsOncePerNameAndProcess)
     // A listed name whose class a later family builds: no effect, one report
     // however often it is asked for.
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(effect("BlindsAnimation", 0, 1, {}));
+        EXPECT_FALSE(effect("FadeAnimation", 0, 1, {}));
     const auto count = std::count_if(reports.begin(), reports.end(),
-        [](const std::string& m) { return m.find("cls (BlindsAnimation)") != std::string::npos; });
+        [](const std::string& m) { return m.find("cls (FadeAnimation)") != std::string::npos; });
     EXPECT_EQ(count, 1);
     EXPECT_EQ(BuiltinAnimation::classNames().size(), 48u);
     // Not listed, but existing: reported and still returned.

@@ -63,20 +63,7 @@ void BlindsAnimation::startWithView(UIView& view, bool primary)
         addMaskMotion(*this, *bandMask, "position", exit ? m0 : m1, exit ? m1 : m0, false);
         mask->addSublayer(band);
     }
-    m_masks.install(view, mask);
-}
-
-void BlindsAnimation::stopWithView(UIView& view, bool primary, bool finished)
-{
-    m_masks.remove(view);
-    BuiltinAnimation::stopWithView(view, primary, finished);
-}
-
-void BlindsAnimation::animationDidStop(CAAnimation& animation, bool finished)
-{
-    Ref<BlindsAnimation> protect(*this);
-    m_masks.removeAll();
-    BuiltinAnimation::animationDidStop(animation, finished);
+    masks().install(view, mask);
 }
 
 // ---- Checkerboard ----
@@ -180,21 +167,7 @@ void CheckerboardAnimation::startWithView(UIView& view, bool primary)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             mask->addSublayer(subLayerForView(view, r, c, primary && r == 0 && c == 0));
-    m_masks.install(view, mask);
-}
-
-void CheckerboardAnimation::stopWithView(UIView& view, bool primary, bool finished)
-{
-    m_masks.remove(view);
-    BuiltinAnimation::stopWithView(view, primary, finished);
-}
-
-void CheckerboardAnimation::animationDidStop(CAAnimation& animation, bool finished)
-{
-    Ref<CheckerboardAnimation> protect(*this);
-    // The primary view's run ended: every view gets its whole picture back.
-    m_masks.removeAll();
-    BuiltinAnimation::animationDidStop(animation, finished);
+    masks().install(view, mask);
 }
 
 } // namespace kelmo

@@ -23,7 +23,7 @@ namespace kelmo {
 
 void registerBlindsCheckerboardAnimations();
 
-class BlindsAnimation final : public BuiltinAnimation {
+class BlindsAnimation final : public MaskedBuild {
 public:
     static Ref<BlindsAnimation> make() { return adoptRef(new BlindsAnimation()); }
     const char* className() const override { return "BlindsAnimation"; }
@@ -32,15 +32,12 @@ public:
     static std::vector<std::pair<uint32_t, const char*>> optionsArray();
     static constexpr int kBands = 6;
     void startWithView(UIView& view, bool primary) override;
-    void stopWithView(UIView& view, bool primary, bool finished) override;
-    void animationDidStop(CAAnimation& animation, bool finished) override;
 
 private:
     BlindsAnimation() = default;
-    InstalledMasks m_masks;
 };
 
-class CheckerboardAnimation final : public BuiltinAnimation {
+class CheckerboardAnimation final : public MaskedBuild {
 public:
     static Ref<CheckerboardAnimation> make() { return adoptRef(new CheckerboardAnimation()); }
     const char* className() const override { return "CheckerboardAnimation"; }
@@ -51,8 +48,6 @@ public:
     // One cell group: the odd-row flag (0, 1), the column phase (0 to 2),
     // the delegate of its sweep (the effect or none).
     Ref<CALayer> subLayerForView(UIView& view, int oddRow, int columnPhase, bool reports);
-    void stopWithView(UIView& view, bool primary, bool finished) override;
-    void animationDidStop(CAAnimation& animation, bool finished) override;
 
     float cellWidth() const { return m_cellWidth; }
     float cellHeight() const { return m_cellHeight; }
@@ -91,7 +86,6 @@ private:
     // The grid the shared data was built for.
     float m_builtFor[5] = { -1, -1, -1, -1, -1 };
     int m_sharedDataBuilds = 0;
-    InstalledMasks m_masks;
 };
 
 } // namespace kelmo

@@ -1,6 +1,5 @@
 #include "App/Classes/Animations/Builds/MaskBuildSupport.h"
 
-#include "App/Classes/Animations/BuiltinAnimations.h"
 #include "App/Classes/Animations/Jub/GeometryUtilities.h"
 #include "App/Classes/Animations/Jub/RuntimeHelpers.h"
 #include "App/Classes/Animations/ObjectCache.h"
@@ -39,6 +38,19 @@ void InstalledMasks::removeAll()
     }
 }
 
+void MaskedBuild::stopWithView(UIView& view, bool primary, bool finished)
+{
+    m_masks.remove(view);
+    BuiltinAnimation::stopWithView(view, primary, finished);
+}
+
+void MaskedBuild::animationDidStop(CAAnimation& animation, bool finished)
+{
+    Ref<MaskedBuild> protect(*this);
+    m_masks.removeAll();
+    BuiltinAnimation::animationDidStop(animation, finished);
+}
+
 Ref<CABasicAnimation> addMaskMotion(BuiltinAnimation& effect, CALayer& layer, const std::string& keyPath,
     const CAValue& from, const CAValue& to, bool reports, bool onceOnly)
 {
@@ -64,13 +76,29 @@ Ref<CAGradientLayer> softBand(GraphicsRect bounds, bool vertical, double edge)
     return band;
 }
 
-BitmapPixels maskBitmapPixels(GraphicsSize size)
+BitmapPixels maskBitmapPixels(GraphicsSize size, double maxSide)
 {
     if (!std::isfinite(size.width) || !std::isfinite(size.height) || size.width < 1 || size.height < 1)
         return {};
     const double w = std::floor(size.width), h = std::floor(size.height);
-    const double shrink = std::min({ 1.0, kMaxMaskBitmapSide / w, kMaxMaskBitmapSide / h });
+    const double shrink = std::min({ 1.0, maxSide / w, maxSide / h });
     return { std::max(1, int(w * shrink)), std::max(1, int(h * shrink)) };
+}
+
+RefPtr<GraphicsContext> maskBitmap(GraphicsSize size, double maxSide)
+{
+    const BitmapPixels pixels = maskBitmapPixels(size, maxSide);
+    if (!pixels.width)
+        return nullptr;
+    return GraphicsContext::CreateBitmap(pixels.width, pixels.height, GraphicsContext::BitmapFormat::kRGBA);
+}
+
+RefPtr<UIImage> maskBitmapImage(GraphicsContext& bitmap)
+{
+    RefPtr<GraphicsImage> image = bitmap.CreateImageSnapshot();
+    if (!image)
+        return nullptr;
+    return UIImage::Create(image.releaseNonNull(), 1);
 }
 
 namespace {
@@ -107,17 +135,13 @@ RefPtr<UIImage> cachedMaskImage(
     return image;
 }
 
-RefPtr<UIImage> fanImage(GraphicsSize size, double theta0, double step)
+RefPtr<UIImage> fanImage(GraphicsSize size, double theta0, double step, double maxSide)
 {
-    const BitmapPixels pixels = maskBitmapPixels(size);
-    if (!pixels.width)
-        return nullptr;
-    RefPtr<GraphicsContext> context
-        = GraphicsContext::CreateBitmap(pixels.width, pixels.height, GraphicsContext::BitmapFormat::kRGBA);
+    RefPtr<GraphicsContext> context = maskBitmap(size, maxSide);
     if (!context)
         return nullptr;
-    const double cx = pixels.width / 2.0, cy = pixels.height / 2.0;
-    const double r = std::max(pixels.width, pixels.height);
+    const double cx = context->GetWidth() / 2.0, cy = context->GetHeight() / 2.0;
+    const double r = std::max(context->GetWidth(), context->GetHeight());
     double a = theta0;
     for (int k = 0; k < 10; ++k) {
         context->BeginPath();
@@ -129,10 +153,7 @@ RefPtr<UIImage> fanImage(GraphicsSize size, double theta0, double step)
         context->SetFillColor(GraphicsColor { 1, 1, 1, (k + 1) / 10.0 });
         context->FillPath();
     }
-    RefPtr<GraphicsImage> image = context->CreateImageSnapshot();
-    if (!image)
-        return nullptr;
-    return UIImage::Create(image.releaseNonNull(), 1);
+    return maskBitmapImage(*context);
 }
 
 std::vector<RefPtr<GraphicsPath>> sectorPaths(GraphicsPoint centre, double r, double start, double eFirst, double eLast)

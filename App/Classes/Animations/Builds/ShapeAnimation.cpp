@@ -15,22 +15,15 @@ namespace {
 // its larger side, inner colour to 1 - soft of the radius, then outer.
 RefPtr<UIImage> RingImage(GraphicsSize size, const GraphicsColor& inner, const GraphicsColor& outer)
 {
-    const BitmapPixels pixels = maskBitmapPixels(size);
-    if (!pixels.width)
-        return nullptr;
-    RefPtr<GraphicsContext> context
-        = GraphicsContext::CreateBitmap(pixels.width, pixels.height, GraphicsContext::BitmapFormat::kRGBA);
+    RefPtr<GraphicsContext> context = maskBitmap(size);
     if (!context)
         return nullptr;
-    const double r = std::max(pixels.width, pixels.height) / 2.0;
-    const GraphicsPoint c { pixels.width / 2.0, pixels.height / 2.0 };
+    const double r = std::max(context->GetWidth(), context->GetHeight()) / 2.0;
+    const GraphicsPoint c { context->GetWidth() / 2.0, context->GetHeight() / 2.0 };
     Ref<GraphicsGradient> gradient
         = GraphicsGradient::Create({ inner, inner, outer }, { 0, 1 - ShapeAnimation::kCircleSoftEdge, 1 });
     context->DrawRadialGradient(*gradient, c, 0, c, r, { true, true });
-    RefPtr<GraphicsImage> image = context->CreateImageSnapshot();
-    if (!image)
-        return nullptr;
-    return UIImage::Create(image.releaseNonNull(), 1);
+    return maskBitmapImage(*context);
 }
 
 struct ShapeEdgeRow {
@@ -284,20 +277,7 @@ void ShapeAnimation::startWithView(UIView& view, bool primary)
         mask = diamondMask(view, primary, form);
     else
         mask = boxMask(view, primary, form, shape == kOptionShapePlus);
-    m_masks.install(view, *mask);
-}
-
-void ShapeAnimation::stopWithView(UIView& view, bool primary, bool finished)
-{
-    m_masks.remove(view);
-    BuiltinAnimation::stopWithView(view, primary, finished);
-}
-
-void ShapeAnimation::animationDidStop(CAAnimation& animation, bool finished)
-{
-    Ref<ShapeAnimation> protect(*this);
-    m_masks.removeAll();
-    BuiltinAnimation::animationDidStop(animation, finished);
+    masks().install(view, *mask);
 }
 
 } // namespace kelmo

@@ -23,7 +23,7 @@ namespace kelmo {
 
 void registerShapeAnimation();
 
-class ShapeAnimation final : public BuiltinAnimation {
+class ShapeAnimation final : public MaskedBuild {
 public:
     static Ref<ShapeAnimation> make() { return adoptRef(new ShapeAnimation()); }
     const char* className() const override { return "ShapeAnimation"; }
@@ -47,8 +47,6 @@ public:
     static double circleScale(GraphicsSize size);
 
     void startWithView(UIView& view, bool primary) override;
-    void stopWithView(UIView& view, bool primary, bool finished) override;
-    void animationDidStop(CAAnimation& animation, bool finished) override;
 
     // The circle's pictures for a view of the size, from the shared cache.
     static RefPtr<UIImage> holeImage(GraphicsSize size);
@@ -61,7 +59,6 @@ private:
     Ref<CALayer> diamondMask(UIView& view, bool primary, Form form);
     Ref<CALayer> diamondWindowMask(UIView& view, bool primary, Form form);
     Ref<CALayer> windowMask(UIView& view, bool primary, Form form, bool plus);
-    InstalledMasks m_masks;
 };
 
 } // namespace kelmo

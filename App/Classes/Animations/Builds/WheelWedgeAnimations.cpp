@@ -70,21 +70,8 @@ void WheelAnimation::startWithView(UIView& view, bool primary)
     Ref<CALayer> mask = CALayer::Create();
     mask->addSublayer(sector);
     mask->addSublayer(fanLayer);
-    m_masks.install(view, mask);
+    masks().install(view, mask);
     addMaskMotion(*this, *fanLayer, "transform.rotation.z", first, last, primary);
-}
-
-void WheelAnimation::stopWithView(UIView& view, bool primary, bool finished)
-{
-    m_masks.remove(view);
-    BuiltinAnimation::stopWithView(view, primary, finished);
-}
-
-void WheelAnimation::animationDidStop(CAAnimation& animation, bool finished)
-{
-    Ref<WheelAnimation> protect(*this);
-    m_masks.removeAll();
-    BuiltinAnimation::animationDidStop(animation, finished);
 }
 
 // ---- Wedge ----
@@ -119,22 +106,9 @@ void WedgeAnimation::startWithView(UIView& view, bool primary)
     mask->addSublayer(leftSector);
     mask->addSublayer(rightFan);
     mask->addSublayer(leftFan);
-    m_masks.install(view, mask);
+    masks().install(view, mask);
     addMaskMotion(*this, *rightFan, "transform.rotation.z", rightFirst, rightLast, false);
     addMaskMotion(*this, *leftFan, "transform.rotation.z", leftFirst, leftLast, primary);
-}
-
-void WedgeAnimation::stopWithView(UIView& view, bool primary, bool finished)
-{
-    m_masks.remove(view);
-    BuiltinAnimation::stopWithView(view, primary, finished);
-}
-
-void WedgeAnimation::animationDidStop(CAAnimation& animation, bool finished)
-{
-    Ref<WedgeAnimation> protect(*this);
-    m_masks.removeAll();
-    BuiltinAnimation::animationDidStop(animation, finished);
 }
 
 } // namespace kelmo

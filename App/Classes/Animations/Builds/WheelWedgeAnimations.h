@@ -16,7 +16,7 @@ namespace kelmo {
 
 void registerWheelWedgeAnimations();
 
-class WheelAnimation final : public BuiltinAnimation {
+class WheelAnimation final : public MaskedBuild {
 public:
     static Ref<WheelAnimation> make() { return adoptRef(new WheelAnimation()); }
     const char* className() const override { return "WheelAnimation"; }
@@ -24,16 +24,13 @@ public:
     uint32_t requiredOptions() const override { return 0; }
     static constexpr float kFanBaseAngle = 0.15707964f;
     void startWithView(UIView& view, bool primary) override;
-    void stopWithView(UIView& view, bool primary, bool finished) override;
-    void animationDidStop(CAAnimation& animation, bool finished) override;
     static RefPtr<UIImage> fan(GraphicsSize size);
 
 private:
     WheelAnimation() = default;
-    InstalledMasks m_masks;
 };
 
-class WedgeAnimation final : public BuiltinAnimation {
+class WedgeAnimation final : public MaskedBuild {
 public:
     static Ref<WedgeAnimation> make() { return adoptRef(new WedgeAnimation()); }
     const char* className() const override { return "WedgeAnimation"; }
@@ -41,14 +38,11 @@ public:
     uint32_t requiredOptions() const override { return 0; }
     static constexpr double kCentreOffset = 0.3;
     void startWithView(UIView& view, bool primary) override;
-    void stopWithView(UIView& view, bool primary, bool finished) override;
-    void animationDidStop(CAAnimation& animation, bool finished) override;
     // The right (clockwise) and left fans.
     static RefPtr<UIImage> fan(GraphicsSize size, bool right);
 
 private:
     WedgeAnimation() = default;
-    InstalledMasks m_masks;
 };
 
 } // namespace kelmo
