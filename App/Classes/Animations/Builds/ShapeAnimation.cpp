@@ -9,11 +9,7 @@
 
 namespace kelmo {
 
-namespace {
-
-// A picture of the size: a radial gradient about its centre out to half
-// its larger side, inner colour to 1 - soft of the radius, then outer.
-RefPtr<UIImage> RingImage(GraphicsSize size, const GraphicsColor& inner, const GraphicsColor& outer)
+RefPtr<UIImage> ShapeAnimation::ringImage(GraphicsSize size, const GraphicsColor& inner, const GraphicsColor& outer)
 {
     RefPtr<GraphicsContext> context = maskBitmap(size);
     if (!context)
@@ -25,6 +21,8 @@ RefPtr<UIImage> RingImage(GraphicsSize size, const GraphicsColor& inner, const G
     context->DrawRadialGradient(*gradient, c, 0, c, r, { true, true });
     return maskBitmapImage(*context);
 }
+
+namespace {
 
 struct ShapeEdgeRow {
     bool whiteFirst;
@@ -78,13 +76,13 @@ double ShapeAnimation::circleScale(GraphicsSize size)
 RefPtr<UIImage> ShapeAnimation::holeImage(GraphicsSize size)
 {
     return cachedMaskImage(
-        "ShapeAnimation.hole", size, [](GraphicsSize s) { return RingImage(s, kMaskClear, kMaskWhite); });
+        "ShapeAnimation.hole", size, [](GraphicsSize s) { return ringImage(s, kMaskClear, kMaskWhite); });
 }
 
 RefPtr<UIImage> ShapeAnimation::discImage(GraphicsSize size)
 {
     return cachedMaskImage(
-        "ShapeAnimation.disc", size, [](GraphicsSize s) { return RingImage(s, kMaskWhite, kMaskClear); });
+        "ShapeAnimation.disc", size, [](GraphicsSize s) { return ringImage(s, kMaskWhite, kMaskClear); });
 }
 
 Ref<CALayer> ShapeAnimation::circleMask(UIView& view, bool primary, Form form)

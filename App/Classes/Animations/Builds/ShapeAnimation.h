@@ -48,6 +48,10 @@ public:
 
     void startWithView(UIView& view, bool primary) override;
 
+    // A picture of the size (drawn now): a radial gradient about its centre
+    // out to half its larger side, the inner colour to 0.8 of the radius,
+    // then to the outer one.
+    static RefPtr<UIImage> ringImage(GraphicsSize size, const GraphicsColor& inner, const GraphicsColor& outer);
     // The circle's pictures for a view of the size, from the shared cache.
     static RefPtr<UIImage> holeImage(GraphicsSize size);
     static RefPtr<UIImage> discImage(GraphicsSize size);
