@@ -482,6 +482,7 @@ TEST_F(MaskedBuildCases, TwoEffectsStoppedEarlyAndViewsRemoved)
         leaving->removeFromSuperview();
         effect->setDelegate(nullptr);
         effect = nullptr;
+        EXPECT_FALSE(leaving->mask()) << "an effect that goes takes its mask with it";
     }
     harness.advance(1.5);
     EXPECT_EQ(reports.count, 0);

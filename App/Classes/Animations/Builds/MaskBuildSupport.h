@@ -31,6 +31,11 @@ inline constexpr double kMaskPi = 3.141592653589793;
 
 class InstalledMasks {
 public:
+    InstalledMasks() = default;
+    InstalledMasks(const InstalledMasks&) = delete;
+    InstalledMasks& operator=(const InstalledMasks&) = delete;
+    // An effect that goes leaves no mask of its own behind.
+    ~InstalledMasks() { removeAll(); }
     // Sets the mask on the view, replacing the record of an earlier one.
     void install(UIView& view, CALayer& mask);
     // The view's mask goes when it is still the one installed here.
