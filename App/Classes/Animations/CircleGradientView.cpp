@@ -182,7 +182,12 @@ void CircleGradientView::drawRect(const GraphicsRect&)
         m_bitmapContext->Clear(GraphicsColor { 0, 0, 0, 1 });
         m_bitmapContext->RestoreState();
         drawIntoContext(*m_bitmapContext);
-        mask = m_bitmapContext->CreateImageSnapshot();
+        // A grey image, so the clip takes its grey (a copy would be opaque
+        // colour).
+        std::vector<uint8_t> grey = m_bitmapContext->CopyBitmapBytes();
+        const size_t length = grey.size();
+        mask = GraphicsImage::Create(m_bitmapContext->GetWidth(), m_bitmapContext->GetHeight(), 8, 8,
+            size_t(m_bitmapContext->GetWidth()), 0, Data::Create(std::move(grey)), 0, length);
         if (!mask)
             BasicAssertFailed("maskImage", __FILE_NAME__, __LINE__, __func__);
     }

@@ -167,5 +167,42 @@ TEST(CircleGradientView, ColoursFixedAtTheFirstDrawingAndTheAnimatedTime)
     EXPECT_NEAR(animated->time(), 0.5, 0.02);
 }
 
+TEST(CircleGradientView, APicturePaintedThroughTheMask)
+{
+    // A red picture through an opening circle and opening corner fronts at
+    // half time: red at the centre, the corner cleared and left unpainted.
+    RefPtr<GraphicsContext> red = GraphicsContext::CreateImage(8, 8);
+    red->SetFillColor(GraphicsColor { 1, 0, 0, 1 });
+    red->FillRect({ 0, 0, 8, 8 });
+    struct Case {
+        int shape;
+        float time;
+        int x, y; // shown
+        int hiddenX, hiddenY;
+    } cases[] = { { 1, 0.5f, 100, 50, 2, 2 }, { 2, 0.5f, 100, 50, 2, 2 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Ref<CircleGradientView> view = CircleGradientView::Create({ 0, 0, 200, 100 });
+        view->setShapeType(c.shape);
+        view->setTime(c.time);
+        view->setGapSize(10);
+        view->setPicture(UIImage::Create(red->CreateImageSnapshot().releaseNonNull(), 1));
+        RefPtr<GraphicsContext> target = GraphicsContext::CreateImage(200, 100);
+        target->SetFillColor(GraphicsColor { 0, 0, 1, 1 });
+        target->FillRect({ 0, 0, 200, 100 });
+        GraphicsContext::PushCurrent(*target);
+        target->SaveState();
+        view->drawRect(view->bounds());
+        target->RestoreState();
+        GraphicsContext::PopCurrent();
+        const GraphicsPixel shown = target->GetPixel(c.x, c.y);
+        EXPECT_EQ(shown.red, 255);
+        EXPECT_EQ(shown.blue, 0);
+        const GraphicsPixel hidden = target->GetPixel(c.hiddenX, c.hiddenY);
+        EXPECT_EQ(hidden.red, 0) << "cleared, not painted";
+        EXPECT_EQ(hidden.alpha, 0);
+    }
+}
+
 } // namespace circle_gradient_test
 } // namespace kelmo
