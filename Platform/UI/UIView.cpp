@@ -1,4 +1,5 @@
 #include "Platform/UI/UIView.h"
+#include "Platform/Foundation/AssociatedObjects.h"
 
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIGestureRecognizer.h"
@@ -32,6 +33,8 @@ Ref<UIView> UIView::viewWithFrame(GraphicsRect frame, UIView* parent)
 
 UIView::~UIView()
 {
+    // Helpers tied to the view (a cache entry's notifier) go with it.
+    ReleaseAssociatedObjects(static_cast<const Object*>(static_cast<const CALayer*>(this)));
     for (Ref<UIGestureRecognizer>& recognizer : m_recognizers)
         recognizer->setView(nullptr);
 }

@@ -53,9 +53,10 @@ def main():
     return 1 if failures else 0
 
 
-def window_round(kelmo, deck, work):
+def window_round(kelmo, deck, work, clicks=None):
     """The builds in the window, each click's end state against the headless
-    frame; exits 1 on a difference (slide_play_xvfb.compare)."""
+    frame (clicks: the deck's click count, this deck's by default); exits 1
+    on a difference (slide_play_xvfb.compare)."""
     import slide_play_xvfb as play  # noqa: E402
     import xvfb  # noqa: E402
     play.KELMO = kelmo
@@ -71,7 +72,7 @@ def window_round(kelmo, deck, work):
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
                        stdout=subprocess.DEVNULL, timeout=30)
         time.sleep(1.0)
-        for taps in range(len(EXPECTED) + 1):
+        for taps in range((len(EXPECTED) if clicks is None else clicks) + 1):
             if taps:
                 subprocess.run(["xdotool", "mousemove", "400", "300", "click", "1"], env=env, check=True)
                 # Each build lasts half a second.

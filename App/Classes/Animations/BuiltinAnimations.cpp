@@ -1,7 +1,10 @@
 #include "App/Classes/Animations/BuiltinAnimations.h"
 
 #include "App/Classes/Animations/Builds/AppearFlyPeekAnimations.h"
+#include "App/Classes/Animations/Builds/BlindsCheckerboardAnimations.h"
+#include "App/Classes/Animations/Builds/ShapeAnimation.h"
 #include "App/Classes/Animations/Builds/SplitWipeAnimations.h"
+#include "App/Classes/Animations/Builds/WheelWedgeAnimations.h"
 #include "App/Classes/Animations/ViewAnimationSupport.h"
 #include "App/Classes/UI/Frames/AnimatableFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
@@ -73,6 +76,9 @@ void BuiltinAnimation::registerBuiltinAnimationClasses()
     static const bool once = [] {
         registerAppearFlyPeekAnimations();
         registerSplitWipeAnimations();
+        registerBlindsCheckerboardAnimations();
+        registerShapeAnimation();
+        registerWheelWedgeAnimations();
         return true;
     }();
     (void)once;

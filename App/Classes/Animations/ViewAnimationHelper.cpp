@@ -16,21 +16,24 @@ namespace {
 struct EffectRow {
     int32_t number;
     const char* className;
+    // The shape field of the shape effects, so a diamond, plus or box from
+    // a file plays as that shape rather than the circle.
+    uint32_t options = 0;
 };
 
 constexpr EffectRow kEffectRows[] = {
     { 0, "AppearDisappearAnimation" },
     { 2, "BlindsAnimation" },
     { 8, "CheckerboardAnimation" },
-    { 11, "ShapeAnimation" },
+    { 11, "ShapeAnimation", kOptionShapeDiamond },
     { 12, "DissolveInOutAnimation" },
     { 14, "FlyInOutAnimation" },
     { 15, "FlyInOutAnimation" },
     { 27, "PeekInOutAnimation" },
     { 28, "PeekInOutAnimation" },
-    { 30, "ShapeAnimation" },
+    { 30, "ShapeAnimation", kOptionShapePlus },
     { 31, "RandomBarsAnimation" },
-    { 33, "ShapeAnimation" },
+    { 33, "ShapeAnimation", kOptionShapeBox },
     { 34, "ShapeAnimation" },
     { 35, "SplitAnimation" },
     { 36, "StripsAnimation" },
@@ -151,6 +154,14 @@ const char* ViewAnimationHelper::classNameForEffectNumber(int32_t effect)
     return nullptr;
 }
 
+uint32_t ViewAnimationHelper::optionsForEffectNumber(int32_t effect)
+{
+    for (const EffectRow& row : kEffectRows)
+        if (row.number == effect)
+            return row.options;
+    return 0;
+}
+
 uint32_t ViewAnimationHelper::optionsForDirection(uint32_t direction)
 {
     uint32_t options = 0;
@@ -183,6 +194,8 @@ ViewAnimationHelper::Params ViewAnimationHelper::getParamsForAnimation(const Ani
     if (params.className.empty())
         params.className = "FlyInOutAnimation";
     params.options = optionsForDirection(animation.GetDirectionType());
+    if (animation.GetEffectGroupType() != Animation::kClassMotionPath)
+        params.options |= optionsForEffectNumber(effect);
     if (animation.GetEffectGroupType() == Animation::kClassEntrance)
         params.options |= kOptionEntrance;
     else if (animation.GetEffectGroupType() == Animation::kClassExit)

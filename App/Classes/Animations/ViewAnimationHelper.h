@@ -42,6 +42,9 @@ public:
 
     // The row of the class table for an effect number; null without one.
     static const char* classNameForEffectNumber(int32_t effect);
+    // The option bits the row adds (the shape of 11 diamond, 30 plus and
+    // 33 box); 0 without a row.
+    static uint32_t optionsForEffectNumber(int32_t effect);
     // The option bit of each engine direction bit.
     static uint32_t optionsForDirection(uint32_t direction);
 

@@ -196,9 +196,9 @@ TEST_F(SlideBuildsTest, ClassLookupReportsOncePerNameAndProcess)
     // A listed name whose class a later family builds: no effect, one report
     // however often it is asked for.
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(effect("BlindsAnimation", 0, 1, {}));
+        EXPECT_FALSE(effect("FadeAnimation", 0, 1, {}));
     const auto count = std::count_if(reports.begin(), reports.end(),
-        [](const std::string& m) { return m.find("cls (BlindsAnimation)") != std::string::npos; });
+        [](const std::string& m) { return m.find("cls (FadeAnimation)") != std::string::npos; });
     EXPECT_EQ(count, 1);
     EXPECT_EQ(BuiltinAnimation::classNames().size(), 48u);
     // Not listed, but existing: reported and still returned.
@@ -660,7 +660,11 @@ TEST(EffectTable, PartCases)
         { 57, 1, 0x1, "FloatInOutAnimation", kOptionFromTop },
         { 14, 0, 0x404, "FlyInOutAnimation", kOptionEntrance | kOptionCenter | kOptionFromLeft },
         { 85, 2, 0x8020, "ZoomAnimation", kOptionExit | kOptionSlightly | kOptionOut },
-        { 11, 0, 0, "ShapeAnimation", kOptionEntrance },
+        // The table gives each shape effect its shape.
+        { 11, 0, 0, "ShapeAnimation", kOptionEntrance | kOptionShapeDiamond },
+        { 30, 2, 0x20, "ShapeAnimation", kOptionExit | kOptionShapePlus | kOptionOut },
+        { 33, 0, 0x10, "ShapeAnimation", kOptionEntrance | kOptionShapeBox | kOptionIn },
+        { 34, 0, 0x10, "ShapeAnimation", kOptionEntrance | kOptionIn },
         { 14, 3, 0x4, "PathAnimation", kOptionFromLeft },
         { -1, 0, 0xFFFFFFFF, "FlyInOutAnimation", 0x400180FFu },
         { 0x7FFFFFFF, 7, 0, "FlyInOutAnimation", 0 },

@@ -105,9 +105,7 @@ void PeekInOutAnimation::startWithView(UIView& view, bool primary)
         mask->setStartPoint({ 0, b ? 1 - t : 0 });
         mask->setEndPoint({ 0, b ? 1 : t });
     }
-    removeMask(view);
-    view.setMask(mask.get());
-    m_masks.emplace_back(Ref<UIView>(view), mask);
+    m_masks.install(view, mask);
 
     const GraphicsPoint centre { w / 2, h / 2 };
     const GraphicsPoint far
@@ -129,31 +127,16 @@ void PeekInOutAnimation::startWithView(UIView& view, bool primary)
     addAnimation(view, *viewMotion, animationGroupName());
 }
 
-void PeekInOutAnimation::removeMask(UIView& view)
-{
-    for (auto it = m_masks.begin(); it != m_masks.end(); ++it) {
-        if (it->first.get() != &view)
-            continue;
-        if (view.mask() == it->second.get())
-            view.setMask(nullptr);
-        m_masks.erase(it);
-        return;
-    }
-}
-
 void PeekInOutAnimation::stopWithView(UIView& view, bool primary, bool finished)
 {
-    removeMask(view);
+    m_masks.remove(view);
     SimpleAnimation::stopWithView(view, primary, finished);
 }
 
 void PeekInOutAnimation::animationDidStop(CAAnimation& animation, bool finished)
 {
     Ref<PeekInOutAnimation> protect(*this);
-    while (!m_masks.empty()) {
-        Ref<UIView> view = m_masks.back().first;
-        removeMask(*view);
-    }
+    m_masks.removeAll();
     SimpleAnimation::animationDidStop(animation, finished);
 }
 

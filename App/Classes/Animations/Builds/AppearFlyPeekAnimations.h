@@ -10,6 +10,7 @@
 // Peek's mask is removed when the effect ends or is stopped, so the object
 // rests whole rather than keeping a faded tenth on its leading side.
 
+#include "App/Classes/Animations/Builds/MaskBuildSupport.h"
 #include "App/Classes/Animations/BuiltinAnimations.h"
 #include "Platform/UI/CALayer.h"
 
@@ -63,9 +64,8 @@ public:
 
 private:
     PeekInOutAnimation() = default;
-    void removeMask(UIView& view);
 
-    std::vector<std::pair<Ref<UIView>, Ref<CAGradientLayer>>> m_masks;
+    InstalledMasks m_masks;
 };
 
 } // namespace kelmo

@@ -1,5 +1,7 @@
 #include "App/Classes/Animations/Transitions/CheckerboardClockTransitions.h"
 
+#include "App/Classes/Animations/Builds/MaskBuildSupport.h"
+
 #include "App/Classes/Animations/Jub/EffectGeometry.h"
 #include "App/Classes/Animations/Jub/GeometryUtilities.h"
 #include "App/Classes/Animations/Jub/ImageAdditions.h"
@@ -173,47 +175,18 @@ void CheckerboardTransition::stop()
 
 std::vector<RefPtr<GraphicsPath>> ClockTransition::sweepPaths(GraphicsPoint centre, double r)
 {
-    std::vector<RefPtr<GraphicsPath>> paths;
-    for (int i = 0; i < 10; ++i) {
-        const float end = MapValue<double, float>(i, 0, 9, 0, 6.2831855f);
-        Ref<CGMutablePath> arc = CGPathMakeWithPiecewiseArc(nullptr, { centre.x, centre.y }, r, 0, end, false, 20);
-        Ref<GraphicsPath> path = GraphicsPath::Create();
-        for (const CGMutablePath::Element& e : arc->Elements()) {
-            if (e.kind == CGMutablePath::Element::Kind::MoveTo)
-                path->MoveTo(e.points[0].x, e.points[0].y);
-            else if (e.kind == CGMutablePath::Element::Kind::LineTo)
-                path->LineTo(e.points[0].x, e.points[0].y);
-        }
-        paths.push_back(RefPtr<GraphicsPath>(std::move(path)));
-    }
-    return paths;
+    return sectorPaths(centre, r, 0, 0, 6.2831855f);
 }
 
 RefPtr<GraphicsImage> ClockTransition::edgeImage(double w, double h)
 {
-    const double shrink = std::min({ 1.0, kMaxEdgeSide / w, kMaxEdgeSide / h });
-    const int pw = std::max(1, int(unsigned(w * shrink))), ph = std::max(1, int(unsigned(h * shrink)));
-    RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(pw, ph);
-    if (!context)
-        return nullptr;
-    // The bitmap's own coordinates: origin at the bottom left, y up.
-    context->TranslateCTM(0, ph);
-    context->ScaleCTM(1, -1);
-    const double cx = pw / 2.0, cy = ph / 2.0, r = std::max(pw, ph);
+    // The wheel build's fan: ten wedges from -1.8 pi / 20, pi / 100 each.
     const float c0 = 0.15707964f;
-    float a = -1.8f * c0;
-    const float step = 2 * c0 / 10;
-    for (int k = 0; k < 10; ++k) {
-        context->BeginPath();
-        context->MoveTo(cx, cy);
-        context->LineTo(cx + r * std::cos(a), cy + r * std::sin(a));
-        a += step;
-        context->LineTo(cx + r * std::cos(a), cy + r * std::sin(a));
-        context->ClosePath();
-        context->SetFillColor(GraphicsColor { 1, 1, 1, (k + 1) / 10.0 });
-        context->FillPath();
-    }
-    return context->CreateImageSnapshot();
+    RefPtr<UIImage> fan
+        = fanImage({ std::max(w, 1.0), std::max(h, 1.0) }, double(-1.8f * c0), double(2 * c0 / 10), kMaxEdgeSide);
+    if (!fan)
+        return nullptr;
+    return fan->CopyCGImage();
 }
 
 void ClockTransition::start()

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Decks LibreOffice writes (from flat ODP made with lxml) holding blinds,
+# checkerboard, circle, box, diamond, plus, wheel and wedge builds, as
+# entrances and as exits: the filters LibreOffice wrote, the classes and
+# option bits kelmo dump effects gives them, and kelmo play -o --taps K
+# against LibreOffice's drawing of each tap state
+# (tests/interop/masked_builds_libreoffice.py). Exits 77 (skipped) without
+# soffice, pdftoppm, python3-lxml, numpy or PIL.
+set -eu
+PY=/usr/bin/python3
+[ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$(dirname "$0")/libreoffice.py" available
+command -v pdftoppm >/dev/null 2>&1 || { echo "SKIP: pdftoppm is missing (poppler-utils)"; exit 77; }
+"$PY" -c "import lxml, numpy, PIL" 2>/dev/null || { echo "SKIP: python3-lxml, numpy or PIL is missing"; exit 77; }
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+PYTHONDONTWRITEBYTECODE=1 "$PY" "$(dirname "$0")/masked_builds_libreoffice.py" "$KELMO" "$OUT"
