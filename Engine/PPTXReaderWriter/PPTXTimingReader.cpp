@@ -479,12 +479,16 @@ int32_t PPTXTimingReader::DecodeAnimationEfectAndDirectionType(
         { 1, -1, 0, 1, 0 },
         { 2, 14, 1, 15, 2 },
         { 3, 2, 64, 2, 64 },
+        // Box, diamond (its exit too) and plus, as the binary reader reads
+        // them: without these rows such a build was read as no effect.
+        { 4, 3, 16, 3, 32 },
         { 5, 8, 512, 8, 512 },
         { 6, 34, 16, 34, 32 },
-        { 8, 11, 16, -1, 0 },
+        { 8, 11, 16, 11, 32 },
         { 9, 12, 16, 12, 32 },
         { 10, 49, 0, 49, 0 },
         { 12, 27, 1, 28, 2 },
+        { 13, 30, 16, 30, 32 },
         { 14, 31, 64, 31, 64 },
         { 15, 99, 16, 99, 32 },
         { 16, 35, 144, 35, 144 },
@@ -627,6 +631,10 @@ void PPTXTimingReader::DecodeDirectionType(
         default:
             break;
         }
+    } else if ((entrance || exit) && (effect == 3 || effect == 11 || effect == 30 || effect == 34)) {
+        // The shapes' in and out, as the subtype says.
+        if (subtype == 16 || subtype == 32)
+            direction = uint32_t(subtype);
     } else if (entrance && effect == 36) {
         if (subtype == 12)
             direction = 6;

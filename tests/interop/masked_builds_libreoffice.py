@@ -7,9 +7,8 @@ lxml reads each build's p:animEffect/@filter from the PPTX, which must be
 the filter asked for. kelmo dump FILE effects must give each build the
 class and option bits the effect table gives its effect: the entrance or
 exit bit, the shape field of the shape effects and their In or Out, the
-blinds' orientation. Where the PPTX reader gives a build no effect number
-(it has no row for that preset in that class) the build plays as appear,
-which is printed as KNOWN with its reason. Then every tap state of kelmo
+blinds' orientation (the In or Out from the file's presetSubtype). Then
+every tap state of kelmo
 play must match LibreOffice's drawing of the same state
 (slide_taps_libreoffice.check_deck, one LibreOffice run per deck). Where
 Xvfb, xdotool and ImageMagick's import are installed, the entrances also
@@ -89,11 +88,6 @@ def check_builds(kelmo, pptx, role):
     bit = ENTRANCE if role == "entrance" else EXIT
     for build, (name, options, unbuilt) in zip(BUILDS, effects):
         where = "%s %s" % (role, build[FILTER])
-        if name == "AppearDisappearAnimation" and build[CLASS] != name:
-            print("KNOWN %s: the PPTX reader has no effect for preset ooo-%s-%s (it reads as appear)" % (
-                where, role, build[0]))
-            known += 1
-            continue
         problems = []
         if unbuilt:
             problems.append("class %s is not built" % name)
@@ -107,13 +101,6 @@ def check_builds(kelmo, pptx, role):
             problems.append("no horizontal bit")
         direction = build[BITS] & (IN | OUT)
         if direction and not options & direction:
-            if not problems and options & (IN | OUT):
-                # The reader takes the In or Out of a shape preset from its
-                # table by class, not from the file's presetSubtype.
-                print("KNOWN %s: the PPTX reader gives it %s, the file's presetSubtype says %s" % (
-                    where, "Out" if options & OUT else "In", "In" if direction == IN else "Out"))
-                known += 1
-                continue
             problems.append("no %s bit" % ("In" if direction == IN else "Out"))
         print("%s: %s 0x%08X%s" % (where, name, options, "; " + "; ".join(problems) if problems else ""))
         if problems:

@@ -24,6 +24,8 @@ struct EffectRow {
 constexpr EffectRow kEffectRows[] = {
     { 0, "AppearDisappearAnimation" },
     { 2, "BlindsAnimation" },
+    // Box ("AE_Box"), as both readers give a box build.
+    { 3, "ShapeAnimation", kOptionShapeBox },
     { 8, "CheckerboardAnimation" },
     { 11, "ShapeAnimation", kOptionShapeDiamond },
     { 12, "DissolveInOutAnimation" },
