@@ -569,6 +569,14 @@ void WorkSheetEditorViewController::iPadCharacterStyleChanged(UISegmentedControl
             iPadBackgroundColor(index, segment);
         return;
     }
+    // Segments 4 and 5 open the Format Cells panel on its Type and Style
+    // pages.
+    if (segment == 4 || segment == 5) {
+        if (hasLeftScreen() || m_closedSheet || editingLocked())
+            return;
+        iPadShowCellTypeProperties(segment == 4 ? 1 : 0, kCharacterStyleControlTag, segment);
+        return;
+    }
     if (segment >= 0 && size_t(segment) < std::size(kSegments))
         runSheetCommand(kSegments[segment]);
 }
@@ -600,6 +608,13 @@ void WorkSheetEditorViewController::iPadAlignmentChanged(UISegmentedControl& con
     static constexpr SheetCommand kSegments[] = { SheetCommand::kLeftAlign, SheetCommand::kCenterAlign,
         SheetCommand::kRightAlign, SheetCommand::kFormatCells };
     const long segment = control.selectedSegmentIndex();
+    // The last segment opens the Format Cells panel on its Align page.
+    if (segment == 3) {
+        if (hasLeftScreen() || m_closedSheet || editingLocked())
+            return;
+        iPadShowCellTypeProperties(3, kAlignmentControlTag, segment);
+        return;
+    }
     if (segment >= 0 && size_t(segment) < std::size(kSegments))
         runSheetCommand(kSegments[segment]);
 }

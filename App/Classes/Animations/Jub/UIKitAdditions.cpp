@@ -281,4 +281,20 @@ int64_t indexOfString(UIPickerView& picker, const std::u16string& title)
     return kNotFound;
 }
 
+void SetCellText(UITableViewCell& cell, std::u16string text)
+{
+    cell.textLabel().setText(std::move(text));
+}
+
+void SetupCell(UITableViewCell& cell, std::u16string title, std::u16string detail, uint32_t color)
+{
+    cell.setAccessoryType(UITableViewCellAccessoryType::kDisclosureIndicator);
+    SetCellText(cell, std::move(title));
+    if (UILabel* label = cell.detailTextLabel()) {
+        label->setText(std::move(detail));
+        label->setTextColor({ ((color >> 24) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0,
+            ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0 });
+    }
+}
+
 } // namespace kelmo
