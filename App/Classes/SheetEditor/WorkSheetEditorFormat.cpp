@@ -453,6 +453,9 @@ void WorkSheetEditorViewController::iPadShowCellTypeProperties(int32_t page, lon
     panel->setController(m_gridController.get());
     const GraphicsSize size { kMinimumScreenWidth, FormatCellTabController::kPopoverHeight };
     panel->setContentSizeForViewInPopover(size);
+    // The tabs' stacks are in the panel's view before it appears, so they
+    // appear with it (a colour chooser's pop reports back only then).
+    panel->view();
     Ref<BasePopoverController> popover = BasePopoverController::popoverWithContentViewController(*panel);
     popover->setPopoverContentSize(size);
     setPopover(*popover, int32_t(indexInFormatBarForTag(tag)), int32_t(segment));

@@ -11,6 +11,7 @@
 #include "App/Classes/UI/Worksheet/SortRegionViewController.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "App/Classes/iPhone/GenericChooserViewController.h"
+#include "App/Classes/iPhone/SlidingToolbar.h"
 #include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"

@@ -3,6 +3,7 @@
 #include "App/BundleInfo.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/EmbeddedResources.h"
 #include "Platform/UI/UIScreen.h"
 
 #include <algorithm>
@@ -14,6 +15,10 @@
 #include <vector>
 
 namespace kelmo {
+
+// The pictures the build draws into the app; the list ends with a null
+// name.
+const EmbeddedResource* GeneratedAppImages();
 
 std::string appVersion()
 {
@@ -222,8 +227,15 @@ RefPtr<UIImage> imageNamed(const std::string& name)
     const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
     const std::string type = dot == std::string::npos ? "png" : name.substr(dot + 1);
     const std::optional<std::string_view> bytes = Bundle::Resource(base, type);
-    if (!bytes)
+    if (!bytes) {
+        // The pictures the build draws (App/Generators) ship beside the
+        // bundle's.
+        for (const EmbeddedResource* r = GeneratedAppImages(); r && r->name; ++r)
+            if (name == r->name)
+                return UIImage::CreateWithData(
+                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(r->data), r->size));
         return nullptr;
+    }
     return UIImage::CreateWithData(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
 }

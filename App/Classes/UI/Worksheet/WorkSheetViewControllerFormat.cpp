@@ -10,6 +10,7 @@
 #include "App/Classes/UI/Worksheet/WorkSheetViewController.h"
 #include "Engine/OfficeDocument/Undo/UndoAction.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -213,13 +214,12 @@ WorksheetRegion Widened(WorksheetRegion r)
 
 const std::vector<const Attribute*> kBorders { &kLeftBorder, &kRightBorder, &kTopBorder, &kBottomBorder };
 
-// Each cell's format of a block, by the workbook's format indices (a
-// format once added keeps its index, so the index is the whole format).
+// Each cell's whole format over a block, put back through the cell's own
+// format path (so the file's back end hears of it as of any edit).
 struct FormatIndices {
     struct Entry {
         int32_t col, row;
-        bool present;
-        uint32_t index, newIndex;
+        RefPtr<CellFormat> format; // none: no cell stood there
     };
     std::vector<Entry> entries;
 
@@ -229,26 +229,20 @@ struct FormatIndices {
         for (int32_t row = r.m_row; row <= r.GetEndRow(); ++row)
             for (int32_t col = r.m_col; col <= r.GetEndCol(); ++col) {
                 Cell* cell = sheet.GetCell(col, row);
-                entries.push_back({ col, row, cell != nullptr, cell ? cell->GetFormatIndex() : 0xFFFFFFFF,
-                    cell ? cell->GetNewFormatIndex() : 0xFFFFFFFF });
+                entries.push_back({ col, row, cell ? RefPtr<CellFormat>(cell->GetFormat()) : nullptr });
             }
     }
     void put(Worksheet& sheet) const
     {
         for (const Entry& e : entries) {
-            if (!e.present) {
+            if (!e.format) {
                 // A cell the edit made held nothing but the format.
                 if (sheet.GetCell(e.col, e.row))
                     sheet.EmptyCell(e.col, e.row, 0);
                 continue;
             }
-            RefPtr<Cell> cell = sheet.GetOrCreateCell(e.col, e.row);
-            if (!cell)
-                continue;
-            if (e.newIndex != 0xFFFFFFFF)
-                cell->SetNewFormatIndex(e.newIndex);
-            else
-                cell->SetFormatIndex(e.index);
+            if (RefPtr<Cell> cell = sheet.GetOrCreateCell(e.col, e.row))
+                cell->SetFormat(MutableCellFormat::Create(e.format.get()).get());
         }
     }
 };
