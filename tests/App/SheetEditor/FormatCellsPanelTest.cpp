@@ -624,7 +624,8 @@ TEST_P(FormatCellsPanelTest, SaveRulesOfTheTypePage)
     p.cellType(4);
     EXPECT_EQ(ValueObjectValueOrIndeterminate(p.type().timeFormat()), 1000);
     p.save();
-    EXPECT_EQ(sheet.GetCellTimeFormatType(1, 5), 1000);
+    EXPECT_EQ(p.grid().cellTypeAtRegion(RegionMake(5, 1, 1, 1, false, false), nullptr), 4);
+    EXPECT_EQ(sheet.GetCellDateFormatType(1, 5), -1);
     // From any other type the time format stays.
     p.select(1, 2, 1, 1);
     p.open();
@@ -763,6 +764,19 @@ TEST_P(FormatCellsPanelTest, GoldenPages)
     p.type().didSelectRowAtIndexPath(*p.type().myTableView(), { 1, 1 });
     p.harness.advance(0.6);
     expectGolden("format-negative-chooser-" + idiom);
+    p.cancel();
+    // Definite values: C1's currency with red brackets; B6's date chooser.
+    p.select(0, 2, 1, 1);
+    p.open();
+    p.show(1);
+    expectGolden("format-type-currency-definite-" + idiom);
+    p.cancel();
+    p.select(5, 1, 1, 1);
+    p.open();
+    p.show(1);
+    p.type().didSelectRowAtIndexPath(*p.type().myTableView(), { 1, 0 });
+    p.harness.advance(0.6);
+    expectGolden("format-date-chooser-" + idiom);
     p.cancel();
 }
 

@@ -110,6 +110,15 @@ void FormatCellTabController::build()
     setSelectedIndex(0);
 }
 
+void FormatCellTabController::viewDidLoad()
+{
+    UITabBarController::viewDidLoad();
+    // Opaque, so the screen beneath a full-screen panel does not show
+    // through its translucent bars.
+    if (UIView* root = viewIfLoaded())
+        root->setBackgroundColor(UITableView::groupedBackgroundColor());
+}
+
 void FormatCellTabController::setNegativeStyle(int32_t style, bool indeterminate)
 {
     FormatCellType& type = *m_formatCellTypePage;

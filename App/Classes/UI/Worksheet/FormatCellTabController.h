@@ -68,6 +68,7 @@ public:
     // The page's three flags as the worksheet's style 1 to 4.
     int32_t negativeStyleFromPage() const;
     bool shouldAutorotateToInterfaceOrientation(long) const { return false; }
+    void viewDidLoad() override;
 
 private:
     FormatCellTabController() = default;
