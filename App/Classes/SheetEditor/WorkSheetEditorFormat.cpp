@@ -107,7 +107,8 @@ void WorkSheetEditorViewController::runFormatCommand(SheetCommand command)
     case SheetCommand::kFormatCells:
         // The pad's segments open the panel on their own page.
         if (isPad())
-            iPadShowCellTypeProperties(0, kCharacterStyleControlTag, 5);
+            iPadShowCellTypeProperties(
+                m_formatPanelAnchor.page, m_formatPanelAnchor.tag, m_formatPanelAnchor.segment);
         else
             formatCells();
         break;

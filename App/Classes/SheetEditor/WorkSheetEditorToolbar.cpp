@@ -571,12 +571,8 @@ void WorkSheetEditorViewController::iPadCharacterStyleChanged(UISegmentedControl
     }
     // Segments 4 and 5 open the Format Cells panel on its Type and Style
     // pages.
-    if (segment == 4 || segment == 5) {
-        if (hasLeftScreen() || m_closedSheet || editingLocked())
-            return;
-        iPadShowCellTypeProperties(segment == 4 ? 1 : 0, kCharacterStyleControlTag, segment);
-        return;
-    }
+    if (segment == 4 || segment == 5)
+        m_formatPanelAnchor = { segment == 4 ? 1 : 0, kCharacterStyleControlTag, segment };
     if (segment >= 0 && size_t(segment) < std::size(kSegments))
         runSheetCommand(kSegments[segment]);
 }
@@ -609,12 +605,8 @@ void WorkSheetEditorViewController::iPadAlignmentChanged(UISegmentedControl& con
         SheetCommand::kRightAlign, SheetCommand::kFormatCells };
     const long segment = control.selectedSegmentIndex();
     // The last segment opens the Format Cells panel on its Align page.
-    if (segment == 3) {
-        if (hasLeftScreen() || m_closedSheet || editingLocked())
-            return;
-        iPadShowCellTypeProperties(3, kAlignmentControlTag, segment);
-        return;
-    }
+    if (segment == 3)
+        m_formatPanelAnchor = { 3, kAlignmentControlTag, segment };
     if (segment >= 0 && size_t(segment) < std::size(kSegments))
         runSheetCommand(kSegments[segment]);
 }

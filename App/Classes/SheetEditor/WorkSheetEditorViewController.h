@@ -392,6 +392,12 @@ private:
     bool m_isSearchClicked = false;
     RefPtr<SortRegionViewController> m_sortPanel;
     RefPtr<FormatCellTabController> m_formatPanel;
+    // The format-bar segment that asked for the panel last, and its page.
+    struct FormatPanelAnchor {
+        int32_t page = 0;
+        long tag = kCharacterStyleControlTag;
+        long segment = 5;
+    } m_formatPanelAnchor;
     // The panel's Save through the grid's screen; the panel forgets the
     // editor when it goes.
     RefPtr<FormatCellTabController> makeFormatPanel();
