@@ -19,6 +19,7 @@
 #include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/ColorPickerView.h"
 #include "App/Classes/iPhone/GenericChooserViewController.h"
+#include "App/Classes/iPhone/SlidingToolbar.h"
 #include "Engine/Base/Helpers/MobileHelperDates.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -429,6 +430,38 @@ TEST_P(FormatCellsPanelTest, OpensWithTabsAndButtons)
     }
     p.cancel();
     EXPECT_FALSE(p.pad ? bool(p.editor->popOverController) : bool(p.navigation->presentedViewController()));
+}
+
+// The pad's format bar: a tap on the character control's Type and Style
+// segments and the alignment control's last one opens the panel on that
+// page.
+TEST(FormatCellsPadBar, SegmentsOpenThePanelOnTheirPage)
+{
+    Panel p(true, kPlainBook, "plain.xlsx");
+    REQUIRE_BOOK(p);
+    p.select(0, 0, 1, 1);
+    struct Case {
+        long tag, segment, page;
+    };
+    const Case cases[] = { { WorkSheetEditorViewController::kCharacterStyleControlTag, 4, 1 },
+        { WorkSheetEditorViewController::kCharacterStyleControlTag, 5, 0 },
+        { WorkSheetEditorViewController::kAlignmentControlTag, 3, 3 } };
+    SlidingToolbar& bar = *p.editor->slidingFormatBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segment);
+        bar.setPage(int32_t(bar.indexForItemWithTag(c.tag) >= 9 ? 1 : 0));
+        p.harness.advance(0.5);
+        auto* control = dynamic_cast<UISegmentedControl*>(bar.itemWithTag(c.tag)->customView.get());
+        ASSERT_TRUE(control);
+        const GraphicsRect r = control->rectForSegmentAtIndex(size_t(c.segment));
+        p.harness.tap(p.harness.pointInView(*control, { r.x + r.width / 2, r.y + r.height / 2 }));
+        p.harness.advance(0.6);
+        ASSERT_TRUE(p.editor->formatCellsPanel());
+        EXPECT_EQ(p.editor->formatCellsPanel()->selectedIndex(), c.page);
+        ASSERT_TRUE(p.editor->popOverController);
+        p.cancel();
+        EXPECT_FALSE(p.editor->popOverController);
+    }
 }
 
 // What the panel reads of a merged, mixed selection and of single cells.

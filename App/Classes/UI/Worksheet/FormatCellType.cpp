@@ -84,7 +84,11 @@ FormatCellType::~FormatCellType()
 
 void FormatCellType::loadView()
 {
-    const GraphicsSize size = screenSize();
+    // The screen's size, or the stack's where it is narrower (the pad's
+    // popover), so the rows' details stay in sight.
+    GraphicsSize size = screenSize();
+    if (UIViewController* parent = parentViewController(); parent && parent->isViewLoaded())
+        size = { parent->viewIfLoaded()->bounds().width, parent->viewIfLoaded()->bounds().height };
     Ref<UIView> root = UIView::Create({ 0, 0, size.width, size.height });
     root->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
     root->setAutoresizesSubviews(true);
