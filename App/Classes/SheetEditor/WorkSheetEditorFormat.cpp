@@ -107,8 +107,7 @@ void WorkSheetEditorViewController::runFormatCommand(SheetCommand command)
     case SheetCommand::kFormatCells:
         // The pad's segments open the panel on their own page.
         if (isPad())
-            iPadShowCellTypeProperties(
-                m_formatPanelAnchor.page, m_formatPanelAnchor.tag, m_formatPanelAnchor.segment);
+            iPadShowCellTypeProperties(m_formatPanelAnchor.page, m_formatPanelAnchor.tag, m_formatPanelAnchor.segment);
         else
             formatCells();
         break;

@@ -172,10 +172,12 @@ struct Panel : PadEditor {
     FormatCellTabController& open(int32_t page = 0)
     {
         if (pad)
-            editor->iPadShowCellTypeProperties(
-                page, page == 3 ? WorkSheetEditorViewController::kAlignmentControlTag
-                                : WorkSheetEditorViewController::kCharacterStyleControlTag,
-                page == 3 ? 3 : page == 1 ? 4 : 5);
+            editor->iPadShowCellTypeProperties(page,
+                page == 3 ? WorkSheetEditorViewController::kAlignmentControlTag
+                          : WorkSheetEditorViewController::kCharacterStyleControlTag,
+                page == 3       ? 3
+                    : page == 1 ? 4
+                                : 5);
         else
             editor->formatCells();
         harness.advance(0.6);
@@ -332,7 +334,8 @@ TEST(FormatCellsRules, ChooserTextsMatchPython)
     const size_t end = text.find('}');
     ASSERT_NE(end, std::string::npos);
     const std::string separator = text.substr(end + 1, text.find('{', end) - end - 1);
-    const std::string expected = sheet_book_fixture::Run("/usr/bin/python3 -c " + Quoted(kDateTexts) + " " + Quoted(separator) + " 2>&1");
+    const std::string expected
+        = sheet_book_fixture::Run("/usr/bin/python3 -c " + Quoted(kDateTexts) + " " + Quoted(separator) + " 2>&1");
     std::string ours;
     for (int32_t code : FormatCellType::kDateFormatCodes)
         ours += "date " + Utf8(FormatCellType::stringFromDateFormat(code)) + "\n";

@@ -170,7 +170,8 @@ void FormatCellStyle::italicChanged()
     m_italicDirty = m_italicSelectedIndex != -1;
 }
 
-void FormatCellStyle::chooserReturned(ColorChooserViewController* chooser, uint32_t& field, uint32_t& given, bool& dirty)
+void FormatCellStyle::chooserReturned(
+    ColorChooserViewController* chooser, uint32_t& field, uint32_t& given, bool& dirty)
 {
     if (!chooser)
         return;

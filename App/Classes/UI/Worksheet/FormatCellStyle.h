@@ -64,8 +64,8 @@ public:
 
 private:
     FormatCellStyle() = default;
-    RefPtr<UISegmentedControl> makeYesNo(int64_t selected, void (FormatCellStyle::*changed)(), double width,
-        double height);
+    RefPtr<UISegmentedControl> makeYesNo(
+        int64_t selected, void (FormatCellStyle::*changed)(), double width, double height);
     void chooserReturned(ColorChooserViewController* chooser, uint32_t& field, uint32_t& given, bool& dirty);
 
     uint32_t m_backgroundColor = 0;

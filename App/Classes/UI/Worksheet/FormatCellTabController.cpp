@@ -99,7 +99,8 @@ void FormatCellTabController::build()
     };
     std::vector<Ref<UIViewController>> stacks;
     for (const Tab& tab : tabs) {
-        Ref<TintedNavigationController> navigation = TintedNavigationController::controllerWithRootViewController(*tab.page);
+        Ref<TintedNavigationController> navigation
+            = TintedNavigationController::controllerWithRootViewController(*tab.page);
         navigation->title = PanelText(tab.title);
         navigation->tabBarItem = UITabBarItem::Create(navigation->title, imageNamed(tab.image));
         tab.page->setNavigationItemRightBarButtonItem(m_saveButton.get());
@@ -212,7 +213,8 @@ void FormatCellTabController::setController(GridController* controller)
     const int32_t time = grid.timeFormatTypeAtRegion(region, &same, false);
     type.setTimeFormat(ValueObjectMake(time, !same));
     // 13: a combined date-and-time format opens as "Date / Time".
-    if (type.cellType() == 3 && ValueObjectValue(type.dateFormat()) == -1 && ValueObjectValue(type.timeFormat()) == -1) {
+    if (type.cellType() == 3 && ValueObjectValue(type.dateFormat()) == -1
+        && ValueObjectValue(type.timeFormat()) == -1) {
         const int32_t combinedDate = grid.dateFormatTypeAtRegion(region, &same, true);
         type.setDateFormat(ValueObjectMake(combinedDate, !same));
         const int32_t combinedTime = grid.timeFormatTypeAtRegion(region, &same, true);

@@ -75,9 +75,9 @@ Ref<FormatCellType> FormatCellType::initWithNibName()
 
 FormatCellType::~FormatCellType()
 {
-    for (GenericChooserViewController* chooser : { m_cellTypeChooser.get(), m_decimalPlacesChooser.get(),
-             m_negativeFormatChooser.get(), m_currencySymbolChooser.get(), m_dateFormatChooser.get(),
-             m_timeFormatChooser.get() })
+    for (GenericChooserViewController* chooser :
+        { m_cellTypeChooser.get(), m_decimalPlacesChooser.get(), m_negativeFormatChooser.get(),
+            m_currencySymbolChooser.get(), m_dateFormatChooser.get(), m_timeFormatChooser.get() })
         if (chooser)
             chooser->setExitPageTarget(nullptr);
 }
@@ -232,8 +232,8 @@ RefPtr<UITableViewCell> FormatCellType::cellForRowAtIndexPath(UITableView&, UIIn
         SetCellText(*cell, TypeText(u"Use 1000 separator"));
         const double height = cell->bounds().height > 0 ? cell->bounds().height : 44;
         if (!m_indicator1000) {
-            m_indicator1000
-                = UISegmentedControl::CreateWithTitles({ TypeText(u"Yes"), TypeText(u"No") }, { 0, 0, 120, height - 10 });
+            m_indicator1000 = UISegmentedControl::CreateWithTitles(
+                { TypeText(u"Yes"), TypeText(u"No") }, { 0, 0, 120, height - 10 });
             m_indicator1000->setSelectedSegmentIndex(ValueObjectSegmentIndex(m_show1000Separator));
             FormatCellType* self = this;
             m_indicator1000->addTarget(
@@ -258,8 +258,8 @@ RefPtr<UITableViewCell> FormatCellType::cellForRowAtIndexPath(UITableView&, UIIn
         setupCell(*cell, stringFromNegativeFormat(format), format == 1 || format == 3 ? kRed : kBlack);
     } else if (currency) {
         SetCellText(*cell, TypeText(u"Currency Symbol"));
-        setupCell(*cell,
-            Shown(m_currencySymbol, std::u16string(1, char16_t(ValueObjectValue(m_currencySymbol) & 0xFFFF))));
+        setupCell(
+            *cell, Shown(m_currencySymbol, std::u16string(1, char16_t(ValueObjectValue(m_currencySymbol) & 0xFFFF))));
     } else if (date) {
         SetCellText(*cell, TypeText(m_cellType == 3 ? u"Format" : u"Date Format"));
         setupCell(*cell, Shown(m_dateFormat, stringFromDateFormat(ValueObjectValue(m_dateFormat))));
@@ -342,15 +342,18 @@ void FormatCellType::didSelectRowAtIndexPath(UITableView& table, UIIndexPath ind
     if (indexPath.row == 0 && (type == 1 || type == 2 || type == 6)) {
         for (int32_t i = 0; i <= 9; ++i)
             rows.push_back(row(Decimal(i), i));
-        pushChooser(m_decimalPlacesChooser, u"Decimal Places", ValueObjectValueOrIndeterminate(m_decimalPlaces), std::move(rows));
+        pushChooser(m_decimalPlacesChooser, u"Decimal Places", ValueObjectValueOrIndeterminate(m_decimalPlaces),
+            std::move(rows));
     } else if (indexPath.row == 0 && (type == 3 || type == 5)) {
         for (int32_t code : kDateFormatCodes)
             rows.push_back(row(stringFromDateFormat(code), code));
-        pushChooser(m_dateFormatChooser, u"Date Format", ValueObjectValueOrIndeterminate(m_dateFormat), std::move(rows));
+        pushChooser(
+            m_dateFormatChooser, u"Date Format", ValueObjectValueOrIndeterminate(m_dateFormat), std::move(rows));
     } else if ((indexPath.row == 0 && type == 4) || (indexPath.row == 1 && type == 5)) {
         for (int32_t code : kTimeFormatCodes)
             rows.push_back(row(stringFromTimeFormat(code), code));
-        pushChooser(m_timeFormatChooser, u"Time Format", ValueObjectValueOrIndeterminate(m_timeFormat), std::move(rows));
+        pushChooser(
+            m_timeFormatChooser, u"Time Format", ValueObjectValueOrIndeterminate(m_timeFormat), std::move(rows));
     } else if (indexPath.row == 1 && (type == 1 || type == 2)) {
         rows.push_back(row(u"-1234", 0));
         rows.push_back(row(u"(1234)", 2));
@@ -368,12 +371,13 @@ void FormatCellType::didSelectRowAtIndexPath(UITableView& table, UIIndexPath ind
         const int32_t code = ValueObjectIndeterminate(m_currencySymbol)
             ? -1
             : MobileHelperCurrency::CurrencyCodeFromCurrencySymbol(
-                  char16_t(ValueObjectValue(m_currencySymbol) & 0xFFFF), m_isPrefixCurrencySymbol);
+                char16_t(ValueObjectValue(m_currencySymbol) & 0xFFFF), m_isPrefixCurrencySymbol);
         pushChooser(m_currencySymbolChooser, u"Currency Symbol", code, std::move(rows));
     }
 }
 
-bool FormatCellType::takesPick(GenericChooserViewController& chooser, const RefPtr<GenericChooserViewController>& field) const
+bool FormatCellType::takesPick(
+    GenericChooserViewController& chooser, const RefPtr<GenericChooserViewController>& field) const
 {
     if (field.get() != &chooser)
         return false;

@@ -321,7 +321,8 @@ bool WorkSheetViewController::formatCellsStep(const Region& region, const std::f
         after.take(*sheet, r);
         book->AddUndo(FormatCellsUndo::Create(*book, *sheet, std::move(before), std::move(after)));
     }
-    formatted(true, true);
+    // A number format or bold can widen a cell's text; no row grows.
+    formatted(true, false);
     return true;
 }
 
