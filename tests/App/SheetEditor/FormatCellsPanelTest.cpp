@@ -760,6 +760,30 @@ TEST_P(FormatCellsPanelTest, EventOrders)
     }
 }
 
+// Control+W while the panel is up, and the editor going with it: the
+// panel's changes are written nowhere and the panel reaches no editor.
+TEST_P(FormatCellsPanelTest, ClosingTheScreenWhileThePanelIsUp)
+{
+    Panel p(GetParam(), kPlainBook, "plain.xlsx");
+    REQUIRE_BOOK(p);
+    Worksheet& sheet = *p.grid().currentWorksheet();
+    Ref<Worksheet> keepSheet(sheet);
+    p.select(0, 0, 1, 1);
+    Ref<FormatCellTabController> panel(p.open());
+    p.cellType(6);
+    p.harness.pressKey("w", kUIKeyModifierControl);
+    p.harness.advance(1);
+    EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 0);
+    // The editor gone: a Save left on the panel writes nothing.
+    p.harness.window().setRootViewController(nullptr);
+    p.harness.advance(1);
+    p.editor = nullptr;
+    p.navigation = nullptr;
+    EXPECT_EQ(panel->gridController(), nullptr);
+    EXPECT_FALSE(panel->updateModelData());
+    EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 0);
+}
+
 // The pages as drawn (KELMO_UPDATE_GOLDEN=1 writes the pictures): each cell
 // type's sections, the negative chooser with its red rows, a mixed
 // selection's empty details and unselected segments.
