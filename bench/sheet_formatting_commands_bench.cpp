@@ -18,6 +18,8 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/UITestHarness.h"
 
+#include "SheetBenchBook.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -47,24 +49,7 @@ void operator delete(void* p, size_t) noexcept
 namespace kelmo {
 namespace {
 
-struct Book {
-    explicit Book(int32_t rows, int32_t cols)
-    {
-        controller->setWorkbook(book.get());
-        grid->setController(controller.get());
-        grid->setWorksheetViewController(screen.get());
-        for (int32_t r = 0; r < rows; ++r)
-            for (int32_t c = 0; c < cols; ++c)
-                sheet().SetCellNumericValue(c, r, double(r * cols + c), 0, 0);
-        grid->worksheetDidLoad();
-    }
-    Worksheet& sheet() { return *controller->currentWorksheet(); }
-    UITestHarness harness;
-    Ref<Workbook> book = XLSXReaderWriter::NewWorkbookForXLSX(String::Create(u"Sheet1").get());
-    Ref<GridController> controller = GridController::Create(nullptr);
-    Ref<GridView> grid = GridView::initWithFrame({ 0, 0, 768, 900 });
-    Ref<WorkSheetViewController> screen = WorkSheetViewController::Create(controller.get(), grid.get());
-};
+using Book = SheetBenchBook;
 
 Book& Million()
 {

@@ -3,7 +3,10 @@
 // (left_track_image.png), the track right of it (right_track_image.png),
 // both 11 x 9 with 5-pixel round ends so they stretch from a left cap of
 // 5, and the thumb (colour_slide_button.png), a 23-pixel white knob with a
-// grey rim. Run by the build (App/CMakeLists.txt); not installed.
+// grey rim; and the Format Cells panel's four tab glyphs, 30 x 30 in grey:
+// cellstyle.png (a swatch half filled), celltype.png (a number sign),
+// cellsize.png (a width between two bars), cellalign.png (text lines flush
+// left). Run by the build (App/CMakeLists.txt); not installed.
 
 #include "Platform/Graphics/GraphicsContext.h"
 
@@ -60,7 +63,61 @@ int main(int argc, char** argv)
     thumb->FillEllipse({ 0, 0, 23, 23 });
     thumb->SetFillColor({ 1, 1, 1, 1 });
     thumb->FillEllipse({ 1, 1, 21, 21 });
+    RefPtr<GraphicsContext> style = GraphicsContext::CreateImage(30, 30);
+    RefPtr<GraphicsContext> type = GraphicsContext::CreateImage(30, 30);
+    RefPtr<GraphicsContext> size = GraphicsContext::CreateImage(30, 30);
+    RefPtr<GraphicsContext> align = GraphicsContext::CreateImage(30, 30);
+    if (!style || !type || !size || !align) {
+        std::fprintf(stderr, "chooser art: no image\n");
+        return 1;
+    }
+    const GraphicsColor grey { 0.35, 0.37, 0.40, 1 };
+    for (GraphicsContext* glyph : { style.get(), type.get(), size.get(), align.get() }) {
+        glyph->SetStrokeColor(grey);
+        glyph->SetFillColor(grey);
+        glyph->SetLineWidth(2.5);
+    }
+    style->StrokeRect({ 5, 5, 20, 20 });
+    style->BeginPath();
+    style->MoveTo(5, 25);
+    style->LineTo(25, 5);
+    style->LineTo(25, 25);
+    style->ClosePath();
+    style->FillPath();
+    type->BeginPath();
+    type->MoveTo(12, 4);
+    type->LineTo(9, 26);
+    type->MoveTo(21, 4);
+    type->LineTo(18, 26);
+    type->MoveTo(5, 11);
+    type->LineTo(26, 11);
+    type->MoveTo(4, 19);
+    type->LineTo(25, 19);
+    type->StrokePath();
+    size->BeginPath();
+    size->MoveTo(4, 5);
+    size->LineTo(4, 25);
+    size->MoveTo(26, 5);
+    size->LineTo(26, 25);
+    size->MoveTo(8, 15);
+    size->LineTo(22, 15);
+    size->MoveTo(12, 11);
+    size->LineTo(8, 15);
+    size->LineTo(12, 19);
+    size->MoveTo(18, 11);
+    size->LineTo(22, 15);
+    size->LineTo(18, 19);
+    size->StrokePath();
+    align->BeginPath();
+    const double lengths[] = { 22, 14, 20, 10 };
+    for (int line = 0; line < 4; ++line) {
+        align->MoveTo(4, 6 + line * 6);
+        align->LineTo(4 + lengths[line], 6 + line * 6);
+    }
+    align->StrokePath();
     const bool written = Write(left, folder, "left_track_image.png") && Write(right, folder, "right_track_image.png")
-        && Write(thumb, folder, "colour_slide_button.png");
+        && Write(thumb, folder, "colour_slide_button.png") && Write(style, folder, "cellstyle.png")
+        && Write(type, folder, "celltype.png") && Write(size, folder, "cellsize.png")
+        && Write(align, folder, "cellalign.png");
     return written ? 0 : 1;
 }

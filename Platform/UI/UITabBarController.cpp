@@ -188,8 +188,12 @@ void UITabBarController::layoutTabs()
     m_bar->setFrame({ 0, b.height - UITabBar::kHeight, b.width, UITabBar::kHeight });
     m_bar->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleTopMargin);
     if (UIViewController* selected = selectedViewController()) {
-        if (UIView* v = selected->viewIfLoaded())
+        if (UIView* v = selected->viewIfLoaded()) {
             v->setFrame({ 0, 0, b.width, std::max(0.0, b.height - UITabBar::kHeight) });
+            // It follows the root, as the bar does (a popover sizes the
+            // root after the tabs were laid out).
+            v->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/UI/Grid/GridView.h"
+#include "App/Classes/UI/Worksheet/FormatCellTabController.h"
 #include "App/Classes/UI/SmallShell/SmallShellViews.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
 #include "App/Classes/iPhone/FontPicker.h"
@@ -46,6 +47,7 @@ bool WorkSheetEditorViewController::formatCommandAvailable(SheetCommand command)
     case SheetCommand::kBorderTop:
     case SheetCommand::kBorderAll:
     case SheetCommand::kBorderFrame:
+    case SheetCommand::kFormatCells:
         return true;
     default:
         return false;
@@ -101,6 +103,13 @@ void WorkSheetEditorViewController::runFormatCommand(SheetCommand command)
         break;
     case SheetCommand::kBorderFrame:
         screen->borderFrame();
+        break;
+    case SheetCommand::kFormatCells:
+        // The pad's segments open the panel on their own page.
+        if (isPad())
+            iPadShowCellTypeProperties(m_formatPanelAnchor.page, m_formatPanelAnchor.tag, m_formatPanelAnchor.segment);
+        else
+            formatCells();
         break;
     default:
         break;
@@ -372,6 +381,96 @@ int64_t WorkSheetEditorViewController::indexInFormatBarForTag(long tag) const
         if (items[i]->customView && items[i]->customView->tag() == tag)
             return int64_t(i);
     return -1;
+}
+
+// ---- The Format Cells panel ----
+
+RefPtr<FormatCellTabController> WorkSheetEditorViewController::makeFormatPanel()
+{
+    GridView* grid = worksheetView();
+    if (!grid || !m_gridController || !m_sheetScreen || editingLocked() || !takesInput())
+        return nullptr;
+    dropFormatPanel();
+    Ref<FormatCellTabController> panel = FormatCellTabController::init();
+    const Region region = grid->selectedRegion();
+    panel->setSelectedRegion(region);
+    WorkSheetEditorViewController* self = this;
+    panel->setWriteStep([self, region](const std::function<void()>& writes) {
+        WorkSheetViewController* screen = self->m_sheetScreen.get();
+        if (!screen)
+            return false;
+        Ref<WorkSheetViewController> keep(*screen);
+        return screen->formatCellsStep(region, writes);
+    });
+    m_formatPanel = panel.get();
+    return panel;
+}
+
+void WorkSheetEditorViewController::dropFormatPanel(bool closing)
+{
+    RefPtr<FormatCellTabController> panel = std::move(m_formatPanel);
+    if (!panel)
+        return;
+    // Whatever is left of it writes nothing and reaches no editor.
+    panel->setExitPageTarget(nullptr);
+    panel->setWriteStep(nullptr);
+    panel->setController(nullptr);
+    if (!panel->ended() && !closing)
+        panel->cancel();
+}
+
+void WorkSheetEditorViewController::formatCells()
+{
+    RefPtr<FormatCellTabController> panel = makeFormatPanel();
+    if (!panel)
+        return;
+    panel->setExitPageTarget(this);
+    panel->setExitPageAction([](Object* target, FormatCellTabController&) {
+        if (auto* editor = dynamic_cast<WorkSheetEditorViewController*>(target))
+            editor->refreshWorksheet();
+    });
+    panel->setController(m_gridController.get());
+    setFullScreenEstate();
+    presentViewController(*panel, true);
+}
+
+void WorkSheetEditorViewController::iPadShowCellTypeProperties(int32_t page, long tag, long segment)
+{
+    if (!isPad())
+        return;
+    UIView* bar = formatBarView();
+    auto* control = bar ? dynamic_cast<UISegmentedControl*>(bar->viewWithTag(tag)) : nullptr;
+    RefPtr<FormatCellTabController> panel = makeFormatPanel();
+    if (!panel)
+        return;
+    if (page >= 0 && page <= 3)
+        panel->setSelectedIndex(page);
+    panel->setExitPageTarget(this);
+    panel->setExitPageAction([](Object* target, FormatCellTabController&) {
+        if (auto* editor = dynamic_cast<WorkSheetEditorViewController*>(target))
+            editor->dismissPopover();
+    });
+    panel->setController(m_gridController.get());
+    const GraphicsSize size { kMinimumScreenWidth, FormatCellTabController::kPopoverHeight };
+    panel->setContentSizeForViewInPopover(size);
+    // The tabs' stacks are in the panel's view before it appears, so they
+    // appear with it (a colour chooser's pop reports back only then).
+    panel->view();
+    Ref<BasePopoverController> popover = BasePopoverController::popoverWithContentViewController(*panel);
+    popover->setPopoverContentSize(size);
+    setPopover(*popover, int32_t(indexInFormatBarForTag(tag)), int32_t(segment));
+    if (control)
+        popover->presentPopoverFromRect(rectOfButtonInSegmentedView(*control, segment), *control, 1, true);
+    else if (UIView* root = viewIfLoaded())
+        popover->presentPopoverFromRect({ root->bounds().width / 2, 0, 1, 1 }, *root, 1, true);
+}
+
+void WorkSheetEditorViewController::refreshWorksheet()
+{
+    m_formatPanel = nullptr;
+    if (GridView* grid = worksheetView())
+        grid->redraw();
+    updateFontToolbar();
 }
 
 } // namespace kelmo

@@ -569,6 +569,10 @@ void WorkSheetEditorViewController::iPadCharacterStyleChanged(UISegmentedControl
             iPadBackgroundColor(index, segment);
         return;
     }
+    // Segments 4 and 5 open the Format Cells panel on its Type and Style
+    // pages.
+    if (segment == 4 || segment == 5)
+        m_formatPanelAnchor = { segment == 4 ? 1 : 0, kCharacterStyleControlTag, segment };
     if (segment >= 0 && size_t(segment) < std::size(kSegments))
         runSheetCommand(kSegments[segment]);
 }
@@ -600,6 +604,9 @@ void WorkSheetEditorViewController::iPadAlignmentChanged(UISegmentedControl& con
     static constexpr SheetCommand kSegments[] = { SheetCommand::kLeftAlign, SheetCommand::kCenterAlign,
         SheetCommand::kRightAlign, SheetCommand::kFormatCells };
     const long segment = control.selectedSegmentIndex();
+    // The last segment opens the Format Cells panel on its Align page.
+    if (segment == 3)
+        m_formatPanelAnchor = { 3, kAlignmentControlTag, segment };
     if (segment >= 0 && size_t(segment) < std::size(kSegments))
         runSheetCommand(kSegments[segment]);
 }

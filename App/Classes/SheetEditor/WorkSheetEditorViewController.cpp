@@ -1,4 +1,5 @@
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
+#include "App/Classes/UI/Worksheet/FormatCellTabController.h"
 #include "App/Classes/SheetEditor/SheetCommandQueue.h"
 #include "App/Classes/SheetEditor/WorksheetTabs.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -235,6 +236,7 @@ WorkSheetEditorViewController::WorkSheetEditorViewController(Setup setup) : m_se
 WorkSheetEditorViewController::~WorkSheetEditorViewController()
 {
     deRegisterForSearchBarNotifications();
+    dropFormatPanel(true);
     if (m_sheetTabs)
         m_sheetTabs->stop();
     if (auto* strip = dynamic_cast<ScrollingTabView*>(m_tabStrip.get()))

@@ -37,6 +37,7 @@ class WorksheetTabs;
 class GenericChooserViewController;
 class MultipleWorksheetController;
 class FontPicker;
+class FormatCellTabController;
 class iPadGenericViewContainer;
 class PanelHost;
 struct PanelReport;
@@ -330,6 +331,15 @@ public:
     FillColorViewController* colorChooser() const { return m_colorChooser.get(); }
     // The pad format bar's index of the item whose control carries tag.
     int64_t indexInFormatBarForTag(long tag) const;
+    // The Format Cells panel on the selection: the phone's full-screen
+    // modal screen (its exit redraws the grid), the pad's 320 x 460 popover
+    // on page 0 Style, 1 Type, 2 Size or 3 Align from that segment of the
+    // format-bar control with the tag (its exit closes the popover).
+    void formatCells();
+    void iPadShowCellTypeProperties(int32_t page, long tag, long segment);
+    void refreshWorksheet();
+    // The panel on show; null when none.
+    FormatCellTabController* formatCellsPanel() const { return m_formatPanel.get(); }
     // A chooser's report on the selected cells through the panel host: one
     // step of the workbook's history; false (its refusal shown) when
     // refused.
@@ -381,6 +391,17 @@ private:
     bool m_bRemovingSearchBar = false;
     bool m_isSearchClicked = false;
     RefPtr<SortRegionViewController> m_sortPanel;
+    RefPtr<FormatCellTabController> m_formatPanel;
+    // The format-bar segment that asked for the panel last, and its page.
+    struct FormatPanelAnchor {
+        int32_t page = 0;
+        long tag = kCharacterStyleControlTag;
+        long segment = 5;
+    } m_formatPanelAnchor;
+    // The panel's Save through the grid's screen; the panel forgets the
+    // editor when it goes.
+    RefPtr<FormatCellTabController> makeFormatPanel();
+    void dropFormatPanel(bool closing = false);
     RefPtr<UIView> m_printView;
 
 protected:

@@ -3,6 +3,7 @@
 #include "App/BundleInfo.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/EmbeddedResources.h"
 #include "Platform/UI/UIScreen.h"
 
 #include <algorithm>
@@ -14,6 +15,10 @@
 #include <vector>
 
 namespace kelmo {
+
+// The pictures the build draws into the app; the list ends with a null
+// name.
+const EmbeddedResource* GeneratedAppImages();
 
 std::string appVersion()
 {
@@ -222,8 +227,15 @@ RefPtr<UIImage> imageNamed(const std::string& name)
     const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
     const std::string type = dot == std::string::npos ? "png" : name.substr(dot + 1);
     const std::optional<std::string_view> bytes = Bundle::Resource(base, type);
-    if (!bytes)
+    if (!bytes) {
+        // The pictures the build draws (App/Generators) ship beside the
+        // bundle's.
+        for (const EmbeddedResource* r = GeneratedAppImages(); r && r->name; ++r)
+            if (name == r->name)
+                return UIImage::CreateWithData(
+                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(r->data), r->size));
         return nullptr;
+    }
     return UIImage::CreateWithData(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
 }
@@ -279,6 +291,22 @@ int64_t indexOfString(UIPickerView& picker, const std::u16string& title)
             return row;
     }
     return kNotFound;
+}
+
+void SetCellText(UITableViewCell& cell, std::u16string text)
+{
+    cell.textLabel().setText(std::move(text));
+}
+
+void SetupCell(UITableViewCell& cell, std::u16string title, std::u16string detail, uint32_t color)
+{
+    cell.setAccessoryType(UITableViewCellAccessoryType::kDisclosureIndicator);
+    SetCellText(cell, std::move(title));
+    if (UILabel* label = cell.detailTextLabel()) {
+        label->setText(std::move(detail));
+        label->setTextColor({ ((color >> 24) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0,
+            ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0 });
+    }
 }
 
 } // namespace kelmo

@@ -138,4 +138,10 @@ void safeSelectRow(UIPickerView& picker, int64_t row, long component, bool anima
 // it) equals title exactly; the not-found value when none.
 int64_t indexOfString(UIPickerView& picker, const std::u16string& title);
 
+// The cell's title (its text label's text).
+void SetCellText(UITableViewCell& cell, std::u16string text);
+// A settings row: disclosure indicator, the title, the detail text in the
+// colour (0xRRGGBBAA) on the right.
+void SetupCell(UITableViewCell& cell, std::u16string title, std::u16string detail, uint32_t color);
+
 } // namespace kelmo

@@ -94,6 +94,18 @@ public:
     // Always prefixed.
     bool cellPrefixCurrencyAtRegion(const Region& region, bool* cellsIdentical) const;
     void setCellPrefixCurrency(bool, const Region&) { }
+    // The cell format's currency code (-1 none), so a panel can tell the
+    // currencies it offers from those it would only misread as "$".
+    int32_t cellCurrencyCodeAtRegion(const Region& region, bool* cellsIdentical) const;
+    // The worksheet's negative-number style code (1 to 4 as the panels
+    // offer them); 1 with *cellsIdentical false when the cells share none.
+    int32_t cellNegativeStyleAtRegion(const Region& region, bool* cellsIdentical) const;
+    void setCellNegativeStyle(int32_t style, const Region& region);
+    // Whether the region's top-left cell starts a merged block (always
+    // definite); the setter merges the region, or unmerges the block that
+    // starts at its top-left cell. Whole rows or columns are not merged.
+    bool cellsMergedAtRegion(const Region& region, bool* cellsIdentical) const;
+    void setCellsMerged(bool merged, const Region& region);
     static Ref<String> defaultFontName()
     {
         return String::Create(u"Helvetica");

@@ -222,6 +222,60 @@ bool GridController::cellPrefixCurrencyAtRegion(const Region&, bool* cellsIdenti
     return true;
 }
 
+int32_t GridController::cellCurrencyCodeAtRegion(const Region& region, bool* cellsIdentical) const
+{
+    return GetAttribute<int32_t>(
+        currentWorksheet(), region, cellsIdentical, -1,
+        [](Worksheet& w, int32_t r, int32_t n, int32_t* out) { return w.GetRowsCurrencyCode(r, n, out); },
+        [](Worksheet& w, int32_t c, int32_t n, int32_t* out) { return w.GetColsCurrencyCode(c, n, out); },
+        [](Worksheet& w, int32_t c1, int32_t r1, int32_t c2, int32_t r2, int32_t* out) {
+            return w.GetRangeCurrencyCode(c1, r1, c2, r2, out);
+        },
+        [](Worksheet& w, int32_t c, int32_t r) { return w.GetCellCurrencyCode(c, r); });
+}
+
+int32_t GridController::cellNegativeStyleAtRegion(const Region& region, bool* cellsIdentical) const
+{
+    InitCellsIdentical(&cellsIdentical);
+    int32_t style = 1;
+    Worksheet* sheet = currentWorksheet();
+    // Cells that share no style are reported as such: a panel that took the
+    // 1 for a shared style would write it over every cell on Save.
+    if (sheet)
+        *cellsIdentical = sheet->GetRegionNegativeStyle(ToWorksheetRegion(region), &style);
+    return style;
+}
+
+void GridController::setCellNegativeStyle(int32_t style, const Region& region)
+{
+    if (Worksheet* sheet = currentWorksheet())
+        sheet->SetRegionNegativeStyle(ToWorksheetRegion(region), style);
+}
+
+bool GridController::cellsMergedAtRegion(const Region& region, bool* cellsIdentical) const
+{
+    InitCellsIdentical(&cellsIdentical);
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || region.col < 0 || region.row < 0)
+        return false;
+    bool covered = false;
+    int32_t cols = 0, rows = 0, col = 0, row = 0;
+    sheet->GetCellMergeInfo(region.col, region.row, false, &covered, &cols, &rows, &col, &row);
+    return cols > 0 || rows > 0;
+}
+
+void GridController::setCellsMerged(bool merged, const Region& region)
+{
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || region.rowSelected || region.colSelected)
+        return;
+    const WorksheetRegion r = ToWorksheetRegion(region);
+    if (merged)
+        sheet->MergeCells(r.m_col, r.m_row, r.m_colExtent - 1, r.m_rowExtent - 1);
+    else
+        sheet->UnMergeCell(r.m_col, r.m_row);
+}
+
 Ref<String> GridController::fontNameAtRegion(const Region& region, bool* cellsIdentical) const
 {
     RefPtr<String> name = GetAttribute<RefPtr<String>>(

@@ -15,6 +15,7 @@
 #include "Platform/Graphics/GraphicsTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -295,6 +296,11 @@ public:
     virtual std::optional<bool> sendColorToHost(int32_t, uint32_t) { return std::nullopt; }
     void stepBorder(int32_t (GridController::*read)(const Region&) const,
         void (GridController::*write)(int32_t, const Region&), bool bottom);
+    // The Format Cells panel's Save: writes runs over region as one step of
+    // the workbook's history (each cell's whole format before and after,
+    // for a block of cells), then the columns widen and the grid redraws.
+    // False, nothing written, when the sheet's protection refuses.
+    bool formatCellsStep(const Region& region, const std::function<void()>& writes);
     // Widens columns, refits rows, redraws and marks the document changed.
     void formatted(bool widen, bool refitRows);
     // Runs edit as one step of the workbook's history keeping the

@@ -9,6 +9,8 @@
 #include "App/Classes/UI/Grid/GridView.h"
 #include "App/Classes/UI/Worksheet/WorkSheetViewController.h"
 #include "Engine/OfficeDocument/Undo/UndoAction.h"
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -212,6 +214,69 @@ WorksheetRegion Widened(WorksheetRegion r)
 
 const std::vector<const Attribute*> kBorders { &kLeftBorder, &kRightBorder, &kTopBorder, &kBottomBorder };
 
+// Each cell's whole format over a block, put back through the cell's own
+// format path (so the file's back end hears of it as of any edit).
+struct FormatIndices {
+    struct Entry {
+        int32_t col, row;
+        RefPtr<CellFormat> format; // none: no cell stood there
+    };
+    std::vector<Entry> entries;
+
+    void take(Worksheet& sheet, const WorksheetRegion& r)
+    {
+        entries.clear();
+        for (int32_t row = r.m_row; row <= r.GetEndRow(); ++row)
+            for (int32_t col = r.m_col; col <= r.GetEndCol(); ++col) {
+                Cell* cell = sheet.GetCell(col, row);
+                entries.push_back({ col, row, cell ? RefPtr<CellFormat>(cell->GetFormat()) : nullptr });
+            }
+    }
+    void put(Worksheet& sheet) const
+    {
+        for (const Entry& e : entries) {
+            if (!e.format) {
+                // A cell the edit made held nothing but the format.
+                if (sheet.GetCell(e.col, e.row))
+                    sheet.EmptyCell(e.col, e.row, 0);
+                continue;
+            }
+            if (RefPtr<Cell> cell = sheet.GetOrCreateCell(e.col, e.row))
+                cell->SetFormat(MutableCellFormat::Create(e.format.get()).get());
+        }
+    }
+};
+
+class FormatCellsUndo final : public UndoAction {
+public:
+    static Ref<FormatCellsUndo> Create(Workbook& book, Worksheet& sheet, FormatIndices before, FormatIndices after)
+    {
+        return adoptRef(new FormatCellsUndo(book, sheet, std::move(before), std::move(after)));
+    }
+    bool ApplyUndo(UndoCookie*) override { return put(m_before); }
+    bool ApplyRedo(UndoCookie*) override { return put(m_after); }
+
+private:
+    FormatCellsUndo(Workbook& book, Worksheet& sheet, FormatIndices before, FormatIndices after)
+        : m_book(&book),
+          m_sheet(sheet),
+          m_before(std::move(before)),
+          m_after(std::move(after))
+    {
+    }
+    bool put(const FormatIndices& indices)
+    {
+        if (m_book->FindWorksheetIndex(m_sheet.get()) < 0)
+            return false;
+        indices.put(*m_sheet);
+        m_sheet->SetDirty();
+        return true;
+    }
+    Workbook* m_book; // owns the stack that owns this step
+    Ref<Worksheet> m_sheet;
+    FormatIndices m_before, m_after;
+};
+
 } // namespace
 
 template <typename Edit>
@@ -235,6 +300,30 @@ void WorkSheetViewController::recordFormatStep(const std::vector<const void*>& a
         return;
     after.take(*sheet, region, kept, before.held);
     book->AddUndo(FormatCommandUndo::Create(*book, *sheet, std::move(before), std::move(after)));
+}
+
+bool WorkSheetViewController::formatCellsStep(const Region& region, const std::function<void()>& writes)
+{
+    if (canFormatSelection() != 0)
+        return false;
+    Worksheet* sheet = m_controller->currentWorksheet();
+    Workbook* book = m_controller->workbook();
+    const WorksheetRegion r = ToWorksheetRegion(region);
+    // Whole rows or columns, and blocks past what a step keeps, are written
+    // without an undo step of their own.
+    const bool kept = sheet && book && !r.m_rowsSelected && !r.m_colsSelected
+        && uint64_t(r.m_colExtent) * uint64_t(r.m_rowExtent) <= kMaxKeptPositions;
+    FormatIndices before, after;
+    if (kept)
+        before.take(*sheet, r);
+    writes();
+    if (kept) {
+        after.take(*sheet, r);
+        book->AddUndo(FormatCellsUndo::Create(*book, *sheet, std::move(before), std::move(after)));
+    }
+    // A number format or bold can widen a cell's text; no row grows.
+    formatted(true, false);
+    return true;
 }
 
 int32_t WorkSheetViewController::canFormatSelection()

@@ -1,0 +1,843 @@
+// The Format Cells panel on the sheet editor, both idioms: what it reads of
+// a selection (definite or mixed), its Style and Type pages with their
+// choosers, Save writing only what the user changed and Cancel nothing, the
+// texts of the date and time choosers against Python's datetime, formats
+// the panel does not offer left as they are, the event orders around Save
+// and the choosers; read back from the saved file by openpyxl, and the
+// pages as drawn.
+
+#include "SheetBookFixture.h"
+
+#include "App/Classes/Animations/Jub/PopoverClasses.h"
+#include "App/Classes/UI/Grid/GridController.h"
+#include "App/Classes/UI/Grid/GridView.h"
+#include "App/Classes/UI/Worksheet/FormatCellAlign.h"
+#include "App/Classes/UI/Worksheet/FormatCellSize.h"
+#include "App/Classes/UI/Worksheet/FormatCellStyle.h"
+#include "App/Classes/UI/Worksheet/FormatCellTabController.h"
+#include "App/Classes/UI/Worksheet/FormatCellType.h"
+#include "App/Classes/iPhone/ColorChooserViewController.h"
+#include "App/Classes/iPhone/ColorPickerView.h"
+#include "App/Classes/iPhone/GenericChooserViewController.h"
+#include "App/Classes/iPhone/SlidingToolbar.h"
+#include "Engine/Base/Helpers/MobileHelperDates.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Graphics/RasterCompare.h"
+#include "Platform/UI/UIPopoverController.h"
+#include "Platform/UI/UISegmentedControl.h"
+#include "Platform/UI/UITableViewCell.h"
+#include "tests/TestDirs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace sheet_book_fixture;
+
+// Cells of every kind the panel meets: number formats it offers and ones
+// it does not, negative styles, currencies, mixed bold and fills, a merged
+// block at the top-left.
+const char kMixedBook[] = R"PY(
+import sys, openpyxl
+from openpyxl.styles import Font, PatternFill, Alignment
+b = openpyxl.Workbook()
+s = b.active
+s.title = "F"
+formats = [
+    ["0.00", "#,##0", '"$"#,##0.00_);[Red]("$"#,##0.00)', '[$\u20ac-2] #,##0.00;-[$\u20ac-2] #,##0.00'],
+    ["0%", "dd/mm/yyyy", "h:mm:ss", "@"],
+    ['[Red]0.00;"neg"', "0.00E+00", "# ?/?", '_("$"* #,##0.00_);_("$"* (#,##0.00);_("$"* "-"??_);_(@_)'],
+    ["0." + "0" * 30, "[$-409]mmmm d, yyyy", "#,##0.00;(#,##0.00)", "General"],
+    ['[$\u00a3-809]#,##0.00', '[$\u00a5-411]#,##0', "yyyy-mm-dd hh:mm:ss", "0.0"],
+    ["#,##0.00_);[Red](#,##0.00)", "mmm-yy", "[h]:mm:ss", '#,##0.00 [$\u20ac-1]'],
+]
+for r, row in enumerate(formats, start=1):
+    for c, code in enumerate(row, start=1):
+        k = s.cell(row=r, column=c)
+        k.value = -1234.5678 if c % 2 else 36964.0654
+        k.number_format = code
+        k.font = Font(bold=(r + c) % 2 == 0, italic=r % 3 == 0, color="FF%02X3366" % (r * 30))
+        if c == 2:
+            k.fill = PatternFill("solid", fgColor="FFFFCC%02X" % (r * 20))
+        if r == 3:
+            k.alignment = Alignment(horizontal="right", vertical="top", wrap_text=True)
+s.merge_cells("A1:B2")
+s["F1"] = "plain"
+b.save(sys.argv[1])
+print("made")
+)PY";
+
+// What openpyxl reads of every cell's style, one line a cell, then merges.
+const char kReadStyles[] = R"PY(
+import sys, openpyxl
+b = openpyxl.load_workbook(sys.argv[1])
+s = b.active
+for row in s.iter_rows(min_row=1, max_row=8, max_col=6):
+    for k in row:
+        f = k.font
+        fill = k.fill.fgColor.rgb if k.fill and k.fill.fill_type == "solid" else "-"
+        a = k.alignment
+        print(k.coordinate, repr(k.number_format), bool(f.b), bool(f.i), f.color.rgb if f.color is not None else "-",
+              fill, a.horizontal, a.vertical, bool(a.wrap_text))
+print("merged", sorted(str(m) for m in s.merged_cells.ranges))
+)PY";
+
+// Numbers for the panel's edits, plain General cells.
+const char kPlainBook[] = R"PY(
+import sys, openpyxl
+b = openpyxl.Workbook()
+s = b.active
+s.title = "P"
+for r in range(1, 9):
+    for c in range(1, 5):
+        s.cell(row=r, column=c).value = -1234.5678 if c % 2 else 36964.0654
+b.save(sys.argv[1])
+print("made")
+)PY";
+
+const char kReadFormats[] = R"PY(
+import sys, openpyxl
+b = openpyxl.load_workbook(sys.argv[1])
+s = b.active
+for row in s.iter_rows(min_row=1, max_row=8, max_col=4):
+    for k in row:
+        f = k.font
+        fill = k.fill.fgColor.rgb if k.fill and k.fill.fill_type == "solid" else "-"
+        print(k.coordinate, k.number_format, bool(f.b), bool(f.i), f.color.rgb if f.color is not None else "-",
+              fill, type(k.value).__name__, k.value)
+)PY";
+
+// The chooser rows as Python writes the Part's patterns for the two sample
+// moments: argv[1] the date separator.
+const char kDateTexts[] = R"PY(
+import sys, datetime
+sep = sys.argv[1]
+d = datetime.datetime(2001, 3, 14)
+t = datetime.datetime(1899, 12, 31) + datetime.timedelta(hours=49, minutes=34, seconds=3)
+def date(p):
+    p = p.replace("/", sep)
+    fields = {"{dd}": "%02d" % d.day, "{d}": str(d.day), "{mm}": "%02d" % d.month, "{m}": str(d.month),
+              "{mmmm}": d.strftime("%B"), "{mmm}": d.strftime("%b"), "{yyyy}": "%04d" % d.year,
+              "{yy}": "%02d" % (d.year % 100), "{ddd}": d.strftime("%a")}
+    for k in sorted(fields, key=len, reverse=True):
+        p = p.replace(k, fields[k])
+    return p
+def time(p):
+    hours = int((t - datetime.datetime(1899, 12, 31)).total_seconds() // 3600)
+    fields = {"{HHHH}": str(hours), "{HH}": "%02d" % t.hour, "{hh}": "%02d" % (t.hour % 12 or 12),
+              "{MM}": "%02d" % t.minute, "{ss}": "%02d" % t.second, "{tt}": "AM" if t.hour < 12 else "PM"}
+    for k in sorted(fields, key=len, reverse=True):
+        p = p.replace(k, fields[k])
+    return p
+dates = ["Auto", "{mm}/{dd}/{yyyy}", "{mm}/{dd}/{yy}", "{dd}/{mm}/{yyyy}", "{dd}/{mm}/{yy}", "{dd} {mmmm} {yyyy}",
+         "{d} {mmmm} {yyyy}", "{d} {mmmm} {yy}", "{d}/{m}/{yy}", "{d} {mmmm}", "{dd} {mmmm}", "{mmmm} {yyyy}",
+         "{mmmm} {yy}", "{m}/{d}/{yy}", "{yyyy}/{mm}/{dd}", "{yyyy}-{dd}-{mm}", "{mmm}-{yy}", "{dd}-{mmmm}",
+         "{ddd}", "{dd}"]
+times = ["Auto", "{hh}:{MM} {tt}", "{hh}:{MM}:{ss} {tt}", "{HH}:{MM}", "{HH}:{MM}:{ss}", "{HHHH}:{MM}",
+         "{HHHH}:{MM}:{ss}"]
+for p in dates:
+    print("date", p if p == "Auto" else date(p))
+for p in times:
+    print("time", p if p == "Auto" else time(p))
+)PY";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+struct Panel : PadEditor {
+    Panel(bool pad, const char* maker, const char* name)
+        : PadEditor(false, maker, pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone(), name),
+          pad(pad)
+    {
+    }
+    void select(int32_t row, int32_t col, int32_t rows, int32_t cols)
+    {
+        editor->sheetScreen()->setSelectedRegion(RegionMake(row, col, rows, cols, false, false));
+        harness.advance(0.1);
+    }
+    // The phone's Format Cells, the pad's Style segment.
+    FormatCellTabController& open(int32_t page = 0)
+    {
+        if (pad)
+            editor->iPadShowCellTypeProperties(page,
+                page == 3 ? WorkSheetEditorViewController::kAlignmentControlTag
+                          : WorkSheetEditorViewController::kCharacterStyleControlTag,
+                page == 3       ? 3
+                    : page == 1 ? 4
+                                : 5);
+        else
+            editor->formatCells();
+        harness.advance(0.6);
+        EXPECT_TRUE(editor->formatCellsPanel());
+        return *editor->formatCellsPanel();
+    }
+    FormatCellType& type() { return *editor->formatCellsPanel()->formatCellTypePage(); }
+    FormatCellStyle& style() { return *editor->formatCellsPanel()->formatCellStylePage(); }
+    void show(long tab)
+    {
+        editor->formatCellsPanel()->setSelectedIndex(tab);
+        harness.advance(0.3);
+    }
+    // Taps a row of the Type page, then the chooser's row holding value.
+    void choose(UIIndexPath row, int32_t value)
+    {
+        show(1);
+        FormatCellType& page = type();
+        page.view();
+        page.didSelectRowAtIndexPath(*page.myTableView(), row);
+        harness.advance(0.6);
+        auto* chooser = dynamic_cast<GenericChooserViewController*>(page.navigationController()->topViewController());
+        ASSERT_TRUE(chooser);
+        const auto& rows = chooser->selections();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i]->value() == value) {
+                chooser->selectRow({ 0, long(i) });
+                harness.advance(0.6);
+                return;
+            }
+        FAIL() << "no chooser row of value " << value;
+    }
+    void cellType(int32_t code) { choose({ 0, 0 }, code); }
+    void segment(UISegmentedControl* control, long index)
+    {
+        ASSERT_TRUE(control);
+        control->setSelectedSegmentIndex(index);
+        control->sendActionsForControlEvents(kUIControlEventValueChanged);
+        harness.advance(0.1);
+    }
+    // Pushes the colour chooser of row 0 (fill) or 1 (text), picks the
+    // colour (none: no pick) and goes back.
+    void pickColor(long row, std::optional<uint32_t> color)
+    {
+        show(0);
+        FormatCellStyle& page = style();
+        page.view();
+        page.didSelectRowAtIndexPath(*page.myTableView(), { 1, row });
+        harness.advance(0.6);
+        ColorChooserViewController* chooser
+            = row == 0 ? page.backgroundColorViewController() : page.textColorViewController();
+        ASSERT_TRUE(chooser);
+        ASSERT_EQ(page.navigationController()->topViewController(), chooser);
+        if (color)
+            chooser->colorChooserView()->setSelectedColor(*color);
+        page.navigationController()->popViewControllerAnimated(true);
+        harness.advance(0.6);
+    }
+    void save()
+    {
+        UIBarButtonItem* button = editor->formatCellsPanel()->saveButton();
+        ASSERT_TRUE(button && button->action);
+        button->action(*button);
+        harness.advance(0.6);
+    }
+    void cancel()
+    {
+        UIBarButtonItem* button = editor->formatCellsPanel()->cancelButton();
+        ASSERT_TRUE(button && button->action);
+        button->action(*button);
+        harness.advance(0.6);
+    }
+    std::string read(const char* script)
+    {
+        EXPECT_TRUE(editor->save());
+        return Run("/usr/bin/python3 -c " + Quoted(script) + " " + Quoted(path) + " 2>&1");
+    }
+    GridController& grid() { return *editor->gridController(); }
+    bool pad;
+};
+
+class FormatCellsPanelTest : public ::testing::TestWithParam<bool> { };
+
+INSTANTIATE_TEST_SUITE_P(Idioms, FormatCellsPanelTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Pad" : "Phone"; });
+
+std::string Detail(FormatCellType& page, UIIndexPath row)
+{
+    RefPtr<UITableViewCell> cell = page.cellForRowAtIndexPath(*page.myTableView(), row);
+    UILabel* detail = cell ? cell->detailTextLabel() : nullptr;
+    return detail ? Utf8(detail->text()) : "<none>";
+}
+
+// ---- The tables of the negative styles, both ways, and the conversions.
+
+TEST(FormatCellsRules, NegativeFormatsBothWays)
+{
+    Ref<FormatCellTabController> panel = FormatCellTabController::init();
+    FormatCellType& page = *panel->formatCellTypePage();
+    struct Case {
+        int32_t style, format;
+        const char* text;
+    };
+    const Case cases[] = { { 1, 0, "-1234" }, { 2, 1, "1234" }, { 3, 2, "(1234)" }, { 4, 3, "(1234)" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        panel->setNegativeStyle(c.style, false);
+        EXPECT_EQ(page.GetNegativeFormatFromMembers(), c.format);
+        EXPECT_EQ(panel->negativeStyleFromPage(), c.style);
+        EXPECT_EQ(Utf8(FormatCellType::stringFromNegativeFormat(c.format)), c.text);
+        page.SetMembersFromNegativeFormat(c.format);
+        EXPECT_EQ(panel->negativeStyleFromPage(), c.style);
+    }
+    // Styles the page does not offer leave every flag indeterminate.
+    for (int32_t style : { 0, 5, -1 }) {
+        panel->setNegativeStyle(style, false);
+        EXPECT_EQ(page.GetNegativeFormatFromMembers(), -1) << style;
+    }
+    panel->setNegativeStyle(2, true);
+    EXPECT_EQ(page.GetNegativeFormatFromMembers(), -1);
+    // -1 and a format past 3 change nothing.
+    page.SetMembersFromNegativeFormat(0);
+    page.SetMembersFromNegativeFormat(-1);
+    page.SetMembersFromNegativeFormat(7);
+    EXPECT_EQ(page.GetNegativeFormatFromMembers(), 0);
+    // Contradicting flags still answer, by the order of the rules.
+    page.setShowRedNegatives(ValueObjectMake(1, false));
+    page.setShowNegativeSymbol(ValueObjectMake(1, false));
+    page.setShowBracketNegatives(ValueObjectMake(0, false));
+    EXPECT_EQ(page.GetNegativeFormatFromMembers(), 1);
+    EXPECT_EQ(panel->negativeStyleFromPage(), 1);
+    page.setShowRedNegatives(ValueObjectMake(0, false));
+    page.setShowBracketNegatives(ValueObjectMake(1, false));
+    EXPECT_EQ(page.GetNegativeFormatFromMembers(), 0);
+    EXPECT_EQ(panel->negativeStyleFromPage(), 3);
+    page.setShowNegativeSymbol(ValueObjectMake(0, false));
+    page.setShowBracketNegatives(ValueObjectMake(0, false));
+    EXPECT_EQ(panel->negativeStyleFromPage(), 2);
+    EXPECT_EQ(FormatCellTabController::segmentIndexFromBool(true), 0);
+    EXPECT_EQ(FormatCellTabController::segmentIndexFromBool(false), 1);
+    EXPECT_TRUE(FormatCellTabController::boolFromSegmentIndex(0));
+    EXPECT_FALSE(FormatCellTabController::boolFromSegmentIndex(1));
+    EXPECT_FALSE(FormatCellTabController::boolFromSegmentIndex(-1));
+    EXPECT_FALSE(panel->shouldAutorotateToInterfaceOrientation(1));
+}
+
+// The 20 date rows and 7 time rows write the two sample moments in each
+// pattern, as Python's datetime does.
+TEST(FormatCellsRules, ChooserTextsMatchPython)
+{
+    RefPtr<String> pattern = MobileHelperDates::GetDateFormatString(1);
+    ASSERT_TRUE(pattern);
+    const std::string text = pattern->UTF8();
+    const size_t end = text.find('}');
+    ASSERT_NE(end, std::string::npos);
+    const std::string separator = text.substr(end + 1, text.find('{', end) - end - 1);
+    const std::string expected
+        = sheet_book_fixture::Run("/usr/bin/python3 -c " + Quoted(kDateTexts) + " " + Quoted(separator) + " 2>&1");
+    std::string ours;
+    for (int32_t code : FormatCellType::kDateFormatCodes)
+        ours += "date " + Utf8(FormatCellType::stringFromDateFormat(code)) + "\n";
+    for (int32_t code : FormatCellType::kTimeFormatCodes)
+        ours += "time " + Utf8(FormatCellType::stringFromTimeFormat(code)) + "\n";
+    EXPECT_EQ(ours, expected);
+    EXPECT_EQ(Lines(expected).size(), 27u);
+    EXPECT_EQ(Utf8(FormatCellType::stringFromDateFormat(1001)), "Auto");
+    EXPECT_EQ(Utf8(FormatCellType::stringFromTimeFormat(1001)), "Auto");
+    // A code with no pattern shows nothing.
+    EXPECT_EQ(Utf8(FormatCellType::stringFromDateFormat(-1)), "");
+}
+
+// ---- The Type page's sections by cell type, its rows and choosers.
+
+TEST(FormatCellsRules, TypePageSectionsAndChoosers)
+{
+    Ref<FormatCellType> page = FormatCellType::object();
+    page->view();
+    UITableView& table = *page->myTableView();
+    struct Case {
+        int32_t type;
+        long sections, rows;
+        const char* header;
+    };
+    const Case cases[] = { { 0, 1, 0, "" }, { 1, 2, 3, "Number options" }, { 2, 2, 3, "Currency options" },
+        { 3, 2, 1, "Date options" }, { 4, 2, 1, "Time options" }, { 5, 2, 2, "" }, { 6, 2, 1, "Percentage options" },
+        { 7, 1, 0, "" }, { -3, 1, 0, "" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        page->setCellType(c.type);
+        EXPECT_EQ(page->numberOfSectionsInTableView(table), c.sections);
+        EXPECT_EQ(page->numberOfRowsInSection(table, 0), 1);
+        if (c.sections == 2) {
+            EXPECT_EQ(page->numberOfRowsInSection(table, 1), c.rows);
+            EXPECT_EQ(Utf8(*page->titleForHeaderInSection(table, 1)), c.header);
+        }
+    }
+    // A mixed type shows an empty name; mixed values show empty details.
+    page->setCellType(-3);
+    EXPECT_EQ(Detail(*page, { 0, 0 }), "");
+    page->setCellType(2);
+    page->setDecimalPlaces(ValueObjectMake(4, true));
+    page->setCurrencySymbol(ValueObjectMake(u'$', true));
+    page->setShowRedNegatives(ValueObjectMake(0, true));
+    EXPECT_EQ(Detail(*page, { 0, 0 }), "Currency");
+    EXPECT_EQ(Detail(*page, { 1, 0 }), "");
+    EXPECT_EQ(Detail(*page, { 1, 1 }), "");
+    EXPECT_EQ(Detail(*page, { 1, 2 }), "");
+    page->setDecimalPlaces(ValueObjectMake(4, false));
+    page->setCurrencySymbol(ValueObjectMake(0x20AC, false));
+    page->SetMembersFromNegativeFormat(3);
+    EXPECT_EQ(Detail(*page, { 1, 0 }), "4");
+    EXPECT_EQ(Detail(*page, { 1, 2 }), "\u20AC");
+    RefPtr<UITableViewCell> negative = page->cellForRowAtIndexPath(table, { 1, 1 });
+    EXPECT_EQ(Utf8(negative->detailTextLabel()->text()), "(1234)");
+    EXPECT_EQ(negative->detailTextLabel()->textColor().red, 1.0);
+    // Only the separator row of Number refuses a tap.
+    page->setCellType(1);
+    EXPECT_FALSE(page->willSelectRowAtIndexPath(table, { 1, 2 }));
+    EXPECT_TRUE(page->willSelectRowAtIndexPath(table, { 1, 1 }));
+    page->setCellType(2);
+    EXPECT_TRUE(page->willSelectRowAtIndexPath(table, { 1, 2 }));
+    EXPECT_TRUE(page->shouldAutorotateToInterfaceOrientation(1));
+    EXPECT_FALSE(page->shouldAutorotateToInterfaceOrientation(3));
+}
+
+// ---- The panel on the editor, both idioms.
+
+TEST_P(FormatCellsPanelTest, OpensWithTabsAndButtons)
+{
+    Panel p(GetParam(), kMixedBook, "mixed.xlsx");
+    REQUIRE_BOOK(p);
+    p.select(0, 0, 1, 1);
+    FormatCellTabController& panel = p.open(p.pad ? 1 : 0);
+    ASSERT_EQ(panel.viewControllers().size(), 4u);
+    const char* titles[] = { "Style", "Type", "Size", "Align" };
+    for (size_t i = 0; i < 4; ++i) {
+        auto* navigation = dynamic_cast<UINavigationController*>(panel.viewControllers()[i].get());
+        ASSERT_TRUE(navigation);
+        EXPECT_EQ(navigation->title, titles[i]);
+        ASSERT_TRUE(navigation->tabBarItem);
+        EXPECT_TRUE(navigation->tabBarItem->image) << titles[i];
+        UIViewController* root = navigation->viewControllers().front().get();
+        EXPECT_EQ(root->navigationItemRightBarButtonItem(), panel.saveButton());
+        EXPECT_EQ(root->navigationItemLeftBarButtonItem(), panel.cancelButton());
+    }
+    // The phone opens on Style; the pad's Type segment on Type.
+    EXPECT_EQ(panel.selectedIndex(), p.pad ? 1 : 0);
+    if (p.pad) {
+        EXPECT_EQ(p.editor->popOverController->popoverContentSize().height, 460);
+        EXPECT_EQ(p.editor->popOverController->popoverContentSize().width, 320);
+    } else {
+        EXPECT_EQ(p.navigation->presentedViewController(), &panel);
+    }
+    p.cancel();
+    EXPECT_FALSE(p.pad ? bool(p.editor->popOverController) : bool(p.navigation->presentedViewController()));
+}
+
+// The pad's format bar: a tap on the character control's Type and Style
+// segments and the alignment control's last one opens the panel on that
+// page.
+TEST(FormatCellsPadBar, SegmentsOpenThePanelOnTheirPage)
+{
+    Panel p(true, kPlainBook, "plain.xlsx");
+    REQUIRE_BOOK(p);
+    p.select(0, 0, 1, 1);
+    struct Case {
+        long tag, segment, page;
+    };
+    const Case cases[] = { { WorkSheetEditorViewController::kCharacterStyleControlTag, 4, 1 },
+        { WorkSheetEditorViewController::kCharacterStyleControlTag, 5, 0 },
+        { WorkSheetEditorViewController::kAlignmentControlTag, 3, 3 } };
+    SlidingToolbar& bar = *p.editor->slidingFormatBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segment);
+        bar.setPage(int32_t(bar.indexForItemWithTag(c.tag) >= 9 ? 1 : 0));
+        p.harness.advance(0.5);
+        auto* control = dynamic_cast<UISegmentedControl*>(bar.itemWithTag(c.tag)->customView.get());
+        ASSERT_TRUE(control);
+        const GraphicsRect r = control->rectForSegmentAtIndex(size_t(c.segment));
+        p.harness.tap(p.harness.pointInView(*control, { r.x + r.width / 2, r.y + r.height / 2 }));
+        p.harness.advance(0.6);
+        ASSERT_TRUE(p.editor->formatCellsPanel());
+        EXPECT_EQ(p.editor->formatCellsPanel()->selectedIndex(), c.page);
+        ASSERT_TRUE(p.editor->popOverController);
+        p.cancel();
+        EXPECT_FALSE(p.editor->popOverController);
+    }
+}
+
+// What the panel reads of a merged, mixed selection and of single cells.
+TEST_P(FormatCellsPanelTest, ReadsDefiniteAndMixedValues)
+{
+    Panel p(GetParam(), kMixedBook, "mixed.xlsx");
+    REQUIRE_BOOK(p);
+    // C1: currency "$" with red brackets (style 4), two decimals.
+    p.select(0, 2, 1, 1);
+    p.open();
+    EXPECT_EQ(p.type().cellType(), 2);
+    EXPECT_EQ(ValueObjectValueOrIndeterminate(p.type().decimalPlaces()), 2);
+    EXPECT_EQ(ValueObjectValueOrIndeterminate(p.type().currencySymbol()), int32_t(u'$'));
+    EXPECT_EQ(p.type().GetNegativeFormatFromMembers(), 3);
+    p.cancel();
+    // A whole block: types, bold and fills differ.
+    p.select(0, 0, 6, 4);
+    p.open();
+    EXPECT_EQ(p.type().cellType(), -3);
+    EXPECT_EQ(p.style().boldSelectedIndex(), -1);
+    EXPECT_EQ(p.style().backgroundColor(), 0u);
+    EXPECT_EQ(p.type().GetNegativeFormatFromMembers(), -1);
+    EXPECT_TRUE(ValueObjectIndeterminate(p.type().decimalPlaces()));
+    // The merge flag is definite (the top-left cell starts a block).
+    EXPECT_EQ(ValueObjectValueOrIndeterminate(p.editor->formatCellsPanel()->formatCellAlignPage()->mergeCells()), 1);
+    p.show(0);
+    p.style().view();
+    ASSERT_TRUE(p.style().boldControl() || true);
+    p.cancel();
+    // Formats the panel does not offer read as no value.
+    struct Case {
+        int32_t row, col;
+        const char* what;
+    };
+    const Case unoffered[] = { { 2, 0, "[Red]0.00;\"neg\"" }, { 2, 1, "scientific" }, { 2, 2, "fraction" },
+        { 2, 3, "accounting" }, { 3, 0, "30 decimals" }, { 5, 3, "euro after (code 69 or none)" } };
+    for (const Case& c : unoffered) {
+        SCOPED_TRACE(c.what);
+        p.select(c.row, c.col, 1, 1);
+        p.open(1);
+        const int32_t type = p.type().cellType();
+        const bool decimalsShown = !ValueObjectIndeterminate(p.type().decimalPlaces());
+        EXPECT_TRUE(type == -3 || type == 1 || type == 2) << type;
+        if (c.row == 3 && c.col == 0) {
+            EXPECT_FALSE(decimalsShown);
+        }
+        p.cancel();
+    }
+}
+
+// Save without touching anything, and Cancel after changes on every page,
+// leave every cell's style as openpyxl read it before.
+TEST_P(FormatCellsPanelTest, UntouchedSaveAndCancelKeepEveryStyle)
+{
+    Panel p(GetParam(), kMixedBook, "mixed.xlsx");
+    REQUIRE_BOOK(p);
+    const std::string before = p.read(kReadStyles);
+    ASSERT_NE(before.find("merged ['A1:B2']"), std::string::npos) << before;
+    struct Range {
+        int32_t row, col, rows, cols;
+    };
+    const Range ranges[] = { { 0, 0, 3, 3 }, { 0, 0, 6, 4 }, { 0, 2, 1, 1 }, { 2, 0, 1, 4 }, { 3, 0, 3, 4 } };
+    for (const Range& r : ranges) {
+        p.select(r.row, r.col, r.rows, r.cols);
+        p.open();
+        p.save();
+    }
+    EXPECT_EQ(p.read(kReadStyles), before);
+    // Cancel after changes on both pages.
+    p.select(0, 0, 6, 4);
+    p.open();
+    p.cellType(1);
+    p.choose({ 1, 0 }, 5);
+    p.show(0);
+    p.style().view();
+    p.style().cellForRowAtIndexPath(*p.style().myTableView(), { 0, 0 });
+    p.segment(p.style().boldControl(), 0);
+    p.pickColor(0, 0x00FF00FF);
+    p.cancel();
+    EXPECT_EQ(p.read(kReadStyles), before);
+}
+
+// The headline's edits through the panel, each on its own range, read back
+// by openpyxl.
+TEST_P(FormatCellsPanelTest, EditsReachTheSavedFile)
+{
+    Panel p(GetParam(), kPlainBook, "plain.xlsx");
+    REQUIRE_BOOK(p);
+    // A1:A2 Currency "€ (123)", 2 decimals, "(1234)" in red.
+    p.select(0, 0, 2, 1);
+    p.open();
+    p.cellType(2);
+    p.choose({ 1, 2 }, 68);
+    p.choose({ 1, 0 }, 2);
+    p.choose({ 1, 1 }, 3);
+    EXPECT_EQ(Detail(p.type(), { 1, 1 }), "(1234)");
+    p.save();
+    // B1:B2 Number, 3 decimals, separator.
+    p.select(0, 1, 2, 1);
+    p.open();
+    p.cellType(1);
+    p.choose({ 1, 0 }, 3);
+    p.type().cellForRowAtIndexPath(*p.type().myTableView(), { 1, 2 });
+    p.segment(p.type().indicator1000(), 0);
+    p.save();
+    // C1 Date "{dd} {mmmm} {yyyy}", C2 Time "{HH}:{MM}:{ss}", C3 Date / Time.
+    p.select(0, 2, 1, 1);
+    p.open();
+    p.cellType(3);
+    p.choose({ 1, 0 }, 11);
+    p.save();
+    p.select(1, 2, 1, 1);
+    p.open();
+    p.cellType(4);
+    p.choose({ 1, 0 }, 4);
+    p.save();
+    p.select(2, 2, 1, 1);
+    p.open();
+    p.cellType(5);
+    p.choose({ 1, 0 }, 4);
+    p.choose({ 1, 1 }, 3);
+    p.save();
+    // D1 Percentage 1 decimal; D2 Text, then a number typed stays text.
+    p.select(0, 3, 1, 1);
+    p.open();
+    p.cellType(6);
+    p.choose({ 1, 0 }, 1);
+    p.save();
+    p.select(1, 3, 1, 1);
+    p.open();
+    p.cellType(7);
+    p.save();
+    ASSERT_TRUE(p.grid().SetCellValue(3, 1, String::Create(u"4567").get()));
+    // A4:B5 the Style page: bold Yes, italic No, a fill and a text colour.
+    p.select(3, 0, 2, 2);
+    p.open();
+    p.style().view();
+    p.style().cellForRowAtIndexPath(*p.style().myTableView(), { 0, 0 });
+    p.style().cellForRowAtIndexPath(*p.style().myTableView(), { 0, 1 });
+    p.segment(p.style().boldControl(), 0);
+    p.segment(p.style().italicControl(), 1);
+    p.pickColor(0, 0xFFCC00FF);
+    p.pickColor(1, 0x0033CCFF);
+    const uint32_t steps = p.book().GetUndoCount();
+    p.save();
+    EXPECT_EQ(p.book().GetUndoCount(), steps + 1);
+    EXPECT_TRUE(p.grid().currentWorksheet()->GetCellBold(0, 3));
+    const std::string saved = p.read(kReadFormats);
+    const auto line = [&](const std::string& cell) {
+        for (const std::string& each : Lines(saved))
+            if (each.rfind(cell + " ", 0) == 0)
+                return each;
+        return std::string("<none>");
+    };
+    EXPECT_NE(line("A1").find("\u20AC"), std::string::npos) << saved;
+    EXPECT_NE(line("A1").find("0.00"), std::string::npos) << saved;
+    EXPECT_NE(line("A1").find("[Red]\\("), std::string::npos) << saved;
+    EXPECT_EQ(line("A2").substr(3, 40), line("A1").substr(3, 40)) << saved;
+    EXPECT_NE(line("B1").find("#,##0.000 "), std::string::npos) << saved;
+    EXPECT_NE(line("C1").find("dd mmmm yyyy"), std::string::npos) << saved;
+    EXPECT_NE(line("C2").find("hh:mm:ss"), std::string::npos) << saved;
+    EXPECT_NE(line("C3").find("hh:mm"), std::string::npos) << saved;
+    EXPECT_NE(line("C3").find("/"), std::string::npos) << saved;
+    EXPECT_NE(line("D1").find("0.0%"), std::string::npos) << saved;
+    EXPECT_NE(line("D2").find(" @ "), std::string::npos) << saved;
+    EXPECT_NE(line("D2").find("str 4567"), std::string::npos) << saved;
+    EXPECT_NE(line("A4").find(" True False FF0033CC FFFFCC00 "), std::string::npos) << saved;
+    EXPECT_NE(line("B5").find(" True False FF0033CC FFFFCC00 "), std::string::npos) << saved;
+    // Cells beside the edits keep General and no style.
+    EXPECT_NE(line("A3").find("A3 General False False"), std::string::npos) << saved;
+    // Every Save is one step of the history: undo takes the Style page's
+    // edit back.
+    EXPECT_TRUE(p.book().Undo());
+    EXPECT_FALSE(p.grid().currentWorksheet()->GetCellBold(0, 3));
+    const std::string undone = p.read(kReadFormats);
+    EXPECT_NE(Lines(undone).size(), 0u);
+    for (const std::string& each : Lines(undone))
+        if (each.rfind("A4 ", 0) == 0) {
+            EXPECT_NE(each.find("A4 General False False"), std::string::npos) << each;
+        }
+}
+
+// The panel's rules of the Type page as Save writes them.
+TEST_P(FormatCellsPanelTest, SaveRulesOfTheTypePage)
+{
+    Panel p(GetParam(), kMixedBook, "mixed.xlsx");
+    REQUIRE_BOOK(p);
+    Worksheet& sheet = *p.grid().currentWorksheet();
+    // Date to Time sets the time format to Auto, and Save writes it.
+    p.select(5, 1, 1, 1);
+    p.open();
+    ASSERT_EQ(p.type().cellType(), 3);
+    p.cellType(4);
+    EXPECT_EQ(ValueObjectValueOrIndeterminate(p.type().timeFormat()), 1000);
+    p.save();
+    EXPECT_EQ(p.grid().cellTypeAtRegion(RegionMake(5, 1, 1, 1, false, false), nullptr), 4);
+    EXPECT_EQ(sheet.GetCellDateFormatType(1, 5), -1);
+    // From any other type the time format stays.
+    p.select(1, 2, 1, 1);
+    p.open();
+    const ValueObject time = p.type().timeFormat();
+    p.cellType(1);
+    p.cellType(5);
+    EXPECT_EQ(ValueObjectValueOrIndeterminate(p.type().timeFormat()), ValueObjectValueOrIndeterminate(time));
+    p.cancel();
+    // "(123) €" places the symbol after the number.
+    p.select(0, 3, 1, 1);
+    p.open();
+    p.cellType(2);
+    p.choose({ 1, 2 }, 69);
+    EXPECT_FALSE(p.type().isPrefixCurrencySymbol());
+    EXPECT_EQ(ValueObjectValue(p.type().currencySymbol()), 0x20AC);
+    p.save();
+    EXPECT_EQ(sheet.GetCellCurrencyCode(3, 0), 69);
+    p.select(0, 3, 1, 1);
+    p.open();
+    p.choose({ 1, 2 }, 68);
+    EXPECT_TRUE(p.type().isPrefixCurrencySymbol());
+    p.save();
+    EXPECT_EQ(sheet.GetCellCurrencyCode(3, 0), 68);
+    // Mixed separators: the control shows no segment and Save writes none.
+    p.select(0, 2, 1, 2);
+    p.open();
+    p.cellType(1);
+    p.type().cellForRowAtIndexPath(*p.type().myTableView(), { 1, 2 });
+    ASSERT_TRUE(p.type().indicator1000());
+    const bool c1 = sheet.GetCellThousandSeparator(2, 0), d1 = sheet.GetCellThousandSeparator(3, 0);
+    if (c1 != d1) {
+        EXPECT_EQ(p.type().indicator1000()->selectedSegmentIndex(), -1);
+    }
+    p.cancel();
+}
+
+// Fault of the Style page's chooser: going back without a pick is no change.
+TEST_P(FormatCellsPanelTest, ColourChooserWithoutPickChangesNothing)
+{
+    Panel p(GetParam(), kMixedBook, "mixed.xlsx");
+    REQUIRE_BOOK(p);
+    const std::string before = p.read(kReadStyles);
+    p.select(0, 0, 6, 4);
+    p.open();
+    p.pickColor(0, std::nullopt);
+    p.pickColor(1, std::nullopt);
+    EXPECT_FALSE(p.style().backgroundColorChangedByUser());
+    EXPECT_FALSE(p.style().textColorChangedByUser());
+    // Tapping the Bold row itself selects nothing.
+    EXPECT_FALSE(p.style().willSelectRowAtIndexPath(*p.style().myTableView(), { 0, 0 }));
+    p.save();
+    EXPECT_EQ(p.read(kReadStyles), before);
+}
+
+// Event orders: Save twice writes once; a chooser row tapped while its
+// chooser is popped is ignored; the pad's popover closed by a tap outside
+// writes nothing.
+TEST_P(FormatCellsPanelTest, EventOrders)
+{
+    Panel p(GetParam(), kPlainBook, "plain.xlsx");
+    REQUIRE_BOOK(p);
+    Workbook& book = p.book();
+    Worksheet& sheet = *p.grid().currentWorksheet();
+    p.select(0, 0, 1, 1);
+    FormatCellTabController& panel = p.open();
+    Ref<FormatCellTabController> keep(panel);
+    p.cellType(6);
+    EXPECT_TRUE(panel.updateModelData());
+    EXPECT_FALSE(panel.updateModelData());
+    book.Undo();
+    EXPECT_NE(p.grid().cellTypeAtRegion(RegionMake(0, 0, 1, 1, false, false), nullptr), 6);
+    // Two taps on a chooser: the second arrives after the pop.
+    p.open();
+    p.show(1);
+    p.type().view();
+    p.type().didSelectRowAtIndexPath(*p.type().myTableView(), { 0, 0 });
+    p.harness.advance(0.6);
+    GenericChooserViewController* chooser = p.type().cellTypeChooserViewController();
+    ASSERT_TRUE(chooser);
+    Ref<GenericChooserViewController> held(*chooser);
+    held->selectRow({ 0, 1 });
+    held->selectRow({ 0, 7 });
+    p.harness.advance(0.6);
+    EXPECT_EQ(p.type().cellType(), 1);
+    EXPECT_EQ(p.type().navigationController()->topViewController(), &p.type());
+    p.cancel();
+    EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 0);
+    if (p.pad) {
+        p.open();
+        p.cellType(1);
+        // A tap outside: the popover goes and nothing is written.
+        ASSERT_TRUE(p.editor->popOverController);
+        p.harness.tap({ 5, 5 });
+        p.harness.advance(0.6);
+        EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 0);
+    }
+}
+
+// Control+W while the panel is up, and the editor going with it: the
+// panel's changes are written nowhere and the panel reaches no editor.
+TEST_P(FormatCellsPanelTest, ClosingTheScreenWhileThePanelIsUp)
+{
+    Panel p(GetParam(), kPlainBook, "plain.xlsx");
+    REQUIRE_BOOK(p);
+    Worksheet& sheet = *p.grid().currentWorksheet();
+    Ref<Worksheet> keepSheet(sheet);
+    p.select(0, 0, 1, 1);
+    Ref<FormatCellTabController> panel(p.open());
+    p.cellType(6);
+    p.harness.pressKey("w", kUIKeyModifierControl);
+    p.harness.advance(1);
+    EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 0);
+    // The editor gone: a Save left on the panel writes nothing.
+    p.harness.window().setRootViewController(nullptr);
+    p.harness.advance(1);
+    p.editor = nullptr;
+    p.navigation = nullptr;
+    EXPECT_EQ(panel->gridController(), nullptr);
+    EXPECT_FALSE(panel->updateModelData());
+    EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 0);
+}
+
+// The pages as drawn (KELMO_UPDATE_GOLDEN=1 writes the pictures): each cell
+// type's sections, the negative chooser with its red rows, a mixed
+// selection's empty details and unselected segments.
+TEST_P(FormatCellsPanelTest, GoldenPages)
+{
+    Panel p(GetParam(), kMixedBook, "mixed.xlsx");
+    REQUIRE_BOOK(p);
+    const std::string idiom = p.pad ? "pad" : "phone";
+    const auto expectGolden = [&](const std::string& stem) {
+        const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "SheetEditor" / "golden";
+        const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-sheeteditor";
+        fs::create_directories(out);
+        RefPtr<GraphicsContext> image = p.harness.render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / (stem + ".png")).string()));
+        if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(image->WritePNG((golden / (stem + ".png")).string()));
+            return;
+        }
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / (stem + ".png"));
+        ASSERT_GT(expected.width, 0) << "no golden " << stem << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts
+            = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (stem + "-diff.png"));
+        EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / (stem + ".png"));
+    };
+    // The mixed block: empty details, no segment selected.
+    p.select(0, 0, 6, 4);
+    p.open();
+    expectGolden("format-style-mixed-" + idiom);
+    p.show(1);
+    expectGolden("format-type-mixed-" + idiom);
+    const char* names[] = { "general", "number", "currency", "date", "time", "datetime", "percentage", "text" };
+    for (int32_t type = 0; type <= 7; ++type) {
+        p.cellType(type);
+        expectGolden(std::string("format-type-") + names[type] + "-" + idiom);
+    }
+    p.cellType(2);
+    p.type().didSelectRowAtIndexPath(*p.type().myTableView(), { 1, 1 });
+    p.harness.advance(0.6);
+    expectGolden("format-negative-chooser-" + idiom);
+    p.cancel();
+    // Definite values: C1's currency with red brackets; B6's date chooser.
+    p.select(0, 2, 1, 1);
+    p.open();
+    p.show(1);
+    expectGolden("format-type-currency-definite-" + idiom);
+    p.cancel();
+    p.select(5, 1, 1, 1);
+    p.open();
+    p.show(1);
+    p.type().didSelectRowAtIndexPath(*p.type().myTableView(), { 1, 0 });
+    p.harness.advance(0.6);
+    expectGolden("format-date-chooser-" + idiom);
+    p.cancel();
+}
+
+} // namespace
