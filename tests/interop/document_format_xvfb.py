@@ -243,8 +243,8 @@ def pad_steps(s, bars, points):
     s.click(segment(bars, "undo", 1))
 
 
-# Bold, Italic, Underline, Text Color, Fill Color.
-STYLE_ROWS = 5
+# Bold, Italic, Underline, Text Color, Fill Color, Font Style.
+STYLE_ROWS = 6
 
 
 def phone_steps(s, bars, points):

@@ -194,6 +194,7 @@ void DocumentViewController::selectionChanged()
     }
     // A caret move drops the style waiting for the next typed character.
     page->documentInfo()->SetNextCharacterStyle(nullptr);
+    enableButtons();
 }
 
 void DocumentViewController::touched()
@@ -201,6 +202,7 @@ void DocumentViewController::touched()
     popSemiModalViewController();
     if (m_vorlan)
         m_vorlan->hideSubMenu();
+    enableButtons();
     SetUndoBoundary();
 }
 
@@ -484,6 +486,7 @@ void DocumentViewController::iPadCharacterStyleChanged(UISegmentedControl& contr
         return;
     }
     updateFontStyleToolbar();
+    enableButtons();
     formatted();
 }
 
@@ -808,6 +811,99 @@ void DocumentViewController::hideQuickColorView()
         m_quickColorView->setHidden(true);
 }
 
+// ---- Font picker wheel (phone) ----
+
+FontPicker* DocumentViewController::fontPickerWheel() const
+{
+    UIView* root = viewIfLoaded();
+    return root ? dynamic_cast<FontPicker*>(root->viewWithTag(kFontPickerTag)) : nullptr;
+}
+
+void DocumentViewController::ShowiPhoneToolbar(bool show)
+{
+    if (m_menuToolbar)
+        m_menuToolbar->setHidden(!show);
+}
+
+void DocumentViewController::SetFontPickerDoneButton()
+{
+    DocumentViewController* editor = this;
+    Ref<UIBarButtonItem> done = UIBarButtonItem::itemWithTitle(String::Create(Label(u"Done"))->UTF8(),
+        UIBarButtonItem::Style::kBordered, [editor](UIBarButtonItem&) { editor->fontPickerDone(); });
+    setNavigationItemRightBarButtonItem(done.get());
+}
+
+void DocumentViewController::SetFontPickerCancelButton()
+{
+    DocumentViewController* editor = this;
+    Ref<UIBarButtonItem> cancel = UIBarButtonItem::itemWithTitle(String::Create(Label(u"Cancel"))->UTF8(),
+        UIBarButtonItem::Style::kBordered, [editor](UIBarButtonItem&) { editor->fontPickerCancel(); });
+    setNavigationItemLeftBarButtonItem(cancel.get());
+}
+
+void DocumentViewController::fontStyle()
+{
+    CoreTextScrollView* page = pageView();
+    if (!page || !view() || isLogicallyReadOnly() || fontPickerWheel())
+        return;
+    SetFontPickerDoneButton();
+    SetFontPickerCancelButton();
+    page->setHideSelectionOnNextResignation(false);
+    hideKeyboard();
+    ShowiPhoneToolbar(false);
+    Ref<FontPicker> wheel = FontPicker::pickerWithParent(*view());
+    wheel->setTag(kFontPickerTag);
+    updateFontPickerFromInsertionPoint();
+}
+
+void DocumentViewController::updateFontPickerFromInsertionPoint()
+{
+    FontPicker* wheel = fontPickerWheel();
+    CoreTextScrollView* page = pageView();
+    if (!wheel || !page || !page->documentInfo())
+        return;
+    int32_t index = 0;
+    double size = kDefaultSize;
+    if (CharacterStyle* next = page->documentInfo()->GetNextCharacterStyle(); next && next->GetFontName()) {
+        index = wp::StyleObject::fontIndexOfDisplayName(next->GetFontName());
+        size = next->GetFontSize();
+    } else {
+        index = page->fontIndexFromInsertionPoint();
+        size = page->fontSizeFromInsertionPoint();
+    }
+    // Whole points; a size that is no usable number leaves the wheel's.
+    if (std::isfinite(size) && size >= 1 && size <= 1638)
+        wheel->setSelectedFontSize(int(size));
+    wheel->setSelectedFontName(*wp::StyleObject::fontDisplayNameFromIndex(index));
+}
+
+void DocumentViewController::fontPickerDone()
+{
+    RefPtr<FontPicker> wheel = fontPickerWheel();
+    CoreTextScrollView* page = pageView();
+    if (!wheel || !page)
+        return;
+    if (const int size = wheel->selectedFontSize(); size > 0)
+        page->setFontSize(size);
+    if (const String* name = wheel->selectedFontName())
+        page->setFontFace(name);
+    wheel->removeFromSuperview();
+    configureNavigationButtons();
+    formatted();
+    page->becomeFirstResponder();
+    ShowiPhoneToolbar(true);
+}
+
+void DocumentViewController::fontPickerCancel()
+{
+    if (RefPtr<FontPicker> wheel = fontPickerWheel()) {
+        wheel->removeFromSuperview();
+        if (!isPad())
+            configureNavigationButtons();
+    }
+    ShowiPhoneToolbar(true);
+}
+
 // ---- Menu toolbar (phone) ----
 
 void DocumentViewController::setupToolbarItems()
@@ -863,7 +959,8 @@ void DocumentViewController::setupToolbarItems()
             item("docbar_Italicised.png", u"Italic", onPage(&CoreTextScrollView::performItalic)),
             item("docbar_underline.png", u"Underline", onPage(&CoreTextScrollView::performUnderline)),
             item("docbar_color_text.png", u"Text Color", [editor](UIBarButtonItem&) { editor->textColor(); }),
-            item("docbar_color_fill.png", u"Fill Color", [editor](UIBarButtonItem&) { editor->fillColor(); }) },
+            item("docbar_color_fill.png", u"Fill Color", [editor](UIBarButtonItem&) { editor->fillColor(); }),
+            item("docbar_font_style.png", u"Font Style", [editor](UIBarButtonItem&) { editor->fontStyle(); }) },
         style.get());
     m_vorlan->addMenuItem(*style);
     Ref<MenuItem> align = parent("docbar_left.png");
