@@ -314,6 +314,9 @@ public:
     // size, each its own undo step.
     void iPadFontButtonsChanged(UISegmentedControl& control);
     void OnFontChooserAppear(FontPicker& picker);
+    // With KELMO_REPORT_BAR_GEOMETRY set: the chooser's wheels (each
+    // selected row's band, its rows' titles) and Apply, for window checks.
+    static void ReportFontChooserGeometry(FontPicker& picker, UIBarButtonItem& apply);
     void iPadFontChanged();
     FontPicker* fontChooser() const { return m_fontChooser.get(); }
     // The character control's colour segments (pad): segment 3 the text
@@ -463,6 +466,7 @@ private:
     std::array<int32_t, 3> m_traitStates {};
     bool m_traitImagesShown = false;
     RefPtr<FontPicker> m_fontChooser;
+    bool m_pagesHadKeysBeforeChooser = false;
     RefPtr<QuickColorView> m_quickColorView;
     RefPtr<QuickColorView> m_padColorView;
     RefPtr<UINavigationController> m_padColorNavigation;

@@ -22,6 +22,7 @@
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UISegmentedControl.h"
 #include "Platform/UI/UIWindow.h"
 
@@ -588,7 +589,43 @@ void DocumentViewController::iPadFontButtonsChanged(UISegmentedControl& control)
     setPopover(*popover, GetFontControlButtonIndex(), -1);
     m_fontChooser = picker.get();
     OnFontChooserAppear(*picker);
+    // The wheels take the keys when touched: the selection the chooser
+    // applies to stays.
+    if (CoreTextScrollView* page = pageView()) {
+        page->setHideSelectionOnNextResignation(false);
+        m_pagesHadKeysBeforeChooser = page->isFirstResponder();
+    }
     popover->presentPopoverFromRect(control.bounds(), control, kUIPopoverArrowDirectionUp, true);
+    if (std::getenv("KELMO_REPORT_BAR_GEOMETRY")) {
+        // Once the popover has come and laid out its bar.
+        UIApplication::runLoop().ScheduleTimer(
+            0.5, false, [picker, apply](Timer&) { ReportFontChooserGeometry(*picker, *apply); });
+    }
+}
+
+void DocumentViewController::ReportFontChooserGeometry(FontPicker& picker, UIBarButtonItem& apply)
+{
+    if (UIWindow* root = picker.window())
+        root->layoutIfNeeded();
+    UIPickerView& wheels = picker.pickerView();
+    auto report = [](const char* name, long index, const UIView& in, GraphicsRect rect) {
+        const GraphicsPoint origin = in.convertPointToView({ rect.x, rect.y }, nullptr);
+        std::fprintf(stderr, "bar-geometry %s %ld %.0f %.0f %.0f %.0f\n", name, index, origin.x, origin.y, rect.width,
+            rect.height);
+    };
+    const GraphicsRect band = wheels.selectionIndicatorRect();
+    for (long component = 0; component < 2; ++component) {
+        GraphicsRect wheel = wheels.componentRect(component);
+        wheel.y = band.y;
+        wheel.height = band.height;
+        report(component ? "chooser-sizes" : "chooser-names", wheels.selectedRowInComponent(component), wheels, wheel);
+        const std::vector<Ref<String>>& titles = picker.arrayForComponent(component);
+        for (size_t row = 0; row < titles.size(); ++row)
+            std::fprintf(stderr, "chooser-%s %zu %s\n", component ? "size" : "font", row, titles[row]->UTF8().c_str());
+    }
+    if (UIView* button = apply.view())
+        report("chooser-apply", 0, *button, button->bounds());
+    std::fflush(stderr);
 }
 
 void DocumentViewController::OnFontChooserAppear(FontPicker& picker)
@@ -616,6 +653,10 @@ void DocumentViewController::iPadFontChanged()
     updateFontToolbar();
     dismissExistingPopovers();
     m_fontChooser = nullptr;
+    // The keys back to the text they had before the wheels took them.
+    if (m_pagesHadKeysBeforeChooser && !page->isFirstResponder())
+        page->becomeFirstResponder();
+    m_pagesHadKeysBeforeChooser = false;
 }
 
 // ---- Colour popover (pad) ----
@@ -1041,6 +1082,8 @@ void DocumentViewController::reportBarGeometry()
         if (m_quickColorView)
             ReportPaletteGeometry("color", *m_quickColorView);
     }
+    if (m_infoButton && m_infoButton->view())
+        report("nav-info", 0, *m_infoButton->view());
     std::fflush(stderr);
 }
 

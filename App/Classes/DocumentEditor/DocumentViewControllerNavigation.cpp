@@ -23,8 +23,12 @@
 #include "Engine/Document/Tree/DocumentBookmark.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UISegmentedControl.h"
+#include "Platform/UI/UIWindow.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace kelmo {
@@ -270,6 +274,21 @@ void DocumentViewController::infoButtonPressed(UIBarButtonItem& sender)
         popover->setPopoverContentSize(panel->contentSizeForViewInPopover());
         setPopover(*popover, 0, 0);
         popover->presentPopoverFromBarButtonItem(sender, kUIPopoverArrowDirectionUp, true);
+        if (std::getenv("KELMO_REPORT_BAR_GEOMETRY")) {
+            // The presets' rows in the window once the popover has come,
+            // for the window checks.
+            UIApplication::runLoop().ScheduleTimer(0.5, false, [presets](Timer&) {
+                if (UIWindow* root = presets->window())
+                    root->layoutIfNeeded();
+                for (long row = 0; row < presets->numberOfRowsInSection(*presets, 0); ++row) {
+                    const GraphicsRect r = presets->rectForRowAtIndexPath({ 0, row });
+                    const GraphicsPoint at = presets->convertPointToView({ r.x, r.y }, nullptr);
+                    std::fprintf(
+                        stderr, "bar-geometry preset%ld 0 %.0f %.0f %.0f %.0f\n", row, at.x, at.y, r.width, r.height);
+                }
+                std::fflush(stderr);
+            });
+        }
     } else {
         popSemiModalViewController();
         pushSemiModalViewController(*panel, true);

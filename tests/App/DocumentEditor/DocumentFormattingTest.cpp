@@ -1311,5 +1311,32 @@ TEST(DocumentFormatting, PhoneFontWheelOpensAtTheCaretAndAppliesSizeThenFace)
     EXPECT_EQ(e.undoTetherCount(), 1);
 }
 
+TEST(DocumentFormatting, FontChooserKeepsTheSelectionWhenItsWheelsTakeTheKeys)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.page().becomeFirstResponder();
+    s.select(at, at + 5);
+    s.press(2, 1);
+    FontPicker* picker = s.editor->fontChooser();
+    ASSERT_TRUE(picker);
+    // A touch on a wheel makes it first responder; the pages resign.
+    picker->pickerView().becomeFirstResponder();
+    EXPECT_FALSE(s.page().isFirstResponder());
+    ASSERT_GE(picker->fontNames().size(), 2u);
+    const Ref<String> face = picker->fontNames().back();
+    picker->setSelectedFontName(*face);
+    picker->setSelectedFontSize(18);
+    s.editor->iPadFontChanged();
+    CharacterStyle* style = s.styleAt(at + 1);
+    ASSERT_TRUE(style && style->GetFontName());
+    EXPECT_EQ(style->GetFontName()->View(), face->View());
+    EXPECT_EQ(style->GetFontSize(), 18);
+    EXPECT_NE(s.styleAt(at + 7)->GetFontSize(), 18);
+    // The keys go back to the text.
+    EXPECT_TRUE(s.page().isFirstResponder());
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
 } // namespace
 } // namespace kelmo
