@@ -8,7 +8,12 @@
 #include "App/Classes/Animations/Jub/TransparentToolbar.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/DocumentEditor/DocumentRuler.h"
+#include "App/Classes/DocumentEditor/DocumentRulerEditor.h"
 #include "App/Classes/DocumentEditor/ParagraphStyleChooserView.h"
+#include "App/Classes/PageLayout/CoreTextPageInfo.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/Choosers/ParagraphStyleStandaloneViewController.h"
@@ -317,6 +322,35 @@ void DocumentViewController::ShowCharacterStyleChooser()
     popover->setPopoverContentSize(panel->contentSizeForViewInPopover());
     setPopover(*popover, GetCharacterStyleControlButtonIndex(), -1);
     popover->presentPopoverFromRect(control->bounds(), *control, kUIPopoverArrowDirectionUp, true);
+}
+
+// ---- Tab stops ----
+
+void DocumentViewController::insertNonConflictingTabStop()
+{
+    CoreTextScrollView* page = pageView();
+    DocumentInfo* info = page ? page->documentInfo() : nullptr;
+    if (!info || isLogicallyReadOnly() || viewOnly)
+        return;
+    // The caret paragraph's style as a ruler shows it, and the ruler's own
+    // insertion (one undo step that keeps the stops there).
+    Ref<DocumentRuler> ruler = DocumentRuler::initWithFrame({ 0, 0, 0, 0 }, 0);
+    DocumentRulerEditor editor(*page, info->document());
+    editor.setRuler(ruler.get());
+    editor.updateRuler(*ruler);
+    const ParagraphStyleBase* style = ruler->GetParagraphStyle();
+    if (!style)
+        return;
+    std::vector<double> stops;
+    if (TabInfo* tabs = style->GetTabInfo())
+        for (uint32_t j = 0; j < tabs->GetTabStopCount(); ++j)
+            if (TabStop1* stop = tabs->GetTabStop(j))
+                stops.push_back(stop->GetPosition());
+    CoreTextPageView* active = page->activePageView();
+    const double width = active && active->pageInfo() ? active->pageInfo()->printableWidth() : 0;
+    editor.tabStopInsertedAt(NonConflictingTabStop(stops, width));
+    editor.setRuler(nullptr);
+    formatted();
 }
 
 // ---- Links ----

@@ -26,6 +26,7 @@
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -1335,6 +1336,33 @@ TEST(DocumentFormatting, FontChooserKeepsTheSelectionWhenItsWheelsTakeTheKeys)
     EXPECT_NE(s.styleAt(at + 7)->GetFontSize(), 18);
     // The keys go back to the text.
     EXPECT_TRUE(s.page().isFirstResponder());
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
+TEST(DocumentFormatting, ANewTabStopGoesWhereNoneIsAsOneStep)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.caret(at + 2);
+    auto stops = [&] {
+        std::vector<double> positions;
+        Ref<DocumentPosition> in = DocumentPosition::Create(s.document().GetDocumentContent(), int32_t(at));
+        ParagraphStyleBase* style = in->GetParagraph() ? in->GetParagraph()->GetParagraphStyle() : nullptr;
+        if (TabInfo* tabs = style ? style->GetTabInfo() : nullptr)
+            for (uint32_t j = 0; j < tabs->GetTabStopCount(); ++j)
+                positions.push_back(tabs->GetTabStop(j)->GetPosition());
+        std::sort(positions.begin(), positions.end());
+        return positions;
+    };
+    ASSERT_EQ(stops(), std::vector<double> {});
+    s.editor->insertNonConflictingTabStop();
+    EXPECT_EQ(stops(), (std::vector<double> { 0.25 }));
+    // The one there is kept; the next goes half an inch on.
+    s.editor->insertNonConflictingTabStop();
+    EXPECT_EQ(stops(), (std::vector<double> { 0.25, 0.75 }));
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+    s.editor->DoUndo();
+    EXPECT_EQ(stops(), (std::vector<double> { 0.25 }));
     EXPECT_EQ(s.editor->undoTetherCount(), 1);
 }
 
