@@ -4,7 +4,11 @@ on the phone's menu toolbar: a word selected with a double click is made
 bold, italic and underlined, then red with a yellow highlight from the
 quick palette (the pad's colour segments show it in a popover); its
 paragraph is centred, another bulleted, another numbered, another
-indented twice, a heading justified;
+indented twice, a heading justified; on the corpus DOCX the word also
+takes the next face at 18 pt from the wheels (the pad's font chooser and
+Apply, the phone's Font Style picker and Done), and on the pad the
+bulleted paragraph takes "Heading 1" from the info panel with the caret
+only;
 Undo twice (the justify and the second indent) and Redo once (the indent
 back), then Control+S. python-docx reads exactly those changes and
 nothing else (a DOC through LibreOffice's DOCX conversion, against the
@@ -48,7 +52,7 @@ PLANS = {
         # gives the bulleted paragraph "Heading 1" with the caret only.
         "heading": {"pad": "A quotation"},
         "phone": {"word": (40, 586), "bullet": (160, 269), "number": (40, 548), "indent": (300, 510),
-                  "undone": (70, 224)},
+                  "undone": (70, 224), "wheel": True},
     },
     "doc": {
         "source": os.path.join(CORPUS, "generated", "gen-docx-pydocx.doc"),
@@ -219,7 +223,7 @@ def run_session(display, root, log_path, idiom, kind, chosen):
         if idiom == "pad":
             pad_steps(s, bars, points, chosen)
         else:
-            phone_steps(s, bars, points)
+            phone_steps(s, bars, points, chosen)
         shot(display, os.path.join(WORK, "%s-%s-session.png" % (idiom, kind)))
         s.xdo("key", "ctrl+s")
         time.sleep(2.5)
@@ -259,7 +263,8 @@ def pad_steps(s, bars, points, chosen):
         # The word again, centred now, in the chooser's next face at 18 pt.
         show_page(s, bars, 0)
         s.double_click(points["font"])
-        chosen["face"] = choose_font(s, bars)
+        _, x, y, w, h = bars["font"]
+        chosen["face"] = choose_font(s, bars, lambda: s.click((x + 130 + 20, y + h / 2), pause=0.8))
         show_page(s, bars, 1)
     s.click(points["indent"])
     s.click(segment(bars, "indent", 1))
@@ -278,12 +283,12 @@ def centre(rect):
     return (x + w / 2, y + h / 2)
 
 
-def choose_font(s, bars):
-    """The font control's size segment opens the chooser; the name wheel
-    one row on, the size wheel to 18, Apply. Answers the face chosen."""
+def choose_font(s, bars, open_chooser):
+    """open_chooser shows the font wheels (the pad's chooser, the phone's
+    picker); the name wheel one row on, the size wheel to 18, then Apply
+    or Done. Answers the face chosen."""
     shown = len(s.lines("bar-geometry chooser-apply "))
-    _, x, y, w, h = bars["font"]
-    s.click((x + 130 + 20, y + h / 2), pause=0.8)
+    open_chooser()
     report = s.new_report("chooser-apply", shown)
     time.sleep(0.5)
     s.still("chooser")
@@ -323,7 +328,7 @@ def heading_one(s, bars, point):
 STYLE_ROWS = 6
 
 
-def phone_steps(s, bars, points):
+def phone_steps(s, bars, points, chosen):
     # The menu's first page: save, text style, alignment, indent, lists;
     # the second: Undo and Redo.
     style, align, indent, lists, undo, redo = 1, 2, 3, 4, 5, 6
@@ -336,6 +341,10 @@ def phone_steps(s, bars, points):
         time.sleep(0.6)
         _, x, y, w, h = bars[colour]
         s.click((x + w / 2, y + h / 2), pause=0.8)
+    if points.get("wheel"):
+        # The word's font and size from the Font Style wheel, while it is
+        # still selected (every other paragraph pressed stands above it).
+        chosen["face"] = choose_font(s, bars, lambda: phone_command(s, bars, style, 5, STYLE_ROWS))
     phone_command(s, bars, align, 1, 4)
     s.click(points["bullet"])
     phone_command(s, bars, lists, 0, 3)

@@ -448,6 +448,8 @@ private:
     explicit DocumentViewController(Setup setup);
     bool isPad() const;
     DocumentContent* bodyContent() const;
+    // The navigation bar shows the items set after it was first shown.
+    void reloadNavigationItems();
     double topGuide() { return m_setup.ownWindow ? 0 : getTopLayoutGuideHeight(); }
     bool wrapsToScreenWidth() const;
     void end(int status);

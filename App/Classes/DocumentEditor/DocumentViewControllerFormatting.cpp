@@ -872,6 +872,7 @@ void DocumentViewController::SetFontPickerDoneButton()
     Ref<UIBarButtonItem> done = UIBarButtonItem::itemWithTitle(String::Create(Label(u"Done"))->UTF8(),
         UIBarButtonItem::Style::kBordered, [editor](UIBarButtonItem&) { editor->fontPickerDone(); });
     setNavigationItemRightBarButtonItem(done.get());
+    reloadNavigationItems();
 }
 
 void DocumentViewController::SetFontPickerCancelButton()
@@ -880,6 +881,7 @@ void DocumentViewController::SetFontPickerCancelButton()
     Ref<UIBarButtonItem> cancel = UIBarButtonItem::itemWithTitle(String::Create(Label(u"Cancel"))->UTF8(),
         UIBarButtonItem::Style::kBordered, [editor](UIBarButtonItem&) { editor->fontPickerCancel(); });
     setNavigationItemLeftBarButtonItem(cancel.get());
+    reloadNavigationItems();
 }
 
 void DocumentViewController::fontStyle()
@@ -895,6 +897,12 @@ void DocumentViewController::fontStyle()
     Ref<FontPicker> wheel = FontPicker::pickerWithParent(*view());
     wheel->setTag(kFontPickerTag);
     updateFontPickerFromInsertionPoint();
+    if (std::getenv("KELMO_REPORT_BAR_GEOMETRY")) {
+        RefPtr<UIBarButtonItem> done = navigationItem().rightBarButtonItem();
+        if (done)
+            UIApplication::runLoop().ScheduleTimer(
+                0.5, false, [wheel, done](Timer&) { ReportFontChooserGeometry(*wheel, *done); });
+    }
 }
 
 void DocumentViewController::updateFontPickerFromInsertionPoint()

@@ -89,6 +89,12 @@ std::optional<InnerTarget> InnerTargetOf(Object* link)
 
 // ---- Navigation bar ----
 
+void DocumentViewController::reloadNavigationItems()
+{
+    if (UINavigationController* navigation = navigationController())
+        navigation->navigationBar().reloadItems();
+}
+
 void DocumentViewController::SetKeyboardButton()
 {
     DocumentViewController* editor = this;
@@ -135,6 +141,7 @@ void DocumentViewController::configureNavigationButtons()
         SetRulerDoneButton();
     else
         SetKeyboardButton();
+    reloadNavigationItems();
 }
 
 void DocumentViewController::SetupRightNavigationBarToolbar()
@@ -174,6 +181,7 @@ void DocumentViewController::SetupRightNavigationBarToolbar()
     }
     m_infoButton->setEnabled(false);
     enableButtons();
+    reloadNavigationItems();
 }
 
 void DocumentViewController::enableButtons()
