@@ -152,7 +152,10 @@ void DocumentViewController::SetupRightNavigationBarToolbar()
     const double spacing = GetToolbarButtonSpacing(pad);
     const double width = pad ? kPadNavigationToolbarWidth : kPhoneNavigationToolbarWidth;
     Ref<TransparentToolbar> toolbar = TransparentToolbar::Create({ 0, 0, width, 44 });
+    // The bar style sets a background of its own: clear again, so only
+    // the buttons show over the navigation bar.
     toolbar->setBarStyle(1);
+    toolbar->setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
     DocumentViewController* editor = this;
     m_infoButton = UIBarButtonItem::itemWithImage(imageNamed("info.png"), nullptr, UIBarButtonItem::Style::kPlain,
         [editor](UIBarButtonItem& sender) { editor->infoButtonPressed(sender); });

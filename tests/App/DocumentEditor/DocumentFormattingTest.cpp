@@ -930,11 +930,13 @@ TEST(DocumentFormatting, GoldenBars)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
     namespace fs = std::filesystem;
-    enum class State { kCaret, kMixedSelection, kPendingBold, kViewOnly, kPopup };
+    enum class State { kCaret, kMixedSelection, kPendingBold, kViewOnly, kPopup, kReadOnly, kRulerEditing, kFontWheel };
     struct Case {
         const char* stem;
         bool pad;
         State state;
+        // On a navigation stack: the picture shows the navigation bar.
+        bool navigation = false;
     };
     const Case cases[] = {
         { "pad-caret", true, State::kCaret },
@@ -943,6 +945,11 @@ TEST(DocumentFormatting, GoldenBars)
         { "pad-view-only", true, State::kViewOnly },
         { "phone-bar", false, State::kCaret },
         { "phone-style-popup", false, State::kPopup },
+        { "pad-navigation", true, State::kCaret, true },
+        { "pad-navigation-read-only", true, State::kReadOnly, true },
+        { "phone-navigation", false, State::kCaret, true },
+        { "phone-ruler-editing", false, State::kRulerEditing, true },
+        { "phone-font-wheel", false, State::kFontWheel, true },
     };
     const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "golden";
     const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-document-editor";
@@ -950,7 +957,13 @@ TEST(DocumentFormatting, GoldenBars)
     const bool update = std::getenv("KELMO_UPDATE_GOLDEN") != nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stem);
-        Screen s(c.pad, [&c](DocumentViewController& e) { e.viewOnly = c.state == State::kViewOnly; });
+        Screen s(
+            c.pad,
+            [&c](DocumentViewController& e) {
+                e.viewOnly = c.state == State::kViewOnly;
+                e.readOnly = c.state == State::kReadOnly;
+            },
+            false, true, c.navigation);
         ASSERT_TRUE(s.loaded());
         const uint32_t at = s.offsetOf(u"Right aligned");
         if (c.state != State::kViewOnly) {
@@ -967,6 +980,11 @@ TEST(DocumentFormatting, GoldenBars)
             auto* style = dynamic_cast<MenuItem*>(s.editor->vorlanToolbar()->itemsToAdd()[1].get());
             ASSERT_TRUE(style);
             s.editor->vorlanToolbar()->showSubMenuForItem(*style);
+        } else if (c.state == State::kRulerEditing) {
+            s.editor->beginRulerEditing();
+        } else if (c.state == State::kFontWheel) {
+            s.select(at, at + 5);
+            s.editor->fontStyle();
         }
         s.m_harness.advance(0.5);
         const std::string name = std::string(c.stem) + ".png";
