@@ -1,5 +1,6 @@
 """A person's formatting session in the document editor of kelmo-office
-under Xvfb, on a corpus DOCX and a corpus DOC, on the pad's format bar and
+under Xvfb, on a corpus DOCX, a corpus DOC and a new DOCX this build
+makes (kelmo edit --new), on the pad's format bar and
 on the phone's menu toolbar: a word selected with a double click is made
 bold, italic and underlined, then red with a yellow highlight from the
 quick palette (the pad's colour segments show it in a popover); its
@@ -64,6 +65,18 @@ PLANS = {
                 "undone": (163, 196)},
         "phone": {"word": (40, 381), "bullet": (45, 479), "number": (190, 322), "indent": (70, 254),
                   "undone": (110, 225)},
+    },
+    # A DOCX this build makes (kelmo edit --new), the word's paragraph last.
+    "new": {
+        "source": None,
+        "make": ['insert 0:0 "Weekly plan\\pIndent this line twice.\\pNumber this line.\\pBullet this line.'
+                 '\\pVisit the site today."', "format 0:0 11 bold=1 size=16"],
+        "word": "Visit", "traits": "Visit", "centre": "Visit", "bullet": "Bullet", "number": "Number",
+        "indent": "Indent", "undone": "Weekly",
+        "pad": {"word": (109, 237), "bullet": (136, 221), "number": (141, 205), "indent": (152, 188),
+                "undone": (152, 169)},
+        "phone": {"word": (40, 277), "bullet": (80, 257), "number": (90, 237), "indent": (100, 217),
+                  "undone": (90, 192)},
     },
 }
 
@@ -503,13 +516,24 @@ def one_round(display, idiom, kind):
     root = os.path.join(WORK, label)
     kelmo("init", root)
     documents = os.path.join(root, "Documents")
-    name = "Plan." + kind
-    shutil.copyfile(plan["source"], os.path.join(documents, name))
+    name = "Plan." + ("doc" if kind == "doc" else "docx")
+    if plan["source"]:
+        shutil.copyfile(plan["source"], os.path.join(documents, name))
+    else:
+        made = os.path.join(WORK, label + "-made.docx")
+        command = [KELMO, "edit", "--new", "docx", "-o", made]
+        for operation in plan["make"]:
+            command += ["-e", operation]
+        result = subprocess.run(command, capture_output=True, text=True, timeout=120)
+        if result.returncode != 0:
+            fail("kelmo edit --new docx: %s" % result.stderr.strip())
+        plan = dict(plan, source=made)
+        shutil.copyfile(made, os.path.join(documents, name))
     os.chmod(os.path.join(documents, name), 0o600)
     chosen = {}
     run_session(display, root, os.path.join(WORK, label + ".log"), idiom, kind, chosen)
     saved = os.path.join(documents, name)
-    if kind == "docx":
+    if kind != "doc":
         original = plan["source"]
         check_docx(original, saved, plan, idiom, label, chosen)
     else:
@@ -521,14 +545,14 @@ def one_round(display, idiom, kind):
 
 
 def main():
-    rounds = [(idiom, kind) for idiom in ("pad", "phone") for kind in ("docx", "doc")]
+    rounds = [(idiom, kind) for idiom in ("pad", "phone") for kind in ("docx", "doc", "new")]
     wanted = os.environ.get("KELMO_FORMAT_ROUNDS")
     if wanted:
         rounds = [r for r in rounds if "%s-%s" % r in wanted.split(",")]
     server, display = xvfb.start_xvfb("1280x1100x24")
     try:
         for idiom, kind in rounds:
-            if os.path.exists(PLANS[kind]["source"]):
+            if not PLANS[kind]["source"] or os.path.exists(PLANS[kind]["source"]):
                 one_round(display, idiom, kind)
     finally:
         server.terminate()
