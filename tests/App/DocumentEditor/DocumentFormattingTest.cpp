@@ -1199,6 +1199,26 @@ TEST(DocumentFormatting, InfoOpensTheParagraphPanelWhosePresetsAndStyleOptionsWo
     EXPECT_EQ(e.undoTetherCount(), 1);
 }
 
+TEST(DocumentFormatting, InfoOnThePhoneShowsTheParagraphPanelSemiModally)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Screen s(false, nullptr, false, true, true);
+    ASSERT_TRUE(s.loaded());
+    DocumentViewController& e = *s.editor;
+    s.page().becomeFirstResponder();
+    s.caret(s.offsetOf(u"Right aligned") + 3);
+    ASSERT_TRUE(e.infoButton() && e.infoButton()->isEnabled());
+    e.infoButton()->tap();
+    s.m_harness.advance(1);
+    EXPECT_TRUE(e.isSemiModalViewControllerVisible());
+    EXPECT_FALSE(e.popOverController);
+    // A touch on the pages closes it.
+    e.touched();
+    s.m_harness.advance(1);
+    EXPECT_FALSE(e.isSemiModalViewControllerVisible());
+    EXPECT_EQ(e.undoTetherCount(), 1);
+}
+
 TEST(DocumentFormatting, CharacterStyleChooserIsTheStandalonePanelFromItemFour)
 {
     OPEN_PLAN(s, true);
