@@ -152,11 +152,11 @@ void DocumentViewController::SetupRightNavigationBarToolbar()
     const double spacing = GetToolbarButtonSpacing(pad);
     const double width = pad ? kPadNavigationToolbarWidth : kPhoneNavigationToolbarWidth;
     Ref<TransparentToolbar> toolbar = TransparentToolbar::Create({ 0, 0, width, 44 });
-    // The bar style paints a dark background of its own: clear over a
-    // dark navigation bar, kept over a light one so the white buttons show.
+    // The bar style paints a dark background of its own: clear over the
+    // pad's dark navigation bar, kept over the phone's light one so the
+    // white buttons show.
     toolbar->setBarStyle(1);
-    UINavigationController* navigation = navigationController();
-    if (!navigation || navigation->navigationBar().barStyle() == 1)
+    if (pad)
         toolbar->setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
     DocumentViewController* editor = this;
     m_infoButton = UIBarButtonItem::itemWithImage(imageNamed("info.png"), nullptr, UIBarButtonItem::Style::kPlain,
