@@ -1,10 +1,15 @@
 """A person's formatting session in the document editor of kelmo-office
-under Xvfb, on a corpus DOCX and a corpus DOC, on the pad's format bar and
+under Xvfb, on a corpus DOCX, a corpus DOC and a new DOCX this build
+makes (kelmo edit --new), on the pad's format bar and
 on the phone's menu toolbar: a word selected with a double click is made
 bold, italic and underlined, then red with a yellow highlight from the
 quick palette (the pad's colour segments show it in a popover); its
 paragraph is centred, another bulleted, another numbered, another
-indented twice, a heading justified;
+indented twice, a heading justified; on the corpus DOCX the word also
+takes the next face at 18 pt from the wheels (the pad's font chooser and
+Apply, the phone's Font Style picker and Done), and on the pad the
+bulleted paragraph takes "Heading 1" from the info panel with the caret
+only;
 Undo twice (the justify and the second indent) and Redo once (the indent
 back), then Control+S. python-docx reads exactly those changes and
 nothing else (a DOC through LibreOffice's DOCX conversion, against the
@@ -25,7 +30,7 @@ import zipfile
 
 import docx
 from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_COLOR_INDEX
-from docx.shared import RGBColor
+from docx.shared import Pt, RGBColor
 from lxml import etree
 
 import xvfb
@@ -43,9 +48,12 @@ PLANS = {
         "word": "Visit", "traits": "Visit", "centre": "Visit", "bullet": {"pad": "A quotation", "phone": "Justified"},
         "number": "strike", "indent": "Right aligned", "undone": "Section One",
         "pad": {"word": (80, 372), "bullet": (100, 403), "number": (84, 342), "indent": (640, 311),
-                "undone": (110, 195)},
+                "undone": (110, 195), "font": (321, 372), "heading": (150, 403)},
+        # The pad also sets the word's font and size in the chooser and
+        # gives the bulleted paragraph "Heading 1" with the caret only.
+        "heading": {"pad": "A quotation"},
         "phone": {"word": (40, 586), "bullet": (160, 269), "number": (40, 548), "indent": (300, 510),
-                  "undone": (70, 224)},
+                  "undone": (70, 224), "wheel": True},
     },
     "doc": {
         "source": os.path.join(CORPUS, "generated", "gen-docx-pydocx.doc"),
@@ -58,12 +66,24 @@ PLANS = {
         "phone": {"word": (40, 381), "bullet": (45, 479), "number": (190, 322), "indent": (70, 254),
                   "undone": (110, 225)},
     },
+    # A DOCX this build makes (kelmo edit --new), the word's paragraph last.
+    "new": {
+        "source": None,
+        "make": ['insert 0:0 "Weekly plan\\pIndent this line twice.\\pNumber this line.\\pBullet this line.'
+                 '\\pVisit the site today."', "format 0:0 11 bold=1 size=16"],
+        "word": "Visit", "traits": "Visit", "centre": "Visit", "bullet": "Bullet", "number": "Number",
+        "indent": "Indent", "undone": "Weekly",
+        "pad": {"word": (109, 237), "bullet": (136, 221), "number": (141, 205), "indent": (152, 188),
+                "undone": (152, 169)},
+        "phone": {"word": (40, 277), "bullet": (80, 257), "number": (90, 237), "indent": (100, 217),
+                  "undone": (90, 192)},
+    },
 }
 
 
 def plan_value(plan, key, idiom):
-    value = plan[key]
-    return value[idiom] if isinstance(value, dict) else value
+    value = plan.get(key)
+    return value.get(idiom) if isinstance(value, dict) else value
 
 
 def fail(message):
@@ -122,6 +142,25 @@ class Session:
             time.sleep(0.5)
         fail("the program reported no bar geometry")
 
+    def still(self, name):
+        """With KELMO_FORMAT_SHOTS set, a picture of the window now."""
+        if os.environ.get("KELMO_FORMAT_SHOTS"):
+            shot(self.display, os.path.join(WORK, "%s-%s.png" % (os.path.basename(self.log)[:-4], name)))
+
+    def lines(self, prefix):
+        with open(self.log, errors="replace") as f:
+            return [line.split() for line in f if line.startswith(prefix)]
+
+    def new_report(self, last, shown, timeout=30):
+        """Waits for a report whose line `last` comes after `shown` of its
+        kind, then answers the geometry lines seen so far, newest last."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if len(self.lines("bar-geometry " + last + " ")) > shown:
+                return {p[1]: tuple([int(p[2])] + [float(v) for v in p[3:7]]) for p in self.lines("bar-geometry ")}
+            time.sleep(0.3)
+        fail("the program reported no %s" % last)
+
     def palette_lines(self):
         with open(self.log, errors="replace") as f:
             return [line.split() for line in f if line.startswith("bar-geometry padcolor")]
@@ -173,7 +212,7 @@ def phone_command(session, bars, parent, row, rows):
     session.click((x, top + 5 + 40 * row + 20), pause=0.9)
 
 
-def run_session(display, root, log_path, idiom, kind):
+def run_session(display, root, log_path, idiom, kind, chosen):
     plan = PLANS[kind]
     points = plan[idiom]
     top = browse(root, [])
@@ -195,9 +234,9 @@ def run_session(display, root, log_path, idiom, kind):
         xvfb.wait_still(display, timeout=120)
         shot(display, os.path.join(WORK, "%s-%s-opened.png" % (idiom, kind)))
         if idiom == "pad":
-            pad_steps(s, bars, points)
+            pad_steps(s, bars, points, chosen)
         else:
-            phone_steps(s, bars, points)
+            phone_steps(s, bars, points, chosen)
         shot(display, os.path.join(WORK, "%s-%s-session.png" % (idiom, kind)))
         s.xdo("key", "ctrl+s")
         time.sleep(2.5)
@@ -211,7 +250,7 @@ def run_session(display, root, log_path, idiom, kind):
             office.kill()
 
 
-def pad_steps(s, bars, points):
+def pad_steps(s, bars, points, chosen):
     # Bold, italic, underline on a word chosen with a double click.
     s.double_click(points["word"])
     for index in range(3):
@@ -231,6 +270,15 @@ def pad_steps(s, bars, points):
     s.click(segment(bars, "lists", 0))
     s.click(points["number"])
     s.click(segment(bars, "lists", 1))
+    if "font" in points:
+        # Below every other paragraph pressed, so its larger type moves none.
+        heading_one(s, bars, points["heading"])
+        # The word again, centred now, in the chooser's next face at 18 pt.
+        show_page(s, bars, 0)
+        s.double_click(points["font"])
+        _, x, y, w, h = bars["font"]
+        chosen["face"] = choose_font(s, bars, lambda: s.click((x + 130 + 20, y + h / 2), pause=0.8))
+        show_page(s, bars, 1)
     s.click(points["indent"])
     s.click(segment(bars, "indent", 1))
     s.click(segment(bars, "indent", 1))
@@ -243,11 +291,57 @@ def pad_steps(s, bars, points):
     s.click(segment(bars, "undo", 1))
 
 
-# Bold, Italic, Underline, Text Color, Fill Color.
-STYLE_ROWS = 5
+def centre(rect):
+    _, x, y, w, h = rect
+    return (x + w / 2, y + h / 2)
 
 
-def phone_steps(s, bars, points):
+def choose_font(s, bars, open_chooser):
+    """open_chooser shows the font wheels (the pad's chooser, the phone's
+    picker); the name wheel one row on, the size wheel to 18, then Apply
+    or Done. Answers the face chosen."""
+    shown = len(s.lines("bar-geometry chooser-apply "))
+    open_chooser()
+    report = s.new_report("chooser-apply", shown)
+    time.sleep(0.5)
+    s.still("chooser")
+    # The chooser's own rows (its newest report).
+    fonts = {int(p[1]): " ".join(p[2:]) for p in s.lines("chooser-font ")}
+    sizes = {" ".join(p[2:]): int(p[1]) for p in s.lines("chooser-size ")}
+    row, nx, ny, nw, nh = report["chooser-names"]
+    step = 1 if row + 1 in fonts else -1
+    s.click((nx + nw / 2, ny + nh + 20 if step > 0 else ny - 20), pause=0.8)
+    srow, sx, sy, sw, sh = report["chooser-sizes"]
+    for _ in range(abs(sizes["18"] - srow)):
+        s.click((sx + sw / 2, sy + sh + 20 if sizes["18"] > srow else sy - 20), pause=0.6)
+    time.sleep(0.5)
+    s.still("chooser-set")
+    s.click(centre(report["chooser-apply"]), pause=1.0)
+    # The pages and bars move back as the pages take the keys again.
+    xvfb.wait_still(s.display, timeout=60)
+    s.still("chooser-applied")
+    return fonts[row + step]
+
+
+def heading_one(s, bars, point):
+    """The caret in the paragraph, the info panel's "Heading 1" preset."""
+    s.click(point)
+    shown = len(s.lines("bar-geometry preset2 "))
+    s.click(centre(bars["nav-info"]), pause=0.8)
+    report = s.new_report("preset2", shown)
+    time.sleep(0.5)
+    s.still("presets")
+    s.click(centre(report["preset2"]), pause=0.8)
+    s.xdo("key", "Escape")
+    time.sleep(0.6)
+    xvfb.wait_still(s.display, timeout=60)
+
+
+# Bold, Italic, Underline, Text Color, Fill Color, Font Style.
+STYLE_ROWS = 6
+
+
+def phone_steps(s, bars, points, chosen):
     # The menu's first page: save, text style, alignment, indent, lists;
     # the second: Undo and Redo.
     style, align, indent, lists, undo, redo = 1, 2, 3, 4, 5, 6
@@ -260,6 +354,10 @@ def phone_steps(s, bars, points):
         time.sleep(0.6)
         _, x, y, w, h = bars[colour]
         s.click((x + w / 2, y + h / 2), pause=0.8)
+    if points.get("wheel"):
+        # The word's font and size from the Font Style wheel, while it is
+        # still selected (every other paragraph pressed stands above it).
+        chosen["face"] = choose_font(s, bars, lambda: phone_command(s, bars, style, 5, STYLE_ROWS))
     phone_command(s, bars, align, 1, 4)
     s.click(points["bullet"])
     phone_command(s, bars, lists, 0, 3)
@@ -311,13 +409,14 @@ def find(paragraphs, prefix):
     fail("no paragraph starts with %r" % prefix)
 
 
-def check_docx(original, saved, plan, idiom, label):
+def check_docx(original, saved, plan, idiom, label, chosen):
     before = docx.Document(original).paragraphs
     after = docx.Document(saved).paragraphs
     if [p.text for p in after] != [p.text for p in before]:
         fail("%s: the text changed: %r" % (label, [p.text for p in after][:8]))
     role = {key: find(after, plan_value(plan, key, idiom))
-            for key in ("traits", "centre", "bullet", "number", "indent", "undone")}
+            for key in ("traits", "centre", "bullet", "number", "indent", "undone", "heading")
+            if plan_value(plan, key, idiom)}
     word = plan_value(plan, "word", idiom)
     traits = after[role["traits"]]
     runs = [r for r in traits.runs if r.text.strip() == word]
@@ -329,6 +428,16 @@ def check_docx(original, saved, plan, idiom, label):
     for run in traits.runs:
         if run.text.strip() and run.text.strip() != word and (run.bold or run.italic or run.underline):
             fail("%s: %r took the word's traits" % (label, run.text))
+    if "face" in chosen:
+        if runs[0].font.name != chosen["face"] or runs[0].font.size != Pt(18):
+            fail("%s: %r reads font %r size %r, chose %r at 18" % (label, word, runs[0].font.name,
+                                                                 runs[0].font.size, chosen["face"]))
+    if "heading" in role:
+        # "Heading 1" with the caret only: the whole paragraph, its list kept.
+        for run in after[role["heading"]].runs:
+            if run.text.strip() and (run.font.size != Pt(18) or run.bold is not True or run.font.name != "Helvetica"):
+                fail("%s: Heading 1 left %r at %r bold %r in %r" % (label, run.text, run.font.size, run.bold,
+                                                                   run.font.name))
     # The palette's red as the text colour, its yellow as the highlight.
     if runs[0].font.color.rgb != RGBColor(0xFF, 0, 0) or runs[0].font.highlight_color != WD_COLOR_INDEX.YELLOW:
         fail("%s: %r reads colour %r highlight %r" % (label, word, runs[0].font.color.rgb,
@@ -358,7 +467,7 @@ def check_docx(original, saved, plan, idiom, label):
             fail("%s: paragraph %d (%r) indent %r, was %r" % (label, index, paragraph.text[:20],
                                                              paragraph.paragraph_format.left_indent,
                                                              old.paragraph_format.left_indent))
-        if index != role["traits"]:
+        if index not in (role["traits"], role.get("heading")):
             for run, was_run in zip(paragraph.runs, old.runs):
                 if (run.bold, run.italic, run.underline) != (was_run.bold, was_run.italic, was_run.underline):
                     fail("%s: paragraph %d's run %r changed its traits" % (label, index, run.text))
@@ -371,7 +480,7 @@ def convert(path, kind, out):
     return os.path.join(out, os.path.splitext(os.path.basename(path))[0] + "." + kind)
 
 
-def check_libreoffice(saved, plan, idiom, label):
+def check_libreoffice(saved, plan, idiom, label, chosen):
     odt = convert(saved, "odt", os.path.join(WORK, label + "-odt"))
     with zipfile.ZipFile(odt) as z:
         content = etree.fromstring(z.read("content.xml"))
@@ -392,6 +501,8 @@ def check_libreoffice(saved, plan, idiom, label):
     if not found or found.get("font-weight") != "bold" or found.get("font-style") != "italic" \
             or found.get("text-underline-style") in (None, "none"):
         fail("%s: LibreOffice reads %r as %r" % (label, word, found))
+    if "face" in chosen and found.get("font-size") != "18pt":
+        fail("%s: LibreOffice reads %r at %r" % (label, word, found.get("font-size")))
     centre = plan_value(plan, "centre", idiom)
     for paragraph in content.iterfind(".//text:p", ns):
         props = styles.get(paragraph.get("{%s}style-name" % ns["text"]), {})
@@ -405,31 +516,43 @@ def one_round(display, idiom, kind):
     root = os.path.join(WORK, label)
     kelmo("init", root)
     documents = os.path.join(root, "Documents")
-    name = "Plan." + kind
-    shutil.copyfile(plan["source"], os.path.join(documents, name))
+    name = "Plan." + ("doc" if kind == "doc" else "docx")
+    if plan["source"]:
+        shutil.copyfile(plan["source"], os.path.join(documents, name))
+    else:
+        made = os.path.join(WORK, label + "-made.docx")
+        command = [KELMO, "edit", "--new", "docx", "-o", made]
+        for operation in plan["make"]:
+            command += ["-e", operation]
+        result = subprocess.run(command, capture_output=True, text=True, timeout=120)
+        if result.returncode != 0:
+            fail("kelmo edit --new docx: %s" % result.stderr.strip())
+        plan = dict(plan, source=made)
+        shutil.copyfile(made, os.path.join(documents, name))
     os.chmod(os.path.join(documents, name), 0o600)
-    run_session(display, root, os.path.join(WORK, label + ".log"), idiom, kind)
+    chosen = {}
+    run_session(display, root, os.path.join(WORK, label + ".log"), idiom, kind, chosen)
     saved = os.path.join(documents, name)
-    if kind == "docx":
+    if kind != "doc":
         original = plan["source"]
-        check_docx(original, saved, plan, idiom, label)
+        check_docx(original, saved, plan, idiom, label, chosen)
     else:
         # Both the corpus file and the saved one through the same reader.
         original = convert(plan["source"], "docx", os.path.join(WORK, label + "-original"))
-        check_docx(original, convert(saved, "docx", os.path.join(WORK, label + "-saved")), plan, idiom, label)
-    check_libreoffice(saved, plan, idiom, label)
+        check_docx(original, convert(saved, "docx", os.path.join(WORK, label + "-saved")), plan, idiom, label, chosen)
+    check_libreoffice(saved, plan, idiom, label, chosen)
     print("%s: ok" % label)
 
 
 def main():
-    rounds = [(idiom, kind) for idiom in ("pad", "phone") for kind in ("docx", "doc")]
+    rounds = [(idiom, kind) for idiom in ("pad", "phone") for kind in ("docx", "doc", "new")]
     wanted = os.environ.get("KELMO_FORMAT_ROUNDS")
     if wanted:
         rounds = [r for r in rounds if "%s-%s" % r in wanted.split(",")]
     server, display = xvfb.start_xvfb("1280x1100x24")
     try:
         for idiom, kind in rounds:
-            if os.path.exists(PLANS[kind]["source"]):
+            if not PLANS[kind]["source"] or os.path.exists(PLANS[kind]["source"]):
                 one_round(display, idiom, kind)
     finally:
         server.terminate()

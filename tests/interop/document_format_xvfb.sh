@@ -1,6 +1,6 @@
 #!/bin/sh
 # A formatting session in the document editor of kelmo-office under Xvfb
-# (document_format_xvfb.py): both idioms' bars pressed on a corpus DOCX and DOC, read back
+# (document_format_xvfb.py): both idioms' bars pressed on a corpus DOCX and DOC and a new DOCX, read back
 # with python-docx, lxml and LibreOffice. Exits 77 (skipped) without Xvfb,
 # xdotool, ImageMagick, LibreOffice, python3-docx, python3-lxml, the
 # programs or the corpus.

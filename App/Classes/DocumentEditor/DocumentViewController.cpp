@@ -225,6 +225,10 @@ void DocumentViewController::viewDidLoad()
     root.addSubview(*busy);
     setupFormatBarItems();
     setupToolbarItems();
+    if (bars && !viewOnly) {
+        configureNavigationButtons();
+        SetupRightNavigationBarToolbar();
+    }
 }
 
 // ---- Load ----

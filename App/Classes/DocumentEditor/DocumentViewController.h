@@ -31,6 +31,7 @@
 
 namespace kelmo {
 
+class DocumentContent;
 class DocumentRange;
 class ColorChooserViewController;
 class FontPicker;
@@ -313,6 +314,9 @@ public:
     // size, each its own undo step.
     void iPadFontButtonsChanged(UISegmentedControl& control);
     void OnFontChooserAppear(FontPicker& picker);
+    // With KELMO_REPORT_BAR_GEOMETRY set: the chooser's wheels (each
+    // selected row's band, its rows' titles) and Apply, for window checks.
+    static void ReportFontChooserGeometry(FontPicker& picker, UIBarButtonItem& apply);
     void iPadFontChanged();
     FontPicker* fontChooser() const { return m_fontChooser.get(); }
     // The character control's colour segments (pad): segment 3 the text
@@ -328,6 +332,67 @@ public:
     // the stops there, restarting 0.2 further in at the printable width.
     // The result may lie beyond the width.
     static double NonConflictingTabStop(const std::vector<double>& stops, double printableWidth);
+
+    // ---- Font picker wheel (phone) ----
+    // The menu's "Font Style": the wheel (tag 3003) at the caret's font
+    // and size, Done and Cancel in the navigation bar, the menu hidden.
+    void fontStyle();
+    // Nothing while no wheel is open.
+    void updateFontPickerFromInsertionPoint();
+    // The size, then the face (two undo steps); the wheel goes.
+    void fontPickerDone();
+    void fontPickerCancel();
+    void SetFontPickerDoneButton();
+    void SetFontPickerCancelButton();
+    FontPicker* fontPickerWheel() const;
+    void ShowiPhoneToolbar(bool show);
+
+    // ---- Navigation bar ----
+    // The insert-object and info buttons in a small toolbar (the pad: the
+    // right item; the phone: the title view, none while tabs and margins
+    // are edited). Built once; again only after infoButton is unset.
+    void SetupRightNavigationBarToolbar();
+    // Left: the host's substitute (pad) or Close (phone, none while the
+    // ruler is edited); right: the ruler's Done, else the keyboard button
+    // (one that never enables when the editor is logically read-only).
+    void configureNavigationButtons();
+    void SetKeyboardButton();
+    void SetCloseButton();
+    void SetRulerDoneButton();
+    UIBarButtonItem* infoButton() const { return m_infoButton.get(); }
+    UIBarButtonItem* insertObjectButton() const { return m_insertObjectButton.get(); }
+    UIToolbar* navigationToolbar() const { return m_navigationToolbar.get(); }
+    // Info: editable, no chart or diagram, and an object, the text, cells
+    // or an inline picture to describe; insert: editable.
+    void enableButtons();
+    void floatingObjectSelected(Object* object) override;
+    // Tabs and margins edited on the ruler (the phone's tools menu).
+    void beginRulerEditing();
+    void endRulerEditing();
+    // The style panel of the selection: with no active frame the
+    // paragraph chooser (presets first) in a popover from the button on
+    // the pad, pushed semi-modally on the phone. Other selections have no
+    // panel of their own yet: nothing opens.
+    void infoButtonPressed(UIBarButtonItem& sender);
+    void showNoteObjectChooser(UIBarButtonItem& sender);
+    // The bar's legacy tint (its pages and the ruler's background) and the
+    // controls' (which shows nothing).
+    void setToolbarTintColor(const GraphicsColor& colour);
+    void setToolbarButtonsTintColor(const GraphicsColor& colour);
+    static constexpr double kPadNavigationToolbarWidth = 66 + 3 * 35 + 22;
+    static constexpr double kPhoneNavigationToolbarWidth = 160;
+
+    // ---- Links ----
+    // "_top" and a bookmark the document has are places in it; other links
+    // go to the base (web and mail addresses).
+    bool isHyperlinkSupported(Object* link) override;
+    void launchHyperlink(Object* link) override;
+
+    // ---- Style chooser and tab stops ----
+    // The standalone style panel in a popover from item 4 (pad).
+    void ShowCharacterStyleChooser();
+    // A tab stop where none is, through the ruler's insertion.
+    void insertNonConflictingTabStop();
 
     // ---- Quick colour palette (phone) ----
     static constexpr double kBulgeSeconds = 0.2;
@@ -382,6 +447,9 @@ private:
     friend class AbstractOfficeDocumentViewController;
     explicit DocumentViewController(Setup setup);
     bool isPad() const;
+    DocumentContent* bodyContent() const;
+    // The navigation bar shows the items set after it was first shown.
+    void reloadNavigationItems();
     double topGuide() { return m_setup.ownWindow ? 0 : getTopLayoutGuideHeight(); }
     bool wrapsToScreenWidth() const;
     void end(int status);
@@ -400,10 +468,13 @@ private:
     std::array<int32_t, 3> m_traitStates {};
     bool m_traitImagesShown = false;
     RefPtr<FontPicker> m_fontChooser;
+    bool m_pagesHadKeysBeforeChooser = false;
     RefPtr<QuickColorView> m_quickColorView;
     RefPtr<QuickColorView> m_padColorView;
     RefPtr<UINavigationController> m_padColorNavigation;
     RefPtr<ColorChooserViewController> m_moreColorsChooser;
+    RefPtr<UIBarButtonItem> m_infoButton, m_insertObjectButton;
+    RefPtr<UIToolbar> m_navigationToolbar;
     void applyColor(long target, uint32_t colour);
     // A formatting command of the bars or menu: the screen's save sees
     // an edit, the base is told.

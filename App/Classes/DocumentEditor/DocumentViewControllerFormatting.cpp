@@ -22,6 +22,7 @@
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UISegmentedControl.h"
 #include "Platform/UI/UIWindow.h"
 
@@ -194,6 +195,7 @@ void DocumentViewController::selectionChanged()
     }
     // A caret move drops the style waiting for the next typed character.
     page->documentInfo()->SetNextCharacterStyle(nullptr);
+    enableButtons();
 }
 
 void DocumentViewController::touched()
@@ -201,6 +203,7 @@ void DocumentViewController::touched()
     popSemiModalViewController();
     if (m_vorlan)
         m_vorlan->hideSubMenu();
+    enableButtons();
     SetUndoBoundary();
 }
 
@@ -484,6 +487,7 @@ void DocumentViewController::iPadCharacterStyleChanged(UISegmentedControl& contr
         return;
     }
     updateFontStyleToolbar();
+    enableButtons();
     formatted();
 }
 
@@ -585,7 +589,43 @@ void DocumentViewController::iPadFontButtonsChanged(UISegmentedControl& control)
     setPopover(*popover, GetFontControlButtonIndex(), -1);
     m_fontChooser = picker.get();
     OnFontChooserAppear(*picker);
+    // The wheels take the keys when touched: the selection the chooser
+    // applies to stays.
+    if (CoreTextScrollView* page = pageView()) {
+        page->setHideSelectionOnNextResignation(false);
+        m_pagesHadKeysBeforeChooser = page->isFirstResponder();
+    }
     popover->presentPopoverFromRect(control.bounds(), control, kUIPopoverArrowDirectionUp, true);
+    if (std::getenv("KELMO_REPORT_BAR_GEOMETRY")) {
+        // Once the popover has come and laid out its bar.
+        UIApplication::runLoop().ScheduleTimer(
+            0.5, false, [picker, apply](Timer&) { ReportFontChooserGeometry(*picker, *apply); });
+    }
+}
+
+void DocumentViewController::ReportFontChooserGeometry(FontPicker& picker, UIBarButtonItem& apply)
+{
+    if (UIWindow* root = picker.window())
+        root->layoutIfNeeded();
+    UIPickerView& wheels = picker.pickerView();
+    auto report = [](const char* name, long index, const UIView& in, GraphicsRect rect) {
+        const GraphicsPoint origin = in.convertPointToView({ rect.x, rect.y }, nullptr);
+        std::fprintf(stderr, "bar-geometry %s %ld %.0f %.0f %.0f %.0f\n", name, index, origin.x, origin.y, rect.width,
+            rect.height);
+    };
+    const GraphicsRect band = wheels.selectionIndicatorRect();
+    for (long component = 0; component < 2; ++component) {
+        GraphicsRect wheel = wheels.componentRect(component);
+        wheel.y = band.y;
+        wheel.height = band.height;
+        report(component ? "chooser-sizes" : "chooser-names", wheels.selectedRowInComponent(component), wheels, wheel);
+        const std::vector<Ref<String>>& titles = picker.arrayForComponent(component);
+        for (size_t row = 0; row < titles.size(); ++row)
+            std::fprintf(stderr, "chooser-%s %zu %s\n", component ? "size" : "font", row, titles[row]->UTF8().c_str());
+    }
+    if (UIView* button = apply.view())
+        report("chooser-apply", 0, *button, button->bounds());
+    std::fflush(stderr);
 }
 
 void DocumentViewController::OnFontChooserAppear(FontPicker& picker)
@@ -613,6 +653,10 @@ void DocumentViewController::iPadFontChanged()
     updateFontToolbar();
     dismissExistingPopovers();
     m_fontChooser = nullptr;
+    // The keys back to the text they had before the wheels took them.
+    if (m_pagesHadKeysBeforeChooser && !page->isFirstResponder())
+        page->becomeFirstResponder();
+    m_pagesHadKeysBeforeChooser = false;
 }
 
 // ---- Colour popover (pad) ----
@@ -808,6 +852,107 @@ void DocumentViewController::hideQuickColorView()
         m_quickColorView->setHidden(true);
 }
 
+// ---- Font picker wheel (phone) ----
+
+FontPicker* DocumentViewController::fontPickerWheel() const
+{
+    UIView* root = viewIfLoaded();
+    return root ? dynamic_cast<FontPicker*>(root->viewWithTag(kFontPickerTag)) : nullptr;
+}
+
+void DocumentViewController::ShowiPhoneToolbar(bool show)
+{
+    if (m_menuToolbar)
+        m_menuToolbar->setHidden(!show);
+}
+
+void DocumentViewController::SetFontPickerDoneButton()
+{
+    DocumentViewController* editor = this;
+    Ref<UIBarButtonItem> done = UIBarButtonItem::itemWithTitle(String::Create(Label(u"Done"))->UTF8(),
+        UIBarButtonItem::Style::kBordered, [editor](UIBarButtonItem&) { editor->fontPickerDone(); });
+    setNavigationItemRightBarButtonItem(done.get());
+    reloadNavigationItems();
+}
+
+void DocumentViewController::SetFontPickerCancelButton()
+{
+    DocumentViewController* editor = this;
+    Ref<UIBarButtonItem> cancel = UIBarButtonItem::itemWithTitle(String::Create(Label(u"Cancel"))->UTF8(),
+        UIBarButtonItem::Style::kBordered, [editor](UIBarButtonItem&) { editor->fontPickerCancel(); });
+    setNavigationItemLeftBarButtonItem(cancel.get());
+    reloadNavigationItems();
+}
+
+void DocumentViewController::fontStyle()
+{
+    CoreTextScrollView* page = pageView();
+    if (!page || !view() || isLogicallyReadOnly() || fontPickerWheel())
+        return;
+    SetFontPickerDoneButton();
+    SetFontPickerCancelButton();
+    page->setHideSelectionOnNextResignation(false);
+    hideKeyboard();
+    ShowiPhoneToolbar(false);
+    Ref<FontPicker> wheel = FontPicker::pickerWithParent(*view());
+    wheel->setTag(kFontPickerTag);
+    updateFontPickerFromInsertionPoint();
+    if (std::getenv("KELMO_REPORT_BAR_GEOMETRY")) {
+        RefPtr<UIBarButtonItem> done = navigationItem().rightBarButtonItem();
+        if (done)
+            UIApplication::runLoop().ScheduleTimer(
+                0.5, false, [wheel, done](Timer&) { ReportFontChooserGeometry(*wheel, *done); });
+    }
+}
+
+void DocumentViewController::updateFontPickerFromInsertionPoint()
+{
+    FontPicker* wheel = fontPickerWheel();
+    CoreTextScrollView* page = pageView();
+    if (!wheel || !page || !page->documentInfo())
+        return;
+    int32_t index = 0;
+    double size = kDefaultSize;
+    if (CharacterStyle* next = page->documentInfo()->GetNextCharacterStyle(); next && next->GetFontName()) {
+        index = wp::StyleObject::fontIndexOfDisplayName(next->GetFontName());
+        size = next->GetFontSize();
+    } else {
+        index = page->fontIndexFromInsertionPoint();
+        size = page->fontSizeFromInsertionPoint();
+    }
+    // Whole points; a size that is no usable number leaves the wheel's.
+    if (std::isfinite(size) && size >= 1 && size <= 1638)
+        wheel->setSelectedFontSize(int(size));
+    wheel->setSelectedFontName(*wp::StyleObject::fontDisplayNameFromIndex(index));
+}
+
+void DocumentViewController::fontPickerDone()
+{
+    RefPtr<FontPicker> wheel = fontPickerWheel();
+    CoreTextScrollView* page = pageView();
+    if (!wheel || !page)
+        return;
+    if (const int size = wheel->selectedFontSize(); size > 0)
+        page->setFontSize(size);
+    if (const String* name = wheel->selectedFontName())
+        page->setFontFace(name);
+    wheel->removeFromSuperview();
+    configureNavigationButtons();
+    formatted();
+    page->becomeFirstResponder();
+    ShowiPhoneToolbar(true);
+}
+
+void DocumentViewController::fontPickerCancel()
+{
+    if (RefPtr<FontPicker> wheel = fontPickerWheel()) {
+        wheel->removeFromSuperview();
+        if (!isPad())
+            configureNavigationButtons();
+    }
+    ShowiPhoneToolbar(true);
+}
+
 // ---- Menu toolbar (phone) ----
 
 void DocumentViewController::setupToolbarItems()
@@ -863,7 +1008,8 @@ void DocumentViewController::setupToolbarItems()
             item("docbar_Italicised.png", u"Italic", onPage(&CoreTextScrollView::performItalic)),
             item("docbar_underline.png", u"Underline", onPage(&CoreTextScrollView::performUnderline)),
             item("docbar_color_text.png", u"Text Color", [editor](UIBarButtonItem&) { editor->textColor(); }),
-            item("docbar_color_fill.png", u"Fill Color", [editor](UIBarButtonItem&) { editor->fillColor(); }) },
+            item("docbar_color_fill.png", u"Fill Color", [editor](UIBarButtonItem&) { editor->fillColor(); }),
+            item("docbar_font_style.png", u"Font Style", [editor](UIBarButtonItem&) { editor->fontStyle(); }) },
         style.get());
     m_vorlan->addMenuItem(*style);
     Ref<MenuItem> align = parent("docbar_left.png");
@@ -944,6 +1090,8 @@ void DocumentViewController::reportBarGeometry()
         if (m_quickColorView)
             ReportPaletteGeometry("color", *m_quickColorView);
     }
+    if (m_infoButton && m_infoButton->view())
+        report("nav-info", 0, *m_infoButton->view());
     std::fflush(stderr);
 }
 

@@ -2,6 +2,8 @@
 
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleStandaloneViewController.h"
+#include "App/Classes/UI/Choosers/SwitchableViewController.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Platform/Foundation/Bundle.h"
@@ -129,8 +131,20 @@ void ParagraphStyleChooserView::didSelectRowAtIndexPath(UITableView& table, UIIn
         if (m_viewDelegate)
             m_viewDelegate->paragraphStyleChooserViewDidChooseNamedStyle(chosen.get());
     } else if (path.section == 1 && path.row == 0) {
-        if (styleOptions)
+        if (styleOptions) {
             styleOptions();
+        } else {
+            Ref<ParagraphStyleStandaloneViewController> panel = ParagraphStyleStandaloneViewController::Create();
+            panel->title = ChooserText(u"Style Options")->UTF8();
+            panel->setViewDelegate(m_viewDelegate);
+            panel->setMomentaryCharacterStyleButtons(false);
+            // Pushed through the chooser's page container.
+            for (UIView* at = superview(); at; at = at->superview())
+                if (auto* container = dynamic_cast<SwitchableViewContainer*>(at)) {
+                    container->pushViewController(*panel, true);
+                    break;
+                }
+        }
         table.deselectRowAtIndexPath(path, true);
     }
 }

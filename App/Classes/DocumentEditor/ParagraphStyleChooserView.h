@@ -47,7 +47,8 @@ public:
     // Borrowed; the presets are made for its document (none without one).
     void setViewDelegate(CoreTextScrollView* delegate);
     const std::vector<Ref<NamedStyle>>& styles() const { return m_styles; }
-    // "Style Options": the host's standalone style panel (none: nothing).
+    // "Style Options": the host's own action; unset, the standalone style
+    // panel is pushed through the chooser's page container.
     std::function<void()> styleOptions;
 
     long numberOfSectionsInTableView(UITableView&) override { return 2; }

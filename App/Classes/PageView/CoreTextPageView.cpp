@@ -1795,7 +1795,10 @@ void CoreTextPageView::setActiveFrameView(BaseOfficeDocumentFrameView* frame)
 {
     if (frame && !frameMayBeMoved(frame))
         return;
+    BaseOfficeDocumentFrameView* before = activeFrameView();
     FloatingItemContainerView::setActiveFrameView(frame);
+    if (before != activeFrameView() && m_parent && m_parent->viewDelegate())
+        m_parent->viewDelegate()->floatingObjectSelected(activeFrameView());
 }
 
 bool CoreTextPageView::IsActiveFrameEditingText() const

@@ -95,6 +95,8 @@ public:
     virtual void InsertBreakOfType(int32_t /*kind*/) { }
     // A floating object on a page began or ended turning under the finger
     // (the screen holds scrolling and zoom still meanwhile).
+    // The active page's selected object changed (none: deselected).
+    virtual void floatingObjectSelected(Object* /*object*/) { }
     virtual void subObjectDidBeginRotating() { }
     virtual void subObjectDidFinishRotating() { }
 

@@ -466,6 +466,9 @@ bool IsOpenableHyperlink(const Object& link)
         if (field->GetType() != DocumentHyperlink::kTypeURL)
             return field->GetType() == DocumentHyperlink::kTypeBookmark;
         url = field->GetURL();
+        // An anchor-only target (\l "name") is a place in the document.
+        if (url && url->Length() >= 2 && url->View()[0] == u'\\' && (url->View()[1] == u'l' || url->View()[1] == u'L'))
+            return true;
     } else if (auto* run = dynamic_cast<const KelmoHyperlink*>(&link)) {
         if (run->GetHyperlinkType() != KelmoHyperlink::kTypeURL)
             return false;

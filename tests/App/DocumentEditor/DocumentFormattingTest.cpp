@@ -11,15 +11,22 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleStandaloneViewController.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleView.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleViewController.h"
+#include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/iPhone/ColorChooserViewController.h"
 #include "App/Classes/iPhone/FontPicker.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentHyperlink.h"
+#include "Engine/Document/Tree/DocumentBookmark.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -66,7 +73,7 @@ DocumentOpenResult OpenPath(const std::string& path, const String* password)
 class Screen {
 public:
     explicit Screen(bool pad, std::function<void(DocumentViewController&)> adjust = nullptr, bool fresh = false,
-        std::optional<bool> formatBars = true)
+        std::optional<bool> formatBars = true, bool inNavigation = false)
         : m_harness(pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone())
     {
         DeviceInfo::SetIdiom(pad ? DeviceInfo::InterfaceIdiom::Pad : DeviceInfo::InterfaceIdiom::Phone);
@@ -95,7 +102,12 @@ public:
         editor->supportsAutoSave = false;
         if (adjust)
             adjust(*editor);
-        m_harness.window().setRootViewController(editor.get());
+        // On a navigation stack, as the browser opens it: its navigation
+        // bar shows the editor's items.
+        if (inNavigation)
+            m_navigation = UINavigationController::controllerWithRootViewController(*editor);
+        m_harness.window().setRootViewController(
+            m_navigation ? static_cast<UIViewController*>(m_navigation.get()) : editor.get());
         m_harness.advance(1);
     }
     ~Screen()
@@ -161,6 +173,7 @@ public:
     }
 
     UITestHarness m_harness;
+    RefPtr<UINavigationController> m_navigation;
     RefPtr<DocumentViewController> editor;
     int saves = 0;
 };
@@ -312,7 +325,7 @@ TEST(DocumentFormatting, PhoneMenuToolbarParentsCarryTheirCommands)
         }
         // Text style, alignment, indent, lists: each a parent whose tap
         // opens its pop-up (it has an action), then Undo and Redo.
-        const size_t counts[] = { 5, 4, 2, 3 };
+        const size_t counts[] = { 6, 4, 2, 3 };
         for (size_t i = 0; i < 4; ++i) {
             auto* parent = dynamic_cast<MenuItem*>(items[1 + i].get());
             ASSERT_TRUE(parent && parent->isParent()) << i;
@@ -917,11 +930,13 @@ TEST(DocumentFormatting, GoldenBars)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
     namespace fs = std::filesystem;
-    enum class State { kCaret, kMixedSelection, kPendingBold, kViewOnly, kPopup };
+    enum class State { kCaret, kMixedSelection, kPendingBold, kViewOnly, kPopup, kReadOnly, kRulerEditing, kFontWheel };
     struct Case {
         const char* stem;
         bool pad;
         State state;
+        // On a navigation stack: the picture shows the navigation bar.
+        bool navigation = false;
     };
     const Case cases[] = {
         { "pad-caret", true, State::kCaret },
@@ -930,6 +945,11 @@ TEST(DocumentFormatting, GoldenBars)
         { "pad-view-only", true, State::kViewOnly },
         { "phone-bar", false, State::kCaret },
         { "phone-style-popup", false, State::kPopup },
+        { "pad-navigation", true, State::kCaret, true },
+        { "pad-navigation-read-only", true, State::kReadOnly, true },
+        { "phone-navigation", false, State::kCaret, true },
+        { "phone-ruler-editing", false, State::kRulerEditing, true },
+        { "phone-font-wheel", false, State::kFontWheel, true },
     };
     const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "golden";
     const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-document-editor";
@@ -937,7 +957,13 @@ TEST(DocumentFormatting, GoldenBars)
     const bool update = std::getenv("KELMO_UPDATE_GOLDEN") != nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stem);
-        Screen s(c.pad, [&c](DocumentViewController& e) { e.viewOnly = c.state == State::kViewOnly; });
+        Screen s(
+            c.pad,
+            [&c](DocumentViewController& e) {
+                e.viewOnly = c.state == State::kViewOnly;
+                e.readOnly = c.state == State::kReadOnly;
+            },
+            false, true, c.navigation);
         ASSERT_TRUE(s.loaded());
         const uint32_t at = s.offsetOf(u"Right aligned");
         if (c.state != State::kViewOnly) {
@@ -954,6 +980,11 @@ TEST(DocumentFormatting, GoldenBars)
             auto* style = dynamic_cast<MenuItem*>(s.editor->vorlanToolbar()->itemsToAdd()[1].get());
             ASSERT_TRUE(style);
             s.editor->vorlanToolbar()->showSubMenuForItem(*style);
+        } else if (c.state == State::kRulerEditing) {
+            s.editor->beginRulerEditing();
+        } else if (c.state == State::kFontWheel) {
+            s.select(at, at + 5);
+            s.editor->fontStyle();
         }
         s.m_harness.advance(0.5);
         const std::string name = std::string(c.stem) + ".png";
@@ -1017,6 +1048,359 @@ TEST(DocumentFormatting, OutlandishFontsAndColoursAreHeldOrRefused)
     s.page().setTextColor(0x12345600);
     s.select(at, at + 5);
     EXPECT_EQ(s.page().textColorFromInsertionPoint(), 0x12345600u);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
+// ---- The navigation bar ----
+
+// The navigation toolbar's items that are buttons (spaces left out).
+std::vector<UIBarButtonItem*> NavigationButtons(DocumentViewController& editor)
+{
+    std::vector<UIBarButtonItem*> buttons;
+    if (UIToolbar* bar = editor.navigationToolbar())
+        for (const Ref<UIBarButtonItem>& item : bar->items())
+            if (!item->isFixedSpace() && !item->isFlexibleSpace())
+                buttons.push_back(item.get());
+    return buttons;
+}
+
+TEST(DocumentFormatting, NavigationBarButtonsFollowTheEditorsState)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    {
+        SCOPED_TRACE("pad");
+        Screen s(true);
+        ASSERT_TRUE(s.loaded());
+        DocumentViewController& e = *s.editor;
+        ASSERT_TRUE(e.infoButton() && e.insertObjectButton() && e.navigationToolbar());
+        // The insert-object button, then the info button.
+        EXPECT_EQ(NavigationButtons(e), (std::vector<UIBarButtonItem*> { e.insertObjectButton(), e.infoButton() }));
+        EXPECT_EQ(e.navigationToolbar()->frame().width, 193);
+        UIBarButtonItem* right = e.navigationItem().rightBarButtonItem();
+        ASSERT_TRUE(right);
+        EXPECT_EQ(right->customView.get(), e.navigationToolbar());
+        EXPECT_EQ(e.navigationItem().leftBarButtonItem(), nullptr);
+        EXPECT_TRUE(e.insertObjectButton()->isEnabled());
+        // Info describes the text while the pages take the keys.
+        s.page().becomeFirstResponder();
+        e.enableButtons();
+        EXPECT_TRUE(e.infoButton()->isEnabled());
+        s.page().resignFirstResponder();
+        e.enableButtons();
+        EXPECT_FALSE(e.infoButton()->isEnabled());
+        // A second build changes nothing.
+        UIBarButtonItem* info = e.infoButton();
+        UIToolbar* bar = e.navigationToolbar();
+        e.SetupRightNavigationBarToolbar();
+        EXPECT_EQ(e.infoButton(), info);
+        EXPECT_EQ(e.navigationToolbar(), bar);
+        EXPECT_EQ(e.navigationItem().rightBarButtonItem(), right);
+        EXPECT_EQ(e.undoTetherCount(), 1);
+    }
+    {
+        SCOPED_TRACE("read-only");
+        Screen s(true, [](DocumentViewController& e) { e.readOnly = true; });
+        ASSERT_TRUE(s.loaded());
+        DocumentViewController& e = *s.editor;
+        ASSERT_TRUE(e.infoButton() && e.insertObjectButton());
+        s.page().becomeFirstResponder();
+        e.enableButtons();
+        EXPECT_FALSE(e.infoButton()->isEnabled());
+        EXPECT_FALSE(e.insertObjectButton()->isEnabled());
+    }
+    {
+        SCOPED_TRACE("phone");
+        Screen s(false);
+        ASSERT_TRUE(s.loaded());
+        DocumentViewController& e = *s.editor;
+        UINavigationItem& item = e.navigationItem();
+        ASSERT_TRUE(item.leftBarButtonItem());
+        EXPECT_EQ(item.leftBarButtonItem()->title, "Close");
+        ASSERT_TRUE(item.rightBarButtonItem());
+        EXPECT_TRUE(item.rightBarButtonItem()->image);
+        EXPECT_TRUE(item.rightBarButtonItem()->isEnabled());
+        // The toolbar is the title view, in a clear holder of its own.
+        ASSERT_TRUE(item.titleView && e.navigationToolbar());
+        EXPECT_EQ(e.navigationToolbar()->superview(), item.titleView.get());
+        EXPECT_EQ(e.navigationToolbar()->frame().width, 160);
+        // Ruler editing: the ruler's Done on the right, no Close, the
+        // custom title instead of the toolbar.
+        UIBarButtonItem* before = e.infoButton();
+        e.beginRulerEditing();
+        EXPECT_TRUE(e.m_bRulerEditingMode);
+        EXPECT_NE(e.infoButton(), before);
+        EXPECT_EQ(item.leftBarButtonItem(), nullptr);
+        ASSERT_TRUE(item.rightBarButtonItem());
+        EXPECT_EQ(item.rightBarButtonItem()->title, "Done");
+        EXPECT_NE(item.titleView.get(), e.navigationToolbar() ? e.navigationToolbar()->superview() : nullptr);
+        item.rightBarButtonItem()->tap();
+        EXPECT_FALSE(e.m_bRulerEditingMode);
+        ASSERT_TRUE(item.leftBarButtonItem());
+        EXPECT_EQ(item.leftBarButtonItem()->title, "Close");
+        ASSERT_TRUE(item.titleView && e.navigationToolbar());
+        EXPECT_EQ(e.navigationToolbar()->superview(), item.titleView.get());
+        EXPECT_EQ(e.undoTetherCount(), 1);
+    }
+    {
+        SCOPED_TRACE("phone, read-only");
+        Screen s(false, [](DocumentViewController& e) { e.readOnly = true; });
+        ASSERT_TRUE(s.loaded());
+        UIBarButtonItem* keyboard = s.editor->navigationItem().rightBarButtonItem();
+        ASSERT_TRUE(keyboard);
+        // The keyboard button of a read-only editor never enables.
+        ASSERT_TRUE(dynamic_cast<BarButtonItemPrivateEnabled*>(keyboard));
+        keyboard->setEnabled(true);
+        EXPECT_FALSE(keyboard->isEnabled());
+    }
+}
+
+TEST(DocumentFormatting, InfoOpensTheParagraphPanelWhosePresetsAndStyleOptionsWork)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Screen s(true, nullptr, false, true, true);
+    ASSERT_TRUE(s.loaded());
+    DocumentViewController& e = *s.editor;
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.caret(at + 3);
+    ASSERT_TRUE(e.infoButton());
+    e.infoButtonPressed(*e.infoButton());
+    ASSERT_TRUE(e.popOverController);
+    EXPECT_TRUE(e.popOverController->isPopoverVisible());
+    auto* navigation = dynamic_cast<UINavigationController*>(&e.popOverController->contentViewController());
+    ASSERT_TRUE(navigation);
+    auto* panel = dynamic_cast<ParagraphStyleViewController*>(navigation->topViewController());
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->showParagraphStyleChooser());
+    panel->view();
+    s.m_harness.advance(0.5);
+    ParagraphStyleChooserView* presets = nullptr;
+    for (const Ref<UIView>& page : panel->views())
+        if (auto* chooser = dynamic_cast<ParagraphStyleChooserView*>(page.get()))
+            presets = chooser;
+    ASSERT_TRUE(presets);
+    EXPECT_EQ(presets->viewDelegate(), &s.page());
+    // "Heading 1" with a caret: the whole paragraph, one undo step.
+    presets->didSelectRowAtIndexPath(*presets, { 0, 2 });
+    EXPECT_EQ(s.styleAt(at + 10)->GetFontSize(), 18);
+    EXPECT_TRUE(s.boldAt(at + 10));
+    EXPECT_EQ(s.alignmentAt(at), 2);
+    EXPECT_EQ(e.undoTetherCount(), 1);
+    // "Style Options" pushes the standalone panel on the popover's stack.
+    presets->didSelectRowAtIndexPath(*presets, { 1, 0 });
+    s.m_harness.advance(0.5);
+    auto* options = dynamic_cast<ParagraphStyleStandaloneViewController*>(navigation->topViewController());
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->title, "Style Options");
+    EXPECT_EQ(options->viewDelegate(), &s.page());
+    EXPECT_FALSE(options->momentaryCharacterStyleButtons());
+    EXPECT_FALSE(presets->indexPathForSelectedRow().has_value());
+    e.DoUndo();
+    EXPECT_NE(s.styleAt(at + 10)->GetFontSize(), 18);
+    EXPECT_EQ(e.undoTetherCount(), 1);
+}
+
+TEST(DocumentFormatting, InfoOnThePhoneShowsTheParagraphPanelSemiModally)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Screen s(false, nullptr, false, true, true);
+    ASSERT_TRUE(s.loaded());
+    DocumentViewController& e = *s.editor;
+    s.page().becomeFirstResponder();
+    s.caret(s.offsetOf(u"Right aligned") + 3);
+    ASSERT_TRUE(e.infoButton() && e.infoButton()->isEnabled());
+    e.infoButton()->tap();
+    s.m_harness.advance(1);
+    EXPECT_TRUE(e.isSemiModalViewControllerVisible());
+    EXPECT_FALSE(e.popOverController);
+    // A touch on the pages closes it.
+    e.touched();
+    s.m_harness.advance(1);
+    EXPECT_FALSE(e.isSemiModalViewControllerVisible());
+    EXPECT_EQ(e.undoTetherCount(), 1);
+}
+
+TEST(DocumentFormatting, CharacterStyleChooserIsTheStandalonePanelFromItemFour)
+{
+    OPEN_PLAN(s, true);
+    DocumentViewController& e = *s.editor;
+    e.ShowCharacterStyleChooser();
+    ASSERT_TRUE(e.popOverController);
+    RefPtr<BasePopoverController> first = e.popOverController;
+    EXPECT_EQ(e.popoverBarButtonIndex, DocumentViewController::GetCharacterStyleControlButtonIndex());
+    auto* navigation = dynamic_cast<UINavigationController*>(&first->contentViewController());
+    ASSERT_TRUE(navigation);
+    auto* panel = dynamic_cast<ParagraphStyleStandaloneViewController*>(navigation->topViewController());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->title, "Style Options");
+    EXPECT_EQ(panel->contentSizeForViewInPopover(), (GraphicsSize { 320, 480 }));
+    panel->view();
+    ASSERT_TRUE(panel->styleView());
+    EXPECT_EQ(panel->styleView()->frame().width, 320);
+    EXPECT_EQ(panel->styleView()->viewDelegate(), &s.page());
+    EXPECT_FALSE(panel->styleView()->momentaryCharacterStyleButtons());
+    // Opened again: the old one is dismissed first.
+    e.ShowCharacterStyleChooser();
+    EXPECT_FALSE(first->isPopoverVisible());
+    EXPECT_TRUE(e.popOverController->isPopoverVisible());
+    EXPECT_EQ(e.undoTetherCount(), 1);
+}
+
+// ---- Links inside the document ----
+
+TEST(DocumentFormatting, LinksToTheTopAndToBookmarksTheDocumentHas)
+{
+    OPEN_PLAN(s, true);
+    DocumentViewController& e = *s.editor;
+    const uint32_t mark = s.offsetOf(u"Right aligned");
+    Ref<DocumentBookmark> bookmark = DocumentBookmark::Create();
+    bookmark->SetName(String::Create(u"There").get());
+    bookmark->SetStartGlyphOffset(mark);
+    bookmark->SetEndGlyphOffset(mark + 5);
+    s.document().GetDocumentContent()->AddBookmark_(bookmark);
+    auto url = [](const char16_t* text) {
+        Ref<DocumentHyperlink> link = DocumentHyperlink::Create(DocumentHyperlink::kTypeURL);
+        link->SetURL(String::Create(text).get());
+        return link;
+    };
+    auto named = [](const char16_t* name) {
+        Ref<DocumentHyperlink> link = DocumentHyperlink::Create(DocumentHyperlink::kTypeBookmark);
+        link->SetBookmarkName(String::Create(name).get());
+        return link;
+    };
+    const struct {
+        Ref<DocumentHyperlink> link;
+        bool offered;
+        int64_t caret; // -1: the caret stays
+    } cases[] = {
+        { url(u"\\l \"_top\""), true, 0 },
+        { url(u"\\l \"There\""), true, mark },
+        { named(u"There"), true, mark },
+        { named(u"Elsewhere"), false, -1 },
+        { url(u"\\l \"Elsewhere\""), false, -1 },
+        { url(u"https://example.com/"), true, -1 },
+        { url(u"file:///etc/passwd"), false, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link->GetURL() ? c.link->GetURL()->UTF8() : c.link->GetBookmarkName()->UTF8());
+        // As the page's open-link command asks.
+        EXPECT_EQ(IsOpenableHyperlink(*c.link) && e.isHyperlinkSupported(c.link.get()), c.offered);
+        if (c.link->GetURL() && c.link->GetURL()->View().starts_with(u"http"))
+            continue; // the platform's browser, not run here
+        s.caret(200);
+        e.launchHyperlink(c.link.get());
+        EXPECT_EQ(s.info().insertionPoint().GetGlyphOffset(), c.caret < 0 ? 200 : c.caret);
+    }
+    EXPECT_EQ(e.undoTetherCount(), 1);
+}
+
+TEST(DocumentFormatting, PhoneFontWheelOpensAtTheCaretAndAppliesSizeThenFace)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Screen s(false, nullptr, false, true, true);
+    ASSERT_TRUE(s.loaded());
+    DocumentViewController& e = *s.editor;
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.select(at, at + 5);
+    s.page().setFontSize(14.5);
+    s.select(at, at + 5);
+    // Nothing open: the refresh finds no wheel.
+    e.updateFontPickerFromInsertionPoint();
+    EXPECT_FALSE(e.fontPickerWheel());
+    // "Font Style" is the text style pop-up's sixth row.
+    auto* style = dynamic_cast<MenuItem*>(e.vorlanToolbar()->items()[1].get());
+    ASSERT_TRUE(style && style->subItems().size() == 6);
+    EXPECT_EQ(style->subItems()[5]->label().value_or(u""), u"Font Style");
+    style->subItems()[5]->action(*style->subItems()[5]);
+    FontPicker* wheel = e.fontPickerWheel();
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(wheel->tag(), DocumentViewController::kFontPickerTag);
+    EXPECT_EQ(wheel->selectedFontSize(), 14);
+    EXPECT_TRUE(e.menuToolbar()->isHidden());
+    UINavigationItem& item = e.navigationItem();
+    ASSERT_TRUE(item.rightBarButtonItem() && item.leftBarButtonItem());
+    EXPECT_EQ(item.rightBarButtonItem()->title, "Done");
+    EXPECT_EQ(item.leftBarButtonItem()->title, "Cancel");
+    // Cancel: the wheel goes, nothing changes.
+    const uint32_t steps = s.undo().GetUndoActionCount();
+    item.leftBarButtonItem()->tap();
+    EXPECT_FALSE(e.fontPickerWheel());
+    EXPECT_FALSE(e.menuToolbar()->isHidden());
+    EXPECT_EQ(item.leftBarButtonItem()->title, "Close");
+    EXPECT_EQ(s.undo().GetUndoActionCount(), steps);
+    // Done: the size, then the face, two steps.
+    e.fontStyle();
+    wheel = e.fontPickerWheel();
+    ASSERT_TRUE(wheel);
+    ASSERT_GE(wheel->fontNames().size(), 2u);
+    const Ref<String> face = wheel->fontNames().back();
+    wheel->setSelectedFontName(*face);
+    wheel->setSelectedFontSize(18);
+    e.navigationItem().rightBarButtonItem()->tap();
+    EXPECT_FALSE(e.fontPickerWheel());
+    EXPECT_FALSE(e.menuToolbar()->isHidden());
+    CharacterStyle* styled = s.styleAt(at + 1);
+    ASSERT_TRUE(styled && styled->GetFontName());
+    EXPECT_EQ(styled->GetFontSize(), 18);
+    EXPECT_EQ(styled->GetFontName()->View(), face->View());
+    EXPECT_EQ(s.undo().GetUndoActionCount(), steps + 2);
+    e.DoUndo();
+    EXPECT_EQ(s.styleAt(at + 1)->GetFontSize(), 18);
+    e.DoUndo();
+    EXPECT_EQ(s.styleAt(at + 1)->GetFontSize(), 14.5);
+    EXPECT_EQ(e.undoTetherCount(), 1);
+}
+
+TEST(DocumentFormatting, FontChooserKeepsTheSelectionWhenItsWheelsTakeTheKeys)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.page().becomeFirstResponder();
+    s.select(at, at + 5);
+    s.press(2, 1);
+    FontPicker* picker = s.editor->fontChooser();
+    ASSERT_TRUE(picker);
+    // A touch on a wheel makes it first responder; the pages resign.
+    picker->pickerView().becomeFirstResponder();
+    EXPECT_FALSE(s.page().isFirstResponder());
+    ASSERT_GE(picker->fontNames().size(), 2u);
+    const Ref<String> face = picker->fontNames().back();
+    picker->setSelectedFontName(*face);
+    picker->setSelectedFontSize(18);
+    s.editor->iPadFontChanged();
+    CharacterStyle* style = s.styleAt(at + 1);
+    ASSERT_TRUE(style && style->GetFontName());
+    EXPECT_EQ(style->GetFontName()->View(), face->View());
+    EXPECT_EQ(style->GetFontSize(), 18);
+    EXPECT_NE(s.styleAt(at + 7)->GetFontSize(), 18);
+    // The keys go back to the text.
+    EXPECT_TRUE(s.page().isFirstResponder());
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
+TEST(DocumentFormatting, ANewTabStopGoesWhereNoneIsAsOneStep)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.caret(at + 2);
+    auto stops = [&] {
+        std::vector<double> positions;
+        Ref<DocumentPosition> in = DocumentPosition::Create(s.document().GetDocumentContent(), int32_t(at));
+        ParagraphStyleBase* style = in->GetParagraph() ? in->GetParagraph()->GetParagraphStyle() : nullptr;
+        if (TabInfo* tabs = style ? style->GetTabInfo() : nullptr)
+            for (uint32_t j = 0; j < tabs->GetTabStopCount(); ++j)
+                positions.push_back(tabs->GetTabStop(j)->GetPosition());
+        std::sort(positions.begin(), positions.end());
+        return positions;
+    };
+    ASSERT_EQ(stops(), std::vector<double> {});
+    s.editor->insertNonConflictingTabStop();
+    EXPECT_EQ(stops(), (std::vector<double> { 0.25 }));
+    // The one there is kept; the next goes half an inch on.
+    s.editor->insertNonConflictingTabStop();
+    EXPECT_EQ(stops(), (std::vector<double> { 0.25, 0.75 }));
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+    s.editor->DoUndo();
+    EXPECT_EQ(stops(), (std::vector<double> { 0.25 }));
     EXPECT_EQ(s.editor->undoTetherCount(), 1);
 }
 
