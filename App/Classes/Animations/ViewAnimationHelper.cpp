@@ -79,7 +79,8 @@ constexpr EffectRow kEffectRows[] = {
     { 99, "SpiralInOutAnimation" },
     { 102, "SwivelAnimation" },
 };
-static_assert(std::size(kEffectRows) == 54);
+// The table's 54 rows and the box's.
+static_assert(std::size(kEffectRows) == 55);
 
 struct DirectionRow {
     uint32_t bit;

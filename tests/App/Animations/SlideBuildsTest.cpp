@@ -695,8 +695,12 @@ TEST(EffectTable, AllRowsAndTheFallback)
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << n;
         EXPECT_EQ(ViewAnimationHelper::getParamsForAnimation(*EngineAnimation(n, 1, 0)).className, name);
     }
-    EXPECT_EQ(rows, 54);
-    const std::pair<int32_t, const char*> spot[] = { { 0, "AppearDisappearAnimation" }, { 15, "FlyInOutAnimation" },
+    // The 54 rows and effect 3, the box.
+    EXPECT_EQ(rows, 55);
+    EXPECT_EQ(ViewAnimationHelper::getParamsForAnimation(*EngineAnimation(3, 0, 16)).options,
+        ViewAnimationHelper::getParamsForAnimation(*EngineAnimation(33, 0, 16)).options);
+    const std::pair<int32_t, const char*> spot[] = { { 0, "AppearDisappearAnimation" }, { 3, "ShapeAnimation" },
+        { 15, "FlyInOutAnimation" },
         { 28, "PeekInOutAnimation" }, { 69, "SpinAnimation" }, { 102, "SwivelAnimation" } };
     for (const auto& [n, name] : spot)
         EXPECT_STREQ(ViewAnimationHelper::classNameForEffectNumber(n), name);

@@ -50,7 +50,9 @@ RefPtr<UIImage> Picture(int w, int h)
         context->FillPath();
     }
     RefPtr<GraphicsImage> image = context->CreateImageSnapshot();
-    return image ? UIImage::Create(image.releaseNonNull(), 1) : nullptr;
+    if (!image)
+        return nullptr;
+    return UIImage::Create(image.releaseNonNull(), 1);
 }
 
 std::vector<Ref<CircleGradientView>> BuildScene(UIWindow& window)
