@@ -52,9 +52,9 @@ out = os.path.join(WORK, "centred.docx")
 # heading's size), and on the Layout page centred, line spacing
 # and the space above and below stepped from the values the page shows
 # (the heading's: 1.15, 24 pt, 0 pt) to 1.5, 6 pt and 12 pt, two columns.
-steps = ("caret 12\nkey Shift+Down\nkey Shift+Down\nkey Shift+End\nwait 1\n" + taps(ITALIC) + taps(SIZE_UP) + taps(SIZE_DOWN)
-         + taps(LAYOUT) + taps(CENTRE) + taps(SPACING_UP, 7) + taps(ABOVE_DOWN, 18) + taps(BELOW_UP, 12)
-         + taps(COLUMNS_2) + "key Control+s\nwait 1\n")
+steps = ("caret 12\nkey Shift+Down\nkey Shift+Down\nkey Shift+End\nwait 1\n" + taps(ITALIC) + taps(SIZE_UP)
+         + taps(SIZE_DOWN) + taps(LAYOUT) + taps(CENTRE) + taps(SPACING_UP, 7) + taps(ABOVE_DOWN, 18)
+         + taps(BELOW_UP, 12) + taps(COLUMNS_2) + "key Control+s\nwait 1\n")
 run = subprocess.run([KELMO, "view", source, "-o", out, "--panel", "paragraph"], input=steps, capture_output=True,
                      text=True, timeout=300, env=dict(os.environ, DISPLAY="", ASAN_OPTIONS="detect_leaks=0"))
 said = [line[len("paragraph: "):] for line in run.stdout.splitlines() if line.startswith("paragraph: ")]
