@@ -82,6 +82,7 @@ if count != 2:
     fail("the section has %d columns" % count)
     sys.exit(1)
 left_margin = section.left_margin.pt
+page_height = section.page_height.pt
 column_width = (section.page_width.pt - left_margin - section.right_margin.pt - space) / 2
 indent = fmt.left_indent.pt if fmt.left_indent is not None else 0
 right_indent = fmt.right_indent.pt if fmt.right_indent is not None else 0
@@ -106,7 +107,7 @@ def layout_lines(pdf):
     """The first column of page 1 as pdftotext -layout reads it, a list of
     word lists."""
     text = subprocess.run(["pdftotext", "-layout", "-f", "1", "-l", "1", "-x", "0", "-y", "0", "-W",
-                           str(int(left_margin + column_width + space / 2)), "-H", "792", pdf, "-"],
+                           str(int(left_margin + column_width + space / 2)), "-H", str(int(page_height)), pdf, "-"],
                           capture_output=True, text=True, check=True).stdout
     return [line.split() for line in text.splitlines() if line.split()]
 
