@@ -243,5 +243,64 @@ TEST(ParagraphPanelsOnBench, ShapeWhoseFrameHasGoneRefuses)
     view->removeFromSuperview();
 }
 
+// A document's drawing object bound (--object N): the panel's steps are
+// refused and the body's selection, which was not bound, keeps its look.
+TEST(ParagraphPanelsOnBench, DocumentObjectBoundLeavesTheBodyAlone)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    UITestHarness harness(UIScreenProfile::Tablet());
+    RefPtr<Data> bytes
+        = FileManager::ReadFileData((test::CorpusRoot() / "poi/document/60316.docx").string(), uint64_t(1) << 26);
+    RefPtr<Document1> document = bytes ? controls_test::ReadDOCX(*bytes) : nullptr;
+    ASSERT_TRUE(document);
+    RefPtr<CoreTextScrollView> view
+        = DocumentScreens::pageView(*document, { .frame = harness.window().bounds(), .parent = &harness.window() });
+    ASSERT_TRUE(view);
+    view->documentInfo()->SetSelectionRange(*DocumentRange::Create(document->GetDocumentContent(), 0, 9));
+    // The group of text boxes and the line of its page, each in turn.
+    for (int64_t object : { 0, 2 }) {
+        SCOPED_TRACE(object);
+        std::vector<std::string> said;
+        ControlBench::Setup setup;
+        setup.panel = "paragraph";
+        setup.idiom = ControlBench::Idiom::kPad;
+        setup.window = &harness.window();
+        setup.document = document.get();
+        setup.view = view.get();
+        setup.object = object;
+        setup.said = [&said](const std::string& line) { said.push_back(line); };
+        std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), nullptr);
+        ASSERT_TRUE(bench);
+        bench->begin();
+        harness.advance(0.5);
+        ParagraphStyleViewController* panel = bench->paragraphPanel();
+        ASSERT_TRUE(panel);
+        // A drawing object's form: momentary buttons, no columns.
+        EXPECT_TRUE(panel->styleView()->momentaryCharacterStyleButtons());
+        EXPECT_FALSE(panel->layoutView()->showColumnCountSelector());
+        const int32_t bold = view->boldFromInsertionPoint();
+        const double spacing = view->lineSpacingMultiplierFromInsertionPoint();
+        UISegmentedControl* buttons = panel->styleView()->characterStyleButtons();
+        ASSERT_TRUE(buttons);
+        buttons->setSelectedSegmentIndex(0);
+        panel->styleView()->styleChanged(*buttons);
+        panel->setSelectedPageIndex(2);
+        panel->switchToViewAtIndex(2);
+        harness.advance(0.3);
+        paragraph_taps::StepTo(harness, *panel->layoutView()->lineSpacingSelector(), 2);
+        EXPECT_EQ(view->boldFromInsertionPoint(), bold);
+        EXPECT_EQ(view->lineSpacingMultiplierFromInsertionPoint(), spacing);
+        ASSERT_GE(said.size(), 2u);
+        EXPECT_TRUE(std::all_of(said.begin(), said.end(), [](const std::string& line) {
+            return line == "refused: the bound drawing object's text is not formatted here"
+                || line == "the shape shows no text to format";
+        })) << said.front();
+        EXPECT_FALSE(document->GetUndoManager()->CanUndo());
+        bench.reset();
+        harness.advance(0.2);
+    }
+    view->removeFromSuperview();
+}
+
 } // namespace paragraph_panels_bench_test
 } // namespace kelmo

@@ -26,7 +26,8 @@ public:
     void forget() { m_bench = nullptr; }
 
     // The text view now: the bound shape's, asked again each time, or the
-    // page view.
+    // page view. None for a document's bound drawing object, whose text the
+    // page view does not edit: the body's selection is not what was bound.
     ParagraphLayoutViewDelegate* text() const
     {
         if (!m_bench)
@@ -34,6 +35,8 @@ public:
         const Setup& setup = m_bench->m_setup;
         if (KelmoGraphicObjectBase* shape = m_bench->m_host.boundShape())
             return setup.shapeText ? setup.shapeText(*shape) : nullptr;
+        if (m_bench->m_host.hasBoundObject())
+            return nullptr;
         if (setup.text)
             return setup.text->panelParagraphText();
         return setup.view;
@@ -189,7 +192,8 @@ private:
         }
         ParagraphLayoutViewDelegate* t = text();
         if (!t) {
-            bench.say("refused: the text being edited is no longer there");
+            bench.say(bench.m_host.boundObject() ? "refused: the bound drawing object's text is not formatted here"
+                                                 : "refused: the text being edited is no longer there");
             return;
         }
         edit(*t);
@@ -216,7 +220,7 @@ private:
 void ControlBench::showParagraph(bool textPage)
 {
     m_paragraphTarget = std::make_shared<ParagraphTarget>(*this);
-    const bool onShape = m_host.boundShape() != nullptr;
+    const bool onShape = m_host.hasBoundObject();
     if (!m_paragraphTarget->text())
         say(onShape ? "the shape shows no text to format" : "no text view to format");
     if (textPage) {
