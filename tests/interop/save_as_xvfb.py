@@ -122,6 +122,26 @@ class Window:
                 fail("%s: %r still shows" % (self.idiom, text))
             time.sleep(0.1)
 
+    def editor(self, title, timeout=60):
+        """The document editor on show, on the file titled so. On the phone
+        the editor's own buttons take the bar's title place: there it is
+        its Close at the top with no form over it (the file is checked on
+        the disk by the caller)."""
+        if self.idiom == "pad":
+            self.titled(title, timeout)
+            return
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            views = xvfb.shown_views(self.tree)
+            if any(v.get("text") == "Close" and v["y"] < 44 for v in views) and not any(
+                    v["type"] == "UITextField" or v.get("text") in ("Save As", "File Exists") for v in views):
+                xvfb.wait_still(self.display, interval=0.25)
+                return
+            time.sleep(0.1)
+        subprocess.run(["import", "-display", self.display, "-window", "root", os.path.join(WORK, "failed.png")])
+        fail("%s: the editor of %r is not on show; the window shows %s" % (
+            self.idiom, title, sorted({v.get("text") for v in xvfb.shown_views(self.tree) if v.get("text")})))
+
     def titled(self, title, timeout=60, must=True):
         """Waits for a navigation bar's title (a label near a bar's top:
         the window's, or on the pad the form sheet's)."""
@@ -239,7 +259,7 @@ def open_plan(window):
         window.tap("Open")
     window.tap("Local Files")
     window.tap("Plan", "UILabel")
-    window.titled("Plan")
+    window.editor("Plan")
     # The editor takes the keys once it has slid in and loaded.
     xvfb.wait_still(window.display, interval=0.5)
     window.xdo("type", "--delay", "40", TYPED)
@@ -282,7 +302,7 @@ def printing(window, root):
     window.xdo("key", "ctrl+w")
     window.shown("Save changes to this document?", timeout=30)
     window.tap("Cancel")
-    window.titled("Plan")
+    window.editor("Plan")
 
 
 def phone_round():
@@ -298,7 +318,7 @@ def phone_round():
         window.save_as("Plan 2", "Document, older format (.doc)", "Work", golden="save-as-form-phone.png")
         saved = os.path.join(documents, "Work", "Plan 2.doc")
         wait_file(saved)
-        window.titled("Plan 2")  # the editor again, on the new file
+        window.editor("Plan 2")  # the editor again, on the new file
         if window.name_field() is not None:
             fail("the form's name field still shows after Save")
         # Onto an existing name: No leaves it, Yes writes it.
@@ -306,13 +326,16 @@ def phone_round():
         window.shown("File Exists", timeout=30)
         window.shown("A file with this name already exists. Do you want to replace it?", timeout=5)
         window.tap("No")
-        window.titled("Plan 2")
+        window.editor("Plan 2")
         if digest(taken) != taken_before:
             fail("No to the overwrite question changed Taken.doc")
         window.save_as("Taken")
         window.shown("File Exists", timeout=30)
         window.tap("Yes")
-        window.titled("Taken")
+        deadline = time.time() + 60
+        while digest(taken) == taken_before and time.time() < deadline:
+            time.sleep(0.1)
+        window.editor("Taken")
         check_doc(taken, "the overwritten Taken.doc")
         # PDF: the viewer of the new kind shows it.
         window.save_as("Plan PDF", "PDF")

@@ -139,7 +139,24 @@ class Window:
         deadline = time.time() + 60
         while self.title() != title:
             if time.time() > deadline:
-                fail("the screen is %r, not %r" % (self.title(), title))
+                fail("the screen is %r, not %r (labels at the top: %s)" % (
+                    self.title(), title, [(v.get("text"), v["y"]) for v in self.views()
+                                          if v["type"] == "UILabel" and v["y"] < 44]))
+            time.sleep(0.2)
+
+    def wait_editor(self):
+        """The document editor on show: on the phone its bar holds Close and
+        the editor's own buttons, with no room left for the title; no form
+        over it."""
+        deadline = time.time() + 60
+        while True:
+            views = self.views()
+            if any(v.get("text") == "Close" and v["y"] < 44 for v in views) and not any(
+                    v["type"] == "UITextField" for v in views):
+                return
+            if time.time() > deadline:
+                self.shot("editor")
+                fail("the editor is not on show (texts: %s)" % sorted({v.get("text", "") for v in views}))
             time.sleep(0.2)
 
     def version_rows(self):
@@ -187,7 +204,7 @@ try:
     w.tap("Local Files")
     w.click((355, 22))  # the browser's +
     w.tap("Document", type="UIButton")
-    w.wait_title("Untitled")
+    w.wait_editor()
     w.type_text("Text one")
     w.key("ctrl+s")
     field = [v for v in w.views() if v["type"] == "UITextField"][-1]
@@ -195,8 +212,10 @@ try:
     w.click((int(field["x"] + 40), int(field["y"] + field["h"] / 2)))
     w.type_text("Plan")
     w.tap("Save")
-    w.wait_title("Plan")
+    w.wait_editor()
     plan = os.path.join(documents, "Plan.docx")
+    if not xvfb.wait_until(lambda: os.path.exists(plan), 60):
+        fail("Save As made no Plan.docx: %s" % sorted(os.listdir(documents)))
     for number, word in enumerate((" two", " three", " four"), 1):
         time.sleep(1.1)  # each version a different second
         w.click((300, 400))  # the page, below the text, takes the keys again
@@ -216,7 +235,7 @@ try:
     kept = {n: texts(os.path.join(documents, "._%d_Plan.docx" % n)) for n in (1, 2, 3)}
     if kept != {1: ["Text one two three"], 2: ["Text one two"], 3: ["Text one"]}:
         fail("the versions hold %r" % kept)
-    w.tap("Local Files", type="BackButton")
+    w.tap("Close")  # the editor's Close, its document saved
 
     # The versions screen from the row's detail button: three rows, newest
     # first, each the time stat gives its file.

@@ -106,6 +106,13 @@ class Window:
     def shows(self, text):
         return any(v.get("text", "").strip() == text for v in xvfb.shown_views(self.tree))
 
+    def editing(self, name):
+        """A document editor on show: its title (the file's name), or on
+        the phone, where the editor's own buttons take the title's place,
+        its Close at the top of the window."""
+        return self.shows(name) or any(v.get("text", "").strip() == "Close" and v["y"] < 44
+                                       for v in xvfb.shown_views(self.tree))
+
     def tap(self, text, timeout=60):
         try:
             self.click(xvfb.find_view(self.tree, text=text, timeout=timeout))
@@ -268,7 +275,7 @@ def requests_round(w):
         got = answer(request(root, *args))
         if len(got) != 1 or got[0]["parameters"] != wanted:
             fail("%s answered %s, not %s" % (" ".join(args), got, wanted))
-        if w.shows("Letter.docx") or w.shows("Scan.pdf"):
+        if w.editing("Letter.docx") or w.shows("Scan.pdf"):
             fail(" ".join(args) + " opened something")
     print("edit-file with two attachments: code 2; transfer-file with two: success; a PDF: code 1")
     # A request the app does not answer (its own service at another
@@ -278,13 +285,13 @@ def requests_round(w):
     out, err = silent.communicate(timeout=60)
     if silent.returncode != 1 or "no reply within 2 s" not in err or out.strip():
         fail("an unanswered request ended %d with %r %r" % (silent.returncode, out, err))
-    if w.shows("Letter.docx"):
+    if w.editing("Letter.docx"):
         fail("the own service at version 2.0.0.0 opened the file")
 
     # The own service's "edit": the editor opens on the Inbox file; typed
     # into and saved, the requester gets the file back.
     client = request(root, "--service", OWN, "--method", "edit", "--attach", "/Inbox/Letter.docx", timeout=120)
-    w.wait_for(lambda: w.shows("Letter.docx"), "the editor of Letter.docx")
+    w.wait_for(lambda: w.editing("Letter.docx"), "the editor of Letter.docx")
     w.still()
     w.shot("edit-request")
     w.type_text("Typed back ")
@@ -308,7 +315,7 @@ def requests_round(w):
     answer(client)
     memo = os.path.join(root, "Documents", "Memo.docx")
     w.wait_for(lambda: os.path.exists(memo), "/Documents/Memo.docx")
-    w.wait_for(lambda: w.shows("Memo.docx"), "the editor of Memo.docx")
+    w.wait_for(lambda: w.editing("Memo.docx"), "the editor of Memo.docx")
     w.shot("new-request")
     if os.path.exists(os.path.join(root, "Documents", "Reports")):
         fail("a Reports folder was made")

@@ -2,7 +2,8 @@
 // 3: fronts to the edges, the circle, fronts to the corners, the edges'
 // band) each painting a picture through its grey mask while the layer's
 // "time" sweeps from 0 to 1 and back on the media clock (two seconds each
-// way), the top row opening, the bottom row closing (isIn).
+// way): the top row reveals it from the centre out, the bottom row (isIn)
+// from the edges in.
 //
 //   circle_gradient_demo                        in an X11 window
 //   circle_gradient_demo --png DIR --at T...    frames at times, headless
