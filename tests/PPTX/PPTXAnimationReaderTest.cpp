@@ -270,8 +270,7 @@ TEST(PPTXTimingReader, EffectNodes)
         { "no dur", Effect(R"(presetID="10" presetClass="entr")", Behaviour("anim", "2", "")), 49, 0, 0, 0, 0 },
         { "box in", Effect(R"(presetID="4" presetClass="entr")", kAppear), 3, 0, 16, 0, 0 },
         { "box out", Effect(R"(presetID="4" presetClass="entr" presetSubtype="32")", kAppear), 3, 0, 32, 0, 0 },
-        { "plus exit in", Effect(R"(presetID="13" presetClass="exit" presetSubtype="16")", kAppear), 30, 2, 16, 0,
-            0 },
+        { "plus exit in", Effect(R"(presetID="13" presetClass="exit" presetSubtype="16")", kAppear), 30, 2, 16, 0, 0 },
         { "path 42 subtype 0",
             Effect(R"(presetID="42" presetClass="path" presetSubtype="0" nodeType="afterEffect")",
                 Behaviour("animMotion", "2", R"(dur="2000")")),
@@ -518,7 +517,8 @@ TEST(PPTXTimingReader, PresetDecodeTables)
 {
     const char* entranceExit
         = "1=-|1 2=14/1|15/2 3=2/64|2/64 4=3/16|3/32 5=8/512|8/512 6=34/16|34/32 8=11/16|11/32 9=12/16|12/32 10=49|49 "
-          "12=27/1|28/2 13=30/16|30/32 14=31/64|31/64 15=99/16|99/32 16=35/144|35/144 18=36/9|36/6 19=102/64|102/64 20=38|38 21=39|39 22=40/1|40/1 "
+          "12=27/1|28/2 13=30/16|30/32 14=31/64|31/64 15=99/16|99/32 16=35/144|35/144 18=36/9|36/6 19=102/64|102/64 "
+          "20=38|38 21=39|39 22=40/1|40/1 "
           "23=85|85/32 25=87|87 26=88|88 27=27|- 28=91|91 30=60/16|60/32 31=63|63 35=97|97 37=65|67 38=93|93 41=-|63 "
           "42=57/1|57/1 43=58/1024|58/1024 45=50|50 47=57/2|57/2 49=68|68 52=92/1|92/2 53=51|51 55=44|45 56=94|94";
     const char* emphasis = "0=135 1=52 2=4 3=5 4=6 5=7 6=62 7=54 8=69 9=71 10=46 14=89 15=90 16=47 18=48 19=79 20=56 "

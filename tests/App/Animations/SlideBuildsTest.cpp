@@ -699,9 +699,9 @@ TEST(EffectTable, AllRowsAndTheFallback)
     EXPECT_EQ(rows, 55);
     EXPECT_EQ(ViewAnimationHelper::getParamsForAnimation(*EngineAnimation(3, 0, 16)).options,
         ViewAnimationHelper::getParamsForAnimation(*EngineAnimation(33, 0, 16)).options);
-    const std::pair<int32_t, const char*> spot[] = { { 0, "AppearDisappearAnimation" }, { 3, "ShapeAnimation" },
-        { 15, "FlyInOutAnimation" },
-        { 28, "PeekInOutAnimation" }, { 69, "SpinAnimation" }, { 102, "SwivelAnimation" } };
+    const std::pair<int32_t, const char*> spot[]
+        = { { 0, "AppearDisappearAnimation" }, { 3, "ShapeAnimation" }, { 15, "FlyInOutAnimation" },
+              { 28, "PeekInOutAnimation" }, { 69, "SpinAnimation" }, { 102, "SwivelAnimation" } };
     for (const auto& [n, name] : spot)
         EXPECT_STREQ(ViewAnimationHelper::classNameForEffectNumber(n), name);
 }

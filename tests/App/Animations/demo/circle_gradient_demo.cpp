@@ -38,8 +38,8 @@ RefPtr<UIImage> Picture(int w, int h)
     RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(w, h);
     if (!context)
         return nullptr;
-    const GraphicsColor colours[] = { { 0.86, 0.2, 0.2, 1 }, { 0.95, 0.75, 0.1, 1 }, { 0.2, 0.6, 0.3, 1 },
-        { 0.2, 0.35, 0.8, 1 } };
+    const GraphicsColor colours[]
+        = { { 0.86, 0.2, 0.2, 1 }, { 0.95, 0.75, 0.1, 1 }, { 0.2, 0.6, 0.3, 1 }, { 0.2, 0.35, 0.8, 1 } };
     for (int band = -h / 20; band < (w + h) / 20 + 1; ++band) {
         context->SetFillColor(colours[(band % 4 + 4) % 4]);
         context->BeginPath();
