@@ -79,7 +79,7 @@ constexpr EffectRow kEffectRows[] = {
     { 99, "SpiralInOutAnimation" },
     { 102, "SwivelAnimation" },
 };
-static_assert(std::size(kEffectRows) == 54);
+static_assert(std::size(kEffectRows) == 55);
 
 struct DirectionRow {
     uint32_t bit;
