@@ -597,6 +597,8 @@ public:
     // The sheet's own default format (whole-sheet formatting), borrowed; none
     // until the whole sheet is formatted.
     CellFormat* GetSheetDefaultFormat_() const;
+    // Puts a whole-sheet default format back (an undo step's).
+    void SetSheetDefaultFormat(MutableCellFormat& format);
 
     // ---- Format getters (WorksheetFormatGetters.cpp)
     // One cell answers its value; the other shapes answer true with the

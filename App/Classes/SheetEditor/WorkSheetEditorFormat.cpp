@@ -16,6 +16,7 @@
 #include "App/Classes/iPhone/SlidingToolbar.h"
 #include "App/Classes/iPhone/FontPicker.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UISegmentedControl.h"
 
 #include <cstdlib>
@@ -403,7 +404,34 @@ RefPtr<FormatCellTabController> WorkSheetEditorViewController::makeFormatPanel()
         return screen->formatCellsStep(region, writes);
     });
     m_formatPanel = panel.get();
+    m_formatPanelOnPad = isPad();
     return panel;
+}
+
+void WorkSheetEditorViewController::formatPanelProfileChanged()
+{
+    RefPtr<FormatCellTabController> panel = m_formatPanel;
+    if (!panel || panel->ended())
+        return;
+    if (!m_formatPanelOnPad && !isPad()) {
+        if (UIView* v = panel->viewIfLoaded(); v && v->window())
+            v->setFrame(UIScreen::mainScreen().bounds());
+        return;
+    }
+    const bool onPad = m_formatPanelOnPad;
+    // Written nowhere; the exit of the idiom it was opened in, run here
+    // (the present idiom's would not match how it shows).
+    dropFormatPanel();
+    if (onPad) {
+        if (popOverController && &popOverController->contentViewController() == panel.get()) {
+            popOverController->dismissPopoverAnimated(false);
+            cleanupPopoverController();
+        }
+        if (GridView* grid = worksheetView())
+            grid->redraw();
+    } else {
+        refreshWorksheet();
+    }
 }
 
 void WorkSheetEditorViewController::dropFormatPanel(bool closing)

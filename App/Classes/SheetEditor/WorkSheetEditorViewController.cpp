@@ -477,6 +477,7 @@ void WorkSheetEditorViewController::didRotateFromInterfaceOrientation()
         editor->didRotateFromInterfaceOrientation();
     if (MultipleWorksheetController* list = worksheetList())
         list->didRotateFromInterfaceOrientation();
+    formatPanelProfileChanged();
 }
 
 void WorkSheetEditorViewController::presentSheetAlert(UIAlertView& alert)

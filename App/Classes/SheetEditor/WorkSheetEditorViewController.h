@@ -402,6 +402,12 @@ private:
     // editor when it goes.
     RefPtr<FormatCellTabController> makeFormatPanel();
     void dropFormatPanel(bool closing = false);
+    // After a change of screen profile: the phone's full-screen panel takes
+    // the new bounds; a popover (anchored on a bar laid out anew) or a
+    // panel of the other idiom closes as Cancel.
+    void formatPanelProfileChanged();
+    // The idiom the panel was opened in (its way of showing and closing).
+    bool m_formatPanelOnPad = false;
     RefPtr<UIView> m_printView;
 
 protected:

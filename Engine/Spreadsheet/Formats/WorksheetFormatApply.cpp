@@ -211,6 +211,15 @@ void Worksheet::ModifySheetCellFormat(CellFormatModifier* modifier)
     SetDirty();
 }
 
+void Worksheet::SetSheetDefaultFormat(MutableCellFormat& format)
+{
+    if (!m_pWorkbook)
+        return;
+    m_pWorkbook->IndexesForFormat(format, m_sheetDefaultFormatIndex, m_sheetDefaultNewFormatIndex);
+    m_pDisplayFormatFactory = nullptr;
+    SetDirty();
+}
+
 // ---- Borders
 
 namespace {

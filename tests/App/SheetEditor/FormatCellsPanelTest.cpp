@@ -647,6 +647,89 @@ TEST_P(FormatCellsPanelTest, EditsReachTheSavedFile)
         }
 }
 
+// What openpyxl reads of the corpus sheet's cells, columns and rows.
+const char kReadLines[] = R"PY(
+import sys, openpyxl
+from openpyxl.utils import get_column_letter
+b = openpyxl.load_workbook(sys.argv[1])
+s = b.worksheets[0]
+def style(o):
+    f = o.font
+    fill = o.fill.fgColor.rgb if o.fill is not None and o.fill.fill_type == "solid" else "-"
+    return "%r %s %s %s" % (o.number_format, bool(f.b), bool(f.i), fill)
+for row in s.iter_rows(min_row=1, max_row=50, max_col=9):
+    for k in row:
+        print(k.coordinate, style(k))
+for c in range(1, 10):
+    d = s.column_dimensions[get_column_letter(c)]
+    print("col", get_column_letter(c), style(d))
+for r in range(1, 51):
+    print("row", r, style(s.row_dimensions[r]))
+)PY";
+
+// Save on whole columns, whole rows and a block too large to keep position
+// by position: each one undo step, and the undo puts back every cell's
+// whole format and the lines' (read by openpyxl from the file saved after
+// the change and after the undo); redo brings the change back.
+TEST_P(FormatCellsPanelTest, WholeLineSavesAreOneUndoStep)
+{
+    const fs::path corpus = fs::path(KELMO_SHARED_DIR) / "corpus" / "poi" / "spreadsheet" / "48539.xlsx";
+    if (!fs::exists(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    const std::string maker
+        = "import shutil, sys\nshutil.copy(r\"" + corpus.string() + "\", sys.argv[1])\nprint(\"made\")\n";
+    Panel p(GetParam(), maker.c_str(), "corpus.xlsx");
+    REQUIRE_BOOK(p);
+    Worksheet& sheet = *p.grid().currentWorksheet();
+    const std::string before = p.read(kReadLines);
+    ASSERT_NE(before.find("B1 'General' True"), std::string::npos) << before;
+    const auto lineOf = [](const std::string& text, const std::string& key) {
+        for (const std::string& each : Lines(text))
+            if (each.rfind(key + " ", 0) == 0)
+                return each;
+        return std::string("<none>");
+    };
+    struct Case {
+        const char* what;
+        Region region;
+        int32_t row, col; // a cell of the file the change reaches
+        const char* line; // a line the change reaches, or ""
+    };
+    const Case cases[] = {
+        { "column C", RegionMake(0, 2, 1, 1, false, true), 0, 2, "col C" },
+        { "rows 3 to 4", RegionMake(2, 0, 2, 1, true, false), 2, 0, "row 3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.editor->sheetScreen()->setSelectedRegion(c.region);
+        p.harness.advance(0.1);
+        p.open();
+        p.cellType(2);
+        p.style().view();
+        p.style().cellForRowAtIndexPath(*p.style().myTableView(), { 0, 1 });
+        p.segment(p.style().italicControl(), 0);
+        const uint32_t steps = p.book().GetUndoCount();
+        p.save();
+        EXPECT_EQ(p.book().GetUndoCount(), steps + 1);
+        EXPECT_TRUE(sheet.GetCellItalic(c.col, c.row));
+        const std::string changed = p.read(kReadLines);
+        const std::string cell = lineOf(changed, std::string(1, char('A' + c.col)) + std::to_string(c.row + 1));
+        EXPECT_NE(cell.find("$"), std::string::npos) << cell << "\n" << changed;
+        EXPECT_NE(cell.find(" True -"), std::string::npos) << cell;
+        if (*c.line) {
+            EXPECT_NE(lineOf(changed, c.line).find(" True -"), std::string::npos) << lineOf(changed, c.line);
+        }
+        EXPECT_NE(changed, before);
+        ASSERT_TRUE(p.book().Undo());
+        EXPECT_FALSE(sheet.GetCellItalic(c.col, c.row));
+        EXPECT_EQ(p.read(kReadLines), before);
+        ASSERT_TRUE(p.book().Redo());
+        EXPECT_TRUE(sheet.GetCellItalic(c.col, c.row));
+        ASSERT_TRUE(p.book().Undo());
+    }
+    EXPECT_EQ(p.read(kReadLines), before);
+}
+
 // The panel's rules of the Type page as Save writes them.
 TEST_P(FormatCellsPanelTest, SaveRulesOfTheTypePage)
 {
@@ -782,6 +865,147 @@ TEST_P(FormatCellsPanelTest, ClosingTheScreenWhileThePanelIsUp)
     EXPECT_EQ(panel->gridController(), nullptr);
     EXPECT_FALSE(panel->updateModelData());
     EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 0);
+}
+
+// A tab switch while a chooser is being pushed on the Type page's stack:
+// the push ends out of sight, the Style page shows, the chooser is back
+// with its tab; only its pick is written, and a chooser left behind by the
+// panel reaches no page.
+TEST_P(FormatCellsPanelTest, TabSwitchDuringAPush)
+{
+    Panel p(GetParam(), kPlainBook, "plain.xlsx");
+    REQUIRE_BOOK(p);
+    Worksheet& sheet = *p.grid().currentWorksheet();
+    p.select(0, 0, 1, 1);
+    FormatCellTabController& panel = p.open();
+    p.show(1);
+    FormatCellType& page = p.type();
+    page.view();
+    UINavigationController* stack = page.navigationController();
+    ASSERT_TRUE(stack);
+    page.didSelectRowAtIndexPath(*page.myTableView(), { 0, 0 });
+    GenericChooserViewController* pushed = page.cellTypeChooserViewController();
+    ASSERT_TRUE(pushed);
+    Ref<GenericChooserViewController> chooser(*pushed);
+    // Mid-push: the Style tab.
+    panel.setSelectedIndex(0);
+    p.harness.advance(0.6);
+    EXPECT_TRUE(p.style().isVisible());
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_FALSE(page.isVisible());
+    ASSERT_TRUE(p.style().viewIfLoaded());
+    EXPECT_TRUE(p.style().viewIfLoaded()->window());
+    EXPECT_FALSE(chooser->viewIfLoaded() && chooser->viewIfLoaded()->window());
+    EXPECT_FALSE(page.viewIfLoaded()->window());
+    // Back on the Type tab the chooser is on top, shown; the page is not.
+    panel.setSelectedIndex(1);
+    p.harness.advance(0.6);
+    EXPECT_EQ(stack->topViewController(), chooser.get());
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_TRUE(chooser->viewIfLoaded()->window());
+    EXPECT_FALSE(page.viewIfLoaded()->window());
+    // A second tap on the page's row meanwhile pushes nothing more.
+    page.didSelectRowAtIndexPath(*page.myTableView(), { 0, 0 });
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
+    chooser->selectRow({ 0, 6 });
+    p.harness.advance(0.6);
+    EXPECT_EQ(stack->topViewController(), &page);
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(page.cellType(), 6);
+    const bool bold = sheet.GetCellBold(0, 0);
+    const uint32_t steps = p.book().GetUndoCount();
+    p.save();
+    EXPECT_EQ(p.book().GetUndoCount(), steps + 1);
+    EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 6);
+    EXPECT_EQ(sheet.GetCellBold(0, 0), bold);
+    EXPECT_EQ(sheet.GetCellDisplayType(1, 0), 0);
+    // A switch mid-push, then Save on the Style page: nothing picked,
+    // nothing written; the chooser outlives the panel and reaches no page.
+    p.select(1, 1, 1, 1);
+    p.open();
+    p.show(1);
+    p.type().view();
+    p.type().didSelectRowAtIndexPath(*p.type().myTableView(), { 0, 0 });
+    ASSERT_TRUE(p.type().cellTypeChooserViewController());
+    Ref<GenericChooserViewController> left(*p.type().cellTypeChooserViewController());
+    Ref<FormatCellTabController> second(*p.editor->formatCellsPanel());
+    second->setSelectedIndex(0);
+    p.save();
+    EXPECT_TRUE(second->ended());
+    EXPECT_EQ(sheet.GetCellDisplayType(1, 1), 0);
+    p.harness.advance(1);
+    left->selectRow({ 0, 7 });
+    p.harness.advance(0.6);
+    EXPECT_EQ(sheet.GetCellDisplayType(1, 1), 0);
+}
+
+// A change of screen profile while the panel is up: a rotation lays the
+// phone's panel out again with its changes kept for Save; a change of idiom
+// (and any change under the pad's popover) closes it as Cancel, nothing
+// written and no panel or popover left.
+TEST_P(FormatCellsPanelTest, ProfileSwitchWhileThePanelIsUp)
+{
+    Panel p(GetParam(), kPlainBook, "plain.xlsx");
+    REQUIRE_BOOK(p);
+    Worksheet& sheet = *p.grid().currentWorksheet();
+    UIScreen& screen = UIScreen::mainScreen();
+    const UIScreenProfile own = p.pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone();
+    const UIScreenProfile other = p.pad ? UIScreenProfile::Phone() : UIScreenProfile::Tablet();
+    const auto closedAsCancel = [&](Ref<FormatCellTabController>& panel, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(panel->ended());
+        EXPECT_FALSE(p.editor->formatCellsPanel());
+        EXPECT_FALSE(p.editor->popOverController);
+        EXPECT_FALSE(p.editor->presentedViewController());
+        EXPECT_FALSE(panel->viewIfLoaded() && panel->viewIfLoaded()->window());
+        EXPECT_EQ(panel->gridController(), nullptr);
+        EXPECT_FALSE(panel->updateModelData());
+        EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 0);
+    };
+    p.select(0, 0, 1, 1);
+    {
+        Ref<FormatCellTabController> panel(p.open());
+        p.cellType(6);
+        screen.setOrientation(UIInterfaceOrientation::kLandscapeLeft);
+        p.editor->didRotateFromInterfaceOrientation();
+        p.harness.advance(0.6);
+        if (p.pad) {
+            closedAsCancel(panel, "pad rotation");
+        } else {
+            ASSERT_EQ(p.editor->formatCellsPanel(), panel.get());
+            const GraphicsRect bounds = screen.bounds();
+            EXPECT_GT(bounds.width, bounds.height);
+            EXPECT_EQ(panel->view()->frame().width, bounds.width);
+            EXPECT_EQ(panel->view()->frame().height, bounds.height);
+            EXPECT_EQ(p.type().cellType(), 6);
+            p.save();
+            EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 6);
+            p.book().Undo();
+            EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 0);
+        }
+        screen.setOrientation(UIInterfaceOrientation::kPortrait);
+        p.editor->didRotateFromInterfaceOrientation();
+        p.harness.advance(0.6);
+    }
+    // The other idiom while the panel is up, a chooser on its stack.
+    {
+        Ref<FormatCellTabController> panel(p.open());
+        p.cellType(6);
+        p.type().didSelectRowAtIndexPath(*p.type().myTableView(), { 1, 0 });
+        p.harness.advance(0.6);
+        UIScreen::setProfile(other);
+        p.editor->didRotateFromInterfaceOrientation();
+        p.harness.advance(0.6);
+        closedAsCancel(panel, "idiom");
+        UIScreen::setProfile(own);
+        p.editor->didRotateFromInterfaceOrientation();
+        p.harness.advance(0.6);
+    }
+    // The editor takes the panel again afterwards and its Save writes.
+    p.open();
+    p.cellType(6);
+    p.save();
+    EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 6);
 }
 
 // The pages as drawn (KELMO_UPDATE_GOLDEN=1 writes the pictures): each cell

@@ -14,6 +14,7 @@
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetColInfo.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
 
 #include <algorithm>
@@ -214,26 +215,116 @@ WorksheetRegion Widened(WorksheetRegion r)
 
 const std::vector<const Attribute*> kBorders { &kLeftBorder, &kRightBorder, &kTopBorder, &kBottomBorder };
 
-// Each cell's whole format over a block, put back through the cell's own
-// format path (so the file's back end hears of it as of any edit).
+// Each cell's whole format over a region, put back through the cell's own
+// format path (so the file's back end hears of it as of any edit). A block
+// is kept position by position; whole rows or columns, the whole sheet and
+// blocks too large for that by their lines' (and the sheet's) default
+// formats and the cells that stand in them.
 struct FormatIndices {
     struct Entry {
         int32_t col, row;
         RefPtr<CellFormat> format; // none: no cell stood there
     };
+    struct Line {
+        bool isRow;
+        int32_t index;
+        RefPtr<CellFormat> format; // none: the line had no format
+    };
     std::vector<Entry> entries;
+    std::vector<Line> lines;
+    bool sheetKept = false;
+    RefPtr<CellFormat> sheetFormat;
 
     void take(Worksheet& sheet, const WorksheetRegion& r)
     {
         entries.clear();
-        for (int32_t row = r.m_row; row <= r.GetEndRow(); ++row)
-            for (int32_t col = r.m_col; col <= r.GetEndCol(); ++col) {
-                Cell* cell = sheet.GetCell(col, row);
-                entries.push_back({ col, row, cell ? RefPtr<CellFormat>(cell->GetFormat()) : nullptr });
+        lines.clear();
+        sheetKept = false;
+        const bool everything = r.m_rowsSelected && r.m_colsSelected;
+        if (!r.m_rowsSelected && !r.m_colsSelected
+            && uint64_t(r.m_colExtent) * uint64_t(r.m_rowExtent) <= kMaxKeptPositions) {
+            for (int32_t row = r.m_row; row <= r.GetEndRow(); ++row)
+                for (int32_t col = r.m_col; col <= r.GetEndCol(); ++col)
+                    entries.push_back({ col, row, formatAt(sheet, col, row) });
+            return;
+        }
+        if (everything) {
+            sheetKept = true;
+            sheetFormat = sheet.GetSheetDefaultFormat_();
+        }
+        // The lines the edit reaches: its own (made when missing), or, for
+        // the sheet, every line holding a format.
+        if (r.m_colsSelected) {
+            const int32_t first = everything ? 0 : r.m_col;
+            const int32_t end = everything ? sheet.GetColExtent() + 1 : r.m_col + r.m_colExtent;
+            for (int32_t col = first; col < end && col < SpreadsheetLimits::kMaxSheetCols; ++col) {
+                WorksheetColInfo* info = sheet.GetColInfo_(col);
+                if (!everything || (info && info->HasFormatting()))
+                    lines.push_back({ false, col, sheet.GetColDefaultFormat_(col) });
             }
+        }
+        if (r.m_rowsSelected) {
+            const int32_t first = everything ? 0 : r.m_row;
+            const int32_t end = everything ? sheet.GetRowExtent() : r.m_row + r.m_rowExtent;
+            for (int32_t row = first; row < end && row < SpreadsheetLimits::kMaxSheetRows; ++row) {
+                WorksheetRow* line = sheet.GetRow_(row);
+                if (!everything || (line && line->HasFormatting()))
+                    lines.push_back({ true, row, sheet.GetRowDefaultFormat_(row) });
+            }
+        }
+        // The cells standing in the region.
+        const int64_t firstCol = r.m_colsSelected || !r.m_rowsSelected ? r.m_col : 0;
+        const int64_t lastCol = r.m_rowsSelected && !r.m_colsSelected ? int64_t(SpreadsheetLimits::kMaxSheetCols) - 1
+                                                                      : int64_t(r.m_col) + r.m_colExtent - 1;
+        const int32_t firstRow = r.m_colsSelected && !r.m_rowsSelected ? 0 : r.m_row;
+        const int64_t lastRow = std::min<int64_t>(
+            r.m_colsSelected && !r.m_rowsSelected ? int64_t(SpreadsheetLimits::kMaxSheetRows) - 1 : r.GetEndRow(),
+            int64_t(sheet.GetRowExtent()) - 1);
+        for (int64_t row = firstRow; row <= lastRow; ++row)
+            if (WorksheetRow* line = sheet.GetRow_(int32_t(row)))
+                for (const auto& slot : line->GetOccupiedCells())
+                    if ((everything || int64_t(slot.first) >= firstCol)
+                        && (everything || int64_t(slot.first) <= lastCol))
+                        entries.push_back(
+                            { int32_t(slot.first), int32_t(row), formatAt(sheet, int32_t(slot.first), int32_t(row)) });
+    }
+    // Cells the other state holds and this one lacks stood empty here.
+    void addAbsent(const FormatIndices& other)
+    {
+        if (!sheetKept && lines.empty())
+            return; // a kept block names every position already
+        std::vector<std::pair<int32_t, int32_t>> held;
+        held.reserve(entries.size());
+        for (const Entry& e : entries)
+            held.emplace_back(e.row, e.col);
+        std::sort(held.begin(), held.end());
+        for (const Entry& e : other.entries)
+            if (!std::binary_search(held.begin(), held.end(), std::make_pair(e.row, e.col)))
+                entries.push_back({ e.col, e.row, nullptr });
     }
     void put(Worksheet& sheet) const
     {
+        const auto copyOr = [&](CellFormat* format) {
+            // A line without a format of its own shows the sheet's default.
+            return MutableCellFormat::Create(format ? format : sheet.GetDefaultCellFormat());
+        };
+        if (sheetKept) {
+            Ref<MutableCellFormat> copy
+                = MutableCellFormat::Create(sheetFormat ? sheetFormat.get() : sheet.GetWorkbook()->GetDefaultFormat());
+            sheet.SetSheetDefaultFormat(copy);
+        }
+        for (const Line& line : lines) {
+            Ref<MutableCellFormat> copy = copyOr(line.format.get());
+            if (line.isRow) {
+                if (RefPtr<WorksheetRow> row = sheet.GetOrCreateRow(line.index)) {
+                    row->SetFormat(&sheet, line.index, copy.get());
+                    sheet.ResetRowDisplayFormats(line.index);
+                }
+            } else if (RefPtr<WorksheetColInfo> info = sheet.GetOrCreateColInfo(line.index)) {
+                info->SetFormat(&sheet, line.index, copy.get());
+                sheet.ResetColDisplayFormats(line.index);
+            }
+        }
         for (const Entry& e : entries) {
             if (!e.format) {
                 // A cell the edit made held nothing but the format.
@@ -244,6 +335,13 @@ struct FormatIndices {
             if (RefPtr<Cell> cell = sheet.GetOrCreateCell(e.col, e.row))
                 cell->SetFormat(MutableCellFormat::Create(e.format.get()).get());
         }
+    }
+
+private:
+    static RefPtr<CellFormat> formatAt(Worksheet& sheet, int32_t col, int32_t row)
+    {
+        Cell* cell = sheet.GetCell(col, row);
+        return cell ? RefPtr<CellFormat>(cell->GetFormat()) : nullptr;
     }
 };
 
@@ -309,16 +407,17 @@ bool WorkSheetViewController::formatCellsStep(const Region& region, const std::f
     Worksheet* sheet = m_controller->currentWorksheet();
     Workbook* book = m_controller->workbook();
     const WorksheetRegion r = ToWorksheetRegion(region);
-    // Whole rows or columns, and blocks past what a step keeps, are written
-    // without an undo step of their own.
-    const bool kept = sheet && book && !r.m_rowsSelected && !r.m_colsSelected
-        && uint64_t(r.m_colExtent) * uint64_t(r.m_rowExtent) <= kMaxKeptPositions;
+    // One step whatever the selection: whole lines and large blocks are
+    // kept by their lines' formats and the cells standing in them.
+    const bool kept = sheet && book;
     FormatIndices before, after;
     if (kept)
         before.take(*sheet, r);
     writes();
     if (kept) {
         after.take(*sheet, r);
+        before.addAbsent(after);
+        after.addAbsent(before);
         book->AddUndo(FormatCellsUndo::Create(*book, *sheet, std::move(before), std::move(after)));
     }
     // A number format or bold can widen a cell's text; no row grows.
