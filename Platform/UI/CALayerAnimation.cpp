@@ -905,13 +905,21 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
     if (!Invert3(forward, inverse))
         return;
     // pixman steps its sample position in 16.16 fixed point: scale the
-    // homogeneous matrix so w is 1 inside the drawn polygon (its centroid,
-    // or the box's middle when that lies outside the box), keeping u and v
-    // near source pixel coordinates, which fit.
-    double cx = centroid.x - x0, cy = centroid.y - y0;
-    if (!(cx >= 0 && cx <= bw && cy >= 0 && cy <= bh)) {
-        cx = bw / 2.0;
-        cy = bh / 2.0;
+    // homogeneous matrix so w is 1 at the box's middle, keeping u and v
+    // near source pixel coordinates, which fit; for a quad cut at the near
+    // plane the middle may lie behind the eye, so at the cut polygon's
+    // centroid instead (when it lies in the box).
+    double cx = bw / 2.0, cy = bh / 2.0;
+    bool cut = false;
+    for (const GraphicsPoint& c : { GraphicsPoint { b.x, b.y }, GraphicsPoint { b.MaxX(), b.y },
+             GraphicsPoint { b.MaxX(), b.MaxY() }, GraphicsPoint { b.x, b.MaxY() } })
+        cut = cut || !(c.x * m.m14 + c.y * m.m24 + m.m44 >= kNearW);
+    if (cut) {
+        const double px = centroid.x - x0, py = centroid.y - y0;
+        if (px >= 0 && px <= bw && py >= 0 && py <= bh) {
+            cx = px;
+            cy = py;
+        }
     }
     const double w = inverse[0][2] * cx + inverse[1][2] * cy + inverse[2][2];
     if (!std::isfinite(w) || std::abs(w) < 1e-12)
