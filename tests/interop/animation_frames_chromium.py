@@ -507,7 +507,7 @@ def page(stage, layers, times):
 def over_white(path):
     image = Image.open(path).convert("RGBA")
     white = Image.new("RGBA", image.size, (255, 255, 255, 255))
-    return np.array(Image.alpha_composite(white, image).convert("RGB")).astype(int)
+    return np.array(Image.alpha_composite(white, image).convert("RGB")).astype(np.int16)
 
 
 def neighbourhoods(image):
@@ -516,26 +516,43 @@ def neighbourhoods(image):
     return [padded[1 + dy:1 + dy + h, 1 + dx:1 + dx + w] for dy in (-1, 0, 1) for dx in (-1, 0, 1)]
 
 
+def channel_distance(x, y):
+    """The largest of the three channels' differences, per pixel."""
+    d = np.abs(x - y)
+    return np.maximum(np.maximum(d[..., 0], d[..., 1]), d[..., 2])
+
+
+class Comparison:
+    """The edge-pixel rule's measures of two pictures, computed once so the
+    rule can be counted at several tolerances: the edge mask, each pixel's
+    difference, and each pixel's nearest match in the other's 3 x 3
+    neighbourhood."""
+
+    def __init__(self, a, b):
+        a, b = np.asarray(a, dtype=np.int16), np.asarray(b, dtype=np.int16)
+        na, nb = neighbourhoods(a), neighbourhoods(b)
+        self.edge = np.zeros(a.shape[:2], dtype=bool)
+        self.a_near = np.full(a.shape[:2], 32767, dtype=np.int16)
+        self.b_near = np.full(a.shape[:2], 32767, dtype=np.int16)
+        for n_a, n_b in zip(na, nb):
+            self.edge |= channel_distance(n_a, a) > 32
+            self.edge |= channel_distance(n_b, b) > 32
+            np.minimum(self.a_near, channel_distance(n_b, a), out=self.a_near)
+            np.minimum(self.b_near, channel_distance(n_a, b), out=self.b_near)
+        self.flat = channel_distance(a, b)
+
+    def count(self, edge_tolerance=24, edges=True, flat_tolerance=8):
+        flat_bad = int((~self.edge & (self.flat > flat_tolerance)).sum())
+        if not edges:
+            return flat_bad
+        ok = (self.a_near <= edge_tolerance) & (self.b_near <= edge_tolerance)
+        return flat_bad + int((self.edge & ~ok).sum())
+
+
 def compare(a, b, edge_tolerance=24, edges=True, flat_tolerance=8):
     """Pixels breaking the rule (with those tolerances; without edges, only
     the pixels off the edges)."""
-    na, nb = neighbourhoods(a), neighbourhoods(b)
-    edge = np.zeros(a.shape[:2], dtype=bool)
-    for n in na:
-        edge |= (np.abs(n - a) > 32).any(axis=2)
-    for n in nb:
-        edge |= (np.abs(n - b) > 32).any(axis=2)
-    flat_bad = ~edge & (np.abs(a - b) > flat_tolerance).any(axis=2)
-    if not edges:
-        return int(flat_bad.sum())
-    a_ok = np.zeros(edge.shape, dtype=bool)
-    b_ok = np.zeros(edge.shape, dtype=bool)
-    for n in nb:
-        a_ok |= (np.abs(n - a) <= edge_tolerance).all(axis=2)
-    for n in na:
-        b_ok |= (np.abs(n - b) <= edge_tolerance).all(axis=2)
-    edge_bad = edge & ~(a_ok & b_ok)
-    return int(flat_bad.sum() + edge_bad.sum())
+    return Comparison(a, b).count(edge_tolerance, edges, flat_tolerance)
 
 
 def main():
@@ -561,14 +578,15 @@ def main():
                 total += 1
                 ours = os.path.join(work, f"ours-{index}-{k}.png")
                 a, b = over_white(ours), theirs_strip[:, k * WIDTH:(k + 1) * WIDTH]
-                bad = compare(a, b)
+                measures = Comparison(a, b)
+                bad = measures.count()
                 ok = bad == 0
                 passing += ok
                 # Frames off only in how their edges are antialiased (edge
                 # pixels within twice the rule's tolerance) are listed, not
                 # failed; any other difference fails.
-                aa_only = not ok and compare(a, b, 48) == 0
-                by_design = not ok and not aa_only and name in EDGES_BY_DESIGN and compare(a, b, edges=False, flat_tolerance=16) == 0
+                aa_only = not ok and measures.count(48) == 0
+                by_design = not ok and not aa_only and name in EDGES_BY_DESIGN and measures.count(edges=False, flat_tolerance=16) == 0
                 if aa_only:
                     aa.append(f"{name} at t={t}")
                 elif by_design:

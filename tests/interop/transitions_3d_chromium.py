@@ -41,7 +41,7 @@ import numpy as np
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from animation_frames_chromium import compare, over_white  # noqa: E402
+from animation_frames_chromium import Comparison, compare, over_white  # noqa: E402
 from animation_values_chromium import matrix_text  # noqa: E402
 
 I = np.identity(4)
@@ -426,8 +426,9 @@ def main():
             # and the other snaps a near-identity matrix to whole pixels.
             for image in (ours, panel):
                 image[:2], image[-2:], image[:, :2], image[:, -2:] = 0, 0, 0, 0
-            bad = compare(ours, panel)
-            loose = compare(ours, panel, edge_tolerance=48) if bad else 0
+            measures = Comparison(ours, panel)
+            bad = measures.count()
+            loose = measures.count(edge_tolerance=48) if bad else 0
             blocks = compare(coarse(ours), coarse(panel), edge_tolerance=48) if loose else 0
             kind = "key" if any(abs(t - min(s, 0.9999)) < 1e-9 for s in key_times) else "between"
             shape, colour = geometry_off(ours, panel) if blocks else (0, 0)
