@@ -475,6 +475,9 @@ def edge_rule(got, want):
     # The nine neighbours are taken one at a time, their extremes kept as
     # they come: a stack of all nine frames (and its differences) was
     # hundreds of megabytes a frame, fresh pages from the kernel each time.
+    # Single precision holds every level and every blend of two exactly
+    # enough for tolerances of whole levels, at half the memory traffic.
+    got, want = np.asarray(got, dtype=np.float32), np.asarray(want, dtype=np.float32)
     height, width = want.shape[:2]
     pad = np.pad(want, ((1, 1), (1, 1), (0, 0)), mode="edge")
     high = low = nearest = None
