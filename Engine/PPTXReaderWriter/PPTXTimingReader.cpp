@@ -631,6 +631,11 @@ void PPTXTimingReader::DecodeDirectionType(
         default:
             break;
         }
+    } else if ((entrance || exit) && (effect == 2 || effect == 8)) {
+        // Blinds and checkerboard: vertical (5) or horizontal / across
+        // (10), as the binary reader reads them; another subtype is
+        // neither.
+        direction = subtype == 5 ? 128 : subtype == 10 ? (effect == 2 ? 64 : 512) : 0;
     } else if ((entrance || exit) && (effect == 3 || effect == 11 || effect == 30 || effect == 34)) {
         // The shapes' in and out, as the subtype says.
         if (subtype == 16 || subtype == 32)

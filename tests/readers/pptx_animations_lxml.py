@@ -92,6 +92,8 @@ def refine(klass, effect, subtype, direction):
         return {1: 2, 2: 4, 3: 6, 4: 1, 6: 5, 8: 8, 9: 10, 12: 9}.get(subtype, direction)
     if klass in (0, 2) and effect == 35:
         return {21: 144, 26: 80, 37: 160, 42: 96}.get(subtype, direction)
+    if klass in (0, 2) and effect in (2, 8):
+        return {5: 128, 10: 64 if effect == 2 else 512}.get(subtype, 0)
     if klass == 0 and effect == 36 and subtype == 12:
         return 6
     if klass == 3 and effect == 112 and subtype == 0:
