@@ -334,7 +334,7 @@ def wedge(options, w, h, t, x, y, cache):
 FAMILY = [
     ("blinds horizontal", 3, 10, "blinds(horizontal)", HORIZONTAL, "blinds"),
     ("blinds vertical", 3, 5, "blinds(vertical)", 0x20, "blinds"),
-    ("blinds neither", 3, 0, "blinds(horizontal)", 0, "blinds"),
+    ("blinds neither", 3, 0, "blinds", 0, "blinds"),
     ("checkerboard across", 5, 10, "checkerboard(across)", 0, "checkerboard"),
     # The effect keeps only its own choices (1, 2), which no file gives; both
     # directions sweep across.

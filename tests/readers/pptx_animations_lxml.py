@@ -209,6 +209,14 @@ def expected_timelines(root, ids):
             effect, direction = DECODE.get(klass, {}).get(integer(ctn.get("presetID")), (0, 0))
             sub = ctn.get("presetSubtype")
             direction = refine(klass, effect, integer(sub) if sub is not None else None, direction)
+            if klass in (0, 2) and effect in (2, 8):
+                # The effect's filter, when it names an orientation, wins.
+                first = ctn.find("{%s}childTnLst/{%s}animEffect" % (P, P))
+                filter_ = first.get("filter", "") if first is not None else ""
+                family = "blinds(" if effect == 2 else "checkerboard("
+                if filter_.startswith(family):
+                    direction = {"horizontal)": 64, "across)": 512, "vertical)": 128, "down)": 128}.get(
+                        filter_[len(family):], direction)
             add(key, "shape=%s start=%d class=%d effect=%d direction=0x%X" % (
                 spid, STARTS.get(ctn.get("nodeType"), 0), klass, effect, direction))
             continue
