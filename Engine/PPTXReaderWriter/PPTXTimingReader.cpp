@@ -362,6 +362,28 @@ Ref<Animation> TimingAnimationWithSettings(
     return Ref<Animation>(*animation.get());
 }
 
+// Blinds and checkerboard take their orientation from the effect's filter
+// when it names one: producers disagree on the subtype's numbers, not on
+// the filter ("blinds(horizontal)", "checkerboard(down)").
+void TimingFilterDirection(const TimingContext& c, const XMLTag* cTn, int32_t effect, uint32_t& direction)
+{
+    if (effect != 2 && effect != 8)
+        return;
+    // The attribute's string is held while its view is read.
+    const RefPtr<String> text = TimingAttr(c.Child(c.Child(cTn, u"childTnLst"), u"animEffect"), u"filter");
+    const std::u16string_view filter = TimingView(text);
+    const std::u16string_view family = effect == 2 ? u"blinds(" : u"checkerboard(";
+    if (filter.substr(0, family.size()) != family)
+        return;
+    const std::u16string_view word = filter.substr(family.size());
+    if (word == u"horizontal)")
+        direction = 64;
+    else if (word == u"across)")
+        direction = 512;
+    else if (word == u"vertical)" || word == u"down)")
+        direction = 128;
+}
+
 RefPtr<Animation> TimingReadAnimation(const TimingContext& c, const XMLTag* cTn)
 {
     TimingTextRange range;
@@ -378,6 +400,8 @@ RefPtr<Animation> TimingReadAnimation(const TimingContext& c, const XMLTag* cTn)
     RefPtr<String> subtype = TimingAttr(cTn, u"presetSubtype");
     PPTXTimingReader::DecodeDirectionType(subtype != nullptr,
         subtype ? OpenXMLHelper::NumberFromString(subtype.get()) : 0, effect, presetClass, direction);
+    if (presetClass == Animation::kClassEntrance || presetClass == Animation::kClassExit)
+        TimingFilterDirection(c, cTn, effect, direction);
 
     Ref<Animation> animation
         = TimingAnimationWithSettings(c, c.Child(cTn, u"childTnLst"), presetClass, effect, direction);
@@ -631,6 +655,11 @@ void PPTXTimingReader::DecodeDirectionType(
         default:
             break;
         }
+    } else if ((entrance || exit) && (effect == 2 || effect == 8)) {
+        // Blinds and checkerboard: vertical (5) or horizontal / across
+        // (10), as the binary reader reads them; another subtype is
+        // neither.
+        direction = subtype == 5 ? 128 : subtype == 10 ? (effect == 2 ? 64 : 512) : 0;
     } else if ((entrance || exit) && (effect == 3 || effect == 11 || effect == 30 || effect == 34)) {
         // The shapes' in and out, as the subtype says.
         if (subtype == 16 || subtype == 32)

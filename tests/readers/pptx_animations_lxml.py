@@ -92,6 +92,8 @@ def refine(klass, effect, subtype, direction):
         return {1: 2, 2: 4, 3: 6, 4: 1, 6: 5, 8: 8, 9: 10, 12: 9}.get(subtype, direction)
     if klass in (0, 2) and effect == 35:
         return {21: 144, 26: 80, 37: 160, 42: 96}.get(subtype, direction)
+    if klass in (0, 2) and effect in (2, 8):
+        return {5: 128, 10: 64 if effect == 2 else 512}.get(subtype, 0)
     if klass == 0 and effect == 36 and subtype == 12:
         return 6
     if klass == 3 and effect == 112 and subtype == 0:
@@ -207,6 +209,14 @@ def expected_timelines(root, ids):
             effect, direction = DECODE.get(klass, {}).get(integer(ctn.get("presetID")), (0, 0))
             sub = ctn.get("presetSubtype")
             direction = refine(klass, effect, integer(sub) if sub is not None else None, direction)
+            if klass in (0, 2) and effect in (2, 8):
+                # The effect's filter, when it names an orientation, wins.
+                first = ctn.find("{%s}childTnLst/{%s}animEffect" % (P, P))
+                filter_ = first.get("filter", "") if first is not None else ""
+                family = "blinds(" if effect == 2 else "checkerboard("
+                if filter_.startswith(family):
+                    direction = {"horizontal)": 64, "across)": 512, "vertical)": 128, "down)": 128}.get(
+                        filter_[len(family):], direction)
             add(key, "shape=%s start=%d class=%d effect=%d direction=0x%X" % (
                 spid, STARTS.get(ctn.get("nodeType"), 0), klass, effect, direction))
             continue

@@ -63,6 +63,9 @@ struct PlayOptions {
     UIExternalDisplayOption externalDisplay;
     // Headless: the external display's frames instead of the device's.
     bool external = false;
+    // Headless: every slide in turn in one run, OUT holding %s for its
+    // number.
+    bool eachSlide = false;
 };
 
 double ParseSeconds(const std::string& text, const char* what)
@@ -295,6 +298,9 @@ std::string TapJson(int32_t tap, ViewAnimationScheduler& scheduler, SingleSlideV
     const std::map<const Object*, std::string> places = ShapePlaces(slide);
     std::map<std::string, double> shown;
     std::map<std::string, std::string> paragraphs;
+    // Each animated frame's rectangle in the window (the object widened by
+    // its frame margin): what a build masks.
+    std::map<std::string, std::string> rectangles;
     if (AnimationTimeline* timeline = slide.GetMainAnimationTimeline())
         for (const Ref<Animation>& animation : timeline->GetAnimations()) {
             KelmoObjectBase* shape = animation->GetAnimatedShape();
@@ -303,6 +309,9 @@ std::string TapJson(int32_t tap, ViewAnimationScheduler& scheduler, SingleSlideV
                 continue;
             for (const Ref<UIView>& frame : view.framesOfObject(shape)) {
                 shown[place->second] = frame->opacity();
+                const GraphicsRect r = frame->convertRectToView(frame->bounds(), nullptr);
+                rectangles[place->second] = "[" + JsonNumber(r.x) + ", " + JsonNumber(r.y) + ", " + JsonNumber(r.width)
+                    + ", " + JsonNumber(r.height) + "]";
                 ShapeTextView* text = textViewOfAnimatedView(*frame);
                 if (!text || !text->visibleParagraphs())
                     continue;
@@ -321,6 +330,12 @@ std::string TapJson(int32_t tap, ViewAnimationScheduler& scheduler, SingleSlideV
     bool first = true;
     for (const auto& [id, opacity] : shown) {
         out += std::string(first ? "" : ", ") + "\"" + id + "\": " + JsonNumber(opacity);
+        first = false;
+    }
+    out += "}, \"frames\": {";
+    first = true;
+    for (const auto& [id, rectangle] : rectangles) {
+        out += std::string(first ? "" : ", ") + "\"" + id + "\": " + rectangle;
         first = false;
     }
     out += "}, \"paragraphs\": {";
@@ -731,6 +746,9 @@ int RunPlay(const std::vector<std::string>& args)
             headlessAsked = true;
         } else if (arg == "--from") {
             options.fromSlide = ParseCount(value(), "--from", 1);
+        } else if (arg == "--each-slide") {
+            options.eachSlide = true;
+            headlessAsked = true;
         } else if (arg == "--external") {
             options.external = true;
         } else if (arg == "--external-display") {
@@ -754,6 +772,8 @@ int RunPlay(const std::vector<std::string>& args)
         throw UsageError { "--from is for --transition" };
     if (options.external && options.externalDisplay.kind == UIExternalDisplayOption::Kind::kOff)
         throw UsageError { "--external needs --external-display" };
+    if (options.eachSlide && (options.out.find("%s") == std::string::npos || options.transition))
+        throw UsageError { "--each-slide needs -o OUT with %s, and no --transition" };
 #if KELMO_HAVE_APP
     const std::string& input = password.files[0];
     Ref<ServiceDocument> opened = OpenDocumentFile(input, password, DocumentDepth::Model, "play");
@@ -773,6 +793,18 @@ int RunPlay(const std::vector<std::string>& args)
             + std::to_string(options.fromSlide) };
     if (options.transition)
         return PlayTransitionHeadless(deck, index, options);
+    if (options.eachSlide) {
+        // One harness a slide, so each starts as a run of that slide alone.
+        for (uint32_t i = 0; i < deck.GetSlideCount(); ++i) {
+            PlayOptions one = options;
+            const size_t at = one.out.find("%s");
+            one.out.replace(at, 2, std::to_string(i + 1));
+            one.slide = int32_t(i + 1);
+            if (const int status = PlayHeadless(deck, i, one); status != kExitOK)
+                return status;
+        }
+        return kExitOK;
+    }
     if (headlessAsked || options.frames)
         return PlayHeadless(deck, index, options);
 #if KELMO_HAVE_X11
@@ -788,7 +820,7 @@ int RunPlay(const std::vector<std::string>& args)
 const KelmoCommandRegistration s_playCommand({
     "play",
     "FILE [--slide N] [--size WxH] [--external-display auto|WxH] [-o OUT.png [--taps K | --transition [--from M]] "
-    "[--at T] [--frames T0:T1:STEP] [--external]] [--json] [--password-file F]",
+    "[--at T] [--frames T0:T1:STEP] [--external] [--each-slide]] [--json] [--password-file F]",
     "play a presentation's slide show, its builds tap by tap, its slides through their transitions",
     RunPlay,
     "In a window on $DISPLAY: slide N (from 1) fills it; a click, Space, Right or\n"
@@ -801,9 +833,13 @@ const KelmoCommandRegistration s_playCommand({
     "  one frame per step into the K-th tap's group, OUT holding %d for the frame\n"
     "  number; --json prints one line per tap: tapsConsumed,\n"
     "  numberOfAnimationsStarted, animationsPending, dirtyFromAnimations, the\n"
-    "  opacity of each animated shape and the visible paragraph ranges\n"
+    "  opacity of each animated shape, its frame's rectangle in the window\n"
+    "  ([x, y, width, height]: the object widened by its frame margin, what a\n"
+    "  build masks) and the visible paragraph ranges\n"
     "  ([start, length]) of its text, by the shape's place in the slide's object\n"
     "  tree (\"3\", \"2.1\" inside a group). --size WxH (default 1024x768).\n"
+    "  --each-slide plays every slide so in turn in one run, OUT holding %s for\n"
+    "  the slide's number (from 1).\n"
     "A tap with no build pending moves to the next shown slide through its\n"
     "  transition; a tap during a transition ends it at once; the slide's builds\n"
     "  start when its transition has ended.\n"

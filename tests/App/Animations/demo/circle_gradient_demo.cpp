@@ -7,6 +7,10 @@
 //
 //   circle_gradient_demo                        in an X11 window
 //   circle_gradient_demo --png DIR --at T...    frames at times, headless
+//   circle_gradient_demo --masks DIR            the grey masks as PGM files
+//     (mask-W-H-GAP-SHAPE-in|out-TIME.pgm) for shapes 0 to 3 and 5, both
+//     directions, times 0, 0.25, 0.5, 0.75 and 1, at 200 x 100 (gap 20)
+//     and 90 x 160 (gap 12), for a reference outside the code
 
 #include "App/Classes/Animations/CircleGradientView.h"
 #include "Platform/Graphics/GraphicsContext.h"
@@ -91,6 +95,48 @@ void Redraw(const std::vector<Ref<CircleGradientView>>& views)
         view->setNeedsDisplay();
 }
 
+// The bitmap context's bytes of each case, first row the top.
+int WriteMasks(const char* dir)
+{
+    struct Size {
+        double w, h;
+        float gap;
+    };
+    for (const Size size : { Size { 200, 100, 20 }, Size { 90, 160, 12 } })
+        for (int shape : { 0, 1, 2, 3, 5 })
+            for (bool in : { false, true })
+                for (float time : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f }) {
+                    Ref<CircleGradientView> view = CircleGradientView::Create({ 0, 0, size.w, size.h });
+                    view->setShapeType(shape);
+                    view->setIsIn(in);
+                    view->setTime(time);
+                    view->setGapSize(size.gap);
+                    RefPtr<GraphicsContext> target = GraphicsContext::CreateImage(int(size.w), int(size.h));
+                    if (!target)
+                        return 1;
+                    GraphicsContext::PushCurrent(*target);
+                    view->drawRect(view->bounds());
+                    GraphicsContext::PopCurrent();
+                    if (!view->bitmapContext())
+                        return 1;
+                    const std::vector<uint8_t> grey = view->bitmapContext()->CopyBitmapBytes();
+                    char name[96];
+                    std::snprintf(name, sizeof name, "/mask-%d-%d-%g-%d-%s-%.2f.pgm", int(size.w), int(size.h),
+                        double(size.gap), shape, in ? "in" : "out", double(time));
+                    const std::string path = std::string(dir) + name;
+                    FILE* f = std::fopen(path.c_str(), "wb");
+                    if (!f)
+                        return 1;
+                    std::fprintf(f, "P5\n%d %d\n255\n", int(size.w), int(size.h));
+                    const bool written = std::fwrite(grey.data(), 1, grey.size(), f) == grey.size();
+                    if (std::fclose(f) != 0 || !written || grey.size() != size_t(size.w * size.h)) {
+                        std::fprintf(stderr, "circle_gradient_demo: cannot write %s\n", path.c_str());
+                        return 1;
+                    }
+                }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,7 +144,9 @@ int main(int argc, char** argv)
     const char* dir = nullptr;
     std::vector<double> times;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--png") && i + 1 < argc) {
+        if (!std::strcmp(argv[i], "--masks") && i + 1 < argc) {
+            return WriteMasks(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--png") && i + 1 < argc) {
             dir = argv[++i];
         } else if (!std::strcmp(argv[i], "--at")) {
             while (i + 1 < argc && argv[i + 1][0] != '-') {
@@ -111,7 +159,7 @@ int main(int argc, char** argv)
                 times.push_back(t);
             }
         } else {
-            std::fprintf(stderr, "usage: circle_gradient_demo [--png DIR --at T...]\n");
+            std::fprintf(stderr, "usage: circle_gradient_demo [--png DIR --at T... | --masks DIR]\n");
             return 2;
         }
     }
