@@ -9,6 +9,8 @@
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/DocumentEditor/ParagraphStyleChooserView.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/Choosers/ParagraphStyleStandaloneViewController.h"
@@ -31,6 +33,7 @@
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Foundation/EmbeddedResources.h"
@@ -73,14 +76,14 @@ DocumentOpenResult OpenPath(const std::string& path, const String* password)
 class Screen {
 public:
     explicit Screen(bool pad, std::function<void(DocumentViewController&)> adjust = nullptr, bool fresh = false,
-        std::optional<bool> formatBars = true, bool inNavigation = false)
+        std::optional<bool> formatBars = true, bool inNavigation = false, std::string path = {})
         : m_harness(pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone())
     {
         DeviceInfo::SetIdiom(pad ? DeviceInfo::InterfaceIdiom::Pad : DeviceInfo::InterfaceIdiom::Phone);
         ResetCachedSystemChecks();
         m_harness.window().setFrame(UIScreen::mainScreen().bounds());
         DocumentViewController::Setup setup;
-        const std::string file = (test::CorpusRoot() / kPlan).string();
+        const std::string file = path.empty() ? (test::CorpusRoot() / kPlan).string() : path;
         setup.ownWindow = true;
         setup.formatBars = formatBars;
         setup.open = [file, fresh](const String* password) {
@@ -1151,6 +1154,57 @@ TEST(DocumentFormatting, NavigationBarButtonsFollowTheEditorsState)
         ASSERT_TRUE(dynamic_cast<BarButtonItemPrivateEnabled*>(keyboard));
         keyboard->setEnabled(true);
         EXPECT_FALSE(keyboard->isEnabled());
+    }
+}
+
+// The frame views of the shown pages whose object is a chart.
+std::vector<BaseOfficeDocumentFrameView*> ChartFrames(CoreTextScrollView& page)
+{
+    std::vector<BaseOfficeDocumentFrameView*> found;
+    for (size_t slot = 0; slot < 3; ++slot)
+        if (CoreTextPageView* shown = page.pageViewAt(slot))
+            for (UIView* child : shown->subviews())
+                if (auto* frame = dynamic_cast<BaseOfficeDocumentFrameView*>(child))
+                    if (dynamic_cast<KelmoChartBase*>(frame->GetDorvelObjectBase()))
+                        found.push_back(frame);
+    return found;
+}
+
+// A document LibreOffice made with an inline and a floating chart.
+std::string ChartDocument()
+{
+    return (std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "data" / "chart.docx").string();
+}
+
+TEST(DocumentFormatting, AChartSelectedDisablesInfo)
+{
+    for (bool pad : { true, false }) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        Screen s(pad, nullptr, false, true, false, ChartDocument());
+        ASSERT_TRUE(s.loaded());
+        DocumentViewController& e = *s.editor;
+        ASSERT_TRUE(e.infoButton());
+        s.page().becomeFirstResponder();
+        s.caret(s.offsetOf(u"The text after"));
+        EXPECT_TRUE(e.infoButton()->isEnabled());
+        // A touch on the floating chart selects it: info describes no chart.
+        std::vector<BaseOfficeDocumentFrameView*> charts = ChartFrames(s.page());
+        ASSERT_EQ(charts.size(), 1u);
+        BaseOfficeDocumentFrameView& chart = *charts[0];
+        const GraphicsRect r = chart.bounds();
+        s.m_harness.tap(s.m_harness.pointInView(chart, { r.x + r.width / 2, r.y + r.height / 2 }));
+        s.m_harness.advance(0.3);
+        CoreTextPageView* active = s.page().activePageView();
+        ASSERT_TRUE(active);
+        EXPECT_EQ(active->activeFrameView(), &chart);
+        EXPECT_TRUE(active->IsChartSelected());
+        EXPECT_FALSE(e.infoButton()->isEnabled());
+        // Back in the text, info is there again.
+        active->setActiveFrameView(nullptr);
+        s.page().becomeFirstResponder();
+        s.caret(s.offsetOf(u"Quarterly"));
+        EXPECT_TRUE(e.infoButton()->isEnabled());
+        EXPECT_EQ(e.undoTetherCount(), 1);
     }
 }
 
