@@ -698,6 +698,11 @@ TEST(DocumentFormatting, StylePresetsListSevenAndApplyOnlyCharacterFormatting)
     // The preset's row shows its size times the natural scale.
     const double scale = s.page().naturalScaleFactorForPoint(1);
     EXPECT_NEAR(chooser->fontForPreset(0)->pointSize(), 36 * scale, 1e-6);
+    // At natural scale 2 "Title" shows at 72 points.
+    s.page().setZoomScale(s.page().zoomScale() * 2 / scale);
+    ASSERT_NEAR(s.page().naturalScaleFactorForPoint(1), 2, 1e-9);
+    EXPECT_NEAR(chooser->fontForPreset(0)->pointSize(), 72, 1e-6);
+    s.page().setZoomScale(s.page().zoomScale() * scale / 2);
     // "Heading 1" with a caret: the whole paragraph 18 pt bold Helvetica,
     // its paragraph formatting untouched.
     const uint32_t at = s.offsetOf(u"Right aligned");
