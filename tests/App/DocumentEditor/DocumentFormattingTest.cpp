@@ -365,6 +365,51 @@ TEST(DocumentFormatting, SizeTitlesAndTraitImagesFollowTheirRules)
     EXPECT_EQ(DocumentViewController::TraitImageName("docbar_underline", 0), "docbar_underline");
 }
 
+// The editor's document written as its own kind to `path`.
+bool SaveTo(DocumentViewController& editor, const std::filesystem::path& path)
+{
+    DocumentSaveResult saved = DocumentService::Write(*editor.sheet->workbook, DocumentWriteFormat::Same);
+    if (saved.outcome != DocumentOutcome::Done || !saved.bytes)
+        return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.bytes->Bytes()), std::streamsize(saved.bytes->Length()));
+    return bool(out);
+}
+
+// What a Python script (no double quotes in it) prints, given `arguments`
+// (quoted by the caller).
+std::string RunPython(const char* script, const std::string& arguments)
+{
+    const std::string command = "/usr/bin/python3 -c \"" + std::string(script) + "\" " + arguments + " 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// python-docx's runs of the first paragraph starting with `prefix`, a line
+// "text|bold|italic" each after a first empty line; "SKIP ..." without
+// python-docx.
+std::string PythonDocxRuns(const std::filesystem::path& path, const std::string& prefix)
+{
+    static const char kScript[] = "import sys\n"
+                                  "try:\n"
+                                  "    import docx\n"
+                                  "except ImportError:\n"
+                                  "    print('SKIP python3-docx is not installed'); sys.exit(0)\n"
+                                  "for p in docx.Document(sys.argv[1]).paragraphs:\n"
+                                  "    if p.text.startswith(sys.argv[2]):\n"
+                                  "        print()\n"
+                                  "        for r in p.runs:\n"
+                                  "            print('%s|%s|%s' % (r.text, r.bold, r.italic))\n"
+                                  "        break\n";
+    return RunPython(kScript, "'" + path.string() + "' '" + prefix + "'");
+}
+
 TEST(DocumentFormatting, CharacterStyleControlFollowsTheSelectionAndThePendingStyle)
 {
     OPEN_PLAN(s, true);
@@ -401,6 +446,19 @@ TEST(DocumentFormatting, CharacterStyleControlFollowsTheSelectionAndThePendingSt
     EXPECT_FALSE(s.info().GetNextCharacterStyle());
     EXPECT_EQ(s.editor->formatBarTraitStates(), (States { 0, 0, 0 }));
     EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+    // python-docx reads the typed character bold and italic, its
+    // neighbours neither.
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "pending-bold.docx";
+    ASSERT_TRUE(SaveTo(*s.editor, path));
+    const std::string runs = PythonDocxRuns(path, "RigZht");
+    std::filesystem::remove(path);
+    if (runs.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << runs;
+    EXPECT_NE(runs.find("\nZ|True|True\n"), std::string::npos) << runs;
+    size_t bold = 0;
+    for (size_t at = runs.find("|True|"); at != std::string::npos; at = runs.find("|True|", at + 1))
+        ++bold;
+    EXPECT_EQ(bold, 1u) << runs;
 }
 
 // The bars read the caret's traits from its own paragraph: a plain
@@ -1036,6 +1094,58 @@ TEST(DocumentFormatting, CommandsOnAnEmptyNewDocumentKeepEverythingWhole)
     s.editor->SetSelectionFromUndoRedoCookieSelectionRange(*far);
     EXPECT_TRUE(s.info().GetSelectionRange().IsEmpty());
     EXPECT_EQ(s.info().GetSelectionRange().GetStart()->GetGlyphOffset(), 0);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
+// Every trait, list, indent and alignment segment over the whole text of a
+// document that is one table whose cell holds a footnote's reference: one
+// step each, the alignment on every cell's paragraphs, the table and the
+// footnote kept (python-docx reads the saved file), every step undone.
+TEST(DocumentFormatting, CommandsOverATableWithAFootnoteKeepBoth)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Screen s(true, nullptr, false, true, false, (test::CorpusRoot() / "poi/document/table_footnotes.docx").string());
+    ASSERT_TRUE(s.loaded());
+    const uint32_t length = s.document().GetGlyphLength();
+    ASSERT_GT(length, 2u);
+    const uint32_t steps = s.undo().GetUndoActionCount();
+    uint32_t pressed = 0;
+    for (std::pair<size_t, long> c : std::vector<std::pair<size_t, long>> {
+             { 4, 0 }, { 4, 1 }, { 4, 2 }, { 9, 0 }, { 9, 1 }, { 11, 1 }, { 11, 0 }, { 15, 1 }, { 15, 2 } }) {
+        // A touch selects the text again: each command its own step.
+        s.editor->touched();
+        s.select(0, length - 1);
+        s.press(c.first, c.second);
+        ++pressed;
+        EXPECT_EQ(s.editor->undoTetherCount(), 1) << c.first << "/" << c.second;
+        EXPECT_EQ(s.document().GetGlyphLength(), length) << c.first << "/" << c.second;
+    }
+    EXPECT_EQ(s.undo().GetUndoActionCount(), steps + pressed);
+    // Right aligned, the last alignment pressed: the first cell's paragraph
+    // and the last row's, past the first cell's end.
+    EXPECT_EQ(s.alignmentAt(1), 2);
+    EXPECT_EQ(s.alignmentAt(s.offsetOf(u"slove")), 2);
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "table-footnote.docx";
+    ASSERT_TRUE(SaveTo(*s.editor, path));
+    static const char kRead[] = "import sys, zipfile\n"
+                                "try:\n"
+                                "    import docx\n"
+                                "except ImportError:\n"
+                                "    print('SKIP python3-docx is not installed'); sys.exit(0)\n"
+                                "d = docx.Document(sys.argv[1])\n"
+                                "x = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
+                                "cells = [p for r in d.tables[0].rows for c in r.cells for p in c.paragraphs]\n"
+                                "print(len(d.tables), x.count('footnoteReference'), len(cells) > 1, "
+                                "d.tables[0].cell(0, 0).paragraphs[0].runs[0].bold)\n";
+    const std::string read = RunPython(kRead, "'" + path.string() + "'");
+    std::filesystem::remove(path);
+    if (read.rfind("SKIP", 0) != 0) {
+        EXPECT_EQ(read, "1 1 True True\n");
+    }
+    for (uint32_t i = 0; i < pressed; ++i)
+        s.editor->DoUndo();
+    EXPECT_EQ(s.undo().GetUndoActionCount(), steps);
+    EXPECT_EQ(s.document().GetGlyphLength(), length);
     EXPECT_EQ(s.editor->undoTetherCount(), 1);
 }
 
