@@ -541,6 +541,10 @@ def check_antiword(original, saved, label):
         fail("%s: antiword reads %d of %d words in order, added %r" % (label, at, len(before), extra[:10]))
 
 
+# Corpus files converted to DOCX by LibreOffice, by path.
+ORIGINALS = {}
+
+
 def one_round(display, idiom, kind):
     plan = PLANS[kind]
     label = "%s-%s" % (idiom, kind)
@@ -568,8 +572,11 @@ def one_round(display, idiom, kind):
         original = plan["source"]
         check_docx(original, saved, plan, idiom, label, chosen)
     else:
-        # Both the corpus file and the saved one through the same reader.
-        original = convert(plan["source"], "docx", os.path.join(WORK, label + "-original"))
+        # Both the corpus file and the saved one through the same reader;
+        # the corpus file's conversion serves both idioms' rounds.
+        if plan["source"] not in ORIGINALS:
+            ORIGINALS[plan["source"]] = convert(plan["source"], "docx", os.path.join(WORK, "doc-original"))
+        original = ORIGINALS[plan["source"]]
         check_docx(original, convert(saved, "docx", os.path.join(WORK, label + "-saved")), plan, idiom, label, chosen)
         check_antiword(plan["source"], saved, label)
     check_libreoffice(saved, plan, idiom, label, chosen)
