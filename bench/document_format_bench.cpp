@@ -1,6 +1,6 @@
 // The document editor's formatting surfaces on a dense document: one caret
 // move with the editor's refresh (the bars' font and trait states, the
-// pending style dropped) against the page view's own caret move (the
+// pending style dropped, the navigation buttons enabled) against the page view's own caret move (the
 // floor); bold over a long selection through the bar against the engine's
 // SetTextStyleAt of the same range (the floor); the undo of that step.
 
@@ -98,9 +98,12 @@ void BM_CaretMoveWithBars(benchmark::State& state)
         e.page().setCursorPosition(e.page().documentInfo()->GetSelectionRange(), true, false);
         e.editor->selectionChanged();
     }
-    // Without the bars the refresh reads nothing: no figure at all.
+    // Without the bars or the navigation buttons the refresh reads
+    // nothing: no figure at all.
     if (!e.editor->formatToolbar() || e.editor->GetFontControl().numberOfSegments() < 2)
         state.SkipWithError("the editor built no format bar");
+    else if (!e.editor->infoButton() || !e.editor->insertObjectButton())
+        state.SkipWithError("the editor built no navigation buttons");
 }
 BENCHMARK(BM_CaretMoveWithBars);
 

@@ -5,11 +5,11 @@ on the phone's menu toolbar: a word selected with a double click is made
 bold, italic and underlined, then red with a yellow highlight from the
 quick palette (the pad's colour segments show it in a popover); its
 paragraph is centred, another bulleted, another numbered, another
-indented twice, a heading justified; on the corpus DOCX the word also
-takes the next face at 18 pt from the wheels (the pad's font chooser and
-Apply, the phone's Font Style picker and Done), and on the pad the
-bulleted paragraph takes "Heading 1" from the info panel with the caret
-only;
+indented twice, a heading justified; the word also takes the next face
+at 18 pt from the wheels (the pad's font chooser and Apply, the phone's
+Font Style picker and Done), and on the corpus DOCX a list paragraph
+takes "Heading 1" from the info panel with the caret only (the pad's
+popover, the phone's panel from below);
 Undo twice (the justify and the second indent) and Redo once (the indent
 back), then Control+S. python-docx reads exactly those changes and
 nothing else (a DOC through LibreOffice's DOCX conversion, against the
@@ -22,6 +22,7 @@ project's fonts (a miss shows as a wrong result, never as a pass).
 KELMO_FORMAT_ROUNDS=pad-docx,phone-doc... runs only those rounds."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -49,11 +50,11 @@ PLANS = {
         "number": "strike", "indent": "Right aligned", "undone": "Section One",
         "pad": {"word": (80, 372), "bullet": (100, 403), "number": (84, 342), "indent": (640, 311),
                 "undone": (110, 195), "font": (321, 372), "heading": (150, 403)},
-        # The pad also sets the word's font and size in the chooser and
-        # gives the bulleted paragraph "Heading 1" with the caret only.
-        "heading": {"pad": "A quotation"},
+        # A list paragraph takes "Heading 1" with the caret only: the pad's
+        # bulleted one, the phone's numbered one.
+        "heading": {"pad": "A quotation", "phone": "strike"},
         "phone": {"word": (40, 586), "bullet": (160, 269), "number": (40, 548), "indent": (300, 510),
-                  "undone": (70, 224), "wheel": True},
+                  "undone": (70, 224), "wheel": True, "heading": (40, 548)},
     },
     "doc": {
         "source": os.path.join(CORPUS, "generated", "gen-docx-pydocx.doc"),
@@ -62,9 +63,9 @@ PLANS = {
         "bullet": {"pad": "Paragraph after", "phone": "Unicode"}, "number": "Centered",
         "indent": {"pad": "Unicode", "phone": "Bold and"}, "undone": "Corpus Heading",
         "pad": {"word": (100, 657), "bullet": (150, 479), "number": (359, 252), "indent": (114, 381),
-                "undone": (163, 196)},
+                "undone": (163, 196), "font": (325, 657)},
         "phone": {"word": (40, 381), "bullet": (45, 479), "number": (190, 322), "indent": (70, 254),
-                  "undone": (110, 225)},
+                  "undone": (110, 225), "wheel": True},
     },
     # A DOCX this build makes (kelmo edit --new), the word's paragraph last.
     "new": {
@@ -74,9 +75,9 @@ PLANS = {
         "word": "Visit", "traits": "Visit", "centre": "Visit", "bullet": "Bullet", "number": "Number",
         "indent": "Indent", "undone": "Weekly",
         "pad": {"word": (109, 237), "bullet": (136, 221), "number": (141, 205), "indent": (152, 188),
-                "undone": (152, 169)},
-        "phone": {"word": (40, 277), "bullet": (80, 257), "number": (90, 237), "indent": (100, 217),
-                  "undone": (90, 192)},
+                "undone": (152, 169), "font": (337, 238)},
+        "phone": {"word": (40, 277), "bullet": (130, 255), "number": (90, 237), "indent": (100, 217),
+                  "undone": (90, 192), "wheel": True},
     },
 }
 
@@ -270,9 +271,11 @@ def pad_steps(s, bars, points, chosen):
     s.click(segment(bars, "lists", 0))
     s.click(points["number"])
     s.click(segment(bars, "lists", 1))
-    if "font" in points:
+    s.still("centred")
+    if "heading" in points:
         # Below every other paragraph pressed, so its larger type moves none.
         heading_one(s, bars, points["heading"])
+    if "font" in points:
         # The word again, centred now, in the chooser's next face at 18 pt.
         show_page(s, bars, 0)
         s.double_click(points["font"])
@@ -363,6 +366,9 @@ def phone_steps(s, bars, points, chosen):
     phone_command(s, bars, lists, 0, 3)
     s.click(points["number"])
     phone_command(s, bars, lists, 1, 3)
+    if "heading" in points:
+        # Below every paragraph pressed later, so its larger type moves none.
+        heading_one(s, bars, points["heading"])
     s.click(points["indent"])
     phone_command(s, bars, indent, 1, 2)
     phone_command(s, bars, indent, 1, 2)
@@ -510,6 +516,35 @@ def check_libreoffice(saved, plan, idiom, label, chosen):
             fail("%s: LibreOffice reads the centred paragraph as %r" % (label, props))
 
 
+LIST_MARK = re.compile(r"^([\u2022\u00b7o*\-]|\(?[0-9]+[.)]|[a-zA-Z][.)])$")
+
+
+def check_antiword(original, saved, label):
+    """antiword's text of the saved DOC: the corpus file's words in their
+    order, with nothing added but the marks of the two new lists."""
+    if not shutil.which("antiword"):
+        return
+    def words(path):
+        result = subprocess.run(["antiword", "-w", "0", path], capture_output=True, timeout=60)
+        if result.returncode != 0:
+            fail("%s: antiword %s: %s" % (label, os.path.basename(path), result.stderr.decode(errors="replace")))
+        return result.stdout.decode(errors="replace").split()
+    before, after = words(original), words(saved)
+    at = 0
+    extra = []
+    for word in after:
+        if at < len(before) and word == before[at]:
+            at += 1
+        else:
+            extra.append(word)
+    if at != len(before) or any(not LIST_MARK.match(word) for word in extra):
+        fail("%s: antiword reads %d of %d words in order, added %r" % (label, at, len(before), extra[:10]))
+
+
+# Corpus files converted to DOCX by LibreOffice, by path.
+ORIGINALS = {}
+
+
 def one_round(display, idiom, kind):
     plan = PLANS[kind]
     label = "%s-%s" % (idiom, kind)
@@ -537,9 +572,13 @@ def one_round(display, idiom, kind):
         original = plan["source"]
         check_docx(original, saved, plan, idiom, label, chosen)
     else:
-        # Both the corpus file and the saved one through the same reader.
-        original = convert(plan["source"], "docx", os.path.join(WORK, label + "-original"))
+        # Both the corpus file and the saved one through the same reader;
+        # the corpus file's conversion serves both idioms' rounds.
+        if plan["source"] not in ORIGINALS:
+            ORIGINALS[plan["source"]] = convert(plan["source"], "docx", os.path.join(WORK, "doc-original"))
+        original = ORIGINALS[plan["source"]]
         check_docx(original, convert(saved, "docx", os.path.join(WORK, label + "-saved")), plan, idiom, label, chosen)
+        check_antiword(plan["source"], saved, label)
     check_libreoffice(saved, plan, idiom, label, chosen)
     print("%s: ok" % label)
 

@@ -292,24 +292,24 @@ void DocumentViewController::infoButtonPressed(UIBarButtonItem& sender)
         popover->setPopoverContentSize(panel->contentSizeForViewInPopover());
         setPopover(*popover, 0, 0);
         popover->presentPopoverFromBarButtonItem(sender, kUIPopoverArrowDirectionUp, true);
-        if (std::getenv("KELMO_REPORT_BAR_GEOMETRY")) {
-            // The presets' rows in the window once the popover has come,
-            // for the window checks.
-            UIApplication::runLoop().ScheduleTimer(0.5, false, [presets](Timer&) {
-                if (UIWindow* root = presets->window())
-                    root->layoutIfNeeded();
-                for (long row = 0; row < presets->numberOfRowsInSection(*presets, 0); ++row) {
-                    const GraphicsRect r = presets->rectForRowAtIndexPath({ 0, row });
-                    const GraphicsPoint at = presets->convertPointToView({ r.x, r.y }, nullptr);
-                    std::fprintf(
-                        stderr, "bar-geometry preset%ld 0 %.0f %.0f %.0f %.0f\n", row, at.x, at.y, r.width, r.height);
-                }
-                std::fflush(stderr);
-            });
-        }
     } else {
         popSemiModalViewController();
         pushSemiModalViewController(*panel, true);
+    }
+    if (std::getenv("KELMO_REPORT_BAR_GEOMETRY")) {
+        // The presets' rows in the window once the popover or the panel
+        // has come, for the window checks.
+        UIApplication::runLoop().ScheduleTimer(0.5, false, [presets](Timer&) {
+            if (UIWindow* root = presets->window())
+                root->layoutIfNeeded();
+            for (long row = 0; row < presets->numberOfRowsInSection(*presets, 0); ++row) {
+                const GraphicsRect r = presets->rectForRowAtIndexPath({ 0, row });
+                const GraphicsPoint at = presets->convertPointToView({ r.x, r.y }, nullptr);
+                std::fprintf(
+                    stderr, "bar-geometry preset%ld 0 %.0f %.0f %.0f %.0f\n", row, at.x, at.y, r.width, r.height);
+            }
+            std::fflush(stderr);
+        });
     }
 }
 

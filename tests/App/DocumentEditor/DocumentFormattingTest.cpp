@@ -9,6 +9,8 @@
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/DocumentEditor/ParagraphStyleChooserView.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/Choosers/ParagraphStyleStandaloneViewController.h"
@@ -31,6 +33,7 @@
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Foundation/EmbeddedResources.h"
@@ -73,14 +76,14 @@ DocumentOpenResult OpenPath(const std::string& path, const String* password)
 class Screen {
 public:
     explicit Screen(bool pad, std::function<void(DocumentViewController&)> adjust = nullptr, bool fresh = false,
-        std::optional<bool> formatBars = true, bool inNavigation = false)
+        std::optional<bool> formatBars = true, bool inNavigation = false, std::string path = {})
         : m_harness(pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone())
     {
         DeviceInfo::SetIdiom(pad ? DeviceInfo::InterfaceIdiom::Pad : DeviceInfo::InterfaceIdiom::Phone);
         ResetCachedSystemChecks();
         m_harness.window().setFrame(UIScreen::mainScreen().bounds());
         DocumentViewController::Setup setup;
-        const std::string file = (test::CorpusRoot() / kPlan).string();
+        const std::string file = path.empty() ? (test::CorpusRoot() / kPlan).string() : path;
         setup.ownWindow = true;
         setup.formatBars = formatBars;
         setup.open = [file, fresh](const String* password) {
@@ -362,6 +365,51 @@ TEST(DocumentFormatting, SizeTitlesAndTraitImagesFollowTheirRules)
     EXPECT_EQ(DocumentViewController::TraitImageName("docbar_underline", 0), "docbar_underline");
 }
 
+// The editor's document written as its own kind to `path`.
+bool SaveTo(DocumentViewController& editor, const std::filesystem::path& path)
+{
+    DocumentSaveResult saved = DocumentService::Write(*editor.sheet->workbook, DocumentWriteFormat::Same);
+    if (saved.outcome != DocumentOutcome::Done || !saved.bytes)
+        return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.bytes->Bytes()), std::streamsize(saved.bytes->Length()));
+    return bool(out);
+}
+
+// What a Python script (no double quotes in it) prints, given `arguments`
+// (quoted by the caller).
+std::string RunPython(const char* script, const std::string& arguments)
+{
+    const std::string command = "/usr/bin/python3 -c \"" + std::string(script) + "\" " + arguments + " 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// python-docx's runs of the first paragraph starting with `prefix`, a line
+// "text|bold|italic" each after a first empty line; "SKIP ..." without
+// python-docx.
+std::string PythonDocxRuns(const std::filesystem::path& path, const std::string& prefix)
+{
+    static const char kScript[] = "import sys\n"
+                                  "try:\n"
+                                  "    import docx\n"
+                                  "except ImportError:\n"
+                                  "    print('SKIP python3-docx is not installed'); sys.exit(0)\n"
+                                  "for p in docx.Document(sys.argv[1]).paragraphs:\n"
+                                  "    if p.text.startswith(sys.argv[2]):\n"
+                                  "        print()\n"
+                                  "        for r in p.runs:\n"
+                                  "            print('%s|%s|%s' % (r.text, r.bold, r.italic))\n"
+                                  "        break\n";
+    return RunPython(kScript, "'" + path.string() + "' '" + prefix + "'");
+}
+
 TEST(DocumentFormatting, CharacterStyleControlFollowsTheSelectionAndThePendingStyle)
 {
     OPEN_PLAN(s, true);
@@ -398,6 +446,19 @@ TEST(DocumentFormatting, CharacterStyleControlFollowsTheSelectionAndThePendingSt
     EXPECT_FALSE(s.info().GetNextCharacterStyle());
     EXPECT_EQ(s.editor->formatBarTraitStates(), (States { 0, 0, 0 }));
     EXPECT_EQ(s.undo().GetTetherCount(), 1u);
+    // python-docx reads the typed character bold and italic, its
+    // neighbours neither.
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "pending-bold.docx";
+    ASSERT_TRUE(SaveTo(*s.editor, path));
+    const std::string runs = PythonDocxRuns(path, "RigZht");
+    std::filesystem::remove(path);
+    if (runs.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << runs;
+    EXPECT_NE(runs.find("\nZ|True|True\n"), std::string::npos) << runs;
+    size_t bold = 0;
+    for (size_t at = runs.find("|True|"); at != std::string::npos; at = runs.find("|True|", at + 1))
+        ++bold;
+    EXPECT_EQ(bold, 1u) << runs;
 }
 
 // The bars read the caret's traits from its own paragraph: a plain
@@ -695,6 +756,11 @@ TEST(DocumentFormatting, StylePresetsListSevenAndApplyOnlyCharacterFormatting)
     // The preset's row shows its size times the natural scale.
     const double scale = s.page().naturalScaleFactorForPoint(1);
     EXPECT_NEAR(chooser->fontForPreset(0)->pointSize(), 36 * scale, 1e-6);
+    // At natural scale 2 "Title" shows at 72 points.
+    s.page().setZoomScale(s.page().zoomScale() * 2 / scale);
+    ASSERT_NEAR(s.page().naturalScaleFactorForPoint(1), 2, 1e-9);
+    EXPECT_NEAR(chooser->fontForPreset(0)->pointSize(), 72, 1e-6);
+    s.page().setZoomScale(s.page().zoomScale() * scale / 2);
     // "Heading 1" with a caret: the whole paragraph 18 pt bold Helvetica,
     // its paragraph formatting untouched.
     const uint32_t at = s.offsetOf(u"Right aligned");
@@ -1031,6 +1097,58 @@ TEST(DocumentFormatting, CommandsOnAnEmptyNewDocumentKeepEverythingWhole)
     EXPECT_EQ(s.editor->undoTetherCount(), 1);
 }
 
+// Every trait, list, indent and alignment segment over the whole text of a
+// document that is one table whose cell holds a footnote's reference: one
+// step each, the alignment on every cell's paragraphs, the table and the
+// footnote kept (python-docx reads the saved file), every step undone.
+TEST(DocumentFormatting, CommandsOverATableWithAFootnoteKeepBoth)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Screen s(true, nullptr, false, true, false, (test::CorpusRoot() / "poi/document/table_footnotes.docx").string());
+    ASSERT_TRUE(s.loaded());
+    const uint32_t length = s.document().GetGlyphLength();
+    ASSERT_GT(length, 2u);
+    const uint32_t steps = s.undo().GetUndoActionCount();
+    uint32_t pressed = 0;
+    for (std::pair<size_t, long> c : std::vector<std::pair<size_t, long>> {
+             { 4, 0 }, { 4, 1 }, { 4, 2 }, { 9, 0 }, { 9, 1 }, { 11, 1 }, { 11, 0 }, { 15, 1 }, { 15, 2 } }) {
+        // A touch selects the text again: each command its own step.
+        s.editor->touched();
+        s.select(0, length - 1);
+        s.press(c.first, c.second);
+        ++pressed;
+        EXPECT_EQ(s.editor->undoTetherCount(), 1) << c.first << "/" << c.second;
+        EXPECT_EQ(s.document().GetGlyphLength(), length) << c.first << "/" << c.second;
+    }
+    EXPECT_EQ(s.undo().GetUndoActionCount(), steps + pressed);
+    // Right aligned, the last alignment pressed: the first cell's paragraph
+    // and the last row's, past the first cell's end.
+    EXPECT_EQ(s.alignmentAt(1), 2);
+    EXPECT_EQ(s.alignmentAt(s.offsetOf(u"slove")), 2);
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "table-footnote.docx";
+    ASSERT_TRUE(SaveTo(*s.editor, path));
+    static const char kRead[] = "import sys, zipfile\n"
+                                "try:\n"
+                                "    import docx\n"
+                                "except ImportError:\n"
+                                "    print('SKIP python3-docx is not installed'); sys.exit(0)\n"
+                                "d = docx.Document(sys.argv[1])\n"
+                                "x = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
+                                "cells = [p for r in d.tables[0].rows for c in r.cells for p in c.paragraphs]\n"
+                                "print(len(d.tables), x.count('footnoteReference'), len(cells) > 1, "
+                                "d.tables[0].cell(0, 0).paragraphs[0].runs[0].bold)\n";
+    const std::string read = RunPython(kRead, "'" + path.string() + "'");
+    std::filesystem::remove(path);
+    if (read.rfind("SKIP", 0) != 0) {
+        EXPECT_EQ(read, "1 1 True True\n");
+    }
+    for (uint32_t i = 0; i < pressed; ++i)
+        s.editor->DoUndo();
+    EXPECT_EQ(s.undo().GetUndoActionCount(), steps);
+    EXPECT_EQ(s.document().GetGlyphLength(), length);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
 TEST(DocumentFormatting, OutlandishFontsAndColoursAreHeldOrRefused)
 {
     OPEN_PLAN(s, true);
@@ -1151,6 +1269,57 @@ TEST(DocumentFormatting, NavigationBarButtonsFollowTheEditorsState)
         ASSERT_TRUE(dynamic_cast<BarButtonItemPrivateEnabled*>(keyboard));
         keyboard->setEnabled(true);
         EXPECT_FALSE(keyboard->isEnabled());
+    }
+}
+
+// The frame views of the shown pages whose object is a chart.
+std::vector<BaseOfficeDocumentFrameView*> ChartFrames(CoreTextScrollView& page)
+{
+    std::vector<BaseOfficeDocumentFrameView*> found;
+    for (size_t slot = 0; slot < 3; ++slot)
+        if (CoreTextPageView* shown = page.pageViewAt(slot))
+            for (UIView* child : shown->subviews())
+                if (auto* frame = dynamic_cast<BaseOfficeDocumentFrameView*>(child))
+                    if (dynamic_cast<KelmoChartBase*>(frame->GetDorvelObjectBase()))
+                        found.push_back(frame);
+    return found;
+}
+
+// A document LibreOffice made with an inline and a floating chart.
+std::string ChartDocument()
+{
+    return (std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "data" / "chart.docx").string();
+}
+
+TEST(DocumentFormatting, AChartSelectedDisablesInfo)
+{
+    for (bool pad : { true, false }) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        Screen s(pad, nullptr, false, true, false, ChartDocument());
+        ASSERT_TRUE(s.loaded());
+        DocumentViewController& e = *s.editor;
+        ASSERT_TRUE(e.infoButton());
+        s.page().becomeFirstResponder();
+        s.caret(s.offsetOf(u"The text after"));
+        EXPECT_TRUE(e.infoButton()->isEnabled());
+        // A touch on the floating chart selects it: info describes no chart.
+        std::vector<BaseOfficeDocumentFrameView*> charts = ChartFrames(s.page());
+        ASSERT_EQ(charts.size(), 1u);
+        BaseOfficeDocumentFrameView& chart = *charts[0];
+        const GraphicsRect r = chart.bounds();
+        s.m_harness.tap(s.m_harness.pointInView(chart, { r.x + r.width / 2, r.y + r.height / 2 }));
+        s.m_harness.advance(0.3);
+        CoreTextPageView* active = s.page().activePageView();
+        ASSERT_TRUE(active);
+        EXPECT_EQ(active->activeFrameView(), &chart);
+        EXPECT_TRUE(active->IsChartSelected());
+        EXPECT_FALSE(e.infoButton()->isEnabled());
+        // Back in the text, info is there again.
+        active->setActiveFrameView(nullptr);
+        s.page().becomeFirstResponder();
+        s.caret(s.offsetOf(u"Quarterly"));
+        EXPECT_TRUE(e.infoButton()->isEnabled());
+        EXPECT_EQ(e.undoTetherCount(), 1);
     }
 }
 
