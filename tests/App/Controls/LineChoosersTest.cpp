@@ -840,10 +840,10 @@ TEST(LinePagesOnDocument, ChangesAreStepsOfTheDocumentAndUndoWritesTheSourceBack
     harness.advance(1);
 }
 
-// A sheet's drawing: where the workbook's writer keeps no drawing edits the
-// change is refused, the object put back and the page shows it again;
-// where it keeps them, the change is one step of the workbook.
-TEST(LinePagesOnWorkbook, ARefusedChangeIsPutBackAndShownAsItIs)
+// A sheet's drawing: switching its border on from none is one step of the
+// workbook, a line of 1 point that the saved drawing part holds (lxml);
+// undone, the part is the source's again.
+TEST(LinePagesOnWorkbook, SwitchingTheBorderOnIsOneStepTheSavedDrawingReads)
 {
     RefPtr<ServiceDocument> opened = OpenCorpus("poi/spreadsheet/57826.xlsx");
     if (!opened || !opened->GetWorkbook())
@@ -851,6 +851,9 @@ TEST(LinePagesOnWorkbook, ARefusedChangeIsPutBackAndShownAsItIs)
     Workbook& book = *opened->GetWorkbook();
     Worksheet* sheet = book.FindWorksheetByIndex(0);
     ASSERT_NE(sheet, nullptr);
+    const std::filesystem::path folder = std::filesystem::path(KELMO_BINARY_DIR) / "line-pages-sheet";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(Save(*opened, folder / "source.xlsx"));
     UITestHarness harness(UIScreenProfile::Tablet());
     ControlBench::Setup setup;
     setup.panel = "border";
@@ -870,21 +873,42 @@ TEST(LinePagesOnWorkbook, ARefusedChangeIsPutBackAndShownAsItIs)
     const uint32_t steps = book.GetUndoCount();
     harness.tap(harness.pointInView(*border.borderOnOff(), { 25, 15 }));
     harness.advance(0.5);
-    bool refused = false;
     for (const std::string& line : said)
-        refused = refused || line.rfind("refused:", 0) == 0;
-    if (refused) {
-        EXPECT_EQ(book.GetUndoCount(), steps);
-        EXPECT_FALSE(border.lineStyle()->GetHasLine());
-        EXPECT_FALSE(border.borderOnOff()->isOn());
-        EXPECT_EQ(border.numberOfSections(), 1);
-    } else {
-        EXPECT_EQ(book.GetUndoCount(), steps + 1);
-        EXPECT_TRUE(border.lineStyle()->GetHasLine());
-        EXPECT_EQ(border.lineStyle()->GetThickness(), 1);
-    }
+        EXPECT_NE(line.rfind("refused:", 0), 0u) << line;
+    EXPECT_EQ(book.GetUndoCount(), steps + 1);
+    EXPECT_TRUE(border.lineStyle()->GetHasLine());
+    EXPECT_EQ(border.lineStyle()->GetThickness(), 1);
+    EXPECT_EQ(border.numberOfSections(), 3);
+    ASSERT_TRUE(Save(*opened, folder / "on.xlsx"));
+    EXPECT_TRUE(bench->host().undo());
+    ASSERT_TRUE(Save(*opened, folder / "undone.xlsx"));
     bench.reset();
     harness.advance(1);
+    // The first shape's a:ln in each file: "none" without one, else its
+    // width and whether it is switched off.
+    const std::string command = "/usr/bin/python3 -c \"import sys, zipfile\n"
+                                "try:\n from lxml import etree\n"
+                                "except ImportError:\n print('lxml is not installed'); sys.exit(77)\n"
+                                "A = 'http://schemas.openxmlformats.org/drawingml/2006/main'\n"
+                                "X = 'http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing'\n"
+                                "for f in sys.argv[1:]:\n"
+                                " root = etree.fromstring(zipfile.ZipFile(f).read('xl/drawings/drawing1.xml'))\n"
+                                " ln = root.find('.//{%s}sp/{%s}spPr/{%s}ln' % (X, X, A))\n"
+                                " print('none' if ln is None else '%s %s' % (ln.get('w'), "
+                                "ln.find('{%s}noFill' % A) is not None))\n\" "
+        + (folder / "source.xlsx").string() + " " + (folder / "on.xlsx").string() + " "
+        + (folder / "undone.xlsx").string() + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string printed;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        printed += buffer;
+    const int status = ::pclose(pipe);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(printed, "none\n12700 False\nnone\n");
+    std::filesystem::remove_all(folder);
 }
 
 // Every outlined top-level shape of slide 1 of the corpus decks (at most
