@@ -13,6 +13,7 @@
 #include "App/Classes/UI/Choosers/EffectsChooserView.h"
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/Choosers/SwitchableViewController.h"
+#include "App/Classes/UI/Frames/ExampleFrameViews.h"
 #include "App/Classes/iPhone/ColorPickerView.h"
 #include "App/Controls/ControlsTestSupport.h"
 #include "Graphics/RasterCompare.h"
@@ -1176,6 +1177,96 @@ TEST(LinePagesPictures, DashPreviewsAndArrowheadGridMatchLibrsvg)
             for (int x = 0; x <= int(kWidth); ++x)
                 image->pixels[size_t(y) * size_t(image->width) + size_t(x)] = { 255, 255, 255 };
     const Counts counts = Compare(mine, theirs, base + "-diff.png");
+    EXPECT_EQ(counts.asCoverage, 0) << "see " << base << "-diff.png";
+}
+
+// The grid's eight example lines against the same lines drawn on the
+// canvas from their objects: each from (10, 25) to (90, 25) of its frame, 6
+// thick, its one head 6 long and 6 wide at its own end (the start on the
+// left, the end on the right), pointing away from the stroke: an open
+// arrow stroked, stealth, diamond and an upright oval filled. Matched by the
+// graphics layer's edge-pixel rule.
+TEST(LinePagesPictures, ExampleArrowheadsMatchTheirLinesOnTheCanvas)
+{
+    using namespace RasterCompare;
+    UITestHarness harness(UIScreenProfile::Tablet());
+    const GraphicsRect window = harness.window().bounds();
+    Ref<UIView> page = UIView::Create(window);
+    page->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    harness.window().addSubview(page);
+    Ref<KelmoLine> line = LineWith(2, 0, true);
+    Ref<UIArrowChooserView> grid = UIArrowChooserView::initWithFrame({ 0, 0, 300, 250 });
+    grid->setLineObject(line.get());
+    page->addSubview(grid);
+    grid->layoutIfNeeded();
+    RefPtr<GraphicsContext> examples = harness.render(1);
+    ASSERT_TRUE(examples);
+    const std::vector<UIView*> frames = grid->subviews();
+    ASSERT_EQ(frames.size(), 8u);
+    for (UIView* example : frames)
+        example->setHidden(true);
+    RefPtr<GraphicsContext> canvas = harness.render(1);
+    ASSERT_TRUE(canvas);
+    constexpr double kLength = 6, kWidth = 6, kThickness = 6;
+    GraphicsContext& c = *canvas;
+    c.SaveState();
+    c.SetFillColor({ 0, 0, 0, 1 });
+    c.SetStrokeColor({ 0, 0, 0, 1 });
+    c.SetLineWidth(kThickness);
+    for (size_t n = 0; n < frames.size(); ++n) {
+        auto* example = dynamic_cast<ExampleLine*>(frames[n]);
+        ASSERT_TRUE(example);
+        auto* object = DynamicCast<KelmoLine>(example->dorvelItem());
+        ASSERT_TRUE(object);
+        const bool end = n % 2 == 1;
+        const int style = end ? object->GetEndArrowheadStyle() : object->GetStartArrowheadStyle();
+        EXPECT_EQ(end ? object->GetStartArrowheadStyle() : object->GetEndArrowheadStyle(), 0) << n;
+        const GraphicsRect f = example->convertRectToView(example->bounds(), &harness.window());
+        const double y = f.y + 25, x0 = f.x + 10, x1 = f.x + 90;
+        c.BeginPath();
+        c.MoveTo(x0, y);
+        c.LineTo(x1, y);
+        c.StrokePath();
+        // The head's tip and the way back along the stroke.
+        const double tip = end ? x1 : x0, back = end ? -1 : 1;
+        c.BeginPath();
+        switch (style) {
+        case 1: // open
+            c.MoveTo(tip + back * kLength, y - kWidth / 2);
+            c.LineTo(tip, y);
+            c.LineTo(tip + back * kLength, y + kWidth / 2);
+            c.StrokePath();
+            break;
+        case 2: // stealth
+            c.MoveTo(tip, y);
+            c.LineTo(tip + back * kLength, y - kWidth / 2);
+            c.LineTo(tip + back * kLength / 2, y);
+            c.LineTo(tip + back * kLength, y + kWidth / 2);
+            c.ClosePath();
+            c.FillPath();
+            break;
+        case 3: // diamond, about the tip
+            c.MoveTo(tip - kLength / 2, y);
+            c.LineTo(tip, y - kWidth / 2);
+            c.LineTo(tip + kLength / 2, y);
+            c.LineTo(tip, y + kWidth / 2);
+            c.ClosePath();
+            c.FillPath();
+            break;
+        case 4: // oval, about the tip
+            c.FillEllipse({ tip - kWidth / 2, y - kLength / 2, kWidth, kLength });
+            break;
+        default:
+            ADD_FAILURE() << "example " << n << " has style " << style;
+        }
+    }
+    c.RestoreState();
+    const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "app-controls";
+    std::filesystem::create_directories(dir);
+    const std::string base = (dir / "line-arrowhead-examples").string();
+    ASSERT_TRUE(examples->WritePNG(base + ".png"));
+    ASSERT_TRUE(canvas->WritePNG(base + "-canvas.png"));
+    const Counts counts = Compare(FromContext(*examples), FromContext(*canvas), base + "-diff.png");
     EXPECT_EQ(counts.asCoverage, 0) << "see " << base << "-diff.png";
 }
 
