@@ -909,7 +909,8 @@ TEST(LinePagesOnWorkbook, SwitchingTheBorderOnIsOneStepTheSavedDrawingReads)
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
         GTEST_SKIP() << printed;
     EXPECT_EQ(printed, "none\n12700 False\nnone\n");
-    std::filesystem::remove_all(folder);
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
 }
 
 // Every outlined top-level shape of slide 1 of the corpus decks (at most
@@ -1040,6 +1041,127 @@ TEST(LinePagesOnDeck, ADeletedShapeIsRefusedAndPutBack)
     for (const std::string& line : made.said)
         refused = refused || line.find("deleted") != std::string::npos;
     EXPECT_TRUE(refused);
+}
+
+// A line inserted through the host and its insertion undone while the
+// border and arrowhead pages are open on it: their changes are refused and
+// nothing is written into the line that left the slide. A line without
+// arrowhead objects shows "None" ticked at both ends and takes a cell.
+TEST(LinePagesOnDeck, AnInsertionUndoneUnderOpenPagesIsRefused)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/shapes.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    PresentationDocument& deck = *opened->GetPresentation();
+    KelmoObjectGroup& objects = *deck.FindSlideByIndex(0)->GetObjects();
+    const uint32_t count = objects.GetSubObjectCount();
+    PanelHost inserter(
+        deck, [&deck]() { return deck.FindSlideByIndex(0); }, false);
+    Ref<KelmoLine> example = LineWith(2, 0, true);
+    ASSERT_TRUE(inserter.insertShape(*example));
+    ASSERT_EQ(objects.GetSubObjectCount(), count + 1);
+    auto* inserted = DynamicCast<KelmoLine>(objects.GetObjectAtIndex(count));
+    ASSERT_TRUE(inserted);
+    DeckBench border(*opened, "border", count);
+    ASSERT_TRUE(border.bench);
+    DeckBench arrows(*opened, "arrowheads", count);
+    ASSERT_TRUE(arrows.bench);
+    UIArrowChooserView& grid = *arrows.bench->arrowheadPage()->chooserView();
+    Ref<KelmoLine> kept(*inserted);
+    arrows.harness.tap(arrows.harness.pointInView(grid, { grid.bounds().width / 4, 75 }));
+    arrows.harness.advance(0.5);
+    EXPECT_EQ(kept->GetStartArrowheadStyle(), 1);
+    EXPECT_TRUE(inserter.undo());
+    ASSERT_TRUE(inserter.undo());
+    EXPECT_EQ(objects.GetSubObjectCount(), count);
+    const uint32_t steps = deck.GetUndoManager()->GetUndoActionCount();
+    BorderChooserView& page = *border.bench->borderChooser();
+    page.didSelectRowAtIndexPath(page, { 2, 3 });
+    DragSlider(border.harness, *page.thicknessSlider(), 12.5);
+    arrows.harness.tap(arrows.harness.pointInView(grid, { grid.bounds().width * 3 / 4, 125 }));
+    arrows.harness.advance(0.5);
+    EXPECT_EQ(deck.GetUndoManager()->GetUndoActionCount(), steps);
+    EXPECT_EQ(kept->GetLineStyle()->GetStyle(), 0);
+    EXPECT_EQ(kept->GetLineStyle()->GetThickness(), 2);
+    EXPECT_EQ(kept->GetEndArrowheadStyle(), 0);
+    for (DeckBench* made : { &border, &arrows }) {
+        bool refused = false;
+        for (const std::string& line : made->said)
+            refused = refused || line.find("deleted") != std::string::npos;
+        EXPECT_TRUE(refused);
+    }
+
+    // A line without arrowhead objects: "None" ticked at both ends, and a
+    // cell gives its end a head.
+    Ref<KelmoLine> bare = KelmoLine::Create(nullptr);
+    bare->SetEnd(100, 0);
+    ASSERT_FALSE(bare->HasStartArrowhead_());
+    ASSERT_FALSE(bare->HasEndArrowhead_());
+    ArrowPage bareGrid(*bare);
+    EXPECT_EQ(bare->GetStartArrowheadStyle(), 0);
+    EXPECT_EQ(bare->GetEndArrowheadStyle(), 0);
+    bareGrid.tap(bareGrid.grid->bounds().width * 3 / 4, 175);
+    EXPECT_EQ(bare->GetEndArrowheadStyle(), 4);
+    EXPECT_EQ(bare->GetStartArrowheadStyle(), 0);
+    EXPECT_EQ(bareGrid.reports.count, 1);
+}
+
+// Hostile thicknesses in the deck: the border switched off and on writes a
+// width the format allows (a whole number of EMU from 0 to 20,116,800).
+TEST(LinePagesOnDeck, HostileThicknessesAreSavedBounded)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/shapes.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    const std::filesystem::path folder = std::filesystem::path(KELMO_BINARY_DIR) / "line-pages-hostile";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const double widths[] = { std::nan(""), -3, 0.001, 1e6, std::numeric_limits<double>::infinity() };
+    std::string files;
+    for (size_t i = 0; i < std::size(widths); ++i) {
+        SCOPED_TRACE(widths[i]);
+        auto* cloud = DynamicCast<KelmoGraphicObjectBase>(
+            opened->GetPresentation()->FindSlideByIndex(0)->GetObjects()->GetObjectAtIndex(2));
+        ASSERT_TRUE(cloud);
+        cloud->GetLineStyle()->SetThickness_(widths[i]);
+        DeckBench made(*opened, "border", 2);
+        ASSERT_TRUE(made.bench);
+        BorderChooserView& page = *made.bench->borderChooser();
+        EXPECT_GE(page.thicknessSlider()->value(), 1);
+        EXPECT_LE(page.thicknessSlider()->value(), 25);
+        // Off and on again: the outline is written whole.
+        page.borderOnOff()->setOn(false);
+        page.borderOnOffChanged();
+        page.borderOnOff()->setOn(true);
+        page.borderOnOffChanged();
+        const std::filesystem::path saved = folder / ("w" + std::to_string(i) + ".pptx");
+        ASSERT_TRUE(Save(*opened, saved));
+        files += " " + saved.string();
+    }
+    const std::string command
+        = "/usr/bin/python3 -c \"import sys, zipfile\n"
+          "try:\n from lxml import etree\n"
+          "except ImportError:\n print('lxml is not installed'); sys.exit(77)\n"
+          "A = 'http://schemas.openxmlformats.org/drawingml/2006/main'\n"
+          "P = 'http://schemas.openxmlformats.org/presentationml/2006/main'\n"
+          "for f in sys.argv[1:]:\n"
+          " root = etree.fromstring(zipfile.ZipFile(f).read('ppt/slides/slide1.xml'))\n"
+          " shape = list(root.find('.//{%s}spTree' % P))[4]\n"
+          " w = shape.find('{%s}spPr/{%s}ln' % (P, A)).get('w')\n"
+          " print('ok' if w is not None and w.isdigit() and int(w) <= 20116800 else 'bad ' + str(w))\n\""
+        + files + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string printed;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        printed += buffer;
+    const int status = ::pclose(pipe);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(printed, "ok\nok\nok\nok\nok\n");
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
 }
 
 // Bound to another object while open: the pages edit that one; an object
