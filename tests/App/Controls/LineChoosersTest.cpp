@@ -637,10 +637,10 @@ std::string DocumentXML(ServiceDocument& opened)
 
 // One of this folder's lxml checks over a folder of saved decks: its exit
 // status (77: lxml missing), what it printed in printed.
-int RunLxml(const char* checker, const std::filesystem::path& folder, std::string& printed)
+// A command's exit status (-1 when it did not run or end), what it printed
+// in printed.
+int RunCommand(const std::string& command, std::string& printed)
 {
-    const std::filesystem::path script = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / checker;
-    const std::string command = "/usr/bin/python3 " + script.string() + " " + folder.string() + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return -1;
@@ -649,6 +649,12 @@ int RunLxml(const char* checker, const std::filesystem::path& folder, std::strin
         printed += buffer;
     const int status = ::pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunLxml(const char* checker, const std::filesystem::path& folder, std::string& printed)
+{
+    const std::filesystem::path script = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / checker;
+    return RunCommand("/usr/bin/python3 " + script.string() + " " + folder.string() + " 2>&1", printed);
 }
 
 TEST(LinePagesOnDeck, EachChangeIsOneStepUndoneAndTheSavedLineReadsIt)
@@ -899,15 +905,11 @@ TEST(LinePagesOnWorkbook, SwitchingTheBorderOnIsOneStepTheSavedDrawingReads)
                                 "ln.find('{%s}noFill' % A) is not None))\n\" "
         + (folder / "source.xlsx").string() + " " + (folder / "on.xlsx").string() + " "
         + (folder / "undone.xlsx").string() + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
     std::string printed;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        printed += buffer;
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+    const int status = RunCommand(command, printed);
+    if (status == 77)
         GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
     EXPECT_EQ(printed, "none\n12700 False\nnone\n");
     if (!::testing::Test::HasFailure())
         std::filesystem::remove_all(folder);
@@ -927,14 +929,7 @@ TEST(LinePagesOnDeck, OutlinedShapesOfTheCorpusDecks)
     std::string row;
     int decks = 0;
     while (std::getline(manifest, row)) {
-        std::vector<std::string> fields;
-        for (size_t at = 0;;) {
-            const size_t tab = row.find('\t', at);
-            fields.push_back(row.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-            if (tab == std::string::npos)
-                break;
-            at = tab + 1;
-        }
+        const std::vector<std::string> fields = test::ManifestFields(row);
         if (fields.size() < 4 || fields[1] != "pptx" || fields[3] != "no" || std::atol(fields[2].c_str()) >= 150000)
             continue;
         SCOPED_TRACE(fields[0]);
@@ -1150,15 +1145,11 @@ TEST(LinePagesOnDeck, HostileThicknessesAreSavedBounded)
           " w = shape.find('{%s}spPr/{%s}ln' % (P, A)).get('w')\n"
           " print('ok' if w is not None and w.isdigit() and int(w) <= 20116800 else 'bad ' + str(w))\n\""
         + files + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
     std::string printed;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        printed += buffer;
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+    const int status = RunCommand(command, printed);
+    if (status == 77)
         GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
     EXPECT_EQ(printed, "ok\nok\nok\nok\nok\n");
     if (!::testing::Test::HasFailure())
         std::filesystem::remove_all(folder);

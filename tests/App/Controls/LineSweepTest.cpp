@@ -394,14 +394,7 @@ void SweepCorpus(Kind kind)
     std::string row;
     uint32_t files = 0, changed = 0;
     while (std::getline(manifest, row)) {
-        std::vector<std::string> fields;
-        for (size_t at = 0;;) {
-            const size_t tab = row.find('\t', at);
-            fields.push_back(row.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-            if (tab == std::string::npos)
-                break;
-            at = tab + 1;
-        }
+        const std::vector<std::string> fields = test::ManifestFields(row);
         if (fields.size() < 4 || fields[1] != ext || fields[3] != "no")
             continue;
         SCOPED_TRACE(fields[0]);
