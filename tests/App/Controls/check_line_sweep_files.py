@@ -15,7 +15,8 @@ drawing objects each step changed are exactly that many and read:
           (column 1) of row R's kind, the other end as the cell before left it
   undone, opacity-undone  every drawing object as the source has it (a
           document's shape may have its outline spelled out, as before)
-  opacity the solid-filled objects' fill colour with a:alpha 30000
+  opacity the solid-filled objects' fill colour with a:alpha 30000, and as
+          many more fills at 0.3 in the dump (within 1/255)
 Exit 77 when lxml is missing."""
 import os
 import re
@@ -149,11 +150,12 @@ def expect(step, look):
 
 
 def dump_counts(kelmo, source, ext):
-    """Outlined, line and solid-filled top-level objects the dump lists."""
+    """Outlined, line, solid-filled and 30 % opaque solid-filled top-level
+    objects the dump lists."""
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
     text = subprocess.run([kelmo, "dump", source, "shapes"], capture_output=True, text=True, env=env,
                           timeout=300).stdout
-    outlined = lines = filled = 0
+    outlined = lines = filled = faint = 0
     slide = True
     for row in text.splitlines():
         # A deck's layouts and masters are not the slides' objects.
@@ -175,7 +177,10 @@ def dump_counts(kelmo, source, ext):
             lines += kind in ("line", "connector")
         if " fill=solid:" in row:
             filled += 1
-    return outlined, lines, filled
+            # The model keeps an opacity to a byte's precision.
+            opacity = re.search(r" fill=solid:[0-9A-F]{6}@([0-9.]+)", row)
+            faint += opacity is not None and abs(float(opacity.group(1)) - 0.3) <= 1 / 255
+    return outlined, lines, filled, faint
 
 
 def check_file(folder, ext, kelmo, failures):
@@ -190,7 +195,7 @@ def check_file(folder, ext, kelmo, failures):
     with open(os.path.join(folder, "path")) as f:
         original = f.read().strip()
     count = {kind: sum(len(v) for v in batches.values()) for kind, batches in targets.items()}
-    outlined, dumped_lines, dumped_fills = dump_counts(kelmo, original, ext)
+    outlined, dumped_lines, dumped_fills, faint = dump_counts(kelmo, original, ext)
     swept = count["outline"] + count["line"]
     if outlined != swept:
         failures.append("%s: the dump lists %d outlined objects, the sweep changed %d" % (name, outlined, swept))
@@ -269,6 +274,11 @@ def check_file(folder, ext, kelmo, failures):
         for part, index, element in differ:
             if fill_alpha(element) != "30000":
                 failures.append("%s opacity%s: %s object %d: alpha %s" % (name, suffix, part, index, fill_alpha(element)))
+        # The dump reads the opacity back.
+        now = dump_counts(kelmo, os.path.join(folder, "opacity" + suffix + "." + ext), ext)[3]
+        if now - faint != len(filled):
+            failures.append("%s opacity%s: the dump shows %d more fills at 0.3, %d dragged" % (name, suffix, now - faint,
+                                                                                            len(filled)))
         undone("opacity-undone" + suffix)
     return swept, count["line"], count["fill"]
 
