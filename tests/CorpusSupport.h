@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace kelmo::test {
 
@@ -21,6 +23,20 @@ inline bool CorpusPresent()
 {
     std::error_code error;
     return std::filesystem::is_regular_file(CorpusRoot() / "MANIFEST.tsv", error);
+}
+
+// The tab-separated fields of a row of MANIFEST.tsv (path, format, size,
+// encrypted, ...).
+inline std::vector<std::string> ManifestFields(const std::string& row)
+{
+    std::vector<std::string> fields;
+    for (size_t at = 0;;) {
+        const size_t tab = row.find('\t', at);
+        fields.push_back(row.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos)
+            return fields;
+        at = tab + 1;
+    }
 }
 
 } // namespace kelmo::test

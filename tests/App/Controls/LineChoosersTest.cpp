@@ -13,6 +13,7 @@
 #include "App/Classes/UI/Choosers/EffectsChooserView.h"
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/Choosers/SwitchableViewController.h"
+#include "App/Classes/UI/Frames/ExampleFrameViews.h"
 #include "App/Classes/iPhone/ColorPickerView.h"
 #include "App/Controls/ControlsTestSupport.h"
 #include "Graphics/RasterCompare.h"
@@ -636,10 +637,10 @@ std::string DocumentXML(ServiceDocument& opened)
 
 // One of this folder's lxml checks over a folder of saved decks: its exit
 // status (77: lxml missing), what it printed in printed.
-int RunLxml(const char* checker, const std::filesystem::path& folder, std::string& printed)
+// A command's exit status (-1 when it did not run or end), what it printed
+// in printed.
+int RunCommand(const std::string& command, std::string& printed)
 {
-    const std::filesystem::path script = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / checker;
-    const std::string command = "/usr/bin/python3 " + script.string() + " " + folder.string() + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return -1;
@@ -648,6 +649,12 @@ int RunLxml(const char* checker, const std::filesystem::path& folder, std::strin
         printed += buffer;
     const int status = ::pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunLxml(const char* checker, const std::filesystem::path& folder, std::string& printed)
+{
+    const std::filesystem::path script = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / checker;
+    return RunCommand("/usr/bin/python3 " + script.string() + " " + folder.string() + " 2>&1", printed);
 }
 
 TEST(LinePagesOnDeck, EachChangeIsOneStepUndoneAndTheSavedLineReadsIt)
@@ -840,10 +847,10 @@ TEST(LinePagesOnDocument, ChangesAreStepsOfTheDocumentAndUndoWritesTheSourceBack
     harness.advance(1);
 }
 
-// A sheet's drawing: where the workbook's writer keeps no drawing edits the
-// change is refused, the object put back and the page shows it again;
-// where it keeps them, the change is one step of the workbook.
-TEST(LinePagesOnWorkbook, ARefusedChangeIsPutBackAndShownAsItIs)
+// A sheet's drawing: switching its border on from none is one step of the
+// workbook, a line of 1 point that the saved drawing part holds (lxml);
+// undone, the part is the source's again.
+TEST(LinePagesOnWorkbook, SwitchingTheBorderOnIsOneStepTheSavedDrawingReads)
 {
     RefPtr<ServiceDocument> opened = OpenCorpus("poi/spreadsheet/57826.xlsx");
     if (!opened || !opened->GetWorkbook())
@@ -851,6 +858,9 @@ TEST(LinePagesOnWorkbook, ARefusedChangeIsPutBackAndShownAsItIs)
     Workbook& book = *opened->GetWorkbook();
     Worksheet* sheet = book.FindWorksheetByIndex(0);
     ASSERT_NE(sheet, nullptr);
+    const std::filesystem::path folder = std::filesystem::path(KELMO_BINARY_DIR) / "line-pages-sheet";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(Save(*opened, folder / "source.xlsx"));
     UITestHarness harness(UIScreenProfile::Tablet());
     ControlBench::Setup setup;
     setup.panel = "border";
@@ -870,21 +880,39 @@ TEST(LinePagesOnWorkbook, ARefusedChangeIsPutBackAndShownAsItIs)
     const uint32_t steps = book.GetUndoCount();
     harness.tap(harness.pointInView(*border.borderOnOff(), { 25, 15 }));
     harness.advance(0.5);
-    bool refused = false;
     for (const std::string& line : said)
-        refused = refused || line.rfind("refused:", 0) == 0;
-    if (refused) {
-        EXPECT_EQ(book.GetUndoCount(), steps);
-        EXPECT_FALSE(border.lineStyle()->GetHasLine());
-        EXPECT_FALSE(border.borderOnOff()->isOn());
-        EXPECT_EQ(border.numberOfSections(), 1);
-    } else {
-        EXPECT_EQ(book.GetUndoCount(), steps + 1);
-        EXPECT_TRUE(border.lineStyle()->GetHasLine());
-        EXPECT_EQ(border.lineStyle()->GetThickness(), 1);
-    }
+        EXPECT_NE(line.rfind("refused:", 0), 0u) << line;
+    EXPECT_EQ(book.GetUndoCount(), steps + 1);
+    EXPECT_TRUE(border.lineStyle()->GetHasLine());
+    EXPECT_EQ(border.lineStyle()->GetThickness(), 1);
+    EXPECT_EQ(border.numberOfSections(), 3);
+    ASSERT_TRUE(Save(*opened, folder / "on.xlsx"));
+    EXPECT_TRUE(bench->host().undo());
+    ASSERT_TRUE(Save(*opened, folder / "undone.xlsx"));
     bench.reset();
     harness.advance(1);
+    // The first shape's a:ln in each file: "none" without one, else its
+    // width and whether it is switched off.
+    const std::string command = "/usr/bin/python3 -c \"import sys, zipfile\n"
+                                "try:\n from lxml import etree\n"
+                                "except ImportError:\n print('lxml is not installed'); sys.exit(77)\n"
+                                "A = 'http://schemas.openxmlformats.org/drawingml/2006/main'\n"
+                                "X = 'http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing'\n"
+                                "for f in sys.argv[1:]:\n"
+                                " root = etree.fromstring(zipfile.ZipFile(f).read('xl/drawings/drawing1.xml'))\n"
+                                " ln = root.find('.//{%s}sp/{%s}spPr/{%s}ln' % (X, X, A))\n"
+                                " print('none' if ln is None else '%s %s' % (ln.get('w'), "
+                                "ln.find('{%s}noFill' % A) is not None))\n\" "
+        + (folder / "source.xlsx").string() + " " + (folder / "on.xlsx").string() + " "
+        + (folder / "undone.xlsx").string() + " 2>&1";
+    std::string printed;
+    const int status = RunCommand(command, printed);
+    if (status == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_EQ(printed, "none\n12700 False\nnone\n");
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
 }
 
 // Every outlined top-level shape of slide 1 of the corpus decks (at most
@@ -901,14 +929,7 @@ TEST(LinePagesOnDeck, OutlinedShapesOfTheCorpusDecks)
     std::string row;
     int decks = 0;
     while (std::getline(manifest, row)) {
-        std::vector<std::string> fields;
-        for (size_t at = 0;;) {
-            const size_t tab = row.find('\t', at);
-            fields.push_back(row.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-            if (tab == std::string::npos)
-                break;
-            at = tab + 1;
-        }
+        const std::vector<std::string> fields = test::ManifestFields(row);
         if (fields.size() < 4 || fields[1] != "pptx" || fields[3] != "no" || std::atol(fields[2].c_str()) >= 150000)
             continue;
         SCOPED_TRACE(fields[0]);
@@ -1015,6 +1036,123 @@ TEST(LinePagesOnDeck, ADeletedShapeIsRefusedAndPutBack)
     for (const std::string& line : made.said)
         refused = refused || line.find("deleted") != std::string::npos;
     EXPECT_TRUE(refused);
+}
+
+// A line inserted through the host and its insertion undone while the
+// border and arrowhead pages are open on it: their changes are refused and
+// nothing is written into the line that left the slide. A line without
+// arrowhead objects shows "None" ticked at both ends and takes a cell.
+TEST(LinePagesOnDeck, AnInsertionUndoneUnderOpenPagesIsRefused)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/shapes.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    PresentationDocument& deck = *opened->GetPresentation();
+    KelmoObjectGroup& objects = *deck.FindSlideByIndex(0)->GetObjects();
+    const uint32_t count = objects.GetSubObjectCount();
+    PanelHost inserter(
+        deck, [&deck]() { return deck.FindSlideByIndex(0); }, false);
+    Ref<KelmoLine> example = LineWith(2, 0, true);
+    ASSERT_TRUE(inserter.insertShape(*example));
+    ASSERT_EQ(objects.GetSubObjectCount(), count + 1);
+    auto* inserted = DynamicCast<KelmoLine>(objects.GetObjectAtIndex(count));
+    ASSERT_TRUE(inserted);
+    DeckBench border(*opened, "border", count);
+    ASSERT_TRUE(border.bench);
+    DeckBench arrows(*opened, "arrowheads", count);
+    ASSERT_TRUE(arrows.bench);
+    UIArrowChooserView& grid = *arrows.bench->arrowheadPage()->chooserView();
+    Ref<KelmoLine> kept(*inserted);
+    arrows.harness.tap(arrows.harness.pointInView(grid, { grid.bounds().width / 4, 75 }));
+    arrows.harness.advance(0.5);
+    EXPECT_EQ(kept->GetStartArrowheadStyle(), 1);
+    EXPECT_TRUE(inserter.undo());
+    ASSERT_TRUE(inserter.undo());
+    EXPECT_EQ(objects.GetSubObjectCount(), count);
+    const uint32_t steps = deck.GetUndoManager()->GetUndoActionCount();
+    BorderChooserView& page = *border.bench->borderChooser();
+    page.didSelectRowAtIndexPath(page, { 2, 3 });
+    DragSlider(border.harness, *page.thicknessSlider(), 12.5);
+    arrows.harness.tap(arrows.harness.pointInView(grid, { grid.bounds().width * 3 / 4, 125 }));
+    arrows.harness.advance(0.5);
+    EXPECT_EQ(deck.GetUndoManager()->GetUndoActionCount(), steps);
+    EXPECT_EQ(kept->GetLineStyle()->GetStyle(), 0);
+    EXPECT_EQ(kept->GetLineStyle()->GetThickness(), 2);
+    EXPECT_EQ(kept->GetEndArrowheadStyle(), 0);
+    for (DeckBench* made : { &border, &arrows }) {
+        bool refused = false;
+        for (const std::string& line : made->said)
+            refused = refused || line.find("deleted") != std::string::npos;
+        EXPECT_TRUE(refused);
+    }
+
+    // A line without arrowhead objects: "None" ticked at both ends, and a
+    // cell gives its end a head.
+    Ref<KelmoLine> bare = KelmoLine::Create(nullptr);
+    bare->SetEnd(100, 0);
+    ASSERT_FALSE(bare->HasStartArrowhead_());
+    ASSERT_FALSE(bare->HasEndArrowhead_());
+    ArrowPage bareGrid(*bare);
+    EXPECT_EQ(bare->GetStartArrowheadStyle(), 0);
+    EXPECT_EQ(bare->GetEndArrowheadStyle(), 0);
+    bareGrid.tap(bareGrid.grid->bounds().width * 3 / 4, 175);
+    EXPECT_EQ(bare->GetEndArrowheadStyle(), 4);
+    EXPECT_EQ(bare->GetStartArrowheadStyle(), 0);
+    EXPECT_EQ(bareGrid.reports.count, 1);
+}
+
+// Hostile thicknesses in the deck: the border switched off and on writes a
+// width the format allows (a whole number of EMU from 0 to 20,116,800).
+TEST(LinePagesOnDeck, HostileThicknessesAreSavedBounded)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/shapes.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    const std::filesystem::path folder = std::filesystem::path(KELMO_BINARY_DIR) / "line-pages-hostile";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const double widths[] = { std::nan(""), -3, 0.001, 1e6, std::numeric_limits<double>::infinity() };
+    std::string files;
+    for (size_t i = 0; i < std::size(widths); ++i) {
+        SCOPED_TRACE(widths[i]);
+        auto* cloud = DynamicCast<KelmoGraphicObjectBase>(
+            opened->GetPresentation()->FindSlideByIndex(0)->GetObjects()->GetObjectAtIndex(2));
+        ASSERT_TRUE(cloud);
+        cloud->GetLineStyle()->SetThickness_(widths[i]);
+        DeckBench made(*opened, "border", 2);
+        ASSERT_TRUE(made.bench);
+        BorderChooserView& page = *made.bench->borderChooser();
+        EXPECT_GE(page.thicknessSlider()->value(), 1);
+        EXPECT_LE(page.thicknessSlider()->value(), 25);
+        // Off and on again: the outline is written whole.
+        page.borderOnOff()->setOn(false);
+        page.borderOnOffChanged();
+        page.borderOnOff()->setOn(true);
+        page.borderOnOffChanged();
+        const std::filesystem::path saved = folder / ("w" + std::to_string(i) + ".pptx");
+        ASSERT_TRUE(Save(*opened, saved));
+        files += " " + saved.string();
+    }
+    const std::string command
+        = "/usr/bin/python3 -c \"import sys, zipfile\n"
+          "try:\n from lxml import etree\n"
+          "except ImportError:\n print('lxml is not installed'); sys.exit(77)\n"
+          "A = 'http://schemas.openxmlformats.org/drawingml/2006/main'\n"
+          "P = 'http://schemas.openxmlformats.org/presentationml/2006/main'\n"
+          "for f in sys.argv[1:]:\n"
+          " root = etree.fromstring(zipfile.ZipFile(f).read('ppt/slides/slide1.xml'))\n"
+          " shape = list(root.find('.//{%s}spTree' % P))[4]\n"
+          " w = shape.find('{%s}spPr/{%s}ln' % (P, A)).get('w')\n"
+          " print('ok' if w is not None and w.isdigit() and int(w) <= 20116800 else 'bad ' + str(w))\n\""
+        + files + " 2>&1";
+    std::string printed;
+    const int status = RunCommand(command, printed);
+    if (status == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_EQ(printed, "ok\nok\nok\nok\nok\n");
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
 }
 
 // Bound to another object while open: the pages edit that one; an object
@@ -1152,6 +1290,96 @@ TEST(LinePagesPictures, DashPreviewsAndArrowheadGridMatchLibrsvg)
             for (int x = 0; x <= int(kWidth); ++x)
                 image->pixels[size_t(y) * size_t(image->width) + size_t(x)] = { 255, 255, 255 };
     const Counts counts = Compare(mine, theirs, base + "-diff.png");
+    EXPECT_EQ(counts.asCoverage, 0) << "see " << base << "-diff.png";
+}
+
+// The grid's eight example lines against the same lines drawn on the
+// canvas from their objects: each from (10, 25) to (90, 25) of its frame, 6
+// thick, its one head 6 long and 6 wide at its own end (the start on the
+// left, the end on the right), pointing away from the stroke: an open
+// arrow stroked, stealth, diamond and an upright oval filled. Matched by the
+// graphics layer's edge-pixel rule.
+TEST(LinePagesPictures, ExampleArrowheadsMatchTheirLinesOnTheCanvas)
+{
+    using namespace RasterCompare;
+    UITestHarness harness(UIScreenProfile::Tablet());
+    const GraphicsRect window = harness.window().bounds();
+    Ref<UIView> page = UIView::Create(window);
+    page->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    harness.window().addSubview(page);
+    Ref<KelmoLine> line = LineWith(2, 0, true);
+    Ref<UIArrowChooserView> grid = UIArrowChooserView::initWithFrame({ 0, 0, 300, 250 });
+    grid->setLineObject(line.get());
+    page->addSubview(grid);
+    grid->layoutIfNeeded();
+    RefPtr<GraphicsContext> examples = harness.render(1);
+    ASSERT_TRUE(examples);
+    const std::vector<UIView*> frames = grid->subviews();
+    ASSERT_EQ(frames.size(), 8u);
+    for (UIView* example : frames)
+        example->setHidden(true);
+    RefPtr<GraphicsContext> canvas = harness.render(1);
+    ASSERT_TRUE(canvas);
+    constexpr double kLength = 6, kWidth = 6, kThickness = 6;
+    GraphicsContext& c = *canvas;
+    c.SaveState();
+    c.SetFillColor({ 0, 0, 0, 1 });
+    c.SetStrokeColor({ 0, 0, 0, 1 });
+    c.SetLineWidth(kThickness);
+    for (size_t n = 0; n < frames.size(); ++n) {
+        auto* example = dynamic_cast<ExampleLine*>(frames[n]);
+        ASSERT_TRUE(example);
+        auto* object = DynamicCast<KelmoLine>(example->dorvelItem());
+        ASSERT_TRUE(object);
+        const bool end = n % 2 == 1;
+        const int style = end ? object->GetEndArrowheadStyle() : object->GetStartArrowheadStyle();
+        EXPECT_EQ(end ? object->GetStartArrowheadStyle() : object->GetEndArrowheadStyle(), 0) << n;
+        const GraphicsRect f = example->convertRectToView(example->bounds(), &harness.window());
+        const double y = f.y + 25, x0 = f.x + 10, x1 = f.x + 90;
+        c.BeginPath();
+        c.MoveTo(x0, y);
+        c.LineTo(x1, y);
+        c.StrokePath();
+        // The head's tip and the way back along the stroke.
+        const double tip = end ? x1 : x0, back = end ? -1 : 1;
+        c.BeginPath();
+        switch (style) {
+        case 1: // open
+            c.MoveTo(tip + back * kLength, y - kWidth / 2);
+            c.LineTo(tip, y);
+            c.LineTo(tip + back * kLength, y + kWidth / 2);
+            c.StrokePath();
+            break;
+        case 2: // stealth
+            c.MoveTo(tip, y);
+            c.LineTo(tip + back * kLength, y - kWidth / 2);
+            c.LineTo(tip + back * kLength / 2, y);
+            c.LineTo(tip + back * kLength, y + kWidth / 2);
+            c.ClosePath();
+            c.FillPath();
+            break;
+        case 3: // diamond, about the tip
+            c.MoveTo(tip - kLength / 2, y);
+            c.LineTo(tip, y - kWidth / 2);
+            c.LineTo(tip + kLength / 2, y);
+            c.LineTo(tip, y + kWidth / 2);
+            c.ClosePath();
+            c.FillPath();
+            break;
+        case 4: // oval, about the tip
+            c.FillEllipse({ tip - kWidth / 2, y - kLength / 2, kWidth, kLength });
+            break;
+        default:
+            ADD_FAILURE() << "example " << n << " has style " << style;
+        }
+    }
+    c.RestoreState();
+    const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "app-controls";
+    std::filesystem::create_directories(dir);
+    const std::string base = (dir / "line-arrowhead-examples").string();
+    ASSERT_TRUE(examples->WritePNG(base + ".png"));
+    ASSERT_TRUE(canvas->WritePNG(base + "-canvas.png"));
+    const Counts counts = Compare(FromContext(*examples), FromContext(*canvas), base + "-diff.png");
     EXPECT_EQ(counts.asCoverage, 0) << "see " << base << "-diff.png";
 }
 

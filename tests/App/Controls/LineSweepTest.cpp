@@ -1,0 +1,462 @@
+// The line pages on every outlined drawing object of the corpus decks,
+// workbooks and DOCX documents, one run per kind of file: the border page's
+// width dragged to 7, the third dash row, a colour, the border off and on;
+// the ten arrowhead cells on every line; the opacity dragged to 0.3 on every
+// solid-filled shape. Each step is saved for every object of a file at once
+// and read by lxml (check_line_sweep_files.py), which also lists the
+// outlined objects through `kelmo dump FILE shapes` and asks that the sweep
+// changed each of them.
+
+#include "App/Classes/UI/Choosers/ArrowheadViewController.h"
+#include "App/Classes/UI/Choosers/BorderChooserView.h"
+#include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Choosers/EffectsChooserView.h"
+#include "App/Classes/UI/Choosers/FillColorViewController.h"
+#include "App/Classes/UI/Choosers/PanelHost.h"
+#include "App/Classes/iPhone/ColorPickerView.h"
+#include "CorpusSupport.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Platform/UI/UISlider.h"
+#include "Platform/UI/UISwitch.h"
+#include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace kelmo {
+namespace line_sweep_test {
+
+enum class Kind { kDeck, kWorkbook, kDocument };
+
+// One drawing object: its home (slide or sheet index; 0 for a document),
+// its index there, and what the pages found on it.
+struct Target {
+    uint32_t home = 0;
+    int64_t index = 0;
+    bool line = false;
+    bool filled = false;
+};
+
+GraphicsPoint ThumbAt(UISlider& slider, double value)
+{
+    const double now = slider.value();
+    slider.setValue(value);
+    const GraphicsRect thumb = slider.thumbRect();
+    slider.setValue(now);
+    return { thumb.x + thumb.width / 2, thumb.y + thumb.height / 2 };
+}
+
+void DragSlider(UITestHarness& harness, UISlider& slider, double to)
+{
+    harness.drag(harness.pointInView(slider, ThumbAt(slider, slider.value())),
+        harness.pointInView(slider, ThumbAt(slider, to)), 0.3, 6);
+    harness.advance(0.3);
+}
+
+void TapRow(UITestHarness& harness, UITableView& table, UIIndexPath path)
+{
+    const GraphicsRect row = table.rectForRowAtIndexPath(path);
+    harness.tap(harness.pointInView(table, { row.x + 40, row.y + row.height / 2 }));
+    harness.advance(0.3);
+}
+
+// A file of the corpus opened for the sweep, and its benches.
+class SweepFile {
+public:
+    SweepFile(RefPtr<ServiceDocument> opened, Kind kind)
+        : m_opened(std::move(opened)),
+          m_kind(kind),
+          m_harness(UIScreenProfile::Tablet())
+    {
+    }
+
+    uint32_t homes() const
+    {
+        if (m_kind == Kind::kDeck)
+            return m_opened->GetPresentation()->GetSlideCount();
+        if (m_kind == Kind::kWorkbook)
+            return m_opened->GetWorkbook()->GetWorksheetCount();
+        return 1;
+    }
+
+    // The number of drawing objects of a home, as the host counts them.
+    int64_t objects(uint32_t home) const
+    {
+        if (m_kind == Kind::kDeck) {
+            Slide* slide = m_opened->GetPresentation()->FindSlideByIndex(home);
+            KelmoObjectGroup* group = slide ? slide->GetObjects() : nullptr;
+            return group ? group->GetSubObjectCount() : 0;
+        }
+        if (m_kind == Kind::kWorkbook) {
+            Worksheet* sheet = m_opened->GetWorkbook()->FindWorksheetByIndex(home);
+            int64_t count = 0;
+            for (uint32_t d = 0; sheet && d < sheet->GetDrawingCount(); ++d)
+                if (Drawing* drawing = sheet->GetDrawing(d))
+                    count += drawing->GetGraphicWrapperCount();
+            return count;
+        }
+        DocumentContent* content = m_opened->GetWordDocument()->GetDocumentContent();
+        return content ? int64_t(content->GetObjectAnchors().size()) : 0;
+    }
+
+    std::unique_ptr<ControlBench> open(const char* panel, uint32_t home, int64_t index, std::string* error)
+    {
+        ControlBench::Setup setup;
+        setup.panel = panel;
+        setup.window = &m_harness.window();
+        setup.object = index;
+        if (m_kind == Kind::kDeck) {
+            PresentationDocument* deck = m_opened->GetPresentation();
+            setup.deck = deck;
+            setup.slide = [deck, home]() { return deck->FindSlideByIndex(home); };
+        } else if (m_kind == Kind::kWorkbook) {
+            Workbook* book = m_opened->GetWorkbook();
+            setup.workbook = book;
+            setup.selection = [book, home]() {
+                return PanelSheetSelection { book->FindWorksheetByIndex(home), WorksheetRegion(0, 0, 1, 1, 1) };
+            };
+        } else
+            setup.document = m_opened->GetWordDocument();
+        setup.said = [this](const std::string& line) {
+            if (line.rfind("refused:", 0) == 0)
+                refusals.push_back(line);
+        };
+        std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), error);
+        if (bench) {
+            bench->begin();
+            m_harness.advance(0.2);
+        }
+        return bench;
+    }
+
+    void close(std::unique_ptr<ControlBench>& bench)
+    {
+        bench.reset();
+        m_harness.advance(0.2);
+    }
+
+    bool save(const std::filesystem::path& to) const
+    {
+        DocumentSaveResult written = DocumentService::Write(*m_opened, DocumentWriteFormat::Same);
+        if (!written.bytes)
+            return false;
+        std::ofstream out(to, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(written.bytes->Bytes()), std::streamsize(written.bytes->Length()));
+        return bool(out);
+    }
+
+    // The document's undo steps.
+    uint32_t steps() const
+    {
+        if (m_kind == Kind::kDeck)
+            return m_opened->GetPresentation()->GetUndoManager()->GetUndoActionCount();
+        if (m_kind == Kind::kWorkbook)
+            return m_opened->GetWorkbook()->GetUndoCount();
+        return m_opened->GetWordDocument()->GetUndoManager()->GetUndoActionCount();
+    }
+
+    UITestHarness& harness() { return m_harness; }
+    std::vector<std::string> refusals;
+
+private:
+    RefPtr<ServiceDocument> m_opened;
+    Kind m_kind;
+    UITestHarness m_harness;
+};
+
+// Runs one step of the border page on every outlined target.
+using BorderStep = std::function<void(UITestHarness&, BorderChooserView&)>;
+
+const char* Extension(Kind kind)
+{
+    return kind == Kind::kDeck ? "pptx" : kind == Kind::kWorkbook ? "xlsx" : "docx";
+}
+
+// The arrowhead grid's cell (row, column) as a touch in the grid's middle.
+void TapCell(UITestHarness& harness, UIArrowChooserView& grid, int row, int column)
+{
+    const double x = grid.bounds().width * (column ? 3.0 : 1.0) / 4;
+    harness.tap(harness.pointInView(grid, { x, 50.0 * row + 25 }));
+    harness.advance(0.2);
+}
+
+// The border steps, the cells and the opacity drags of one batch stay
+// within the history's 100 steps, so that undoing the batch reaches the
+// source again.
+constexpr size_t kStepsInBatch = 90;
+
+// Splits targets into batches of at most kStepsInBatch steps, each target
+// costing cost(target).
+std::vector<std::vector<Target>> Batches(const std::vector<Target>& targets, size_t (*cost)(const Target&))
+{
+    std::vector<std::vector<Target>> batches;
+    size_t used = kStepsInBatch;
+    for (const Target& t : targets) {
+        if (used + cost(t) > kStepsInBatch) {
+            batches.emplace_back();
+            used = 0;
+        }
+        batches.back().push_back(t);
+        used += cost(t);
+    }
+    return batches;
+}
+
+// Undoes steps of the file through a bench's host, as Control+Z does.
+void UndoSteps(SweepFile& file, const Target& on, const char* panel, size_t steps)
+{
+    std::string error;
+    std::unique_ptr<ControlBench> bench = file.open(panel, on.home, on.index, &error);
+    ASSERT_TRUE(bench) << error;
+    for (size_t i = 0; i < steps; ++i)
+        EXPECT_TRUE(bench->host().undo());
+    file.close(bench);
+}
+
+// Sweeps one file; what it did goes into folder/targets.txt for the checker
+// (lines "outline BATCH HOME INDEX", "line BATCH HOME INDEX", "fill BATCH
+// HOME INDEX", "refused HOME INDEX REASON"), each batch's saved steps into
+// STEP-BATCH.EXT.
+void Sweep(SweepFile& file, Kind kind, const std::filesystem::path& folder, uint32_t& changed)
+{
+    const std::string ext = Extension(kind);
+    ASSERT_TRUE(file.save(folder / ("source." + ext)));
+    std::vector<Target> targets;
+    std::vector<Target> filled;
+    std::ofstream listing(folder / "targets.txt");
+    for (uint32_t home = 0; home < file.homes(); ++home)
+        for (int64_t index = 0; index < file.objects(home); ++index) {
+            std::string error;
+            std::unique_ptr<ControlBench> bench = file.open("border", home, index, &error);
+            if (!bench) {
+                listing << "refused " << home << " " << index << " " << error << "\n";
+                continue;
+            }
+            Target target { home, index };
+            BorderChooserView& border = *bench->borderChooser();
+            target.line = border.showsArrowHeads();
+            if (KelmoGraphicObjectBase* shape = bench->host().boundShape())
+                target.filled
+                    = shape->GetFillStyle() && shape->GetFillStyle()->GetFillType() == KelmoFillStyle::kFillSolid;
+            if (border.lineStyle()->GetHasLine())
+                targets.push_back(target);
+            if (target.filled)
+                filled.push_back(target);
+            file.close(bench);
+        }
+    struct Step {
+        const char* name;
+        BorderStep run;
+        // What the object's look reads after the step.
+        bool (*reached)(const PanelHost::LookState&);
+    };
+    const Step borderSteps[] = {
+        // The width is whole points: 7 from 7 up to 8.
+        { "width", [](UITestHarness& h, BorderChooserView& b) { DragSlider(h, *b.thicknessSlider(), 7.5); },
+            [](const PanelHost::LookState& look) { return look.thickness == 7; } },
+        { "dash",
+            [](UITestHarness& h, BorderChooserView& b) {
+                TapRow(h, b, { 2, 2 });
+            },
+            [](const PanelHost::LookState& look) { return look.dash == 2; } },
+        { "colour",
+            [](UITestHarness& h, BorderChooserView& b) {
+                TapRow(h, b, { 1, 0 });
+                ASSERT_TRUE(b.colorPage());
+                b.colorPage()->chooserView()->colorWasChosen(0xC00000FF);
+                h.advance(0.2);
+            },
+            [](const PanelHost::LookState& look) { return look.colour == 0xC00000FF; } },
+        { "off",
+            [](UITestHarness& h, BorderChooserView& b) {
+                h.tap(h.pointInView(*b.borderOnOff(), { 25, 15 }));
+                h.advance(0.3);
+            },
+            [](const PanelHost::LookState& look) { return !look.hasLine; } },
+        { "on",
+            [](UITestHarness& h, BorderChooserView& b) {
+                h.tap(h.pointInView(*b.borderOnOff(), { 25, 15 }));
+                h.advance(0.3);
+            },
+            [](const PanelHost::LookState& look) { return look.hasLine && look.thickness == 7; } },
+    };
+    const auto lineCost = [](const Target& t) -> size_t { return t.line ? 15 : 5; };
+    const std::vector<std::vector<Target>> batches = Batches(targets, lineCost);
+    for (size_t batch = 0; batch < batches.size(); ++batch) {
+        const std::string suffix = "-" + std::to_string(batch) + "." + ext;
+        for (const Target& t : batches[batch])
+            listing << (t.line ? "line " : "outline ") << batch << " " << t.home << " " << t.index << "\n";
+        size_t steps = 0;
+        for (const Step& step : borderSteps) {
+            const std::string name = step.name;
+            for (const Target& t : batches[batch]) {
+                std::string error;
+                std::unique_ptr<ControlBench> bench = file.open("border", t.home, t.index, &error);
+                ASSERT_TRUE(bench) << error;
+                const uint32_t before = file.steps();
+                const PanelHost::LookState was = bench->host().lookState();
+                step.run(file.harness(), *bench->borderChooser());
+                const PanelHost::LookState now = bench->host().lookState();
+                EXPECT_TRUE(step.reached(now)) << name << " on " << t.home << "/" << t.index;
+                // A value the object already had is no step.
+                EXPECT_EQ(file.steps(), before + (was.same(now) ? 0 : 1)) << name << " on " << t.home << "/" << t.index;
+                steps += file.steps() - before;
+                file.close(bench);
+            }
+            ASSERT_TRUE(file.save(folder / (name + suffix)));
+        }
+        // The ten cells, each on every line of the batch.
+        bool lines = false;
+        for (const Target& t : batches[batch])
+            lines = lines || t.line;
+        for (int row = 0; row < 5 && lines; ++row)
+            for (int column = 0; column < 2; ++column) {
+                for (const Target& t : batches[batch]) {
+                    if (!t.line)
+                        continue;
+                    std::string error;
+                    std::unique_ptr<ControlBench> bench = file.open("arrowheads", t.home, t.index, &error);
+                    ASSERT_TRUE(bench) << error;
+                    const uint32_t before = file.steps();
+                    TapCell(file.harness(), *bench->arrowheadPage()->chooserView(), row, column);
+                    // A cell of the kind its end already has is no step.
+                    EXPECT_LE(file.steps(), before + 1);
+                    steps += file.steps() - before;
+                    file.close(bench);
+                }
+                ASSERT_TRUE(file.save(folder / ("cell" + std::to_string(row) + std::to_string(column) + suffix)));
+            }
+        UndoSteps(file, batches[batch][0], "border", steps);
+        ASSERT_TRUE(file.save(folder / ("undone" + suffix)));
+    }
+    // Opacity: one drag a shape, one step; the batch undone.
+    const std::vector<std::vector<Target>> fillBatches = Batches(filled, [](const Target&) -> size_t { return 1; });
+    for (size_t batch = 0; batch < fillBatches.size(); ++batch) {
+        const std::string suffix = "-" + std::to_string(batch) + "." + ext;
+        for (const Target& t : fillBatches[batch]) {
+            listing << "fill " << batch << " " << t.home << " " << t.index << "\n";
+            std::string error;
+            std::unique_ptr<ControlBench> bench = file.open("effects", t.home, t.index, &error);
+            ASSERT_TRUE(bench) << error;
+            const uint32_t before = file.steps();
+            DragSlider(file.harness(), *bench->effectsChooser()->slider(), 0.3);
+            EXPECT_EQ(file.steps(), before + 1) << "opacity on " << t.home << "/" << t.index;
+            EXPECT_NEAR(bench->host().boundShape()->GetFillStyle()->GetOpacity(), 0.3, 0.005);
+            file.close(bench);
+        }
+        ASSERT_TRUE(file.save(folder / ("opacity" + suffix)));
+        UndoSteps(file, fillBatches[batch][0], "effects", fillBatches[batch].size());
+        ASSERT_TRUE(file.save(folder / ("opacity-undone" + suffix)));
+    }
+    changed += uint32_t(targets.size() + filled.size());
+}
+
+RefPtr<ServiceDocument> Open(const std::filesystem::path& file)
+{
+    DocumentService::OpenRequest request;
+    request.name = file.string();
+    return DocumentService::OpenFile(file.string(), request).document;
+}
+
+void SweepCorpus(Kind kind)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "corpus not found";
+    const std::filesystem::path kelmo = std::filesystem::path(KELMO_BINARY_DIR) / "tools" / "kelmo" / "kelmo";
+    if (!std::filesystem::exists(kelmo))
+        GTEST_SKIP() << "the kelmo program is not built (" << kelmo.string() << ")";
+    const std::string ext = Extension(kind);
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / ("line-sweep-" + ext);
+    std::filesystem::remove_all(out);
+    std::ifstream manifest(test::CorpusRoot() / "MANIFEST.tsv");
+    std::string row;
+    uint32_t files = 0, changed = 0;
+    while (std::getline(manifest, row)) {
+        const std::vector<std::string> fields = test::ManifestFields(row);
+        if (fields.size() < 4 || fields[1] != ext || fields[3] != "no")
+            continue;
+        SCOPED_TRACE(fields[0]);
+        RefPtr<ServiceDocument> opened = Open(test::CorpusRoot() / fields[0]);
+        if (!opened)
+            continue;
+        if ((kind == Kind::kDeck && !opened->GetPresentation()) || (kind == Kind::kWorkbook && !opened->GetWorkbook())
+            || (kind == Kind::kDocument && !opened->GetWordDocument()))
+            continue;
+        SweepFile file(opened, kind);
+        bool any = false;
+        for (uint32_t home = 0; home < file.homes() && !any; ++home)
+            any = file.objects(home) > 0;
+        if (!any)
+            continue;
+        std::string folderName = fields[0];
+        for (char& c : folderName)
+            if (c == '/')
+                c = '_';
+        const std::filesystem::path folder = out / folderName;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "path") << (test::CorpusRoot() / fields[0]).string();
+        Sweep(file, kind, folder, changed);
+        ++files;
+    }
+    if (files == 0)
+        GTEST_SKIP() << "no corpus " << ext << " file has drawing objects";
+    const std::filesystem::path script
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_line_sweep_files.py";
+    const std::string command
+        = "/usr/bin/python3 " + script.string() + " " + ext + " " + out.string() + " " + kelmo.string() + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string printed;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        printed += buffer;
+    const int status = ::pclose(pipe);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(code, 0) << printed;
+    std::printf("%s", printed.c_str());
+    // Kept for a look when the check failed.
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(out);
+}
+
+TEST(LineSweep, EveryOutlineOfTheCorpusDecks)
+{
+    SweepCorpus(Kind::kDeck);
+}
+
+TEST(LineSweep, EveryOutlineOfTheCorpusWorkbooks)
+{
+    SweepCorpus(Kind::kWorkbook);
+}
+
+TEST(LineSweep, EveryOutlineOfTheCorpusDocuments)
+{
+    SweepCorpus(Kind::kDocument);
+}
+
+} // namespace line_sweep_test
+} // namespace kelmo
