@@ -1012,6 +1012,26 @@ TEST_P(FormatCellsPanelTest, ProfileSwitchWhileThePanelIsUp)
     EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 6);
 }
 
+// The screen now against golden/STEM.png (KELMO_UPDATE_GOLDEN=1 writes it).
+void ExpectGolden(Panel& p, const std::string& stem)
+{
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "SheetEditor" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-sheeteditor";
+    fs::create_directories(out);
+    RefPtr<GraphicsContext> image = p.harness.render(1);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->WritePNG((out / (stem + ".png")).string()));
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(image->WritePNG((golden / (stem + ".png")).string()));
+        return;
+    }
+    const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / (stem + ".png"));
+    ASSERT_GT(expected.width, 0) << "no golden " << stem << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+    const RasterCompare::Counts counts
+        = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (stem + "-diff.png"));
+    EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / (stem + ".png"));
+}
+
 // The pages as drawn (KELMO_UPDATE_GOLDEN=1 writes the pictures): each cell
 // type's sections, the negative chooser with its red rows, a mixed
 // selection's empty details and unselected segments.
@@ -1020,23 +1040,7 @@ TEST_P(FormatCellsPanelTest, GoldenPages)
     Panel p(GetParam(), kMixedBook, "mixed.xlsx");
     REQUIRE_BOOK(p);
     const std::string idiom = p.pad ? "pad" : "phone";
-    const auto expectGolden = [&](const std::string& stem) {
-        const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "SheetEditor" / "golden";
-        const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-sheeteditor";
-        fs::create_directories(out);
-        RefPtr<GraphicsContext> image = p.harness.render(1);
-        ASSERT_TRUE(image);
-        ASSERT_TRUE(image->WritePNG((out / (stem + ".png")).string()));
-        if (std::getenv("KELMO_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(image->WritePNG((golden / (stem + ".png")).string()));
-            return;
-        }
-        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / (stem + ".png"));
-        ASSERT_GT(expected.width, 0) << "no golden " << stem << "; regenerate with KELMO_UPDATE_GOLDEN=1";
-        const RasterCompare::Counts counts
-            = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (stem + "-diff.png"));
-        EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / (stem + ".png"));
-    };
+    const auto expectGolden = [&](const std::string& stem) { ExpectGolden(p, stem); };
     // The mixed block: empty details, no segment selected.
     p.select(0, 0, 6, 4);
     p.open();
@@ -1092,6 +1096,8 @@ s.column_dimensions["A"].width = 0
 s.column_dimensions["B"].width = -3
 s.column_dimensions["C"].width = 255.5
 s.column_dimensions["D"].width = 50
+s.column_dimensions["H"].width = 15
+s.row_dimensions[5].height = 20
 s.row_dimensions[1].height = 1000000
 s.row_dimensions[2].height = 0
 s.row_dimensions[3].height = -5
@@ -1514,6 +1520,59 @@ TEST_P(FormatCellsPanelTest, SizeAndAlignEventOrders)
         EXPECT_TRUE(p.pad);
         EXPECT_EQ(sheet.GetColWidth(1), before);
     }
+}
+
+// The Alignment page for a definite, a mixed and an out-of-range
+// selection; the Size page with the preview at 90 x 20, at a moved width
+// and at the sliders' maxima.
+TEST_P(FormatCellsPanelTest, GoldenAlignAndSizePages)
+{
+    Panel p(GetParam(), kAlignBook, "golden.xlsx");
+    REQUIRE_BOOK(p);
+    const std::string idiom = p.pad ? "pad" : "phone";
+    const auto alignPage = [&]() -> FormatCellAlign& {
+        p.show(3);
+        return *p.editor->formatCellsPanel()->formatCellAlignPage();
+    };
+    p.select(0, 0, 1, 1);
+    p.open(3);
+    alignPage();
+    ExpectGolden(p, "format-align-definite-" + idiom);
+    p.cancel();
+    p.select(0, 0, 2, 1);
+    p.open(3);
+    alignPage();
+    ExpectGolden(p, "format-align-mixed-" + idiom);
+    p.cancel();
+    p.select(0, 0, 1, 1);
+    p.open(3);
+    FormatCellAlign& outside = alignPage();
+    outside.setHorizAlign(ValueObjectMake(5, false));
+    outside.setVertAlign(ValueObjectMake(4, false));
+    outside.myTableView()->reloadData();
+    p.harness.advance(0.3);
+    ExpectGolden(p, "format-align-outside-" + idiom);
+    p.cancel();
+    // H5: 15 characters and 20 points, the preview's first size.
+    p.select(4, 7, 1, 1);
+    p.open(3);
+    p.show(2);
+    FormatCellSize& size = *p.editor->formatCellsPanel()->formatCellSizePage();
+    ASSERT_TRUE(size.cellSizePreviewView());
+    EXPECT_EQ(size.cellSizePreviewView()->width(), 90);
+    EXPECT_EQ(size.cellSizePreviewView()->height(), 20);
+    ExpectGolden(p, "format-size-first-" + idiom);
+    size.widthSlider()->setValue(200);
+    size.widthSlider()->sendActionsForControlEvents(kUIControlEventValueChanged);
+    p.harness.advance(0.3);
+    ExpectGolden(p, "format-size-moved-" + idiom);
+    p.cancel();
+    // D1: 50 characters and a row of a million points.
+    p.select(0, 3, 1, 1);
+    p.open(3);
+    p.show(2);
+    ExpectGolden(p, "format-size-maxima-" + idiom);
+    p.cancel();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UISegmentedControl.h"
 
+#include <algorithm>
+
 namespace kelmo {
 
 namespace {
@@ -18,6 +20,11 @@ std::u16string AlignText(std::u16string_view key)
 
 void FormatCell::layoutSubviews()
 {
+    if (UIView* accessory = accessoryView(); accessory && m_accessoryFillsRow) {
+        GraphicsRect frame = accessory->frame();
+        frame.width = std::max(backgroundRect().width - 10 - kAccessoryMargin, 0.0);
+        accessory->setFrame(frame);
+    }
     UITableViewCell::layoutSubviews();
     textLabel().setAdjustsFontSizeToFitWidth(true);
     textLabel().setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
@@ -150,6 +157,7 @@ RefPtr<UITableViewCell> FormatCellAlign::cellForRowAtIndexPath(UITableView& tabl
         (horizontal ? m_horizAlignControl : m_vertAlignControl) = control;
         cell->contentView().addSubview(*control);
         cell->setAccessoryView(control);
+        cell->setAccessoryFillsRow(true);
         cell->setSelectionStyle(UITableViewCellSelectionStyle::kNone);
     } else if (indexPath.section == 2 && (indexPath.row == 0 || indexPath.row == 1)) {
         const bool merge = indexPath.row == 0;

@@ -18,16 +18,21 @@ namespace kelmo {
 
 class UISegmentedControl;
 
-// A row of the page: its label shrinks to fit, on a clear background.
+// A row of the page: its label shrinks to fit, on a clear background. An
+// accessory that fills the row starts 10 points into the row as drawn (a
+// grouped row is narrower than the table) and ends at the accessory margin.
 class FormatCell final : public UITableViewCell {
 public:
     static Ref<FormatCell> Create(UITableViewCellStyle style, std::string reuseIdentifier)
     {
         return adoptRef(new FormatCell(style, std::move(reuseIdentifier)));
     }
+    bool accessoryFillsRow() const { return m_accessoryFillsRow; }
+    void setAccessoryFillsRow(bool on) { m_accessoryFillsRow = on; }
     void layoutSubviews() override;
 
 private:
+    bool m_accessoryFillsRow = false;
     FormatCell(UITableViewCellStyle style, std::string reuseIdentifier)
         : UITableViewCell(style, std::move(reuseIdentifier))
     {

@@ -163,6 +163,9 @@ RefPtr<UITableViewCell> FormatCellSize::cellForRowAtIndexPath(UITableView& table
     Ref<UITableViewCell> cell = UITableViewCell::Create(UITableViewCellStyle::kValue1, "MyIdentifier");
     const double tableWidth = table.bounds().width > 0 ? table.bounds().width : screenSize().width;
     cell->setFrame({ 0, 0, tableWidth, heightForRowAtIndexPath(table, indexPath).value_or(50) });
+    // The content view takes the cell's size now, so a view filling it
+    // follows it as the row settles.
+    cell->layoutSubviews();
     const double W = cell->bounds().width;
     const double H = cell->bounds().height;
     const bool dimension = indexPath.section == 0 || indexPath.section == 1;
@@ -206,7 +209,7 @@ RefPtr<UITableViewCell> FormatCellSize::cellForRowAtIndexPath(UITableView& table
         cell->contentView().addSubview(*label);
     } else if (indexPath.section == 2 && indexPath.row == 0) {
         if (!m_cellSizePreviewView) {
-            m_cellSizePreviewView = CellSizePreviewView::initWithFrame(cell->frame());
+            m_cellSizePreviewView = CellSizePreviewView::initWithFrame(cell->contentView().bounds());
             // A slider not made yet leaves its side at the first size.
             if (m_widthSlider)
                 m_cellSizePreviewView->setWidth(Whole(m_widthSlider.get()));
@@ -214,7 +217,7 @@ RefPtr<UITableViewCell> FormatCellSize::cellForRowAtIndexPath(UITableView& table
                 m_cellSizePreviewView->setHeight(Whole(m_heightSlider.get()));
         } else {
             m_cellSizePreviewView->removeFromSuperview();
-            m_cellSizePreviewView->setFrame(cell->frame());
+            m_cellSizePreviewView->setFrame(cell->contentView().bounds());
         }
         cell->contentView().addSubview(*m_cellSizePreviewView);
     } else {
