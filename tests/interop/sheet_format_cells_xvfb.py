@@ -348,7 +348,7 @@ def one_round(display, idiom):
         # The Align and Size pages: alignments on two ranges, B2:D3 merged,
         # a long text wrapped, C:E wider and rows 4:6 higher; then on the
         # Layout sheet the file's A1:C1 block unmerged.
-        office.type_into("F8", LONG_TEXT)
+        office.type_into("F5", LONG_TEXT)
         for reference, down, horizontal, vertical in (("A3", 1, 2, 0), ("A5", 1, 3, 2)):
             office.select(reference, 0, down)
             office.open_panel(0)
@@ -361,7 +361,7 @@ def one_round(display, idiom):
         office.tab(3)
         office.pick_segment(2, 0, 2)
         office.save_panel()
-        office.goto("F8")
+        office.goto("F5")
         office.open_panel(0)
         office.tab(3)
         office.pick_segment(3, 0, 2)
@@ -374,7 +374,7 @@ def one_round(display, idiom):
         office.select("F4", 0, 2)
         office.open_panel(0)
         office.tab(2)
-        height = office.slide(1, "Height", 150, 40)
+        height = office.slide(1, "Height", 150, 90)
         office.save_panel()
         office.keys("ctrl+Page_Down")
         office.keys("ctrl+Page_Down")
@@ -512,7 +512,7 @@ def uno_layout(office, path):
     try:
         sheet = doc.Sheets.getByName("Types")
         out = {"cells": {}}
-        for ref in list(ALIGNED) + ["F8"]:
+        for ref in list(ALIGNED) + ["F5"]:
             col, row = column_row(ref)
             cell = sheet.getCellByPosition(col, row)
             out["cells"][ref] = (cell.HoriJustify.value, int(cell.VertJustify), bool(cell.IsTextWrapped))
@@ -538,8 +538,8 @@ def check_layout(saved, office, idiom, width, height):
         # No vertical is the file's default, the bottom.
         if (a.horizontal, a.vertical or "bottom") != want:
             problems.append("%s %s: openpyxl reads %s/%s, not %s/%s" % ((idiom, ref, a.horizontal, a.vertical) + want))
-    if not sheet["F8"].alignment.wrap_text:
-        problems.append("%s F8: openpyxl reads no wrap" % idiom)
+    if not sheet["F5"].alignment.wrap_text:
+        problems.append("%s F5: openpyxl reads no wrap" % idiom)
     ranges = [str(r) for r in sheet.merged_cells.ranges]
     if ranges != ["B2:D3"]:
         problems.append("%s: openpyxl reads the merged ranges %s, not B2:D3" % (idiom, ranges))
@@ -563,8 +563,8 @@ def check_layout(saved, office, idiom, width, height):
         got = lo["cells"][ref]
         if got[:2] != (horizontal, vertical):
             problems.append("%s %s: LibreOffice reads HoriJustify %s VertJustify %s" % (idiom, ref, got[0], got[1]))
-    if not lo["cells"]["F8"][2]:
-        problems.append("%s F8: LibreOffice reads IsTextWrapped false" % idiom)
+    if not lo["cells"]["F5"][2]:
+        problems.append("%s F5: LibreOffice reads IsTextWrapped false" % idiom)
     if not lo["B2:D3"] or lo["layout A1:C1"]:
         problems.append("%s: LibreOffice reads B2:D3 merged %s, Layout A1:C1 merged %s" % (idiom, lo["B2:D3"],
                                                                                           lo["layout A1:C1"]))
@@ -576,7 +576,44 @@ def check_layout(saved, office, idiom, width, height):
             problems.append("%s row %d: LibreOffice reads the height %.2f points, not %d" % (idiom, r, got, height))
     note = "%s: the width slider's %d units are %.2f characters; LibreOffice's C is %d (1/100 mm)" % (
         idiom, width, want, c)
-    return problems, note
+    return problems + drawn_layout(saved, idiom), note
+
+
+def drawn_layout(saved, idiom):
+    """The Types sheet printed by kelmo (its used range as openpyxl counts
+    it) and by LibreOffice
+    (one page a sheet), read as the grid check reads them: the merged
+    block's and the wrapped text's words in both, the wrap over more than
+    one row in both; rows that differ are printed with the grid check's
+    count."""
+    import grid_print_libreoffice as grid
+    import openpyxl
+    problems = []
+    ours_pdf = saved + "-types.pdf"
+    used = openpyxl.load_workbook(saved)["Types"].calculate_dimension()
+    result = subprocess.run([KELMO, "convert", saved, ours_pdf, "--sheet", "Types", "--range", used],
+                            capture_output=True, text=True, timeout=240)
+    if result.returncode != 0:
+        return ["%s: kelmo convert --range %s: %s" % (idiom, used, result.stderr.strip())]
+    theirs_pdf = libreoffice.convert([saved], "pdf:" + grid.FILTER, os.path.join(WORK, idiom + "-lo"),
+                                     timeout=300).get(os.path.abspath(saved))
+    if not theirs_pdf:
+        return ["%s: LibreOffice wrote no PDF of %s" % (idiom, saved)]
+    ours, theirs = grid.page_rows(ours_pdf)[0], grid.page_rows(theirs_pdf)[0]
+    words = set(LONG_TEXT.split())
+    for name, rows in (("kelmo", ours), ("LibreOffice", theirs)):
+        holding = [r for r in rows if words & set(r.split())]
+        shown = set(w for r in holding for w in r.split()) & words
+        if shown != words:
+            problems.append("%s: %s's page shows of the wrapped text only %s" % (idiom, name, sorted(shown)))
+        if len(holding) < 2:
+            problems.append("%s: %s's page holds the wrapped text on %d row(s): %s" % (idiom, name, len(holding),
+                                                                                     holding))
+    agree, differ = grid.compare(ours, theirs)
+    print("%s: the Types sheet's print, %d of LibreOffice's %d rows agree" % (idiom, agree, len(theirs)))
+    for mine, lo in differ:
+        print("  kelmo %s | LibreOffice %s" % ([str(r) for r in mine], [str(r) for r in lo]))
+    return problems
 
 
 def main():
