@@ -35,6 +35,12 @@ EDITS = {
     "D1": (None, ["@"]),
 }
 STYLED = ["A1", "A2"]
+LONG_TEXT = "a long text that runs past its column and wraps"
+# What the Align page sets: the cell, the file's horizontal and vertical.
+ALIGNED = {"A3": ("center", "top"), "A4": ("center", "top"), "A5": ("right", "bottom"), "A6": ("right", "bottom")}
+# The worksheet's width unit per character of the file (the sheet's
+# normal font's character width as the engine measures it).
+UNITS_PER_CHARACTER = 6
 # Disagreements whose cause is known, printed with it. The engine writes
 # its "hh:mm:ss" (time code 4) as the built-in number format 21 without a
 # code of its own, and the file format's 21 is "h:mm:ss": the peers show
@@ -216,6 +222,58 @@ class Office:
         self.centre(self.find("Save", pick="first"))
         time.sleep(0.6)
 
+    def tab(self, index):
+        """The panel's tab INDEX (2 Size, 3 Align) by its place on the bar."""
+        bar = self.panel_bar()
+        self.click((bar["x"] + bar["w"] * (index + 0.5) / 4, bar["y"] + bar["h"] / 2))
+        time.sleep(0.4)
+
+    def panel_views(self, type):
+        bar = self.panel_bar()
+        return sorted((v for v in self.views() if v["type"] == type and v["tag"] == 0 and v["y"] < bar["y"]
+                       and bar["x"] <= v["x"] < bar["x"] + bar["w"]), key=lambda v: v["y"])
+
+    def pick_segment(self, index, segment, count):
+        """Segment SEGMENT of COUNT in the page's control INDEX (from the
+        top: horizontal, vertical, merge, wrap)."""
+        controls = self.panel_views("UISegmentedControl")
+        if len(controls) <= index:
+            fail("%s: the Align page shows %d segmented controls" % (self.idiom, len(controls)))
+        c = controls[index]
+        self.click((c["x"] + c["w"] * (segment + 0.5) / count, c["y"] + c["h"] / 2))
+
+    def label_value(self, word):
+        texts = [v["text"] for v in self.views() if v.get("text", "").startswith(word + ": ")]
+        if not texts:
+            fail("%s: the Size page shows no %r label" % (self.idiom, word))
+        return int(texts[-1].split(": ")[1])
+
+    def slide(self, index, word, high, target):
+        """Drags slider INDEX (0 width, 1 height; 10 to HIGH) from its thumb
+        to TARGET; the value its label then shows."""
+        sliders = self.panel_views("UISlider")
+        if len(sliders) <= index:
+            fail("%s: the Size page shows %d sliders" % (self.idiom, len(sliders)))
+        c = sliders[index]
+        travel = c["w"] - 28
+        at = lambda value: c["x"] + 14 + travel * (min(max(value, 10), high) - 10) / (high - 10)
+        y = int(c["y"] + c["h"] / 2)
+        start, end = at(self.label_value(word)), at(target)
+        self.xdo("mousemove", str(int(start)), str(y), "mousedown", "1")
+        for step in range(1, 9):
+            self.xdo("mousemove", str(int(start + (end - start) * step / 8)), str(y))
+        self.xdo("mouseup", "1")
+        time.sleep(0.4)
+        xvfb.wait_still(self.display)
+        return self.label_value(word)
+
+    def select(self, reference, right=0, down=0):
+        self.goto(reference)
+        for _ in range(right):
+            self.keys("shift+Right")
+        for _ in range(down):
+            self.keys("shift+Down")
+
     def type_into(self, reference, text):
         self.goto(reference)
         self.xdo("type", "--delay", "60", text)
@@ -287,6 +345,46 @@ def one_round(display, idiom):
         office.pick_colour("Background color", (0.9, 0.3))
         office.pick_colour("Text color", (0.1, 0.7))
         office.save_panel()
+        # The Align and Size pages: alignments on two ranges, B2:D3 merged,
+        # a long text wrapped, C:E wider and rows 4:6 higher; then on the
+        # Layout sheet the file's A1:C1 block unmerged.
+        office.type_into("F5", LONG_TEXT)
+        for reference, down, horizontal, vertical in (("A3", 1, 2, 0), ("A5", 1, 3, 2)):
+            office.select(reference, 0, down)
+            office.open_panel(0)
+            office.tab(3)
+            office.pick_segment(0, horizontal, 4)
+            office.pick_segment(1, vertical, 3)
+            office.save_panel()
+        office.select("B2", 2, 1)
+        office.open_panel(0)
+        office.tab(3)
+        office.pick_segment(2, 0, 2)
+        office.save_panel()
+        office.goto("F5")
+        office.open_panel(0)
+        office.tab(3)
+        office.pick_segment(3, 0, 2)
+        office.save_panel()
+        office.select("C20", 2, 0)
+        office.open_panel(0)
+        office.tab(2)
+        width = office.slide(0, "Width", 250, 150)
+        office.save_panel()
+        office.select("F4", 0, 2)
+        office.open_panel(0)
+        office.tab(2)
+        height = office.slide(1, "Height", 150, 90)
+        office.save_panel()
+        office.keys("ctrl+Page_Down")
+        office.keys("ctrl+Page_Down")
+        office.goto("A1")
+        office.open_panel(0)
+        office.tab(3)
+        office.pick_segment(2, 0, 2)
+        office.pick_segment(2, 1, 2)
+        office.save_panel()
+        print("%s: width %d, height %d from the sliders" % (idiom, width, height), flush=True)
         office.shot("after")
         office.keys("ctrl+s")
         deadline = time.time() + 60
@@ -299,7 +397,7 @@ def one_round(display, idiom):
         office.close()
     saved = os.path.join(WORK, idiom + "-saved.xlsx")
     shutil.copyfile(book, saved)
-    return saved
+    return saved, width, height
 
 
 def column_row(ref):
@@ -409,6 +507,115 @@ def check(saved, office, idiom):
     return problems, notes
 
 
+def uno_layout(office, path):
+    doc = office.load(path)
+    try:
+        sheet = doc.Sheets.getByName("Types")
+        out = {"cells": {}}
+        for ref in list(ALIGNED) + ["F5"]:
+            col, row = column_row(ref)
+            cell = sheet.getCellByPosition(col, row)
+            out["cells"][ref] = (cell.HoriJustify.value, int(cell.VertJustify), bool(cell.IsTextWrapped))
+        out["B2:D3"] = sheet.getCellRangeByName("B2:D3").getIsMerged()
+        out["layout A1:C1"] = doc.Sheets.getByName("Layout").getCellRangeByName("A1:C1").getIsMerged()
+        out["widths"] = [sheet.Columns.getByIndex(c).Width for c in range(2, 6)]
+        out["heights"] = [sheet.Rows.getByIndex(r).Height * 72 / 2540 for r in range(3, 6)]
+        return out
+    finally:
+        doc.close(True)
+
+
+def check_layout(saved, office, idiom, width, height):
+    """The Align and Size pages' edits as openpyxl and LibreOffice read
+    them: widths in characters are the slider's units over the units per
+    character, heights the slider's points."""
+    import openpyxl
+    problems = []
+    book = openpyxl.load_workbook(saved)
+    sheet = book["Types"]
+    for ref, want in ALIGNED.items():
+        a = sheet[ref].alignment
+        # No vertical is the file's default, the bottom.
+        if (a.horizontal, a.vertical or "bottom") != want:
+            problems.append("%s %s: openpyxl reads %s/%s, not %s/%s" % ((idiom, ref, a.horizontal, a.vertical) + want))
+    if not sheet["F5"].alignment.wrap_text:
+        problems.append("%s F5: openpyxl reads no wrap" % idiom)
+    ranges = [str(r) for r in sheet.merged_cells.ranges]
+    if ranges != ["B2:D3"]:
+        problems.append("%s: openpyxl reads the merged ranges %s, not B2:D3" % (idiom, ranges))
+    if book["Layout"].merged_cells.ranges:
+        problems.append("%s Layout: the file's A1:C1 is still merged: %s" % (idiom, book["Layout"].merged_cells.ranges))
+    widths = {}
+    for d in sheet.column_dimensions.values():
+        for c in range((d.min or 1), (d.max or d.min or 1) + 1):
+            widths[c] = d.width
+    want = width / UNITS_PER_CHARACTER
+    for c in (3, 4, 5):
+        if widths.get(c) is None or abs(widths[c] - want) > 1:
+            problems.append("%s column %d: openpyxl reads width %s, not %.2f characters" % (idiom, c, widths.get(c), want))
+    for r in (4, 5, 6):
+        got = sheet.row_dimensions[r].height
+        if got is None or abs(got - height) > 0.5:
+            problems.append("%s row %d: openpyxl reads height %s, not %d" % (idiom, r, got, height))
+    lo = uno_layout(office, saved)
+    wanted = {"A3": ("CENTER", 1), "A4": ("CENTER", 1), "A5": ("RIGHT", 3), "A6": ("RIGHT", 3)}
+    for ref, (horizontal, vertical) in wanted.items():
+        got = lo["cells"][ref]
+        if got[:2] != (horizontal, vertical):
+            problems.append("%s %s: LibreOffice reads HoriJustify %s VertJustify %s" % (idiom, ref, got[0], got[1]))
+    if not lo["cells"]["F5"][2]:
+        problems.append("%s F5: LibreOffice reads IsTextWrapped false" % idiom)
+    if not lo["B2:D3"] or lo["layout A1:C1"]:
+        problems.append("%s: LibreOffice reads B2:D3 merged %s, Layout A1:C1 merged %s" % (idiom, lo["B2:D3"],
+                                                                                          lo["layout A1:C1"]))
+    c, d, e, f = lo["widths"]
+    if not (abs(c - d) <= 2 and abs(d - e) <= 2 and abs(c - f) > 50):
+        problems.append("%s: LibreOffice reads the widths of C:F %s (1/100 mm)" % (idiom, lo["widths"]))
+    for r, got in zip((4, 5, 6), lo["heights"]):
+        if abs(got - height) > 0.5:
+            problems.append("%s row %d: LibreOffice reads the height %.2f points, not %d" % (idiom, r, got, height))
+    note = "%s: the width slider's %d units are %.2f characters; LibreOffice's C is %d (1/100 mm)" % (
+        idiom, width, want, c)
+    return problems + drawn_layout(saved, idiom), note
+
+
+def drawn_layout(saved, idiom):
+    """The Types sheet printed by kelmo (its used range as openpyxl counts
+    it) and by LibreOffice
+    (one page a sheet), read as the grid check reads them: the merged
+    block's and the wrapped text's words in both, the wrap over more than
+    one row in both; rows that differ are printed with the grid check's
+    count."""
+    import grid_print_libreoffice as grid
+    import openpyxl
+    problems = []
+    ours_pdf = saved + "-types.pdf"
+    used = openpyxl.load_workbook(saved)["Types"].calculate_dimension()
+    result = subprocess.run([KELMO, "convert", saved, ours_pdf, "--sheet", "Types", "--range", used],
+                            capture_output=True, text=True, timeout=240)
+    if result.returncode != 0:
+        return ["%s: kelmo convert --range %s: %s" % (idiom, used, result.stderr.strip())]
+    theirs_pdf = libreoffice.convert([saved], "pdf:" + grid.FILTER, os.path.join(WORK, idiom + "-lo"),
+                                     timeout=300).get(os.path.abspath(saved))
+    if not theirs_pdf:
+        return ["%s: LibreOffice wrote no PDF of %s" % (idiom, saved)]
+    ours, theirs = grid.page_rows(ours_pdf)[0], grid.page_rows(theirs_pdf)[0]
+    words = set(LONG_TEXT.split())
+    for name, rows in (("kelmo", ours), ("LibreOffice", theirs)):
+        holding = [r for r in rows if words & set(r.split())]
+        shown = set(w for r in holding for w in r.split()) & words
+        if shown != words:
+            problems.append("%s: %s's page shows of the wrapped text only %s" % (idiom, name, sorted(shown)))
+        if len(holding) < 2:
+            problems.append("%s: %s's page holds the wrapped text on %d row(s): %s" % (idiom, name, len(holding),
+                                                                                     holding))
+    agree, differ = grid.compare(ours, theirs)
+    print("%s: the Types sheet's print, %d of LibreOffice's %d rows agree" % (idiom, agree, len(theirs)))
+    for mine, lo in differ:
+        print("  kelmo %s | LibreOffice %s" % ([str(r) for r in mine], [str(r) for r in lo]))
+    return problems
+
+
 def main():
     server, display = xvfb.start_xvfb("1280x1100x24")
     saved = []
@@ -420,10 +627,13 @@ def main():
         server.wait(timeout=20)
     problems, notes = [], []
     with libreoffice.Session() as office:
-        for idiom, path in saved:
+        for idiom, (path, width, height) in saved:
             p, n = check(path, office, idiom)
             problems += p
             notes += n
+            p, n = check_layout(path, office, idiom, width, height)
+            problems += p
+            notes.append(n)
     for line in notes:
         print("note: " + line)
     for line in problems:
@@ -431,9 +641,10 @@ def main():
     if problems:
         return 1
     print("ok: Currency, Number, Date, Time, Date / Time, Percentage and Text set through the Format Cells panel "
-          "and bold, italic, a fill and a text colour through its Style page, in kelmo-office's window opened from "
-          "the browser on both idioms; openpyxl reads the formats and styles, LibreOffice the same styles, and "
-          "kelmo text's strings are in the grid's drawing")
+          "and bold, italic, a fill and a text colour through its Style page, alignments, a merge, an unmerge, "
+          "a wrap, widths and heights through its Align and Size pages, in kelmo-office's window opened from the "
+          "browser on both idioms; openpyxl reads the formats, styles, alignments, merges and sizes, LibreOffice "
+          "the same, and kelmo text's strings are in the grid's drawing")
     return 0
 
 

@@ -5,9 +5,13 @@
 # Number with 3 decimals and the separator, Date "{dd} {mmmm} {yyyy}", Time
 # "{HH}:{MM}:{ss}", Date / Time, Percentage with 1 decimal, Text (a number
 # typed into it stays text), and on the Style page Bold "Yes", Italic "No",
-# a fill and a text colour; Save, Control+S. openpyxl reads the number
-# formats and styles, LibreOffice (UNO) the styles and each cell's shown
-# string, gnumeric's ssconvert the shown values, and the grid's own drawing
+# a fill and a text colour; on the Align page Center/Top and Right/Bottom
+# on two ranges, B2:D3 merged, a long text wrapped and the Layout sheet's
+# A1:C1 unmerged; on the Size page columns C:E wider and rows 4:6 higher
+# by dragging the sliders; Save, Control+S. openpyxl reads the number
+# formats, styles, alignments, merges, widths and heights, LibreOffice
+# (UNO) the styles, HoriJustify, VertJustify, IsTextWrapped, the merges,
+# the columns' Width and rows' Height and each cell's shown string, gnumeric's ssconvert the shown values, and the grid's own drawing
 # (kelmo convert to PDF, pdftotext) holds kelmo text's strings; where a
 # peer shows a cell otherwise the check prints it as a note
 # (sheet_format_cells_xvfb.py). Exits 77 (skipped) without Xvfb, xdotool,

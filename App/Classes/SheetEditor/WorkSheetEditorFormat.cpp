@@ -11,6 +11,7 @@
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/UI/Grid/GridView.h"
+#include "App/Classes/UI/Worksheet/FormatCellSize.h"
 #include "App/Classes/UI/Worksheet/FormatCellTabController.h"
 #include "App/Classes/UI/SmallShell/SmallShellViews.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
@@ -396,12 +397,15 @@ RefPtr<FormatCellTabController> WorkSheetEditorViewController::makeFormatPanel()
     const Region region = grid->selectedRegion();
     panel->setSelectedRegion(region);
     WorkSheetEditorViewController* self = this;
-    panel->setWriteStep([self, region](const std::function<void()>& writes) {
+    // The panel runs its own step, and drops it before it goes.
+    FormatCellTabController* running = panel.get();
+    panel->setWriteStep([self, region, running](const std::function<void()>& writes) {
         WorkSheetViewController* screen = self->m_sheetScreen.get();
         if (!screen)
             return false;
         Ref<WorkSheetViewController> keep(*screen);
-        return screen->formatCellsStep(region, writes);
+        const FormatCellSize* size = running->formatCellSizePage();
+        return screen->formatCellsStep(region, writes, !(size && size->widthDirty()));
     });
     m_formatPanel = panel.get();
     m_formatPanelOnPad = isPad();

@@ -25,12 +25,16 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Graphics/RasterCompare.h"
 #include "Platform/UI/UIPopoverController.h"
+#include "Platform/UI/UILabel.h"
 #include "Platform/UI/UISegmentedControl.h"
+#include "Platform/UI/UISlider.h"
 #include "Platform/UI/UITableViewCell.h"
 #include "tests/TestDirs.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -1008,6 +1012,26 @@ TEST_P(FormatCellsPanelTest, ProfileSwitchWhileThePanelIsUp)
     EXPECT_EQ(sheet.GetCellDisplayType(0, 0), 6);
 }
 
+// The screen now against golden/STEM.png (KELMO_UPDATE_GOLDEN=1 writes it).
+void ExpectGolden(Panel& p, const std::string& stem)
+{
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "SheetEditor" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-sheeteditor";
+    fs::create_directories(out);
+    RefPtr<GraphicsContext> image = p.harness.render(1);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->WritePNG((out / (stem + ".png")).string()));
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(image->WritePNG((golden / (stem + ".png")).string()));
+        return;
+    }
+    const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / (stem + ".png"));
+    ASSERT_GT(expected.width, 0) << "no golden " << stem << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+    const RasterCompare::Counts counts
+        = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (stem + "-diff.png"));
+    EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / (stem + ".png"));
+}
+
 // The pages as drawn (KELMO_UPDATE_GOLDEN=1 writes the pictures): each cell
 // type's sections, the negative chooser with its red rows, a mixed
 // selection's empty details and unselected segments.
@@ -1016,23 +1040,7 @@ TEST_P(FormatCellsPanelTest, GoldenPages)
     Panel p(GetParam(), kMixedBook, "mixed.xlsx");
     REQUIRE_BOOK(p);
     const std::string idiom = p.pad ? "pad" : "phone";
-    const auto expectGolden = [&](const std::string& stem) {
-        const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "SheetEditor" / "golden";
-        const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-sheeteditor";
-        fs::create_directories(out);
-        RefPtr<GraphicsContext> image = p.harness.render(1);
-        ASSERT_TRUE(image);
-        ASSERT_TRUE(image->WritePNG((out / (stem + ".png")).string()));
-        if (std::getenv("KELMO_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(image->WritePNG((golden / (stem + ".png")).string()));
-            return;
-        }
-        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / (stem + ".png"));
-        ASSERT_GT(expected.width, 0) << "no golden " << stem << "; regenerate with KELMO_UPDATE_GOLDEN=1";
-        const RasterCompare::Counts counts
-            = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / (stem + "-diff.png"));
-        EXPECT_EQ(counts.asCoverage, 0) << "see " << (out / (stem + ".png"));
-    };
+    const auto expectGolden = [&](const std::string& stem) { ExpectGolden(p, stem); };
     // The mixed block: empty details, no segment selected.
     p.select(0, 0, 6, 4);
     p.open();
@@ -1061,6 +1069,509 @@ TEST_P(FormatCellsPanelTest, GoldenPages)
     p.type().didSelectRowAtIndexPath(*p.type().myTableView(), { 1, 0 });
     p.harness.advance(0.6);
     expectGolden("format-date-chooser-" + idiom);
+    p.cancel();
+}
+
+// ---- The Alignment and Size pages.
+
+// Alignments of every kind, blocks to merge over, a long text, and sizes a
+// file may carry that no slider holds.
+const char kAlignBook[] = R"PY(
+import sys, openpyxl
+from openpyxl.styles import Alignment
+b = openpyxl.Workbook()
+s = b.active
+s.title = "L"
+for r in range(1, 9):
+    for c in range(1, 10):
+        s.cell(row=r, column=c).value = "r%dc%d" % (r, c)
+s["A1"].alignment = Alignment(horizontal="left", vertical="top")
+s["A2"].alignment = Alignment(horizontal="right", vertical="bottom")
+s["A3"].alignment = Alignment(horizontal="justify", vertical="distributed")
+s["A10"] = "a long text that is wider than its column and wraps onto lines"
+s.merge_cells("F1:G2")
+s.merge_cells("H4:I5")
+s.merge_cells("F7:G8")
+s.column_dimensions["A"].width = 0
+s.column_dimensions["B"].width = -3
+s.column_dimensions["C"].width = 255.5
+s.column_dimensions["D"].width = 50
+s.column_dimensions["H"].width = 15
+s.row_dimensions[5].height = 20
+s.row_dimensions[1].height = 1000000
+s.row_dimensions[2].height = 0
+s.row_dimensions[3].height = -5
+b.save(sys.argv[1])
+print("made")
+)PY";
+
+// Alignments of A1:D10, merged ranges, and the sizes openpyxl reads.
+const char kReadAlign[] = R"PY(
+import sys, openpyxl
+from openpyxl.utils import get_column_letter
+b = openpyxl.load_workbook(sys.argv[1])
+s = b.active
+for row in s.iter_rows(min_row=1, max_row=10, max_col=4):
+    for k in row:
+        a = k.alignment
+        print(k.coordinate, a.horizontal, a.vertical, bool(a.wrap_text))
+ranges = sorted(str(m) for m in s.merged_cells.ranges)
+print("merged", " ".join(ranges))
+m = list(s.merged_cells.ranges)
+overlap = any(x.min_col <= y.max_col and y.min_col <= x.max_col and x.min_row <= y.max_row and y.min_row <= x.max_row
+              for i, x in enumerate(m) for y in m[i + 1:])
+print("overlap", overlap)
+# A <col> element spans min..max; openpyxl keys it by its first column.
+widths = {}
+for d in s.column_dimensions.values():
+    for c in range(d.min or 1, (d.max or d.min or 1) + 1):
+        widths[c] = (d.width, bool(d.customWidth))
+for c in range(1, 10):
+    w = widths.get(c, (None, False))
+    print("col", get_column_letter(c), w[0], w[1])
+for r in range(1, 11):
+    d = s.row_dimensions[r]
+    print("row", r, d.height)
+)PY";
+
+std::string LineOf(const std::string& text, const std::string& head)
+{
+    for (const std::string& each : Lines(text))
+        if (each.rfind(head + " ", 0) == 0)
+            return each;
+    return "<none> " + head;
+}
+
+TEST(FormatCellsRules, AlignSegmentsBothWays)
+{
+    struct Case {
+        int32_t code;
+        int32_t segment;
+    };
+    const Case cases[]
+        = { { 0, 0 }, { 1, 2 }, { 2, 3 }, { 3, 1 }, { 4, -1 }, { -1, -1 }, { 7, -1 }, { INT32_MIN, -1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(FormatCellAlign::segmentIndexFromHAlign(c.code), c.segment);
+        if (c.segment >= 0) {
+            EXPECT_EQ(FormatCellAlign::HAlignValueFromSegmentIndex(c.segment), c.code);
+        }
+    }
+    for (long other : { -1L, 4L, 99L })
+        EXPECT_EQ(FormatCellAlign::HAlignValueFromSegmentIndex(other), 0) << other;
+}
+
+// The Alignment page's rows, controls and the Part's cases, on a page the
+// panel filled from the selection.
+TEST_P(FormatCellsPanelTest, AlignPageRowsAndCases)
+{
+    Panel p(GetParam(), kAlignBook, "align.xlsx");
+    REQUIRE_BOOK(p);
+    // A1:A2: horizontal and vertical differ; A1 alone is definite.
+    p.select(0, 0, 2, 1);
+    p.open();
+    p.show(3);
+    FormatCellAlign& page = *p.editor->formatCellsPanel()->formatCellAlignPage();
+    page.view();
+    UITableView& table = *page.myTableView();
+    EXPECT_EQ(page.title, "Align");
+    EXPECT_EQ(page.numberOfSectionsInTableView(table), 3);
+    const long rows[] = { 1, 1, 2, 0 };
+    const double heights[] = { 60, 60, 45 };
+    const char* headers[] = { "Horizontal alignment", "Vertical alignment", "Text control", "" };
+    for (long section = 0; section < 4; ++section) {
+        EXPECT_EQ(page.numberOfRowsInSection(table, section), rows[section]);
+        EXPECT_EQ(Utf8(page.titleForHeaderInSection(table, section).value_or(u"?")), headers[section]);
+        if (section < 3) {
+            EXPECT_EQ(page.heightForRowAtIndexPath(table, { section, 0 }).value_or(0), heights[section]);
+        }
+    }
+    EXPECT_TRUE(ValueObjectIndeterminate(page.horizAlign()));
+    EXPECT_TRUE(ValueObjectIndeterminate(page.vertAlign()));
+    RefPtr<UITableViewCell> horizontal = page.cellForRowAtIndexPath(table, { 0, 0 });
+    ASSERT_TRUE(horizontal && page.horizAlignControl());
+    UISegmentedControl& control = *page.horizAlignControl();
+    EXPECT_EQ(control.selectedSegmentIndex(), -1);
+    EXPECT_EQ(horizontal->accessoryView(), &control);
+    EXPECT_EQ(horizontal->reuseIdentifier(), "FormatCell");
+    EXPECT_EQ(control.frame().x, 10);
+    EXPECT_EQ(control.frame().width, horizontal->bounds().width - 20);
+    EXPECT_EQ(control.frame().height, 35);
+    EXPECT_EQ(control.numberOfSegments(), 4u);
+    EXPECT_EQ(Utf8(control.titleForSegmentAtIndex(1)), "Left");
+    // A mixed alignment, "Left" picked: code 3, definite, marked.
+    p.segment(&control, 1);
+    EXPECT_EQ(ValueObjectValueOrIndeterminate(page.horizAlign()), 3);
+    EXPECT_TRUE(page.changedByUser(FormatCellAlign::kChangedHorizAlign));
+    // The row scrolled out and back: a new control showing the choice.
+    page.cellForRowAtIndexPath(table, { 0, 0 });
+    EXPECT_NE(page.horizAlignControl(), &control);
+    EXPECT_EQ(page.horizAlignControl()->selectedSegmentIndex(), 1);
+    // A cleared segment keeps the value, mixed again: Save writes nothing.
+    p.segment(page.horizAlignControl(), -1);
+    EXPECT_EQ(ValueObjectValue(page.horizAlign()), 3);
+    EXPECT_TRUE(ValueObjectIndeterminate(page.horizAlign()));
+    // Vertical: the code is the segment.
+    page.cellForRowAtIndexPath(table, { 1, 0 });
+    ASSERT_TRUE(page.vertAlignControl());
+    EXPECT_EQ(page.vertAlignControl()->selectedSegmentIndex(), -1);
+    p.segment(page.vertAlignControl(), 2);
+    EXPECT_EQ(ValueObjectValueOrIndeterminate(page.vertAlign()), 2);
+    // Merge and wrap: "Yes"/"No" of 120 points as the accessory.
+    RefPtr<UITableViewCell> merge = page.cellForRowAtIndexPath(table, { 2, 0 });
+    ASSERT_TRUE(merge && page.mergeCellsControl());
+    EXPECT_EQ(Utf8(merge->textLabel().text()), "Merge cells");
+    EXPECT_EQ(merge->accessoryView(), page.mergeCellsControl());
+    EXPECT_EQ(page.mergeCellsControl()->frame().width, 120);
+    EXPECT_EQ(page.mergeCellsControl()->frame().height, merge->bounds().height - 10);
+    EXPECT_EQ(page.mergeCellsControl()->selectedSegmentIndex(), 1);
+    p.segment(page.mergeCellsControl(), 0);
+    EXPECT_EQ(ValueObjectValueOrIndeterminate(page.mergeCells()), 1);
+    p.segment(page.mergeCellsControl(), 1);
+    EXPECT_EQ(ValueObjectValueOrIndeterminate(page.mergeCells()), 0);
+    RefPtr<UITableViewCell> wrap = page.cellForRowAtIndexPath(table, { 2, 1 });
+    EXPECT_EQ(Utf8(wrap->textLabel().text()), "Wrap text");
+    // The row's label shrinks to fit on a clear background.
+    wrap->layoutSubviews();
+    EXPECT_TRUE(wrap->textLabel().adjustsFontSizeToFitWidth());
+    ASSERT_TRUE(wrap->textLabel().backgroundColor());
+    EXPECT_EQ(wrap->textLabel().backgroundColor()->alpha, 0);
+    EXPECT_TRUE(page.shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation::kPortrait));
+    EXPECT_FALSE(page.shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation::kLandscapeLeft));
+    p.cancel();
+    // Codes with no segment (a horizontal 5, a vertical 4) show none, and
+    // the values stay until a pick.
+    Ref<FormatCellAlign> other = FormatCellAlign::object();
+    other->setHorizAlign(ValueObjectMake(5, false));
+    other->setVertAlign(ValueObjectMake(4, false));
+    other->view();
+    other->cellForRowAtIndexPath(*other->myTableView(), { 0, 0 });
+    other->cellForRowAtIndexPath(*other->myTableView(), { 1, 0 });
+    EXPECT_EQ(other->horizAlignControl()->selectedSegmentIndex(), -1);
+    EXPECT_EQ(other->vertAlignControl()->selectedSegmentIndex(), -1);
+    EXPECT_EQ(ValueObjectValueOrIndeterminate(other->horizAlign()), 5);
+    EXPECT_EQ(ValueObjectValueOrIndeterminate(other->vertAlign()), 4);
+    EXPECT_FALSE(other->changedByUser(FormatCellAlign::kChangedHorizAlign));
+}
+
+// The Size page's rows, sliders, labels and preview, and the Part's cases.
+TEST_P(FormatCellsPanelTest, SizePageRowsAndCases)
+{
+    Panel p(GetParam(), kAlignBook, "size.xlsx");
+    REQUIRE_BOOK(p);
+    p.select(0, 3, 1, 1);
+    p.open();
+    p.show(2);
+    FormatCellSize& page = *p.editor->formatCellsPanel()->formatCellSizePage();
+    page.view();
+    UITableView& table = *page.myTableView();
+    EXPECT_EQ(page.title, "Size");
+    EXPECT_FALSE(page.widthDirty());
+    EXPECT_FALSE(page.heightDirty());
+    const long rows[] = { 2, 2, 1, 0 };
+    const char* headers[] = { "Column width", "Row height", "Preview", "" };
+    for (long section = 0; section < 4; ++section) {
+        EXPECT_EQ(page.numberOfRowsInSection(table, section), rows[section]);
+        EXPECT_EQ(Utf8(page.titleForHeaderInSection(table, section).value_or(u"?")), headers[section]);
+    }
+    const std::pair<UIIndexPath, double> heights[] = { { { 0, 0 }, 50 }, { { 0, 1 }, 25 }, { { 1, 0 }, 50 },
+        { { 1, 1 }, 25 }, { { 2, 0 }, 70 }, { { 5, 3 }, 50 } };
+    for (const auto& [row, height] : heights)
+        EXPECT_EQ(page.heightForRowAtIndexPath(table, row).value_or(0), height) << row.section << "," << row.row;
+    // Made once, from the panel's values, within the sliders' ranges.
+    RefPtr<UITableViewCell> cell = page.cellForRowAtIndexPath(table, { 0, 0 });
+    UISlider* width = page.widthSlider();
+    ASSERT_TRUE(width && page.heightSlider() && page.cellSizePreviewView());
+    EXPECT_EQ(Utf8(cell->textLabel().text()), "Width");
+    EXPECT_EQ(width->minimumValue(), 10);
+    EXPECT_EQ(width->maximumValue(), 250);
+    EXPECT_EQ(page.heightSlider()->maximumValue(), 150);
+    EXPECT_EQ(width->frame().x, cell->bounds().width / 2 - 10);
+    page.cellForRowAtIndexPath(table, { 0, 0 });
+    EXPECT_EQ(page.widthSlider(), width);
+    EXPECT_EQ(width->superview(), &page.cellForRowAtIndexPath(table, { 0, 0 })->contentView());
+    // Column D is 50 characters, past the slider: 250 shown, the panel's
+    // value kept.
+    const int32_t given = ValueObjectValue(page.cellWidth());
+    EXPECT_GT(given, 250);
+    EXPECT_EQ(width->value(), 250);
+    page.cellForRowAtIndexPath(table, { 0, 1 });
+    ASSERT_TRUE(page.widthLabel());
+    EXPECT_EQ(Utf8(page.widthLabel()->text()), "Width: 250");
+    EXPECT_EQ(page.widthLabel()->font().pointSize(), 14);
+    EXPECT_EQ(ValueObjectValue(page.cellWidth()), given);
+    EXPECT_FALSE(page.widthDirty());
+    // 63.8 stores 63, shows 63 and draws 63 points wide, centred.
+    width->setValue(63.8);
+    width->sendActionsForControlEvents(kUIControlEventValueChanged);
+    EXPECT_EQ(ValueObjectValueOrIndeterminate(page.cellWidth()), 63);
+    EXPECT_EQ(Utf8(page.widthLabel()->text()), "Width: 63");
+    EXPECT_TRUE(page.widthDirty());
+    EXPECT_FALSE(page.heightDirty());
+    CellSizePreviewView& preview = *page.cellSizePreviewView();
+    EXPECT_EQ(preview.width(), 63);
+    const GraphicsRect drawn = preview.previewRect({ 300, 70 });
+    EXPECT_EQ(drawn.width, 63);
+    EXPECT_EQ(drawn.x, (300 - 63) / 2.0);
+    EXPECT_EQ(drawn.y, (70 - preview.height()) / 2.0);
+    // Label rows are made anew; the preview moves into each new cell.
+    UILabel* label = page.widthLabel();
+    page.cellForRowAtIndexPath(table, { 0, 1 });
+    EXPECT_NE(page.widthLabel(), label);
+    RefPtr<UITableViewCell> previewCell = page.cellForRowAtIndexPath(table, { 2, 0 });
+    EXPECT_EQ(page.cellSizePreviewView(), &preview);
+    EXPECT_EQ(preview.superview(), &previewCell->contentView());
+    // A slider driven to NaN or past its end stays in range.
+    width->setValue(std::nan(""));
+    width->sendActionsForControlEvents(kUIControlEventValueChanged);
+    EXPECT_EQ(ValueObjectValue(page.cellWidth()), 63);
+    page.heightSlider()->setValue(1e9);
+    page.heightSlider()->sendActionsForControlEvents(kUIControlEventValueChanged);
+    EXPECT_EQ(ValueObjectValue(page.cellHeight()), 150);
+    EXPECT_TRUE(page.shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation::kPortrait));
+    EXPECT_FALSE(page.shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation::kLandscapeRight));
+    p.cancel();
+    // A new preview before any slider value reaches it: 90 by 20.
+    Ref<FormatCellSize> fresh = FormatCellSize::object();
+    fresh->view();
+    fresh->cellForRowAtIndexPath(*fresh->myTableView(), { 2, 0 });
+    ASSERT_TRUE(fresh->cellSizePreviewView());
+    EXPECT_EQ(fresh->cellSizePreviewView()->width(), 90);
+    EXPECT_EQ(fresh->cellSizePreviewView()->height(), 20);
+}
+
+// Sizes a file carries that no slider holds (0, negative, NaN-free
+// extremes): the page shows a number in range, and Save untouched writes
+// neither dimension.
+TEST_P(FormatCellsPanelTest, HostileSizesShowInRangeAndStay)
+{
+    Panel p(GetParam(), kAlignBook, "hostile.xlsx");
+    REQUIRE_BOOK(p);
+    const std::string before = p.read(kReadAlign);
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        p.select(i, i, 1, 1);
+        p.open();
+        p.show(2);
+        FormatCellSize& page = *p.editor->formatCellsPanel()->formatCellSizePage();
+        page.view();
+        page.cellForRowAtIndexPath(*page.myTableView(), { 0, 0 });
+        page.cellForRowAtIndexPath(*page.myTableView(), { 1, 0 });
+        for (UISlider* slider : { page.widthSlider(), page.heightSlider() }) {
+            ASSERT_TRUE(slider);
+            EXPECT_GE(slider->value(), slider->minimumValue());
+            EXPECT_LE(slider->value(), slider->maximumValue());
+        }
+        p.save();
+    }
+    const std::string after = p.read(kReadAlign);
+    for (const char* head : { "col A", "col B", "col C", "row 1", "row 2", "row 3" })
+        EXPECT_EQ(LineOf(after, head), LineOf(before, head)) << before << after;
+}
+
+// Every Align and Size edit reaches the saved file as openpyxl reads it;
+// merging over existing blocks leaves no two blocks overlapping.
+TEST_P(FormatCellsPanelTest, AlignAndSizeReachTheSavedFile)
+{
+    Panel p(GetParam(), kAlignBook, "edits.xlsx");
+    REQUIRE_BOOK(p);
+    const auto alignPage = [&]() -> FormatCellAlign& {
+        p.show(3);
+        FormatCellAlign& page = *p.editor->formatCellsPanel()->formatCellAlignPage();
+        page.view();
+        for (UIIndexPath row :
+            { UIIndexPath { 0, 0 }, UIIndexPath { 1, 0 }, UIIndexPath { 2, 0 }, UIIndexPath { 2, 1 } })
+            page.cellForRowAtIndexPath(*page.myTableView(), row);
+        return page;
+    };
+    const auto sizePage = [&]() -> FormatCellSize& {
+        p.show(2);
+        FormatCellSize& page = *p.editor->formatCellsPanel()->formatCellSizePage();
+        page.view();
+        page.cellForRowAtIndexPath(*page.myTableView(), { 0, 0 });
+        page.cellForRowAtIndexPath(*page.myTableView(), { 1, 0 });
+        return page;
+    };
+    const auto slide = [&](UISlider* slider, double value) {
+        ASSERT_TRUE(slider);
+        slider->setValue(value);
+        slider->sendActionsForControlEvents(kUIControlEventValueChanged);
+        p.harness.advance(0.1);
+    };
+    // B1:C2 Center/Top (segments 2 and 0); B3:C4 Right/Bottom.
+    p.select(0, 1, 2, 2);
+    p.open();
+    p.segment(alignPage().horizAlignControl(), 2);
+    p.segment(alignPage().vertAlignControl(), 0);
+    p.save();
+    p.select(2, 1, 2, 2);
+    p.open();
+    p.segment(alignPage().horizAlignControl(), 3);
+    p.segment(alignPage().vertAlignControl(), 2);
+    p.save();
+    // A10 wraps; its row untouched keeps the sheet's.
+    p.select(9, 0, 1, 1);
+    p.open();
+    p.segment(alignPage().wrapTextControl(), 0);
+    p.save();
+    // Unmerge F1:G2 from a selection starting inside it (G2).
+    p.select(1, 6, 1, 1);
+    p.open();
+    p.segment(alignPage().mergeCellsControl(), 0);
+    p.segment(alignPage().mergeCellsControl(), 1);
+    p.save();
+    // G4:I8 overlaps H4:I5 and F7:G8: both go, one block remains.
+    p.select(3, 6, 5, 3);
+    p.open();
+    p.segment(alignPage().mergeCellsControl(), 0);
+    p.save();
+    // A merge of one cell at the grid's end makes no block; whole rows
+    // none either.
+    p.select(SpreadsheetLimits::kMaxSheetRows - 1, SpreadsheetLimits::kMaxSheetCols - 1, 1, 1);
+    p.open();
+    p.segment(alignPage().mergeCellsControl(), 0);
+    p.save();
+    p.editor->sheetScreen()->setSelectedRegion(RegionMake(11, 0, 2, 1, true, false));
+    p.harness.advance(0.1);
+    p.open();
+    p.segment(alignPage().mergeCellsControl(), 0);
+    p.save();
+    // Columns E:F to 70 units (10 characters at the sheet's 7), rows
+    // 6:7 to 33 points; a Save where only the height moved keeps widths.
+    p.editor->sheetScreen()->setSelectedRegion(RegionMake(0, 4, 1, 2, false, true));
+    p.harness.advance(0.1);
+    p.open();
+    slide(sizePage().widthSlider(), 70.6);
+    p.save();
+    p.select(5, 0, 2, 1);
+    p.open();
+    slide(sizePage().heightSlider(), 33.9);
+    p.save();
+    const std::string saved = p.read(kReadAlign);
+    EXPECT_EQ(LineOf(saved, "B1"), "B1 center top False") << saved;
+    EXPECT_EQ(LineOf(saved, "C2"), "C2 center top False") << saved;
+    EXPECT_EQ(LineOf(saved, "B3"), "B3 right bottom False") << saved;
+    EXPECT_EQ(LineOf(saved, "C4"), "C4 right bottom False") << saved;
+    EXPECT_EQ(LineOf(saved, "D1"), "D1 None None False") << saved;
+    EXPECT_EQ(LineOf(saved, "A1"), "A1 left top False") << saved;
+    EXPECT_NE(LineOf(saved, "A10").find(" True"), std::string::npos) << saved;
+    EXPECT_EQ(LineOf(saved, "merged"), "merged G4:I8") << saved;
+    EXPECT_EQ(LineOf(saved, "overlap"), "overlap False") << saved;
+    const auto number = [&](const std::string& head) {
+        std::istringstream in(LineOf(saved, head).substr(head.size()));
+        double value = -1;
+        in >> value;
+        return value;
+    };
+    // The slider's number is in the worksheet's width unit: the file's
+    // characters times the normal font's character width, as column D's
+    // 50 characters show.
+    EXPECT_NEAR(number("col D"), 50, 0.01) << saved;
+    const double perCharacter = p.grid().currentWorksheet()->GetColWidth(3) / 50;
+    EXPECT_GT(perCharacter, 3);
+    EXPECT_NEAR(number("col E"), 70 / perCharacter, 0.01) << saved;
+    EXPECT_NEAR(number("col F"), 70 / perCharacter, 0.01) << saved;
+    EXPECT_EQ(LineOf(saved, "col G"), "col G None False") << saved;
+    EXPECT_NEAR(number("row 6"), 33, 0.5) << saved;
+    EXPECT_NEAR(number("row 7"), 33, 0.5) << saved;
+    EXPECT_EQ(LineOf(saved, "row 8"), "row 8 None") << saved;
+}
+
+// Event orders: a slider moved while the tab switches, Save right after
+// a drag step (its last value written), a rotation while the page shows.
+TEST_P(FormatCellsPanelTest, SizeAndAlignEventOrders)
+{
+    Panel p(GetParam(), kPlainBook, "orders.xlsx");
+    REQUIRE_BOOK(p);
+    Worksheet& sheet = *p.grid().currentWorksheet();
+    const double before = sheet.GetColWidth(1);
+    p.select(0, 1, 1, 1);
+    Ref<FormatCellTabController> panel(p.open());
+    p.show(2);
+    Ref<FormatCellSize> keep(*panel->formatCellSizePage());
+    FormatCellSize& page = *keep;
+    page.view();
+    page.cellForRowAtIndexPath(*page.myTableView(), { 0, 0 });
+    UISlider& slider = *page.widthSlider();
+    slider.setValue(120.4);
+    slider.sendActionsForControlEvents(kUIControlEventValueChanged);
+    panel->setSelectedIndex(3);
+    slider.setValue(140.2);
+    slider.sendActionsForControlEvents(kUIControlEventValueChanged);
+    p.harness.advance(0.3);
+    EXPECT_EQ(ValueObjectValue(page.cellWidth()), 140);
+    // A rotation while a page shows: the pages stay upright.
+    UIScreen& screen = UIScreen::mainScreen();
+    screen.setOrientation(UIInterfaceOrientation::kLandscapeLeft);
+    p.editor->didRotateFromInterfaceOrientation();
+    p.harness.advance(0.6);
+    EXPECT_FALSE(page.shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation::kLandscapeLeft));
+    screen.setOrientation(UIInterfaceOrientation::kPortrait);
+    p.editor->didRotateFromInterfaceOrientation();
+    p.harness.advance(0.6);
+    if (!panel->ended()) {
+        // Save mid-drag: the value last sent is written.
+        slider.setValue(77.7);
+        slider.sendActionsForControlEvents(kUIControlEventValueChanged);
+        p.save();
+        EXPECT_EQ(sheet.GetColWidth(1), 77);
+    } else {
+        // The pad's popover closes as Cancel on rotation: nothing written.
+        EXPECT_TRUE(p.pad);
+        EXPECT_EQ(sheet.GetColWidth(1), before);
+    }
+}
+
+// The Alignment page for a definite, a mixed and an out-of-range
+// selection; the Size page with the preview at 90 x 20, at a moved width
+// and at the sliders' maxima.
+TEST_P(FormatCellsPanelTest, GoldenAlignAndSizePages)
+{
+    Panel p(GetParam(), kAlignBook, "golden.xlsx");
+    REQUIRE_BOOK(p);
+    const std::string idiom = p.pad ? "pad" : "phone";
+    const auto alignPage = [&]() -> FormatCellAlign& {
+        p.show(3);
+        return *p.editor->formatCellsPanel()->formatCellAlignPage();
+    };
+    p.select(0, 0, 1, 1);
+    p.open(3);
+    alignPage();
+    ExpectGolden(p, "format-align-definite-" + idiom);
+    p.cancel();
+    p.select(0, 0, 2, 1);
+    p.open(3);
+    alignPage();
+    ExpectGolden(p, "format-align-mixed-" + idiom);
+    p.cancel();
+    p.select(0, 0, 1, 1);
+    p.open(3);
+    FormatCellAlign& outside = alignPage();
+    outside.setHorizAlign(ValueObjectMake(5, false));
+    outside.setVertAlign(ValueObjectMake(4, false));
+    outside.myTableView()->reloadData();
+    p.harness.advance(0.3);
+    ExpectGolden(p, "format-align-outside-" + idiom);
+    p.cancel();
+    // H5: 15 characters and 20 points, the preview's first size.
+    p.select(4, 7, 1, 1);
+    p.open(3);
+    p.show(2);
+    FormatCellSize& size = *p.editor->formatCellsPanel()->formatCellSizePage();
+    ASSERT_TRUE(size.cellSizePreviewView());
+    EXPECT_EQ(size.cellSizePreviewView()->width(), 90);
+    EXPECT_EQ(size.cellSizePreviewView()->height(), 20);
+    ExpectGolden(p, "format-size-first-" + idiom);
+    size.widthSlider()->setValue(200);
+    size.widthSlider()->sendActionsForControlEvents(kUIControlEventValueChanged);
+    p.harness.advance(0.3);
+    ExpectGolden(p, "format-size-moved-" + idiom);
+    p.cancel();
+    // D1: 50 characters and a row of a million points.
+    p.select(0, 3, 1, 1);
+    p.open(3);
+    p.show(2);
+    ExpectGolden(p, "format-size-maxima-" + idiom);
     p.cancel();
 }
 

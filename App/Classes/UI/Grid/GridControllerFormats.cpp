@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kelmo {
 
@@ -270,10 +272,28 @@ void GridController::setCellsMerged(bool merged, const Region& region)
     if (!sheet || region.rowSelected || region.colSelected)
         return;
     const WorksheetRegion r = ToWorksheetRegion(region);
+    if (r.m_col < 0 || r.m_row < 0 || r.m_colExtent < 1 || r.m_rowExtent < 1)
+        return;
+    // A single cell makes no block, and leaves the blocks around it.
+    if (merged && r.m_colExtent == 1 && r.m_rowExtent == 1)
+        return;
+    // No two blocks may overlap (other programs refuse or repair such
+    // files): every block the selection touches goes first, its top-left
+    // value kept as unmerging keeps it, then the selection is one block.
+    // Unmerging likewise frees every block the selection touches, not
+    // only one starting at its top-left.
+    const int64_t lastCol = int64_t(r.m_col) + r.m_colExtent - 1;
+    const int64_t lastRow = int64_t(r.m_row) + r.m_rowExtent - 1;
+    std::vector<std::pair<int32_t, int32_t>> touched;
+    if (const std::vector<CellHolder>* blocks = sheet->GetMergeInfo())
+        for (const CellHolder& block : *blocks)
+            if (block.m_uiCol <= lastCol && int64_t(block.m_uiCol) + block.m_uiColsMerged >= r.m_col
+                && block.m_uiRow <= lastRow && int64_t(block.m_uiRow) + block.m_uiRowsMerged >= r.m_row)
+                touched.emplace_back(block.m_uiCol, block.m_uiRow);
+    for (const auto& [col, row] : touched)
+        sheet->UnMergeCell(col, row);
     if (merged)
         sheet->MergeCells(r.m_col, r.m_row, r.m_colExtent - 1, r.m_rowExtent - 1);
-    else
-        sheet->UnMergeCell(r.m_col, r.m_row);
 }
 
 Ref<String> GridController::fontNameAtRegion(const Region& region, bool* cellsIdentical) const

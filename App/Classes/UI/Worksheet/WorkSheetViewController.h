@@ -300,7 +300,8 @@ public:
     // the workbook's history (each cell's whole format before and after,
     // for a block of cells), then the columns widen and the grid redraws.
     // False, nothing written, when the sheet's protection refuses.
-    bool formatCellsStep(const Region& region, const std::function<void()>& writes);
+    // widen false: a width the user just set is kept as set.
+    bool formatCellsStep(const Region& region, const std::function<void()>& writes, bool widen = true);
     // Widens columns, refits rows, redraws and marks the document changed.
     void formatted(bool widen, bool refitRows);
     // Runs edit as one step of the workbook's history keeping the

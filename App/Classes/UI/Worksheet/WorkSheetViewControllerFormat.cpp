@@ -400,7 +400,7 @@ void WorkSheetViewController::recordFormatStep(const std::vector<const void*>& a
     book->AddUndo(FormatCommandUndo::Create(*book, *sheet, std::move(before), std::move(after)));
 }
 
-bool WorkSheetViewController::formatCellsStep(const Region& region, const std::function<void()>& writes)
+bool WorkSheetViewController::formatCellsStep(const Region& region, const std::function<void()>& writes, bool widen)
 {
     if (canFormatSelection() != 0)
         return false;
@@ -421,7 +421,7 @@ bool WorkSheetViewController::formatCellsStep(const Region& region, const std::f
         book->AddUndo(FormatCellsUndo::Create(*book, *sheet, std::move(before), std::move(after)));
     }
     // A number format or bold can widen a cell's text; no row grows.
-    formatted(true, false);
+    formatted(widen, false);
     return true;
 }
 
