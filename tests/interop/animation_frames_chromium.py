@@ -516,25 +516,35 @@ def neighbourhoods(image):
     return [padded[1 + dy:1 + dy + h, 1 + dx:1 + dx + w] for dy in (-1, 0, 1) for dx in (-1, 0, 1)]
 
 
+def _channel_max(image):
+    """The largest of each pixel's channels: numpy's reduction along so short
+    an axis costs several times as much."""
+    return np.maximum(np.maximum(image[..., 0], image[..., 1]), image[..., 2])
+
+
 def compare(a, b, edge_tolerance=24, edges=True, flat_tolerance=8):
     """Pixels breaking the rule (with those tolerances; without edges, only
     the pixels off the edges)."""
+    a, b = np.asarray(a, dtype=np.int16), np.asarray(b, dtype=np.int16)
     na, nb = neighbourhoods(a), neighbourhoods(b)
+    # Each neighbour's largest channel difference from the pixel, in either
+    # image: an edge where one exceeds 32.
+    off_a = [_channel_max(np.abs(n - a)) for n in na]
+    off_b = [_channel_max(np.abs(n - b)) for n in nb]
     edge = np.zeros(a.shape[:2], dtype=bool)
-    for n in na:
-        edge |= (np.abs(n - a) > 32).any(axis=2)
-    for n in nb:
-        edge |= (np.abs(n - b) > 32).any(axis=2)
-    flat_bad = ~edge & (np.abs(a - b) > flat_tolerance).any(axis=2)
+    for off in off_a + off_b:
+        edge |= off > 32
+    flat_bad = ~edge & (_channel_max(np.abs(a - b)) > flat_tolerance)
     if not edges:
         return int(flat_bad.sum())
-    a_ok = np.zeros(edge.shape, dtype=bool)
-    b_ok = np.zeros(edge.shape, dtype=bool)
+    a_near = b_near = None
     for n in nb:
-        a_ok |= (np.abs(n - a) <= edge_tolerance).all(axis=2)
+        near = _channel_max(np.abs(n - a))
+        a_near = near if a_near is None else np.minimum(a_near, near)
     for n in na:
-        b_ok |= (np.abs(n - b) <= edge_tolerance).all(axis=2)
-    edge_bad = edge & ~(a_ok & b_ok)
+        near = _channel_max(np.abs(n - b))
+        b_near = near if b_near is None else np.minimum(b_near, near)
+    edge_bad = edge & ~((a_near <= edge_tolerance) & (b_near <= edge_tolerance))
     return int(flat_bad.sum() + edge_bad.sum())
 
 
