@@ -15,14 +15,17 @@ Compared by the graphics layer's edge-pixel rule with the Chromium
 check's tiers (only in edge antialiasing; only in how a picture seen
 nearly edge on is sampled; drawing the same; a slide at the eye; the
 layer engine's known differences); any other difference fails. The rate
-per class is printed. KELMO_KEEP_FRAMES=DIR keeps both sides' frames,
+per class is printed. A picture of 16,000 x 16,000 pixels is refused with
+one line. KELMO_KEEP_FRAMES=DIR keeps both sides' frames,
 KELMO_CLASS=NAME runs one class.
 
 Usage: transitions_3d_mesa.py KELMO WORK_DIR"""
 
 import json
 import os
+import struct
 import sys
+import zlib
 
 import numpy as np
 from PIL import Image
@@ -34,6 +37,18 @@ import egl_quads  # noqa: E402
 import kelmo_check  # noqa: E402
 from animation_frames_chromium import compare, over_white  # noqa: E402
 from transitions_3d_chromium import ALLOWED, KNOWN, MENUS, VERDICTS, coarse, geometry_off, pictures, scene  # noqa: E402
+
+
+def write_bilevel_png(path, width, height):
+    """A 1-bit PNG of alternate columns, a few kilobytes whatever its size."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    deflate = zlib.compressobj(9)
+    row = b"\x00" + b"\x55" * ((width + 7) // 8)
+    data = b"".join(deflate.compress(row) for _ in range(height)) + deflate.flush()
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 1, 0, 0, 0, 0))
+                + chunk(b"IDAT", data) + chunk(b"IEND", b""))
 
 
 def key_quads(views, j):
@@ -125,6 +140,19 @@ def main():
                     os.makedirs(keep, exist_ok=True)
                     both = np.concatenate([ours, theirs], axis=0).astype(np.uint8)
                     Image.fromarray(both).save(os.path.join(keep, f"mesa-{label}-{j}.png"))
+        # A picture of 16,000 x 16,000 pixels (a small 1-bit PNG) is refused
+        # with one line, before any frame is drawn.
+        big = os.path.join(work, "big.png")
+        write_bilevel_png(big, 16000, 16000)
+        files = files_by_size[(1024, 768)] if (1024, 768) in files_by_size else pictures(work, 1024, 768)
+        run = session.run("play", "--transition-class", "CubeTransition", "--pictures", big, files["B"], "--size",
+                          "1024x768", "--times", "0.5", "-o", os.path.join(work, "big-%d.png"), text=True)
+        lines = run.stderr.strip().splitlines()
+        if run.returncode != 1 or len(lines) != 1 or "above the cap" not in lines[0] \
+                or os.path.exists(os.path.join(work, "big-0.png")):
+            failures.append(f"a picture of 16,000 x 16,000 pixels: status {run.returncode}, {run.stderr.strip()!r}")
+        else:
+            print("a picture of 16,000 x 16,000 pixels: " + lines[0])
     for name, rate in sorted(rates.items()):
         total = sum(rate.values())
         print(f"{name} key frames against Mesa: {rate['equal']}/{total} equal, {rate['edges']} off only in edge "
