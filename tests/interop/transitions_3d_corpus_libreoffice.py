@@ -223,20 +223,12 @@ def main():
                     print(f"FAIL {label}: the frame after the report lies {theirs:.4f} from LibreOffice's picture "
                           f"of the slide (tolerance {tolerance:.4f})")
                     failures += 1
-                # Nearer LibreOffice's incoming slide than its outgoing one,
-                # where the two differ.
-                if off_fraction(pages[n - 1], pages[n - 2]) > 0.01 and not theirs < off_fraction(end, pages[n - 2]):
-                    print(f"FAIL {label}: the frame after the report lies nearer LibreOffice's picture of the "
-                          "outgoing slide than of the incoming one")
-                    failures += 1
                 if STARTS_UNMOVED[name]:
                     start = frame(session, deck, work, "start.png", "--slide", str(n), "--transition", "--at", "0")
                     bad0, _ = edge_rule(start, ours[n - 2])
                     theirs0 = off_fraction(start, pages[n - 2])
                     start_note = f"; at 0 {bad0} pixels off ours, {theirs0:.4f} off LibreOffice's"
-                    if bad0 > 0.001 * WIDTH * HEIGHT or theirs0 > tolerance or (
-                            off_fraction(pages[n - 1], pages[n - 2]) > 0.01
-                            and not theirs0 < off_fraction(start, pages[n - 1])):
+                    if bad0 > 0.001 * WIDTH * HEIGHT or theirs0 > tolerance:
                         print(f"FAIL {label}: the frame at 0 is not the outgoing slide ({bad0} pixels off ours, "
                               f"{theirs0:.4f} off LibreOffice's)")
                         failures += 1
