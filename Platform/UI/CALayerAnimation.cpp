@@ -776,6 +776,50 @@ int ProjectClipped(const CATransform3D& m, const GraphicsRect& b, GraphicsPoint 
     return n >= 3 ? n : 0;
 }
 
+// The convex polygon p (n points) cut to the rectangle r, into out (at most
+// n + 4 points); the count, 0 when fewer than three remain. A quad cut near
+// the eye has points far outside the frame, past what a path holds (its
+// coordinates are clamped there, which would bend the quad's edges).
+constexpr int kMaxInBox = kMaxClipped + 4;
+
+int ClipToRect(const GraphicsPoint* p, int n, const GraphicsRect& r, GraphicsPoint out[kMaxInBox])
+{
+    GraphicsPoint a[kMaxInBox], b[kMaxInBox];
+    std::copy(p, p + n, a);
+    // Each side in turn: its coordinate (x or y), its bound, and which side
+    // is kept.
+    const struct {
+        bool vertical;
+        double bound;
+        bool keepAbove;
+    } sides[4] = { { true, r.x, true }, { true, r.MaxX(), false }, { false, r.y, true }, { false, r.MaxY(), false } };
+    for (const auto& side : sides) {
+        int m = 0;
+        const auto inside = [&](const GraphicsPoint& q) {
+            const double v = side.vertical ? q.x : q.y;
+            return side.keepAbove ? v >= side.bound : v <= side.bound;
+        };
+        for (int i = 0; i < n; ++i) {
+            const GraphicsPoint& u = a[i];
+            const GraphicsPoint& v = a[(i + 1) % n];
+            const bool uIn = inside(u), vIn = inside(v);
+            if (uIn && m < kMaxInBox)
+                b[m++] = u;
+            if (uIn != vIn && m < kMaxInBox) {
+                const double du = side.vertical ? u.x : u.y, dv = side.vertical ? v.x : v.y;
+                const double t = (side.bound - du) / (dv - du);
+                b[m++] = { u.x + t * (v.x - u.x), u.y + t * (v.y - u.y) };
+            }
+        }
+        n = m;
+        std::copy(b, b + n, a);
+        if (n < 3)
+            return 0;
+    }
+    std::copy(a, a + n, out);
+    return n;
+}
+
 double SignedArea(const GraphicsPoint* p, int n)
 {
     double a = 0;
@@ -975,13 +1019,25 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
     if (!warped)
         return;
     const GraphicsRect area { 0, 0, bw / scale, bh / scale };
-    context.SaveState();
     // Only the projected quad: samples outside it may come from positions
-    // past the fixed-point range near the horizon.
+    // past the fixed-point range near the horizon. Cut to the box (a pixel
+    // beyond it) in device pixels first.
+    GraphicsPoint onDevice[kMaxClipped], inBox[kMaxInBox];
+    for (int i = 0; i < count; ++i)
+        onDevice[i] = device.Apply(corners[i]);
+    const int shown = ClipToRect(onDevice, count, { x0 - 1, y0 - 1, double(bw) + 2, double(bh) + 2 }, inBox);
+    if (shown == 0)
+        return;
+    const GraphicsTransform fromDevice = device.Inverted();
+    context.SaveState();
     context.BeginPath();
-    context.MoveTo(corners[0].x, corners[0].y);
-    for (int i = 1; i < count; ++i)
-        context.LineTo(corners[i].x, corners[i].y);
+    for (int i = 0; i < shown; ++i) {
+        const GraphicsPoint q = fromDevice.Apply(inBox[i]);
+        if (i == 0)
+            context.MoveTo(q.x, q.y);
+        else
+            context.LineTo(q.x, q.y);
+    }
     context.ClosePath();
     context.Clip();
     context.ConcatCTM(context.GetUserCTM().Inverted());

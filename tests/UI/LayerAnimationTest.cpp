@@ -929,6 +929,55 @@ TEST_F(LayerAnimationTest, CardTurningUnderPerspective)
     EXPECT_FALSE(blue({ 100 - 27, 100 }));
 }
 
+TEST(LayerProjection, AWallReachingPastTheEyeKeepsStraightEdges)
+{
+    UIScreenProfile profile = UIScreenProfile::Tablet();
+    profile.portraitSize = { 1024, 768 };
+    profile.scale = 1;
+    profile.nativeScale = 1;
+    UITestHarness harness(profile);
+    // A card turned about y and moved towards the eye until its far side
+    // passes behind it, as a cube's face does seen from inside: what lies in
+    // front is drawn, and since a turn about y leaves y alone, it is
+    // symmetric about the stage's middle row in every column (its edges
+    // straight lines running out of the frame, not bent where the cut
+    // polygon's points lie far outside it).
+    Ref<CALayer> stage = CALayer::Create();
+    stage->setBounds({ 0, 0, 1024, 768 });
+    stage->setPosition({ 512, 384 });
+    stage->setSublayerTransform(Perspective(500));
+    harness.window().setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+    harness.window().addSublayer(*stage);
+    Ref<CALayer> card = CALayer::Create();
+    card->setBounds({ 0, 0, 1024, 768 });
+    card->setPosition({ 512, 384 });
+    card->setBackgroundColor(GraphicsColor { 0, 0, 1, 1 });
+    stage->addSublayer(*card);
+    for (const double z : { 300.0, 420.0, 480.0, 499.0 }) {
+        SCOPED_TRACE(z);
+        card->setTransform(
+            CATransform3D::Concat(CATransform3D::Rotation(1.2, 0, 1, 0), CATransform3D::Translation(0, 0, z)));
+        RefPtr<GraphicsContext> frame = harness.render(1);
+        ASSERT_TRUE(frame);
+        int columns = 0, crooked = 0;
+        for (int x = 0; x < 1024; ++x) {
+            int top = -1, bottom = -1;
+            for (int y = 0; y < 768; ++y) {
+                if (PixelAt(*frame, x, y).blue > 128) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+            if (top < 0)
+                continue;
+            ++columns;
+            crooked += std::abs(top - (767 - bottom)) > 1;
+        }
+        EXPECT_GT(columns, 100);
+        EXPECT_EQ(crooked, 0);
+    }
+}
+
 TEST_F(LayerAnimationTest, ProjectedEdgesShowTheLayersOwnEdgePixels)
 {
     // A card red above and green below, turned under perspective: the

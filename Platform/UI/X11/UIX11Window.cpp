@@ -104,6 +104,11 @@ struct UIX11Window::Impl {
     // flight were and are drawn, over the last frame.
     bool dirty = true;
     bool moving = false;
+    // Animations ended since the last pass: one more frame of the window and
+    // its companions (the end may come inside a render, which marks nothing,
+    // and a companion drawn earlier in that pass would keep its last moving
+    // frame).
+    bool settling = false, wasFlying = false;
     RefPtr<GraphicsContext> frame;
     GraphicsRect lastMoved;
     bool lastMovedKnown = false;
@@ -987,7 +992,7 @@ int UIX11Window::run()
         }
         impl.loop.RunDue();
         syncPasteboard(false);
-        const bool marked = impl.dirty || impl.moving;
+        const bool marked = impl.dirty || impl.moving || impl.settling;
         for (UIX11Companion* companion : std::vector<UIX11Companion*>(impl.companions))
             companion->afterPass(marked);
         // The input context has the focus while text can be typed, but for
@@ -1012,16 +1017,22 @@ int UIX11Window::run()
         }
         if (typing)
             placeInputSpot();
-        if (impl.dirty || impl.moving) {
+        if (impl.dirty || impl.moving || impl.settling) {
+            impl.settling = false;
             repaint();
             impl.treeStale = !impl.treePath.empty();
         }
         if (impl.treeStale
             && (impl.clock.Now() - impl.treeWritten >= 0.1 || UIView::hierarchyGeneration() != impl.treeGeneration))
             writeViewTree();
-        // Layers still moving are shown again on the next pass.
-        if (CALayer::animationsInFlight())
+        // Layers still moving are shown again on the next pass, and once
+        // more when they have stopped.
+        const bool flying = CALayer::animationsInFlight();
+        if (flying)
             impl.moving = true;
+        else if (impl.wasFlying)
+            impl.settling = true;
+        impl.wasFlying = flying;
         if (XPending(impl.display))
             continue;
         // Posts from other threads (the container's bus, workers) wake the

@@ -685,6 +685,81 @@ TEST_F(DepthTest, HostileSizesPicturesAndDurations)
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The heap bytes in use (the sanitizer's count; 0 without it).
+size_t LiveHeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return 0;
+#endif
+}
+
+TEST_F(DepthTest, PicturesOfSixteenThousandPoints)
+{
+    // Of 16,000 x 16,000 pixels, a picture is refused where it would be
+    // made (a transition then has none, as the hostile test's missing
+    // pictures).
+    EXPECT_FALSE(GraphicsContext::CreateImage(16000, 16000));
+    // Of 16,000 x 16,000 points (4,000 pixels a side at a quarter scale):
+    // every class draws them stretched to the view (they show in its frames,
+    // red going, green coming, over the blue slide view below), reports once
+    // at its end, and holds at most a copy of each picture's pixels beyond
+    // them (the checkerboard's cells and the window's panes are cut from
+    // them).
+    const int side = 4000;
+    const auto picture = [&](GraphicsColor colour) {
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(side, side);
+        context->SetFillColor(colour);
+        context->FillRect({ 0, 0, double(side), double(side) });
+        return UIImage::Create(context->CreateImageSnapshot().releaseNonNull(), double(side) / 16000);
+    };
+    Ref<UIImage> from = picture(kRed), to = picture(GraphicsColor { 0, 1, 0, 1 });
+    ASSERT_EQ(from->GetSize(), (GraphicsSize { 16000, 16000 }));
+    const size_t pictureBytes = size_t(side) * side * 4;
+    // The checkerboard's and clock's view-animation blocks shown as they run.
+    CALayer::setShowsAnimations(true);
+    for (const char* name : kDepthClasses) {
+        SCOPED_TRACE(name);
+        recorder = {};
+        const size_t before = LiveHeapBytes();
+        size_t peak = before;
+        bool redShown = false, greenShown = false;
+        // From the left (the cover's incoming slide then leaves the outgoing
+        // one in sight).
+        RefPtr<BuiltinTransition> t = make(name, 1, 0.4f, from, to);
+        t->runTransition();
+        for (int step = 0; step < 5; ++step) {
+            harness.advance(step ? 0.09 : 0);
+            RefPtr<GraphicsContext> frame = harness.render(1);
+            ASSERT_TRUE(frame);
+            peak = std::max(peak, LiveHeapBytes());
+            for (int y = 8; y < int(H); y += 32) {
+                for (int x = 8; x < int(W); x += 32) {
+                    const GraphicsPixel p = frame->GetPixel(x, y);
+                    redShown = redShown || (p.red > 100 && p.green < 50 && p.blue < 50);
+                    greenShown = greenShown || (p.green > 100 && p.red < 50 && p.blue < 50);
+                }
+            }
+        }
+        // The cover's incoming slide starts in front of the outgoing one,
+        // five times magnified, hiding it.
+        EXPECT_TRUE(redShown || std::string(name) == "CoverTransition");
+        EXPECT_TRUE(greenShown);
+        harness.advance(std::string(name) == "CheckerboardTransition" ? 0.5 : 0.1);
+        EXPECT_EQ(recorder.count, 1);
+        EXPECT_EQ(recorder.finished, std::vector<bool> { true });
+        EXPECT_TRUE(view->subviews().empty());
+        EXPECT_LT(peak - before, 2 * pictureBytes + (size_t(64) << 20)) << (peak - before) / (1 << 20) << " MB";
+        t = nullptr;
+    }
+    CALayer::setShowsAnimations(false);
+}
+
 // ---- Checkerboard ----
 
 TEST(CheckerboardGrid, CellsOfWholePoints)

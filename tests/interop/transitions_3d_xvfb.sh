@@ -1,0 +1,21 @@
+#!/bin/sh
+# kelmo play's window and external display under Xvfb moving through one
+# slide per depth transition class: after each one both screens equal the
+# headless frames of the slide (tests/interop/transitions_3d_xvfb.py).
+# Exits 77 (skipped) without Xvfb, xdotool, ImageMagick's import, soffice,
+# numpy, PIL or lxml.
+set -eu
+for program in Xvfb xdotool import; do
+    if ! command -v "$program" >/dev/null 2>&1; then
+        echo "SKIP: $program is not installed (Debian packages xvfb, xdotool, imagemagick)"
+        exit 77
+    fi
+done
+PY=/usr/bin/python3
+"$PY" "$(dirname "$0")/libreoffice.py" available
+"$PY" -c "import numpy, PIL, lxml" 2>/dev/null || { echo "SKIP: numpy, PIL or lxml is missing"; exit 77; }
+OUT=$(mktemp -d)
+status=0
+PYTHONDONTWRITEBYTECODE=1 "$PY" "$(dirname "$0")/transitions_3d_xvfb.py" "$KELMO" "$OUT" || status=$?
+rm -rf "$OUT"
+exit $status
