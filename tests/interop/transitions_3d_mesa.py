@@ -35,7 +35,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import egl_quads  # noqa: E402
 import kelmo_check  # noqa: E402
-from animation_frames_chromium import compare, over_white  # noqa: E402
+from animation_frames_chromium import Comparison, compare, over_white  # noqa: E402
 from transitions_3d_chromium import ALLOWED, KNOWN, MENUS, VERDICTS, coarse, geometry_off, pictures, scene  # noqa: E402
 
 
@@ -64,8 +64,9 @@ def key_quads(views, j):
 
 def verdict_of(ours, theirs, W, H):
     """The Chromium check's tiers, as far as key frames go."""
-    bad = compare(ours, theirs)
-    loose = compare(ours, theirs, edge_tolerance=48) if bad else 0
+    measures = Comparison(ours, theirs)
+    bad = measures.count()
+    loose = measures.count(edge_tolerance=48) if bad else 0
     blocks = compare(coarse(ours), coarse(theirs), edge_tolerance=48) if loose else 0
     shape, colour = geometry_off(ours, theirs) if blocks else (0, 0)
     drawn = shape <= 0.002 * W * H and colour <= 0.005 * (W // 8) * (H // 8)
