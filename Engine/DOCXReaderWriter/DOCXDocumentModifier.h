@@ -137,6 +137,12 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && DOCXModifier::SetFloatingShapeText(m_pDOCXDocument.get(), e, offset, textDocument);
     }
+    bool SetFloatingGroupMemberText(
+        Object* element, uint32_t offset, const std::vector<uint32_t>& path, Object* textDocument) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingShapeText(e, offset, textDocument, &path);
+    }
     bool SetFloatingRectangleTextBox(Object* element, uint32_t offset, bool flag) override
     {
         DOCXDocumentObject* e = ElementOf(element);

@@ -199,19 +199,24 @@ void DocumentInfo_::SetShapeText(KelmoObjectBase* object, Object* document, Obje
         wrapper->LowLevelSetShapeText(text);
         return;
     }
-    // A group member's text goes into a story of its own shape container,
-    // through the document of the item holding the group; else the saved
-    // file would quietly lose it.
+    // A group member's text goes, through the document of the item holding
+    // the group, into a story of its own shape container (binary) or into
+    // the package's member text box; else the saved file would quietly
+    // lose it.
     OfficeArtSpContainer* records = GroupedRecords(object);
-    Object* host = records ? object->GetRootParent() : nullptr;
+    Object* host = object && !OwnWrapper(object) ? object->GetRootParent() : nullptr;
     DocumentGraphicWrapper* holder = nullptr;
     if (auto* floating = DynamicCast<FloatingItem>(host))
         holder = floating->GetGraphicWrapper();
     else if (auto* item = DynamicCast<InlineItem>(host))
         holder = item->GetGraphicWrapper();
     DocumentBase* owner = holder ? holder->GetDocument() : nullptr;
-    if (owner && owner->m_pDOCDocument)
-        owner->m_pDOCDocument->SetShapeText(records, text);
+    if (owner && owner->m_pDOCDocument) {
+        if (records)
+            owner->m_pDOCDocument->SetShapeText(records, text);
+    } else if (owner && text) {
+        holder->LowLevelSetMemberShapeText(*object, text);
+    }
 }
 
 } // namespace kelmo

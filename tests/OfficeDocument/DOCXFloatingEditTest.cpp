@@ -424,12 +424,18 @@ TEST(DOCXFloatingEdit, ShapeTextReplacesTheTextBoxParagraphs)
     ASSERT_TRUE(DOCXModifier::SetFloatingShapeText(docx.get(), paragraph.get(), kDrawingOffset, text.get()));
     XMLTag* p = paragraph->GetElement();
     EXPECT_EQ(Read(p, u"w:txbxContent"), "w:p,w:p,w:p");
-    // The first paragraph's and run's properties stay.
+    // Each paragraph starts from the one at its place (the last one past
+    // the end), each run from the run its text starts in there.
     EXPECT_EQ(Read(p, u"w:txbxContent/w:p#0"), "w:pPr,w:r");
+    EXPECT_EQ(Read(p, u"w:txbxContent/w:p#0/w:pPr/w:jc@w:val"), "center");
     EXPECT_EQ(Read(p, u"w:txbxContent/w:p#0/w:r"), "w:rPr,w:t");
+    // Plain text states no traits: the kept bold goes.
+    EXPECT_EQ(Read(p, u"w:txbxContent/w:p#0/w:r/w:rPr"), "");
     EXPECT_EQ(Read(p, u"w:txbxContent/w:p#0/w:r/w:t$"), "one & <two>");
     EXPECT_EQ(Read(p, u"w:txbxContent/w:p#0/w:r/w:t@xml:space"), "preserve");
-    EXPECT_EQ(Read(p, u"w:txbxContent/w:p#1"), "w:pPr");
+    EXPECT_EQ(Read(p, u"w:txbxContent/w:p#1"), "");
+    EXPECT_EQ(Read(p, u"w:txbxContent/w:p#2"), "w:r");
+    EXPECT_EQ(Read(p, u"w:txbxContent/w:p#2/w:r"), "w:t");
     EXPECT_EQ(Read(p, u"w:txbxContent/w:p#2/w:r/w:t$"), "three");
     // The paragraph's own offsets do not see the text box's paragraphs.
     EXPECT_EQ(DOCXParagraphWalker::GetLength(p), 5u);

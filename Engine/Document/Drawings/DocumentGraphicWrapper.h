@@ -111,6 +111,9 @@ public:
     void LowLevelSetFillType(int type);
     void LowLevelSetFillColor(uint32_t color);
     void LowLevelSetShapeText(DocumentBase* textDocument);
+    // The text of a member of the group this item shows, into the
+    // package's member (DOCX; the binary form keeps its own records).
+    void LowLevelSetMemberShapeText(const KelmoObjectBase& member, DocumentBase* textDocument);
     void LowLevelSetEmbeddedTextAlignment(int alignment);
     void LowLevelSetTriangleApexRatio(double ratio);
     // The shape's adjust values, with pending put over them first (the
