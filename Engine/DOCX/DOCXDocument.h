@@ -82,7 +82,10 @@ public:
     // was written from the preset's formulas (others keep their own units
     // and are left alone).
     bool SetFloatingShapeAdjustValues(DOCXDocumentObject* element, uint32_t offset, const std::vector<int32_t>& values);
-    virtual bool SetFloatingShapeTextAlignment(DOCXDocumentObject* element, uint32_t offset, int alignment);
+    // With a member path, the anchoring of that member of the drawing's
+    // group.
+    virtual bool SetFloatingShapeTextAlignment(
+        DOCXDocumentObject* element, uint32_t offset, int alignment, const std::vector<uint32_t>* member = nullptr);
     // Replaces the drawing's preset geometry name (connectors).
     virtual bool SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t offset, const String* preset);
     // Replaces the text of the drawing's text box.

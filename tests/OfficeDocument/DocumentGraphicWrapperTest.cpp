@@ -85,7 +85,8 @@ public:
     {
         return Record(e, "SetFloatingTriangleApexRatio", o, { Text(v) });
     }
-    bool SetFloatingShapeTextAlignment(DOCXDocumentObject* e, uint32_t o, int v) override
+    bool SetFloatingShapeTextAlignment(
+        DOCXDocumentObject* e, uint32_t o, int v, const std::vector<uint32_t>* = nullptr) override
     {
         return Record(e, "SetFloatingShapeTextAlignment", o, { Text(v) });
     }

@@ -639,7 +639,8 @@ void DocumentGraphicWrapper::LowLevelSetShapeText(DocumentBase* textDocument)
         [&](const DOCXTarget& t) { t.docx->SetFloatingShapeText(t.element, t.offset, textDocument); });
 }
 
-void DocumentGraphicWrapper::LowLevelSetMemberShapeText(const KelmoObjectBase& member, DocumentBase* textDocument)
+template <typename OnMember>
+void DocumentGraphicWrapper::MirrorMember(const KelmoObjectBase& member, OnMember&& onMember)
 {
     DocumentBase* document = GetDocument();
     KelmoObjectBase* graphic = GetGraphic();
@@ -667,7 +668,21 @@ void DocumentGraphicWrapper::LowLevelSetMemberShapeText(const KelmoObjectBase& m
     if (at != graphic || path.empty())
         return;
     std::reverse(path.begin(), path.end());
-    target.docx->SetFloatingGroupMemberText(target.element, target.offset, path, textDocument);
+    onMember(target, path);
+}
+
+void DocumentGraphicWrapper::LowLevelSetMemberShapeText(const KelmoObjectBase& member, DocumentBase* textDocument)
+{
+    MirrorMember(member, [&](const DOCXTarget& t, const std::vector<uint32_t>& path) {
+        t.docx->SetFloatingGroupMemberText(t.element, t.offset, path, textDocument);
+    });
+}
+
+void DocumentGraphicWrapper::LowLevelSetMemberTextAlignment(const KelmoObjectBase& member, int alignment)
+{
+    MirrorMember(member, [&](const DOCXTarget& t, const std::vector<uint32_t>& path) {
+        t.docx->SetFloatingGroupMemberTextAlignment(t.element, t.offset, path, alignment);
+    });
 }
 
 void DocumentGraphicWrapper::InternalSetEmbeddedTextAlignment(int alignment)
