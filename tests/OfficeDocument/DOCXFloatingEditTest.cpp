@@ -447,6 +447,17 @@ TEST(DOCXFloatingEdit, ShapeTextReplacesTheTextBoxParagraphs)
     EXPECT_FALSE(docx->SetFloatingShapeText(paragraph.get(), kDrawingOffset, notText.get()));
 }
 
+// The shapes of the drawing at kDrawingOffset of the paragraph.
+std::vector<DOCXDrawingEditor::Shape> ShapesAtDrawing(DOCXDocumentObject& paragraph)
+{
+    XMLNamespaceScope scope;
+    scope.Enter(*paragraph.GetElement());
+    XMLNamespaceScope drawingScope;
+    XMLTag* drawing
+        = DOCXParagraphWalker::FindDrawingAtOffset(scope, paragraph.GetElement(), kDrawingOffset, &drawingScope);
+    return drawing ? DOCXDrawingEditor::ResolveShapes(drawingScope, drawing) : std::vector<DOCXDrawingEditor::Shape> {};
+}
+
 // A recording formatter: the runs and paragraphs it is handed, by the
 // text or style tag the test gave them.
 struct RecordingFormatter final : DOCXDrawingEditor::TextFormatter {
@@ -519,13 +530,7 @@ TEST(DOCXFloatingEdit, TextBoxParagraphsAndRunsKeepTheirOwnProperties)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Ref<DOCXDocumentObject> paragraph = Paragraph(AroundDrawing(box));
-        XMLNamespaceScope scope;
-        scope.Enter(*paragraph->GetElement());
-        XMLNamespaceScope drawingScope;
-        XMLTag* drawing
-            = DOCXParagraphWalker::FindDrawingAtOffset(scope, paragraph->GetElement(), kDrawingOffset, &drawingScope);
-        ASSERT_TRUE(drawing);
-        std::vector<DOCXDrawingEditor::Shape> shapes = DOCXDrawingEditor::ResolveShapes(drawingScope, drawing);
+        std::vector<DOCXDrawingEditor::Shape> shapes = ShapesAtDrawing(*paragraph);
         ASSERT_EQ(shapes.size(), 1u);
         RecordingFormatter formatter;
         ASSERT_TRUE(DOCXDrawingEditor::SetBlocks(shapes[0], c.blocks, &formatter));
@@ -547,13 +552,7 @@ TEST(DOCXFloatingEdit, GroupMembersAreFoundByTheirPath)
                    u"<wps:wsp><wps:spPr/><wps:txbx><w:txbxContent><w:p><w:r><w:t>two</w:t></w:r></w:p></w:txbxContent>"
                    u"</wps:txbx><wps:bodyPr/></wps:wsp></wpg:grpSp></wpg:wgp>");
     Ref<DOCXDocumentObject> paragraph = Paragraph(AroundDrawing(group));
-    XMLNamespaceScope scope;
-    scope.Enter(*paragraph->GetElement());
-    XMLNamespaceScope drawingScope;
-    XMLTag* drawing
-        = DOCXParagraphWalker::FindDrawingAtOffset(scope, paragraph->GetElement(), kDrawingOffset, &drawingScope);
-    ASSERT_TRUE(drawing);
-    std::vector<DOCXDrawingEditor::Shape> shapes = DOCXDrawingEditor::ResolveShapes(drawingScope, drawing);
+    std::vector<DOCXDrawingEditor::Shape> shapes = ShapesAtDrawing(*paragraph);
     ASSERT_EQ(shapes.size(), 1u);
     struct Case {
         std::vector<uint32_t> path;
