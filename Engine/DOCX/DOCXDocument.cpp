@@ -668,10 +668,15 @@ bool DOCXDocument::SetFloatingShapeAdjustValues(
     return SetVMLPresetAdjustValues(element, offset, values) || changed;
 }
 
-bool DOCXDocument::SetFloatingShapeTextAlignment(DOCXDocumentObject* element, uint32_t offset, int alignment)
+bool DOCXDocument::SetFloatingShapeTextAlignment(
+    DOCXDocumentObject* element, uint32_t offset, int alignment, const std::vector<uint32_t>* member)
 {
-    return EditDrawing(
-        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextAnchor(shape, alignment); });
+    return EditDrawing(*this, element, offset, [&](const Shape& shape) {
+        if (!member)
+            return DOCXDrawingEditor::SetTextAnchor(shape, alignment);
+        std::optional<Shape> target = DOCXDrawingEditor::GroupMember(shape, *member);
+        return target && DOCXDrawingEditor::SetTextAnchor(*target, alignment);
+    });
 }
 
 bool DOCXDocument::SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag)

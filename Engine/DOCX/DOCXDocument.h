@@ -39,6 +39,7 @@ class DOCXParagraph;
 class DOCXTable;
 class ParagraphStyleBase;
 class CharacterStyle;
+struct DOCXCharacterStyleValues;
 class TabInfo;
 class Date;
 class ImageAttributes1;
@@ -81,11 +82,17 @@ public:
     // was written from the preset's formulas (others keep their own units
     // and are left alone).
     bool SetFloatingShapeAdjustValues(DOCXDocumentObject* element, uint32_t offset, const std::vector<int32_t>& values);
-    virtual bool SetFloatingShapeTextAlignment(DOCXDocumentObject* element, uint32_t offset, int alignment);
+    // With a member path, the anchoring of that member of the drawing's
+    // group.
+    virtual bool SetFloatingShapeTextAlignment(
+        DOCXDocumentObject* element, uint32_t offset, int alignment, const std::vector<uint32_t>* member = nullptr);
     // Replaces the drawing's preset geometry name (connectors).
     virtual bool SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t offset, const String* preset);
     // Replaces the text of the drawing's text box.
-    virtual bool SetFloatingShapeText(DOCXDocumentObject* element, uint32_t offset, Object* textDocument);
+    // With a member path, the text of that member of the drawing's group
+    // (its index among its group's members at each level, as read).
+    virtual bool SetFloatingShapeText(DOCXDocumentObject* element, uint32_t offset, Object* textDocument,
+        const std::vector<uint32_t>* member = nullptr);
     // Marks a rectangle as a text box, or as a plain shape.
     virtual bool SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag);
 
@@ -463,6 +470,15 @@ private:
     // The entry the last note add made, while AddNote runs (borrowed).
     XMLTag* m_pNewNoteEntry = nullptr;
     void WriteParagraphListField(DOCXParagraph& paragraph, const ParagraphFieldWrite& write);
+    // WriteParagraphFields on one paragraph element of the tree.
+    bool WriteParagraphFieldsOf(XMLDocument* tree, XMLTag* element, const ParagraphFieldWrites& writes);
+    // The main part, or the held header or footer part, whose tree it is;
+    // none for another tree.
+    DOCXPart* PartHolding(XMLDocument* tree) const;
+    // What the run writer writes of a character style.
+    static DOCXCharacterStyleValues CharacterStyleValues(const CharacterStyle& style);
+    // Writes a shape's text's own formatting into its text box.
+    class StoryFormatter;
     // The paragraph into the list the write names, its definition made in
     // the numbering part once per model list.
     void WriteParagraphList(DOCXParagraph& paragraph, const ParagraphFieldWrite& write);

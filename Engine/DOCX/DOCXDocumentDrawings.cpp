@@ -8,11 +8,14 @@
 #include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/DOCX/DOCXParagraph.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/DOCX/DOCXRunProperties.h"
 #include "Engine/DOCX/DOCXVMLShapes.h"
 #include "Engine/Document/Tree/BaseChildObject1.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
@@ -1672,10 +1675,13 @@ DOCXDrawingEditor::TextParagraph StoryParagraph(
             piece.bold = style->GetBold();
             piece.italic = style->GetItalic();
             piece.underline = style->GetUnderlineStyle() != 0;
+            piece.style = style;
         }
         written += static_cast<uint32_t>(std::min<size_t>(piece.text.size(), UINT32_MAX - written));
-        paragraph.push_back(std::move(piece));
+        paragraph.runs.push_back(std::move(piece));
     }
+    if (node.IsParagraph())
+        paragraph.style = static_cast<Paragraph1&>(node).GetParagraphStyle();
     return paragraph;
 }
 
@@ -1767,12 +1773,30 @@ XMLTag* NthChildNamed(XMLTag* parent, std::u16string_view local, size_t n)
     return nullptr;
 }
 
-// The paragraph a picture of the story goes into, in a written text box.
+// The paragraph a picture of the story goes into, in a written text box:
+// its blocks are the paragraphs and tables in document order, through
+// what wraps them (content controls...).
 XMLTag* StoryPictureParagraph(XMLTag* content, const StoryPicture& picture)
 {
-    if (picture.block >= content->GetSubTagCount())
+    XMLTag* block = nullptr;
+    size_t seen = 0;
+    std::vector<XMLTag*> stack;
+    for (uint32_t i = content->GetSubTagCount(); i-- > 0;)
+        stack.push_back(content->GetSubTag(i));
+    while (!stack.empty() && !block) {
+        XMLTag* tag = stack.back();
+        stack.pop_back();
+        std::u16string_view local = XMLNamespaceScope::LocalName(tag->NameView());
+        if (local == u"p" || local == u"tbl") {
+            if (seen++ == picture.block)
+                block = tag;
+            continue;
+        }
+        for (uint32_t i = tag->GetSubTagCount(); i-- > 0;)
+            stack.push_back(tag->GetSubTag(i));
+    }
+    if (!block)
         return nullptr;
-    XMLTag* block = content->GetSubTag(static_cast<uint32_t>(picture.block));
     if (picture.row == SIZE_MAX)
         return XMLNamespaceScope::LocalName(block->NameView()) == u"p" ? block : nullptr;
     XMLTag* cell = NthChildNamed(NthChildNamed(block, u"tr", picture.row), u"tc", picture.cell);
@@ -1781,7 +1805,50 @@ XMLTag* StoryPictureParagraph(XMLTag* content, const StoryPicture& picture)
 
 } // namespace dxdraw
 
-bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t offset, Object* textDocument)
+// The model's own properties of each paragraph and run of a story written
+// into a text box, by the writers the body's edits use.
+class DOCXDocument::StoryFormatter final : public DOCXDrawingEditor::TextFormatter {
+public:
+    StoryFormatter(DOCXDocument& document, XMLDocument* tree)
+        : document(document),
+          tree(tree),
+          part(tree ? document.PartHolding(tree) : nullptr)
+    {
+    }
+    void FormatParagraph(XMLTag& paragraph, const Object& style) override
+    {
+        auto* own = DynamicCast<ParagraphStyleBase>(&style);
+        if (!own)
+            return;
+        ParagraphFieldWrites writes = DocumentContent::ParagraphStyleFieldWrites(own, true);
+        // Tab stops the style has none of are left as the paragraph had
+        // them (an empty "w:tabs" is not written); a list the model read
+        // but does not show as one (a numbering it has no style for) keeps
+        // the file's numbering and named style.
+        const bool unshownList = own->GetListInfo_() && !own->IsList();
+        std::erase_if(writes, [unshownList](const ParagraphFieldWrite& write) {
+            return (write.field == ParagraphFieldWrite::kTabStops && !write.object)
+                || (unshownList
+                    && (write.field == ParagraphFieldWrite::kNoList || write.field == ParagraphFieldWrite::kLevel));
+        });
+        document.WriteParagraphFieldsOf(tree, &paragraph, writes);
+    }
+    void FormatRun(XMLTag& run, const Object& style) override
+    {
+        auto* own = DynamicCast<CharacterStyle>(&style);
+        if (!own || !part)
+            return;
+        DOCXCharacterStyleValues values = CharacterStyleValues(*own);
+        DOCXRunProperties::Create(part, &run, part->Find(&run, u"rPr"))->ModifyCharacterStyle(&values, true);
+    }
+
+    DOCXDocument& document;
+    XMLDocument* tree;
+    DOCXPart* part;
+};
+
+bool DOCXDocument::SetFloatingShapeText(
+    DOCXDocumentObject* element, uint32_t offset, Object* textDocument, const std::vector<uint32_t>* member)
 {
     std::vector<DOCXDrawingEditor::TextBlock> blocks;
     std::vector<StoryPicture> pictures;
@@ -1790,7 +1857,8 @@ bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t of
         // One paragraph per line.
         while (true) {
             size_t end = rest.find_first_of(u"\r\n\u2029");
-            blocks.push_back({ { DOCXDrawingEditor::TextRun { std::u16string(rest.substr(0, end)) } }, std::nullopt });
+            blocks.push_back(
+                { { { DOCXDrawingEditor::TextRun { std::u16string(rest.substr(0, end)) } } }, std::nullopt });
             if (end == std::u16string_view::npos)
                 break;
             if (rest[end] == u'\r' && end + 1 < rest.size() && rest[end + 1] == u'\n')
@@ -1803,9 +1871,18 @@ bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t of
         return false;
     }
     DrawingAt at = FindForms(element, offset);
+    StoryFormatter formatter(*this, at.tree);
     bool changed = false;
-    for (const DOCXDrawingEditor::Shape& shape : DOCXDrawingEditor::ResolveShapes(at.scope, at.drawing))
-        changed = DOCXDrawingEditor::SetBlocks(shape, blocks) || changed;
+    for (const DOCXDrawingEditor::Shape& shape : DOCXDrawingEditor::ResolveShapes(at.scope, at.drawing)) {
+        std::optional<DOCXDrawingEditor::Shape> target = shape;
+        if (member)
+            target = DOCXDrawingEditor::GroupMember(shape, *member);
+        // A group member's text goes only into a text-bearing shape.
+        if (target
+            && (!member || target->kind == DOCXDrawingEditor::ShapeKind::kShape
+                || target->kind == DOCXDrawingEditor::ShapeKind::kVML))
+            changed = DOCXDrawingEditor::SetBlocks(*target, blocks, formatter.part ? &formatter : nullptr) || changed;
+    }
     if (changed)
         MarkPartChanged(at.tree);
     if (!changed || pictures.empty())

@@ -633,71 +633,75 @@ bool DOCXDocument::WriteParagraphFields(
     if (range.empty())
         return false;
     XMLDocument* tree = first->GetXMLDocument();
-    DOCXPart* part = m_pMainDocumentPart.get();
     bool wrote = false;
-    for (XMLTag* element : range) {
-        Ref<DOCXParagraph> paragraph = DOCXParagraph::Create(tree, element);
-        paragraph->SetPackage(this);
-        DOCXParagraphProperties* properties = paragraph->GetParagraphProperties();
-        if (!properties || !properties->GetPart())
-            continue;
-        for (const ParagraphFieldWrite& write : writes) {
-            switch (write.field) {
-            case ParagraphFieldWrite::kAlignment:
-                properties->SetAlign(write.clear ? nullptr : MirrorAlignmentValue(write.value));
-                break;
-            case ParagraphFieldWrite::kLeftMargin:
-                properties->SetLeftIndent(write.clear || write.value == 0 ? nullptr : MirrorNumber(write.value).get());
-                break;
-            case ParagraphFieldWrite::kRightMargin:
-                properties->SetRightIndent(write.clear || write.value == 0 ? nullptr : MirrorNumber(write.value).get());
-                break;
-            case ParagraphFieldWrite::kSpaceAbove:
-                properties->SetSpacingBefore(write.clear ? nullptr : MirrorNumber(write.value).get());
-                break;
-            case ParagraphFieldWrite::kSpaceBelow:
-                properties->SetSpacingAfter(write.clear ? nullptr : MirrorNumber(write.value).get());
-                break;
-            case ParagraphFieldWrite::kFirstLineIndent:
-                paragraph->SetFirstLeftMargin(write.clear ? 0 : static_cast<int16_t>(write.value));
-                break;
-            case ParagraphFieldWrite::kLineSpacing: {
-                if (write.clear) {
-                    properties->SetSpacingLine(nullptr, nullptr);
-                    break;
-                }
-                static constexpr const char* kRules[] = { "auto", "exact", "atLeast" };
-                if (write.value < 0 || write.value > 2)
-                    break;
-                double amount = write.value == 0 ? write.number * 240.0 : write.number;
-                if (!std::isfinite(amount))
-                    break;
-                int64_t line = static_cast<int64_t>(std::round(std::clamp(amount, -2147483648.0, 2147483647.0)));
-                properties->SetSpacingLine(
-                    MirrorNumber(line).get(), String::CreateFromLatin1(kRules[write.value]).get());
-                break;
-            }
-            case ParagraphFieldWrite::kNoSpaceSameStyle:
-                properties->SetContextualSpacing(write.clear ? -1 : (write.value ? 1 : 0));
-                break;
-            case ParagraphFieldWrite::kTabStops:
-                MirrorWriteTabs(part, *properties, *element, DynamicCast<TabInfo>(write.object));
-                break;
-            case ParagraphFieldWrite::kShading:
-                MirrorWriteShading(
-                    part, *properties, write.clear ? nullptr : DynamicCast<DocumentShading>(write.object));
-                break;
-            case ParagraphFieldWrite::kList:
-            case ParagraphFieldWrite::kNoList:
-            case ParagraphFieldWrite::kLevel:
-                WriteParagraphListField(*paragraph, write);
-                break;
-            }
-            wrote = true;
-        }
-    }
+    for (XMLTag* element : range)
+        wrote = WriteParagraphFieldsOf(tree, element, writes) || wrote;
     if (wrote)
         MarkPartChanged(tree);
+    return wrote;
+}
+
+bool DOCXDocument::WriteParagraphFieldsOf(XMLDocument* tree, XMLTag* element, const ParagraphFieldWrites& writes)
+{
+    DOCXPart* part = m_pMainDocumentPart.get();
+    Ref<DOCXParagraph> paragraph = DOCXParagraph::Create(tree, element);
+    paragraph->SetPackage(this);
+    DOCXParagraphProperties* properties = paragraph->GetParagraphProperties();
+    if (!properties || !properties->GetPart())
+        return false;
+    bool wrote = false;
+    for (const ParagraphFieldWrite& write : writes) {
+        switch (write.field) {
+        case ParagraphFieldWrite::kAlignment:
+            properties->SetAlign(write.clear ? nullptr : MirrorAlignmentValue(write.value));
+            break;
+        case ParagraphFieldWrite::kLeftMargin:
+            properties->SetLeftIndent(write.clear || write.value == 0 ? nullptr : MirrorNumber(write.value).get());
+            break;
+        case ParagraphFieldWrite::kRightMargin:
+            properties->SetRightIndent(write.clear || write.value == 0 ? nullptr : MirrorNumber(write.value).get());
+            break;
+        case ParagraphFieldWrite::kSpaceAbove:
+            properties->SetSpacingBefore(write.clear ? nullptr : MirrorNumber(write.value).get());
+            break;
+        case ParagraphFieldWrite::kSpaceBelow:
+            properties->SetSpacingAfter(write.clear ? nullptr : MirrorNumber(write.value).get());
+            break;
+        case ParagraphFieldWrite::kFirstLineIndent:
+            paragraph->SetFirstLeftMargin(write.clear ? 0 : static_cast<int16_t>(write.value));
+            break;
+        case ParagraphFieldWrite::kLineSpacing: {
+            if (write.clear) {
+                properties->SetSpacingLine(nullptr, nullptr);
+                break;
+            }
+            static constexpr const char* kRules[] = { "auto", "exact", "atLeast" };
+            if (write.value < 0 || write.value > 2)
+                break;
+            double amount = write.value == 0 ? write.number * 240.0 : write.number;
+            if (!std::isfinite(amount))
+                break;
+            int64_t line = static_cast<int64_t>(std::round(std::clamp(amount, -2147483648.0, 2147483647.0)));
+            properties->SetSpacingLine(MirrorNumber(line).get(), String::CreateFromLatin1(kRules[write.value]).get());
+            break;
+        }
+        case ParagraphFieldWrite::kNoSpaceSameStyle:
+            properties->SetContextualSpacing(write.clear ? -1 : (write.value ? 1 : 0));
+            break;
+        case ParagraphFieldWrite::kTabStops:
+            MirrorWriteTabs(part, *properties, *element, DynamicCast<TabInfo>(write.object));
+            break;
+        case ParagraphFieldWrite::kShading:
+            MirrorWriteShading(part, *properties, write.clear ? nullptr : DynamicCast<DocumentShading>(write.object));
+            break;
+        case ParagraphFieldWrite::kList:
+        case ParagraphFieldWrite::kNoList:
+        case ParagraphFieldWrite::kLevel:
+            WriteParagraphListField(*paragraph, write);
+            break;
+        }
+        wrote = true;
+    }
     return wrote;
 }
 
@@ -1191,9 +1195,7 @@ void DOCXDocument::WriteParagraphListField(DOCXParagraph& paragraph, const Parag
 
 namespace kelmo {
 
-namespace {
-
-DOCXCharacterStyleValues MirrorCharacterValues(const CharacterStyle& style)
+DOCXCharacterStyleValues DOCXDocument::CharacterStyleValues(const CharacterStyle& style)
 {
     DOCXCharacterStyleValues values;
     values.mask = style.GetMask()
@@ -1226,7 +1228,16 @@ DOCXCharacterStyleValues MirrorCharacterValues(const CharacterStyle& style)
     return values;
 }
 
-} // namespace
+DOCXPart* DOCXDocument::PartHolding(XMLDocument* tree) const
+{
+    if (m_pMainDocumentPart && tree == m_pMainDocumentPart->GetXMLDocument())
+        return m_pMainDocumentPart.get();
+    for (const Ref<DOCXPart>& held : m_headerFooterParts) {
+        if (held->GetXMLDocument() == tree)
+            return held.get();
+    }
+    return nullptr;
+}
 
 bool DOCXDocument::ModifyCharacterStyle(DOCXDocumentObject* startParagraph, uint32_t startOffset,
     DOCXDocumentObject* endParagraph, uint32_t endOffset, uint32_t length, const CharacterStyle* style, bool writeAll)
@@ -1234,17 +1245,12 @@ bool DOCXDocument::ModifyCharacterStyle(DOCXDocumentObject* startParagraph, uint
     if (!startParagraph || !startParagraph->GetElement() || !style || length == 0 || !m_pMainDocumentPart)
         return false;
     XMLDocument* tree = startParagraph->GetXMLDocument();
-    // The main part, or a header or footer part held for the model.
-    DOCXPart* part = tree == m_pMainDocumentPart->GetXMLDocument() ? m_pMainDocumentPart.get() : nullptr;
-    for (const Ref<DOCXPart>& held : m_headerFooterParts) {
-        if (!part && held->GetXMLDocument() == tree)
-            part = held.get();
-    }
+    DOCXPart* part = PartHolding(tree);
     if (!part)
         return false;
     if (!endParagraph || !endParagraph->GetElement())
         endParagraph = startParagraph;
-    DOCXCharacterStyleValues values = MirrorCharacterValues(*style);
+    DOCXCharacterStyleValues values = CharacterStyleValues(*style);
     auto apply = [&](XMLTag* element, uint32_t from, uint32_t to) {
         Ref<DOCXParagraph> paragraph = DOCXParagraph::Create(tree, element);
         for (XMLTag* run : paragraph->IsolateRuns(from, to)) {

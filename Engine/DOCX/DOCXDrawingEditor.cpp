@@ -590,93 +590,182 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text)
     return lines;
 }
 
-// The first element of that name below the element, depth-first, with the
-// declarations in force inside it.
-bool FindDescendant(const Here& root, const Name& name, Here& found)
-{
-    struct Entry {
-        XMLTag* tag;
-        // The scope of the tag's parent.
-        XMLNamespaceScope outer;
-    };
-    std::vector<Entry> stack;
-    for (uint32_t i = root.tag->GetSubTagCount(); i-- > 0;)
-        stack.push_back({ root.tag->GetSubTag(i), root.scope });
-    while (!stack.empty()) {
-        Entry current = std::move(stack.back());
-        stack.pop_back();
-        Here inside = Into(current.outer, current.tag);
-        if (Is(current.outer, *current.tag, name)) {
-            found = std::move(inside);
-            return true;
+// A text box's paragraph as it was: its properties, and each run's
+// properties by the text offset the run starts at.
+struct OldParagraph {
+    // The "w:p" entered.
+    Here here { nullptr, {} };
+    RefPtr<XMLTag> properties;
+    std::vector<std::pair<uint64_t, RefPtr<XMLTag>>> runs;
+
+    // The properties of the run holding offset (the first run's before
+    // it); none without runs.
+    RefPtr<XMLTag> RunPropertiesAt(uint64_t offset) const
+    {
+        RefPtr<XMLTag> found;
+        for (const auto& [start, properties] : runs) {
+            if (found && start > offset)
+                break;
+            found = properties;
         }
-        for (uint32_t i = current.tag->GetSubTagCount(); i-- > 0;)
-            stack.push_back({ current.tag->GetSubTag(i), inside.scope });
+        return found;
     }
-    return false;
+};
+
+// The text a run's element counts for, as the model reads it: text, and
+// one for a tab or a break.
+uint64_t RunTextLength(const Here& run)
+{
+    uint64_t length = 0;
+    for (uint32_t i = 0; i < run.tag->GetSubTagCount(); ++i) {
+        XMLTag* child = run.tag->GetSubTag(i);
+        if (Is(run.scope, *child, W(u"t")))
+            length += child->GetCText(true)->View().size();
+        else if (IsOneOf(run.scope, *child, { W(u"tab"), W(u"br"), W(u"cr") }))
+            ++length;
+    }
+    return length;
 }
 
-// Replaces the content of a "w:txbxContent" by the paragraphs, keeping the
-// first paragraph's properties and its first run's.
-// One "w:p" of the text box, the first paragraph's properties copied.
-void WriteTextParagraph(const Here& parent, const DOCXDrawingEditor::TextParagraph& text,
-    const RefPtr<XMLTag>& paragraphProperties, const RefPtr<XMLTag>& runProperties)
+// The paragraphs under a text box's content in document order (those of
+// tables too, and of what wraps them), without entering nested drawings;
+// tables says whether it holds one. Walked without recursion.
+std::vector<OldParagraph> OldParagraphs(const Here& content, bool& tables)
 {
-    Here paragraph = CreateChild(parent, W(u"p"));
-    if (paragraphProperties)
-        paragraph.tag->AddTag(*paragraphProperties, false);
-    for (const DOCXDrawingEditor::TextRun& piece : text) {
+    std::vector<OldParagraph> found;
+    tables = false;
+    std::vector<Here> stack;
+    for (uint32_t i = content.tag->GetSubTagCount(); i-- > 0;)
+        stack.push_back(Into(content.scope, content.tag->GetSubTag(i)));
+    while (!stack.empty()) {
+        Here here = std::move(stack.back());
+        stack.pop_back();
+        // here.scope is inside the tag; its name is read in its parent's,
+        // which binds the same prefixes for these names.
+        if (Is(here.scope, *here.tag, W(u"tbl")))
+            tables = true;
+        if (IsOneOf(here.scope, *here.tag, { W(u"drawing"), W(u"pict"), W(u"object") }))
+            continue;
+        if (!Is(here.scope, *here.tag, W(u"p"))) {
+            for (uint32_t i = here.tag->GetSubTagCount(); i-- > 0;)
+                stack.push_back(Into(here.scope, here.tag->GetSubTag(i)));
+            continue;
+        }
+        OldParagraph paragraph;
+        paragraph.here = here;
+        if (XMLTag* properties = FindChild(here, W(u"pPr")))
+            paragraph.properties = properties->Clone();
+        // Runs directly in the paragraph or in what wraps them there
+        // (hyperlinks, fields, insertions...).
+        uint64_t offset = 0;
+        std::vector<Here> runs;
+        for (uint32_t i = here.tag->GetSubTagCount(); i-- > 0;)
+            runs.push_back(Into(here.scope, here.tag->GetSubTag(i)));
+        while (!runs.empty()) {
+            Here run = std::move(runs.back());
+            runs.pop_back();
+            if (IsOneOf(run.scope, *run.tag, { W(u"pPr"), W(u"del"), W(u"moveFrom") }))
+                continue;
+            if (!Is(run.scope, *run.tag, W(u"r"))) {
+                for (uint32_t i = run.tag->GetSubTagCount(); i-- > 0;)
+                    runs.push_back(Into(run.scope, run.tag->GetSubTag(i)));
+                continue;
+            }
+            XMLTag* properties = FindChild(run, W(u"rPr"));
+            paragraph.runs.emplace_back(offset, properties ? RefPtr<XMLTag>(properties->Clone()) : nullptr);
+            offset += RunTextLength(run);
+        }
+        found.push_back(std::move(paragraph));
+    }
+    return found;
+}
+
+// Bold, italic and underline in their schema order, those the kept
+// properties had replaced.
+void WriteRunFlags(const Here& properties, const DOCXDrawingEditor::TextRun& piece)
+{
+    DeleteChildren(properties, { W(u"b"), W(u"i"), W(u"u") });
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < properties.tag->GetSubTagCount(); ++i) {
+        if (IsOneOf(properties.scope, *properties.tag->GetSubTag(i), { W(u"rStyle"), W(u"rFonts") }))
+            at = i + 1;
+    }
+    if (piece.bold)
+        CreateChild(properties, W(u"b"), at++);
+    if (piece.italic)
+        CreateChild(properties, W(u"i"), at++);
+    if (!piece.underline)
+        return;
+    uint32_t index = properties.tag->GetSubTagCount();
+    for (uint32_t i = 0; i < properties.tag->GetSubTagCount(); ++i) {
+        if (IsOneOf(properties.scope, *properties.tag->GetSubTag(i),
+                { W(u"effect"), W(u"bdr"), W(u"shd"), W(u"fitText"), W(u"vertAlign"), W(u"rtl"), W(u"cs"), W(u"em"),
+                    W(u"lang"), W(u"eastAsianLayout"), W(u"specVanish"), W(u"oMath") })) {
+            index = i;
+            break;
+        }
+    }
+    XMLTag* underline = CreateChild(properties, W(u"u"), index).tag;
+    std::u16string_view prefix = XMLNamespaceScope::Prefix(underline->NameView());
+    Ref<String> name = String::Create(std::u16string(prefix.empty() ? u"w" : prefix) + u":val");
+    SetAttribute(underline, name.get(), u"single");
+}
+
+// The runs of one paragraph of the text box into the "w:p", each from the
+// properties of the old paragraph's run its text starts in (fallback
+// when the old paragraph has none), then formatted.
+void WriteTextRuns(const Here& paragraph, const DOCXDrawingEditor::TextParagraph& text, const OldParagraph* old,
+    const RefPtr<XMLTag>& fallback, DOCXDrawingEditor::TextFormatter* formatter)
+{
+    uint64_t offset = 0;
+    for (const DOCXDrawingEditor::TextRun& piece : text.runs) {
         if (piece.text.empty())
             continue;
+        RefPtr<XMLTag> kept = old && !old->runs.empty() ? old->RunPropertiesAt(offset) : fallback;
+        offset += piece.text.size();
         Here run = CreateChild(paragraph, W(u"r"));
-        if (runProperties || piece.bold || piece.italic || piece.underline) {
+        const bool formatted = formatter && piece.style;
+        if (kept || (!formatted && (piece.bold || piece.italic || piece.underline))) {
             Here properties { nullptr, {} };
-            if (runProperties) {
-                Ref<XMLTag> copy = runProperties->Clone();
-                XMLTag* kept = copy.get();
+            if (kept) {
+                Ref<XMLTag> copy = kept->Clone();
+                XMLTag* held = copy.get();
                 run.tag->AddTag(std::move(copy), true);
-                properties = Into(run.scope, kept);
+                properties = Into(run.scope, held);
             } else {
                 properties = CreateChild(run, W(u"rPr"));
             }
-            // Bold, italic and underline in their schema order, the
-            // copied ones replaced.
-            DeleteChildren(properties, { W(u"b"), W(u"i"), W(u"u") });
-            uint32_t at = 0;
-            for (uint32_t i = 0; i < properties.tag->GetSubTagCount(); ++i) {
-                if (IsOneOf(properties.scope, *properties.tag->GetSubTag(i), { W(u"rStyle"), W(u"rFonts") }))
-                    at = i + 1;
-            }
-            if (piece.bold)
-                CreateChild(properties, W(u"b"), at++);
-            if (piece.italic)
-                CreateChild(properties, W(u"i"), at++);
-            if (piece.underline) {
-                uint32_t index = properties.tag->GetSubTagCount();
-                for (uint32_t i = 0; i < properties.tag->GetSubTagCount(); ++i) {
-                    if (IsOneOf(properties.scope, *properties.tag->GetSubTag(i),
-                            { W(u"effect"), W(u"bdr"), W(u"shd"), W(u"fitText"), W(u"vertAlign"), W(u"rtl"), W(u"cs"),
-                                W(u"em"), W(u"lang"), W(u"eastAsianLayout"), W(u"specVanish"), W(u"oMath") })) {
-                        index = i;
-                        break;
-                    }
-                }
-                XMLTag* underline = CreateChild(properties, W(u"u"), index).tag;
-                std::u16string_view prefix = XMLNamespaceScope::Prefix(underline->NameView());
-                Ref<String> name = String::Create(std::u16string(prefix.empty() ? u"w" : prefix) + u":val");
-                SetAttribute(underline, name.get(), u"single");
-            }
+            if (!formatted)
+                WriteRunFlags(properties, piece);
         }
         XMLTag* textTag = CreateChild(run, W(u"t")).tag;
         SetAttribute(textTag, KSTR("xml:space"), u"preserve");
         Ref<String> value = String::Create(piece.text);
         textTag->SetCText(value.get());
+        if (formatted)
+            formatter->FormatRun(*run.tag, *piece.style);
     }
+    if (formatter && text.style)
+        formatter->FormatParagraph(*paragraph.tag, *text.style);
+}
+
+// One "w:p" of the text box, from the old paragraph's properties (or the
+// fallback's).
+void WriteTextParagraph(const Here& parent, const DOCXDrawingEditor::TextParagraph& text, const OldParagraph* old,
+    const RefPtr<XMLTag>& paragraphProperties, const RefPtr<XMLTag>& runProperties,
+    DOCXDrawingEditor::TextFormatter* formatter)
+{
+    Here paragraph = CreateChild(parent, W(u"p"));
+    const RefPtr<XMLTag>& properties = old ? old->properties : paragraphProperties;
+    if (properties)
+        paragraph.tag->AddTag(*properties, false);
+    WriteTextRuns(paragraph, text, old, runProperties, formatter);
 }
 
 // A "w:tbl" of even auto-width columns, as many as the widest row, with
 // single borders; every cell ends with a paragraph.
-void WriteTextTable(const Here& parent, const DOCXDrawingEditor::TextTable& table, const RefPtr<XMLTag>& runProperties)
+void WriteTextTable(const Here& parent, const DOCXDrawingEditor::TextTable& table, const RefPtr<XMLTag>& runProperties,
+    DOCXDrawingEditor::TextFormatter* formatter)
 {
     size_t columns = 1;
     for (const std::vector<DOCXDrawingEditor::TextCell>& row : table.rows)
@@ -713,7 +802,7 @@ void WriteTextTable(const Here& parent, const DOCXDrawingEditor::TextTable& tabl
             bool wrote = false;
             if (i < cells.size()) {
                 for (const DOCXDrawingEditor::TextParagraph& text : cells[i].paragraphs) {
-                    WriteTextParagraph(cell, text, nullptr, runProperties);
+                    WriteTextParagraph(cell, text, nullptr, nullptr, runProperties, formatter);
                     wrote = true;
                 }
             }
@@ -723,27 +812,44 @@ void WriteTextTable(const Here& parent, const DOCXDrawingEditor::TextTable& tabl
     }
 }
 
-void FillTextBox(const Here& content, const std::vector<DOCXDrawingEditor::TextBlock>& blocks)
+void FillTextBox(const Here& content, const std::vector<DOCXDrawingEditor::TextBlock>& blocks,
+    DOCXDrawingEditor::TextFormatter* formatter)
 {
-    RefPtr<XMLTag> paragraphProperties;
+    bool oldTables = false;
+    std::vector<OldParagraph> old = OldParagraphs(content, oldTables);
+    RefPtr<XMLTag> paragraphProperties = old.empty() ? nullptr : old.front().properties;
     RefPtr<XMLTag> runProperties;
-    Here first { nullptr, {} };
-    if (FindDescendant(content, W(u"p"), first)) {
-        if (XMLTag* properties = FindChild(first, W(u"pPr")))
-            paragraphProperties = properties->Clone();
-        Here run { nullptr, {} };
-        if (FindDescendant(first, W(u"r"), run)) {
-            if (XMLTag* properties = FindChild(run, W(u"rPr")))
-                runProperties = properties->Clone();
+    for (const OldParagraph& paragraph : old) {
+        if (!paragraph.runs.empty()) {
+            runProperties = paragraph.runs.front().second;
+            break;
         }
     }
+    const bool tables = std::any_of(blocks.begin(), blocks.end(), [](const auto& block) { return block.table; });
+    if (!tables && !oldTables && !old.empty() && old.size() == blocks.size()) {
+        // Paragraph for paragraph: each refilled where it stands, its
+        // properties kept.
+        for (size_t i = 0; i < old.size(); ++i) {
+            const Here& paragraph = old[i].here;
+            XMLTag* tag = paragraph.tag;
+            for (uint32_t k = tag->GetSubTagCount(); k-- > 0;) {
+                if (!Is(paragraph.scope, *tag->GetSubTag(k), W(u"pPr")))
+                    tag->DeleteSubTagAtIndex(k);
+            }
+            WriteTextRuns(paragraph, blocks[i].paragraph, &old[i], runProperties, formatter);
+        }
+        return;
+    }
     content.tag->DeleteAllSubTags();
+    size_t written = 0;
     for (const DOCXDrawingEditor::TextBlock& block : blocks) {
         if (!block.table) {
-            WriteTextParagraph(content, block.paragraph, paragraphProperties, runProperties);
+            const OldParagraph* from = old.empty() ? nullptr : &old[std::min(written, old.size() - 1)];
+            ++written;
+            WriteTextParagraph(content, block.paragraph, from, paragraphProperties, runProperties, formatter);
             continue;
         }
-        WriteTextTable(content, *block.table, runProperties);
+        WriteTextTable(content, *block.table, runProperties, formatter);
     }
     // A table must not end the text box: a paragraph follows it.
     if (!blocks.empty() && blocks.back().table)
@@ -1124,7 +1230,7 @@ bool DOCXDrawingEditor::SetText(const Shape& shape, const String& text)
 {
     std::vector<TextParagraph> paragraphs;
     for (std::u16string_view line : SplitLines(text.View()))
-        paragraphs.push_back({ TextRun { std::u16string(line), false, false, false } });
+        paragraphs.push_back({ { TextRun { std::u16string(line), false, false, false } } });
     return SetParagraphs(shape, paragraphs);
 }
 
@@ -1137,7 +1243,55 @@ bool DOCXDrawingEditor::SetParagraphs(const Shape& shape, const std::vector<Text
     return SetBlocks(shape, blocks);
 }
 
-bool DOCXDrawingEditor::SetBlocks(const Shape& shape, const std::vector<TextBlock>& blocks)
+std::optional<DOCXDrawingEditor::Shape> DOCXDrawingEditor::GroupMember(
+    const Shape& group, const std::vector<uint32_t>& path)
+{
+    // The elements the reader makes members of, in DrawingML and in VML.
+    static constexpr std::u16string_view kMembers[]
+        = { u"sp", u"cxnSp", u"pic", u"wsp", u"grpSp", u"wgp", u"graphicFrame" };
+    static constexpr std::u16string_view kVMLMembers[]
+        = { u"shape", u"rect", u"roundrect", u"oval", u"line", u"polyline", u"curve", u"arc", u"image", u"group" };
+    Shape at = group;
+    for (uint32_t index : path) {
+        const bool vml = at.kind == ShapeKind::kVMLGroup;
+        if (at.kind != ShapeKind::kGroup && !vml)
+            return std::nullopt;
+        Here inside { at.node, at.scope };
+        XMLTag* found = nullptr;
+        uint32_t seen = 0;
+        for (uint32_t i = 0; i < at.node->GetSubTagCount() && !found; ++i) {
+            XMLTag* child = at.node->GetSubTag(i);
+            std::u16string_view local = XMLNamespaceScope::LocalName(child->NameView());
+            const bool shapeElement = vml
+                ? OpenXMLNamespaces::IsNamespace(at.scope.NamespaceOf(*child), OpenXMLNamespaces::kVML)
+                    && std::find(std::begin(kVMLMembers), std::end(kVMLMembers), local) != std::end(kVMLMembers)
+                : std::find(std::begin(kMembers), std::end(kMembers), local) != std::end(kMembers);
+            if (shapeElement && seen++ == index)
+                found = child;
+        }
+        if (!found)
+            return std::nullopt;
+        Here member = Into(inside.scope, found);
+        if (vml) {
+            at = { Is(inside.scope, *found, V(u"group")) ? ShapeKind::kVMLGroup : ShapeKind::kVML, found, nullptr,
+                member.scope };
+            continue;
+        }
+        if (Is(inside.scope, *found, WPS(u"wsp")))
+            at = { ShapeKind::kShape, found, FindChild(member, WPS(u"spPr")), member.scope };
+        else if (Is(inside.scope, *found, PIC(u"pic")))
+            at = { ShapeKind::kPicture, found, FindChild(member, PIC(u"spPr")), member.scope };
+        else if (Is(inside.scope, *found, WPG(u"grpSp")))
+            at = { ShapeKind::kGroup, found, FindChild(member, WPG(u"grpSpPr")), member.scope };
+        else
+            return std::nullopt;
+        if (!at.properties)
+            return std::nullopt;
+    }
+    return at;
+}
+
+bool DOCXDrawingEditor::SetBlocks(const Shape& shape, const std::vector<TextBlock>& blocks, TextFormatter* formatter)
 {
     Here textBox { nullptr, {} };
     if (shape.kind == ShapeKind::kVML) {
@@ -1151,7 +1305,7 @@ bool DOCXDrawingEditor::SetBlocks(const Shape& shape, const std::vector<TextBloc
     }
     if (!textBox.tag)
         return false;
-    FillTextBox(GetOrCreateChild(textBox, W(u"txbxContent")), blocks);
+    FillTextBox(GetOrCreateChild(textBox, W(u"txbxContent")), blocks, formatter);
     return true;
 }
 

@@ -86,11 +86,33 @@ public:
     static bool SetText(const Shape& shape, const String& text);
     // The text box's paragraphs replaced (a VML shape gets a "v:textbox"
     // when it has none): one "w:p" per paragraph, one "w:r" per run.
+    //
+    // Each new paragraph starts from the properties of the text box's
+    // paragraph at the same place (the last one past its end), each run
+    // from those of the run its text starts in there; when the text box's
+    // paragraphs are as many as the new ones and it holds no table, they
+    // are refilled where they stand, so what wraps them ("w:sdt" content
+    // controls...) stays. A formatter then writes the model's own
+    // properties of each paragraph and run that carries a style; without
+    // one (or a style) the three flags of a run are written.
     struct TextRun {
         std::u16string text;
         bool bold = false, italic = false, underline = false;
+        // The run's own character style in the model (borrowed).
+        const Object* style = nullptr;
     };
-    using TextParagraph = std::vector<TextRun>;
+    struct TextParagraph {
+        std::vector<TextRun> runs;
+        // The paragraph's own style in the model (borrowed).
+        const Object* style = nullptr;
+    };
+    class TextFormatter {
+    public:
+        virtual ~TextFormatter() = default;
+        // The "w:p" written, its runs in it.
+        virtual void FormatParagraph(XMLTag& paragraph, const Object& style) = 0;
+        virtual void FormatRun(XMLTag& run, const Object& style) = 0;
+    };
     static bool SetParagraphs(const Shape& shape, const std::vector<TextParagraph>& paragraphs);
     // Shape text with tables: each block a paragraph or a table ("w:tbl"
     // of rows of cells, each cell its paragraphs; tables inside cells come
@@ -105,7 +127,11 @@ public:
         TextParagraph paragraph;
         std::optional<TextTable> table;
     };
-    static bool SetBlocks(const Shape& shape, const std::vector<TextBlock>& blocks);
+    // The member of a group at path (its index among its group's shape
+    // elements at each level, outermost first, as the reader reads them);
+    // none past a group's last member or below a shape.
+    static std::optional<Shape> GroupMember(const Shape& group, const std::vector<uint32_t>& path);
+    static bool SetBlocks(const Shape& shape, const std::vector<TextBlock>& blocks, TextFormatter* formatter = nullptr);
 };
 
 } // namespace kelmo

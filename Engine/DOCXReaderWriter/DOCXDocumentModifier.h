@@ -137,6 +137,18 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && DOCXModifier::SetFloatingShapeText(m_pDOCXDocument.get(), e, offset, textDocument);
     }
+    bool SetFloatingGroupMemberText(
+        Object* element, uint32_t offset, const std::vector<uint32_t>& path, Object* textDocument) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingShapeText(e, offset, textDocument, &path);
+    }
+    bool SetFloatingGroupMemberTextAlignment(
+        Object* element, uint32_t offset, const std::vector<uint32_t>& path, int alignment) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingShapeTextAlignment(e, offset, alignment, &path);
+    }
     bool SetFloatingRectangleTextBox(Object* element, uint32_t offset, bool flag) override
     {
         DOCXDocumentObject* e = ElementOf(element);

@@ -38,6 +38,19 @@ OfficeArtSpContainer* GroupedRecords(KelmoObjectBase* object)
     return dynamic_cast<OfficeArtSpContainer*>(graphic->m_pGroupOrShapeContainer.get());
 }
 
+// The wrapper of the item whose group holds a member.
+DocumentGraphicWrapper* HoldingWrapper(KelmoObjectBase& member)
+{
+    if (OwnWrapper(&member))
+        return nullptr;
+    Object* host = member.GetRootParent();
+    if (auto* floating = DynamicCast<FloatingItem>(host))
+        return floating->GetGraphicWrapper();
+    if (auto* item = DynamicCast<InlineItem>(host))
+        return item->GetGraphicWrapper();
+    return nullptr;
+}
+
 } // namespace
 
 void DocumentInfo_::SetShapeAdjustValue(KelmoObjectBase* object, uint32_t adjustId, double value)
@@ -190,6 +203,8 @@ void DocumentInfo_::SetTextAlignment(KelmoObjectBase* object, int alignment)
         wrapper->LowLevelSetEmbeddedTextAlignment(alignment);
     else if (OfficeArtSpContainer* records = GroupedRecords(object))
         OfficeBinaryHelper::SetShapeAlignment(records, alignment);
+    else if (DocumentGraphicWrapper* holder = object ? HoldingWrapper(*object) : nullptr)
+        holder->LowLevelSetMemberTextAlignment(*object, alignment);
 }
 
 void DocumentInfo_::SetShapeText(KelmoObjectBase* object, Object* document, Object*)
@@ -199,19 +214,19 @@ void DocumentInfo_::SetShapeText(KelmoObjectBase* object, Object* document, Obje
         wrapper->LowLevelSetShapeText(text);
         return;
     }
-    // A group member's text goes into a story of its own shape container,
-    // through the document of the item holding the group; else the saved
-    // file would quietly lose it.
+    // A group member's text goes, through the document of the item holding
+    // the group, into a story of its own shape container (binary) or into
+    // the package's member text box; else the saved file would quietly
+    // lose it.
     OfficeArtSpContainer* records = GroupedRecords(object);
-    Object* host = records ? object->GetRootParent() : nullptr;
-    DocumentGraphicWrapper* holder = nullptr;
-    if (auto* floating = DynamicCast<FloatingItem>(host))
-        holder = floating->GetGraphicWrapper();
-    else if (auto* item = DynamicCast<InlineItem>(host))
-        holder = item->GetGraphicWrapper();
+    DocumentGraphicWrapper* holder = object ? HoldingWrapper(*object) : nullptr;
     DocumentBase* owner = holder ? holder->GetDocument() : nullptr;
-    if (owner && owner->m_pDOCDocument)
-        owner->m_pDOCDocument->SetShapeText(records, text);
+    if (owner && owner->m_pDOCDocument) {
+        if (records)
+            owner->m_pDOCDocument->SetShapeText(records, text);
+    } else if (owner && text) {
+        holder->LowLevelSetMemberShapeText(*object, text);
+    }
 }
 
 } // namespace kelmo

@@ -63,6 +63,13 @@ public:
     virtual bool SetFloatingShapeTextAlignment(Object* element, uint32_t offset, int alignment) = 0;
     // Replaces the text of the drawing's text box (kept alive by the backing).
     virtual bool SetFloatingShapeText(Object* element, uint32_t offset, Object* textDocument) = 0;
+    // The same for a member of the drawing's group: path holds its index
+    // among its group's members at each level, outermost first.
+    virtual bool SetFloatingGroupMemberText(Object*, uint32_t, const std::vector<uint32_t>&, Object*) { return false; }
+    virtual bool SetFloatingGroupMemberTextAlignment(Object*, uint32_t, const std::vector<uint32_t>&, int)
+    {
+        return false;
+    }
     // Marks a rectangle as a text box, or as a plain shape.
     virtual bool SetFloatingRectangleTextBox(Object* element, uint32_t offset, bool flag) = 0;
     // A preset shape's adjust values in the preset's own order and units;

@@ -424,12 +424,18 @@ TEST(DOCXFloatingEdit, ShapeTextReplacesTheTextBoxParagraphs)
     ASSERT_TRUE(DOCXModifier::SetFloatingShapeText(docx.get(), paragraph.get(), kDrawingOffset, text.get()));
     XMLTag* p = paragraph->GetElement();
     EXPECT_EQ(Read(p, u"w:txbxContent"), "w:p,w:p,w:p");
-    // The first paragraph's and run's properties stay.
+    // Each paragraph starts from the one at its place (the last one past
+    // the end), each run from the run its text starts in there.
     EXPECT_EQ(Read(p, u"w:txbxContent/w:p#0"), "w:pPr,w:r");
+    EXPECT_EQ(Read(p, u"w:txbxContent/w:p#0/w:pPr/w:jc@w:val"), "center");
     EXPECT_EQ(Read(p, u"w:txbxContent/w:p#0/w:r"), "w:rPr,w:t");
+    // Plain text states no traits: the kept bold goes.
+    EXPECT_EQ(Read(p, u"w:txbxContent/w:p#0/w:r/w:rPr"), "");
     EXPECT_EQ(Read(p, u"w:txbxContent/w:p#0/w:r/w:t$"), "one & <two>");
     EXPECT_EQ(Read(p, u"w:txbxContent/w:p#0/w:r/w:t@xml:space"), "preserve");
-    EXPECT_EQ(Read(p, u"w:txbxContent/w:p#1"), "w:pPr");
+    EXPECT_EQ(Read(p, u"w:txbxContent/w:p#1"), "");
+    EXPECT_EQ(Read(p, u"w:txbxContent/w:p#2"), "w:r");
+    EXPECT_EQ(Read(p, u"w:txbxContent/w:p#2/w:r"), "w:t");
     EXPECT_EQ(Read(p, u"w:txbxContent/w:p#2/w:r/w:t$"), "three");
     // The paragraph's own offsets do not see the text box's paragraphs.
     EXPECT_EQ(DOCXParagraphWalker::GetLength(p), 5u);
@@ -439,6 +445,145 @@ TEST(DOCXFloatingEdit, ShapeTextReplacesTheTextBoxParagraphs)
     // Other kinds of text documents cannot be written yet.
     Ref<Array> notText = Array::Create();
     EXPECT_FALSE(docx->SetFloatingShapeText(paragraph.get(), kDrawingOffset, notText.get()));
+}
+
+// The shapes of the drawing at kDrawingOffset of the paragraph.
+std::vector<DOCXDrawingEditor::Shape> ShapesAtDrawing(DOCXDocumentObject& paragraph)
+{
+    XMLNamespaceScope scope;
+    scope.Enter(*paragraph.GetElement());
+    XMLNamespaceScope drawingScope;
+    XMLTag* drawing
+        = DOCXParagraphWalker::FindDrawingAtOffset(scope, paragraph.GetElement(), kDrawingOffset, &drawingScope);
+    return drawing ? DOCXDrawingEditor::ResolveShapes(drawingScope, drawing) : std::vector<DOCXDrawingEditor::Shape> {};
+}
+
+// A recording formatter: the runs and paragraphs it is handed, by the
+// text or style tag the test gave them.
+struct RecordingFormatter final : DOCXDrawingEditor::TextFormatter {
+    void FormatParagraph(XMLTag& paragraph, const Object& style) override
+    {
+        said.push_back("p " + static_cast<const String&>(style).UTF8());
+        // Its runs are in it when it is handed over.
+        if (paragraph.GetSubTagCount() == 0)
+            said.push_back("empty");
+    }
+    void FormatRun(XMLTag&, const Object& style) override
+    {
+        said.push_back("r " + static_cast<const String&>(style).UTF8());
+    }
+    std::vector<std::string> said;
+};
+
+// Text boxes take each paragraph's properties from the paragraph at its
+// place and each run's from the run its text starts in; as many paragraphs
+// as there were are refilled where they stand (a content control keeps
+// its own); more or fewer are written anew from the same places; the
+// formatter hears every run and paragraph with a style.
+TEST(DOCXFloatingEdit, TextBoxParagraphsAndRunsKeepTheirOwnProperties)
+{
+    const std::u16string box = Anchored(
+        u"<wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr/><wps:txbx><w:txbxContent>"
+        u"<w:sdt><w:sdtPr><w:alias w:val=\"Name\"/></w:sdtPr><w:sdtContent><w:p><w:pPr><w:pStyle w:val=\"Title\"/>"
+        u"</w:pPr><w:r><w:rPr><w:lang w:val=\"fr-FR\"/></w:rPr><w:t>ab</w:t></w:r><w:r><w:rPr><w:i/></w:rPr>"
+        u"<w:t>cd</w:t></w:r></w:p></w:sdtContent></w:sdt>"
+        u"<w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:rPr><w:sz w:val=\"30\"/></w:rPr><w:t>ef</w:t></w:r></w:p>"
+        u"</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp>");
+    Ref<String> title = String::Create(u"title"), body = String::Create(u"body"), first = String::Create(u"1"),
+                second = String::Create(u"2"), third = String::Create(u"3");
+    using Run = DOCXDrawingEditor::TextRun;
+    struct Case {
+        const char* name;
+        std::vector<DOCXDrawingEditor::TextBlock> blocks;
+        std::vector<Check> checks;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        { "as many paragraphs: refilled in place",
+            { { { { Run { u"a", false, false, false, first.get() }, Run { u"bcd", false, false, false, second.get() } },
+                    title.get() },
+                  std::nullopt },
+                { { { Run { u"ef", false, false, false, third.get() } }, body.get() }, std::nullopt } },
+            { { u"w:txbxContent", "w:sdt,w:p" }, { u"w:txbxContent/w:sdt/w:sdtPr/w:alias@w:val", "Name" },
+                { u"w:txbxContent/w:sdt/w:sdtContent/w:p/w:pPr/w:pStyle@w:val", "Title" },
+                // "a" and "bcd" start in "ab": its properties.
+                { u"w:txbxContent/w:sdt/w:sdtContent/w:p/w:r#0/w:rPr", "w:lang" },
+                { u"w:txbxContent/w:sdt/w:sdtContent/w:p/w:r#1/w:rPr", "w:lang" },
+                { u"w:txbxContent/w:sdt/w:sdtContent/w:p/w:r#1/w:t$", "bcd" },
+                { u"w:txbxContent/w:p/w:pPr/w:jc@w:val", "right" },
+                { u"w:txbxContent/w:p/w:r/w:rPr/w:sz@w:val", "30" } },
+            { "r 1", "r 2", "p title", "r 3", "p body" } },
+        { "a paragraph more: written anew from the paragraphs at their places",
+            { { { { Run { u"ab", false, false, false, first.get() }, Run { u"cd", false, false, false, second.get() } },
+                    title.get() },
+                  std::nullopt },
+                { { { Run { u"ef", false, false, false, third.get() } }, body.get() }, std::nullopt },
+                { { { Run { u"gh" } }, nullptr }, std::nullopt } },
+            { { u"w:txbxContent", "w:p,w:p,w:p" }, { u"w:txbxContent/w:p#0/w:pPr/w:pStyle@w:val", "Title" },
+                { u"w:txbxContent/w:p#0/w:r#0/w:rPr", "w:lang" }, { u"w:txbxContent/w:p#0/w:r#1/w:rPr", "w:i" },
+                { u"w:txbxContent/w:p#1/w:pPr/w:jc@w:val", "right" },
+                // Past the last paragraph: the last one's properties; its
+                // run, without a style, takes the flags (none).
+                { u"w:txbxContent/w:p#2/w:pPr/w:jc@w:val", "right" }, { u"w:txbxContent/w:p#2/w:r/w:rPr", "w:sz" } },
+            { "r 1", "r 2", "p title", "r 3", "p body" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DOCXDocumentObject> paragraph = Paragraph(AroundDrawing(box));
+        std::vector<DOCXDrawingEditor::Shape> shapes = ShapesAtDrawing(*paragraph);
+        ASSERT_EQ(shapes.size(), 1u);
+        RecordingFormatter formatter;
+        ASSERT_TRUE(DOCXDrawingEditor::SetBlocks(shapes[0], c.blocks, &formatter));
+        EXPECT_EQ(formatter.said, c.said);
+        XMLTag* p = paragraph->GetElement();
+        for (const Check& check : c.checks)
+            EXPECT_EQ(Read(p, check.query), check.expected) << UTF8(check.query);
+    }
+}
+
+// A group's member by its index among the group's shapes at each level.
+TEST(DOCXFloatingEdit, GroupMembersAreFoundByTheirPath)
+{
+    const std::u16string group
+        = Anchored(u"<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr/>"
+                   u"<wps:wsp><wps:spPr/><wps:txbx><w:txbxContent><w:p><w:r><w:t>one</w:t></w:r></w:p></w:txbxContent>"
+                   u"</wps:txbx><wps:bodyPr/></wps:wsp>"
+                   u"<wpg:grpSp><wpg:grpSpPr/><wps:wsp><wps:spPr/><wps:bodyPr/></wps:wsp>"
+                   u"<wps:wsp><wps:spPr/><wps:txbx><w:txbxContent><w:p><w:r><w:t>two</w:t></w:r></w:p></w:txbxContent>"
+                   u"</wps:txbx><wps:bodyPr/></wps:wsp></wpg:grpSp></wpg:wgp>");
+    Ref<DOCXDocumentObject> paragraph = Paragraph(AroundDrawing(group));
+    std::vector<DOCXDrawingEditor::Shape> shapes = ShapesAtDrawing(*paragraph);
+    ASSERT_EQ(shapes.size(), 1u);
+    struct Case {
+        std::vector<uint32_t> path;
+        bool found;
+        DOCXDrawingEditor::ShapeKind kind;
+    };
+    const Case cases[] = {
+        { { 0 }, true, DOCXDrawingEditor::ShapeKind::kShape },
+        { { 1 }, true, DOCXDrawingEditor::ShapeKind::kGroup },
+        { { 1, 1 }, true, DOCXDrawingEditor::ShapeKind::kShape },
+        { { 2 }, false, {} },
+        { { 1, 2 }, false, {} },
+        // Below a shape there are no members.
+        { { 0, 0 }, false, {} },
+        { { UINT32_MAX }, false, {} },
+    };
+    for (const Case& c : cases) {
+        std::optional<DOCXDrawingEditor::Shape> member = DOCXDrawingEditor::GroupMember(shapes[0], c.path);
+        ASSERT_EQ(member.has_value(), c.found) << c.path.size() << " " << c.path.back();
+        if (member) {
+            EXPECT_EQ(member->kind, c.kind);
+        }
+    }
+    // The second level's text box takes the text; the first keeps its own.
+    std::optional<DOCXDrawingEditor::Shape> two = DOCXDrawingEditor::GroupMember(shapes[0], { 1, 1 });
+    ASSERT_TRUE(two);
+    ASSERT_TRUE(DOCXDrawingEditor::SetParagraphs(*two, { { { DOCXDrawingEditor::TextRun { u"deux" } } } }));
+    std::string written = Write(paragraph);
+    EXPECT_NE(written.find(">one<"), std::string::npos);
+    EXPECT_NE(written.find(">deux<"), std::string::npos);
+    EXPECT_EQ(written.find(">two<"), std::string::npos);
 }
 
 TEST(DOCXFloatingEdit, EachKindOfDrawingTakesWhatItCan)

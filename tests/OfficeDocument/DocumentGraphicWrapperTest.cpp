@@ -85,7 +85,8 @@ public:
     {
         return Record(e, "SetFloatingTriangleApexRatio", o, { Text(v) });
     }
-    bool SetFloatingShapeTextAlignment(DOCXDocumentObject* e, uint32_t o, int v) override
+    bool SetFloatingShapeTextAlignment(
+        DOCXDocumentObject* e, uint32_t o, int v, const std::vector<uint32_t>* = nullptr) override
     {
         return Record(e, "SetFloatingShapeTextAlignment", o, { Text(v) });
     }
@@ -93,11 +94,18 @@ public:
     {
         return Record(e, "SetFloatingItemPreset", o, { p ? p->UTF8() : "none" });
     }
-    bool SetFloatingShapeText(DOCXDocumentObject* e, uint32_t o, Object* d) override
+    bool SetFloatingShapeText(
+        DOCXDocumentObject* e, uint32_t o, Object* d, const std::vector<uint32_t>* member = nullptr) override
     {
         auto* document = DynamicCast<DocumentBase>(d);
-        return Record(e, "SetFloatingShapeText", o,
-            { document ? "document" : "none", document && document->InternalCallsAllowed() ? "allowed" : "closed" });
+        std::string path;
+        for (uint32_t index : member ? *member : std::vector<uint32_t> {})
+            path += (path.empty() ? "" : ".") + std::to_string(index);
+        std::vector<std::string> values { document ? "document" : "none",
+            document && document->InternalCallsAllowed() ? "allowed" : "closed" };
+        if (member)
+            values.push_back("member " + path);
+        return Record(e, "SetFloatingShapeText", o, values);
     }
     bool SetFloatingRectangleTextBox(DOCXDocumentObject* e, uint32_t o, bool v) override
     {

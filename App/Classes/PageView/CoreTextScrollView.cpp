@@ -576,6 +576,19 @@ BaseOfficeDocumentFrameView* CoreTextScrollView::frameViewFromKelmoObjectBase(co
     return nullptr;
 }
 
+BaseOfficeDocumentFrameView::FrameList CoreTextScrollView::frameViewsFromKelmoObjectBase(
+    const KelmoObjectBase* object) const
+{
+    BaseOfficeDocumentFrameView::FrameList frames;
+    for (const RefPtr<CoreTextPageView>& slot : m_pageViews) {
+        if (!slot)
+            continue;
+        BaseOfficeDocumentFrameView::FrameList found = slot->documentFrameViewsFromKelmoObject(object);
+        frames.insert(frames.end(), found.begin(), found.end());
+    }
+    return frames;
+}
+
 void CoreTextScrollView::redrawPages()
 {
     for (const RefPtr<CoreTextPageView>& slot : m_pageViews)

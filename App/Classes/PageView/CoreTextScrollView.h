@@ -499,6 +499,9 @@ public:
     // mostly in view at the top edge; none when that page has no slot.
     CoreTextPageView* activePageView();
     BaseOfficeDocumentFrameView* frameViewFromKelmoObjectBase(const KelmoObjectBase* object) const;
+    // The frames showing the object on the page views there are, a
+    // group's members' too, in stacking order.
+    BaseOfficeDocumentFrameView::FrameList frameViewsFromKelmoObjectBase(const KelmoObjectBase* object) const;
     BaseOfficeDocumentFrameView* frameViewBeingDragged() const { return m_frameViewBeingDragged; }
     void setFrameViewBeingDragged(BaseOfficeDocumentFrameView* frame) { m_frameViewBeingDragged = frame; }
     void redrawPages();

@@ -639,6 +639,52 @@ void DocumentGraphicWrapper::LowLevelSetShapeText(DocumentBase* textDocument)
         [&](const DOCXTarget& t) { t.docx->SetFloatingShapeText(t.element, t.offset, textDocument); });
 }
 
+template <typename OnMember>
+void DocumentGraphicWrapper::MirrorMember(const KelmoObjectBase& member, OnMember&& onMember)
+{
+    DocumentBase* document = GetDocument();
+    KelmoObjectBase* graphic = GetGraphic();
+    DOCXTarget target;
+    if (!document || !graphic || document->m_pDOCDocument || !FindDOCXTarget(document, &target))
+        return;
+    // The member's index in its group at each level, up to the item's
+    // graphic; bounded, as a cycle of parents must not hang.
+    std::vector<uint32_t> path;
+    const Object* at = &member;
+    while (at != graphic && path.size() < 64) {
+        auto* group
+            = at ? DynamicCast<KelmoObjectGroup>(static_cast<const KelmoObjectBase*>(at)->GetParent()) : nullptr;
+        const Array* members = group ? group->GetSubObjects() : nullptr;
+        if (!members)
+            return;
+        const auto& elements = members->Elements();
+        auto found = std::find_if(
+            elements.begin(), elements.end(), [at](const RefPtr<Object>& element) { return element.get() == at; });
+        if (found == elements.end())
+            return;
+        path.push_back(static_cast<uint32_t>(found - elements.begin()));
+        at = group;
+    }
+    if (at != graphic || path.empty())
+        return;
+    std::reverse(path.begin(), path.end());
+    onMember(target, path);
+}
+
+void DocumentGraphicWrapper::LowLevelSetMemberShapeText(const KelmoObjectBase& member, DocumentBase* textDocument)
+{
+    MirrorMember(member, [&](const DOCXTarget& t, const std::vector<uint32_t>& path) {
+        t.docx->SetFloatingGroupMemberText(t.element, t.offset, path, textDocument);
+    });
+}
+
+void DocumentGraphicWrapper::LowLevelSetMemberTextAlignment(const KelmoObjectBase& member, int alignment)
+{
+    MirrorMember(member, [&](const DOCXTarget& t, const std::vector<uint32_t>& path) {
+        t.docx->SetFloatingGroupMemberTextAlignment(t.element, t.offset, path, alignment);
+    });
+}
+
 void DocumentGraphicWrapper::InternalSetEmbeddedTextAlignment(int alignment)
 {
     KelmoGraphicObjectBase* shape = GetShape();

@@ -111,6 +111,10 @@ public:
     void LowLevelSetFillType(int type);
     void LowLevelSetFillColor(uint32_t color);
     void LowLevelSetShapeText(DocumentBase* textDocument);
+    // The text of a member of the group this item shows, into the
+    // package's member (DOCX; the binary form keeps its own records).
+    void LowLevelSetMemberShapeText(const KelmoObjectBase& member, DocumentBase* textDocument);
+    void LowLevelSetMemberTextAlignment(const KelmoObjectBase& member, int alignment);
     void LowLevelSetEmbeddedTextAlignment(int alignment);
     void LowLevelSetTriangleApexRatio(double ratio);
     // The shape's adjust values, with pending put over them first (the
@@ -138,6 +142,9 @@ private:
     // paragraph is found); nothing otherwise.
     template <typename OnDOC, typename OnDOCX> void Mirror(OnDOC&& onDOC, OnDOCX&& onDOCX);
     bool FindDOCXTarget(DocumentBase* document, DOCXTarget* target) const;
+    // The DOCX target and the member's path in the item's group to
+    // onMember; nothing for the binary form or a member not found.
+    template <typename OnMember> void MirrorMember(const KelmoObjectBase& member, OnMember&& onMember);
     // The graphic as a shape, or none.
     KelmoGraphicObjectBase* GetShape() const;
     // SetFloatingItemBorder with the line style's four values.

@@ -5,6 +5,9 @@
 // saved to DOCX bytes and read back through the engine's reader.
 
 #include "App/Controls/ChooserGolden.h"
+#include "Engine/Base/Zip/ZipFile.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/Base/Zip/ZippedFile.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
@@ -40,6 +43,15 @@ inline RefPtr<Document1> ReadDOCX(const Data& bytes)
     Ref<ErrorOb> error = ErrorOb::Create();
     Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
     return DOCXReaderWriter::DocumentFromDOCXData(const_cast<Data*>(&bytes), error.get(), ui.get());
+}
+
+// The main part's XML of DOCX bytes; empty when it does not read.
+inline std::string DocumentPartXML(const Data& package)
+{
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(Ref<Data>(const_cast<Data&>(package)));
+    ZippedFile* entry = zip ? zip->FindZippedFile(String::Create(u"word/document.xml").get()) : nullptr;
+    RefPtr<Data> bytes = entry ? ZipHelper::Decompress(entry) : nullptr;
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length()) : std::string();
 }
 
 } // namespace kelmo::controls_test

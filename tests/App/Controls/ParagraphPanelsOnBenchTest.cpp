@@ -243,9 +243,12 @@ TEST(ParagraphPanelsOnBench, ShapeWhoseFrameHasGoneRefuses)
     view->removeFromSuperview();
 }
 
-// A document's drawing object bound (--object N): the panel's steps are
-// refused and the body's selection, which was not bound, keeps its look.
-TEST(ParagraphPanelsOnBench, DocumentObjectBoundLeavesTheBodyAlone)
+// A document's drawing object bound (--object N): the panel formats the
+// object's text through its frame's text view (a group: its first member
+// showing text), and the saved package's text box takes it; the body's
+// selection, which was not bound, keeps its look. An object without text
+// (the page's line) refuses each step.
+TEST(ParagraphPanelsOnBench, DocumentObjectBoundFormatsItsTextAndLeavesTheBodyAlone)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
     UITestHarness harness(UIScreenProfile::Tablet());
@@ -257,9 +260,17 @@ TEST(ParagraphPanelsOnBench, DocumentObjectBoundLeavesTheBodyAlone)
         = DocumentScreens::pageView(*document, { .frame = harness.window().bounds(), .parent = &harness.window() });
     ASSERT_TRUE(view);
     view->documentInfo()->SetSelectionRange(*DocumentRange::Create(document->GetDocumentContent(), 0, 9));
-    // The group of text boxes and the line of its page, each in turn.
-    for (int64_t object : { 0, 2 }) {
-        SCOPED_TRACE(object);
+    // The first page, which holds the drawing objects, with its frames.
+    ASSERT_TRUE(view->loadPage(0));
+    const int32_t bold = view->boldFromInsertionPoint();
+    const double spacing = view->lineSpacingMultiplierFromInsertionPoint();
+    struct Case {
+        int64_t object;
+        bool formats;
+    };
+    // The page's line, then the group of text boxes.
+    for (const Case& c : { Case { 0, false }, Case { 2, true } }) {
+        SCOPED_TRACE(c.object);
         std::vector<std::string> said;
         ControlBench::Setup setup;
         setup.panel = "paragraph";
@@ -267,7 +278,7 @@ TEST(ParagraphPanelsOnBench, DocumentObjectBoundLeavesTheBodyAlone)
         setup.window = &harness.window();
         setup.document = document.get();
         setup.view = view.get();
-        setup.object = object;
+        setup.object = c.object;
         setup.said = [&said](const std::string& line) { said.push_back(line); };
         std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), nullptr);
         ASSERT_TRUE(bench);
@@ -278,8 +289,6 @@ TEST(ParagraphPanelsOnBench, DocumentObjectBoundLeavesTheBodyAlone)
         // A drawing object's form: momentary buttons, no columns.
         EXPECT_TRUE(panel->styleView()->momentaryCharacterStyleButtons());
         EXPECT_FALSE(panel->layoutView()->showColumnCountSelector());
-        const int32_t bold = view->boldFromInsertionPoint();
-        const double spacing = view->lineSpacingMultiplierFromInsertionPoint();
         UISegmentedControl* buttons = panel->styleView()->characterStyleButtons();
         ASSERT_TRUE(buttons);
         buttons->setSelectedSegmentIndex(0);
@@ -291,14 +300,39 @@ TEST(ParagraphPanelsOnBench, DocumentObjectBoundLeavesTheBodyAlone)
         EXPECT_EQ(view->boldFromInsertionPoint(), bold);
         EXPECT_EQ(view->lineSpacingMultiplierFromInsertionPoint(), spacing);
         ASSERT_GE(said.size(), 2u);
-        EXPECT_TRUE(std::all_of(said.begin(), said.end(), [](const std::string& line) {
-            return line == "refused: the bound drawing object's text is not formatted here"
-                || line == "the shape shows no text to format";
-        })) << said.front();
-        EXPECT_FALSE(document->GetUndoManager()->CanUndo());
+        if (c.formats) {
+            EXPECT_NE(std::find(said.begin(), said.end(), "paragraph: bold"), said.end()) << said.front();
+        } else {
+            EXPECT_TRUE(std::all_of(said.begin(), said.end(), [](const std::string& line) {
+                return line == "refused: the bound drawing object shows no text here"
+                    || line == "the shape shows no text to format";
+            })) << said.front();
+        }
         bench.reset();
         harness.advance(0.2);
     }
+    // The first text box's runs are bold in the saved package, its
+    // paragraphs spaced by the step, the content controls kept; the second
+    // box is as it was.
+    RefPtr<Data> saved = controls_test::SaveDOCX(*document);
+    ASSERT_TRUE(saved);
+    RefPtr<Document1> reread = controls_test::ReadDOCX(*saved);
+    ASSERT_TRUE(reread);
+    std::string xml = controls_test::DocumentPartXML(*saved);
+    const size_t first = xml.find("<w:txbxContent");
+    const size_t second = xml.find("<w:txbxContent", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::string box = xml.substr(first, second - first);
+    EXPECT_NE(box.find("<w:sdtContent>"), std::string::npos);
+    EXPECT_NE(box.find("<w:b/>"), std::string::npos) << box.substr(0, 2000);
+    EXPECT_NE(box.find("w:lineRule=\"auto\""), std::string::npos);
+    EXPECT_NE(box.find("<w:numId w:val=\"10\"/>"), std::string::npos);
+    const std::string source = controls_test::DocumentPartXML(*bytes);
+    const size_t sourceSecond = source.find("<w:txbxContent", source.find("<w:txbxContent") + 1);
+    ASSERT_NE(sourceSecond, std::string::npos);
+    auto boxAt
+        = [](const std::string& text, size_t at) { return text.substr(at, text.find("</w:txbxContent>", at) - at); };
+    EXPECT_EQ(boxAt(xml, second), boxAt(source, sourceSecond));
     view->removeFromSuperview();
 }
 

@@ -11,6 +11,9 @@
 #include "App/Classes/UI/Choosers/ParagraphListView.h"
 #include "App/Classes/UI/Choosers/ParagraphStyleView.h"
 #include "App/Classes/UI/Choosers/ParagraphStyleViewController.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
+#include "App/Classes/UI/Frames/ShapeTextView.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Platform/Foundation/Bundle.h"
 
@@ -25,9 +28,9 @@ public:
     explicit ParagraphTarget(ControlBench& bench) : m_bench(&bench) { }
     void forget() { m_bench = nullptr; }
 
-    // The text view now: the bound shape's, asked again each time, or the
-    // page view. None for a document's bound drawing object, whose text the
-    // page view does not edit: the body's selection is not what was bound.
+    // The text view now, asked again each time: the bound shape's, the
+    // bound drawing object's on the page view (a group's first member
+    // showing text), or the page view.
     ParagraphLayoutViewDelegate* text() const
     {
         if (!m_bench)
@@ -35,6 +38,8 @@ public:
         const Setup& setup = m_bench->m_setup;
         if (KelmoGraphicObjectBase* shape = m_bench->m_host.boundShape())
             return setup.shapeText ? setup.shapeText(*shape) : nullptr;
+        if (FloatingItem* item = m_bench->m_host.boundObject())
+            return setup.view ? ObjectText(*setup.view, *item) : nullptr;
         if (m_bench->m_host.hasBoundObject())
             return nullptr;
         if (setup.text)
@@ -174,6 +179,19 @@ public:
 private:
     using D = ParagraphLayoutViewDelegate;
 
+    static ParagraphLayoutViewDelegate* ObjectText(CoreTextScrollView& view, FloatingItem& item)
+    {
+        for (const Ref<BaseOfficeDocumentFrameView>& frame : view.frameViewsFromKelmoObjectBase(item.GetGraphic())) {
+            auto* shapeFrame = dynamic_cast<ShapeFrameView*>(frame.get());
+            ShapeTextView* text = shapeFrame ? shapeFrame->GetShapeTextView() : nullptr;
+            KelmoGraphicObjectBase* shape
+                = text && text->editDelegate() ? text->editDelegate()->shapeOfTextView() : nullptr;
+            if (shape && shape->GetEmbeddedText(false))
+                return text;
+        }
+        return nullptr;
+    }
+
     template <class Question, class T> T ask(Question question, T otherwise) const
     {
         ParagraphLayoutViewDelegate* t = text();
@@ -192,7 +210,7 @@ private:
         }
         ParagraphLayoutViewDelegate* t = text();
         if (!t) {
-            bench.say(bench.m_host.boundObject() ? "refused: the bound drawing object's text is not formatted here"
+            bench.say(bench.m_host.boundObject() ? "refused: the bound drawing object shows no text here"
                                                  : "refused: the text being edited is no longer there");
             return;
         }
