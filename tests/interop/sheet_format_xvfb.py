@@ -145,6 +145,9 @@ class Window:
     def phone_menu(self, page, index, label):
         """The phone toolbar's menu at INDEX of PAGE (0 or 1), then its item
         LABEL. The page is turned by a tap beside the page control's dots."""
+        # A menu chosen just before may still be fading out: a tap then
+        # lands on it and is lost, so its going is waited for first.
+        self.wait_no_menu()
         control = self.view(type="UIPageControl")
         middle = control["x"] + control["w"] / 2
         self.click((middle + (40 if page else -40), control["y"] + control["h"] / 2))
@@ -154,6 +157,15 @@ class Window:
             fail("the phone toolbar shows %d items" % len(items))
         self.centre_click(items[index])
         self.centre_click(self.view(type="PopupMenuViewPart", text=label))
+        self.wait_no_menu()
+
+    def wait_no_menu(self, timeout=20):
+        deadline = time.time() + timeout
+        while any(v["type"] == "PopupMenuViewPart" for v in xvfb.shown_views(self.tree)):
+            if time.time() > deadline:
+                fail("a pop-up menu stayed up in %s" % self.tree)
+            time.sleep(0.2)
+        xvfb.wait_still(self.display)
 
     def picker_wheel(self, component, want, limit=400):
         """Turns the phone picker's wheel COMPONENT (0 the family, 1 the
