@@ -1184,8 +1184,8 @@ TEST(DocumentFormatting, CommandsOverATableWithAFootnoteKeepBoth)
     };
     // Bold, italic, underline; numbering, indent right and left, numbering
     // again (off), bullet; centre, right.
-    const Press presses[] = { { 4, 0 }, { 4, 1 }, { 4, 2 }, { 9, 1 }, { 11, 1 }, { 11, 0 }, { 9, 1 }, { 9, 0 },
-        { 15, 1 }, { 15, 2 } };
+    const Press presses[]
+        = { { 4, 0 }, { 4, 1 }, { 4, 2 }, { 9, 1 }, { 11, 1 }, { 11, 0 }, { 9, 1 }, { 9, 0 }, { 15, 1 }, { 15, 2 } };
     uint32_t pressed = 0;
     for (const Press& c : presses) {
         // A touch selects the text again: each command its own step.
