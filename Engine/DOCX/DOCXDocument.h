@@ -381,8 +381,10 @@ public:
     XMLTag* GetBodyTag() const;
     // The paragraphs a paragraph-format range covers: the direct children
     // of the first one's container from it up to the last one (included
-    // when includeLast says so; to the end without a last one). Empty for
-    // an element outside the main part or a last one in another container.
+    // when includeLast says so; to the end without a last one), or, with
+    // the last one in another container, every paragraph of the body
+    // between the two in document order. Empty for an element outside the
+    // main part or a last one before the first.
     std::vector<XMLTag*> ParagraphRange(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast);
     // The section properties of the section the body-level paragraph
     // belongs to: the first paragraph from it on that ends a section, else

@@ -517,17 +517,39 @@ std::vector<XMLTag*> DOCXDocument::ParagraphRange(DOCXDocumentObject* first, DOC
         return range;
     int32_t e = static_cast<int32_t>(container->GetSubTagCount());
     if (last && last->GetElement()) {
-        int32_t j = container->GetSubTagIndex(last->GetElement());
-        if (j < 0)
+        if (last->GetXMLDocument() != tree)
             return range;
+        int32_t j = container->GetSubTagIndex(last->GetElement());
+        if (j < 0) {
+            // The ends in different containers (cells of a table, or the
+            // body and a cell): every paragraph between them in document
+            // order, as the model's range holds them.
+            std::vector<XMLTag*> all = MirrorParagraphsUnder(tree, GetBodyTag());
+            auto from = std::find(all.begin(), all.end(), first->GetElement());
+            auto to = std::find(all.begin(), all.end(), last->GetElement());
+            if (from == all.end() || to == all.end() || to < from)
+                return range;
+            range.assign(from, includeLast ? to + 1 : to);
+            return range;
+        }
         e = j;
     }
     int32_t stop = e + (includeLast ? 1 : 0);
     XMLNamespaceScope scope = MirrorScopeAbove(tree, first->GetElement());
     for (int32_t k = i; k < stop && k < static_cast<int32_t>(container->GetSubTagCount()); ++k) {
         XMLTag* child = container->GetSubTag(static_cast<uint32_t>(k));
-        if (child && DOCXNameIsW(scope, *child, u"p"))
+        if (!child)
+            continue;
+        if (DOCXNameIsW(scope, *child, u"p")) {
             range.push_back(child);
+            continue;
+        }
+        // A table or content control between the two ends: its paragraphs
+        // too (without a last one the range is the container's own).
+        if (!last || !last->GetElement())
+            continue;
+        std::vector<XMLTag*> inside = MirrorParagraphsUnder(tree, child);
+        range.insert(range.end(), inside.begin(), inside.end());
     }
     return range;
 }
@@ -554,13 +576,25 @@ String* MirrorAlignmentValue(int32_t alignment)
 
 void MirrorWriteTabs(DOCXPart* part, DOCXParagraphProperties& properties, XMLTag& paragraph, const TabInfo* tabs)
 {
-    if (!properties.SetupXMLPropertiesTag())
-        return;
+    const TabInfo::Stops* given = tabs ? tabs->GetTabStops() : nullptr;
+    const bool none = !given
+        || std::none_of(given->begin(), given->end(), [](const Ref<TabStop1>& stop) { return !stop->m_bIgnoreStop; });
     XMLTag* pPr = properties.GetXMLPropertiesTag();
+    if (none && !pPr)
+        return;
+    if (!none && !properties.SetupXMLPropertiesTag())
+        return;
+    pPr = properties.GetXMLPropertiesTag();
     XMLTag* list = nullptr;
     for (uint32_t i = 0; i < pPr->GetSubTagCount() && !list; ++i) {
         if (part->Is(*pPr->GetSubTag(i), u"tabs"))
             list = pPr->GetSubTag(i);
+    }
+    if (none) {
+        // No stops: no "w:tabs" (an empty one is not a valid element).
+        if (list)
+            part->DeleteChild(pPr, list);
+        return;
     }
     if (!list) {
         // After pStyle, keepNext... and numPr, suppressLineNumbers, pBdr,
@@ -701,6 +735,14 @@ bool DOCXDocument::WriteParagraphFieldsOf(XMLDocument* tree, XMLTag* element, co
             break;
         }
         wrote = true;
+    }
+    // Properties left holding nothing (an undo back to none) go, as the
+    // paragraph was read without them.
+    XMLTag* pPr = properties->GetXMLPropertiesTag();
+    if (pPr && pPr->GetSubTagCount() == 0 && pPr->GetAttributeCount() == 0) {
+        int32_t at = element->GetSubTagIndex(pPr);
+        if (at >= 0)
+            element->DeleteSubTagAtIndex(static_cast<uint32_t>(at));
     }
     return wrote;
 }

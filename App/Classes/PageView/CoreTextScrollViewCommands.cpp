@@ -459,6 +459,13 @@ void CoreTextScrollView::applyParagraphStyle(const std::function<void(ParagraphS
     DocumentRange& selection = m_documentInfo->GetSelectionRange();
     Paragraph1* first = selection.GetStart()->GetParagraph();
     Paragraph1* last = selection.GetEnd()->GetParagraph();
+    if (first && !last && !selection.IsEmpty()) {
+        // A selection to the very end of the text (the last mark in it):
+        // its last paragraph is the one before the end.
+        Ref<DocumentPosition> before = selection.GetEnd()->Clone();
+        before->Move(-1);
+        last = before->GetParagraph();
+    }
     if (!first || !last)
         return;
     // A selection ending at the very start of a later paragraph leaves

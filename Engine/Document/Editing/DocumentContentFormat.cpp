@@ -81,6 +81,10 @@ ParagraphFieldWrites DocumentContent::ParagraphStyleFieldWrites(const ParagraphS
     }
     if (mask & ParagraphStyleBase::kListIndent)
         add(W::kLevel, false, static_cast<int32_t>(style->GetListIndentLevel_()));
+    else if (replace && style && style->IsList())
+        // A list style put back whole without a level of its own is at the
+        // list's first level (an undone indent leaves no deeper level).
+        add(W::kLevel, false, static_cast<int32_t>(style->GetListIndentLevel()));
     // Alignment.
     if ((mask & ParagraphStyleBase::kAlignment) || replace) {
         int32_t alignment = 0;

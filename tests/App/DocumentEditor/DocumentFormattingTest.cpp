@@ -1097,10 +1097,68 @@ TEST(DocumentFormatting, CommandsOnAnEmptyNewDocumentKeepEverythingWhole)
     EXPECT_EQ(s.editor->undoTetherCount(), 1);
 }
 
+// What lxml reads in each saved file's table cells: a line per file, a
+// word per cell paragraph "jc/ind/list/traits" (the list its level's
+// number format and the level, the traits "b", "i", "u" shared by every
+// run with text, "-" for none).
+std::vector<std::string> CellFormatsOf(const std::vector<std::filesystem::path>& files)
+{
+    static const char kRead[]
+        = "import sys, zipfile\n"
+          "try:\n"
+          "    from lxml import etree\n"
+          "except ImportError:\n"
+          "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
+          "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+          "def val(e, name, attr='val'):\n"
+          "    x = e.find(W + name) if e is not None else None\n"
+          "    return None if x is None else x.get(W + attr, 'on')\n"
+          "def on(e, name):\n"
+          "    return val(e, name) not in (None, '0', 'false', 'none')\n"
+          "for f in sys.argv[1:]:\n"
+          "    z = zipfile.ZipFile(f)\n"
+          "    formats = {}\n"
+          "    if 'word/numbering.xml' in z.namelist():\n"
+          "        n = etree.fromstring(z.read('word/numbering.xml'))\n"
+          "        abstract = dict((a.get(W + 'abstractNumId'), a) for a in n.iter(W + 'abstractNum'))\n"
+          "        for num in n.iter(W + 'num'):\n"
+          "            a = abstract.get(val(num, 'abstractNumId'))\n"
+          "            if a is not None:\n"
+          "                formats[num.get(W + 'numId')] = dict((l.get(W + 'ilvl'), val(l, 'numFmt')) for l in "
+          "a.iter(W + 'lvl'))\n"
+          "    words = []\n"
+          "    for cell in etree.fromstring(z.read('word/document.xml')).iter(W + 'tc'):\n"
+          "        for p in cell.iter(W + 'p'):\n"
+          "            pPr = p.find(W + 'pPr')\n"
+          "            numPr = pPr.find(W + 'numPr') if pPr is not None else None\n"
+          "            listed = '-'\n"
+          "            if numPr is not None:\n"
+          "                level = val(numPr, 'ilvl')\n"
+          "                listed = '%s:%s' % (formats.get(val(numPr, 'numId'), {}).get(level), level)\n"
+          "            ind = pPr.find(W + 'ind') if pPr is not None else None\n"
+          "            left = '-' if ind is None else (ind.get(W + 'left') or ind.get(W + 'start') or '-')\n"
+          "            runs = [r.find(W + 'rPr') for r in p.iter(W + 'r') if r.find(W + 't') is not None]\n"
+          "            traits = ''.join(t for t in 'biu' if runs and all(on(r, t) for r in runs)) or '-'\n"
+          "            words.append('/'.join([val(pPr, 'jc') or '-', left, listed, traits]))\n"
+          "    print(' '.join(words))\n";
+    std::string arguments;
+    for (const std::filesystem::path& file : files)
+        arguments += " '" + file.string() + "'";
+    const std::string read = RunPython(kRead, arguments);
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end; (end = read.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(read.substr(from, end - from));
+    if (from < read.size())
+        lines.push_back(read.substr(from));
+    return lines;
+}
+
 // Every trait, list, indent and alignment segment over the whole text of a
 // document that is one table whose cell holds a footnote's reference: one
 // step each, the alignment on every cell's paragraphs, the table and the
-// footnote kept (python-docx reads the saved file), every step undone.
+// footnote kept (python-docx reads the saved file), each command's result
+// in every cell's saved XML (lxml), every step undone in the XML too.
 TEST(DocumentFormatting, CommandsOverATableWithAFootnoteKeepBoth)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
@@ -1109,24 +1167,41 @@ TEST(DocumentFormatting, CommandsOverATableWithAFootnoteKeepBoth)
     const uint32_t length = s.document().GetGlyphLength();
     ASSERT_GT(length, 2u);
     const uint32_t steps = s.undo().GetUndoActionCount();
+    std::string base = ::testing::TempDir() + "kelmo-cellsXXXXXX";
+    std::vector<char> pattern(base.begin(), base.end());
+    pattern.push_back('\0');
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    const std::filesystem::path folder(pattern.data());
+    std::vector<std::filesystem::path> saved;
+    auto save = [&](const std::string& name) {
+        saved.push_back(folder / (name + ".docx"));
+        return SaveTo(*s.editor, saved.back());
+    };
+    ASSERT_TRUE(save("before"));
+    struct Press {
+        size_t item;
+        long segment;
+    };
+    // Bold, italic, underline; numbering, indent right and left, numbering
+    // again (off), bullet; centre, right.
+    const Press presses[]
+        = { { 4, 0 }, { 4, 1 }, { 4, 2 }, { 9, 1 }, { 11, 1 }, { 11, 0 }, { 9, 1 }, { 9, 0 }, { 15, 1 }, { 15, 2 } };
     uint32_t pressed = 0;
-    for (std::pair<size_t, long> c : std::vector<std::pair<size_t, long>> {
-             { 4, 0 }, { 4, 1 }, { 4, 2 }, { 9, 0 }, { 9, 1 }, { 11, 1 }, { 11, 0 }, { 15, 1 }, { 15, 2 } }) {
+    for (const Press& c : presses) {
         // A touch selects the text again: each command its own step.
         s.editor->touched();
         s.select(0, length - 1);
-        s.press(c.first, c.second);
+        s.press(c.item, c.segment);
         ++pressed;
-        EXPECT_EQ(s.editor->undoTetherCount(), 1) << c.first << "/" << c.second;
-        EXPECT_EQ(s.document().GetGlyphLength(), length) << c.first << "/" << c.second;
+        EXPECT_EQ(s.editor->undoTetherCount(), 1) << c.item << "/" << c.segment;
+        EXPECT_EQ(s.document().GetGlyphLength(), length) << c.item << "/" << c.segment;
+        ASSERT_TRUE(save("press" + std::to_string(pressed)));
     }
     EXPECT_EQ(s.undo().GetUndoActionCount(), steps + pressed);
     // Right aligned, the last alignment pressed: the first cell's paragraph
     // and the last row's, past the first cell's end.
     EXPECT_EQ(s.alignmentAt(1), 2);
     EXPECT_EQ(s.alignmentAt(s.offsetOf(u"slove")), 2);
-    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "table-footnote.docx";
-    ASSERT_TRUE(SaveTo(*s.editor, path));
     static const char kRead[] = "import sys, zipfile\n"
                                 "try:\n"
                                 "    import docx\n"
@@ -1136,17 +1211,109 @@ TEST(DocumentFormatting, CommandsOverATableWithAFootnoteKeepBoth)
                                 "x = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
                                 "cells = [p for r in d.tables[0].rows for c in r.cells for p in c.paragraphs]\n"
                                 "print(len(d.tables), x.count('footnoteReference'), len(cells) > 1, "
-                                "d.tables[0].cell(0, 0).paragraphs[0].runs[0].bold)\n";
-    const std::string read = RunPython(kRead, "'" + path.string() + "'");
-    std::filesystem::remove(path);
+                                "d.tables[0].cell(0, 0).paragraphs[0].runs[0].bold, "
+                                "set(p.paragraph_format.alignment for p in cells))\n";
+    const std::string read = RunPython(kRead, "'" + saved.back().string() + "'");
     if (read.rfind("SKIP", 0) != 0) {
-        EXPECT_EQ(read, "1 1 True True\n");
+        EXPECT_EQ(read, "1 1 True True {2}\n");
     }
-    for (uint32_t i = 0; i < pressed; ++i)
+    for (uint32_t i = 0; i < pressed; ++i) {
         s.editor->DoUndo();
+        ASSERT_TRUE(save("undo" + std::to_string(i + 1)));
+    }
     EXPECT_EQ(s.undo().GetUndoActionCount(), steps);
     EXPECT_EQ(s.document().GetGlyphLength(), length);
     EXPECT_EQ(s.editor->undoTetherCount(), 1);
+    const std::vector<std::string> lines = CellFormatsOf(saved);
+    std::filesystem::remove_all(folder);
+    if (!lines.empty() && lines.front().rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << lines.front();
+    ASSERT_EQ(lines.size(), size_t(1 + 2 * pressed));
+    // The cells' paragraphs: "Pole 1", "Pole 2", two empty ones, "slove"
+    // (with the reference) and an empty one; the traits are the runs'.
+    auto cells = [](const std::string& paragraph, const std::string& traits) {
+        std::string line;
+        for (bool text : { true, true, false, false, true, false })
+            line += (line.empty() ? "" : " ") + paragraph + "/" + (text ? traits : "-");
+        return line;
+    };
+    const std::string expected[] = {
+        cells("-/-/-", "-"),
+        cells("-/-/-", "b"),
+        cells("-/-/-", "bi"),
+        cells("-/-/-", "biu"),
+        cells("-/-/decimal:0", "biu"),
+        cells("-/-/lowerLetter:1", "biu"),
+        cells("-/-/decimal:0", "biu"),
+        cells("-/-/-", "biu"),
+        cells("-/-/bullet:0", "biu"),
+        cells("center/-/bullet:0", "biu"),
+        cells("right/-/bullet:0", "biu"),
+    };
+    for (uint32_t i = 0; i <= pressed; ++i)
+        EXPECT_EQ(lines[i], expected[i]) << "after " << i << " presses";
+    // Each undo puts back the cells' XML of the step before.
+    for (uint32_t i = 1; i <= pressed; ++i)
+        EXPECT_EQ(lines[pressed + i], expected[pressed - i]) << "after " << i << " undos";
+}
+
+// An indent between two body paragraphs and across the table between them
+// reaches every paragraph the model holds, the cells' included; undone,
+// the package's XML is as it was read, byte for byte.
+TEST(DocumentFormatting, AlignmentAndIndentAcrossATableReachEveryCell)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    Screen s(true, nullptr, false, true, false, (test::CorpusRoot() / "poi/document/table_footnotes.docx").string());
+    ASSERT_TRUE(s.loaded());
+    const uint32_t length = s.document().GetGlyphLength();
+    std::string base = ::testing::TempDir() + "kelmo-cellsXXXXXX";
+    std::vector<char> pattern(base.begin(), base.end());
+    pattern.push_back('\0');
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    const std::filesystem::path folder(pattern.data());
+    const std::filesystem::path before = folder / "before.docx";
+    const std::filesystem::path after = folder / "after.docx";
+    const std::filesystem::path undone = folder / "undone.docx";
+    ASSERT_TRUE(SaveTo(*s.editor, before));
+    // From the first cell to the paragraph after the table, its mark
+    // included: the body paragraph too.
+    s.editor->touched();
+    s.select(0, length);
+    s.press(11, 1);
+    s.editor->touched();
+    s.select(0, length);
+    s.press(15, 2);
+    EXPECT_EQ(s.alignmentAt(s.offsetOf(u"slove")), 2);
+    ASSERT_TRUE(SaveTo(*s.editor, after));
+    s.editor->DoUndo();
+    s.editor->DoUndo();
+    ASSERT_TRUE(SaveTo(*s.editor, undone));
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+    static const char kRead[] = "import sys, zipfile\n"
+                                "try:\n"
+                                "    from lxml import etree\n"
+                                "except ImportError:\n"
+                                "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
+                                "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                                "read = lambda f: zipfile.ZipFile(f).read('word/document.xml')\n"
+                                "words = []\n"
+                                "for p in etree.fromstring(read(sys.argv[2])).iter(W + 'p'):\n"
+                                "    jc = p.find(W + 'pPr/' + W + 'jc')\n"
+                                "    ind = p.find(W + 'pPr/' + W + 'ind')\n"
+                                "    words.append('%s/%s' % (None if jc is None else jc.get(W + 'val'), "
+                                "None if ind is None else ind.get(W + 'left')))\n"
+                                "print(' '.join(words), read(sys.argv[1]) == read(sys.argv[3]))\n";
+    const std::string read
+        = RunPython(kRead, "'" + before.string() + "' '" + after.string() + "' '" + undone.string() + "'");
+    std::filesystem::remove_all(folder);
+    if (read.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << read;
+    // Six cell paragraphs and the body's last, right aligned and half an inch
+    // in.
+    std::string expected;
+    for (int i = 0; i < 7; ++i)
+        expected += "right/720 ";
+    EXPECT_EQ(read, expected + "True\n");
 }
 
 TEST(DocumentFormatting, OutlandishFontsAndColoursAreHeldOrRefused)
