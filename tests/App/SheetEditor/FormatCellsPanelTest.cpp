@@ -1606,6 +1606,68 @@ TEST_P(FormatCellsPanelTest, UndoOfASaveGivesBackMergesSizesAndValues)
     ExpectSameShape(p.read(kReadShape), saved, "after redo");
 }
 
+// Columns and rows that had no size of their own lose the one a Save gave
+// them on undo (the file has no width or height for them again, as
+// openpyxl reads it), for a block and for whole columns (whose Save sizes
+// every row in use); redo gives the sizes back.
+TEST_P(FormatCellsPanelTest, UndoOfASizeSaveDropsSizesTheLinesNeverHad)
+{
+    Panel p(GetParam(), kAlignBook, "sizes.xlsx");
+    REQUIRE_BOOK(p);
+    const std::string before = p.read(kReadAlign);
+    ASSERT_EQ(LineOf(before, "col E"), "col E None False");
+    ASSERT_EQ(LineOf(before, "row 6"), "row 6 None");
+    const struct {
+        const char* what;
+        Region region;
+    } cases[]
+        = { { "E6:F7", RegionMake(5, 4, 2, 2, false, false) }, { "columns E:F", RegionMake(0, 4, 1, 2, false, true) } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.editor->sheetScreen()->setSelectedRegion(c.region);
+        p.harness.advance(0.1);
+        p.open();
+        p.show(2);
+        FormatCellSize& size = *p.editor->formatCellsPanel()->formatCellSizePage();
+        size.view();
+        size.cellForRowAtIndexPath(*size.myTableView(), { 0, 0 });
+        size.cellForRowAtIndexPath(*size.myTableView(), { 1, 0 });
+        for (UISlider* slider : { size.widthSlider(), size.heightSlider() }) {
+            ASSERT_TRUE(slider);
+            slider->setValue(slider == size.widthSlider() ? 150 : 40);
+            slider->sendActionsForControlEvents(kUIControlEventValueChanged);
+            p.harness.advance(0.1);
+        }
+        p.save();
+        const std::string saved = p.read(kReadAlign);
+        EXPECT_EQ(LineOf(saved, "row 6"), "row 6 40.0");
+        EXPECT_NE(LineOf(saved, "col E"), LineOf(before, "col E"));
+        p.harness.pressKey("z", kUIKeyModifierControl);
+        p.harness.advance(0.3);
+        // Rows 1 to 3 hold the file's heights of 10^6, 0 and -5 points,
+        // which whole columns' Save sizes too: they come back as the sheet
+        // holds them (409, none, none), the other lines as they were.
+        const std::string undone = p.read(kReadAlign);
+        const auto kept = [&](const std::string& text) {
+            std::string out;
+            for (const std::string& each : Lines(text))
+                if (!c.region.colSelected || (each.rfind("row 1 ", 0) != 0 && each.rfind("row 3 ", 0) != 0))
+                    out += each + "\n";
+            return out;
+        };
+        EXPECT_EQ(kept(undone), kept(before));
+        if (c.region.colSelected) {
+            EXPECT_EQ(LineOf(undone, "row 1"), "row 1 409.0");
+            EXPECT_EQ(LineOf(undone, "row 3"), "row 3 None");
+        }
+        p.harness.pressKey("z", kUIKeyModifierControl | kUIKeyModifierShift);
+        p.harness.advance(0.3);
+        EXPECT_EQ(p.read(kReadAlign), saved);
+        p.harness.pressKey("z", kUIKeyModifierControl);
+        p.harness.advance(0.3);
+    }
+}
+
 // Event orders: a slider moved while the tab switches, Save right after
 // a drag step (its last value written), a rotation while the page shows.
 TEST_P(FormatCellsPanelTest, SizeAndAlignEventOrders)

@@ -426,12 +426,17 @@ struct SheetShape {
     }
 
     // Puts this state back over the other one (the state the sheet is in).
-    void put(Worksheet& sheet, const SheetShape& current) const
+    // Sizes last: a line's format put back can give the file's line a
+    // size of the sheet's default, which a line without its own drops.
+    void putSizes(Worksheet& sheet) const
     {
         for (const Size& run : cols)
             putSizes(sheet, true, run);
         for (const Size& run : rows)
             putSizes(sheet, false, run);
+    }
+    void put(Worksheet& sheet, const SheetShape& current) const
+    {
         const auto has = [](const std::vector<CellHolder>& list, const CellHolder& b) {
             return std::any_of(list.begin(), list.end(), [&](const CellHolder& o) {
                 return o.m_uiCol == b.m_uiCol && o.m_uiRow == b.m_uiRow && o.m_uiColsMerged == b.m_uiColsMerged
@@ -507,34 +512,39 @@ private:
         return out;
     }
     // Writes the run's size where the line now differs, in runs of such
-    // lines. A line that had no sizes of its own takes the sheet's default.
+    // lines.
     static void putSizes(Worksheet& sheet, bool isCol, const Size& run)
     {
         const int64_t end = int64_t(run.first) + run.count;
+        // A line without a size of its own is cleared wherever it stands
+        // (the file's line may carry a size the model does not).
+        const bool own = run.held && run.size != 0;
+        const auto differs = [&](int64_t k) {
+            return own ? !SizeAt(sheet, isCol, int32_t(k)).same(run) : existing(sheet, isCol, int32_t(k));
+        };
         for (int64_t i = run.first; i < end;) {
-            if (SizeAt(sheet, isCol, int32_t(i)).same(run) || (!run.held && !existing(sheet, isCol, int32_t(i)))) {
+            if (!differs(i)) {
                 ++i;
                 continue;
             }
             int64_t stop = i + 1;
-            while (stop < end && !SizeAt(sheet, isCol, int32_t(stop)).same(run))
+            while (stop < end && differs(stop))
                 ++stop;
             const int32_t from = int32_t(i), count = int32_t(stop - i);
             bool hiddenDiffers = false;
             for (int32_t k = from; k < from + count && !hiddenDiffers; ++k)
                 hiddenDiffers = SizeAt(sheet, isCol, k).hidden != run.hidden;
-            // A zero size hides; the size is written first, then the state.
-            if (run.size > 0) {
-                if (isCol)
-                    sheet.SetColWidths(from, count, run.size, run.fit ? 1 : 0);
-                else
-                    sheet.SetRowHeights(from, count, run.size, run.custom ? 1 : 0);
-            }
-            for (int32_t k = from; k < from + count; ++k) {
-                if (!isCol)
-                    continue;
-                if (WorksheetColInfo* info = sheet.GetColInfo_(k))
-                    info->SetCustomWidth(run.custom);
+            // A line without a size of its own takes the sheet's default
+            // again (in the file too); a size is written, then the state.
+            if (!own) {
+                sheet.ClearRowColSizes(from, count, isCol);
+            } else if (isCol) {
+                sheet.SetColWidths(from, count, run.size, run.fit ? 1 : 0);
+                for (int32_t k = from; k < from + count; ++k)
+                    if (WorksheetColInfo* info = sheet.GetColInfo_(k))
+                        info->SetCustomWidth(run.custom);
+            } else {
+                sheet.SetRowHeights(from, count, run.size, run.custom ? 1 : 0);
             }
             if (hiddenDiffers && isCol)
                 sheet.SetHideCols(from, count, run.hidden);
@@ -550,8 +560,9 @@ private:
 };
 
 // One Save of the Format Cells panel: the formats of the region and the
-// shape around them, before and after. The shape goes back first (a block
-// put back copies its top-left's format over its cells), then the formats.
+// shape around them, before and after. Blocks and values go back first (a
+// block put back copies its top-left's format over its cells), then the
+// formats, then the sizes.
 class FormatCellsUndo final : public UndoAction {
 public:
     struct State {
@@ -579,6 +590,7 @@ private:
             return false;
         state.shape.put(*m_sheet, current.shape);
         state.formats.put(*m_sheet);
+        state.shape.putSizes(*m_sheet);
         m_sheet->SetDirty();
         return true;
     }
