@@ -39,6 +39,15 @@ public:
     virtual void SetRowHeight(int32_t, int32_t, double, int32_t) { }
     virtual void SetHideCol(int32_t, int32_t, bool) { }
     virtual void SetHideRow(int32_t, int32_t, bool) { }
+    // The lines lose sizes of their own and take the sheet's default
+    // again; a back end that cannot say so writes that default size.
+    virtual void ClearRowColSizes(int32_t first, int32_t count, bool cols, double defaultSize)
+    {
+        if (cols)
+            SetColWidth(first, count, defaultSize, 0);
+        else
+            SetRowHeight(first, count, defaultSize, 0);
+    }
     // A cell's value was set, moved or emptied (cell none).
     virtual void SetCellValue(int32_t, int32_t, Cell*) { }
     virtual void ClearCellFormat(int32_t, int32_t) { }

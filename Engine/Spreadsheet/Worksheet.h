@@ -762,6 +762,9 @@ public:
     // The default and every existing record; model only, no dirty mark.
     void SetAllColWidths(double width);
     void SetAllRowHeights(double height);
+    // The lines lose sizes of their own (and best-fit and custom flags):
+    // they show the sheet's default size again, and so does the file.
+    void ClearRowColSizes(int32_t first, int32_t count, bool cols);
 
     // ---- sheetsvc: selection and active cell (WorksheetServices.cpp)
     // The selection, borrowed; never null.

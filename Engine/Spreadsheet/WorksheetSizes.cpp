@@ -225,6 +225,30 @@ void Worksheet::LowLevelSetHideRowCols(int32_t first, int32_t count, bool cols, 
         m_pLowLevelWorksheet->SetHideRow(first, count, hidden);
 }
 
+void Worksheet::ClearRowColSizes(int32_t first, int32_t count, bool cols)
+{
+    InternalCallsScope<Worksheet> scope(*this);
+    const int64_t end = SheetRunEnd(first, count, cols);
+    if (end <= first)
+        return;
+    for (int64_t i = first; i < end; ++i) {
+        if (cols) {
+            if (WorksheetColInfo* info = GetColInfo_(int32_t(i))) {
+                info->SetWidth(0);
+                info->SetCustomWidth(false);
+                info->SetBestFit(false);
+            }
+        } else if (WorksheetRow* row = GetRow_(int32_t(i))) {
+            row->SetHeight(0);
+            row->SetCustomHeight(false);
+        }
+    }
+    if (m_pLowLevelWorksheet)
+        m_pLowLevelWorksheet->ClearRowColSizes(
+            first, int32_t(end - first), cols, cols ? m_defaultColWidth : m_defaultRowHeight);
+    SetDirty();
+}
+
 void Worksheet::SetAllColWidths(double width)
 {
     if (!std::isfinite(width) || width < 0)

@@ -233,6 +233,13 @@ void XLSXRow::SetRowHeight(double points, int32_t customHeight)
     m_pXLSXWorksheet->MarkChanged();
 }
 
+void XLSXRow::ClearRowHeight()
+{
+    XLSXXMLHelper::SetValue(*Tag(), u"ht", nullptr);
+    XLSXXMLHelper::SetValue(*Tag(), u"customHeight", nullptr);
+    m_pXLSXWorksheet->MarkChanged();
+}
+
 void XLSXRow::SetHidden(int32_t value)
 {
     XLSXXMLHelper::SetValue(*Tag(), u"hidden", value == -1 ? nullptr : value == 1 ? KSTR("1") : KSTR("0"));

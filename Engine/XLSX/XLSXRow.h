@@ -61,6 +61,8 @@ public:
     // "ht" (0 to 409 points); customHeight 0 removes "customHeight", 1 sets
     // it, anything else leaves it.
     void SetRowHeight(double points, int32_t customHeight);
+    // The sheet's default height again: no height of its own.
+    void ClearRowHeight();
     // -1 without "hidden", else 0 or 1.
     int32_t GetHidden() const;
     // -1 removes "hidden", 1 writes "1", anything else "0".

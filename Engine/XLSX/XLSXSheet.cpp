@@ -1051,6 +1051,37 @@ void XLSXSheet::SetHideCol(int32_t column, int32_t count, bool hide)
     ColsChanged();
 }
 
+void XLSXSheet::ClearColWidth(int32_t column, int32_t count)
+{
+    int32_t first = -1;
+    int32_t last = -1;
+    PrepareColumnIntervalForStyles(column, count, &first, &last);
+    if (first < 0)
+        return;
+    for (int32_t i = last; i >= first; --i) {
+        XMLTag& tag = *m_pXLSXCols[i]->GetXMLColTag();
+        for (std::u16string_view name : { u"width", u"customWidth", u"bestFit" })
+            XLSXXMLHelper::SetValue(tag, name, nullptr);
+        bool onlySpan = true;
+        for (uint32_t a = 0, attributes = tag.GetAttributeCount(); a < attributes; ++a) {
+            std::u16string_view name = tag.GetAttribute(a)->NameView();
+            onlySpan = onlySpan && (name == u"min" || name == u"max");
+        }
+        if (onlySpan)
+            DeleteXLSXCol(static_cast<uint32_t>(i));
+    }
+    ColsChanged();
+}
+
+void XLSXSheet::ClearRowHeight(int32_t row, int32_t count)
+{
+    if (!ClampRows(&row, &count))
+        return;
+    for (int32_t r = row; r < row + count; ++r)
+        if (XLSXRow* xlsxRow = GetXLSXRow(r))
+            xlsxRow->ClearRowHeight();
+}
+
 void XLSXSheet::SetColStyleIndex(int32_t column, int32_t style, int32_t count)
 {
     int32_t first = -1;

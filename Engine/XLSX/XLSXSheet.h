@@ -162,6 +162,10 @@ public:
     // Unhiding a column hidden by a zero width gives it the default width
     // back (its entry goes when it holds nothing else).
     void SetHideCol(int32_t column, int32_t count, bool hide);
+    // The columns' and rows' own sizes dropped: a <col> left with nothing
+    // but its span goes, a row loses its height.
+    void ClearColWidth(int32_t column, int32_t count);
+    void ClearRowHeight(int32_t row, int32_t count);
     void SetHideRow(int32_t row, int32_t count, bool hide);
     void SetColStyleIndex(int32_t column, int32_t style, int32_t count = 1);
     void SetRowStyleIndex(int32_t row, int32_t style);

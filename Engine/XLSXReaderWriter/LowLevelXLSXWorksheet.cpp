@@ -204,6 +204,14 @@ void LowLevelXLSXWorksheet::SetRowHeight(int32_t row, int32_t count, double size
     m_pXLSXWorksheet->SetRowHeight(row, count, Twentieths(size, XLSXLimits::kMaxRowHeight), customHeight);
 }
 
+void LowLevelXLSXWorksheet::ClearRowColSizes(int32_t first, int32_t count, bool cols, double)
+{
+    if (cols)
+        m_pXLSXWorksheet->ClearColWidth(first, count);
+    else
+        m_pXLSXWorksheet->ClearRowHeight(first, count);
+}
+
 void LowLevelXLSXWorksheet::SetHideCol(int32_t col, int32_t count, bool hidden)
 {
     m_pXLSXWorksheet->SetHideCol(col, count, hidden);

@@ -38,6 +38,7 @@ public:
     void SetColWidth(int32_t col, int32_t count, double size, int32_t bestFit) override;
     void SetRowHeight(int32_t row, int32_t count, double size, int32_t customHeight) override;
     void SetHideCol(int32_t col, int32_t count, bool hidden) override;
+    void ClearRowColSizes(int32_t first, int32_t count, bool cols, double defaultSize) override;
     void SetHideRow(int32_t row, int32_t count, bool hidden) override;
     void SetCellValue(int32_t col, int32_t row, Cell* cell) override;
     void ClearCellFormat(int32_t col, int32_t row) override;

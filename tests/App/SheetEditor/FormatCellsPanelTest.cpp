@@ -1477,6 +1477,197 @@ TEST_P(FormatCellsPanelTest, AlignAndSizeReachTheSavedFile)
     EXPECT_EQ(LineOf(saved, "row 8"), "row 8 None") << saved;
 }
 
+// What openpyxl reads of the corpus sheet's shape: merged ranges, every
+// value, the columns' widths and the rows' heights.
+const char kReadShape[] = R"PY(
+import sys, openpyxl
+from openpyxl.utils import get_column_letter
+b = openpyxl.load_workbook(sys.argv[1])
+s = b["Exp1"]
+print("merged", " ".join(sorted(str(m) for m in s.merged_cells.ranges)))
+for row in s.iter_rows(min_row=1, max_row=40, max_col=14):
+    for k in row:
+        if k.value is not None:
+            print("value", k.coordinate, repr(k.value))
+widths = {}
+for d in s.column_dimensions.values():
+    for c in range(d.min or 1, min(d.max or d.min or 1, 14) + 1):
+        widths[c] = d.width
+for c in range(1, 15):
+    print("col", get_column_letter(c), widths.get(c))
+for r in range(1, 41):
+    print("row", r, s.row_dimensions[r].height)
+print("align C7", s["C7"].alignment.horizontal)
+)PY";
+
+// A number at the end of the line that starts with head (NaN when none).
+double NumberOf(const std::string& text, const std::string& head)
+{
+    const std::string line = LineOf(text, head);
+    if (line.rfind(head + " ", 0) != 0)
+        return std::nan("");
+    std::istringstream in(line.substr(head.size()));
+    double value = std::nan("");
+    in >> value;
+    return value;
+}
+
+// Every line of the shape but the widths, which the file's back end keeps
+// to a twentieth of a width unit: those within that.
+void ExpectSameShape(const std::string& got, const std::string& want, const char* what)
+{
+    SCOPED_TRACE(what);
+    std::vector<std::string> a, b;
+    for (const std::string& each : Lines(got))
+        if (each.rfind("col ", 0) != 0)
+            a.push_back(each);
+    for (const std::string& each : Lines(want))
+        if (each.rfind("col ", 0) != 0)
+            b.push_back(each);
+    EXPECT_EQ(a, b) << got << "\n----\n" << want;
+    for (int c = 0; c < 14; ++c) {
+        const std::string head = std::string("col ") + char('A' + c);
+        EXPECT_NEAR(NumberOf(got, head), NumberOf(want, head), 0.01) << head;
+    }
+}
+
+// Control+Z after a Save that merged over two blocks, sized its columns
+// and rows and centred it gives back the sheet as it was: the old blocks,
+// the values the merge emptied, the widths and heights; one step, and
+// Control+Shift+Z brings the Save back. Read from the saved corpus file.
+TEST_P(FormatCellsPanelTest, UndoOfASaveGivesBackMergesSizesAndValues)
+{
+    const fs::path corpus = fs::path(KELMO_SHARED_DIR) / "corpus" / "poi" / "spreadsheet" / "Tables.xlsx";
+    if (!fs::exists(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    const std::string maker
+        = "import shutil, sys\nshutil.copy(r\"" + corpus.string() + "\", sys.argv[1])\nprint(\"made\")\n";
+    Panel p(GetParam(), maker.c_str(), "tables.xlsx");
+    REQUIRE_BOOK(p);
+    ASSERT_EQ(Utf8(p.grid().GetCellValue(1, 6)->View()), "PRSI Liability");
+    const std::string original
+        = sheet_book_fixture::Run("/usr/bin/python3 -c " + Quoted(kReadShape) + " " + Quoted(corpus.string()));
+    const std::string before = p.read(kReadShape);
+    ExpectSameShape(before, original, "the untouched save");
+    ASSERT_NE(LineOf(before, "merged").find(" B7:C7 D7:E7 "), std::string::npos) << before;
+    ASSERT_EQ(LineOf(before, "value D7"), "value D7 'Levy Liability'");
+
+    // C7:D8 touches B7:C7 and D7:E7: one block C7:D8 remains.
+    p.select(6, 2, 2, 2);
+    p.open();
+    p.show(3);
+    FormatCellAlign& align = *p.editor->formatCellsPanel()->formatCellAlignPage();
+    align.view();
+    for (UIIndexPath row : { UIIndexPath { 0, 0 }, UIIndexPath { 2, 1 } })
+        align.cellForRowAtIndexPath(*align.myTableView(), row);
+    p.segment(align.horizAlignControl(), 2);
+    p.segment(align.mergeCellsControl(), 0);
+    p.show(2);
+    FormatCellSize& size = *p.editor->formatCellsPanel()->formatCellSizePage();
+    size.view();
+    size.cellForRowAtIndexPath(*size.myTableView(), { 0, 0 });
+    size.cellForRowAtIndexPath(*size.myTableView(), { 1, 0 });
+    for (UISlider* slider : { size.widthSlider(), size.heightSlider() }) {
+        ASSERT_TRUE(slider);
+        slider->setValue(slider == size.widthSlider() ? 150 : 40);
+        slider->sendActionsForControlEvents(kUIControlEventValueChanged);
+        p.harness.advance(0.1);
+    }
+    const uint32_t steps = p.book().GetUndoCount();
+    p.save();
+    EXPECT_EQ(p.book().GetUndoCount(), steps + 1);
+    const std::string saved = p.read(kReadShape);
+    const std::string merged = LineOf(saved, "merged");
+    EXPECT_NE(merged.find(" C7:D8"), std::string::npos) << saved;
+    EXPECT_EQ(merged.find("B7:C7"), std::string::npos) << saved;
+    EXPECT_EQ(merged.find("D7:E7"), std::string::npos) << saved;
+    for (const char* gone : { "value D7", "value C8", "value D8" })
+        EXPECT_EQ(LineOf(saved, gone), std::string("<none> ") + gone) << saved;
+    EXPECT_EQ(LineOf(saved, "value B7"), "value B7 'PRSI Liability'");
+    EXPECT_EQ(LineOf(saved, "align C7"), "align C7 center");
+    EXPECT_EQ(NumberOf(saved, "row 7"), 40);
+    EXPECT_EQ(NumberOf(saved, "row 8"), 40);
+    EXPECT_GT(NumberOf(saved, "col C"), NumberOf(before, "col C") + 5);
+    EXPECT_NEAR(NumberOf(saved, "col C"), NumberOf(saved, "col D"), 1e-9);
+
+    // Control+Z: the sheet as it was, read by openpyxl.
+    p.harness.pressKey("z", kUIKeyModifierControl);
+    p.harness.advance(0.3);
+    EXPECT_EQ(p.book().GetUndoCount(), steps);
+    EXPECT_EQ(Utf8(p.grid().GetCellValue(3, 6)->View()), "Levy Liability");
+    const std::string undone = p.read(kReadShape);
+    ExpectSameShape(undone, before, "after undo");
+    ExpectSameShape(undone, original, "after undo, against the corpus file");
+
+    // Control+Shift+Z: the Save again.
+    p.harness.pressKey("z", kUIKeyModifierControl | kUIKeyModifierShift);
+    p.harness.advance(0.3);
+    EXPECT_EQ(p.book().GetUndoCount(), steps + 1);
+    ExpectSameShape(p.read(kReadShape), saved, "after redo");
+}
+
+// Columns and rows that had no size of their own lose the one a Save gave
+// them on undo (the file has no width or height for them again, as
+// openpyxl reads it), for a block and for whole columns (whose Save sizes
+// every row in use); redo gives the sizes back.
+TEST_P(FormatCellsPanelTest, UndoOfASizeSaveDropsSizesTheLinesNeverHad)
+{
+    Panel p(GetParam(), kAlignBook, "sizes.xlsx");
+    REQUIRE_BOOK(p);
+    const std::string before = p.read(kReadAlign);
+    ASSERT_EQ(LineOf(before, "col E"), "col E None False");
+    ASSERT_EQ(LineOf(before, "row 6"), "row 6 None");
+    const struct {
+        const char* what;
+        Region region;
+    } cases[]
+        = { { "E6:F7", RegionMake(5, 4, 2, 2, false, false) }, { "columns E:F", RegionMake(0, 4, 1, 2, false, true) } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.editor->sheetScreen()->setSelectedRegion(c.region);
+        p.harness.advance(0.1);
+        p.open();
+        p.show(2);
+        FormatCellSize& size = *p.editor->formatCellsPanel()->formatCellSizePage();
+        size.view();
+        size.cellForRowAtIndexPath(*size.myTableView(), { 0, 0 });
+        size.cellForRowAtIndexPath(*size.myTableView(), { 1, 0 });
+        for (UISlider* slider : { size.widthSlider(), size.heightSlider() }) {
+            ASSERT_TRUE(slider);
+            slider->setValue(slider == size.widthSlider() ? 150 : 40);
+            slider->sendActionsForControlEvents(kUIControlEventValueChanged);
+            p.harness.advance(0.1);
+        }
+        p.save();
+        const std::string saved = p.read(kReadAlign);
+        EXPECT_EQ(LineOf(saved, "row 6"), "row 6 40.0");
+        EXPECT_NE(LineOf(saved, "col E"), LineOf(before, "col E"));
+        p.harness.pressKey("z", kUIKeyModifierControl);
+        p.harness.advance(0.3);
+        // Rows 1 to 3 hold the file's heights of 10^6, 0 and -5 points,
+        // which whole columns' Save sizes too: they come back as the sheet
+        // holds them (409, none, none), the other lines as they were.
+        const std::string undone = p.read(kReadAlign);
+        const auto kept = [&](const std::string& text) {
+            std::string out;
+            for (const std::string& each : Lines(text))
+                if (!c.region.colSelected || (each.rfind("row 1 ", 0) != 0 && each.rfind("row 3 ", 0) != 0))
+                    out += each + "\n";
+            return out;
+        };
+        EXPECT_EQ(kept(undone), kept(before));
+        if (c.region.colSelected) {
+            EXPECT_EQ(LineOf(undone, "row 1"), "row 1 409.0");
+            EXPECT_EQ(LineOf(undone, "row 3"), "row 3 None");
+        }
+        p.harness.pressKey("z", kUIKeyModifierControl | kUIKeyModifierShift);
+        p.harness.advance(0.3);
+        EXPECT_EQ(p.read(kReadAlign), saved);
+        p.harness.pressKey("z", kUIKeyModifierControl);
+        p.harness.advance(0.3);
+    }
+}
+
 // Event orders: a slider moved while the tab switches, Save right after
 // a drag step (its last value written), a rotation while the page shows.
 TEST_P(FormatCellsPanelTest, SizeAndAlignEventOrders)

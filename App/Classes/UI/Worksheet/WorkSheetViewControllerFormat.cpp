@@ -11,6 +11,7 @@
 #include "Engine/OfficeDocument/Undo/UndoAction.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -345,34 +346,257 @@ private:
     }
 };
 
+// What a Save changes besides formats: the merged blocks touching the
+// selection, the sizes of the columns and rows it reaches, and the values
+// of the cells those blocks cover (a merge empties all but its top-left,
+// and putting an old block back empties its own). Put back through the
+// sheet's own merge, size and entry paths, so the file hears of each.
+struct SheetShape {
+    struct Size {
+        int32_t first = 0, count = 0;
+        bool held = false; // the line had sizes of its own
+        double size = 0;
+        bool custom = false, fit = false, hidden = false;
+        bool same(const Size& o) const
+        {
+            return held == o.held && size == o.size && custom == o.custom && fit == o.fit && hidden == o.hidden;
+        }
+    };
+    struct Value {
+        int32_t col, row;
+        Ref<String> text;
+    };
+    std::vector<CellHolder> blocks;
+    std::vector<Size> cols, rows; // runs of equal lines
+    std::vector<Value> values; // the cells holding an entry, by row and column
+    WorksheetRegion box; // the selection and every block it touches
+    bool keepsValues = false;
+
+    // The region formats and values are kept over: the selection grown
+    // to the blocks it touches.
+    static WorksheetRegion Reach(Worksheet& sheet, const WorksheetRegion& r)
+    {
+        if (r.m_rowsSelected || r.m_colsSelected)
+            return r;
+        int64_t left = r.m_col, top = r.m_row, right = r.GetEndCol(), bottom = r.GetEndRow();
+        for (const CellHolder& b : Touching(sheet, r)) {
+            left = std::min<int64_t>(left, b.m_uiCol);
+            top = std::min<int64_t>(top, b.m_uiRow);
+            right = std::max<int64_t>(right, int64_t(b.m_uiCol) + b.m_uiColsMerged);
+            bottom = std::max<int64_t>(bottom, int64_t(b.m_uiRow) + b.m_uiRowsMerged);
+        }
+        WorksheetRegion grown { int32_t(left), int32_t(top) };
+        grown.m_colExtent = int32_t(right - left + 1);
+        grown.m_rowExtent = int32_t(bottom - top + 1);
+        return grown;
+    }
+
+    void take(Worksheet& sheet, const WorksheetRegion& selection, const WorksheetRegion& reach)
+    {
+        box = reach;
+        blocks = Touching(sheet, selection);
+        // Only a block of cells can be merged (whole lines never are).
+        keepsValues = !selection.m_rowsSelected && !selection.m_colsSelected;
+        values.clear();
+        if (keepsValues) {
+            const int64_t last = std::min<int64_t>(box.GetEndRow(), int64_t(sheet.GetRowExtent()) - 1);
+            for (int64_t row = box.m_row; row <= last; ++row)
+                if (WorksheetRow* line = sheet.GetRow_(int32_t(row)))
+                    for (const auto& slot : line->GetOccupiedCells())
+                        if (int64_t(slot.first) >= box.m_col && int64_t(slot.first) <= box.GetEndCol()) {
+                            Ref<String> text = sheet.GetEditString(int32_t(slot.first), int32_t(row));
+                            if (!text->IsEmpty())
+                                values.push_back({ int32_t(slot.first), int32_t(row), std::move(text) });
+                        }
+        }
+        // The lines Save can size: a block's own, all columns for whole
+        // rows, the rows in use for whole columns (as the grid sets them).
+        int64_t firstCol = selection.m_col, endCol = int64_t(selection.m_col) + selection.m_colExtent;
+        int64_t firstRow = selection.m_row, endRow = int64_t(selection.m_row) + selection.m_rowExtent;
+        if (selection.m_rowsSelected) {
+            firstCol = 0;
+            endCol = SpreadsheetLimits::kMaxSheetCols;
+        }
+        if (selection.m_colsSelected && !selection.m_rowsSelected) {
+            firstRow = 0;
+            endRow = std::clamp(sheet.GetRowCount(), 1, int32_t(SpreadsheetLimits::kMaxSheetRows));
+        }
+        cols = Runs(sheet, true, firstCol, std::min<int64_t>(endCol, SpreadsheetLimits::kMaxSheetCols));
+        rows = Runs(sheet, false, firstRow, std::min<int64_t>(endRow, SpreadsheetLimits::kMaxSheetRows));
+    }
+
+    // Puts this state back over the other one (the state the sheet is in).
+    // Sizes last: a line's format put back can give the file's line a
+    // size of the sheet's default, which a line without its own drops.
+    void putSizes(Worksheet& sheet) const
+    {
+        for (const Size& run : cols)
+            putSizes(sheet, true, run);
+        for (const Size& run : rows)
+            putSizes(sheet, false, run);
+    }
+    void put(Worksheet& sheet, const SheetShape& current) const
+    {
+        const auto has = [](const std::vector<CellHolder>& list, const CellHolder& b) {
+            return std::any_of(list.begin(), list.end(), [&](const CellHolder& o) {
+                return o.m_uiCol == b.m_uiCol && o.m_uiRow == b.m_uiRow && o.m_uiColsMerged == b.m_uiColsMerged
+                    && o.m_uiRowsMerged == b.m_uiRowsMerged;
+            });
+        };
+        for (const CellHolder& b : current.blocks)
+            if (!has(blocks, b))
+                sheet.UnMergeCell(b.m_uiCol, b.m_uiRow);
+        for (const CellHolder& b : blocks)
+            if (!has(current.blocks, b))
+                sheet.MergeCells(b.m_uiCol, b.m_uiRow, b.m_uiColsMerged, b.m_uiRowsMerged);
+        if (!keepsValues)
+            return;
+        // Entries first emptied where this state had none, then written
+        // where they differ; untouched cells are left as they are.
+        std::vector<std::pair<int32_t, int32_t>> held;
+        for (const Value& v : values)
+            held.emplace_back(v.row, v.col);
+        std::sort(held.begin(), held.end());
+        for (const Value& v : current.values)
+            if (!std::binary_search(held.begin(), held.end(), std::make_pair(v.row, v.col))
+                && !sheet.GetEditString(v.col, v.row)->IsEmpty())
+                sheet.EmptyCell(v.col, v.row, 3);
+        for (const Value& v : values) {
+            if (sheet.GetEditString(v.col, v.row)->Equals(*v.text))
+                continue;
+            Ref<WorksheetError> errors = WorksheetError::Create();
+            sheet.SetCellValue(v.col, v.row, v.text.get(), errors.get());
+        }
+    }
+
+private:
+    static std::vector<CellHolder> Touching(Worksheet& sheet, const WorksheetRegion& r)
+    {
+        std::vector<CellHolder> out;
+        const std::vector<CellHolder>* all = sheet.GetMergeInfo();
+        if (!all || r.m_rowsSelected || r.m_colsSelected)
+            return out;
+        for (const CellHolder& b : *all)
+            if (b.m_uiCol <= r.GetEndCol() && int64_t(b.m_uiCol) + b.m_uiColsMerged >= r.m_col
+                && b.m_uiRow <= r.GetEndRow() && int64_t(b.m_uiRow) + b.m_uiRowsMerged >= r.m_row)
+                out.push_back(b);
+        return out;
+    }
+    static Size SizeAt(Worksheet& sheet, bool isCol, int32_t i)
+    {
+        Size s;
+        s.first = i;
+        s.count = 1;
+        if (isCol) {
+            if (WorksheetColInfo* info = sheet.GetColInfo_(i))
+                s = { i, 1, true, info->GetWidth(), info->GetCustomWidth(), info->GetBestFit(), info->GetHidden() };
+            else
+                s.size = sheet.GetDefaultColWidth();
+        } else if (WorksheetRow* line = sheet.GetRow_(i)) {
+            s = { i, 1, true, line->GetHeight(), line->GetCustomHeight(), false, line->GetHidden() };
+        } else {
+            s.size = sheet.GetDefaultRowHeight();
+        }
+        return s;
+    }
+    static std::vector<Size> Runs(Worksheet& sheet, bool isCol, int64_t first, int64_t end)
+    {
+        std::vector<Size> out;
+        for (int64_t i = first; i < end; ++i) {
+            const Size s = SizeAt(sheet, isCol, int32_t(i));
+            if (!out.empty() && out.back().same(s))
+                ++out.back().count;
+            else
+                out.push_back(s);
+        }
+        return out;
+    }
+    // Writes the run's size where the line now differs, in runs of such
+    // lines.
+    static void putSizes(Worksheet& sheet, bool isCol, const Size& run)
+    {
+        const int64_t end = int64_t(run.first) + run.count;
+        // A line without a size of its own is cleared wherever it stands
+        // (the file's line may carry a size the model does not).
+        const bool own = run.held && run.size != 0;
+        const auto differs = [&](int64_t k) {
+            return own ? !SizeAt(sheet, isCol, int32_t(k)).same(run) : existing(sheet, isCol, int32_t(k));
+        };
+        for (int64_t i = run.first; i < end;) {
+            if (!differs(i)) {
+                ++i;
+                continue;
+            }
+            int64_t stop = i + 1;
+            while (stop < end && differs(stop))
+                ++stop;
+            const int32_t from = int32_t(i), count = int32_t(stop - i);
+            bool hiddenDiffers = false;
+            for (int32_t k = from; k < from + count && !hiddenDiffers; ++k)
+                hiddenDiffers = SizeAt(sheet, isCol, k).hidden != run.hidden;
+            // A line without a size of its own takes the sheet's default
+            // again (in the file too); a size is written, then the state.
+            if (!own) {
+                sheet.ClearRowColSizes(from, count, isCol);
+            } else if (isCol) {
+                sheet.SetColWidths(from, count, run.size, run.fit ? 1 : 0);
+                for (int32_t k = from; k < from + count; ++k)
+                    if (WorksheetColInfo* info = sheet.GetColInfo_(k))
+                        info->SetCustomWidth(run.custom);
+            } else {
+                sheet.SetRowHeights(from, count, run.size, run.custom ? 1 : 0);
+            }
+            if (hiddenDiffers && isCol)
+                sheet.SetHideCols(from, count, run.hidden);
+            else if (hiddenDiffers)
+                sheet.SetHideRows(from, count, run.hidden);
+            i = stop;
+        }
+    }
+    static bool existing(Worksheet& sheet, bool isCol, int32_t i)
+    {
+        return isCol ? sheet.GetColInfo_(i) != nullptr : sheet.GetRow_(i) != nullptr;
+    }
+};
+
+// One Save of the Format Cells panel: the formats of the region and the
+// shape around them, before and after. Blocks and values go back first (a
+// block put back copies its top-left's format over its cells), then the
+// formats, then the sizes.
 class FormatCellsUndo final : public UndoAction {
 public:
-    static Ref<FormatCellsUndo> Create(Workbook& book, Worksheet& sheet, FormatIndices before, FormatIndices after)
+    struct State {
+        SheetShape shape;
+        FormatIndices formats;
+    };
+    static Ref<FormatCellsUndo> Create(Workbook& book, Worksheet& sheet, State before, State after)
     {
         return adoptRef(new FormatCellsUndo(book, sheet, std::move(before), std::move(after)));
     }
-    bool ApplyUndo(UndoCookie*) override { return put(m_before); }
-    bool ApplyRedo(UndoCookie*) override { return put(m_after); }
+    bool ApplyUndo(UndoCookie*) override { return put(m_before, m_after); }
+    bool ApplyRedo(UndoCookie*) override { return put(m_after, m_before); }
 
 private:
-    FormatCellsUndo(Workbook& book, Worksheet& sheet, FormatIndices before, FormatIndices after)
+    FormatCellsUndo(Workbook& book, Worksheet& sheet, State before, State after)
         : m_book(&book),
           m_sheet(sheet),
           m_before(std::move(before)),
           m_after(std::move(after))
     {
     }
-    bool put(const FormatIndices& indices)
+    bool put(const State& state, const State& current)
     {
         if (m_book->FindWorksheetIndex(m_sheet.get()) < 0)
             return false;
-        indices.put(*m_sheet);
+        state.shape.put(*m_sheet, current.shape);
+        state.formats.put(*m_sheet);
+        state.shape.putSizes(*m_sheet);
         m_sheet->SetDirty();
         return true;
     }
     Workbook* m_book; // owns the stack that owns this step
     Ref<Worksheet> m_sheet;
-    FormatIndices m_before, m_after;
+    State m_before, m_after;
 };
 
 } // namespace
@@ -406,22 +630,31 @@ bool WorkSheetViewController::formatCellsStep(const Region& region, const std::f
         return false;
     Worksheet* sheet = m_controller->currentWorksheet();
     Workbook* book = m_controller->workbook();
-    const WorksheetRegion r = ToWorksheetRegion(region);
+    const WorksheetRegion selection = ToWorksheetRegion(region);
     // One step whatever the selection: whole lines and large blocks are
-    // kept by their lines' formats and the cells standing in them.
+    // kept by their lines' formats and the cells standing in them; merges,
+    // sizes and the values a merge empties go with them.
     const bool kept = sheet && book;
-    FormatIndices before, after;
-    if (kept)
-        before.take(*sheet, r);
-    writes();
+    FormatCellsUndo::State before, after;
+    WorksheetRegion reach = selection;
     if (kept) {
-        after.take(*sheet, r);
-        before.addAbsent(after);
-        after.addAbsent(before);
+        reach = SheetShape::Reach(*sheet, selection);
+        before.shape.take(*sheet, selection, reach);
+        before.formats.take(*sheet, reach);
+    }
+    writes();
+    // A number format or bold can widen a cell's text (within the step);
+    // no row grows.
+    if (widen)
+        ensureColumnWidthAfterCellChange();
+    if (kept) {
+        after.shape.take(*sheet, selection, reach);
+        after.formats.take(*sheet, reach);
+        before.formats.addAbsent(after.formats);
+        after.formats.addAbsent(before.formats);
         book->AddUndo(FormatCellsUndo::Create(*book, *sheet, std::move(before), std::move(after)));
     }
-    // A number format or bold can widen a cell's text; no row grows.
-    formatted(widen, false);
+    formatted(false, false);
     return true;
 }
 
