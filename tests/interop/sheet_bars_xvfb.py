@@ -215,10 +215,15 @@ def save_menu_round(display, tree, shots, name, save_as, away):
 
 
 def open_book(display, idiom, top, listing, stem, first):
+    # Each tap waits for a still screen: a tap during the browser's slide
+    # (after a close, on a loaded machine) is lost.
+    xvfb.wait_still(display)
     if idiom == "pad":
         click(display, xvfb.PAD_OPEN_BUTTON)
+        xvfb.wait_still(display)
     if first or idiom == "phone":
         click(display, xvfb.browser_point(idiom, row_centre(top, "Local Files")))
+        xvfb.wait_still(display)
     click(display, xvfb.browser_point(idiom, row_centre(listing, stem)))
     time.sleep(2.5)
 
