@@ -1,4 +1,5 @@
 #include "App/Classes/UI/Worksheet/FormatCellAlign.h"
+#include "App/Classes/UI/Worksheet/FormatCellPageView.h"
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "Platform/Foundation/Bundle.h"
@@ -78,23 +79,9 @@ int32_t FormatCellAlign::HAlignValueFromSegmentIndex(long index)
 
 void FormatCellAlign::loadView()
 {
-    // The screen's size, or the stack's where it is narrower (the pad's
-    // popover), so the segments stay in sight.
-    GraphicsSize size = screenSize();
-    if (UIViewController* parent = parentViewController(); parent && parent->isViewLoaded())
-        size = { parent->viewIfLoaded()->bounds().width, parent->viewIfLoaded()->bounds().height };
-    Ref<UIView> root = UIView::Create({ 0, 0, size.width, size.height });
-    root->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
-    root->setAutoresizesSubviews(true);
-    root->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
-    m_myTableView = UITableView::Create(root->bounds(), UITableViewStyle::kGrouped);
-    m_myTableView->setDataSource(this);
-    m_myTableView->setTableDelegate(this);
-    m_myTableView->setScrollEnabled(true);
-    m_myTableView->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
-    m_myTableView->setBackgroundColor(UITableView::groupedBackgroundColor());
-    root->addSubview(*m_myTableView);
-    setView(root);
+    FormatCellPageView page = MakeFormatCellPageView(parentViewController(), *this, *this);
+    m_myTableView = page.table;
+    setView(page.root);
 }
 
 long FormatCellAlign::numberOfRowsInSection(UITableView&, long section)
