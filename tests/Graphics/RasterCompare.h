@@ -12,6 +12,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/ImageDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,9 @@ inline std::array<uint8_t, 3> OverWhite(uint8_t r, uint8_t g, uint8_t b, uint8_t
 inline RGBImage FromContext(const GraphicsContext& context)
 {
     RGBImage image { context.GetWidth(), context.GetHeight(), {} };
-    for (const GraphicsPixel& p : context.GetPixels())
+    const std::vector<GraphicsPixel> pixels = context.GetPixels();
+    image.pixels.reserve(pixels.size());
+    for (const GraphicsPixel& p : pixels)
         image.pixels.push_back(OverWhite(p.red, p.green, p.blue, p.alpha));
     return image;
 }
@@ -58,6 +61,7 @@ inline RGBImage ReadPNG(const std::filesystem::path& path)
         return image;
     image.width = decoded.width;
     image.height = decoded.height;
+    image.pixels.reserve(decoded.rgba.size() / 4);
     for (size_t i = 0; i + 3 < decoded.rgba.size(); i += 4)
         image.pixels.push_back(
             OverWhite(decoded.rgba[i], decoded.rgba[i + 1], decoded.rgba[i + 2], decoded.rgba[i + 3]));
@@ -93,21 +97,18 @@ inline Counts Compare(const RGBImage& a, const RGBImage& b, const std::filesyste
         return { all, all };
     }
     const int w = a.width, h = a.height;
-    auto edges = [&](const RGBImage& im) {
-        std::vector<uint8_t> edge(size_t(w) * size_t(h), 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                for (int dy = -1; dy <= 1 && !edge[size_t(y) * size_t(w) + size_t(x)]; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx >= 0 && ny >= 0 && nx < w && ny < h && !Within(im.At(nx, ny), im.At(x, y), 32)) {
-                            edge[size_t(y) * size_t(w) + size_t(x)] = 1;
-                            break;
-                        }
-                    }
-        return edge;
+    // A pixel equal in both images always passes (an edge pixel finds
+    // itself in the other's neighbourhood, a flat one is within 8), so only
+    // differing pixels are looked at, and whether they are edge pixels is
+    // asked of their own neighbourhoods alone.
+    auto edgeAt = [&](const RGBImage& im, int x, int y) {
+        const auto& p = im.At(x, y);
+        for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+            for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx)
+                if (!Within(im.At(nx, ny), p, 32))
+                    return true;
+        return false;
     };
-    const std::vector<uint8_t> edgeA = edges(a), edgeB = edges(b);
     // 0: no neighbour within 24 and outside the range; 1: inside the
     // neighbourhood's range only; 2: some neighbour within 24.
     auto match = [&](const std::array<uint8_t, 3>& p, const RGBImage& other, int x, int y) {
@@ -129,27 +130,36 @@ inline Counts Compare(const RGBImage& a, const RGBImage& b, const std::filesyste
         return 1;
     };
     Counts counts;
-    std::vector<uint8_t> diff(size_t(w) * size_t(h) * 4, 255);
+    if (a.pixels == b.pixels)
+        return counts;
+    std::vector<uint8_t> diff;
+    if (!diffPath.empty())
+        diff.assign(size_t(w) * size_t(h) * 4, 255);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const size_t at = size_t(y) * size_t(w) + size_t(x);
-            bool strictOK = false, coverageOK = false;
-            if (edgeA[at] || edgeB[at]) {
-                const int ab = match(a.At(x, y), b, x, y), ba = match(b.At(x, y), a, x, y);
-                strictOK = ab == 2 && ba == 2;
-                coverageOK = ab > 0 && ba > 0;
-            } else {
-                strictOK = coverageOK = Within(a.At(x, y), b.At(x, y), 8);
+            const auto& pa = a.pixels[at];
+            const auto& pb = b.pixels[at];
+            bool strictOK = true, coverageOK = true;
+            if (pa != pb) {
+                if (edgeAt(a, x, y) || edgeAt(b, x, y)) {
+                    const int ab = match(pa, b, x, y), ba = match(pb, a, x, y);
+                    strictOK = ab == 2 && ba == 2;
+                    coverageOK = ab > 0 && ba > 0;
+                } else {
+                    strictOK = coverageOK = Within(pa, pb, 8);
+                }
             }
             counts.strict += strictOK ? 0 : 1;
             counts.asCoverage += coverageOK ? 0 : 1;
+            if (diff.empty())
+                continue;
             uint8_t* d = &diff[at * 4];
             if (!strictOK) {
                 d[0] = 255, d[1] = coverageOK ? 160 : 0, d[2] = 0;
             } else {
                 // The scene faintly, so a failure can be placed.
-                const auto& p = a.At(x, y);
-                d[0] = uint8_t(200 + p[0] / 5), d[1] = uint8_t(200 + p[1] / 5), d[2] = uint8_t(200 + p[2] / 5);
+                d[0] = uint8_t(200 + pa[0] / 5), d[1] = uint8_t(200 + pa[1] / 5), d[2] = uint8_t(200 + pa[2] / 5);
             }
         }
     }

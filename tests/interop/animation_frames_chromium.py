@@ -526,20 +526,42 @@ class Comparison:
     """The edge-pixel rule's measures of two pictures, computed once so the
     rule can be counted at several tolerances: the edge mask, each pixel's
     difference, and each pixel's nearest match in the other's 3 x 3
-    neighbourhood."""
+    neighbourhood. A pixel equal in both passes at every tolerance (it
+    matches itself), so the measures are taken at the differing pixels
+    only."""
 
     def __init__(self, a, b):
         a, b = np.asarray(a, dtype=np.int16), np.asarray(b, dtype=np.int16)
-        na, nb = neighbourhoods(a), neighbourhoods(b)
-        self.edge = np.zeros(a.shape[:2], dtype=bool)
-        self.a_near = np.full(a.shape[:2], 32767, dtype=np.int16)
-        self.b_near = np.full(a.shape[:2], 32767, dtype=np.int16)
-        for n_a, n_b in zip(na, nb):
-            self.edge |= channel_distance(n_a, a) > 32
-            self.edge |= channel_distance(n_b, b) > 32
-            np.minimum(self.a_near, channel_distance(n_b, a), out=self.a_near)
-            np.minimum(self.b_near, channel_distance(n_a, b), out=self.b_near)
-        self.flat = channel_distance(a, b)
+        flat = channel_distance(a, b)
+        ys, xs = np.nonzero(flat)
+        self.flat = flat[ys, xs]
+        self.edge = np.zeros(len(ys), dtype=bool)
+        self.a_near = np.full(len(ys), 32767, dtype=np.int16)
+        self.b_near = np.full(len(ys), 32767, dtype=np.int16)
+        if not len(ys):
+            return
+        if len(ys) * 4 > flat.size:
+            # Most pixels differ: whole-picture slices cost less than gathers.
+            edge = np.zeros(flat.shape, dtype=bool)
+            a_near = np.full(flat.shape, 32767, dtype=np.int16)
+            b_near = np.full(flat.shape, 32767, dtype=np.int16)
+            for n_a, n_b in zip(neighbourhoods(a), neighbourhoods(b)):
+                edge |= channel_distance(n_a, a) > 32
+                edge |= channel_distance(n_b, b) > 32
+                np.minimum(a_near, channel_distance(n_b, a), out=a_near)
+                np.minimum(b_near, channel_distance(n_a, b), out=b_near)
+            self.edge, self.a_near, self.b_near = edge[ys, xs], a_near[ys, xs], b_near[ys, xs]
+            return
+        pad = ((1, 1), (1, 1), (0, 0))
+        padded_a, padded_b = np.pad(a, pad, mode="edge"), np.pad(b, pad, mode="edge")
+        at_a, at_b = a[ys, xs], b[ys, xs]
+        for dy in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                n_a, n_b = padded_a[ys + 1 + dy, xs + 1 + dx], padded_b[ys + 1 + dy, xs + 1 + dx]
+                self.edge |= channel_distance(n_a, at_a) > 32
+                self.edge |= channel_distance(n_b, at_b) > 32
+                np.minimum(self.a_near, channel_distance(n_b, at_a), out=self.a_near)
+                np.minimum(self.b_near, channel_distance(n_a, at_b), out=self.b_near)
 
     def count(self, edge_tolerance=24, edges=True, flat_tolerance=8):
         flat_bad = int((~self.edge & (self.flat > flat_tolerance)).sum())

@@ -317,8 +317,19 @@ def coarse(image):
     compositors sample a picture seen nearly edge on (one texel per pixel,
     or the pixel's area) no longer shows; a face misplaced by a pixel or
     more still does."""
-    h, w = image.shape[0] // 4 * 4, image.shape[1] // 4 * 4
-    return image[:h, :w].reshape(h // 4, 4, w // 4, 4, 3).mean(axis=(1, 3)).round().astype(int)
+    sums = block_sums(image, 4)
+    # The mean rounded half to even, in whole numbers: sums / 16 exactly.
+    q, r = np.divmod(sums, 16)
+    return q + (r > 8) + ((r == 8) & (q % 2 == 1))
+
+
+def block_sums(image, n):
+    """Each channel's sum over blocks of n x n pixels (the picture cut to
+    whole blocks), added slice by slice in 32 bits."""
+    h, w = image.shape[0] // n * n, image.shape[1] // n * n
+    image = np.asarray(image[:h, :w], dtype=np.int32)
+    rows = sum(image[k::n] for k in range(n))
+    return sum(rows[:, k::n] for k in range(n))
 
 
 def grow(mask, r):
@@ -337,10 +348,8 @@ def geometry_off(a, b):
     outline = lambda m: m ^ np.roll(m, 1, axis=0) | m ^ np.roll(m, 1, axis=1)  # noqa: E731
     near = grow(outline(lit_a) | outline(lit_b), 2)
     shape = int(((lit_a ^ lit_b) & ~near).sum())
-    h, w = a.shape[0] // 8 * 8, a.shape[1] // 8 * 8
-    ma = a[:h, :w].reshape(h // 8, 8, w // 8, 8, 3).mean(axis=(1, 3))
-    mb = b[:h, :w].reshape(h // 8, 8, w // 8, 8, 3).mean(axis=(1, 3))
-    return shape, int((np.abs(ma - mb) > 32).any(axis=2).sum())
+    # Means over 64 pixels more than 32 apart: sums more than 2,048 apart.
+    return shape, int((np.abs(block_sums(a, 8) - block_sums(b, 8)) > 32 * 64).any(axis=2).sum())
 
 
 def reaches_eye(views, key_times, t, W, H):

@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,8 @@ double Union(double a, double b)
 // A gradient layer's alpha at a point of its own coordinates: zero outside
 // its size, else its stops along the axis from start to end (unit points),
 // the end colours extended.
-double GradientAlpha(double lx, double ly, double w, double h, P2 start, P2 end, const std::vector<double>& alphas,
-    const std::vector<double>& locations)
+double GradientAlpha(double lx, double ly, double w, double h, P2 start, P2 end, std::span<const double> alphas,
+    std::span<const double> locations)
 {
     if (lx < 0 || ly < 0 || lx > w || ly > h)
         return 0;
@@ -81,8 +82,8 @@ double GradientAlpha(double lx, double ly, double w, double h, P2 start, P2 end,
 
 double TwoStops(double lx, double ly, double w, double h, P2 start, P2 end, bool whiteFirst)
 {
-    return GradientAlpha(
-        lx, ly, w, h, start, end, whiteFirst ? std::vector<double> { 1, 0 } : std::vector<double> { 0, 1 }, { 0, 1 });
+    static constexpr double kWhiteFirst[] = { 1, 0 }, kClearFirst[] = { 0, 1 }, kEnds[] = { 0, 1 };
+    return GradientAlpha(lx, ly, w, h, start, end, whiteFirst ? kWhiteFirst : kClearFirst, kEnds);
 }
 
 // A band clear at both ends, white between, the soft ends `edge` long.
@@ -93,11 +94,11 @@ double BandAlpha(double u, double edge)
     return std::min({ 1.0, u / edge, (1 - u) / edge });
 }
 
-bool InPolygon(const std::vector<P2>& polygon, double x, double y)
+bool InPolygon(const P2* polygon, size_t count, double x, double y)
 {
     int winding = 0;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const P2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+    for (size_t i = 0; i < count; ++i) {
+        const P2 a = polygon[i], b = polygon[(i + 1) % count];
         const double cross = (b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y);
         if (a.y <= y) {
             if (b.y > y && cross > 0)
@@ -108,6 +109,8 @@ bool InPolygon(const std::vector<P2>& polygon, double x, double y)
     }
     return winding != 0;
 }
+
+constexpr size_t kSectorPoints = 21;
 
 // The ten key frames of a sector, as the effects make them.
 std::vector<std::vector<P2>> SectorKeyframes(P2 centre, double r, double eFirst, double eLast)
@@ -138,13 +141,16 @@ double SectorAlpha(const std::vector<std::vector<P2>>& frames, double t, double 
 {
     const double at = std::min(t, 1.0) * 9;
     const int k = std::min(8, int(at));
-    std::vector<P2> polygon;
-    for (size_t j = 0; j < frames[k].size(); ++j)
-        polygon.push_back(Lerp(frames[k][j], frames[k + 1][j], at - k));
+    // Asked for every sampled pixel and its neighbours: the polygon is made
+    // on the stack (a key frame has the centre and twenty arc points).
+    P2 polygon[kSectorPoints];
+    const size_t count = std::min(frames[k].size(), kSectorPoints);
+    for (size_t j = 0; j < count; ++j)
+        polygon[j] = Lerp(frames[k][j], frames[k + 1][j], at - k);
     if (DistanceToSegment(polygon[0], polygon[1], x, y) < 1.5
-        || DistanceToSegment(polygon[0], polygon.back(), x, y) < 1.5)
+        || DistanceToSegment(polygon[0], polygon[count - 1], x, y) < 1.5)
         return NAN;
-    return InPolygon(polygon, x, y) ? 1 : 0;
+    return InPolygon(polygon, count, x, y) ? 1 : 0;
 }
 
 // A fan picture of w x h drawn from its bottom left, stretched over a
