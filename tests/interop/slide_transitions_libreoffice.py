@@ -45,7 +45,24 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "readers"))
+import kelmo_check  # noqa: E402
 import libreoffice  # noqa: E402
+
+_SESSION = None
+
+
+def run_kelmo(kelmo, *args):
+    """One command line of kelmo, through one `kelmo batch` kept for the
+    whole check (a start-up apiece cost more than most frames); a failed
+    status raises as check=True does."""
+    global _SESSION
+    if _SESSION is None:
+        _SESSION = kelmo_check.Session(kelmo)
+    done = _SESSION.run(*args, text=True)
+    if done.returncode != 0:
+        raise subprocess.CalledProcessError(done.returncode, [kelmo, *args], done.stdout, done.stderr)
+    return done
 
 WIDTH, HEIGHT = 1024, 768
 HEAD = """<?xml version="1.0" encoding="UTF-8"?>
@@ -188,7 +205,7 @@ LINE = re.compile(r"^  transition (none )?(\w+) options=0x([0-9A-F]+) \(.*\) dur
 
 
 def dump_transitions(kelmo, path):
-    out = subprocess.run([kelmo, "dump", path, "effects"], check=True, capture_output=True, text=True).stdout
+    out = run_kelmo(kelmo, "dump", path, "effects").stdout
     lines = []
     for line in out.splitlines():
         m = LINE.match(line)
@@ -335,8 +352,7 @@ GREEN = np.array([0.2 * 0.008 * 0.2 + 0.8 * 0.008, 0.008, 0.8 * 0.008]) * 255
 
 
 def picture(kelmo, deck, slide, out):
-    subprocess.run([kelmo, "play", deck, "--slide", str(slide), "--size", f"{WIDTH}x{HEIGHT}", "-o", out],
-                   check=True, stderr=subprocess.DEVNULL)
+    run_kelmo(kelmo, "play", deck, "--slide", str(slide), "--size", f"{WIDTH}x{HEIGHT}", "-o", out)
     return np.asarray(Image.open(out).convert("RGB")).astype(float)
 
 
@@ -472,22 +488,23 @@ def edge_rule(got, want):
     """Pixels breaking the rule: off an edge within 8 a channel; on an edge
     (the reference's 3 x 3 neighbourhood spans more than 24) within
     EDGE_TOLERANCE of some pixel of that neighbourhood."""
-    # The nine neighbours are taken one at a time, their extremes kept as
-    # they come: a stack of all nine frames (and its differences) was
-    # hundreds of megabytes a frame, fresh pages from the kernel each time.
-    # Single precision holds every level and every blend of two exactly
-    # enough for tolerances of whole levels, at half the memory traffic.
+    # A pixel within 8 of the reference passes either way (the centre is
+    # one of its neighbours), so the neighbourhoods are read only at the
+    # pixels further off. Single precision holds every level and every
+    # blend of two exactly enough for tolerances of whole levels.
     got, want = np.asarray(got, dtype=np.float32), np.asarray(want, dtype=np.float32)
-    height, width = want.shape[:2]
+    direct = channel_max(np.abs(got - want))
+    ys, xs = np.nonzero(direct > 8)
+    largest = float(direct.max())
+    if not len(ys):
+        return 0, largest
     pad = np.pad(want, ((1, 1), (1, 1), (0, 0)), mode="edge")
+    at = got[ys, xs]
     high = low = nearest = None
-    difference = np.empty_like(got)
     for dy in (-1, 0, 1):
         for dx in (-1, 0, 1):
-            shifted = pad[1 + dy:1 + dy + height, 1 + dx:1 + dx + width]
-            np.subtract(shifted, got, out=difference)
-            np.abs(difference, out=difference)
-            off = channel_max(difference)
+            shifted = pad[ys + 1 + dy, xs + 1 + dx]
+            off = channel_max(np.abs(shifted - at))
             if high is None:
                 high, low, nearest = shifted.copy(), shifted.copy(), off
             else:
@@ -495,11 +512,8 @@ def edge_rule(got, want):
                 np.minimum(low, shifted, out=low)
                 np.minimum(nearest, off, out=nearest)
     edge = channel_max(high - low) > 24
-    np.subtract(got, want, out=difference)
-    np.abs(difference, out=difference)
-    direct = channel_max(difference)
-    bad = np.where(edge, nearest > EDGE_TOLERANCE, direct > 8)
-    return int(bad.sum()), float(direct.max())
+    bad = np.where(edge, nearest > EDGE_TOLERANCE, True)
+    return int(bad.sum()), largest
 
 
 def libreoffice_pages(deck, work, rect):
@@ -553,9 +567,8 @@ def check_frames(kelmo, deck, what, work):
         b = picture(kelmo, deck, n, os.path.join(work, "b.png"))
         rect = slide_rect(b)
         pattern = os.path.join(work, "frame%d.png")
-        subprocess.run([kelmo, "play", deck, "--slide", str(n), "--from", str(source), "--transition",
-                        "--size", f"{WIDTH}x{HEIGHT}", "--frames", f"0:{duration}:{duration / 4}", "-o", pattern],
-                       check=True, stderr=subprocess.DEVNULL)
+        run_kelmo(kelmo, "play", deck, "--slide", str(n), "--from", str(source), "--transition", "--size",
+                  f"{WIDTH}x{HEIGHT}", "--frames", f"0:{duration}:{duration / 4}", "-o", pattern)
         worst = []
         for index, f in enumerate((0, 0.25, 0.5, 0.75, 1.0)):
             got = np.asarray(Image.open(pattern % index).convert("RGB")).astype(float)
@@ -598,8 +611,7 @@ def check_ends(kelmo, deck, what, work):
     for label, starts_unmoved in DEPTH_ENDS.items():
         n = [k[0] for k in KINDS].index(label) + 1
         end = os.path.join(work, "end.png")
-        subprocess.run([kelmo, "play", deck, "--slide", str(n), "--transition", "--size", f"{WIDTH}x{HEIGHT}",
-                        "-o", end], check=True, stderr=subprocess.DEVNULL)
+        run_kelmo(kelmo, "play", deck, "--slide", str(n), "--transition", "--size", f"{WIDTH}x{HEIGHT}", "-o", end)
         got = np.asarray(Image.open(end).convert("RGB")).astype(float)
         want = picture(kelmo, deck, n, os.path.join(work, "b.png"))
         bad, largest = edge_rule(got, want)
@@ -614,8 +626,8 @@ def check_ends(kelmo, deck, what, work):
                       f"picture of the slide (tolerance {tolerance:.4f})")
         if starts_unmoved:
             start = os.path.join(work, "start.png")
-            subprocess.run([kelmo, "play", deck, "--slide", str(n), "--transition", "--size",
-                            f"{WIDTH}x{HEIGHT}", "--at", "0", "-o", start], check=True, stderr=subprocess.DEVNULL)
+            run_kelmo(kelmo, "play", deck, "--slide", str(n), "--transition", "--size", f"{WIDTH}x{HEIGHT}", "--at",
+                      "0", "-o", start)
             got = np.asarray(Image.open(start).convert("RGB")).astype(float)
             outgoing = picture(kelmo, deck, n - 1, os.path.join(work, "a.png"))
             bad, _ = edge_rule(got, outgoing)
@@ -639,8 +651,7 @@ def check_reports(kelmo, deck):
         args = [kelmo, "play", deck, "--slide", str(n), "--transition", "--json"]
         if external:
             args += ["--external-display", "800x600"]
-        lines = [json.loads(line) for line in subprocess.run(args, check=True, capture_output=True,
-                                                             text=True).stdout.splitlines()]
+        lines = [json.loads(line) for line in run_kelmo(*args).stdout.splitlines()]
         head, reports = lines[0], lines[1:]
         want = 2 if external else 1
         ok = (head["transition"] == "WipeTransition" and head["options"] == "0x00000001" and len(reports) == want
@@ -664,8 +675,8 @@ def check_at(kelmo, deck, work):
         a = picture(kelmo, deck, n - 1, os.path.join(work, "a.png"))
         b = picture(kelmo, deck, n, os.path.join(work, "b.png"))
         out = os.path.join(work, "at.png")
-        subprocess.run([kelmo, "play", deck, "--slide", str(n), "--transition", "--size", f"{WIDTH}x{HEIGHT}",
-                        "--at", str(duration * f), "-o", out], check=True, stderr=subprocess.DEVNULL)
+        run_kelmo(kelmo, "play", deck, "--slide", str(n), "--transition", "--size", f"{WIDTH}x{HEIGHT}", "--at",
+                  str(duration * f), "-o", out)
         got = np.asarray(Image.open(out).convert("RGB")).astype(float)
         bad, largest = edge_rule(got, reference(label, options, f, a, b, slide_rect(b)))
         print(f"--at {duration * f:g} ({label}): {bad} pixels break the edge rule; brightest {got.max():.0f}")
@@ -709,4 +720,7 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    status = main()
+    if _SESSION is not None:
+        _SESSION.close()  # raises on a sanitizer report or a bad ending
+    sys.exit(status)
