@@ -31,6 +31,7 @@
 
 namespace kelmo {
 
+class Document1;
 class DocumentContent;
 class DocumentRange;
 class ColorChooserViewController;
@@ -56,6 +57,8 @@ public:
         kTextColorTarget = 3005,
         kBackgroundColorTarget = 3006,
         kShakePromptTag = 3200,
+        // The question whether to leave screen layout for review.
+        kPageLayoutPromptTag = 7,
         kZoomLabelTag = 20001,
         kPageViewTag = 20002,
         kRulerTag = 20003,
@@ -443,6 +446,37 @@ public:
     void editorFind() override { search(); }
     bool editorCloseFindBar() override;
 
+    // ---- Review (DocumentViewControllerReview.cpp) ----
+    // Recording on or off (one undo step when the flag changes); the
+    // document's flag.
+    void setTrackChanges(bool on);
+    bool trackChanges() const;
+    // The stored author name (empty when none); storing one makes it the
+    // document's current author (empty: the device owner's name).
+    RefPtr<String> GetTrackChangesAuthorName();
+    void SetTrackChangesAuthorName(const String* name);
+    // Every tracked change from the last to the first, comments left; the
+    // changes and what came since the last boundary undo as one step.
+    void AcceptAllTrackChanges();
+    void RejectAllTrackChanges();
+    void AcceptOrRejectAllTrackChanges(bool accept);
+    // Whether the pages show the final document (YES, after the assertion,
+    // when they show no word-processing document); the original view is
+    // read-only.
+    bool showFinalDocument();
+    void setShowFinalDocument(bool final);
+    void SetTrackChangesReadOnly(bool readOnlyForReview);
+    // The markup with its comments panel, and the review zoom limits.
+    void setShowTrackChanges(bool show);
+    void ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    void PromptForBestViewForShowingTrackChanges();
+    void SetupMinMaxZoomScalesForShowingTrackChanges();
+    void SetupDefaultMinMaxZoomScales();
+    // Undo boundaries around one change accepted or rejected by a bubble;
+    // after it, the markup goes when no bubble is left.
+    void trackChangeWillBeAcceptedOrRejected();
+    void trackChangeWasAcceptedOrRejected();
+
 private:
     friend class AbstractOfficeDocumentViewController;
     explicit DocumentViewController(Setup setup);
@@ -497,6 +531,12 @@ private:
     RefPtr<Object> m_searchList, m_searchMatch;
     uint32_t m_lastReplaceAllCount = 0;
     bool m_searchObserved = false;
+    // Review.
+    // The word-processing document, or null after the assertion.
+    Document1* reviewDocument(const char* asker) const;
+    // The settings' author, else the device owner's, as the current one.
+    void applyTrackChangesAuthor(Document1& document);
+    RefPtr<Timer> m_reviewZoomTimer;
 };
 
 } // namespace kelmo
