@@ -14,6 +14,7 @@
 
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
+#include "App/Classes/DocumentEditor/DocumentNewToolsViewControllerDelegate.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "App/Classes/DocumentEditor/DocumentSearchFilter.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
@@ -47,7 +48,8 @@ class DocumentViewController final : public AbstractOfficeDocumentViewController
                                      public NewNoteObjectViewControllerDelegate,
                                      public CoreTextScrollViewDelegate,
                                      public UIScrollViewDelegate,
-                                     public QuickColorViewDelegate {
+                                     public QuickColorViewDelegate,
+                                     public DocumentNewToolsViewControllerDelegate {
 public:
     // The screen's view tags.
     enum : long {
@@ -133,8 +135,8 @@ public:
     PageScrollInfo m_previousScrollInfo;
 
     bool isLogicallyReadOnly() const { return readOnly || m_bTrackChangesReadOnly; }
-    bool shouldShowTrackChanges() const { return m_bShouldShowTrackChanges; }
-    void setShouldShowTrackChanges(bool show);
+    bool shouldShowTrackChanges() const override { return m_bShouldShowTrackChanges; }
+    void setShouldShowTrackChanges(bool show) override;
     // Whether a revision or comment bubble is to be shown; NO (after the
     // assertion) when the page view shows no word-processing document.
     bool AnyTrackChangeBubblesToShow();
@@ -449,25 +451,25 @@ public:
     // ---- Review (DocumentViewControllerReview.cpp) ----
     // Recording on or off (one undo step when the flag changes); the
     // document's flag.
-    void setTrackChanges(bool on);
-    bool trackChanges() const;
+    void setTrackChanges(bool on) override;
+    bool trackChanges() const override;
     // The stored author name (empty when none); storing one makes it the
     // document's current author (empty: the device owner's name).
-    RefPtr<String> GetTrackChangesAuthorName();
-    void SetTrackChangesAuthorName(const String* name);
+    RefPtr<String> GetTrackChangesAuthorName() override;
+    void SetTrackChangesAuthorName(const String* name) override;
     // Every tracked change from the last to the first, comments left; the
     // changes and what came since the last boundary undo as one step.
-    void AcceptAllTrackChanges();
-    void RejectAllTrackChanges();
+    void AcceptAllTrackChanges() override;
+    void RejectAllTrackChanges() override;
     void AcceptOrRejectAllTrackChanges(bool accept);
     // Whether the pages show the final document (YES, after the assertion,
     // when they show no word-processing document); the original view is
     // read-only.
-    bool showFinalDocument();
-    void setShowFinalDocument(bool final);
+    bool showFinalDocument() override;
+    void setShowFinalDocument(bool final) override;
     void SetTrackChangesReadOnly(bool readOnlyForReview);
     // The markup with its comments panel, and the review zoom limits.
-    void setShowTrackChanges(bool show);
+    void setShowTrackChanges(bool show) override;
     void ShowOrHideTrackChangeCommentsPanelAsNecessary();
     void PromptForBestViewForShowingTrackChanges();
     void SetupMinMaxZoomScalesForShowingTrackChanges();

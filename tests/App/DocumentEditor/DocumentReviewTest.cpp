@@ -6,6 +6,7 @@
 // read-only; the markup and its zoom limits follow the changes left.
 
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/DocumentEditor/TrackChangesOptionsViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -19,6 +20,9 @@
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIViewController.h"
 #include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UISwitch.h"
+#include "Platform/UI/UITableView.h"
+#include "Platform/UI/UIButton.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
 #include "tests/CorpusSupport.h"
@@ -220,6 +224,24 @@ std::string CommentsOf(const std::string& counts)
 // Revisions of runs and paragraph marks, comments, recording on with no
 // change. (Tika-792.docx's moves and property changes are not review
 // objects of the model: accept and reject all leave them.)
+// Each w:ins and w:del of the body: "TAG AUTHOR recent" when its date is
+// within the last minute, else the date.
+const char kReviewAuthorsScript[] = "import sys, zipfile, datetime\n"
+                                   "try:\n"
+                                   "    from lxml import etree\n"
+                                   "except ImportError:\n"
+                                   "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
+                                   "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                                   "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                                   "    body = etree.fromstring(z.read('word/document.xml'))\n"
+                                   "now = datetime.datetime.now(datetime.timezone.utc)\n"
+                                   "for tag in ('ins', 'del'):\n"
+                                   "    for e in body.iter(W + tag):\n"
+                                   "        d = e.get(W + 'date') or ''\n"
+                                   "        t = datetime.datetime.strptime(d[:19], '%Y-%m-%dT%H:%M:%S')\n"
+                                   "        age = (now - t.replace(tzinfo=datetime.timezone.utc)).total_seconds()\n"
+                                   "        print(tag, e.get(W + 'author'), 'recent' if -5 < age < 60 else d)\n";
+
 const char* const kReviewFiles[] = { "poi/document/58067.docx", "poi/document/comment.docx",
     "poi/document/testComment.docx", "poi/document/documentProtection_trackedChanges_no_password.docx",
     "poi/document/bug56075-changeTracking_on.docx" };
@@ -283,21 +305,6 @@ TEST(DocumentReview, RecordingCarriesThePanelsAuthorAndTheTime)
     KELMO_SKIP_WITHOUT_CORPUS();
     ReviewScratch scratch;
     ASSERT_FALSE(scratch.path.empty());
-    static const char kAuthors[] = "import sys, zipfile, datetime\n"
-                                   "try:\n"
-                                   "    from lxml import etree\n"
-                                   "except ImportError:\n"
-                                   "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
-                                   "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
-                                   "with zipfile.ZipFile(sys.argv[1]) as z:\n"
-                                   "    body = etree.fromstring(z.read('word/document.xml'))\n"
-                                   "now = datetime.datetime.now(datetime.timezone.utc)\n"
-                                   "for tag in ('ins', 'del'):\n"
-                                   "    for e in body.iter(W + tag):\n"
-                                   "        d = e.get(W + 'date') or ''\n"
-                                   "        t = datetime.datetime.strptime(d[:19], '%Y-%m-%dT%H:%M:%S')\n"
-                                   "        age = (now - t.replace(tzinfo=datetime.timezone.utc)).total_seconds()\n"
-                                   "        print(tag, e.get(W + 'author'), 'recent' if -5 < age < 60 else d)\n";
     struct Case {
         std::u16string name;
         std::string expected;
@@ -321,7 +328,7 @@ TEST(DocumentReview, RecordingCarriesThePanelsAuthorAndTheTime)
         s.page().deleteBackwardFromInsertionPoint();
         const std::filesystem::path saved = scratch.path / "recorded.docx";
         ASSERT_TRUE(s.saveTo(saved));
-        const std::string out = ReviewPython(kAuthors, { saved.string() });
+        const std::string out = ReviewPython(kReviewAuthorsScript, { saved.string() });
         if (out.rfind("SKIP", 0) == 0)
             GTEST_SKIP() << out;
         EXPECT_NE(out.find("ins " + c.expected + " recent\n"), std::string::npos) << out;
@@ -449,6 +456,258 @@ TEST(DocumentReview, ScreenLayoutAsksOnceForPageLayout)
     s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
     s.m_harness.advance(0.1);
     EXPECT_TRUE(s.m_harness.alerts().empty());
+}
+
+// The options panel over a delegate, shown in the harness's window.
+class ReviewPanel {
+public:
+    ReviewPanel(UITestHarness& harness, DocumentNewToolsViewControllerDelegate& delegate) : m_harness(harness)
+    {
+        panel = TrackChangesOptionsViewController::initWithStyle(UITableViewStyle::kPlain);
+        panel->setViewDelegate(&delegate);
+        UIView& view = *panel->view();
+        view.setFrame({ 0, 0, 320, 480 });
+        harness.window().addSubview(view);
+        panel->tableView().reloadData();
+        harness.advance(0.1);
+    }
+    ~ReviewPanel() { panel->view()->removeFromSuperview(); }
+    UITableView& table() { return panel->tableView(); }
+    long rows(long section) { return panel->numberOfRowsInSection(table(), section); }
+    // The cell shown at a row (after the table's layout).
+    UITableViewCell* cell(long section, long row)
+    {
+        m_harness.advance(0.05);
+        return table().cellForRowAtIndexPath(UIIndexPath { section, row });
+    }
+    template <typename T> T* control(long tag) { return dynamic_cast<T*>(panel->view()->viewWithTag(tag)); }
+    void tapView(UIView& view)
+    {
+        const GraphicsRect b = view.bounds();
+        m_harness.tap(m_harness.pointInView(view, { b.x + b.width / 2, b.y + b.height / 2 }));
+        m_harness.advance(0.4);
+    }
+    void tapRow(long section, long row)
+    {
+        UITableViewCell* shown = cell(section, row);
+        ASSERT_TRUE(shown) << section << " " << row;
+        tapView(*shown);
+    }
+    // The rows of section 1 with a checkmark, as "0123" digits.
+    std::string checked()
+    {
+        std::string rows;
+        for (long row = 0; row < 4; ++row)
+            if (UITableViewCell* shown = cell(1, row);
+                shown && shown->accessoryType() == UITableViewCellAccessoryType::kCheckmark)
+                rows += char('0' + row);
+        return rows;
+    }
+
+    UITestHarness& m_harness;
+    RefPtr<TrackChangesOptionsViewController> panel;
+};
+
+// The panel's calls, in order.
+class ReviewRecordingDelegate final : public DocumentNewToolsViewControllerDelegate {
+public:
+    bool trackChanges() const override { return tracking; }
+    void setTrackChanges(bool on) override { calls += on ? "track(1) " : "track(0) "; }
+    bool showFinalDocument() override { return final; }
+    void setShowFinalDocument(bool value) override
+    {
+        final = value;
+        calls += value ? "final(1) " : "final(0) ";
+    }
+    bool shouldShowTrackChanges() const override { return markup; }
+    void setShouldShowTrackChanges(bool value) override
+    {
+        markup = value;
+        calls += value ? "should(1) " : "should(0) ";
+    }
+    void setShowTrackChanges(bool value) override { calls += value ? "show(1) " : "show(0) "; }
+    RefPtr<String> GetTrackChangesAuthorName() override { return String::Create(author); }
+    void SetTrackChangesAuthorName(const String* name) override
+    {
+        author = name ? std::u16string(name->View()) : std::u16string();
+        calls += "author(" + String::Create(author)->UTF8() + ") ";
+    }
+    void AcceptAllTrackChanges() override { calls += "acceptAll "; }
+    void RejectAllTrackChanges() override { calls += "rejectAll "; }
+
+    bool tracking = false, final = true, markup = false;
+    std::u16string author;
+    std::string calls;
+};
+
+TEST(DocumentReviewPanel, ViewRowsMakeTheirThreeCallsInOrderAndMoveTheCheckmark)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    harness.window().setFrame(UIScreen::mainScreen().bounds());
+    ReviewRecordingDelegate editor;
+    ReviewPanel p(harness, editor);
+    EXPECT_EQ(p.panel->tableStyle(), UITableViewStyle::kGrouped);
+    EXPECT_EQ(p.panel->numberOfSectionsInTableView(p.table()), 3);
+    EXPECT_EQ(p.rows(0), 1);
+    EXPECT_EQ(p.rows(1), 4);
+    EXPECT_EQ(p.checked(), "2");
+    struct Row {
+        long row;
+        const char* calls;
+        const char* checked;
+    };
+    for (const Row& r : { Row { 3, "should(1) final(1) show(1) ", "3" }, Row { 0, "should(0) final(0) show(0) ", "0" },
+             Row { 1, "should(1) final(0) show(1) ", "1" }, Row { 2, "should(0) final(1) show(0) ", "2" } }) {
+        SCOPED_TRACE(r.row);
+        editor.calls.clear();
+        p.tapRow(1, r.row);
+        EXPECT_EQ(editor.calls, r.calls);
+        EXPECT_EQ(p.checked(), r.checked);
+    }
+    // The Track Changes row cannot be chosen; its switch alone acts.
+    editor.calls.clear();
+    p.tapRow(0, 0);
+    EXPECT_EQ(editor.calls, "");
+    auto* tracking = p.control<UISwitch>(TrackChangesOptionsViewController::kTrackChangesSwitchTag);
+    ASSERT_TRUE(tracking);
+    EXPECT_FALSE(tracking->isOn());
+    p.tapView(*tracking);
+    EXPECT_EQ(editor.calls, "track(1) ");
+}
+
+TEST(DocumentReviewPanel, AuthorSwitchShowsTheFieldAndSwitchingItOffErasesTheName)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    harness.window().setFrame(UIScreen::mainScreen().bounds());
+    ReviewRecordingDelegate editor;
+    {
+        // No name, switch off: one row, no field.
+        ReviewPanel p(harness, editor);
+        EXPECT_EQ(p.rows(2), 1);
+        EXPECT_FALSE(p.control<UITextField>(TrackChangesOptionsViewController::kAuthorFieldTag));
+        auto* author = p.control<UISwitch>(TrackChangesOptionsViewController::kAuthorSwitchTag);
+        ASSERT_TRUE(author);
+        EXPECT_FALSE(author->isOn());
+        // On: the field, the stored name unchanged.
+        p.tapView(*author);
+        EXPECT_EQ(editor.calls, "");
+        EXPECT_TRUE(p.panel->authorSwitchOn());
+        EXPECT_EQ(p.rows(2), 2);
+        ASSERT_TRUE(p.cell(2, 1));
+        ASSERT_TRUE(p.control<UITextField>(TrackChangesOptionsViewController::kAuthorFieldTag));
+    }
+    editor.author = u"Stored";
+    editor.calls.clear();
+    ReviewPanel p(harness, editor);
+    // A stored name: the switch on and the field showing it.
+    EXPECT_FALSE(p.panel->authorSwitchOn());
+    EXPECT_EQ(p.rows(2), 2);
+    ASSERT_TRUE(p.cell(2, 1));
+    auto* field = p.control<UITextField>(TrackChangesOptionsViewController::kAuthorFieldTag);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), u"Stored");
+    EXPECT_EQ(field->placeholder(), u"Enter author name");
+    auto* author = p.control<UISwitch>(TrackChangesOptionsViewController::kAuthorSwitchTag);
+    ASSERT_TRUE(author);
+    EXPECT_TRUE(author->isOn());
+    p.tapView(*author);
+    EXPECT_EQ(editor.calls, "author() ");
+    EXPECT_EQ(p.rows(2), 1);
+}
+
+TEST(DocumentReviewPanel, AcceptAllAsksFirstAndNoAcceptsNothing)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    harness.window().setFrame(UIScreen::mainScreen().bounds());
+    ReviewRecordingDelegate editor;
+    ReviewPanel p(harness, editor);
+    ASSERT_TRUE(p.cell(2, 0));
+    auto* accept = p.control<UIButton>(TrackChangesOptionsViewController::kAcceptAllTag);
+    auto* reject = p.control<UIButton>(TrackChangesOptionsViewController::kRejectAllTag);
+    ASSERT_TRUE(accept && reject);
+    EXPECT_EQ(accept->frame(), (GraphicsRect { 10, 20, 140, 40 }));
+    EXPECT_EQ(reject->frame(), (GraphicsRect { 170, 20, 140, 40 }));
+    struct Press {
+        UIButton* button;
+        const char* message;
+        const char* answer;
+        const char* calls;
+    };
+    for (const Press& press : { Press { accept, "Are you sure you wish to accept all changes?", "No", "" },
+             Press { accept, "Are you sure you wish to accept all changes?", "Yes", "acceptAll " },
+             Press { reject, "Are you sure you wish to reject all changes?", "No", "" },
+             Press { reject, "Are you sure you wish to reject all changes?", "Yes", "rejectAll " } }) {
+        SCOPED_TRACE(std::string(press.message) + " " + press.answer);
+        editor.calls.clear();
+        p.tapView(*press.button);
+        ASSERT_EQ(harness.alerts().size(), 1u);
+        EXPECT_EQ(harness.alerts()[0]->title(), "Confirm changes");
+        EXPECT_EQ(harness.alerts()[0]->message(), press.message);
+        EXPECT_EQ(harness.alerts()[0]->tag(), press.button->tag());
+        EXPECT_EQ(editor.calls, "");
+        EXPECT_TRUE(harness.tapAlertButton(press.answer));
+        harness.advance(0.5);
+        EXPECT_EQ(editor.calls, press.calls);
+    }
+}
+
+// The panel over the real editor: tracking and the author set in it reach
+// the saved file; Accept All there, Yes, leaves no revision.
+TEST(DocumentReviewPanel, ChoicesInThePanelReachTheSavedFile)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    {
+        ReviewScreen s((test::CorpusRoot() / "generated/gen-docx-pydocx-sections.docx").string());
+        ASSERT_TRUE(s.loaded());
+        ReviewPanel p(s.m_harness, *s.editor);
+        auto* tracking = p.control<UISwitch>(TrackChangesOptionsViewController::kTrackChangesSwitchTag);
+        ASSERT_TRUE(tracking);
+        p.tapView(*tracking);
+        EXPECT_TRUE(s.editor->trackChanges());
+        auto* author = p.control<UISwitch>(TrackChangesOptionsViewController::kAuthorSwitchTag);
+        ASSERT_TRUE(author);
+        p.tapView(*author);
+        ASSERT_TRUE(p.cell(2, 1));
+        auto* field = p.control<UITextField>(TrackChangesOptionsViewController::kAuthorFieldTag);
+        ASSERT_TRUE(field);
+        p.tapView(*field);
+        s.m_harness.typeText("Ann O'Neil & Co");
+        field->resignFirstResponder();
+        s.m_harness.advance(0.1);
+        EXPECT_EQ(s.editor->GetTrackChangesAuthorName()->UTF8(), "Ann O'Neil & Co");
+        p.panel->view()->removeFromSuperview();
+        s.page().becomeFirstResponder();
+        s.caret(3);
+        s.page().insertTextAtCurrentInsertionPoint(u"Typed ");
+        s.caret(20);
+        s.page().deleteBackwardFromInsertionPoint();
+        const std::filesystem::path saved = scratch.path / "panel.docx";
+        ASSERT_TRUE(s.saveTo(saved));
+        const std::string out = ReviewPython(kReviewAuthorsScript, { saved.string() });
+        if (out.rfind("SKIP", 0) == 0)
+            GTEST_SKIP() << out;
+        EXPECT_EQ(out, "ins Ann O'Neil & Co recent\ndel Ann O'Neil & Co recent\n");
+        s.editor->SetTrackChangesAuthorName(nullptr);
+    }
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    ReviewPanel p(s.m_harness, *s.editor);
+    EXPECT_EQ(p.checked(), "3");
+    ASSERT_TRUE(p.cell(2, 0));
+    auto* accept = p.control<UIButton>(TrackChangesOptionsViewController::kAcceptAllTag);
+    ASSERT_TRUE(accept);
+    p.tapView(*accept);
+    EXPECT_TRUE(s.m_harness.tapAlertButton("Yes"));
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.reviewObjects(), 0u);
+    const std::filesystem::path saved = scratch.path / "accepted.docx";
+    ASSERT_TRUE(s.saveTo(saved));
+    const ReviewRead read = ReadReviewSave(saved);
+    if (!read.skipped) {
+        EXPECT_EQ(read.counts, "0 0 0 0 0 0");
+    }
 }
 
 } // namespace
