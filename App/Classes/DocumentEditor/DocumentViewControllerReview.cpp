@@ -157,8 +157,8 @@ bool DocumentViewController::showFinalDocument()
     DocumentInfo* info = page ? page->documentInfo() : nullptr;
     auto* shown = info ? dynamic_cast<Document1*>(&info->GetDocument()) : nullptr;
     if (!shown) {
-        std::fputs("DocumentViewController: showFinalDocument asked of a document that is not word processing\n",
-            stderr);
+        std::fputs(
+            "DocumentViewController: showFinalDocument asked of a document that is not word processing\n", stderr);
         return true;
     }
     return shown->IsFinalDocument();
@@ -171,8 +171,8 @@ void DocumentViewController::setShowFinalDocument(bool final)
     if (!info)
         return;
     if (!final && !dynamic_cast<Document1*>(&info->document())) {
-        std::fputs("DocumentViewController: the original view asked of a document that is not word processing\n",
-            stderr);
+        std::fputs(
+            "DocumentViewController: the original view asked of a document that is not word processing\n", stderr);
         return;
     }
     info->setShowFinalDocument(final);
@@ -180,8 +180,8 @@ void DocumentViewController::setShowFinalDocument(bool final)
     page->recalculateContentSize();
     page->layoutPages();
     page->relayoutVisiblePages(true);
-    const Ref<String> message = Bundle::LocalizedString(
-        final ? u"Final document" : u"Original document (read-only)", u"Quv_Localizable");
+    const Ref<String> message
+        = Bundle::LocalizedString(final ? u"Final document" : u"Original document (read-only)", u"Quv_Localizable");
     showQuickMessage(std::u16string(message->View()));
     if (!isPad() && semiModalViewControllerVisible)
         popSemiModalViewController();

@@ -47,7 +47,8 @@ Ref<TrackChangesOptionsViewController> TrackChangesOptionsViewController::initWi
 }
 
 TrackChangesOptionsViewController::TrackChangesOptionsViewController(UITableViewStyle style)
-    : DarkTintedTableViewController(style), m_buttonContainer(UIView::Create())
+    : DarkTintedTableViewController(style),
+      m_buttonContainer(UIView::Create())
 {
 }
 
@@ -164,8 +165,8 @@ RefPtr<UITableViewCell> TrackChangesOptionsViewController::cellForRowAtIndexPath
         cell->setSelectionStyle(UITableViewCellSelectionStyle::kNone);
     } else if (path.section == 2) {
         const GraphicsRect bounds = content.bounds();
-        Ref<UITextField> field = UITextField::Create(
-            { 10, (bounds.height - 24) / 2, std::max(bounds.width - 20, 0.0), 24 });
+        Ref<UITextField> field
+            = UITextField::Create({ 10, (bounds.height - 24) / 2, std::max(bounds.width - 20, 0.0), 24 });
         field->setTag(kAuthorFieldTag);
         field->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight
             | kUIViewAutoresizingFlexibleLeftMargin | kUIViewAutoresizingFlexibleRightMargin
@@ -215,20 +216,21 @@ RefPtr<UIView> TrackChangesOptionsViewController::viewForFooterInSection(UITable
         const double width = table.frame().width;
         std::weak_ptr<bool> alive = m_alive;
         TrackChangesOptionsViewController* self = this;
-        auto button = [&](long tag, const char16_t* title, double x, void (TrackChangesOptionsViewController::*handler)()) {
-            Ref<UIButton> made = UIButton::buttonWithType(UIButtonType::kSystem);
-            made->setFrame({ x, 20, std::max(width / 2 - 20, 0.0), 40 });
-            made->setTag(tag);
-            made->setTitle(TrackChangesOptionsText(title));
-            made->addTarget(
-                this,
-                [self, alive, handler](UIControl&, UIEvent*) {
-                    if (auto live = alive.lock(); live && *live)
-                        (self->*handler)();
-                },
-                kUIControlEventTouchUpInside);
-            m_buttonContainer->addSubview(made);
-        };
+        auto button
+            = [&](long tag, const char16_t* title, double x, void (TrackChangesOptionsViewController::*handler)()) {
+                  Ref<UIButton> made = UIButton::buttonWithType(UIButtonType::kSystem);
+                  made->setFrame({ x, 20, std::max(width / 2 - 20, 0.0), 40 });
+                  made->setTag(tag);
+                  made->setTitle(TrackChangesOptionsText(title));
+                  made->addTarget(
+                      this,
+                      [self, alive, handler](UIControl&, UIEvent*) {
+                          if (auto live = alive.lock(); live && *live)
+                              (self->*handler)();
+                      },
+                      kUIControlEventTouchUpInside);
+                  m_buttonContainer->addSubview(made);
+              };
         button(kAcceptAllTag, u"Accept All", 10, &TrackChangesOptionsViewController::confirmAcceptAll);
         button(kRejectAllTag, u"Reject All", width / 2 + 10, &TrackChangesOptionsViewController::confirmRejectAll);
     }

@@ -227,20 +227,20 @@ std::string CommentsOf(const std::string& counts)
 // Each w:ins and w:del of the body: "TAG AUTHOR recent" when its date is
 // within the last minute, else the date.
 const char kReviewAuthorsScript[] = "import sys, zipfile, datetime\n"
-                                   "try:\n"
-                                   "    from lxml import etree\n"
-                                   "except ImportError:\n"
-                                   "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
-                                   "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
-                                   "with zipfile.ZipFile(sys.argv[1]) as z:\n"
-                                   "    body = etree.fromstring(z.read('word/document.xml'))\n"
-                                   "now = datetime.datetime.now(datetime.timezone.utc)\n"
-                                   "for tag in ('ins', 'del'):\n"
-                                   "    for e in body.iter(W + tag):\n"
-                                   "        d = e.get(W + 'date') or ''\n"
-                                   "        t = datetime.datetime.strptime(d[:19], '%Y-%m-%dT%H:%M:%S')\n"
-                                   "        age = (now - t.replace(tzinfo=datetime.timezone.utc)).total_seconds()\n"
-                                   "        print(tag, e.get(W + 'author'), 'recent' if -5 < age < 60 else d)\n";
+                                    "try:\n"
+                                    "    from lxml import etree\n"
+                                    "except ImportError:\n"
+                                    "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
+                                    "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                                    "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                                    "    body = etree.fromstring(z.read('word/document.xml'))\n"
+                                    "now = datetime.datetime.now(datetime.timezone.utc)\n"
+                                    "for tag in ('ins', 'del'):\n"
+                                    "    for e in body.iter(W + tag):\n"
+                                    "        d = e.get(W + 'date') or ''\n"
+                                    "        t = datetime.datetime.strptime(d[:19], '%Y-%m-%dT%H:%M:%S')\n"
+                                    "        age = (now - t.replace(tzinfo=datetime.timezone.utc)).total_seconds()\n"
+                                    "        print(tag, e.get(W + 'author'), 'recent' if -5 < age < 60 else d)\n";
 
 const char* const kReviewFiles[] = { "poi/document/58067.docx", "poi/document/comment.docx",
     "poi/document/testComment.docx", "poi/document/documentProtection_trackedChanges_no_password.docx",
