@@ -710,5 +710,36 @@ TEST(DocumentReviewPanel, ChoicesInThePanelReachTheSavedFile)
     }
 }
 
+// For tests/interop/doc_review_editor_libreoffice.sh: each DOCX or DOC of
+// the folder KELMO_REVIEW_PEER_DIR names (made by LibreOffice) opened in
+// the editor, all accepted (then all rejected, in a second screen), saved
+// as NAME.accept.EXT and NAME.reject.EXT beside it.
+TEST(DocumentReviewPeer, AcceptAndRejectAllOfTheFilesNamed)
+{
+    const char* folder = std::getenv("KELMO_REVIEW_PEER_DIR");
+    if (!folder)
+        GTEST_SKIP() << "run by tests/interop/doc_review_editor_libreoffice.sh";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::filesystem::path path = entry.path();
+        const std::string stem = path.stem().string();
+        if ((path.extension() != ".docx" && path.extension() != ".doc") || stem.find('.') != std::string::npos)
+            continue;
+        ++files;
+        for (bool accept : { true, false }) {
+            SCOPED_TRACE(path.string() + (accept ? " accept" : " reject"));
+            ReviewScreen s(path.string());
+            ASSERT_TRUE(s.loaded());
+            EXPECT_GT(s.reviewObjects(), 0u);
+            accept ? s.editor->AcceptAllTrackChanges() : s.editor->RejectAllTrackChanges();
+            s.m_harness.advance(0.2);
+            const std::filesystem::path out
+                = path.parent_path() / (stem + (accept ? ".accept" : ".reject") + path.extension().string());
+            EXPECT_TRUE(s.saveTo(out));
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
 } // namespace
 } // namespace kelmo
