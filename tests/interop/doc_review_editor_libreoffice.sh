@@ -16,4 +16,4 @@ TESTS="${KELMO_BINARY_DIR:-build/test}/tests/DocumentEditorTests"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
-"$PY" "$HERE/doc_review_editor_libreoffice.py" "$TESTS" "$WORK"
+TMPDIR="$WORK" "$PY" "$HERE/doc_review_editor_libreoffice.py" "$TESTS" "$WORK"
