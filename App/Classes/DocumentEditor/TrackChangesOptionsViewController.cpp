@@ -121,10 +121,13 @@ long TrackChangesOptionsViewController::numberOfRowsInSection(UITableView&, long
     }
 }
 
-RefPtr<UITableViewCell> TrackChangesOptionsViewController::cellForRowAtIndexPath(UITableView&, UIIndexPath path)
+RefPtr<UITableViewCell> TrackChangesOptionsViewController::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    // A new cell each time: every switch and field is made anew with it.
+    // A new cell each time: every switch and field is made anew with it,
+    // placed in a row of the table's width that the table then sizes.
     Ref<TrackChangesCell> cell = TrackChangesCell::Create();
+    cell->setFrame({ 0, 0, table.bounds().width, UITableViewCell::kDefaultRowHeight });
+    cell->layoutIfNeeded();
     cell->textLabel().setAdjustsFontSizeToFitWidth(true);
     UIView& content = cell->contentView();
     std::weak_ptr<bool> alive = m_alive;

@@ -25,6 +25,7 @@
 #include "Platform/UI/UIButton.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
+#include "Graphics/RasterCompare.h"
 #include "tests/CorpusSupport.h"
 
 #include <gtest/gtest.h>
@@ -607,6 +608,15 @@ TEST(DocumentReviewPanel, AuthorSwitchShowsTheFieldAndSwitchingItOffErasesTheNam
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), u"Stored");
     EXPECT_EQ(field->placeholder(), u"Enter author name");
+    ASSERT_TRUE(field->superview());
+    const GraphicsRect content = field->superview()->bounds();
+    // Made at (10, centred) in a full-width row, 20 narrower, 24 high; its
+    // margins and width then grow with the grouped table's inset row.
+    const GraphicsRect frame = field->frame();
+    EXPECT_NEAR(frame.x, 10, 1);
+    EXPECT_DOUBLE_EQ(frame.y, (content.height - 24) / 2);
+    EXPECT_NEAR(frame.width, content.width - 20, 2);
+    EXPECT_DOUBLE_EQ(frame.height, 24);
     auto* author = p.control<UISwitch>(TrackChangesOptionsViewController::kAuthorSwitchTag);
     ASSERT_TRUE(author);
     EXPECT_TRUE(author->isOn());
@@ -708,6 +718,47 @@ TEST(DocumentReviewPanel, ChoicesInThePanelReachTheSavedFile)
     if (!read.skipped) {
         EXPECT_EQ(read.counts, "0 0 0 0 0 0");
     }
+}
+
+// The panel over the editor (a stored author, the original view with
+// markup) and the editor's original view with its quick message, against
+// golden pictures.
+TEST(DocumentReviewPanel, PanelAndOriginalViewMatchTheirGoldens)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    namespace fs = std::filesystem;
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-document-review";
+    fs::create_directories(out);
+    const bool update = std::getenv("KELMO_UPDATE_GOLDEN") != nullptr;
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->SetTrackChangesAuthorName(String::Create(u"Ann O'Neil & Co").get());
+    auto check = [&](const char* stem) {
+        s.m_harness.advance(0.5);
+        RefPtr<GraphicsContext> image = s.m_harness.render(1);
+        ASSERT_TRUE(image);
+        const std::string name = std::string(stem) + ".png";
+        ASSERT_TRUE(image->WritePNG((out / name).string()));
+        if (update) {
+            ASSERT_TRUE(image->WritePNG((golden / name).string()));
+            return;
+        }
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
+        ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts = RasterCompare::Compare(
+            RasterCompare::FromContext(*image), expected, out / (std::string(stem) + "-diff.png"));
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
+    };
+    {
+        ReviewPanel p(s.m_harness, *s.editor);
+        p.tapRow(1, 1);
+        ASSERT_TRUE(p.cell(2, 1));
+        check("pad-review-panel");
+    }
+    s.m_harness.advance(0.1);
+    check("pad-review-original");
+    s.editor->SetTrackChangesAuthorName(nullptr);
 }
 
 // For tests/interop/doc_review_editor_libreoffice.sh: each DOCX or DOC of
