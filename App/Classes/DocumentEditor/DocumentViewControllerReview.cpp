@@ -66,12 +66,20 @@ RefPtr<String> DocumentViewController::GetTrackChangesAuthorName()
 void DocumentViewController::SetTrackChangesAuthorName(const String* name)
 {
     Ref<String> key = String::Create(u"track_changes_author_name");
+    // Control characters cannot stand in the settings file or in a saved
+    // revision's author: a name holding one would be lost for the device
+    // owner's. They are left out.
+    std::u16string kept;
+    if (name)
+        for (char16_t unit : name->View())
+            if (unit >= 0x20 && unit != 0xFFFE && unit != 0xFFFF)
+                kept += unit;
     // An empty name leaves the setting without a value: the device
     // owner's name serves.
-    if (!name || name->View().empty())
+    if (kept.empty())
         OfficeFileManager::defaultManager().removeObjectForKey(*key);
     else
-        OfficeFileManager::defaultManager().setObject(const_cast<String*>(name), *key);
+        OfficeFileManager::defaultManager().setObject(String::Create(std::move(kept)).get(), *key);
     if (Document1* document = reviewDocument("SetTrackChangesAuthorName"))
         applyTrackChangesAuthor(*document);
 }

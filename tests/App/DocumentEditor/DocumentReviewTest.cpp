@@ -761,6 +761,51 @@ TEST(DocumentReviewPanel, PanelAndOriginalViewMatchTheirGoldens)
     s.editor->SetTrackChangesAuthorName(nullptr);
 }
 
+// Hostile author names (10 KB, a NUL, bidi overrides, XML's own marks)
+// keep the saved file readable; each revision names the author as XML can
+// carry it.
+TEST(DocumentReview, HostileAuthorNamesKeepTheSavedFileReadable)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    static const char kAuthorsRead[] = "import sys, zipfile\n"
+                                       "try:\n"
+                                       "    from lxml import etree\n"
+                                       "except ImportError:\n"
+                                       "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
+                                       "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                                       "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                                       "    body = etree.fromstring(z.read('word/document.xml'))\n"
+                                       "names = set(e.get(W + 'author') for e in body.iter(W + 'ins'))\n"
+                                       "print(len(names), [len(n or '') for n in names][0] if names else 0)\n"
+                                       "print(ascii(sorted(names)[0][:40]) if names else '')\n";
+    struct Case {
+        std::u16string name;
+        std::string expected;
+    };
+    const std::u16string big(10240, u'a');
+    for (const Case& c : { Case { big, "1 10240\n'" + std::string(40, 'a') + "'\n" },
+             Case { std::u16string(u"Ann\0Bob", 7), "1 6\n'AnnBob'\n" },
+             Case { u"\u202Eevil\u202C & <co>", "1 13\n'\\u202eevil\\u202c & <co>'\n" } }) {
+        SCOPED_TRACE(c.expected);
+        ReviewScreen s((test::CorpusRoot() / "generated/gen-docx-pydocx-sections.docx").string());
+        ASSERT_TRUE(s.loaded());
+        s.editor->setTrackChanges(true);
+        s.editor->SetTrackChangesAuthorName(String::Create(c.name).get());
+        s.page().becomeFirstResponder();
+        s.caret(3);
+        s.page().insertTextAtCurrentInsertionPoint(u"Typed ");
+        const std::filesystem::path saved = scratch.path / "hostile.docx";
+        ASSERT_TRUE(s.saveTo(saved));
+        const std::string out = ReviewPython(kAuthorsRead, { saved.string() });
+        if (out.rfind("SKIP", 0) == 0)
+            GTEST_SKIP() << out;
+        EXPECT_EQ(out, c.expected);
+        s.editor->SetTrackChangesAuthorName(nullptr);
+    }
+}
+
 // For tests/interop/doc_review_editor_libreoffice.sh: each DOCX or DOC of
 // the folder KELMO_REVIEW_PEER_DIR names (made by LibreOffice) opened in
 // the editor, all accepted (then all rejected, in a second screen), saved
