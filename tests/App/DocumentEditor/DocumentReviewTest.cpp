@@ -806,6 +806,26 @@ TEST(DocumentReview, HostileAuthorNamesKeepTheSavedFileReadable)
     }
 }
 
+// An editor with no word-processing document (none loaded): the review
+// commands do nothing after their assertion, and the final view is
+// reported.
+TEST(DocumentReview, CommandsWithoutAWordProcessingDocumentDoNothing)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    Ref<DocumentViewController> editor = DocumentViewController::init();
+    editor->sheet = SpreadSheetObject::Create();
+    editor->AcceptAllTrackChanges();
+    editor->RejectAllTrackChanges();
+    editor->setTrackChanges(true);
+    editor->setShowFinalDocument(false);
+    editor->setShowTrackChanges(true);
+    editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    EXPECT_FALSE(editor->trackChanges());
+    EXPECT_TRUE(editor->showFinalDocument());
+    EXPECT_FALSE(editor->m_bTrackChangesReadOnly);
+    harness.advance(0.5);
+}
+
 // For tests/interop/doc_review_editor_libreoffice.sh: each DOCX or DOC of
 // the folder KELMO_REVIEW_PEER_DIR names (made by LibreOffice) opened in
 // the editor, all accepted (then all rejected, in a second screen), saved
