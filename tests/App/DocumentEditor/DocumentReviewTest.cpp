@@ -9,6 +9,7 @@
 #include "App/Classes/DocumentEditor/TrackChangesOptionsViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -41,6 +42,35 @@
 namespace kelmo {
 namespace {
 
+// One container root for this file's screens, removed at exit: the
+// settings they store never reach the user's own container.
+const std::string& ReviewContainerRoot()
+{
+    static const struct Root {
+        Root()
+        {
+            std::string pattern = (std::filesystem::temp_directory_path() / "kelmo-review-root.XXXXXX").string();
+            if (::mkdtemp(pattern.data()))
+                path = pattern;
+        }
+        ~Root()
+        {
+            std::error_code error;
+            if (!path.empty())
+                std::filesystem::remove_all(path, error);
+        }
+        std::string path;
+    } root;
+    return root.path;
+}
+
+// The container of this file's tests, with no author name stored.
+void UseReviewContainer()
+{
+    OfficeFileManager::SetDefaultRoot(ReviewContainerRoot());
+    OfficeFileManager::defaultManager().removeObjectForKey(*String::Create(u"track_changes_author_name"));
+}
+
 // One editor screen over a file in the harness's window (pad idiom, page
 // layout).
 class ReviewScreen {
@@ -48,6 +78,7 @@ public:
     explicit ReviewScreen(const std::string& path, bool pad = true)
         : m_harness(pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone())
     {
+        UseReviewContainer();
         DeviceInfo::SetIdiom(pad ? DeviceInfo::InterfaceIdiom::Pad : DeviceInfo::InterfaceIdiom::Phone);
         ResetCachedSystemChecks();
         m_harness.window().setFrame(UIScreen::mainScreen().bounds());
