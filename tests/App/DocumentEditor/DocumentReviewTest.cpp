@@ -307,13 +307,20 @@ TEST(DocumentReview, AcceptAndRejectAllLeaveNoRevisionKeepCommentsAndUndoAsOneSt
             EXPECT_EQ(resolved.text, resolved.derived);
             if (original.counts.rfind("0 0 ", 0) != 0)
                 ++withChanges;
-            // One undo puts every change of the runs back.
+            // One undo puts every change back, the paragraph marks' too.
             const size_t objects = s.reviewObjects();
             s.editor->DoUndo();
             EXPECT_EQ(s.reviewObjects(), reviewed);
             EXPECT_LE(objects, reviewed);
             ASSERT_TRUE(s.saveTo(undone));
-            EXPECT_EQ(ReadReviewSave(undone).runs, original.runs);
+            const ReviewRead back = ReadReviewSave(undone);
+            EXPECT_EQ(back.runs, original.runs);
+            EXPECT_EQ(back.counts, original.counts);
+            EXPECT_EQ(back.text, original.text);
+            // And redo resolves them again.
+            s.editor->DoRedo();
+            ASSERT_TRUE(s.saveTo(after));
+            EXPECT_EQ(ReadReviewSave(after).counts, "0 0 0 0 0 " + CommentsOf(original.counts));
         }
     }
     ASSERT_EQ(withChanges, 2);
