@@ -280,6 +280,10 @@ public:
     // The paragraph mark's tracked insertion, deletion or move
     // (w:pPr/w:rPr/w:ins|w:del|w:moveTo|w:moveFrom) goes; the mark stays.
     virtual bool ClearParagraphMarkRevisions(DOCXDocumentObject* paragraph);
+    // The mark's w:ins and w:del back at the front of the paragraph's
+    // w:pPr/w:rPr (made when missing).
+    bool RestoreParagraphMarkRevisions(DOCXDocumentObject* paragraph, Object* insertInfo, const String* insertAuthor,
+        Object* deleteInfo, const String* deleteAuthor);
     // The comment is a CommentX.
     virtual bool AddComment(Object* comment);
     // The name the next tracked insertion is written with (the current

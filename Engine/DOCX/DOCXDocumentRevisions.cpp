@@ -336,6 +336,47 @@ bool DOCXDocument::ClearParagraphMarkRevisions(DOCXDocumentObject* element)
     return changed;
 }
 
+bool DOCXDocument::RestoreParagraphMarkRevisions(DOCXDocumentObject* element, Object* insertInfo,
+    const String* insertAuthor, Object* deleteInfo, const String* deleteAuthor)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    auto* inserted = DynamicCast<Quv_TrackChangeInfo>(insertInfo);
+    auto* deleted = DynamicCast<Quv_TrackChangeInfo>(deleteInfo);
+    if (!p || (!inserted && !deleted))
+        return false;
+    // w:pPr is the paragraph's first child; w:rPr stands before a section
+    // break and the properties' own change record.
+    XMLTag* pPr = p->GetSubTagCount() > 0 && RevisionLocalIs(*p->GetSubTag(0), u"pPr") ? p->GetSubTag(0) : nullptr;
+    if (!pPr) {
+        p->InsertTag(XMLTag::Create(RevisionName(*p, u"pPr").get(), false, false), 0, true);
+        pPr = p->GetSubTag(0);
+    }
+    XMLTag* rPr = nullptr;
+    uint32_t at = pPr->GetSubTagCount();
+    for (uint32_t i = 0; i < pPr->GetSubTagCount(); ++i) {
+        XMLTag& child = *pPr->GetSubTag(i);
+        if (RevisionLocalIs(child, u"rPr")) {
+            rPr = &child;
+            break;
+        }
+        if (RevisionLocalIs(child, u"sectPr") || RevisionLocalIs(child, u"pPrChange")) {
+            at = i;
+            break;
+        }
+    }
+    if (!rPr) {
+        pPr->InsertTag(XMLTag::Create(RevisionName(*p, u"rPr").get(), false, false), at, true);
+        rPr = pPr->GetSubTag(at);
+    }
+    uint32_t index = 0;
+    if (inserted)
+        NewRevision(*p, *rPr, index++, false, inserted, insertAuthor);
+    if (deleted)
+        NewRevision(*p, *rPr, index, true, deleted, deleteAuthor);
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
+}
+
 bool DOCXDocument::RejectTrackInsertTextChange(DOCXDocumentObject* element, uint32_t offset, uint32_t length, Object*)
 {
     if (!element || !element->GetElement() || length == 0)

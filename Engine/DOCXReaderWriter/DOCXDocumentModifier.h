@@ -525,6 +525,13 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->ClearParagraphMarkRevisions(e);
     }
+    bool RestoreParagraphMarkRevisions(Object* element, Object* insertInfo, const String* insertAuthor,
+        Object* deleteInfo, const String* deleteAuthor) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e
+            && m_pDOCXDocument->RestoreParagraphMarkRevisions(e, insertInfo, insertAuthor, deleteInfo, deleteAuthor);
+    }
     bool RejectTrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo) override
     {
         DOCXDocumentObject* e = ElementOf(element);

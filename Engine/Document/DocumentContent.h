@@ -277,6 +277,9 @@ public:
     // flags on the mark character, a DOCX's marks in the paragraph's mark
     // properties. The mark stays.
     void LowLevelClearParagraphMarkRevisions(Paragraph1& paragraph);
+    // The paragraph's mark records written back to its DOCX element (a DOC
+    // backing keeps none of its own for them here).
+    void LowLevelRestoreParagraphMarkRevisions(Paragraph1& paragraph);
     void LowLevelRejectTrackChange(ParagraphObject& object, bool isDelete);
     void LowLevelEnableTrackChanges(bool value);
     // Comments: the new comment over [start, end) with the text, the

@@ -255,6 +255,13 @@ public:
     // The paragraph mark's own tracked insertion or deletion goes from
     // the paragraph element; the mark stays.
     virtual bool ClearParagraphMarkRevisions(Object* element) { return (void)element, false; }
+    // Puts a paragraph mark's insertion and deletion records back (either
+    // may be null), each under its author.
+    virtual bool RestoreParagraphMarkRevisions(
+        Object* element, Object* insertInfo, const String* insertAuthor, Object* deleteInfo, const String* deleteAuthor)
+    {
+        return (void)element, (void)insertInfo, (void)insertAuthor, (void)deleteInfo, (void)deleteAuthor, false;
+    }
     virtual bool RejectTrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo)
     {
         return (void)element, (void)offset, (void)length, (void)insertInfo, false;

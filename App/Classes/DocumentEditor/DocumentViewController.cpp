@@ -325,13 +325,7 @@ void DocumentViewController::doLoadSheet()
     setShouldShowTrackChanges(
         document->TrackChangesEnabled() || document->AnyTrackChanges() || document->AnyComments());
     // New revisions carry the settings' author, else the device owner's.
-    RefPtr<String> author = TrackChangesAuthorNameSetting();
-    if (!author || author->IsEmpty())
-        author = GetDeviceUsername();
-    if (author && !author->IsEmpty()) {
-        m_author = std::u16string(author->View());
-        document->SetAuthorIndex(document->GetOrAddAuthor(*author));
-    }
+    applyTrackChangesAuthor(*document);
     // A window of its own keeps the pages at the options' pixels per inch.
     if (!m_setup.ownWindow)
         SetPixelsPerLogicalUnit();
@@ -514,6 +508,11 @@ bool DocumentViewController::handleAlertView(UIAlertView& alert, long buttonInde
     if (AbstractOfficeDocumentViewController::handleAlertView(alert, buttonIndex))
         return true;
     const long tag = alert.tag();
+    if (tag == kPageLayoutPromptTag) {
+        if (buttonIndex == 1)
+            SetDocumentWrapToScreenWidth(false, false);
+        return true;
+    }
     if (tag == kShakePromptTag) {
         if (buttonIndex == 0)
             DoUndo();

@@ -14,6 +14,7 @@
 
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
+#include "App/Classes/DocumentEditor/DocumentNewToolsViewControllerDelegate.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "App/Classes/DocumentEditor/DocumentSearchFilter.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
@@ -31,6 +32,7 @@
 
 namespace kelmo {
 
+class Document1;
 class DocumentContent;
 class DocumentRange;
 class ColorChooserViewController;
@@ -46,7 +48,8 @@ class DocumentViewController final : public AbstractOfficeDocumentViewController
                                      public NewNoteObjectViewControllerDelegate,
                                      public CoreTextScrollViewDelegate,
                                      public UIScrollViewDelegate,
-                                     public QuickColorViewDelegate {
+                                     public QuickColorViewDelegate,
+                                     public DocumentNewToolsViewControllerDelegate {
 public:
     // The screen's view tags.
     enum : long {
@@ -56,6 +59,8 @@ public:
         kTextColorTarget = 3005,
         kBackgroundColorTarget = 3006,
         kShakePromptTag = 3200,
+        // The question whether to leave screen layout for review.
+        kPageLayoutPromptTag = 7,
         kZoomLabelTag = 20001,
         kPageViewTag = 20002,
         kRulerTag = 20003,
@@ -130,8 +135,8 @@ public:
     PageScrollInfo m_previousScrollInfo;
 
     bool isLogicallyReadOnly() const { return readOnly || m_bTrackChangesReadOnly; }
-    bool shouldShowTrackChanges() const { return m_bShouldShowTrackChanges; }
-    void setShouldShowTrackChanges(bool show);
+    bool shouldShowTrackChanges() const override { return m_bShouldShowTrackChanges; }
+    void setShouldShowTrackChanges(bool show) override;
     // Whether a revision or comment bubble is to be shown; NO (after the
     // assertion) when the page view shows no word-processing document.
     bool AnyTrackChangeBubblesToShow();
@@ -443,6 +448,37 @@ public:
     void editorFind() override { search(); }
     bool editorCloseFindBar() override;
 
+    // ---- Review (DocumentViewControllerReview.cpp) ----
+    // Recording on or off (one undo step when the flag changes); the
+    // document's flag.
+    void setTrackChanges(bool on) override;
+    bool trackChanges() const override;
+    // The stored author name (empty when none); storing one makes it the
+    // document's current author (empty: the device owner's name).
+    RefPtr<String> GetTrackChangesAuthorName() override;
+    void SetTrackChangesAuthorName(const String* name) override;
+    // Every tracked change from the last to the first, comments left; the
+    // changes and what came since the last boundary undo as one step.
+    void AcceptAllTrackChanges() override;
+    void RejectAllTrackChanges() override;
+    void AcceptOrRejectAllTrackChanges(bool accept);
+    // Whether the pages show the final document (YES, after the assertion,
+    // when they show no word-processing document); the original view is
+    // read-only.
+    bool showFinalDocument() override;
+    void setShowFinalDocument(bool final) override;
+    void SetTrackChangesReadOnly(bool readOnlyForReview);
+    // The markup with its comments panel, and the review zoom limits.
+    void setShowTrackChanges(bool show) override;
+    void ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    void PromptForBestViewForShowingTrackChanges();
+    void SetupMinMaxZoomScalesForShowingTrackChanges();
+    void SetupDefaultMinMaxZoomScales();
+    // Undo boundaries around one change accepted or rejected by a bubble;
+    // after it, the markup goes when no bubble is left.
+    void trackChangeWillBeAcceptedOrRejected();
+    void trackChangeWasAcceptedOrRejected();
+
 private:
     friend class AbstractOfficeDocumentViewController;
     explicit DocumentViewController(Setup setup);
@@ -497,6 +533,12 @@ private:
     RefPtr<Object> m_searchList, m_searchMatch;
     uint32_t m_lastReplaceAllCount = 0;
     bool m_searchObserved = false;
+    // Review.
+    // The word-processing document, or null after the assertion.
+    Document1* reviewDocument(const char* asker) const;
+    // The settings' author, else the device owner's, as the current one.
+    void applyTrackChangesAuthor(Document1& document);
+    RefPtr<Timer> m_reviewZoomTimer;
 };
 
 } // namespace kelmo

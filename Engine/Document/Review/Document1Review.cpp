@@ -119,6 +119,10 @@ void Document1::ResolveParagraphMarkChanges(bool accept)
     EnableTrackChanges_(false);
     for (const RefPtr<Paragraph1>& paragraph : marked) {
         const bool joins = accept ? paragraph->m_pMarkDeleteInfo != nullptr : paragraph->m_pMarkInsertInfo != nullptr;
+        // Registered before the join, so that undo splits the paragraph
+        // again first and then gives its mark back its records.
+        if (GetUndoEnabled())
+            RegisterUndoAction_(DocParagraphMarkRevisionsUndoAction::Create(this, *paragraph).get());
         paragraph->m_pMarkInsertInfo = nullptr;
         paragraph->m_pMarkDeleteInfo = nullptr;
         content->LowLevelClearParagraphMarkRevisions(*paragraph);

@@ -199,6 +199,20 @@ void DocumentContent::LowLevelClearParagraphMarkRevisions(Paragraph1& paragraph)
         modifier->ClearParagraphMarkRevisions(paragraph.GetDOCXDocumentObject());
 }
 
+void DocumentContent::LowLevelRestoreParagraphMarkRevisions(Paragraph1& paragraph)
+{
+    DocumentModifier* modifier = GetDOCXModifier();
+    auto* document = dynamic_cast<Document1*>(GetRootDocument());
+    if (!modifier || !document || !paragraph.GetDOCXDocumentObject())
+        return;
+    auto author = [document](const Quv_TrackChangeInfo* info) {
+        return info ? document->GetAuthor(info->GetAuthorIndex()) : nullptr;
+    };
+    modifier->RestoreParagraphMarkRevisions(paragraph.GetDOCXDocumentObject(), paragraph.m_pMarkInsertInfo.get(),
+        author(paragraph.m_pMarkInsertInfo.get()), paragraph.m_pMarkDeleteInfo.get(),
+        author(paragraph.m_pMarkDeleteInfo.get()));
+}
+
 void DocumentContent::LowLevelAcceptTrackChange(ParagraphObject& object, bool isDelete)
 {
     if (DocumentDOCBacking* doc = GetDOCBacking()) {

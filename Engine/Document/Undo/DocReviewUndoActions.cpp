@@ -3,7 +3,9 @@
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/Document/Review/TrackChangeObject.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
@@ -253,6 +255,60 @@ bool DocRejectTrackChangeUndoAction::DoApplyRedo(DocumentUndoCookie*)
 }
 
 // ---- Comments ----
+
+// ---- Paragraph marks ----
+
+DocParagraphMarkRevisionsUndoAction::DocParagraphMarkRevisionsUndoAction(DocumentBase* document, Paragraph1& paragraph)
+    : DocUndoAction(document),
+      m_ulMarkOffset(paragraph.GetGlyphOffset() + paragraph.GetGlyphLength() - 1),
+      m_pInsertInfo(paragraph.m_pMarkInsertInfo),
+      m_pDeleteInfo(paragraph.m_pMarkDeleteInfo)
+{
+}
+
+Ref<DocParagraphMarkRevisionsUndoAction> DocParagraphMarkRevisionsUndoAction::Create(
+    DocumentBase* document, Paragraph1& paragraph)
+{
+    return adoptRef(new DocParagraphMarkRevisionsUndoAction(document, paragraph));
+}
+
+Paragraph1* DocParagraphMarkRevisionsUndoAction::ParagraphAtMark() const
+{
+    Document1* document = GetRootDocument();
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    if (!content || m_ulMarkOffset >= content->GetGlyphLength())
+        return nullptr;
+    Ref<DocumentPosition> at = DocumentPosition::Create(content, static_cast<int32_t>(m_ulMarkOffset));
+    Paragraph1* paragraph = at->GetParagraph();
+    if (!paragraph || !paragraph->HasEndMarker() || paragraph->GetGlyphLength() == 0
+        || paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() - 1 != m_ulMarkOffset)
+        return nullptr;
+    return paragraph;
+}
+
+bool DocParagraphMarkRevisionsUndoAction::DoApplyUndo(DocumentUndoCookie&)
+{
+    Paragraph1* paragraph = ParagraphAtMark();
+    DocumentContent* content = paragraph ? paragraph->GetDocumentContent() : nullptr;
+    if (!content)
+        return false;
+    paragraph->m_pMarkInsertInfo = m_pInsertInfo;
+    paragraph->m_pMarkDeleteInfo = m_pDeleteInfo;
+    content->LowLevelRestoreParagraphMarkRevisions(*paragraph);
+    return true;
+}
+
+bool DocParagraphMarkRevisionsUndoAction::DoApplyRedo(DocumentUndoCookie*)
+{
+    Paragraph1* paragraph = ParagraphAtMark();
+    DocumentContent* content = paragraph ? paragraph->GetDocumentContent() : nullptr;
+    if (!content)
+        return false;
+    paragraph->m_pMarkInsertInfo = nullptr;
+    paragraph->m_pMarkDeleteInfo = nullptr;
+    content->LowLevelClearParagraphMarkRevisions(*paragraph);
+    return true;
+}
 
 Ref<DocCommentStartsUndoAction> DocCommentStartsUndoAction::Create(DocumentBase* document)
 {

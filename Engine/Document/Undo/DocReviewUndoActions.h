@@ -18,6 +18,8 @@
 namespace kelmo {
 
 class CommentX;
+class Paragraph1;
+class Quv_TrackChangeInfo;
 class TrackChangeObject;
 
 class DocEnableTrackChangesUndoAction final : public DocUndoAction {
@@ -69,6 +71,26 @@ protected:
 
 private:
     using DocAcceptRejectTrackChangeUndoActionBase::DocAcceptRejectTrackChangeUndoActionBase;
+};
+
+// (No name.) A paragraph mark's records as they were before accept or
+// reject all cleared them; undo puts them back, redo clears them again.
+// The mark is found again by its glyph offset: undoing a join gives the
+// paragraph a new object.
+class DocParagraphMarkRevisionsUndoAction final : public DocUndoAction {
+public:
+    static Ref<DocParagraphMarkRevisionsUndoAction> Create(DocumentBase* document, Paragraph1& paragraph);
+
+protected:
+    bool DoApplyUndo(DocumentUndoCookie& cookie) override;
+    bool DoApplyRedo(DocumentUndoCookie* cookie) override;
+
+private:
+    DocParagraphMarkRevisionsUndoAction(DocumentBase* document, Paragraph1& paragraph);
+    // The paragraph whose mark stands at the offset, or null.
+    Paragraph1* ParagraphAtMark() const;
+    uint32_t m_ulMarkOffset;
+    RefPtr<Quv_TrackChangeInfo> m_pInsertInfo, m_pDeleteInfo;
 };
 
 // (No name.) The comments' starts before a deletion; undo puts them back
