@@ -175,7 +175,15 @@ void DocumentViewController::ShowRulerBar(bool show)
     m_bRulerVisible = show;
     SetRulerScaleFromPageDimensions();
     SetRulerOffsetFromPage();
+    CoreTextScrollView* page = pageView();
+    if (m_documentRuler) {
+        m_documentRuler->SetZoomScale(page ? page->GetScaleFactor() : 1);
+        if (!show)
+            m_documentRuler->rulerWillHide();
+    }
     repositionRuler();
+    if (show)
+        rulerWasShown();
 }
 
 // ---- Units ----
@@ -214,11 +222,6 @@ double DocumentViewController::FirstSectionPaperWidth(DocumentBase& document)
     return paper ? paper->GetWidth() : 0;
 }
 
-// The ruler's own scale and offset come with the ruler; its slot only
-// follows the page's frame.
-void DocumentViewController::SetRulerScaleFromPageDimensions() { }
-
-void DocumentViewController::SetRulerOffsetFromPage() { }
 
 // ---- Keyboard ----
 
@@ -317,6 +320,8 @@ void DocumentViewController::scrollViewDidScroll(UIScrollView& scroll)
     CoreTextScrollView* page = pageView();
     if (!page || &scroll != page)
         return;
+    if (m_documentRuler)
+        m_documentRuler->SetScrollOffset(page->contentOffset());
     if (!m_bScrollViewZooming) {
         const int64_t index = page->pageFromY(page->contentOffset().y + page->frame().height / 2);
         if (index != CoreTextScrollView::kNotFound && index != page->displayedPage())

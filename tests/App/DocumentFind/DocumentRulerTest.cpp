@@ -11,7 +11,10 @@
 #include "App/Classes/DocumentEditor/DocumentRulerEditor.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -548,6 +551,73 @@ TEST(DocumentRulerEditor, GesturesSaved)
         EXPECT_NEAR(screen.leftAt(at), 0.5, 1e-9) << at;
         EXPECT_EQ(screen.stopsAt(at), (std::vector<double> { 3 })) << at;
     }
+}
+
+// The screen's own ruler (tag 20003): placed over the active page, fed by
+// the selection, its gestures reaching the paragraphs as one step each.
+TEST(DocumentRulerEditor, TheScreensRulerFollowsTheSelectionAndEditsIt)
+{
+    RulerScreen screen(u"one\rtwo\rthree");
+    DocumentViewController& editor = *screen.editor;
+    ASSERT_TRUE(editor.pageView() && editor.pageView()->documentInfo());
+    DocumentRuler* ruler = editor.documentRuler();
+    ASSERT_TRUE(ruler);
+    ASSERT_TRUE(editor.view());
+    EXPECT_EQ(editor.view()->viewWithTag(DocumentViewController::kRulerTag), ruler);
+    editor.ShowRulerBar(true);
+    screen.harness().advance(0.5);
+    ASSERT_GT(ruler->frame().height, 0);
+
+    // The ruler's origin is the active page's left edge on the screen.
+    CoreTextPageView* page = editor.pageView()->activePageView();
+    ASSERT_TRUE(page && page->pageInfo());
+    const double pageLeft = page->convertPointToView({ 0, 0 }, nullptr).x;
+    EXPECT_NEAR(ruler->convertPointToView({ ruler->pageOrigin(), 0 }, nullptr).x, pageLeft, 0.5);
+    const double inch = ruler->logicalUnitsToPixels(1);
+    EXPECT_NEAR(inch, editor.pageView()->pixelsPerLogicalUnit() * editor.pageView()->GetScaleFactor(), 1e-9);
+    // The paragraph's column starts at the page's left margin.
+    EXPECT_NEAR(ruler->paragraphLeft() - ruler->pageOrigin(), page->pageInfo()->leftMargin() * inch, 1e-6);
+
+    // Three paragraphs selected: the left indent dragged half an inch.
+    screen.select(1, 10);
+    editor.selectionChanged();
+    ASSERT_TRUE(ruler->GetParagraphStyle());
+    const GraphicsPoint left = screen.harness().pointInView(ruler->leftIndent(), { RulerBarMoverView::kHalf, 5 });
+    screen.harness().touchDown(0, left);
+    screen.harness().touchMove(0, { left.x + inch / 2, left.y });
+    screen.harness().touchUp(0, { left.x + inch / 2, left.y });
+    screen.harness().advance(0.1);
+    for (uint32_t at : { 1u, 5u, 9u })
+        EXPECT_NEAR(screen.leftAt(at), 0.5, 1e-6) << at;
+    // A double tap at 3 inches from the indent: a stop in each.
+    screen.harness().doubleTap(screen.harness().pointInView(*ruler, { ruler->paragraphLeft() + 3 * inch, 30 }));
+    screen.harness().advance(0.5);
+    for (uint32_t at : { 1u, 5u, 9u }) {
+        const std::vector<double> stops = screen.stopsAt(at);
+        ASSERT_EQ(stops.size(), 1u) << at;
+        EXPECT_NEAR(stops[0], 3, 1e-6) << at;
+    }
+    ASSERT_EQ(ruler->tabs().size(), 1u);
+    // Each gesture one step: the stop goes, then the indent.
+    EXPECT_TRUE(screen.undo());
+    EXPECT_TRUE(screen.stopsAt(5).empty());
+    EXPECT_NEAR(screen.leftAt(5), 0.5, 1e-6);
+    EXPECT_TRUE(screen.undo());
+    EXPECT_EQ(screen.leftAt(5), 0);
+
+    // The selection moved: the ruler shows that paragraph's indent.
+    RefPtr<ParagraphStyleBase> indented = screen.document().CreateParagraphStyle();
+    ASSERT_TRUE(indented);
+    indented->GetMarginInfoForWriting()->SetLeftMargin_(1.5);
+    screen.document().SetParagraphStyle(4, 7, *indented);
+    screen.select(5, 5);
+    editor.selectionChanged();
+    EXPECT_NEAR(ruler->leftIndent().frame().x + RulerBarMoverView::kHalf - ruler->paragraphLeft(), 1.5 * inch, 1e-6);
+
+    // Hidden, the ruler's indent markers go too.
+    editor.ShowRulerBar(false);
+    screen.harness().advance(0.5);
+    EXPECT_TRUE(ruler->leftIndent().isHidden());
 }
 
 } // namespace
