@@ -222,7 +222,6 @@ double DocumentViewController::FirstSectionPaperWidth(DocumentBase& document)
     return paper ? paper->GetWidth() : 0;
 }
 
-
 // ---- Keyboard ----
 
 double DocumentViewController::KeyboardHeightFor(
