@@ -180,6 +180,8 @@ void DocumentViewController::ShowRulerBar(bool show)
         m_documentRuler->SetZoomScale(page ? page->GetScaleFactor() : 1);
         if (!show)
             m_documentRuler->rulerWillHide();
+        // At its hidden place it would show through the bars above it.
+        m_documentRuler->setHidden(!show);
     }
     repositionRuler();
     if (show)

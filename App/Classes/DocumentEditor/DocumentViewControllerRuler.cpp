@@ -72,6 +72,14 @@ void DocumentViewController::updateRulerFromSelection()
     DocumentInfo* info = page ? page->documentInfo() : nullptr;
     if (!m_documentRuler || !m_rulerEditor || !info)
         return;
+    // The page's scale may have changed since the ruler was shown (the
+    // phone fits the page after loading).
+    if (const double scale = page->GetScaleFactor();
+        scale > 0 && std::isfinite(scale) && scale != m_documentRuler->zoomScale) {
+        SetRulerScaleFromPageDimensions();
+        SetRulerOffsetFromPage();
+        m_documentRuler->SetZoomScale(scale);
+    }
     m_rulerEditor->updateRuler(*m_documentRuler);
     // The paragraph's frame on its page, in points: the text column of the
     // active page; without a style the markers go out of sight.
