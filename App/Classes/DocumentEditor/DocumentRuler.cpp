@@ -454,10 +454,15 @@ void DocumentRuler::SetupTabStops()
         TabStop1* stop = stops[j];
         if (!stop)
             continue;
-        const bool shown = std::any_of(
+        auto shown = std::find_if(
             m_tabs.begin(), m_tabs.end(), [&](const Ref<TabStopMoverView>& m) { return m->tabStop == stop; });
-        if (shown)
+        if (shown != m_tabs.end()) {
+            // A kept marker stands where its stop is now: after a drag its
+            // old place would put it back where the stop no longer is.
+            (*shown)->m_fX = Sane(stop->GetPosition());
+            (*shown)->m_eType = stop->GetTabStopType();
             continue;
+        }
         Ref<TabStopMoverView> marker = TabStopMoverView::Create({ 0, 0, 1, 1 });
         marker->m_eType = stop->GetTabStopType();
         marker->m_fX = Sane(stop->GetPosition());

@@ -25,6 +25,7 @@
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Platform/Foundation/DeviceInfo.h"
+#include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
@@ -237,6 +238,10 @@ TEST(DocumentRuler, TabMarkersMoveRemoveRetypeAndInsert)
     EXPECT_NEAR(stops[1].first, 3, 1e-9);
     EXPECT_NEAR(stops[2].first, 1 + 2.5, 1e-6);
     EXPECT_EQ(dragged->tabIndex, 2u);
+    // Placed again (a zoom, a retype): the dragged marker stays where its
+    // stop now is.
+    bench.ruler->SetZoomScale(1);
+    EXPECT_NEAR(bench.ruler->tabPosition(*dragged), 1 + 2.5, 1e-6);
     // Below the ruler and released there: removed, drawn red on the way.
     Ref<TabStopMoverView> low = bench.ruler->tabs()[1];
     ASSERT_NEAR(bench.ruler->tabPosition(*low), 2, 1e-9);
@@ -578,9 +583,17 @@ TEST(DocumentRulerEditor, TheScreensRulerFollowsTheSelectionAndEditsIt)
     // The paragraph's column starts at the page's left margin.
     EXPECT_NEAR(ruler->paragraphLeft() - ruler->pageOrigin(), page->pageInfo()->leftMargin() * inch, 1e-6);
 
-    // Three paragraphs selected: the left indent dragged half an inch.
-    screen.select(1, 10);
-    editor.selectionChanged();
+    // Control+A with the page taking the keys: all three paragraphs; the
+    // left indent dragged half an inch.
+    editor.pageView()->becomeFirstResponder();
+    screen.harness().advance(0.1);
+    screen.harness().pressKey("a", kUIKeyModifierControl);
+    screen.harness().advance(0.5);
+    {
+        DocumentRange& selected = editor.pageView()->documentInfo()->GetSelectionRange();
+        EXPECT_EQ(selected.GetStart()->GetGlyphOffset(), 0);
+        EXPECT_GE(selected.GetEnd()->GetGlyphOffset(), 13);
+    }
     ASSERT_TRUE(ruler->GetParagraphStyle());
     const GraphicsPoint left = screen.harness().pointInView(ruler->leftIndent(), { RulerBarMoverView::kHalf, 5 });
     screen.harness().touchDown(0, left);
