@@ -37,8 +37,10 @@ DocumentViewController::~DocumentViewController()
         m_quickMessageTimer->Invalidate();
     deRegisterForKeyboardNotifications();
     deRegisterForSearchBarNotifications();
-    if (m_documentRuler)
+    if (m_documentRuler) {
         m_documentRuler->delegate = nullptr;
+        m_documentRuler->setLoopParentView(nullptr);
+    }
     if (m_screen) {
         CoreTextScrollView& view = m_screen->pageView();
         if (view.documentDelegate() == this)

@@ -8,6 +8,7 @@
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "Engine/Document/Document1.h"
+#include "Platform/UI/UIViewController.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 
@@ -26,6 +27,9 @@ void DocumentViewController::attachRuler()
     m_rulerEditor->setRuler(m_documentRuler.get());
     m_documentRuler->delegate = m_rulerEditor.get();
     m_documentRuler->setTag(kRulerTag);
+    // The loupes over the navigation controller's view, above every bar.
+    UINavigationController* navigation = navigationController();
+    m_documentRuler->setLoopParentView(navigation && navigation->view() ? navigation->view() : view());
     SetRulerScaleFromPageDimensions();
     SetRulerOffsetFromPage();
     updateRulerFromSelection();

@@ -15,6 +15,7 @@
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/UI/Loupe/NewMagnifierView.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -366,6 +367,49 @@ TEST(DocumentRuler, HostileStylesAndDrags)
     flat.ruler->SetZoomScale(1);
     flat.drag(flat.ruler->leftIndent(), 40);
     EXPECT_TRUE(std::isfinite(flat.left()));
+}
+
+// A finger down on a marker shows the rectangular loupe, growing from a
+// tenth in 0.1 s, following the finger at the ruler's middle; released
+// or cancelled it shrinks and goes.
+TEST(DocumentRuler, TheLoupeFollowsTheFingerAndGoes)
+{
+    auto loupes = [](UIView& parent) {
+        std::vector<NewMagnifierView*> found;
+        for (UIView* v : parent.subviews())
+            if (auto* loupe = dynamic_cast<NewMagnifierView*>(v))
+                found.push_back(loupe);
+        return found;
+    };
+    RulerBench bench(0.5, 0.5, 0, { 2 });
+    UIView& parent = bench.harness.window();
+    for (UIView* marker : std::initializer_list<UIView*> { &bench.ruler->leftIndent(), bench.ruler->tabs()[0].get() }) {
+        const GraphicsPoint from = bench.at(*marker);
+        bench.harness.touchDown(0, from);
+        bench.harness.advance(0.02);
+        std::vector<NewMagnifierView*> shown = loupes(parent);
+        ASSERT_EQ(shown.size(), 1u);
+        NewMagnifierView& loupe = *shown[0];
+        EXPECT_TRUE(loupe.selectionStyle());
+        EXPECT_EQ(loupe.viewref(), bench.ruler.get());
+        bench.harness.advance(0.15);
+        EXPECT_DOUBLE_EQ(loupe.transform().a, 1);
+        bench.harness.touchMove(0, { from.x + 30, from.y });
+        const GraphicsPoint inRuler = bench.ruler->convertPointFromView({ from.x + 30, from.y }, nullptr);
+        EXPECT_NEAR(loupe.touchPoint().x, inRuler.x, 1e-6);
+        EXPECT_EQ(loupe.touchPoint().y, 30);
+        EXPECT_EQ(loupe.yOffset(), -marker->frame().y);
+        if (marker == &bench.ruler->leftIndent())
+            bench.harness.touchUp(0, { from.x + 30, from.y });
+        else
+            bench.harness.touchCancel(0);
+        bench.harness.advance(0.05);
+        EXPECT_EQ(loupes(parent).size(), 1u) << "shrinking";
+        bench.harness.advance(0.2);
+        EXPECT_TRUE(loupes(parent).empty());
+    }
+    EXPECT_EQ(NewMagnifierView::kSelectionWidth, 140);
+    EXPECT_EQ(NewMagnifierView::kSelectionHeight, 60);
 }
 
 // ---- The editor's side over a real document ----
