@@ -17,6 +17,9 @@ The markers are found in the view tree the window writes
 (KELMO_VIEW_TREE); the pixels an inch are the page's width over the
 paper's.
 
+KELMO_RULER_SHOTS=1 keeps a picture of each drag before the release in
+WORKDIR.
+
 Usage: document_ruler_xvfb.py OFFICE KELMO WORKDIR"""
 
 import os
@@ -108,6 +111,12 @@ class Window:
             time.sleep(0.05)
         # Past the tab guide's 0.3 s, as a finger rests.
         time.sleep(0.4)
+        if os.environ.get("KELMO_RULER_SHOTS"):
+            # With KELMO_RULER_SHOTS set, a picture of the finger still down.
+            self.drags = getattr(self, "drags", 0) + 1
+            subprocess.run(["import", "-display", self.display, "-window", "root",
+                            os.path.join(WORK, "drag-%d.png" % self.drags)], check=True, timeout=60)
+            shutil.copyfile(self.tree, os.path.join(WORK, "drag-%d.jsonl" % self.drags))
         self.xdo("mouseup", 1)
         self.still()
 
