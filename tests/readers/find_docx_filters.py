@@ -9,11 +9,14 @@ space, --ends those before a space (a mark is no space), --word those with
 no ASCII letter or digit on either side (the side after is not tested when
 the match reaches the glyph before the final mark). A document whose
 paragraphs python-docx and kelmo text read differently (tables, fields) is
-listed as a difference of text, not compared."""
+listed as a difference of text, not compared. kelmo edit's "replace" takes
+the same options: on each compared document the first term is replaced
+under three option sets and python-docx reads the saved file as the
+reference's replacement of those matches."""
 
 import kelmo_check as kc
 kc.need_modules('docx')
-import collections, json, re, sys
+import collections, json, os, re, sys
 import docx
 
 kelmo, corpus = kc.kelmo(), kc.corpus()
@@ -22,6 +25,8 @@ HIDDEN = ('.//w:footnoteReference|.//w:endnoteReference|.//w:commentReference|./
           '|.//w:pict|.//w:fldChar|.//w:fldSimple|.//w:sym|.//w:instrText|.//w:del')
 OPTIONS = [[], ['--case'], ['--begins'], ['--ends'], ['--word'], ['--case', '--word'], ['--case', '--begins'],
            ['--case', '--ends']]
+# Replacements (one save each, so fewer), a replacement holding the term.
+REPLACE_OPTIONS = [['--word'], ['--case', '--begins'], ['--ends']]
 
 
 def units(text):
@@ -55,6 +60,19 @@ def reference(paragraphs, term, options):
     return found
 
 
+def replaced(paragraphs, term, options, by):
+    """The paragraphs with the reference's matches replaced."""
+    out = list(paragraphs)
+    for i, offset, length in reversed(reference(paragraphs, term, options)):
+        # The offsets count UTF-16 units; these texts are compared only
+        # where python-docx and kelmo agree, so index by code point.
+        text = out[i]
+        units_before = [units(text[:k]) for k in range(len(text) + 1)]
+        a, b = units_before.index(offset), units_before.index(offset + length)
+        out[i] = text[:a] + by + text[b:]
+    return out
+
+
 def terms_of(paragraphs):
     """Frequent words, one in another case, a piece of a word, and one absent."""
     words = collections.Counter(w for p in paragraphs for w in re.findall(r'[A-Za-z]{3,}', p))
@@ -66,6 +84,8 @@ def terms_of(paragraphs):
 
 docs, checked, faults, text_differs = 0, 0, [], []
 plans, jobs = [], []
+saves = kc.scratch_dir()
+tracked = []
 for row in kc.rows(corpus):
     if row['format'] != 'docx' or row['encrypted'] != 'no':
         continue
@@ -74,7 +94,11 @@ for row in kc.rows(corpus):
         continue
     full = kc.file_path(corpus, row)
     try:
-        body = docx.Document(full).paragraphs
+        opened = docx.Document(full)
+        body = opened.paragraphs
+        # A replacement there is a tracked change, whose runs python-docx's
+        # text leaves out.
+        tracks = bool(opened.settings.element.xpath('.//w:trackRevisions'))
         paragraphs = [p.text for p in body]
         # Glyphs python-docx's text leaves out (note and comment marks,
         # pictures, fields, symbols) move the offsets: not compared.
@@ -90,6 +114,13 @@ for row in kc.rows(corpus):
         for options in OPTIONS:
             plans.append(('find', row['path'], paragraphs, term, options))
             jobs.append(['find', '--json'] + options + ['--', full, term])
+    first = terms_of(paragraphs)[0]
+    if tracks:
+        tracked.append(row['path'])
+    for options in REPLACE_OPTIONS if not tracks else []:
+        out = os.path.join(saves, '%d.docx' % len(jobs))
+        plans.append(('replace', row['path'], paragraphs, first, (options, out)))
+        jobs.append(['edit', full, '-o', out, '-e', ' '.join(['replace'] + options + [first, '"[%s]"' % first])])
 
 same_text = {}
 for (kind, path, paragraphs, term, options), out in zip(plans, kc.batch(kelmo, jobs)):
@@ -106,6 +137,15 @@ for (kind, path, paragraphs, term, options), out in zip(plans, kc.batch(kelmo, j
     if out.returncode != 0:
         faults.append((path, term, options, 'status %d' % out.returncode, out.stderr[:200]))
         continue
+    if kind == 'replace':
+        options, saved = options
+        want = replaced(paragraphs, term, options, '[%s]' % term)
+        got = [p.text for p in docx.Document(saved).paragraphs]
+        if got != want:
+            faults.append((path, 'replace', term, ' '.join(options),
+                           [(i, g, w) for i, (g, w) in enumerate(zip(got, want)) if g != w][:2]))
+        checked += 1
+        continue
     got = [(o['paragraph'], o['offset'], o['length']) for o in json.loads(out.stdout)['occurrences']]
     want = reference(paragraphs, term, options)
     if got != want:
@@ -113,10 +153,26 @@ for (kind, path, paragraphs, term, options), out in zip(plans, kc.batch(kelmo, j
                        'theirs not ours', [x for x in want if x not in got][:3]))
     checked += 1
 
+# The replacement's refusals: one line each, nothing saved.
+refused = 0
+for path, ok in same_text.items():
+    if ok:
+        source, target = os.path.join(corpus, path), os.path.join(saves, 'refused.docx')
+        refused, _ = kc.expect_statuses([
+            (1, ['edit', source, '-o', target, '-e', 'replace --word --ends a b'], 'one search type'),
+            (1, ['edit', source, '-o', target, '-e', 'replace --case a'], 'the form is'),
+        ])
+        if os.path.exists(target):
+            refused += 1
+            print('FAIL: a refused replacement saved', target)
+        break
 for f in faults:
     print('FAIL', *f)
 for path in text_differs:
     print('text differs, not compared:', path)
+for path in tracked:
+    print('tracks changes, not replaced:', path)
 if docs == 0:
     kc.skip('no DOCX file of the corpus opened with python-docx')
-kc.compared(checked, 'searches over %d documents' % len(set(p for p, v in same_text.items() if v)), len(faults))
+kc.compared(checked, 'searches and replacements over %d documents' % len(set(p for p, v in same_text.items() if v)),
+            len(faults) + refused)

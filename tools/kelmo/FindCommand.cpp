@@ -12,6 +12,7 @@
 #include "PasswordInput.h"
 #include "SheetFiles.h"
 #include "SlideTextViews.h"
+#include "WordEditOps.h"
 #include "PlainTextViews.h"
 
 #if KELMO_HAVE_APP
@@ -74,6 +75,26 @@ std::vector<FoundOccurrence> FindInDocumentFiltered(DocumentBase& document, cons
     }
     return found;
 }
+
+// kelmo edit's "replace" with the find options: the matches the find bar
+// takes, one engine edit each.
+uint32_t ReplaceFiltered(
+    DocumentBase& document, const std::u16string& from, const std::u16string& to, const ReplaceOptions& o)
+{
+    RefPtr<DocSearchResults> results = document.Search(String::Create(from).get());
+    if (!results)
+        return 0;
+    DocumentSearchFilter::Options options;
+    options.caseSensitive = o.caseSensitive;
+    options.type = o.type;
+    return DocumentSearchFilter::ReplaceRanges(
+        document, DocumentSearchFilter::ValidRanges(document, *results, from, options), to);
+}
+
+static_assert(int(ReplaceOptions::kBeginsWith) == int(DocumentSearchFilter::kBeginsWith)
+    && int(ReplaceOptions::kEndsWith) == int(DocumentSearchFilter::kEndsWith)
+    && int(ReplaceOptions::kWholeWord) == int(DocumentSearchFilter::kWholeWord));
+[[maybe_unused]] const bool s_filteredReplace = (FilteredReplace() = &ReplaceFiltered, true);
 #endif
 
 FindOptions ParseFindOptions(const std::vector<std::string>& args)

@@ -610,10 +610,33 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
         Document1& file = ReviewDocument(document, operation);
         file.DeleteComment(CommentAt(file, operation, operation.words[1]));
     } else if (verb == "replace") {
-        Need(operation, 3, "replace OLD NEW");
-        std::u16string from = ReadOperationText(operation, operation.words[1], kWordText);
-        std::u16string to = ReadOperationText(operation, operation.words[2], kWordText);
-        ReplaceEverywhere(document, from, to);
+        ReplaceOptions options;
+        size_t at = 1;
+        for (; at < operation.words.size() && IsReplaceOption(operation.words[at]); ++at) {
+            const std::string& option = operation.words[at];
+            if (option == "--case") {
+                options.caseSensitive = true;
+                continue;
+            }
+            if (options.type != ReplaceOptions::kContains)
+                Refuse(operation, "--begins, --ends and --word are one search type: give one");
+            options.type = option == "--begins" ? ReplaceOptions::kBeginsWith
+                : option == "--ends"            ? ReplaceOptions::kEndsWith
+                                                : ReplaceOptions::kWholeWord;
+        }
+        if (operation.words.size() != at + 2)
+            Refuse(operation, "the form is replace [--case] [--begins|--ends|--word] OLD NEW");
+        std::u16string from = ReadOperationText(operation, operation.words[at], kWordText);
+        std::u16string to = ReadOperationText(operation, operation.words[at + 1], kWordText);
+        if (at == 1) {
+            ReplaceEverywhere(document, from, to);
+        } else {
+            // The find bar's filters are the app's.
+            if (!FilteredReplace())
+                Refuse(operation, "--case, --word, --begins and --ends need the app's search filters");
+            if (!from.empty())
+                FilteredReplace()(document, from, to, options);
+        }
     } else if (!ApplyFormatOperation(document, operation) && !ApplyRegisteredOperation(document, operation)
         && !ApplyWordTableOperation(document, operation)) {
         Refuse(operation, "unknown operation");
@@ -638,8 +661,9 @@ std::string WordEditHelp()
                        "  comment P:OFF LEN TEXT   a comment over the LEN glyphs from there\n"
                        "  comment-text N TEXT      comment N's text replaced\n"
                        "  comment-delete N         comment N deleted\n"
-                       "  replace OLD NEW          every occurrence of OLD (as find finds it) by NEW,\n"
-                       "                           one step each\n"
+                       "  replace [--case] [--begins|--ends|--word] OLD NEW\n"
+                       "                           every occurrence of OLD (as find finds it, with\n"
+                       "                           its options) by NEW, one step each\n"
                        "  format P:OFF LEN [replace] KEY=VALUE...\n"
                        "                           bold, italic, underline, strike, dstrike, caps,\n"
                        "                           smallcaps, hidden (1 or 0), vertical\n"
@@ -668,6 +692,17 @@ std::string WordEditHelp()
     for (const auto& [hook, text] : RegisteredOperations())
         help += text;
     return help;
+}
+
+bool IsReplaceOption(const std::string& word)
+{
+    return word == "--case" || word == "--begins" || word == "--ends" || word == "--word";
+}
+
+FilteredReplaceHook& FilteredReplace()
+{
+    static FilteredReplaceHook hook = nullptr;
+    return hook;
 }
 
 bool IsWordDumpView(const std::string& view)

@@ -11,6 +11,7 @@
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 
+#include <cstdint>
 #include <string>
 
 namespace kelmo {
@@ -60,6 +61,21 @@ using WordOperationHook = bool (*)(DocumentBase& document, const EditOperation& 
 struct WordOperationRegistration {
     WordOperationRegistration(WordOperationHook hook, const char* help);
 };
+
+// Whether the word is one of the options of "replace" (and of find):
+// --case, --begins, --ends, --word.
+bool IsReplaceOption(const std::string& word);
+
+// "replace" with those options: the document editor's find filters, which
+// the program linking the app sets; the search types in the find bar's order.
+struct ReplaceOptions {
+    enum Type : int32_t { kContains = 0, kBeginsWith = 1, kEndsWith = 2, kWholeWord = 3 };
+    bool caseSensitive = false;
+    int32_t type = kContains;
+};
+using FilteredReplaceHook = uint32_t (*)(
+    DocumentBase& document, const std::u16string& from, const std::u16string& to, const ReplaceOptions& options);
+FilteredReplaceHook& FilteredReplace();
 
 // Whether "kelmo dump" has the view for a word-processing document, and
 // the view's text.

@@ -327,6 +327,8 @@ bool DocumentEditorScreen::editKey(const std::string& name)
         else
             m_view->paste();
         m_unsaved = true;
+    } else if (key == "a") {
+        m_view->selectAll();
     } else {
         return false;
     }

@@ -3,7 +3,7 @@
 // The document editor's screen: a word-processing document's pages in a
 // window, read or typed into, with the editor's key commands (Control+S
 // saves, Control+Z and Control+Shift+Z undo and redo, Control+C, X and V
-// copy, cut and paste, Control+B, I and U the character traits, Control+E,
+// copy, cut and paste, Control+A select all, Control+B, I and U the character traits, Control+E,
 // L, R and J the alignments, Control+P the print panel), Shift and an
 // arrow extending the selection,
 // Control and the wheel zooming between half and four times the page, and

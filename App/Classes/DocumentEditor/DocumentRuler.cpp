@@ -58,6 +58,73 @@ void MoverBase::removeGuide()
         guide->removeFromSuperview();
 }
 
+NewMagnifierView& MoverBase::loop()
+{
+    if (!m_loop) {
+        m_loop = NewMagnifierView::viewWithFrame(UIScreen::mainScreen().bounds());
+        m_loop->setSelectionStyle(true);
+        m_loop->setBackgroundLoopColor(0);
+    }
+    return *m_loop;
+}
+
+void MoverBase::updateLoopWithLastTouchPoint()
+{
+    NewMagnifierView& loupe = loop();
+    loupe.setXOffset(0);
+    loupe.setYOffset(-frame().y);
+    loupe.setTouchPoint({ lastTouchedPoint.x, 30 });
+    loupe.setLineHeight(0);
+    loupe.setNeedsDisplay();
+}
+
+void MoverBase::showSelectionLoop(bool show)
+{
+    NewMagnifierView& loupe = loop();
+    if (!show) {
+        if (loupe.superview() && !m_loupeShrinking)
+            AnimateLoupeGrowth(false);
+        return;
+    }
+    UIView* parent = delegate ? delegate->loopParentView() : superview();
+    if (!parent)
+        return;
+    loupe.clearCache();
+    loupe.setViewref(superview());
+    m_loupeShrinking = false;
+    parent->addSubview(loupe);
+    updateLoopWithLastTouchPoint();
+    AnimateLoupeGrowth(true);
+}
+
+void MoverBase::AnimateLoupeGrowth(bool grow)
+{
+    NewMagnifierView& loupe = loop();
+    const double from = grow ? kLoupeSmallScale : 1, to = grow ? 1 : kLoupeSmallScale;
+    loupe.setAffineTransform(GraphicsTransform::Scaling(from, from));
+    m_loupeShrinking = !grow;
+    Ref<MoverBase> self(*this);
+    UIView::animateWithDuration(
+        kLoupeGrowthSeconds, 0, [&loupe, to] { loupe.setAffineTransform(GraphicsTransform::Scaling(to, to)); },
+        [self, grow](bool) {
+            if (!grow)
+                self->LoupeDidFinishShrinking();
+        });
+}
+
+void MoverBase::LoupeDidFinishShrinking()
+{
+    // Shown again while it shrank: it stays.
+    if (!m_loupeShrinking)
+        return;
+    m_loupeShrinking = false;
+    if (m_loop) {
+        m_loop->removeFromSuperview();
+        m_loop->setAffineTransform(GraphicsTransform::Identity());
+        m_loop->setViewref(nullptr);
+    }
+}
+
 RulerBarMoverView::RulerBarMoverView(GraphicsRect frame) : MoverBase(frame)
 {
     setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
@@ -71,6 +138,7 @@ void RulerBarMoverView::touchesBegan(const UITouchSet& touches, UIEvent*)
     m_bMoved = false;
     const GraphicsRect b = bounds();
     addSubview(*MoverGuideView::Create({ b.x + b.width / 2, b.y + b.height, 3, getAppRect().height }));
+    showSelectionLoop(true);
     if (delegate)
         delegate->positionWillChange();
 }
@@ -84,6 +152,7 @@ void RulerBarMoverView::touchesMoved(const UITouchSet& touches, UIEvent*)
     GraphicsRect f = frame();
     f.x = lastTouchedPoint.x - kHalf;
     setFrame(f);
+    updateLoopWithLastTouchPoint();
     if (delegate)
         delegate->positionChanged(*this);
 }
@@ -107,6 +176,7 @@ void RulerBarMoverView::end(bool cancelled)
     if (m_bMoved && !cancelled && delegate)
         delegate->positionChanged(*this);
     removeGuide();
+    showSelectionLoop(false);
     if (delegate)
         delegate->positionDidChange();
 }
@@ -191,6 +261,7 @@ void TabStopMoverView::touchesBegan(const UITouchSet& touches, UIEvent*)
     m_bMoved = false;
     m_bWillDelete = false;
     StartGuideTimer();
+    showSelectionLoop(true);
     if (delegate)
         delegate->positionWillChange();
 }
@@ -206,6 +277,7 @@ void TabStopMoverView::touchesMoved(const UITouchSet& touches, UIEvent*)
     f.x = lastTouchedPoint.x - RulerBarMoverView::kHalf;
     setFrame(f);
     setNeedsDisplay();
+    updateLoopWithLastTouchPoint();
     if (delegate)
         delegate->tabStopPositionChanged(*this);
 }
@@ -240,6 +312,7 @@ void TabStopMoverView::end(bool cancelled, int taps)
     m_bWillDelete = false;
     StopGuideTimer();
     removeGuide();
+    showSelectionLoop(false);
     if (ruler)
         ruler->positionDidChange();
 }
@@ -454,10 +527,15 @@ void DocumentRuler::SetupTabStops()
         TabStop1* stop = stops[j];
         if (!stop)
             continue;
-        const bool shown = std::any_of(
+        auto shown = std::find_if(
             m_tabs.begin(), m_tabs.end(), [&](const Ref<TabStopMoverView>& m) { return m->tabStop == stop; });
-        if (shown)
+        if (shown != m_tabs.end()) {
+            // A kept marker stands where its stop is now: after a drag its
+            // old place would put it back where the stop no longer is.
+            (*shown)->m_fX = Sane(stop->GetPosition());
+            (*shown)->m_eType = stop->GetTabStopType();
             continue;
+        }
         Ref<TabStopMoverView> marker = TabStopMoverView::Create({ 0, 0, 1, 1 });
         marker->m_eType = stop->GetTabStopType();
         marker->m_fX = Sane(stop->GetPosition());

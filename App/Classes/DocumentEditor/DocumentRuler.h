@@ -15,6 +15,7 @@
 // capped so that a hostile style cannot make the ruler unusable.
 
 #include "App/Classes/UI/Choosers/RulerBase.h"
+#include "App/Classes/UI/Loupe/NewMagnifierView.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Styles/TabInfo.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -56,10 +57,22 @@ public:
     // The application area the guide spans.
     static GraphicsRect getAppRect();
 
+    // The rectangular loupe (140 x 60) over the ruler while a finger is
+    // down: shown growing from a tenth in 0.1 s, shrunk and removed after.
+    static constexpr double kLoupeGrowthSeconds = 0.1;
+    static constexpr double kLoupeSmallScale = 0.1;
+    NewMagnifierView& loop();
+    void updateLoopWithLastTouchPoint();
+    void showSelectionLoop(bool show);
+
 protected:
     explicit MoverBase(GraphicsRect frame) : UIView(frame) { }
     void removeGuide();
+    void AnimateLoupeGrowth(bool grow);
+    void LoupeDidFinishShrinking();
     int m_touches = 0;
+    RefPtr<NewMagnifierView> m_loop;
+    bool m_loupeShrinking = false;
 };
 
 // An indent marker, 23 pixels wide; its position is its frame x + 11.
@@ -125,6 +138,10 @@ public:
 
     double zoomScale = 1;
     double pixelsPerLogicalUnit = 1;
+    // The view the markers' loupes are added to (not owned); none: the
+    // ruler's superview.
+    UIView* loopParentView() const { return m_loopParentView ? m_loopParentView : superview(); }
+    void setLoopParentView(UIView* view) { m_loopParentView = view; }
     DocumentRulerDelegate* delegate = nullptr;
 
     double logicalUnitsToPixels(double x) const { return zoomScale * pixelsPerLogicalUnit * x; }
@@ -175,6 +192,7 @@ public:
 
 private:
     DocumentRuler(GraphicsRect frame, unsigned drawOptions);
+    UIView* m_loopParentView = nullptr;
     double Sane(double inches) const;
     double Snap(double inches) const { return inches > -kSnap && inches < kSnap ? 0 : inches; }
     void renumberTabs();

@@ -132,4 +132,39 @@ std::vector<Ref<DocSearchResult>> DocumentSearchFilter::ValidResults(
     return valid;
 }
 
+DocumentSearchFilter::Ranges DocumentSearchFilter::ValidRanges(
+    DocumentBase& document, const DocSearchResults& results, const std::u16string& text, const Options& options)
+{
+    Ranges ranges;
+    for (const Ref<DocSearchResult>& match : ValidResults(document, results, text, options)) {
+        uint32_t start = 0, end = 0;
+        MatchOffsets(document, *match, start, end);
+        ranges.emplace_back(start, end);
+    }
+    return ranges;
+}
+
+uint32_t DocumentSearchFilter::ReplaceRanges(
+    DocumentBase& document, const Ranges& ranges, std::u16string_view replacement)
+{
+    DocumentContent* content = document.GetDocumentContent();
+    if (!content)
+        return 0;
+    int64_t shift = 0;
+    uint32_t replaced = 0;
+    for (const auto& [start, end] : ranges) {
+        const int64_t from = int64_t(start) + shift;
+        const int64_t to = int64_t(end) + shift;
+        if (from < 0 || to < from || to >= int64_t(document.GetGlyphLength()))
+            continue;
+        Ref<DocumentRange> range = DocumentRange::Create(content, int32_t(from), int32_t(to));
+        const int64_t before = document.GetGlyphLength();
+        if (!document.ReplaceContent(*range->GetStart(), *range->GetEnd(), replacement))
+            continue;
+        shift += int64_t(document.GetGlyphLength()) - before;
+        ++replaced;
+    }
+    return replaced;
+}
+
 } // namespace kelmo

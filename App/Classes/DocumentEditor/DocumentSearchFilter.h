@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -57,6 +59,16 @@ public:
     // one before it ends.
     static std::vector<Ref<DocSearchResult>> ValidResults(
         DocumentBase& document, const DocSearchResults& results, const std::u16string& text, const Options& options);
+
+    // The glyph ranges [start, end) of those matches.
+    using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
+    static Ranges ValidRanges(
+        DocumentBase& document, const DocSearchResults& results, const std::u16string& text, const Options& options);
+    // Replaces ranges of the unchanged text, in document order and not
+    // overlapping, one engine edit each, each moved by what the ones before
+    // it changed; a range no longer inside the text is passed over. Gives
+    // how many were replaced.
+    static uint32_t ReplaceRanges(DocumentBase& document, const Ranges& ranges, std::u16string_view replacement);
 };
 
 } // namespace kelmo

@@ -37,6 +37,10 @@ DocumentViewController::~DocumentViewController()
         m_quickMessageTimer->Invalidate();
     deRegisterForKeyboardNotifications();
     deRegisterForSearchBarNotifications();
+    if (m_documentRuler) {
+        m_documentRuler->delegate = nullptr;
+        m_documentRuler->setLoopParentView(nullptr);
+    }
     if (m_screen) {
         CoreTextScrollView& view = m_screen->pageView();
         if (view.documentDelegate() == this)
@@ -157,10 +161,11 @@ void DocumentViewController::viewDidLoad()
     busy->setTag(kActivityScreenViewTag);
     busy->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
     busy->setHidden(true);
-    // The ruler's slot: the document ruler comes with the ruler's room;
-    // until then an empty band of its size at its hidden place.
+    // The document ruler at its hidden place, drawn over a toolbar.
     m_iRulerTop = int32_t(GetRulerTopWhenHidden(pad, topGuide(), wrap));
-    m_ruler = UIView::Create({ 0, double(m_iRulerTop) + GetIPadToolbarHeight(pad), app.width, GetRulerHeight(wrap) });
+    m_documentRuler = DocumentRuler::initWithFrame(
+        { 0, double(m_iRulerTop) + GetIPadToolbarHeight(pad), app.width, GetRulerHeight(wrap) }, 0);
+    m_ruler = m_documentRuler;
     m_ruler->setTag(kRulerTag);
     if (!viewOnly)
         root.addSubview(*m_ruler);
@@ -329,6 +334,7 @@ void DocumentViewController::doLoadSheet()
     // A window of its own keeps the pages at the options' pixels per inch.
     if (!m_setup.ownWindow)
         SetPixelsPerLogicalUnit();
+    attachRuler();
     ShowRulerBar(viewOnly && pad);
     fadeIn(page);
     document->StartUndoTethering();

@@ -15,6 +15,7 @@
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
 #include "App/Classes/DocumentEditor/DocumentNewToolsViewControllerDelegate.h"
+#include "App/Classes/DocumentEditor/DocumentRulerEditor.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "App/Classes/DocumentEditor/DocumentSearchFilter.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
@@ -211,6 +212,12 @@ public:
     void SetPixelsPerLogicalUnit();
     void SetRulerScaleFromPageDimensions();
     void SetRulerOffsetFromPage();
+    // The document ruler (tag 20003) and its editing side, once a document
+    // is shown; the ruler follows the selection's first paragraph.
+    DocumentRuler* documentRuler() const { return m_documentRuler.get(); }
+    void attachRuler();
+    void updateRulerFromSelection();
+    void rulerWasShown();
 
     // ---- Keyboard ----
     // The keyboard height from its end frame: converted (into the view),
@@ -495,6 +502,8 @@ private:
     std::unique_ptr<DocumentEditorScreen> m_screen;
     RefPtr<ZoomLabel> m_zoomLabel, m_wordCountLabel, m_quickMessage;
     RefPtr<UIView> m_ruler, m_formatBar, m_menuToolbar, m_dimming, m_statistics;
+    RefPtr<DocumentRuler> m_documentRuler;
+    std::unique_ptr<DocumentRulerEditor> m_rulerEditor;
     RefPtr<Timer> m_quickMessageTimer;
     RefPtr<SlidingToolbar> m_formatToolbar;
     RefPtr<VorlanToolbar> m_vorlan;

@@ -293,7 +293,6 @@ uint32_t DocumentViewController::replaceSearchRanges(
         return 0;
     // One undo step for the whole command.
     page->SetUndoBoundary();
-    int64_t shift = 0;
     uint32_t replaced = 0;
     DocumentInfo* info = page->documentInfo();
     if (ranges.size() == 1 || !info) {
@@ -308,19 +307,7 @@ uint32_t DocumentViewController::replaceSearchRanges(
         // Many at once: the engine's edits one after another, the layout
         // made again once from the first of them (a relayout a match would
         // make Replace All of a common word take minutes).
-        for (const auto& [start, end] : ranges) {
-            const int64_t from = int64_t(start) + shift;
-            const int64_t to = int64_t(end) + shift;
-            if (from < 0 || to < from || to >= int64_t(document->GetGlyphLength()))
-                continue;
-            Ref<DocumentRange> range
-                = DocumentRange::Create(document->GetDocumentContent(), int32_t(from), int32_t(to));
-            const int64_t before = document->GetGlyphLength();
-            if (!document->ReplaceContent(*range->GetStart(), *range->GetEnd(), replacement))
-                continue;
-            shift += int64_t(document->GetGlyphLength()) - before;
-            ++replaced;
-        }
+        replaced = DocumentSearchFilter::ReplaceRanges(*document, ranges, replacement);
         if (replaced) {
             const int64_t at = std::min<int64_t>(ranges.front().first, document->GetGlyphLength() - 1);
             Ref<DocumentRange> caret = DocumentRange::Create(document->GetDocumentContent(), int32_t(at), int32_t(at));
@@ -403,13 +390,8 @@ void DocumentViewController::searchReplaceAll()
     RefPtr<DocSearchResults> results = text.empty() ? nullptr : document->Search(String::Create(text).get());
     if (!results)
         return;
-    std::vector<std::pair<uint32_t, uint32_t>> ranges;
-    for (const Ref<DocSearchResult>& match :
-        DocumentSearchFilter::ValidResults(*document, *results, text, searchOptions())) {
-        uint32_t start = 0, end = 0;
-        DocumentSearchFilter::MatchOffsets(*document, *match, start, end);
-        ranges.emplace_back(start, end);
-    }
+    const DocumentSearchFilter::Ranges ranges
+        = DocumentSearchFilter::ValidRanges(*document, *results, text, searchOptions());
     if (ranges.empty())
         return;
     setSearchState(nullptr, nullptr);

@@ -189,6 +189,7 @@ void DocumentViewController::selectionChanged()
     CoreTextScrollView* page = pageView();
     if (!page || !page->documentInfo())
         return;
+    updateRulerFromSelection();
     if (isPad() && !viewOnly) {
         updateFontToolbar();
         updateFontStyleToolbar();

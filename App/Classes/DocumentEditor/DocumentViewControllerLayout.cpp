@@ -175,7 +175,17 @@ void DocumentViewController::ShowRulerBar(bool show)
     m_bRulerVisible = show;
     SetRulerScaleFromPageDimensions();
     SetRulerOffsetFromPage();
+    CoreTextScrollView* page = pageView();
+    if (m_documentRuler) {
+        m_documentRuler->SetZoomScale(page ? page->GetScaleFactor() : 1);
+        if (!show)
+            m_documentRuler->rulerWillHide();
+        // At its hidden place it would show through the bars above it.
+        m_documentRuler->setHidden(!show);
+    }
     repositionRuler();
+    if (show)
+        rulerWasShown();
 }
 
 // ---- Units ----
@@ -213,12 +223,6 @@ double DocumentViewController::FirstSectionPaperWidth(DocumentBase& document)
     RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
     return paper ? paper->GetWidth() : 0;
 }
-
-// The ruler's own scale and offset come with the ruler; its slot only
-// follows the page's frame.
-void DocumentViewController::SetRulerScaleFromPageDimensions() { }
-
-void DocumentViewController::SetRulerOffsetFromPage() { }
 
 // ---- Keyboard ----
 
@@ -317,6 +321,8 @@ void DocumentViewController::scrollViewDidScroll(UIScrollView& scroll)
     CoreTextScrollView* page = pageView();
     if (!page || &scroll != page)
         return;
+    if (m_documentRuler)
+        m_documentRuler->SetScrollOffset(page->contentOffset());
     if (!m_bScrollViewZooming) {
         const int64_t index = page->pageFromY(page->contentOffset().y + page->frame().height / 2);
         if (index != CoreTextScrollView::kNotFound && index != page->displayedPage())

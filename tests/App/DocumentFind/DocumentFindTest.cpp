@@ -114,6 +114,30 @@ TEST(DocumentSearchFilter, MatchRulesOverDocumentText)
     }
 }
 
+// A list whose matches overlap ("aa" at 0 and 1 of "aaa a", as an engine
+// might report them): only the first of two overlapping ones is taken, and
+// the replacement of the ranges leaves the text whole.
+TEST(DocumentSearchFilter, OverlappingMatchesAreTakenOnceAndReplacedWhole)
+{
+    RefPtr<ServiceDocument> made = MakeDocument(u"aaa aa");
+    ASSERT_TRUE(made);
+    Document1& document = *made->GetWordDocument();
+    Ref<DocSearchResults> results = DocSearchResults::Create(nullptr, &document);
+    uint32_t index = 0;
+    for (const auto& [from, to] : std::vector<std::pair<int32_t, int32_t>> { { 0, 2 }, { 1, 3 }, { 4, 6 } })
+        results->AddSearchResult(DocSearchResult::Create(
+            results.get(), index++, DocumentRange::Create(document.GetDocumentContent(), from, to)));
+    const DocumentSearchFilter::Ranges ranges = DocumentSearchFilter::ValidRanges(document, *results, u"aa", {});
+    EXPECT_EQ(ranges, (DocumentSearchFilter::Ranges { { 0, 2 }, { 4, 6 } }));
+    EXPECT_EQ(DocumentSearchFilter::ReplaceRanges(document, ranges, u"bbb"), 2u);
+    std::u16string text;
+    for (uint32_t i = 0; i + 1 < document.GetGlyphLength(); ++i)
+        text += document.GetDocumentContent()->GetCharacterAtOffset(i);
+    EXPECT_EQ(text, u"bbba bbb");
+    // Ranges no longer inside the text are passed over.
+    EXPECT_EQ(DocumentSearchFilter::ReplaceRanges(document, { { 100, 104 } }, u"x"), 0u);
+}
+
 TEST(DocumentSearchFilter, WalksFromAMatchBothWays)
 {
     RefPtr<ServiceDocument> made = MakeDocument(u"cat Cat cats CAT");

@@ -11,7 +11,11 @@
 #include "App/Classes/DocumentEditor/DocumentRulerEditor.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/UI/Loupe/NewMagnifierView.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -22,6 +26,7 @@
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Platform/Foundation/DeviceInfo.h"
+#include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
@@ -234,6 +239,10 @@ TEST(DocumentRuler, TabMarkersMoveRemoveRetypeAndInsert)
     EXPECT_NEAR(stops[1].first, 3, 1e-9);
     EXPECT_NEAR(stops[2].first, 1 + 2.5, 1e-6);
     EXPECT_EQ(dragged->tabIndex, 2u);
+    // Placed again (a zoom, a retype): the dragged marker stays where its
+    // stop now is.
+    bench.ruler->SetZoomScale(1);
+    EXPECT_NEAR(bench.ruler->tabPosition(*dragged), 1 + 2.5, 1e-6);
     // Below the ruler and released there: removed, drawn red on the way.
     Ref<TabStopMoverView> low = bench.ruler->tabs()[1];
     ASSERT_NEAR(bench.ruler->tabPosition(*low), 2, 1e-9);
@@ -358,6 +367,49 @@ TEST(DocumentRuler, HostileStylesAndDrags)
     flat.ruler->SetZoomScale(1);
     flat.drag(flat.ruler->leftIndent(), 40);
     EXPECT_TRUE(std::isfinite(flat.left()));
+}
+
+// A finger down on a marker shows the rectangular loupe, growing from a
+// tenth in 0.1 s, following the finger at the ruler's middle; released
+// or cancelled it shrinks and goes.
+TEST(DocumentRuler, TheLoupeFollowsTheFingerAndGoes)
+{
+    auto loupes = [](UIView& parent) {
+        std::vector<NewMagnifierView*> found;
+        for (UIView* v : parent.subviews())
+            if (auto* loupe = dynamic_cast<NewMagnifierView*>(v))
+                found.push_back(loupe);
+        return found;
+    };
+    RulerBench bench(0.5, 0.5, 0, { 2 });
+    UIView& parent = bench.harness.window();
+    for (UIView* marker : std::initializer_list<UIView*> { &bench.ruler->leftIndent(), bench.ruler->tabs()[0].get() }) {
+        const GraphicsPoint from = bench.at(*marker);
+        bench.harness.touchDown(0, from);
+        bench.harness.advance(0.02);
+        std::vector<NewMagnifierView*> shown = loupes(parent);
+        ASSERT_EQ(shown.size(), 1u);
+        NewMagnifierView& loupe = *shown[0];
+        EXPECT_TRUE(loupe.selectionStyle());
+        EXPECT_EQ(loupe.viewref(), bench.ruler.get());
+        bench.harness.advance(0.15);
+        EXPECT_DOUBLE_EQ(loupe.transform().a, 1);
+        bench.harness.touchMove(0, { from.x + 30, from.y });
+        const GraphicsPoint inRuler = bench.ruler->convertPointFromView({ from.x + 30, from.y }, nullptr);
+        EXPECT_NEAR(loupe.touchPoint().x, inRuler.x, 1e-6);
+        EXPECT_EQ(loupe.touchPoint().y, 30);
+        EXPECT_EQ(loupe.yOffset(), -marker->frame().y);
+        if (marker == &bench.ruler->leftIndent())
+            bench.harness.touchUp(0, { from.x + 30, from.y });
+        else
+            bench.harness.touchCancel(0);
+        bench.harness.advance(0.05);
+        EXPECT_EQ(loupes(parent).size(), 1u) << "shrinking";
+        bench.harness.advance(0.2);
+        EXPECT_TRUE(loupes(parent).empty());
+    }
+    EXPECT_EQ(NewMagnifierView::kSelectionWidth, 140);
+    EXPECT_EQ(NewMagnifierView::kSelectionHeight, 60);
 }
 
 // ---- The editor's side over a real document ----
@@ -548,6 +600,81 @@ TEST(DocumentRulerEditor, GesturesSaved)
         EXPECT_NEAR(screen.leftAt(at), 0.5, 1e-9) << at;
         EXPECT_EQ(screen.stopsAt(at), (std::vector<double> { 3 })) << at;
     }
+}
+
+// The screen's own ruler (tag 20003): placed over the active page, fed by
+// the selection, its gestures reaching the paragraphs as one step each.
+TEST(DocumentRulerEditor, TheScreensRulerFollowsTheSelectionAndEditsIt)
+{
+    RulerScreen screen(u"one\rtwo\rthree");
+    DocumentViewController& editor = *screen.editor;
+    ASSERT_TRUE(editor.pageView() && editor.pageView()->documentInfo());
+    DocumentRuler* ruler = editor.documentRuler();
+    ASSERT_TRUE(ruler);
+    ASSERT_TRUE(editor.view());
+    EXPECT_EQ(editor.view()->viewWithTag(DocumentViewController::kRulerTag), ruler);
+    editor.ShowRulerBar(true);
+    screen.harness().advance(0.5);
+    ASSERT_GT(ruler->frame().height, 0);
+
+    // The ruler's origin is the active page's left edge on the screen.
+    CoreTextPageView* page = editor.pageView()->activePageView();
+    ASSERT_TRUE(page && page->pageInfo());
+    const double pageLeft = page->convertPointToView({ 0, 0 }, nullptr).x;
+    EXPECT_NEAR(ruler->convertPointToView({ ruler->pageOrigin(), 0 }, nullptr).x, pageLeft, 0.5);
+    const double inch = ruler->logicalUnitsToPixels(1);
+    EXPECT_NEAR(inch, editor.pageView()->pixelsPerLogicalUnit() * editor.pageView()->GetScaleFactor(), 1e-9);
+    // The paragraph's column starts at the page's left margin.
+    EXPECT_NEAR(ruler->paragraphLeft() - ruler->pageOrigin(), page->pageInfo()->leftMargin() * inch, 1e-6);
+
+    // Control+A with the page taking the keys: all three paragraphs; the
+    // left indent dragged half an inch.
+    editor.pageView()->becomeFirstResponder();
+    screen.harness().advance(0.1);
+    screen.harness().pressKey("a", kUIKeyModifierControl);
+    screen.harness().advance(0.5);
+    {
+        DocumentRange& selected = editor.pageView()->documentInfo()->GetSelectionRange();
+        EXPECT_EQ(selected.GetStart()->GetGlyphOffset(), 0);
+        EXPECT_GE(selected.GetEnd()->GetGlyphOffset(), 13);
+    }
+    ASSERT_TRUE(ruler->GetParagraphStyle());
+    const GraphicsPoint left = screen.harness().pointInView(ruler->leftIndent(), { RulerBarMoverView::kHalf, 5 });
+    screen.harness().touchDown(0, left);
+    screen.harness().touchMove(0, { left.x + inch / 2, left.y });
+    screen.harness().touchUp(0, { left.x + inch / 2, left.y });
+    screen.harness().advance(0.1);
+    for (uint32_t at : { 1u, 5u, 9u })
+        EXPECT_NEAR(screen.leftAt(at), 0.5, 1e-6) << at;
+    // A double tap at 3 inches from the indent: a stop in each.
+    screen.harness().doubleTap(screen.harness().pointInView(*ruler, { ruler->paragraphLeft() + 3 * inch, 30 }));
+    screen.harness().advance(0.5);
+    for (uint32_t at : { 1u, 5u, 9u }) {
+        const std::vector<double> stops = screen.stopsAt(at);
+        ASSERT_EQ(stops.size(), 1u) << at;
+        EXPECT_NEAR(stops[0], 3, 1e-6) << at;
+    }
+    ASSERT_EQ(ruler->tabs().size(), 1u);
+    // Each gesture one step: the stop goes, then the indent.
+    EXPECT_TRUE(screen.undo());
+    EXPECT_TRUE(screen.stopsAt(5).empty());
+    EXPECT_NEAR(screen.leftAt(5), 0.5, 1e-6);
+    EXPECT_TRUE(screen.undo());
+    EXPECT_EQ(screen.leftAt(5), 0);
+
+    // The selection moved: the ruler shows that paragraph's indent.
+    RefPtr<ParagraphStyleBase> indented = screen.document().CreateParagraphStyle();
+    ASSERT_TRUE(indented);
+    indented->GetMarginInfoForWriting()->SetLeftMargin_(1.5);
+    screen.document().SetParagraphStyle(4, 7, *indented);
+    screen.select(5, 5);
+    editor.selectionChanged();
+    EXPECT_NEAR(ruler->leftIndent().frame().x + RulerBarMoverView::kHalf - ruler->paragraphLeft(), 1.5 * inch, 1e-6);
+
+    // Hidden, the ruler's indent markers go too.
+    editor.ShowRulerBar(false);
+    screen.harness().advance(0.5);
+    EXPECT_TRUE(ruler->leftIndent().isHidden());
 }
 
 } // namespace
