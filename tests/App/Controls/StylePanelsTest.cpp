@@ -106,9 +106,9 @@ TEST(ArrangeChooser, StackingRangeButtonsAndSnapping)
         double min, max;
         bool back, front;
     };
-    for (const Case& c : { Case { 3, 0, 0, 2, false, true }, Case { 3, 2, 0, 2, true, false },
-             Case { 1, 0, 0, 0, false, false }, Case { 0, 0, 0, 0, false, false },
-             Case { UINT32_MAX, 5, 0, double(UINT32_MAX) - 1, true, true } }) {
+    for (const Case& c :
+        { Case { 3, 0, 0, 2, false, true }, Case { 3, 2, 0, 2, true, false }, Case { 1, 0, 0, 0, false, false },
+            Case { 0, 0, 0, 0, false, false }, Case { UINT32_MAX, 5, 0, double(UINT32_MAX) - 1, true, true } }) {
         SCOPED_TRACE(c.count);
         ArrangeLog log;
         Ref<ArrangeObjectChooserView> chooser = Arrange(c.count, c.index, log);
@@ -157,9 +157,9 @@ TEST(ArrangeChooser, WrapChoicesTextsAndSections)
         std::u16string text;
         int32_t index;
     };
-    for (const Text& t : { Text { false, 1, u"Inline with text", 0 }, Text { true, 0, u"None", 1 },
-             Text { true, 1, u"Around", 3 }, Text { true, 2, u"Above and below", 2 }, Text { true, 7, u"", -1 },
-             Text { true, -1, u"", -1 } }) {
+    for (const Text& t :
+        { Text { false, 1, u"Inline with text", 0 }, Text { true, 0, u"None", 1 }, Text { true, 1, u"Around", 3 },
+            Text { true, 2, u"Above and below", 2 }, Text { true, 7, u"", -1 }, Text { true, -1, u"", -1 } }) {
         log.floating = t.floating;
         log.wrap = t.wrap;
         EXPECT_EQ(chooser->GetWrapOptionText(), t.text);
@@ -326,7 +326,8 @@ TEST(StyleChooser, LinesPicturesAndKindsWithoutExamples)
         const Want want[6] = { { 0x000000FF, 1, 0 }, { 0x808080FF, 1, 0 }, { 0x808080FF, 3, 0 }, { 0x000000FF, 5, 4 },
             { 0x000000FF, 5, 2 }, { 0x000000FF, 5, 1 } };
         for (size_t i = 0; i < 6; ++i) {
-            KelmoLineStyle* style = DynamicCast<KelmoGraphicObjectBase>(examples[i]->GetDorvelObjectBase())->GetLineStyle();
+            KelmoLineStyle* style
+                = DynamicCast<KelmoGraphicObjectBase>(examples[i]->GetDorvelObjectBase())->GetLineStyle();
             EXPECT_EQ(style->GetColor(), want[i].colour) << i;
             EXPECT_EQ(style->GetThickness(), want[i].thickness) << i;
             EXPECT_EQ(style->GetStyle(), want[i].dash) << i;
@@ -369,9 +370,10 @@ TEST(StyleChooser, LinesPicturesAndKindsWithoutExamples)
         EXPECT_TRUE(DynamicCast<PageableFillChooserView>(tabs->views()[0].get()));
         page.harness.advance(1);
     }
-    for (Ref<KelmoObjectBase> none : { Ref<KelmoObjectBase>(DorvelParallelogram::Create(nullptr, KSTR("parallelogram"))),
-             Ref<KelmoObjectBase>(KelmoObjectGroup::Create(nullptr, false)),
-             Ref<KelmoObjectBase>(KelmoBarChart::Create(nullptr)) }) {
+    for (Ref<KelmoObjectBase> none :
+        { Ref<KelmoObjectBase>(DorvelParallelogram::Create(nullptr, KSTR("parallelogram"))),
+            Ref<KelmoObjectBase>(KelmoObjectGroup::Create(nullptr, false)),
+            Ref<KelmoObjectBase>(KelmoBarChart::Create(nullptr)) }) {
         StylePage page(*none);
         EXPECT_TRUE(page.chooser->examples().empty());
         EXPECT_EQ(page.chooser->numberOfRowsInSection(*page.chooser, 0), 1);
@@ -402,7 +404,8 @@ TEST(StylePanels, ShapePanelPagesForwardingAndRemovedFrame)
     auto* frame = DynamicCast<ShapeFrameView>(p.frames[1].get());
     ASSERT_TRUE(frame);
     for (bool text : { false, true }) {
-        Ref<DorvelShapeStyleViewController> panel = DorvelShapeStyleViewController::initWithDorvelShapeFrameView(*frame, text);
+        Ref<DorvelShapeStyleViewController> panel
+            = DorvelShapeStyleViewController::initWithDorvelShapeFrameView(*frame, text);
         panel->view();
         EXPECT_EQ(panel->GetSegmentedControl()->numberOfSegments(), text ? 3u : 2u);
         EXPECT_EQ(panel->views().size(), text ? 3u : 2u);
@@ -419,7 +422,8 @@ TEST(StylePanels, ShapePanelPagesForwardingAndRemovedFrame)
         panel->SetShowWrapOption(true);
         EXPECT_TRUE(arrange->showWrapOption());
     }
-    Ref<DorvelShapeStyleViewController> panel = DorvelShapeStyleViewController::initWithDorvelShapeFrameView(*frame, false);
+    Ref<DorvelShapeStyleViewController> panel
+        = DorvelShapeStyleViewController::initWithDorvelShapeFrameView(*frame, false);
     panel->setViewDelegate(&p.log);
     panel->SetZOrder(3);
     panel->SetIsFloating(true, 2);
@@ -427,7 +431,8 @@ TEST(StylePanels, ShapePanelPagesForwardingAndRemovedFrame)
     panel->propertiesChangedInBorderChooserView(*panel->arrangePage(), 8);
     panel->propertiesChangedInPageableFillChooserView(*PageableFillChooserView::init());
     panel->TransparencyChanged(0.5, *EffectsChooserView::initWithFrame({}));
-    EXPECT_EQ(p.log.calls, (std::vector<std::string> { "z 3", "floating 1 2", "wrap 1", "mask 8", "mask 384", "opacity 50" }));
+    EXPECT_EQ(p.log.calls,
+        (std::vector<std::string> { "z 3", "floating 1 2", "wrap 1", "mask 8", "mask 384", "opacity 50" }));
     for (BaseOfficeDocumentFrameView* sent : p.log.frames)
         EXPECT_EQ(sent, frame);
     EXPECT_TRUE(panel->IsFloating());
@@ -451,7 +456,8 @@ TEST(StylePanels, ShapePanelPagesForwardingAndRemovedFrame)
 TEST(StylePanels, PictureAndChartPanels)
 {
     Panel p(6);
-    Ref<DorvelImageStyleViewController> picture = DorvelImageStyleViewController::initWithDorvelImageFrame(*p.frames[0]);
+    Ref<DorvelImageStyleViewController> picture
+        = DorvelImageStyleViewController::initWithDorvelImageFrame(*p.frames[0]);
     picture->view();
     EXPECT_EQ(picture->GetSegmentedControl()->numberOfSegments(), 2u);
     picture->SetShowWrapOption(true);
@@ -460,7 +466,8 @@ TEST(StylePanels, PictureAndChartPanels)
     picture->SetShowWrapOption(true);
     EXPECT_FALSE(picture->arrangePage()->showInlineWrapOption());
     // The chart frame is the fourth of six frames: 6 objects, position 3.
-    Ref<DorvelChartStyleViewController> chart = DorvelChartStyleViewController::initWithDorvelChartFrameView(*p.frames[3]);
+    Ref<DorvelChartStyleViewController> chart
+        = DorvelChartStyleViewController::initWithDorvelChartFrameView(*p.frames[3]);
     chart->view();
     EXPECT_EQ(chart->GetSegmentedControl()->numberOfSegments(), 1u);
     EXPECT_EQ(chart->views().size(), 1u);
@@ -479,7 +486,8 @@ TEST(StylePanels, PictureAndChartPanels)
     // The only subview of its container: one position.
     Ref<UIView> alone = UIView::Create({});
     alone->addSubview(*p.frames[5]);
-    Ref<DorvelChartStyleViewController> single = DorvelChartStyleViewController::initWithDorvelChartFrameView(*p.frames[5]);
+    Ref<DorvelChartStyleViewController> single
+        = DorvelChartStyleViewController::initWithDorvelChartFrameView(*p.frames[5]);
     EXPECT_EQ(single->arrangePage()->slider()->maximumValue(), 0);
 }
 

@@ -261,11 +261,13 @@ void ArrangeObjectChooserView::fillStackingCell(UITableViewCell& cell)
     const double W = box.width, H = box.height;
     if (!m_moveToBottomImageView) {
         m_moveToBottomImageView = UIButton::Create();
-        m_moveToBottomImageView->addTarget(this, [this](UIControl&, UIEvent*) { moveLower(); }, kUIControlEventTouchDown);
+        m_moveToBottomImageView->addTarget(
+            this, [this](UIControl&, UIEvent*) { moveLower(); }, kUIControlEventTouchDown);
     }
     if (!m_moveToTopImageView) {
         m_moveToTopImageView = UIButton::Create();
-        m_moveToTopImageView->addTarget(this, [this](UIControl&, UIEvent*) { moveHigher(); }, kUIControlEventTouchDown);
+        m_moveToTopImageView->addTarget(
+            this, [this](UIControl&, UIEvent*) { moveHigher(); }, kUIControlEventTouchDown);
     }
     m_moveToBottomImageView->setFrame({ 5, (H - iw.height) / 2, iw.width, iw.height });
     m_moveToBottomImageView->setImage(bottom);

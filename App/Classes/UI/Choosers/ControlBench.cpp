@@ -211,7 +211,8 @@ const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
         "fill-color", "highlight", "shapes", "tables", "insert", "tabs", "toolbar", "search", "border", "arrowheads",
-        "effects", "paragraph", "text", "size", "list", "shape-style", "picture-style", "chart-style", "style", "arrange" };
+        "effects", "paragraph", "text", "size", "list", "shape-style", "picture-style", "chart-style", "style",
+        "arrange" };
     return names;
 }
 

@@ -120,19 +120,22 @@ void ControlBench::showStylePanel()
     const bool picture = DynamicCast<KelmoImage>(bound) != nullptr;
     RefPtr<DorvelStylePanelBase> shown;
     if (panel == "chart-style" || (panel == "arrange" && chart)) {
-        Ref<DorvelChartStyleViewController> made = DorvelChartStyleViewController::initWithDorvelChartFrameView(*boundFrame);
+        Ref<DorvelChartStyleViewController> made
+            = DorvelChartStyleViewController::initWithDorvelChartFrameView(*boundFrame);
         if (wraps)
             made->SetShowWrapOption(true);
         shown = made;
     } else if (picture) {
-        Ref<DorvelImageStyleViewController> made = DorvelImageStyleViewController::initWithDorvelImageFrame(*boundFrame);
+        Ref<DorvelImageStyleViewController> made
+            = DorvelImageStyleViewController::initWithDorvelImageFrame(*boundFrame);
         if (wraps)
             made->SetShowWrapOption(true);
         shown = made;
     } else if (auto* shape = DynamicCast<ShapeFrameView>(boundFrame.get())) {
         // The Text page edits a shape's text view on the page itself,
         // which these frames do not show: the bench's "text" panel does.
-        Ref<DorvelShapeStyleViewController> made = DorvelShapeStyleViewController::initWithDorvelShapeFrameView(*shape, false);
+        Ref<DorvelShapeStyleViewController> made
+            = DorvelShapeStyleViewController::initWithDorvelShapeFrameView(*shape, false);
         if (wraps)
             made->SetShowWrapOption(true);
         shown = made;
@@ -164,8 +167,8 @@ void ControlBench::stylePropertiesChanged(uint32_t mask)
 {
     say("mask " + std::to_string(mask));
     const bool done = mask == StyleChooserView::kStyleMask ? m_host.commitObjectStyle()
-        : mask == DorvelStylePanelBase::kFillMask           ? m_host.commitObjectFill()
-                                                            : m_host.commitObjectLook();
+        : mask == DorvelStylePanelBase::kFillMask          ? m_host.commitObjectFill()
+                                                           : m_host.commitObjectLook();
     if (done)
         say("step");
 }

@@ -32,15 +32,18 @@ std::vector<FloatingItem*> StackedItems(DocumentBase& document)
         for (const Ref<ObjectAnchor>& anchor : content->GetObjectAnchors())
             if (FloatingItem* item = anchor->GetFloatingItem())
                 items.push_back(item);
-    std::stable_sort(items.begin(), items.end(),
-        [](FloatingItem* a, FloatingItem* b) { return a->GetZOrder() < b->GetZOrder(); });
+    std::stable_sort(
+        items.begin(), items.end(), [](FloatingItem* a, FloatingItem* b) { return a->GetZOrder() < b->GetZOrder(); });
     return items;
 }
 
 class SlideOrderUndoAction final : public UndoAction {
 public:
     SlideOrderUndoAction(Slide& slide, KelmoObjectBase& shape, uint32_t before, uint32_t after)
-        : m_slide(slide), m_shape(shape), m_before(before), m_after(after)
+        : m_slide(slide),
+          m_shape(shape),
+          m_before(before),
+          m_after(after)
     {
     }
     bool ApplyUndo(UndoCookie*) override
@@ -218,7 +221,8 @@ bool PanelHost::setObjectWrapType(int32_t wrapType)
     if (!m_object)
         return refuse(m_shape ? "a slide's shapes have no text wrap" : "no drawing object is bound");
     if (wrapType < FloatingItem::kWrapNone || wrapType > FloatingItem::kWrapTopAndBottom)
-        return refuse("the wrap type " + std::to_string(wrapType) + " is none of 0 (none), 1 (around), 2 (above and below)");
+        return refuse(
+            "the wrap type " + std::to_string(wrapType) + " is none of 0 (none), 1 (around), 2 (above and below)");
     if (m_readOnly || !objectStillPresent())
         return refuse(m_readOnly ? "The document is read-only: nothing was changed."
                                  : "the drawing object was deleted: nothing was changed");

@@ -138,8 +138,8 @@ void StyleChooserView::varyShape(BaseOfficeDocumentFrameView& example, int v)
             double thickness;
             bool hasLine;
             int dash;
-        } kBorders[kVariations] = { { 1, false, 0 }, { 5, true, 0 }, { 10, true, 0 }, { 5, true, 4 },
-            { 5, true, 1 }, { 5, true, 2 } };
+        } kBorders[kVariations]
+            = { { 1, false, 0 }, { 5, true, 0 }, { 10, true, 0 }, { 5, true, 4 }, { 5, true, 1 }, { 5, true, 2 } };
         L->SetColor(0x000000FF);
         L->SetThickness(kBorders[v].thickness);
         L->SetHasLine(kBorders[v].hasLine);
@@ -304,7 +304,8 @@ void StyleChooserView::didSelectRowAtIndexPath(UITableView& table, UIIndexPath p
 {
     Ref<StyleChooserView> keep(*this);
     if (path.section == 0 && path.row == 0 && frameStillShown()) {
-        Ref<StyleViewController> tabs = StyleViewController::initWithDorvelShapeFrameView(*m_shapeFrameView, m_viewDelegate);
+        Ref<StyleViewController> tabs
+            = StyleViewController::initWithDorvelShapeFrameView(*m_shapeFrameView, m_viewDelegate);
         if (auto* container = DynamicCast<SwitchableViewContainer>(superview()); container && IsIPadTarget())
             container->pushViewController(*tabs, true);
         else if (auto* container = DynamicCast<SwitchableViewContainer>(superview()))

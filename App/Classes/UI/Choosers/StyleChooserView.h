@@ -36,8 +36,7 @@ public:
     static constexpr double kSpringScale = 0.2;
 
     // Always grouped, whatever style is asked for.
-    static Ref<StyleChooserView> initWithFrame(
-        GraphicsRect frame, UITableViewStyle style = UITableViewStyle::kGrouped);
+    static Ref<StyleChooserView> initWithFrame(GraphicsRect frame, UITableViewStyle style = UITableViewStyle::kGrouped);
     ~StyleChooserView() override;
 
     // The selected object's frame; kept alive by the chooser, but once it
