@@ -15,6 +15,8 @@
 #include "App/Classes/UI/Frames/ImageFrameView.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
 #include "App/Classes/iPhone/GenericChooserViewController.h"
+#include "App/Controls/ControlsTestSupport.h"
+#include "App/Classes/Animations/Jub/TintAdditions.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/DorvelParallelogram.h"
@@ -489,6 +491,67 @@ TEST(StylePanels, PictureAndChartPanels)
     Ref<DorvelChartStyleViewController> single
         = DorvelChartStyleViewController::initWithDorvelChartFrameView(*p.frames[5]);
     EXPECT_EQ(single->arrangePage()->slider()->maximumValue(), 0);
+}
+
+// What a person sees: the style page of a rectangle, a line and a picture
+// after the examples sprang open, the shape's style tabs, and the arrange
+// page with and without its wrap row.
+TEST(StylePanels, Pictures)
+{
+    struct Case {
+        const char* stem;
+        int kind; // 0 rectangle, 1 line, 2 picture
+        int page; // 0 style, 1 arrange, 2 the tabs
+        bool wrap;
+    };
+    for (const Case& c : { Case { "style-page-rectangle", 0, 0, false }, Case { "style-page-line", 1, 0, false },
+             Case { "style-page-picture", 2, 0, false }, Case { "style-tabs-rectangle", 0, 2, false },
+             Case { "arrange-page-wrap", 0, 1, true }, Case { "arrange-page", 0, 1, false } }) {
+        SCOPED_TRACE(c.stem);
+        UITestHarness harness;
+        Ref<UIView> container = UIView::Create({ 0, 0, 800, 800 });
+        RefPtr<KelmoGraphicObjectBase> object;
+        if (c.kind == 1) {
+            object = KelmoLine::Create(nullptr);
+            object->GetLineStyle()->SetHasLine_(true);
+        } else if (c.kind == 2)
+            object = KelmoImage::Create(nullptr, KSTR("rect"));
+        else
+            object = DorvelRectangle::Create(nullptr, KSTR("rect"));
+        RefPtr<BaseOfficeDocumentFrameView> frame = FrameFor(*object);
+        container->addSubview(*UIView::Create({}));
+        container->addSubview(*frame);
+        RefPtr<DorvelStylePanelBase> panel;
+        if (auto* shape = DynamicCast<ShapeFrameView>(frame.get()); shape && c.kind != 2) {
+            Ref<DorvelShapeStyleViewController> made
+                = DorvelShapeStyleViewController::initWithDorvelShapeFrameView(*shape, false);
+            made->SetShowWrapOption(c.wrap);
+            panel = made;
+        } else {
+            Ref<DorvelImageStyleViewController> made = DorvelImageStyleViewController::initWithDorvelImageFrame(*frame);
+            made->SetShowWrapOption(c.wrap);
+            panel = made;
+        }
+        Ref<TintedNavigationController> navigation
+            = TintedNavigationController::controllerWithRootViewController(*panel);
+        navigation->view()->setFrame({ 0, 0, 320, 480 });
+        harness.window().addSubview(*navigation->view());
+        navigation->beginAppearanceTransition(true, false);
+        navigation->endAppearanceTransition();
+        if (c.page == 1) {
+            panel->setSelectedPageIndex(1);
+            panel->switchToViewAtIndex(1);
+        }
+        harness.advance(1);
+        if (c.page == 2) {
+            Ref<StyleViewController> tabs = StyleViewController::initWithDorvelShapeFrameView(*frame, panel.get());
+            navigation->pushViewController(*tabs, false);
+            harness.advance(1);
+        }
+        controls_test::ExpectGolden(harness, c.stem, "style-panels");
+        navigation->view()->removeFromSuperview();
+        harness.advance(1);
+    }
 }
 
 } // namespace style_panels_test
