@@ -313,6 +313,29 @@ TEST(StyleChooser, RectangleExamplesGridAndPick)
     EXPECT_EQ(page.log->masks.size(), 3u);
 }
 
+// Taps during the bulge and a thousand picks in a row: each pick applies
+// and reports once, and every example ends at its own size.
+TEST(StyleChooser, PicksDuringTheBulgeAndManyInARow)
+{
+    Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
+    StylePage page(*shape);
+    std::vector<BaseOfficeDocumentFrameView*> examples = page.chooser->examples();
+    ASSERT_EQ(examples.size(), 6u);
+    page.harness.advance(1);
+    for (int i = 0; i < 1000; ++i) {
+        page.chooser->frameViewWasSelected(examples[size_t(i) % 6]);
+        if (i % 7 == 0)
+            page.harness.advance(0.1);
+    }
+    EXPECT_EQ(page.log->masks.size(), 1000u);
+    // The last pick (999 % 6 = 3) is the violet fill.
+    EXPECT_EQ(shape->GetOrCreateFillStyle()->GetColor(), 0x8040C8FFu);
+    page.harness.advance(1);
+    for (BaseOfficeDocumentFrameView* example : examples)
+        EXPECT_EQ(example->transform(), GraphicsTransform::Identity());
+    EXPECT_EQ(page.chooser->examples().size(), 6u);
+}
+
 TEST(StyleChooser, LinesPicturesAndKindsWithoutExamples)
 {
     {
