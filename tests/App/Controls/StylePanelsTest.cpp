@@ -295,6 +295,12 @@ TEST(StyleChooser, RectangleExamplesGridAndPick)
     page.harness.advance(0.25);
     page.harness.advance(0.25);
     EXPECT_EQ(examples[2]->transform(), GraphicsTransform::Identity());
+    // A tap on the green example picks it.
+    page.harness.tap(page.harness.pointInView(*examples[1], { 57, 50 }));
+    page.harness.advance(1);
+    EXPECT_EQ(shape->GetOrCreateFillStyle()->GetColor(), 0x008000FFu);
+    ASSERT_EQ(page.log->masks.size(), 2u);
+    page.log->masks.pop_back();
     // The outline without fill, picked twice: applied and reported twice.
     page.chooser->frameViewWasSelected(examples[5]);
     page.chooser->frameViewWasSelected(examples[5]);
