@@ -195,6 +195,23 @@ TEST(StylePanelsOnBench, DocumentPickStackingAndWrapReachTheMainPart)
         EXPECT_EQ(status, 0) << printed;
         EXPECT_NE(printed.find("vml wrap topAndBottom"), std::string::npos) << printed;
     }
+    // The rectangle is the front one of the two VML shapes: its front
+    // button is off. The slider puts it at the back, one step undone.
+    arrange->cellForRowAtIndexPath(*arrange, { 0, 0 });
+    EXPECT_FALSE(arrange->moveToTopImageView()->isEnabled());
+    arrange->slider()->setValue(0);
+    arrange->sliderChanged(*arrange->slider());
+    printed.clear();
+    if (Read(Save(*opened, "document-back.docx"), "word/document.xml", printed) == 0) {
+        EXPECT_NE(printed.find("vml order _x0000_s_1 _x0000_s_3"), std::string::npos) << printed;
+    }
+    ASSERT_TRUE(made.bench->host().undo());
+    printed.clear();
+    if (Read(Save(*opened, "document-undone.docx"), "word/document.xml", printed) == 0) {
+        EXPECT_NE(printed.find("vml order _x0000_s_3 _x0000_s_1"), std::string::npos) << printed;
+        // The wrap step is still there.
+        EXPECT_NE(printed.find("vml wrap topAndBottom"), std::string::npos) << printed;
+    }
     // Hostile wrap values from the delegate's side change nothing.
     for (int32_t bad : { -1, 4, INT32_MAX })
         EXPECT_FALSE(made.bench->host().setObjectWrapType(bad));

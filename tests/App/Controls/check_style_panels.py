@@ -47,6 +47,16 @@ def main():
         print("%s %s height %s" % (kind, ",".join(wraps) or "-", anchor.get("relativeHeight")))
     for wrap in root.iter("{urn:schemas-microsoft-com:office:word}wrap"):
         print("vml wrap %s" % wrap.get("type"))
+    # The VML shapes' stacking: their ids, back to front by z-index.
+    vml = "urn:schemas-microsoft-com:vml"
+    stacked = []
+    for shape in root.iter("{%s}shape" % vml, "{%s}rect" % vml, "{%s}line" % vml, "{%s}oval" % vml):
+        style = dict(
+            part.split(":", 1) for part in (shape.get("style") or "").split(";") if ":" in part)
+        z = style.get("z-index", "auto")
+        stacked.append((int(z) if z.lstrip("-").isdigit() else 0, shape.get("id")))
+    if stacked:
+        print("vml order " + " ".join(i for _, i in sorted(stacked, key=lambda s: s[0])))
     return 0
 
 
