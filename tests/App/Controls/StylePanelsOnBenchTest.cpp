@@ -212,6 +212,23 @@ TEST(StylePanelsOnBench, DocumentPickStackingAndWrapReachTheMainPart)
         // The wrap step is still there.
         EXPECT_NE(printed.find("vml wrap topAndBottom"), std::string::npos) << printed;
     }
+    // A pick on the style page: the maroon example, one step.
+    auto* shapePanel = DynamicCast<DorvelShapeStyleViewController>(panel);
+    ASSERT_TRUE(shapePanel);
+    StyleChooserView* style = shapePanel->stylePage();
+    style->layoutIfNeeded();
+    ASSERT_EQ(style->examples().size(), 6u);
+    style->frameViewWasSelected(style->examples()[2]);
+    made.harness.advance(0.5);
+    printed.clear();
+    if (Read(Save(*opened, "document-maroon.docx"), "word/document.xml", printed) == 0) {
+        EXPECT_NE(printed.find("vml _x0000_s_1 fill #800000 stroke f"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("python-docx opens it"), std::string::npos) << printed;
+    }
+    ASSERT_TRUE(made.bench->host().undo());
+    printed.clear();
+    Read(Save(*opened, "document-maroon-undone.docx"), "word/document.xml", printed);
+    EXPECT_EQ(printed.find("fill #800000"), std::string::npos) << printed;
     // Hostile wrap values from the delegate's side change nothing.
     for (int32_t bad : { -1, 4, INT32_MAX })
         EXPECT_FALSE(made.bench->host().setObjectWrapType(bad));

@@ -41,6 +41,13 @@ def main():
         ids = [c.find(".//{%s}cNvPr" % P).get("id") for c in shapes if c.find(".//{%s}cNvPr" % P) is not None]
         print("order " + " ".join(ids))
         return 0
+    try:
+        import docx
+
+        docx.Document(path)
+        print("python-docx opens it")
+    except ImportError:
+        pass
     for anchor in root.iter("{%s}anchor" % WP, "{%s}inline" % WP):
         kind = etree.QName(anchor).localname
         wraps = [etree.QName(c).localname for c in anchor if etree.QName(c).localname.startswith("wrap")]
@@ -54,6 +61,8 @@ def main():
         style = dict(
             part.split(":", 1) for part in (shape.get("style") or "").split(";") if ":" in part)
         z = style.get("z-index", "auto")
+        print("vml %s fill %s stroke %s %s" % (shape.get("id"), shape.get("fillcolor"), shape.get("stroked"),
+                                               shape.get("strokecolor")))
         stacked.append((int(z) if z.lstrip("-").isdigit() else 0, shape.get("id")))
     if stacked:
         print("vml order " + " ".join(i for _, i in sorted(stacked, key=lambda s: s[0])))
