@@ -6,7 +6,9 @@
 // grey rim; and the Format Cells panel's four tab glyphs, 30 x 30 in grey:
 // cellstyle.png (a swatch half filled), celltype.png (a number sign),
 // cellsize.png (a width between two bars), cellalign.png (text lines flush
-// left). Run by the build (App/CMakeLists.txt); not installed.
+// left); and the arrange page's stacking buttons, 30 x 30: moveToBottom.png
+// (a grey square behind an outlined one, an arrow down) and moveToTop.png
+// (the grey square in front, an arrow up). Run by the build (App/CMakeLists.txt); not installed.
 
 #include "Platform/Graphics/GraphicsContext.h"
 
@@ -115,7 +117,35 @@ int main(int argc, char** argv)
         align->LineTo(4 + lengths[line], 6 + line * 6);
     }
     align->StrokePath();
-    const bool written = Write(left, folder, "left_track_image.png") && Write(right, folder, "right_track_image.png")
+    RefPtr<GraphicsContext> bottom = GraphicsContext::CreateImage(30, 30);
+    RefPtr<GraphicsContext> top = GraphicsContext::CreateImage(30, 30);
+    if (!bottom || !top) {
+        std::fprintf(stderr, "chooser art: no image\n");
+        return 1;
+    }
+    for (int front = 0; front < 2; ++front) {
+        GraphicsContext& glyph = front ? *top : *bottom;
+        glyph.SetStrokeColor(grey);
+        glyph.SetFillColor(grey);
+        glyph.SetLineWidth(2);
+        // The square the arrow moves: behind the outline for the back
+        // button, over it for the front one.
+        if (front) {
+            glyph.StrokeRect({ 11, 11, 14, 14 });
+            glyph.FillRect({ 4, 4, 14, 14 });
+        } else {
+            glyph.FillRect({ 4, 4, 14, 14 });
+            glyph.SetFillColor({ 1, 1, 1, 1 });
+            glyph.FillRect({ 11, 11, 14, 14 });
+            glyph.StrokeRect({ 11, 11, 14, 14 });
+        }
+        glyph.BeginPath();
+        glyph.MoveTo(26, front ? 9 : 3);
+        glyph.LineTo(26, front ? 1 : 9);
+        glyph.StrokePath();
+    }
+    const bool written = Write(bottom, folder, "moveToBottom.png") && Write(top, folder, "moveToTop.png")
+        && Write(left, folder, "left_track_image.png") && Write(right, folder, "right_track_image.png")
         && Write(thumb, folder, "colour_slide_button.png") && Write(style, folder, "cellstyle.png")
         && Write(type, folder, "celltype.png") && Write(size, folder, "cellsize.png")
         && Write(align, folder, "cellalign.png");

@@ -584,7 +584,8 @@ const KelmoCommandRegistration s_viewCommand({
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | --panel help FILE [-o "
     "OUT.png] | "
     "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|highlight|shapes|tables|insert|tabs|"
-    "toolbar|search|border|arrowheads|effects [--object N] [-o OUT | --container DIR] FILE",
+    "toolbar|search|border|arrowheads|effects|shape-style|picture-style|chart-style|style|arrange [--object N] [-o "
+    "OUT | --container DIR] FILE",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
     "movies read-only)",
@@ -699,6 +700,11 @@ const KelmoCommandRegistration s_viewCommand({
     "           one undo step, a slider drag one; the masks are printed\n"
     "  arrowheads  the arrowhead grid of line N: a cell sets that end\n"
     "  effects  the opacity slider of object N's own fill\n"
+    "  shape-style, picture-style, chart-style  object N's style panel: Style\n"
+    "           (six ready-made looks, a tap one undo step; Style Options\n"
+    "           opens Fill, Border, Effects) and Arrange (back and front, the\n"
+    "           stacking slider, on a word-processing file the wrap page);\n"
+    "           style and arrange open the panel of N's kind on that page\n"
     "  A deck opens in its editor beside its strip, a workbook in the sheet\n"
     "  editor, with the panel over them; a container's plain text opens as\n"
     "  the app opens it (editable, Control + S saving through its entry, the\n"

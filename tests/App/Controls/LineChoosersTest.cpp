@@ -65,10 +65,10 @@ std::string Utf8(const std::u16string& text)
 struct Reports : Object, BorderChooserViewDelegate {
     std::vector<uint32_t> masks;
     std::vector<double> widths;
-    void propertiesChangedInBorderChooserView(BorderChooserView& chooser, uint32_t mask) override
+    void propertiesChangedInBorderChooserView(UITableView& chooser, uint32_t mask) override
     {
         masks.push_back(mask);
-        widths.push_back(chooser.lineStyle()->GetThickness());
+        widths.push_back(static_cast<BorderChooserView&>(chooser).lineStyle()->GetThickness());
     }
 };
 

@@ -12,6 +12,7 @@
 // reports nothing, since it picked no cell.
 
 #include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Platform/UI/UITableView.h"
 
 #include <cstdint>
@@ -19,7 +20,6 @@
 namespace kelmo {
 
 class ExampleLine;
-class KelmoLine;
 class UIArrowChooserView;
 
 class ArrowChooserViewDelegate {

@@ -46,7 +46,7 @@ public:
     virtual ~BorderChooserViewDelegate() = default;
     // mask: 4 has line, 8 thickness, 16 colour and opacity, 32 dash style or
     // an arrowhead.
-    virtual void propertiesChangedInBorderChooserView(BorderChooserView& chooser, uint32_t mask) = 0;
+    virtual void propertiesChangedInBorderChooserView(UITableView& chooser, uint32_t mask) = 0;
 };
 
 // The preview of one dash style: a black stroke 6 wide across the middle.

@@ -3,10 +3,13 @@
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
 #include "App/Classes/UI/Choosers/FillChooserView.h"
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "App/Classes/UI/Choosers/ParagraphStyleView.h"
+#include "App/Classes/UI/Choosers/StyleChooserView.h"
+#include "App/Classes/UI/Frames/FloatingItemContainerView.h"
 #include "App/Classes/UI/Choosers/ParagraphStyleViewController.h"
 #include "App/Classes/UI/Choosers/SegmentsNavigationController.h"
 #include "App/Classes/WordProcessor/TableProperties.h"
@@ -208,7 +211,8 @@ const std::vector<std::string>& ControlBench::panelNames()
 {
     static const std::vector<std::string> names { "busy", "alert", "cells", "quick-colours", "colours", "fonts", "fill",
         "fill-color", "highlight", "shapes", "tables", "insert", "tabs", "toolbar", "search", "border", "arrowheads",
-        "effects", "paragraph", "text", "size", "list" };
+        "effects", "paragraph", "text", "size", "list", "shape-style", "picture-style", "chart-style", "style",
+        "arrange" };
     return names;
 }
 
@@ -240,6 +244,9 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
                 : "drawing object " + std::to_string(bench->m_setup.object) + " has no fill to choose");
     if (IsLinePanel(bench->m_setup.panel))
         if (std::string why = bench->linePanelRefusal(); !why.empty())
+            return fail(why);
+    if (IsStylePanel(bench->m_setup.panel))
+        if (std::string why = bench->stylePanelRefusal(); !why.empty())
             return fail(why);
     ControlBench* held = bench.get();
     bench->m_host.refused = [held](const std::string& message) { held->say("refused: " + message); };
@@ -305,6 +312,7 @@ ControlBench::~ControlBench()
     if (m_insertChooser)
         m_insertChooser->setDelegate(nullptr);
     forgetLinePages();
+    forgetStylePanel();
     forgetParagraphPanels();
     forgetSizeAndListPanes();
     m_busy.reset();
@@ -354,6 +362,8 @@ void ControlBench::begin()
         showInsert();
     else if (m_setup.panel == "tabs")
         showTabs();
+    else if (IsStylePanel(m_setup.panel))
+        showStylePanel();
     else if (IsLinePanel(m_setup.panel))
         showLinePanel();
     else if (m_setup.panel == "paragraph" || m_setup.panel == "text")

@@ -39,7 +39,9 @@
 // same text (ControlBenchParagraph.cpp); "size" the font size stepper
 // and "list" the paragraph panel's List page (its rows and indent
 // buttons), each step one report to the host (ControlBenchSizeList.cpp).
-// On a deck the
+// "shape-style", "picture-style", "chart-style", "style" and "arrange" the
+// bound object's style panels, wrap options shown on a word-processing
+// document (ControlBenchStyle.cpp). On a deck the
 // objects are the slide on show's shapes, on a workbook the sheet's drawing
 // objects.
 
@@ -65,6 +67,9 @@ class PresentationDocument;
 class Slide;
 class Workbook;
 class ArrowheadViewController;
+class BaseOfficeDocumentFrameView;
+class DorvelStylePanelBase;
+class FloatingItemContainerView;
 class BorderChooserView;
 class EffectsChooserView;
 class SwitchableViewController;
@@ -203,6 +208,9 @@ public:
     UINavigationController* navigationPane() const { return m_navigationPane.get(); }
     ParagraphStyleViewController* paragraphPanel() const { return m_paragraphPanel.get(); }
     ParagraphStyleView* textPage() const { return m_textPage.get(); }
+    // The style panel (none for another panel) and its frames.
+    DorvelStylePanelBase* stylePanel() const { return m_stylePanel.get(); }
+    FloatingItemContainerView* styleFrames() const { return m_styleFrames.get(); }
     // The size pane's stepper and the list pane's page (none for another
     // panel).
     NumberUpDownView* sizeStepper() const { return m_sizeStepper.get(); }
@@ -272,6 +280,15 @@ private:
     void hookLineSliders();
     void forgetLinePages();
     class LineTarget;
+    // The style panels (ControlBenchStyle.cpp).
+    static bool IsStylePanel(const std::string& panel);
+    std::string stylePanelRefusal() const;
+    void showStylePanel();
+    void forgetStylePanel();
+    void stylePropertiesChanged(uint32_t mask);
+    void styleStackingChanged(uint32_t position, BaseOfficeDocumentFrameView& frame);
+    void styleWrapChanged(bool floating, int32_t wrapType, BaseOfficeDocumentFrameView& frame);
+    class StyleTarget;
     struct LinePages;
     struct LinePagesGone {
         void operator()(LinePages* pages) const;
@@ -315,6 +332,11 @@ private:
     RefPtr<UINavigationController> m_navigationPane;
     RefPtr<SegmentsNavigationController> m_segments;
     std::unique_ptr<LinePages, LinePagesGone> m_line;
+    // The target held as an object (its class is ControlBenchStyle.cpp's).
+    RefPtr<Object> m_styleTargetHeld;
+    StyleTarget* m_styleTarget = nullptr;
+    RefPtr<FloatingItemContainerView> m_styleFrames;
+    RefPtr<DorvelStylePanelBase> m_stylePanel;
     std::shared_ptr<ParagraphTarget> m_paragraphTarget;
     RefPtr<ParagraphStyleViewController> m_paragraphPanel;
     RefPtr<ParagraphStyleView> m_textPage;

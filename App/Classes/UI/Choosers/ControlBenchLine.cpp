@@ -65,7 +65,7 @@ class ControlBench::LineTarget final : public Object,
 public:
     explicit LineTarget(ControlBench& bench) : m_bench(&bench) { }
     void forget() { m_bench = nullptr; }
-    void propertiesChangedInBorderChooserView(BorderChooserView&, uint32_t mask) override
+    void propertiesChangedInBorderChooserView(UITableView&, uint32_t mask) override
     {
         if (m_bench)
             m_bench->lineChanged(mask);

@@ -169,6 +169,28 @@ public:
     // The document changed outside the host (the editor's own undo): the
     // pages edit on from what it holds now.
     void documentChanged();
+    // ---- The style and arrange pages (PanelHostStyle.cpp) ----
+    // A style pick changed the bound object's line and fill in place: both
+    // become one undo step of the document (a refusal takes them back).
+    bool commitObjectStyle();
+    // The bound object's place in the stacking order of its page or slide
+    // (0 the back) among count objects; false without a bound object.
+    bool stackingPlace(uint32_t& index, uint32_t& count) const;
+    // The drawing objects of the bound object's page or slide, from the
+    // back to the front (the word-processing items' graphics).
+    std::vector<KelmoObjectBase*> stackedObjects() const;
+    // The bound object moved to position (kept within the objects) as one
+    // undo step: the word-processing items' orders renumbered from the
+    // back, or the slide's shape tree reordered.
+    bool setStackingPosition(uint32_t position);
+    // The bound word-processing item's wrap (FloatingItem::WrapType);
+    // -1 without one (a deck's shapes do not wrap).
+    int32_t objectWrapType() const;
+    // Wrap types 0 to 2, one undo step; anything else is refused.
+    bool setObjectWrapType(int32_t wrapType);
+    // The bound item put in line with the text at its anchor, one undo
+    // step; the host then has no bound object.
+    bool makeObjectInline();
     // The outline, arrowheads and fill opacity of the bound object.
     struct LookState {
         bool hasLine = false;

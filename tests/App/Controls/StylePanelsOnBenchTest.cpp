@@ -1,0 +1,239 @@
+// The style panels on the bench over corpus files: a style pick on a
+// slide's shape is one undo step that the saved slide reads (lxml), the
+// arrange page's front button and slider reorder the slide's shape tree,
+// the presentation panel shows no wrap row; on a word-processing file the
+// pick, the stacking order and the wrap reach word/document.xml.
+
+#include "App/Classes/UI/Choosers/ArrangeObjectChooserView.h"
+#include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
+#include "App/Classes/UI/Choosers/StyleChooserView.h"
+#include "App/Classes/UI/Frames/FloatingItemContainerView.h"
+#include "CorpusSupport.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
+#include "Platform/UI/UISlider.h"
+#include "Platform/UI/UITestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace kelmo {
+namespace style_bench_test {
+
+RefPtr<ServiceDocument> Open(const char* path)
+{
+    if (!test::CorpusPresent())
+        return nullptr;
+    const std::string file = (test::CorpusRoot() / path).string();
+    DocumentService::OpenRequest request;
+    request.name = file;
+    return DocumentService::OpenFile(file, request).document;
+}
+
+std::filesystem::path Save(ServiceDocument& opened, const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(KELMO_BINARY_DIR) / "style-panels";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path to = folder / name;
+    DocumentSaveResult written = DocumentService::Write(opened, DocumentWriteFormat::Same);
+    if (written.bytes) {
+        std::ofstream out(to, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(written.bytes->Bytes()), std::streamsize(written.bytes->Length()));
+    }
+    return to;
+}
+
+// What the lxml script prints for a saved file (77: lxml missing).
+int Read(const std::filesystem::path& file, const char* part, std::string& printed)
+{
+    const std::filesystem::path script
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_style_panels.py";
+    const std::string command = "/usr/bin/python3 " + script.string() + " " + file.string() + " " + part + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        printed += buffer;
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Bench {
+    Bench(ServiceDocument& opened, const char* panel, int64_t object) : harness(UIScreenProfile::Tablet())
+    {
+        ControlBench::Setup setup;
+        setup.panel = panel;
+        setup.window = &harness.window();
+        if (PresentationDocument* deck = opened.GetPresentation()) {
+            setup.deck = deck;
+            setup.slide = [deck]() { return deck->FindSlideByIndex(0); };
+        } else {
+            setup.document = opened.GetWordDocument();
+        }
+        setup.object = object;
+        setup.said = [this](const std::string& line) { said.push_back(line); };
+        bench = ControlBench::open(std::move(setup), &error);
+        if (bench)
+            bench->begin();
+        harness.advance(0.5);
+    }
+    ~Bench()
+    {
+        bench.reset();
+        harness.advance(1);
+    }
+    UITestHarness harness;
+    std::unique_ptr<ControlBench> bench;
+    std::vector<std::string> said;
+    std::string error;
+};
+
+TEST(StylePanelsOnBench, DeckPickIsOneStepAndTheArrangePageReordersTheShapeTree)
+{
+    RefPtr<ServiceDocument> opened = Open("poi/slideshow/shapes.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    PresentationDocument& deck = *opened->GetPresentation();
+    Slide* slide = deck.FindSlideByIndex(0);
+    ASSERT_TRUE(slide && slide->GetObjects());
+    ASSERT_GE(slide->GetObjects()->GetSubObjectCount(), 4u);
+    // The freeform, the third shape (the second is a connector).
+    KelmoObjectBase* second = slide->GetObjects()->GetObjectAtIndex(2);
+    OfficeUndoManager& history = *deck.GetUndoManager();
+    {
+        Bench made(*opened, "shape-style", 2);
+        ASSERT_TRUE(made.bench) << made.error;
+        auto* panel = DynamicCast<DorvelShapeStyleViewController>(made.bench->stylePanel());
+        ASSERT_TRUE(panel);
+        StyleChooserView* style = panel->stylePage();
+        style->layoutIfNeeded();
+        ASSERT_EQ(style->examples().size(), 6u);
+        const uint32_t start = history.GetUndoActionCount();
+        // The maroon example: one step, mask 0x8001FC.
+        style->frameViewWasSelected(style->examples()[2]);
+        made.harness.advance(0.5);
+        EXPECT_EQ(history.GetUndoActionCount(), start + 1);
+        EXPECT_EQ(made.said.front(), "mask 8389116");
+        std::string printed;
+        const int status = Read(Save(*opened, "deck-maroon.pptx"), "ppt/slides/slide1.xml", printed);
+        if (status != 77) {
+            EXPECT_EQ(status, 0) << printed;
+            EXPECT_NE(printed.find("shape 2 fill 800000 line none"), std::string::npos) << printed;
+        }
+        // Undone: the shape's fill as before.
+        ASSERT_TRUE(made.bench->host().undo());
+        printed.clear();
+        Read(Save(*opened, "deck-undone.pptx"), "ppt/slides/slide1.xml", printed);
+        EXPECT_EQ(printed.find("shape 2 fill 800000 line none"), std::string::npos) << printed;
+        // No wrap row on a slide.
+        ArrangeObjectChooserView* arrange = panel->arrangePage();
+        EXPECT_EQ(arrange->numberOfSectionsInTableView(*arrange), 1);
+        // The front button, then the slider to the back.
+        arrange->cellForRowAtIndexPath(*arrange, { 0, 0 });
+        const uint32_t last = slide->GetObjects()->GetSubObjectCount() - 1;
+        for (uint32_t i = 2; i < last; ++i)
+            arrange->moveHigher();
+        EXPECT_EQ(slide->GetObjects()->GetObjectIndex(second), int(last));
+        printed.clear();
+        // The freeform's id is 7: last in the tree, then first.
+        if (Read(Save(*opened, "deck-front.pptx"), "ppt/slides/slide1.xml", printed) == 0) {
+            const size_t order = printed.find("order ");
+            ASSERT_NE(order, std::string::npos) << printed;
+            EXPECT_EQ(printed.substr(printed.find_last_of(' ', printed.size() - 2) + 1), "7\n") << printed;
+        }
+        arrange->slider()->setValue(0);
+        arrange->sliderChanged(*arrange->slider());
+        EXPECT_EQ(slide->GetObjects()->GetObjectIndex(second), 0);
+        printed.clear();
+        if (Read(Save(*opened, "deck-back.pptx"), "ppt/slides/slide1.xml", printed) == 0) {
+            EXPECT_NE(printed.find("order 7 "), std::string::npos) << printed;
+        }
+        // The bench's frame moved with it.
+        EXPECT_EQ(made.bench->styleFrames()->subviews().front(), panel->frameView());
+    }
+}
+
+TEST(StylePanelsOnBench, DocumentPickStackingAndWrapReachTheMainPart)
+{
+    // Our own writer's floating shapes (a line, a rectangle, a shape).
+    const std::string file
+        = (std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "data" / "line-shapes.docx").string();
+    DocumentService::OpenRequest request;
+    request.name = file;
+    RefPtr<ServiceDocument> opened = DocumentService::OpenFile(file, request).document;
+    ASSERT_TRUE(opened && opened->GetWordDocument());
+    Bench made(*opened, "style", 1);
+    ASSERT_TRUE(made.bench) << made.error;
+    DorvelStylePanelBase* panel = made.bench->stylePanel();
+    ASSERT_TRUE(panel);
+    ArrangeObjectChooserView* arrange = panel->arrangePage();
+    // The word processor shows the wrap row.
+    EXPECT_EQ(arrange->numberOfSectionsInTableView(*arrange), 2);
+    FloatingItem* item = made.bench->host().boundObject();
+    ASSERT_TRUE(item);
+    OfficeUndoManager& history = *opened->GetWordDocument()->GetUndoManager();
+    const uint32_t start = history.GetUndoActionCount();
+    arrange->SetWrapAttributesFromWrapTypeChooserValue(ArrangeObjectChooserView::kWrapAboveAndBelow);
+    EXPECT_EQ(item->GetWrapType(), FloatingItem::kWrapTopAndBottom);
+    EXPECT_GE(history.GetUndoActionCount(), start + 1);
+    std::string printed;
+    const int status = Read(Save(*opened, "document-wrap.docx"), "word/document.xml", printed);
+    if (status != 77) {
+        EXPECT_EQ(status, 0) << printed;
+        EXPECT_NE(printed.find("vml wrap topAndBottom"), std::string::npos) << printed;
+    }
+    // The rectangle is the front one of the two VML shapes: its front
+    // button is off. The slider puts it at the back, one step undone.
+    arrange->cellForRowAtIndexPath(*arrange, { 0, 0 });
+    EXPECT_FALSE(arrange->moveToTopImageView()->isEnabled());
+    arrange->slider()->setValue(0);
+    arrange->sliderChanged(*arrange->slider());
+    printed.clear();
+    if (Read(Save(*opened, "document-back.docx"), "word/document.xml", printed) == 0) {
+        EXPECT_NE(printed.find("vml order _x0000_s_1 _x0000_s_3"), std::string::npos) << printed;
+    }
+    ASSERT_TRUE(made.bench->host().undo());
+    printed.clear();
+    if (Read(Save(*opened, "document-undone.docx"), "word/document.xml", printed) == 0) {
+        EXPECT_NE(printed.find("vml order _x0000_s_3 _x0000_s_1"), std::string::npos) << printed;
+        // The wrap step is still there.
+        EXPECT_NE(printed.find("vml wrap topAndBottom"), std::string::npos) << printed;
+    }
+    // A pick on the style page: the maroon example, one step.
+    auto* shapePanel = DynamicCast<DorvelShapeStyleViewController>(panel);
+    ASSERT_TRUE(shapePanel);
+    StyleChooserView* style = shapePanel->stylePage();
+    style->layoutIfNeeded();
+    ASSERT_EQ(style->examples().size(), 6u);
+    style->frameViewWasSelected(style->examples()[2]);
+    made.harness.advance(0.5);
+    printed.clear();
+    if (Read(Save(*opened, "document-maroon.docx"), "word/document.xml", printed) == 0) {
+        EXPECT_NE(printed.find("vml _x0000_s_1 fill #800000 stroke f"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("python-docx opens it"), std::string::npos) << printed;
+    }
+    ASSERT_TRUE(made.bench->host().undo());
+    printed.clear();
+    Read(Save(*opened, "document-maroon-undone.docx"), "word/document.xml", printed);
+    EXPECT_EQ(printed.find("fill #800000"), std::string::npos) << printed;
+    // Hostile wrap values from the delegate's side change nothing.
+    for (int32_t bad : { -1, 4, INT32_MAX })
+        EXPECT_FALSE(made.bench->host().setObjectWrapType(bad));
+    EXPECT_EQ(item->GetWrapType(), FloatingItem::kWrapTopAndBottom);
+}
+
+} // namespace style_bench_test
+} // namespace kelmo
