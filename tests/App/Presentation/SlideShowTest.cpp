@@ -589,5 +589,40 @@ TEST(SlideShow, ViewOnlyPlaysAtOnce)
     EXPECT_EQ(shown.size(), visible);
 }
 
+TEST(SlideShow, GesturesDuringTheFadesAreHarmless)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPhone, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    // Escape during the fade in: back to the editor, and the fade's end
+    // starts no show.
+    editor.handleKeyCommand(UIKeyCommand::ForName("F5"));
+    ASSERT_TRUE(editor.presentedAlert());
+    ASSERT_TRUE(editor.presentedAlert()->tapButtonWithTitle("Play Presentation"));
+    screen.harness().advance(0.5);
+    editor.handleKeyCommand(UIKeyCommand::ForName("Escape"));
+    EXPECT_EQ(editor._playState, 0);
+    screen.harness().advance(1.5);
+    EXPECT_EQ(editor._playState, 0);
+    EXPECT_FALSE(editor._scrollingSlideList->isHidden());
+    // Taps, swipes and a pinch while editing do nothing.
+    const int32_t shown = screen.shownIndex();
+    editor.singleTapGestureRecognizer(nullptr);
+    editor.swipeLeftGestureRecognizer(nullptr);
+    editor.pinchGestureRecognizer(nullptr);
+    EXPECT_EQ(screen.shownIndex(), shown);
+    EXPECT_EQ(editor._playState, 0);
+    // A pinch during a transition ends the show with nothing left running.
+    screen.play();
+    screen.settle();
+    screen.tap();
+    ASSERT_TRUE(editor.transitionPlayer().transitionsRunning());
+    editor.pinchGestureRecognizer(nullptr);
+    EXPECT_EQ(editor._playState, 0);
+    EXPECT_FALSE(editor.transitionPlayer().transitionsRunning());
+    EXPECT_EQ(screen.slide().animationScheduler(), nullptr);
+    screen.harness().advance(2);
+}
+
 } // namespace slide_show_test
 } // namespace kelmo

@@ -450,8 +450,15 @@ void PresentationViewController::removePlayGestureRecognizers()
 
 bool PresentationViewController::handlePlayKeyCommand(const UIKeyCommand& command)
 {
-    if (_playState == 0 || command.alt || command.control)
+    if (command.alt || command.control)
         return false;
+    // F5 starts the show from the editor, as the Play button does.
+    if (_playState == 0) {
+        if (command.name != "F5" || command.shift || !_playButtonItem || !_playButtonItem->isEnabled())
+            return false;
+        playPressed(_playButtonItem.get());
+        return true;
+    }
     const std::string& key = command.name;
     if (command.shift) {
         if (key == "Right") {
