@@ -310,6 +310,10 @@ TEST(SlideShow, TapsRunTransitionsAndBuildsSwipesNeither)
     EXPECT_EQ(screen.shownIndex(), before + 2);
     EXPECT_TRUE(editor.transitionPlayer().transitionsRunning());
     // Keys: Left is a swipe right, Escape ends the show.
+    editor.handleKeyCommand(UIKeyCommand::ForName(" "));
+    EXPECT_EQ(screen.shownIndex(), before + 3) << "Space is the tap";
+    screen.settle();
+    editor.handleKeyCommand(UIKeyCommand::ForName("Left"));
     editor.handleKeyCommand(UIKeyCommand::ForName("Left"));
     EXPECT_EQ(screen.shownIndex(), before + 1);
     editor.handleKeyCommand(UIKeyCommand::ForName("Escape"));

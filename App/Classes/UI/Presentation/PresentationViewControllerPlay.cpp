@@ -467,7 +467,7 @@ bool PresentationViewController::handlePlayKeyCommand(const UIKeyCommand& comman
         }
         return false;
     }
-    if (key == "space" || key == "Right" || key == "Page_Down" || key == "Return") {
+    if (key == " " || key == "space" || key == "Right" || key == "Page_Down" || key == "Return") {
         singleTapGestureRecognizer(nullptr);
         return true;
     }
