@@ -176,9 +176,8 @@ int main(int argc, char** argv)
     // The paired watch: the slide show's notices and state go to the
     // container's programs; its requests come over the bus.
     PresentationWatchLink::setContainerRoot(container->root().hostPath());
-    container->setWatchRequestHandler([](Ref<Dictionary> request) {
-        KelmoAPI::handleKelmoWearableRequestWithDictionary(request.get(), nullptr);
-    });
+    container->setWatchRequestHandler(
+        [](Ref<Dictionary> request) { KelmoAPI::handleKelmoWearableRequestWithDictionary(request.get(), nullptr); });
 
     // Every FILE enters the Inbox before the interface starts; one that
     // cannot is named and the rest go on.

@@ -376,7 +376,8 @@ TEST(SlideShow, LetterboxByTheAspectRatio)
     }
     // Zero sizes and bad ratios give an empty rectangle, never NaN.
     for (double ratio : { 0.0, -1.0, double(NAN), double(INFINITY) }) {
-        const GraphicsRect r = PresentationViewController::trimAwayUnuseableSpaceFromDisplayArea({ 0, 0, 100, 100 }, ratio);
+        const GraphicsRect r
+            = PresentationViewController::trimAwayUnuseableSpaceFromDisplayArea({ 0, 0, 100, 100 }, ratio);
         EXPECT_EQ(r.width, 0);
     }
     EXPECT_EQ(PresentationViewController::trimAwayUnuseableSpaceFromDisplayArea({ 0, 0, 0, 0 }, 0.75).width, 0);

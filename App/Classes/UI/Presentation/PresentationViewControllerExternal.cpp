@@ -182,11 +182,10 @@ void PresentationViewController::handleScreenModeChangedNotificationInPresentati
 
 void PresentationViewController::handleForegroundingInPresentationViewController()
 {
-    UIApplication::runLoop().PerformAfterDelay(*this, "externalScreenForeground", kForegroundDelay,
-        [](Object& target) {
-            auto& editor = static_cast<PresentationViewController&>(target);
-            editor.initializeExternalWindowForScreensCurrentlyPresent();
-        });
+    UIApplication::runLoop().PerformAfterDelay(*this, "externalScreenForeground", kForegroundDelay, [](Object& target) {
+        auto& editor = static_cast<PresentationViewController&>(target);
+        editor.initializeExternalWindowForScreensCurrentlyPresent();
+    });
 }
 
 GraphicsRect PresentationViewController::trimAwayUnuseableSpaceFromDisplayArea(GraphicsRect area, double r)
