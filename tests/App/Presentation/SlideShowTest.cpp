@@ -77,7 +77,8 @@ struct WatchLog {
 
 class ShowScreen {
 public:
-    explicit ShowScreen(const Profile& profile, const char* deck, bool viewOnly = false) : m_harness(profile.screen)
+    explicit ShowScreen(const Profile& profile, const char* deck, bool viewOnly = false, bool hostPlay = false)
+        : m_harness(profile.screen)
     {
         DeviceInfo::SetIdiom(profile.screen.idiom == UIUserInterfaceIdiom::kPad ? DeviceInfo::InterfaceIdiom::Pad
                                                                                 : DeviceInfo::InterfaceIdiom::Phone);
@@ -99,6 +100,8 @@ public:
         m_editor->sheet = entry;
         m_editor->supportsAutoSave = false;
         m_editor->viewOnly = viewOnly;
+        m_editor->presentationEditorPlayRequested = hostPlay;
+        m_editor->presentationEditorPreferLocalPlay = hostPlay;
         m_harness.window().setRootViewController(m_editor.get());
         m_harness.advance(1.2);
     }
@@ -627,6 +630,25 @@ TEST(SlideShow, GesturesDuringTheFadesAreHarmless)
     EXPECT_FALSE(editor.transitionPlayer().transitionsRunning());
     EXPECT_EQ(screen.slide().animationScheduler(), nullptr);
     screen.harness().advance(2);
+}
+
+TEST(SlideShow, AHostsShowClosesThroughThePrompt)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    // Straight into the show; its end closes the screen, never writing a
+    // changed deck unasked: the close prompt comes first.
+    ShowScreen screen(kPad, kTransitions, false, true);
+    PresentationViewController& editor = screen.editor();
+    screen.harness().advance(1.2);
+    ASSERT_EQ(editor._playState, 2);
+    screen.deck().SetDirty();
+    editor.doubleTapGestureRecognizer(nullptr);
+    EXPECT_EQ(editor._playState, 0);
+    ASSERT_TRUE(editor.presentedAlert());
+    EXPECT_TRUE(editor.presentedAlert()->tag() == kClosePromptTag || editor.presentedAlert()->tag() == kClosePromptWithSaveAsTag);
+    EXPECT_TRUE(screen.deck().IsDirty()) << "nothing saved unasked";
+    editor.presentedAlert()->tapButtonWithTitle("Cancel");
+    screen.harness().advance(0.5);
 }
 
 } // namespace slide_show_test

@@ -186,6 +186,9 @@ void PresentationViewController::viewDidLoad()
     _firstLaunch = true;
     if (UINavigationController* navigation = navigationController())
         navigation->setToolbarHidden(true);
+    // A second screen already there gets its window now.
+    if (!_externalWindow && externalDisplayCurrentlyPresent())
+        initializeExternalWindowForScreensCurrentlyPresent();
 }
 
 void PresentationViewController::viewWillAppear(bool animated)
