@@ -645,7 +645,8 @@ TEST(SlideShow, AHostsShowClosesThroughThePrompt)
     editor.doubleTapGestureRecognizer(nullptr);
     EXPECT_EQ(editor._playState, 0);
     ASSERT_TRUE(editor.presentedAlert());
-    EXPECT_TRUE(editor.presentedAlert()->tag() == kClosePromptTag || editor.presentedAlert()->tag() == kClosePromptWithSaveAsTag);
+    EXPECT_TRUE(editor.presentedAlert()->tag() == kClosePromptTag
+        || editor.presentedAlert()->tag() == kClosePromptWithSaveAsTag);
     EXPECT_TRUE(screen.deck().IsDirty()) << "nothing saved unasked";
     editor.presentedAlert()->tapButtonWithTitle("Cancel");
     screen.harness().advance(0.5);
