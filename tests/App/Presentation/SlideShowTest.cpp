@@ -652,5 +652,33 @@ TEST(SlideShow, AHostsShowClosesThroughThePrompt)
     screen.harness().advance(0.5);
 }
 
+TEST(SlideShow, TouchesOnTheSlideAreThePlayGestures)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    screen.play();
+    screen.settle();
+    const GraphicsRect f = screen.slide().frame();
+    const GraphicsPoint centre = screen.slide().superview()->convertPointToView({ f.x + f.width / 2, f.y + f.height / 2 },
+        nullptr);
+    // A tap moves on; a double tap ends the show; a pinch does too.
+    screen.harness().tap(centre);
+    screen.harness().advance(0.5);
+    screen.settle();
+    EXPECT_EQ(screen.shownIndex(), 1);
+    screen.harness().doubleTap(centre);
+    screen.harness().advance(1.5);
+    EXPECT_EQ(editor._playState, 0);
+    screen.play();
+    screen.harness().pinch(centre, 200, 100);
+    screen.harness().advance(1.5);
+    EXPECT_EQ(editor._playState, 0);
+    // Back in the editor the gestures are gone: a tap plays nothing.
+    screen.harness().tap(centre);
+    screen.harness().advance(0.5);
+    EXPECT_EQ(editor._playState, 0);
+}
+
 } // namespace slide_show_test
 } // namespace kelmo
