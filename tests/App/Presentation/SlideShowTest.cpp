@@ -660,8 +660,8 @@ TEST(SlideShow, TouchesOnTheSlideAreThePlayGestures)
     screen.play();
     screen.settle();
     const GraphicsRect f = screen.slide().frame();
-    const GraphicsPoint centre = screen.slide().superview()->convertPointToView({ f.x + f.width / 2, f.y + f.height / 2 },
-        nullptr);
+    const GraphicsPoint centre
+        = screen.slide().superview()->convertPointToView({ f.x + f.width / 2, f.y + f.height / 2 }, nullptr);
     // A tap moves on; a double tap ends the show; a pinch does too.
     screen.harness().tap(centre);
     screen.harness().advance(0.5);
