@@ -203,10 +203,11 @@ void PresentationViewController::viewDidAppear(bool animated)
     if (presentationEditorPlayRequested && _firstLaunch) {
         _firstLaunch = false;
         performInitializationForKelmoApi();
-        // The host's play request: straight into the show (practice needs
-        // the presenter view, which is not built).
+        // The host's play request: straight into the show, playing (2)
+        // locally or with a second screen, else practising (1), which
+        // plays on the device until the presenter view is built.
         if (_loaded && presentationDocument())
-            setPlayState(2);
+            setPlayState(presentationEditorPreferLocalPlay || externalDisplayCurrentlyPresent() ? 2 : 1);
     }
     _firstLaunch = false;
     AbstractOfficeDocumentViewController::viewDidAppear(animated);
