@@ -8,9 +8,13 @@ left out), and the last one shown is the last page's slide (its PDF text
 among kelmo's words of that slide) drawn as kelmo play draws it. The
 second X screen, the external display, shows the first and the last slide
 letterboxed as kelmo play's external frames are. One more Space returns
-to the editor with its strip, the external display black. Run by
+to the editor with its strip, the external display black. The deck is a
+container's file: `kelmo container watch` in a second process hears
+"org.kelmo.wearable.start", one update a slide shown with the stored
+record ("currentSlide" following the show) and "...exit". Run by
 slide_show_xvfb.sh."""
 
+import json
 import os
 import shutil
 import subprocess
@@ -102,7 +106,9 @@ def slide_words(deck):
 
 def main():
     libreoffice.skip_unless_available(uno=False)
-    deck = os.path.join(WORK, "deck.pptx")
+    root = os.path.join(WORK, "root")
+    subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
+    deck = os.path.join(root, "Documents", "deck.pptx")
     shutil.copyfile(os.path.join(CORPUS, DECK), deck)
     pdf = libreoffice.convert([deck], "pdf", os.path.join(WORK, "lo"))[deck]
     pages = int(next(line.split()[1] for line in subprocess.run(["pdfinfo", pdf], capture_output=True, text=True,
@@ -119,8 +125,13 @@ def main():
     print("LibreOffice's PDF: %d pages, the last slide %d" % (pages, last))
 
     server, display = xvfb.start_xvfb("%dx%dx24" % (WIDTH, HEIGHT), more_screens=("%dx%dx24" % OUTSIDE,))
-    view = subprocess.Popen([KELMO, "view", deck, "--external-display", "auto"], env=dict(os.environ, DISPLAY=display),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
+    # The paired watch in a process of its own: start, an update a slide
+    # shown, exit.
+    watch = subprocess.Popen([KELMO, "container", "watch", root, "--count", str(pages + 2), "--timeout", "240"],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    view = subprocess.Popen([KELMO, "view", "--container", root, "/Documents/deck.pptx", "--external-display", "auto"],
+                            env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            text=True, errors="replace")
     try:
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"],
                        env=dict(os.environ, DISPLAY=display), check=True, capture_output=True, timeout=60)
@@ -152,7 +163,19 @@ def main():
         if view.poll() is not None:
             fail("kelmo view ended: " + view.stderr.read()[-300:])
         print("%d slides played, then the editor" % shown)
+        out, _ = watch.communicate(timeout=60)
+        lines = out.splitlines()
+        records = [json.loads(line) for line in lines if line.startswith("{")]
+        current = [r.get("state", r).get("currentSlide") for r in records]
+        if not lines or lines[0] != "org.kelmo.wearable.start" or lines[-1] != "org.kelmo.wearable.exit":
+            fail("the watch heard %r" % lines[:3] + " ... %r" % lines[-2:])
+        if len(current) != pages or current != sorted(set(current)) or current[-1] != last - 1:
+            fail("the watch's records follow the show: %r" % current)
+        print("the watch: start, %d records (slides %s ... %s), exit" % (len(current), current[:3], current[-1]))
     finally:
+        if watch.poll() is None:
+            watch.kill()
+            watch.wait()
         if view.poll() is None:
             view.kill()
             view.wait()
