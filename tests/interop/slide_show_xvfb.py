@@ -11,7 +11,8 @@ letterboxed as kelmo play's external frames are. One more Space returns
 to the editor with its strip, the external display black. The deck is a
 container's file: `kelmo container watch` in a second process hears
 "org.kelmo.wearable.start", one update a slide shown with the stored
-record ("currentSlide" following the show) and "...exit". Run by
+record ("currentSlide" following the show) and "...exit"; its --request
+next moves the show on as a tap does. Run by
 slide_show_xvfb.sh."""
 
 import json
@@ -147,7 +148,12 @@ def main():
         compare("slide 1 on the external display", outside(display), render(deck, 1, external=True))
         shown = 1
         while shown < pages:
-            xdo(display, "key", "space")
+            if shown == 2:
+                # The watch's next request moves the show on as a tap does.
+                subprocess.run([KELMO, "container", "watch", root, "--request", "next", "--salt", "7"], check=True,
+                               capture_output=True, timeout=60)
+            else:
+                xdo(display, "key", "space")
             still(display)
             shown += 1
         compare("slide %d, the last shown" % last, still(display), render(deck, last))
