@@ -10,9 +10,11 @@
 #include "App/Classes/UI/Shell/CustomSplitViewController.h"
 #include "App/Classes/UI/Shell/MasterViewController.h"
 #include "App/Classes/UI/Shell/DetailViewController2.h"
+#include "App/Classes/UI/Presentation/PresentationWatchLink.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/AppProgram.h"
+#include "App/OtherSources/KelmoAPI.h"
 #if KELMO_HAVE_APP_GL
 #include "App/Classes/Animations/OpenGL/GLViewAnimation.h"
 #endif
@@ -171,6 +173,11 @@ int main(int argc, char** argv)
     // the bus the app goes on, and mail and secure printing say nothing.
     if (ContainerError busError; !container->startBus(&busError))
         std::fprintf(stderr, "kelmo-office: the container's bus cannot start: %s\n", busError.message.c_str());
+    // The paired watch: the slide show's notices and state go to the
+    // container's programs; its requests come over the bus.
+    PresentationWatchLink::setContainerRoot(container->root().hostPath());
+    container->setWatchRequestHandler(
+        [](Ref<Dictionary> request) { KelmoAPI::handleKelmoWearableRequestWithDictionary(request.get(), nullptr); });
 
     // Every FILE enters the Inbox before the interface starts; one that
     // cannot is named and the rest go on.

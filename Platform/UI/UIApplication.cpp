@@ -1,5 +1,6 @@
 #include "Platform/UI/UIApplication.h"
 
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/CALayer.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIKeyboard.h"
@@ -334,6 +335,7 @@ void UIApplication::becomeActive()
     if (state.appState == UIApplicationState::kBackground) {
         state.appState = UIApplicationState::kInactive;
         Tell(&UIApplicationDelegate::applicationWillEnterForeground, "applicationWillEnterForeground");
+        NotificationCenter::Default().Post(UIApplicationWillEnterForegroundNotification(), nullptr, nullptr);
     }
     state.appState = UIApplicationState::kActive;
     Tell(&UIApplicationDelegate::applicationDidBecomeActive, "applicationDidBecomeActive");
@@ -373,6 +375,11 @@ void UIApplication::reset()
     state.alerts.clear();
     UIKeyboard::reset();
     ++state.generation;
+}
+
+const String& UIApplicationWillEnterForegroundNotification()
+{
+    return *KSTR("UIApplicationWillEnterForegroundNotification");
 }
 
 } // namespace kelmo

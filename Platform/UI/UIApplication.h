@@ -10,6 +10,7 @@
 
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/String.h"
 
 #include <functional>
 #include <string>
@@ -112,5 +113,9 @@ public:
     // Forgets everything pending (between tests).
     static void reset();
 };
+
+// Posted on the default notification centre when the app returns from
+// the background (after the delegate is told).
+const String& UIApplicationWillEnterForegroundNotification();
 
 } // namespace kelmo

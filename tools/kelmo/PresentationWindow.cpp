@@ -13,6 +13,9 @@
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
+#include "App/Classes/UI/Presentation/PresentationWatchLink.h"
+#include "App/OtherSources/KelmoAPI.h"
+#include "Platform/Container/SecureContainer.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
@@ -93,6 +96,20 @@ int RunDeckWindow(SpreadSheetObject& entry, const std::string& name, Presentatio
         external = UIX11ExternalDisplay::Create(*x11, externalDisplay, &error);
         if (!external)
             std::fprintf(stderr, "kelmo view: no external display: %s\n", PlainEscaped(error).c_str());
+    }
+    // A container's deck hears the paired watch's requests over the
+    // container's bus, as the app does.
+    std::unique_ptr<SecureContainer> container;
+    if (const std::string root = PresentationWatchLink::containerRoot(); !root.empty() && autoSave) {
+        ContainerError why;
+        container = SecureContainer::Open(root, x11->runLoop(), &why);
+        if (container && container->startBus(&why))
+            container->setWatchRequestHandler([](Ref<Dictionary> request) {
+                KelmoAPI::handleKelmoWearableRequestWithDictionary(request.get(), nullptr);
+            });
+        else
+            std::fprintf(stderr, "kelmo view: the paired watch's requests cannot come in: %s\n",
+                PlainEscaped(why.message).c_str());
     }
     PresentationViewController::Setup setup;
     setup.ownWindow = true;

@@ -25,6 +25,7 @@
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/UI/Presentation/PresentationWatchLink.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Platform/Container/ContainerPolicy.h"
@@ -364,6 +365,8 @@ void FollowContainerPolicy(const std::string& hostPath)
         throw CommandError { error.message };
     s_policy = std::make_unique<ContainerPolicy>(root->fileSystem());
     s_root = std::move(root);
+    // A slide show's notices and state go to the container's watch.
+    PresentationWatchLink::setContainerRoot(s_root->hostPath());
     const ContainerPolicy* policy = s_policy.get();
     SetContainerValueSource([policy](bool configuration, const std::string& key) -> std::optional<int64_t> {
         const std::shared_ptr<const ContainerSettings> settings = policy->current();

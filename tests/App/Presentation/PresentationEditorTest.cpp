@@ -974,14 +974,16 @@ TEST(PresentationEditor, TheFormatButtonWantsOneObjectThatIsNoChartOrDiagram)
         editor.enableButtons();
         EXPECT_EQ(editor.formatObjectWanted(), c.wanted);
         // Its panel comes with a later screen: until it has an action the
-        // button stays off, as Insert, Notes and Play do.
+        // button stays off, as Insert and Notes do.
         EXPECT_FALSE(editor._infoButtonItem->isEnabled());
     }
-    for (UIBarButtonItem* item :
-        { editor._insertPictureButtonItem.get(), editor._spannerButtonItem.get(), editor._playButtonItem.get() }) {
+    for (UIBarButtonItem* item : { editor._insertPictureButtonItem.get(), editor._spannerButtonItem.get() }) {
         ASSERT_TRUE(item);
         EXPECT_FALSE(item->isEnabled()) << item->title;
     }
+    // Play plays a deck with slides.
+    ASSERT_TRUE(editor._playButtonItem);
+    EXPECT_TRUE(editor._playButtonItem->isEnabled());
     // Given an action, it follows the rule.
     editor._infoButtonItem->action = [](UIBarButtonItem&) {};
     slide.setSelectedObjects({ frames[0] });

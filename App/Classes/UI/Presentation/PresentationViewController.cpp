@@ -30,11 +30,17 @@ PresentationViewController::PresentationViewController(Setup setup) : m_setup(st
     _navBarAndScrollBarShouldBeVisible = true;
     _lastNewDorvelObjectPageIndexChosen = 1;
     observeStrip();
+    observePlay();
 }
 
 PresentationViewController::~PresentationViewController()
 {
     NotificationCenter::Default().RemoveObserver(this);
+    removePlayGestureRecognizers();
+    if (m_transitions)
+        m_transitions->stopTransitions();
+    if (_externalWindow)
+        _externalWindow->setHidden(true);
     if (_scrollingSlideList) {
         _scrollingSlideList->menuShown = nullptr;
         _scrollingSlideList->menuHidden = nullptr;
@@ -180,6 +186,9 @@ void PresentationViewController::viewDidLoad()
     _firstLaunch = true;
     if (UINavigationController* navigation = navigationController())
         navigation->setToolbarHidden(true);
+    // A second screen already there gets its window now.
+    if (!_externalWindow && externalDisplayCurrentlyPresent())
+        initializeExternalWindowForScreensCurrentlyPresent();
 }
 
 void PresentationViewController::viewWillAppear(bool animated)
@@ -194,8 +203,11 @@ void PresentationViewController::viewDidAppear(bool animated)
     if (presentationEditorPlayRequested && _firstLaunch) {
         _firstLaunch = false;
         performInitializationForKelmoApi();
-        // Play itself starts with the slide show's screen.
-        _playState = presentationEditorPreferLocalPlay ? 2 : 1;
+        // The host's play request: straight into the show, playing (2)
+        // locally or with a second screen, else practising (1), which
+        // plays on the device until the presenter view is built.
+        if (_loaded && presentationDocument())
+            setPlayState(presentationEditorPreferLocalPlay || externalDisplayCurrentlyPresent() ? 2 : 1);
     }
     _firstLaunch = false;
     AbstractOfficeDocumentViewController::viewDidAppear(animated);
@@ -270,6 +282,11 @@ void PresentationViewController::doLoadSheet()
             editor._scrollingSlideList->updateThumbnailAtIndex(0, editor._singleSlideView.get());
     });
     _loaded = true;
+    if (_playButtonItem && deck->GetSlideCount() > 0) {
+        PresentationViewController* self = this;
+        _playButtonItem->action = [self](UIBarButtonItem& item) { self->playPressed(&item); };
+        _playButtonItem->setEnabled(true);
+    }
     takeKeys();
 }
 
@@ -591,8 +608,11 @@ bool PresentationViewController::handleAlertView(UIAlertView& alert, long button
     if (tag == kLastSlideKeptAlertTag)
         return true;
     if (tag == kPlayOrPractiseSheetTag) {
-        if (buttonIndex == 0 || buttonIndex == 1)
-            _playState = int32_t(buttonIndex) + 1;
+        const std::vector<std::string>& titles = alert.buttonTitles();
+        const std::string play = Bundle::LocalizedString(u"Play Presentation", u"Quv_Localizable")->UTF8();
+        if (buttonIndex >= 0 && size_t(buttonIndex) < titles.size() && titles[size_t(buttonIndex)] == play
+            && _playState == 0)
+            setPlayState(2);
         return true;
     }
     const bool cancelled = tag == kPasswordPromptTag && buttonIndex != 1;
@@ -607,6 +627,8 @@ bool PresentationViewController::handleAlertView(UIAlertView& alert, long button
 
 bool PresentationViewController::handleKeyCommand(const UIKeyCommand& command)
 {
+    if (!presentedAlert() && handlePlayKeyCommand(command))
+        return true;
     if (!presentedAlert() && !command.control && !command.alt) {
         if (command.name == "Page_Down") {
             selectAdjacentSlide(1);

@@ -12,6 +12,8 @@
 // Control+W closes through it, Page Down and Page Up pick the next and
 // previous slide.
 
+#include "App/Classes/Animations/SlideTransitionPlayer.h"
+#include "App/Classes/Animations/ViewAnimationScheduler.h"
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
@@ -19,10 +21,14 @@
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
 #include "App/Classes/UI/Presentation/SlideStripMenuPopup.h"
 #include "Engine/DocumentService/DocumentService.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/UIGestureRecognizer.h"
+#include "Platform/UI/UIWindow.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmo {
@@ -287,6 +293,87 @@ public:
     // The slide's size over its fit, as last settled.
     double settledZoom() const { return m_settledZoom; }
 
+    // ---- Play on the device (PresentationViewControllerPlay.cpp) ----
+    // Yes in state 1, and in state 2 with more than one screen; the
+    // presenter view is not built, so a second screen plays on the device
+    // with the slides mirrored outside.
+    bool presentersMode() const;
+    void playPressed(UIBarButtonItem* button);
+    void promptUserToPlayOrPractice();
+    UIView* viewForActionSheet();
+    void setPlayState(int32_t state);
+    int32_t indexOfFirstSlideToPlay() const;
+    int32_t indexOfNextSlideToPlayFrom(int32_t index) const;
+    int32_t indexOfPreviousSlideToPlayFrom(int32_t index) const;
+    void showNextSlideInPlayList(SingleSlideView& view, bool withTransition);
+    void showPreviousSlideInPlayList(SingleSlideView& view);
+    void forceFinalSlide(SingleSlideView& view);
+    void playFirstNonHiddenSlide();
+    void exitPlayMode();
+    void arrangeMainScreenForPlayMode();
+    void playAnimationDidFinish(const std::string& animationID);
+    void zoomScrollViewToScale(double scale, bool animated, double duration, bool start);
+    void finalizePlayAnimation(const std::string& animationID, bool finished, double scale);
+    void finalizeStopPlayAnimation(const std::string& animationID, bool finished, double scale);
+    void finishZoomingScrollViewToScaleNumber(double scale, bool modifyZoom, bool animated);
+    void adjustUiNoLongerPresentingSlides();
+    void stopPlayAnimationDidFinish();
+    Ref<Dictionary> propertyListFromDurableStateAndUIState();
+    // The play gestures, installed on the scroll view for play only.
+    void installPlayGestureRecognizers();
+    void removePlayGestureRecognizers();
+    // Play's keys and clicks as the gestures (false: not play's).
+    bool handlePlayKeyCommand(const UIKeyCommand& command);
+    static constexpr double kPlayFadeDuration = 1.0;
+    static constexpr double kPlayZoomDuration = 1.0;
+
+    // ---- Builds and transitions in play ----
+    Ref<ViewAnimationScheduler> prepareAnimationSchedulerForSlide(Slide& slide, SingleSlideView& target);
+    void singleTapGestureRecognizer(UIGestureRecognizer* recognizer);
+    void doubleTapGestureRecognizer(UIGestureRecognizer* recognizer);
+    void pinchGestureRecognizer(UIGestureRecognizer* recognizer);
+    void swipeLeftGestureRecognizer(UIGestureRecognizer* recognizer);
+    void swipeRightGestureRecognizer(UIGestureRecognizer* recognizer);
+    void runTransitionFromImage(
+        RefPtr<UIImage> fromImage, Slide* fromSlide, RefPtr<UIImage> toImage, Slide& toSlide, SingleSlideView& view);
+    RefPtr<UIView> addTransitionViewOnTopOf(SingleSlideView& view);
+    void stopTransitions();
+    void stopTransitionsAndAnimations();
+    void viewAnimationStopped(Object* animation, bool finished) { (void)animation, (void)finished; }
+    // The shared runs of the screen's transitions (the device's and the
+    // external display's), whose device end runs the scheduler.
+    SlideTransitionPlayer& transitionPlayer();
+
+    // ---- External display (PresentationViewControllerExternal.cpp) ----
+    RefPtr<UIWindow> _externalWindow;
+    RefPtr<SingleSlideView> _externalSingleSlideView;
+    void registerForExternalDisplayEvents();
+    void initializeExternalWindowForScreensCurrentlyPresent();
+    void prepareFrameSizeAndBackgroundColorOnWindow(UIWindow* window);
+    void clearExternalScreenUsingBlackBackground();
+    void screenEventRefresh();
+    void handleScreenConnectNotificationInPresentationViewController(const Notification* notification);
+    void handleScreenDisconnectNotificationInPresentationViewController(const Notification* notification);
+    void handleScreenModeChangedNotificationInPresentationViewController(const Notification* notification);
+    void handleForegroundingInPresentationViewController();
+    void setPageInExternalScreen(Slide* slide);
+    void setPage(Slide* slide, SingleSlideView& view);
+    static GraphicsRect trimAwayUnuseableSpaceFromDisplayArea(GraphicsRect area, double aspectRatio);
+    double aspectRatioOfSlides() const;
+    bool externalDisplayCurrentlyPresent() const;
+    void replaceExternalScreenSubviewsWith(UIView& view);
+    static constexpr double kScreenConnectDelay = 0.1;
+    static constexpr double kForegroundDelay = 3.0;
+
+    // ---- The paired watch ----
+    void sendDistributedNotificationWithName(std::string_view name);
+    void publishUserInterfaceAsModel(Dictionary& record);
+    void handleWearableRequest(const Notification& notification);
+    void handleExternalGesture(uint64_t kind);
+    void handleExternalPresentersModeExitResponse(bool shouldExit);
+    // Tests: the last record's hash forgotten.
+    static void resetWatchStateForTesting();
+
 private:
     friend class AbstractOfficeDocumentViewController;
     explicit PresentationViewController(Setup setup);
@@ -325,6 +412,9 @@ private:
     // either is gone.
     bool putShapeText(int64_t index, int64_t ordinal, Object& text);
     bool canEditSlides() const;
+    void observePlay();
+    // Moves the show's selection (strip and play position) to index.
+    void selectPlayIndex(int32_t index);
 
     Setup m_setup;
     RefPtr<NewSlideChooser> m_newSlideChooser;
@@ -342,6 +432,12 @@ private:
     RefPtr<UIBarButtonItem> m_closeItem;
     bool m_ended = false;
     bool m_saving = false;
+    RefPtr<SlideTransitionPlayer> m_transitions;
+    std::vector<Ref<UIGestureRecognizer>> m_playGestures;
+    // The strip's selection when it holds no entries (a deck the strip has
+    // not filled yet): play's own position.
+    int32_t m_playIndex = -1;
+    bool m_closingAfterPlay = false;
 };
 
 } // namespace kelmo

@@ -1,0 +1,334 @@
+// The external display's window (its life with the screen notices, the
+// letterbox, the slides shown there in play) and the paired watch (the
+// state record stored for it, the notices, its requests).
+
+#include "App/Classes/Animations/Jub/CollectionAdditions.h"
+#include "App/Classes/UI/Presentation/PresentationViewController.h"
+#include "App/Classes/UI/Presentation/PresentationWatchLink.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
+#include "Platform/Container/WatchChannel.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Number.h"
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIScreen.h"
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace kelmo {
+
+namespace {
+
+constexpr long kExternalBackgroundTag = 556;
+
+// The hash of the last record the store confirmed, for the process.
+std::atomic<uint64_t> s_lastRecordHash { 0 };
+std::atomic<bool> s_watchGestureReceived { false };
+std::thread::id s_mainThread = std::this_thread::get_id();
+
+UIScreen* ScreenOf(const Notification* notification)
+{
+    return notification ? DynamicCast<UIScreen>(notification->Sender()) : nullptr;
+}
+
+void Assert(bool holds, const char* expression)
+{
+    if (!holds)
+        std::fprintf(stderr, "assertion failed: %s\n", expression);
+}
+
+} // namespace
+
+void PresentationViewController::observePlay()
+{
+    registerForExternalDisplayEvents();
+    PresentationViewController* self = this;
+    NotificationCenter::Default().AddObserver(this, String::Create(WatchChannel::kRequestNotice).get(), nullptr,
+        [self](const Notification& notification) { self->handleWearableRequest(notification); });
+}
+
+// ---- The window on the external screen ----
+
+void PresentationViewController::registerForExternalDisplayEvents()
+{
+    NotificationCenter& centre = NotificationCenter::Default();
+    PresentationViewController* self = this;
+    centre.AddObserver(this, &UIScreenDidConnectNotification(), nullptr,
+        [self](const Notification& n) { self->handleScreenConnectNotificationInPresentationViewController(&n); });
+    centre.AddObserver(this, &UIScreenModeDidChangeNotification(), nullptr,
+        [self](const Notification& n) { self->handleScreenModeChangedNotificationInPresentationViewController(&n); });
+    centre.AddObserver(this, &UIScreenDidDisconnectNotification(), nullptr,
+        [self](const Notification& n) { self->handleScreenDisconnectNotificationInPresentationViewController(&n); });
+    centre.AddObserver(this, &UIApplicationWillEnterForegroundNotification(), nullptr,
+        [self](const Notification&) { self->handleForegroundingInPresentationViewController(); });
+}
+
+void PresentationViewController::initializeExternalWindowForScreensCurrentlyPresent()
+{
+    if (_externalWindow) {
+        _externalWindow->setHidden(true);
+        _externalWindow = nullptr;
+    }
+    _externalSingleSlideView = nullptr;
+    const std::vector<Ref<UIScreen>> screens = UIScreen::screens();
+    Assert(!screens.empty(), "screens && screens.count != 0");
+    if (screens.size() <= 1)
+        return;
+    UIScreen& screen = *screens.back();
+    const GraphicsRect bounds = screen.bounds();
+    if (!(bounds.width > 0) || !(bounds.height > 0))
+        return;
+    Ref<UIWindow> window = UIWindow::Create(bounds);
+    window->setScreen(screen);
+    _externalWindow = window.get();
+    prepareFrameSizeAndBackgroundColorOnWindow(window.get());
+    window->setHidden(false);
+    screenEventRefresh();
+}
+
+void PresentationViewController::prepareFrameSizeAndBackgroundColorOnWindow(UIWindow* window)
+{
+    Assert(window != nullptr, "window");
+    if (!window)
+        return;
+    Ref<UIView> background = UIView::Create(window->bounds());
+    background->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+    background->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    background->setTag(kExternalBackgroundTag);
+    window->addSubview(*background);
+}
+
+void PresentationViewController::clearExternalScreenUsingBlackBackground()
+{
+    Assert(_externalWindow != nullptr, "_externalWindow");
+    if (!_externalWindow)
+        return;
+    for (UIView* child : _externalWindow->subviews()) {
+        Ref<UIView> hold(*child);
+        child->removeFromSuperview();
+    }
+    prepareFrameSizeAndBackgroundColorOnWindow(_externalWindow.get());
+}
+
+void PresentationViewController::screenEventRefresh()
+{
+    // The slide view cache and the presenter view take the external area
+    // from here once they are built; the device's show needs nothing more.
+}
+
+void PresentationViewController::handleScreenConnectNotificationInPresentationViewController(
+    const Notification* notification)
+{
+    Assert(notification != nullptr, "notification");
+    UIScreen* screen = ScreenOf(notification);
+    Assert(screen != nullptr, "newScreen");
+    if (_externalWindow && screen && &_externalWindow->screen() == screen)
+        return;
+    if (_externalWindow) {
+        _externalWindow->setHidden(true);
+        _externalWindow = nullptr;
+        _externalSingleSlideView = nullptr;
+    }
+    UIApplication::runLoop().PerformAfterDelay(*this, "externalScreenConnect", kScreenConnectDelay, [](Object& target) {
+        auto& editor = static_cast<PresentationViewController&>(target);
+        editor.initializeExternalWindowForScreensCurrentlyPresent();
+        editor._playInExternalScreen = editor._externalWindow != nullptr;
+    });
+}
+
+void PresentationViewController::handleScreenDisconnectNotificationInPresentationViewController(
+    const Notification* notification)
+{
+    Assert(notification != nullptr, "notification");
+    UIScreen* screen = ScreenOf(notification);
+    Assert(screen != nullptr, "removingScreen");
+    if (!_externalWindow || !screen || &_externalWindow->screen() != screen)
+        return;
+    stopTransitions();
+    _externalWindow->setHidden(true);
+    _externalWindow = nullptr;
+    _externalSingleSlideView = nullptr;
+    screenEventRefresh();
+    _playInExternalScreen = false;
+}
+
+void PresentationViewController::handleScreenModeChangedNotificationInPresentationViewController(
+    const Notification* notification)
+{
+    Assert(notification != nullptr, "notification");
+    if (!_externalWindow)
+        return;
+    UIScreen* screen = ScreenOf(notification);
+    Assert(screen != nullptr, "newScreen");
+    if (!screen || &_externalWindow->screen() != screen)
+        return;
+    const GraphicsRect bounds = screen->bounds();
+    _externalWindow->setFrame(bounds);
+    for (UIView* child : _externalWindow->subviews())
+        if (child->tag() == kExternalBackgroundTag)
+            child->setFrame(_externalWindow->bounds());
+    if (_externalSingleSlideView) {
+        // The slide shown again at the new letterbox.
+        Ref<SingleSlideView> shown(*_externalSingleSlideView);
+        Slide* slide = shown->GetSlide();
+        stopTransitions();
+        setPageInExternalScreen(slide);
+    }
+    screenEventRefresh();
+}
+
+void PresentationViewController::handleForegroundingInPresentationViewController()
+{
+    UIApplication::runLoop().PerformAfterDelay(*this, "externalScreenForeground", kForegroundDelay, [](Object& target) {
+        auto& editor = static_cast<PresentationViewController&>(target);
+        editor.initializeExternalWindowForScreensCurrentlyPresent();
+    });
+}
+
+GraphicsRect PresentationViewController::trimAwayUnuseableSpaceFromDisplayArea(GraphicsRect area, double r)
+{
+    if (!std::isfinite(r) || !(r > 0) || !(area.width > 0) || !(area.height > 0))
+        return { area.x, area.y, 0, 0 };
+    if (area.height >= r * area.width) {
+        const double h = r * area.width;
+        return { area.x, area.y + (area.height - h) / 2, area.width, h };
+    }
+    const double w = area.height / r;
+    return { area.x + (area.width - w) / 2, area.y, w, area.height };
+}
+
+double PresentationViewController::aspectRatioOfSlides() const
+{
+    PresentationDocument* deck = presentationDocument();
+    if (!deck || !(deck->GetSlideWidth() >= 0.01) || !(deck->GetSlideHeight() > 0))
+        return 0.75;
+    return deck->GetSlideHeight() / deck->GetSlideWidth();
+}
+
+void PresentationViewController::setPageInExternalScreen(Slide* slide)
+{
+    if (!_externalWindow)
+        return;
+    if (_externalSingleSlideView) {
+        _externalSingleSlideView->setAnimationScheduler(nullptr);
+        _externalSingleSlideView->removeFromSuperview();
+        _externalSingleSlideView = nullptr;
+    }
+    PresentationDocument* deck = presentationDocument();
+    if (!slide || !deck) {
+        clearExternalScreenUsingBlackBackground();
+        return;
+    }
+    const GraphicsRect frame = trimAwayUnuseableSpaceFromDisplayArea(_externalWindow->bounds(), aspectRatioOfSlides());
+    const double slideWidth = deck->GetSlideWidth() > 0 ? deck->GetSlideWidth() : 10;
+    RefPtr<SingleSlideView> view = SingleSlideView::initBasicWithFrame(frame, slideWidth);
+    if (!view)
+        return;
+    view->setTag(kExternalSlideViewTag);
+    view->setPage(slide);
+    _externalWindow->addSubview(*view);
+    view->layoutFramesIfNeeded();
+    _externalSingleSlideView = view;
+}
+
+void PresentationViewController::setPage(Slide* slide, SingleSlideView& view)
+{
+    view.setPage(slide);
+    if (_playInExternalScreen && view.playMode() && &view == _singleSlideView.get())
+        setPageInExternalScreen(slide);
+}
+
+bool PresentationViewController::externalDisplayCurrentlyPresent() const
+{
+    return UIScreen::screens().size() > 1;
+}
+
+void PresentationViewController::replaceExternalScreenSubviewsWith(UIView& view)
+{
+    if (!_externalWindow)
+        return;
+    Ref<UIView> hold(view);
+    for (UIView* child : _externalWindow->subviews()) {
+        Ref<UIView> hold(*child);
+        child->removeFromSuperview();
+    }
+    _externalWindow->addSubview(view);
+}
+
+// ---- The paired watch ----
+
+void PresentationViewController::sendDistributedNotificationWithName(std::string_view name)
+{
+    PresentationWatchLink::post(name);
+}
+
+void PresentationViewController::publishUserInterfaceAsModel(Dictionary& record)
+{
+    const uint64_t hash = kelmoHash(record);
+    RefPtr<String> group = Bundle::InfoString(WatchChannel::kGroupContainerKey);
+    if (!group || group->Length() == 0)
+        return;
+    if (hash == s_lastRecordHash.load())
+        return;
+    // Remembered only once the store confirmed the write, so a failed
+    // write is tried again with the same record.
+    if (!PresentationWatchLink::store(std::u16string_view(group->Characters(), group->Length()), record))
+        return;
+    s_lastRecordHash.store(hash);
+    sendDistributedNotificationWithName(WatchChannel::kUpdateNotice);
+}
+
+void PresentationViewController::handleWearableRequest(const Notification& notification)
+{
+    // The embedding interface may be called on any thread; the handlers
+    // touch views, so the request is acted on from the main loop.
+    Ref<PresentationViewController> protect(*this);
+    RefPtr<Dictionary> payload = notification.UserInfo();
+    auto act = [protect, payload]() {
+        String* request = payload ? DynamicCast<String>(payload->Find(WatchChannel::kRequestKey)) : nullptr;
+        if (!request || protect->isShuttingDown())
+            return;
+        const std::u16string_view text(request->Characters(), request->Length());
+        if (text == WatchChannel::kNextSlide)
+            protect->handleExternalGesture(2);
+        else if (text == WatchChannel::kPreviousSlide)
+            protect->handleExternalGesture(1);
+        else if (text == WatchChannel::kShouldExit)
+            protect->handleExternalPresentersModeExitResponse(true);
+        else if (text == WatchChannel::kShouldNotExit)
+            protect->handleExternalPresentersModeExitResponse(false);
+    };
+    if (std::this_thread::get_id() == s_mainThread)
+        act();
+    else
+        UIApplication::runLoop().PostFromAnyThread(std::move(act));
+}
+
+void PresentationViewController::handleExternalGesture(uint64_t kind)
+{
+    if (!s_watchGestureReceived.exchange(true))
+        AddGoogleAnalyticsPageView("User connected the paired watch to control presentation");
+    if (editingPresentation())
+        return;
+    if (kind == 2)
+        singleTapGestureRecognizer(nullptr);
+    else
+        swipeRightGestureRecognizer(nullptr);
+}
+
+void PresentationViewController::handleExternalPresentersModeExitResponse(bool)
+{
+    // Only the presenter view asks whether to end; without one nothing
+    // waits for the answer.
+}
+
+void PresentationViewController::resetWatchStateForTesting()
+{
+    s_lastRecordHash.store(0);
+    s_watchGestureReceived.store(false);
+}
+
+} // namespace kelmo

@@ -1,0 +1,684 @@
+// The slide show on the device, headless on the pad and the phone: Play
+// and its sheet, the 1.0 s fade, hidden slides skipped, taps through builds
+// and transitions, swipes, the end of the show back in the editor, the
+// external display's window (connect, letterbox, disconnect, mode change,
+// blank after play) and the paired watch (the record stored once per
+// change, its notices, its requests from any thread).
+
+#include "App/Classes/Animations/SlideTransitionPlayer.h"
+#include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/Slides/SingleSlideView.h"
+#include "App/Classes/UI/Presentation/PresentationViewController.h"
+#include "App/Classes/UI/Presentation/PresentationWatchLink.h"
+#include "App/Classes/UI/Presentation/ScrollingSlideList.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
+#include "App/OtherSources/KelmoAPI.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
+#include "Platform/Container/WatchChannel.h"
+#include "Platform/Foundation/DeviceInfo.h"
+#include "Platform/Foundation/Number.h"
+#include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIKeyCommand.h"
+#include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIScrollView.h"
+#include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UIWindow.h"
+#include "tests/CorpusSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kelmo {
+namespace slide_show_test {
+
+struct Profile {
+    const char* name;
+    UIScreenProfile screen;
+    bool landscape;
+};
+
+const Profile kPad { "pad landscape", UIScreenProfile::Tablet(), true };
+const Profile kPhone { "phone portrait", UIScreenProfile::Phone(), false };
+
+const char* kTransitions = "poi/slideshow/45541_Footer.pptx";
+const char* kBuilds = "poi/slideshow/alterman_security.pptx";
+const char* kHidden = "poi/slideshow/60810.pptx";
+
+// What the watch heard: each record stored and each notice posted.
+struct WatchLog {
+    std::vector<Ref<Dictionary>> stored;
+    bool refuse = false;
+    WatchLog()
+    {
+        PresentationViewController::resetWatchStateForTesting();
+        PresentationWatchLink::setStoreForTesting([this](std::u16string_view, Dictionary& record) {
+            if (refuse)
+                return false;
+            Ref<Dictionary> copy = Dictionary::Create();
+            for (const auto& [key, value] : record.Entries())
+                copy->Set(key, value);
+            stored.push_back(copy);
+            return true;
+        });
+    }
+    ~WatchLog() { PresentationWatchLink::setStoreForTesting(nullptr); }
+    int64_t current(size_t i) const
+    {
+        auto* n = DynamicCast<Number>(stored.at(i)->Find(u"currentSlide"));
+        return n ? n->IntegerValue() : -99;
+    }
+};
+
+class ShowScreen {
+public:
+    explicit ShowScreen(const Profile& profile, const char* deck, bool viewOnly = false, bool hostPlay = false)
+        : m_harness(profile.screen)
+    {
+        DeviceInfo::SetIdiom(profile.screen.idiom == UIUserInterfaceIdiom::kPad ? DeviceInfo::InterfaceIdiom::Pad
+                                                                                : DeviceInfo::InterfaceIdiom::Phone);
+        ResetCachedSystemChecks();
+        UIScreen::mainScreen().setOrientation(
+            profile.landscape ? UIInterfaceOrientation::kLandscapeLeft : UIInterfaceOrientation::kPortrait);
+        m_harness.window().setFrame(UIScreen::mainScreen().bounds());
+        PresentationViewController::Setup setup;
+        const std::string path = (test::CorpusRoot() / deck).string();
+        setup.open = [path](const String*) {
+            DocumentService::OpenRequest request;
+            request.name = path;
+            request.password = []() { return RefPtr<String>(); };
+            return DocumentService::OpenFile(path, request);
+        };
+        m_editor = PresentationViewController::initWithSetup(std::move(setup));
+        Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
+        entry->name = String::Create(u"deck.pptx");
+        m_editor->sheet = entry;
+        m_editor->supportsAutoSave = false;
+        m_editor->viewOnly = viewOnly;
+        m_editor->presentationEditorPlayRequested = hostPlay;
+        m_editor->presentationEditorPreferLocalPlay = hostPlay;
+        m_harness.window().setRootViewController(m_editor.get());
+        m_harness.advance(1.2);
+    }
+    ~ShowScreen()
+    {
+        m_harness.window().setRootViewController(nullptr);
+        m_harness.advance(1);
+        UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
+        DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
+        ResetCachedSystemChecks();
+    }
+    PresentationViewController& editor() { return *m_editor; }
+    PresentationDocument& deck() { return *m_editor->presentationDocument(); }
+    SingleSlideView& slide() { return *m_editor->_singleSlideView; }
+    UITestHarness& harness() { return m_harness; }
+    int64_t selected() { return m_editor->_scrollingSlideList->selectedSlideIndex(); }
+    int32_t shownIndex()
+    {
+        Slide* shown = slide().GetSlide();
+        for (uint32_t i = 0; i < deck().GetSlideCount(); ++i)
+            if (deck().FindSlideByIndex(i) == shown)
+                return int32_t(i);
+        return -1;
+    }
+    void hide(std::initializer_list<uint32_t> slides)
+    {
+        for (uint32_t i : slides)
+            deck().FindSlideByIndex(i)->SetHidden_(true);
+    }
+    // Play through the sheet's "Play Presentation", past the fade.
+    void play()
+    {
+        m_editor->playPressed(m_editor->_playButtonItem.get());
+        if (UIAlertView* sheet = m_editor->presentedAlert()) {
+            ASSERT_EQ(sheet->tag(), PresentationViewController::kPlayOrPractiseSheetTag);
+            ASSERT_TRUE(sheet->tapButtonWithTitle("Play Presentation"));
+        }
+        m_harness.advance(1.05);
+    }
+    void tap()
+    {
+        m_editor->singleTapGestureRecognizer(nullptr);
+        m_harness.advance(0.02);
+    }
+    // Long enough for any transition and after-previous builds to end.
+    void settle() { m_harness.advance(6); }
+
+private:
+    UITestHarness m_harness;
+    RefPtr<PresentationViewController> m_editor;
+};
+
+// The first slide with at least three on-tap steps of built effects and
+// its step count; -1 when the deck has none.
+std::pair<int32_t, uint32_t> FirstBuiltSlide(ShowScreen& screen)
+{
+    PresentationDocument& deck = screen.deck();
+    for (uint32_t i = 0; i < deck.GetSlideCount(); ++i) {
+        Ref<SingleSlideView> probe = *SingleSlideView::initBasicWithFrame({ 0, 0, 400, 300 }, deck.GetSlideWidth());
+        Ref<ViewAnimationScheduler> scheduler
+            = screen.editor().prepareAnimationSchedulerForSlide(*deck.FindSlideByIndex(i), *probe);
+        const uint32_t taps = scheduler->numberOfTapAnimations();
+        probe->setAnimationScheduler(nullptr);
+        if (taps >= 3)
+            return { int32_t(i), taps };
+    }
+    return { -1, 0 };
+}
+
+// Every slide hidden but those from first on, count of them.
+void PlayOnly(ShowScreen& screen, int32_t first, int32_t count)
+{
+    PresentationDocument& deck = screen.deck();
+    for (uint32_t i = 0; i < deck.GetSlideCount(); ++i)
+        deck.FindSlideByIndex(i)->SetHidden_(int32_t(i) < first || int32_t(i) >= first + count);
+}
+
+TEST(SlideShow, PlaySheetFadesIntoTheShowAndTheLastTapReturnsToTheEditor)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (const Profile& profile : { kPad, kPhone }) {
+        SCOPED_TRACE(profile.name);
+        WatchLog watch;
+        ShowScreen screen(profile, kTransitions);
+        PresentationViewController& editor = screen.editor();
+        ASSERT_TRUE(editor._playButtonItem && editor._playButtonItem->isEnabled());
+
+        // The sheet's texts; Cancel stays in the editor.
+        editor.playPressed(editor._playButtonItem.get());
+        UIAlertView* sheet = editor.presentedAlert();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->title(), "Do you want to practice or play?");
+        EXPECT_EQ(sheet->buttonTitles(), (std::vector<std::string> { "Play Presentation", "Cancel" }));
+        ASSERT_TRUE(sheet->tapButtonWithTitle("Cancel"));
+        EXPECT_EQ(editor._playState, 0);
+
+        screen.play();
+        EXPECT_EQ(editor._playState, 2);
+        EXPECT_TRUE(screen.slide().playMode());
+        EXPECT_TRUE(editor._scrollingSlideList->isHidden());
+        // Black behind the slide, the slide fitted to the whole screen.
+        const GraphicsRect visible = editor._scrollView->bounds();
+        const GraphicsRect fitted = screen.slide().frame();
+        EXPECT_TRUE(std::fabs(fitted.width - visible.width) < 0.5 || std::fabs(fitted.height - visible.height) < 0.5);
+        EXPECT_LE(fitted.width, visible.width + 0.5);
+        EXPECT_LE(fitted.height, visible.height + 0.5);
+        EXPECT_NEAR(fitted.x + fitted.width / 2, visible.x + visible.width / 2, 0.5);
+        EXPECT_EQ(screen.shownIndex(), 0);
+        ASSERT_FALSE(watch.stored.empty());
+        EXPECT_EQ(watch.current(0), 0);
+
+        // Every slide in order, then the editor on the last one.
+        const uint32_t count = screen.deck().GetSlideCount();
+        for (uint32_t i = 1; i < count + 3 && editor._playState != 0; ++i) {
+            screen.settle();
+            while (screen.slide().animationsPending())
+                screen.tap(), screen.settle();
+            screen.tap();
+            if (editor._playState != 0) {
+                EXPECT_EQ(screen.shownIndex(), int32_t(i));
+                EXPECT_EQ(watch.current(watch.stored.size() - 1), int64_t(i)) << "the record follows each move";
+            }
+        }
+        screen.harness().advance(1.5);
+        EXPECT_EQ(editor._playState, 0);
+        EXPECT_EQ(screen.selected(), int64_t(count) - 1);
+        EXPECT_EQ(screen.shownIndex(), int32_t(count) - 1);
+        EXPECT_FALSE(editor._scrollingSlideList->isHidden());
+        EXPECT_FALSE(screen.slide().playMode());
+        EXPECT_EQ(watch.current(watch.stored.size() - 1), int64_t(count) - 1);
+    }
+}
+
+TEST(SlideShow, HiddenSlidesAreSkipped)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> hidden; // of the first five slides, the rest cut
+        int32_t first;
+        std::vector<int32_t> shown;
+    } const cases[] = {
+        { "slides 0 and 1 hidden", { 0, 1 }, 2, { 2, 3, 4 } },
+        { "the last hidden", { 4 }, 0, { 0, 1, 2, 3 } },
+        { "all hidden", { 0, 1, 2, 3, 4 }, 4, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchLog watch;
+        ShowScreen screen(kPad, kTransitions);
+        PresentationDocument& deck = screen.deck();
+        // Five slides played: the rest hidden too.
+        for (uint32_t i = 5; i < deck.GetSlideCount(); ++i)
+            deck.FindSlideByIndex(i)->SetHidden_(true);
+        for (uint32_t i : c.hidden)
+            deck.FindSlideByIndex(i)->SetHidden_(true);
+        PresentationViewController& editor = screen.editor();
+        EXPECT_EQ(editor.indexOfFirstSlideToPlay(), c.hidden.size() == 5 ? int32_t(deck.GetSlideCount()) - 1 : c.first);
+        screen.play();
+        if (c.shown.empty()) {
+            // Play ends at once with the last slide left.
+            screen.harness().advance(1.5);
+            EXPECT_EQ(editor._playState, 0);
+            EXPECT_EQ(screen.shownIndex(), int32_t(deck.GetSlideCount()) - 1);
+            continue;
+        }
+        EXPECT_EQ(screen.shownIndex(), c.shown.front());
+        // A swipe right on the first shown does nothing.
+        editor.swipeRightGestureRecognizer(nullptr);
+        EXPECT_EQ(screen.shownIndex(), c.shown.front());
+        EXPECT_EQ(editor._playState, 2);
+        for (size_t k = 1; k < c.shown.size(); ++k) {
+            editor.swipeLeftGestureRecognizer(nullptr);
+            EXPECT_EQ(screen.shownIndex(), c.shown[k]);
+        }
+        // Past the last shown: the editor, on the last one played.
+        editor.swipeLeftGestureRecognizer(nullptr);
+        EXPECT_EQ(editor._playState, 0);
+        EXPECT_EQ(screen.selected(), c.shown.back()) << "the strip on the last slide played";
+        EXPECT_EQ(screen.shownIndex(), int32_t(deck.GetSlideCount()) - 1) << "the last slide is left shown";
+    }
+}
+
+TEST(SlideShow, TapsRunTransitionsAndBuildsSwipesNeither)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    screen.play();
+    screen.settle();
+    while (screen.slide().animationsPending())
+        screen.tap(), screen.settle();
+    // A tap moves on with the transition; a tap during it cuts it short
+    // and goes on with the slide's step or the next slide.
+    screen.tap();
+    EXPECT_EQ(screen.shownIndex(), 1);
+    EXPECT_TRUE(editor.transitionPlayer().transitionsRunning());
+    screen.tap();
+    EXPECT_FALSE(editor.transitionPlayer().transitionsRunning() && screen.shownIndex() == 1);
+    screen.settle();
+    // A swipe left: no transition, no scheduler; the next tap moves on at
+    // once, with a transition.
+    const int32_t before = screen.shownIndex();
+    editor.swipeLeftGestureRecognizer(nullptr);
+    EXPECT_EQ(screen.shownIndex(), before + 1);
+    EXPECT_FALSE(editor.transitionPlayer().transitionsRunning());
+    EXPECT_EQ(screen.slide().animationScheduler(), nullptr);
+    screen.tap();
+    EXPECT_EQ(screen.shownIndex(), before + 2);
+    EXPECT_TRUE(editor.transitionPlayer().transitionsRunning());
+    // Keys: Left is a swipe right, Escape ends the show.
+    editor.handleKeyCommand(UIKeyCommand::ForName(" "));
+    EXPECT_EQ(screen.shownIndex(), before + 3) << "Space is the tap";
+    screen.settle();
+    editor.handleKeyCommand(UIKeyCommand::ForName("Left"));
+    editor.handleKeyCommand(UIKeyCommand::ForName("Left"));
+    EXPECT_EQ(screen.shownIndex(), before + 1);
+    editor.handleKeyCommand(UIKeyCommand::ForName("Escape"));
+    EXPECT_EQ(editor._playState, 0);
+}
+
+TEST(SlideShow, BuildStepsTakeOneTapEach)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kBuilds);
+    PresentationDocument& deck = screen.deck();
+    PresentationViewController& editor = screen.editor();
+    // The first slide with three or more on-tap steps, played first.
+    const auto [built, taps] = FirstBuiltSlide(screen);
+    ASSERT_GE(built, 0) << "a slide with three steps";
+    PlayOnly(screen, built, 2);
+    screen.play();
+    screen.settle();
+    ASSERT_EQ(screen.shownIndex(), built);
+    ASSERT_TRUE(screen.slide().animationScheduler());
+    for (uint32_t k = 0; k < taps; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(screen.slide().animationsPending());
+        screen.tap();
+        EXPECT_EQ(screen.shownIndex(), built) << "a step, not the next slide";
+        screen.settle();
+    }
+    EXPECT_FALSE(screen.slide().animationsPending());
+    screen.tap();
+    if (built + 1 < int32_t(deck.GetSlideCount()))
+        EXPECT_EQ(screen.shownIndex(), built + 1);
+    else
+        EXPECT_EQ(editor._playState, 0);
+
+    // 100 taps at once end the show without harm.
+    for (int k = 0; k < 100; ++k)
+        editor.singleTapGestureRecognizer(nullptr);
+    screen.harness().advance(1.5);
+    EXPECT_EQ(editor._playState, 0);
+}
+
+TEST(SlideShow, LetterboxByTheAspectRatio)
+{
+    struct Case {
+        double slideW, slideH, screenW, screenH;
+        GraphicsRect expected;
+    } const cases[] = {
+        { 16, 9, 1024, 768, { 0, 96, 1024, 576 } }, // 16:9 on 4:3: bands above and below
+        { 4, 3, 1920, 1080, { 240, 0, 1440, 1080 } }, // 4:3 on 16:9: bands at the sides
+        { 4, 3, 1024, 768, { 0, 0, 1024, 768 } },
+        { 10, 7.5, 1280, 720, { 160, 0, 960, 720 } },
+    };
+    for (const Case& c : cases) {
+        const GraphicsRect r = PresentationViewController::trimAwayUnuseableSpaceFromDisplayArea(
+            { 0, 0, c.screenW, c.screenH }, c.slideH / c.slideW);
+        EXPECT_NEAR(r.x, c.expected.x, 1e-9);
+        EXPECT_NEAR(r.y, c.expected.y, 1e-9);
+        EXPECT_NEAR(r.width, c.expected.width, 1e-9);
+        EXPECT_NEAR(r.height, c.expected.height, 1e-9);
+    }
+    // Zero sizes and bad ratios give an empty rectangle, never NaN.
+    for (double ratio : { 0.0, -1.0, double(NAN), double(INFINITY) }) {
+        const GraphicsRect r
+            = PresentationViewController::trimAwayUnuseableSpaceFromDisplayArea({ 0, 0, 100, 100 }, ratio);
+        EXPECT_EQ(r.width, 0);
+    }
+    EXPECT_EQ(PresentationViewController::trimAwayUnuseableSpaceFromDisplayArea({ 0, 0, 0, 0 }, 0.75).width, 0);
+}
+
+TEST(SlideShow, ExternalDisplayFollowsThePlay)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    screen.play();
+    screen.settle();
+    // A connect during play: the window 0.1 s later, the next slide there
+    // letterboxed on black.
+    RefPtr<UIScreen> outside = screen.harness().connectScreen({ 1024, 768 }, { { { 1280, 720 } } });
+    ASSERT_TRUE(outside);
+    screen.harness().advance(0.05);
+    EXPECT_FALSE(editor._externalWindow) << "not before 0.1 s";
+    screen.harness().advance(0.1);
+    ASSERT_TRUE(editor._externalWindow);
+    EXPECT_EQ(&editor._externalWindow->screen(), outside.get());
+    EXPECT_TRUE(editor._playInExternalScreen);
+    screen.tap();
+    ASSERT_TRUE(editor._externalSingleSlideView);
+    EXPECT_EQ(editor._externalSingleSlideView->tag(), 555);
+    EXPECT_EQ(editor._externalSingleSlideView->GetSlide(), screen.slide().GetSlide());
+    const GraphicsRect letterbox = PresentationViewController::trimAwayUnuseableSpaceFromDisplayArea(
+        { 0, 0, 1024, 768 }, editor.aspectRatioOfSlides());
+    EXPECT_EQ(editor._externalSingleSlideView->frame().width, letterbox.width);
+    EXPECT_EQ(editor._externalSingleSlideView->frame().y, letterbox.y);
+    // The transition plays on both screens.
+    EXPECT_TRUE(editor.transitionPlayer().transitionOver(*editor._externalSingleSlideView));
+    EXPECT_TRUE(editor.transitionPlayer().transitionOver(screen.slide()));
+    screen.settle();
+
+    // A mode change resizes the window and the slide's letterbox.
+    ASSERT_TRUE(screen.harness().setScreenMode(*outside, 1));
+    screen.harness().advance(0.05);
+    EXPECT_EQ(editor._externalWindow->frame().width, 1280);
+    ASSERT_TRUE(editor._externalSingleSlideView);
+    EXPECT_EQ(editor._externalSingleSlideView->frame().height, 720);
+
+    // Leaving play blanks the display.
+    editor.doubleTapGestureRecognizer(nullptr);
+    EXPECT_EQ(editor._playState, 0);
+    ASSERT_TRUE(editor._externalWindow);
+    EXPECT_FALSE(editor._externalSingleSlideView);
+    EXPECT_EQ(editor._externalWindow->subviews().size(), 1u) << "the black background alone";
+
+    // Play again, then a disconnect: play goes on on the device.
+    screen.play();
+    EXPECT_TRUE(editor._externalSingleSlideView);
+    ASSERT_TRUE(screen.harness().disconnectScreen(*outside));
+    screen.harness().advance(0.05);
+    EXPECT_FALSE(editor._externalWindow);
+    EXPECT_FALSE(editor._playInExternalScreen);
+    screen.settle();
+    const int32_t before = screen.shownIndex();
+    screen.tap();
+    EXPECT_EQ(screen.shownIndex(), before + 1);
+    EXPECT_EQ(editor._playState, 2);
+
+    // Connected and gone 100 times, some between a connect and its
+    // rebuild: no window outlives its screen.
+    for (int k = 0; k < 100; ++k) {
+        RefPtr<UIScreen> flicker = screen.harness().connectScreen({ 800, 600 });
+        ASSERT_TRUE(flicker);
+        screen.harness().advance(k % 2 ? 0.2 : 0.01);
+        screen.harness().disconnectScreen(*flicker);
+        screen.harness().advance(0.01);
+    }
+    screen.harness().advance(0.3);
+    EXPECT_FALSE(editor._externalWindow && editor._externalWindow->isShownOnScreen());
+    // Notices without a screen object change nothing.
+    NotificationCenter::Default().Post(UIScreenDidDisconnectNotification(), nullptr, nullptr);
+    NotificationCenter::Default().Post(UIScreenModeDidChangeNotification(), nullptr, nullptr);
+    screen.harness().advance(0.2);
+    EXPECT_EQ(editor._playState, 2);
+}
+
+TEST(SlideShow, BuildStepsPlayOnBothScreens)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    RefPtr<UIScreen> outside = screen.harness().connectScreen({ 1280, 720 });
+    ASSERT_TRUE(outside);
+    screen.harness().advance(0.2);
+    ASSERT_TRUE(editor._externalWindow);
+    editor._playInExternalScreen = true;
+    // Two screens play on the device, the slides mirrored outside.
+    editor.playPressed(editor._playButtonItem.get());
+    EXPECT_FALSE(editor.presentedAlert());
+    screen.harness().advance(1.05);
+    EXPECT_EQ(editor._playState, 2);
+    ASSERT_TRUE(editor._externalSingleSlideView);
+    // One scheduler drives the frames on both screens.
+    EXPECT_EQ(editor._externalSingleSlideView->animationScheduler(), screen.slide().animationScheduler());
+    screen.harness().disconnectScreen(*outside);
+}
+
+TEST(SlideShow, WatchRecordsAndRequests)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    WatchLog watch;
+    ShowScreen screen(kPad, kBuilds);
+    PresentationViewController& editor = screen.editor();
+    const auto [built, taps] = FirstBuiltSlide(screen);
+    ASSERT_GE(built, 0);
+    PlayOnly(screen, built, 4);
+
+    // The same record twice: stored once; one differing only in
+    // "currentAnimation" stored too.
+    Ref<Dictionary> record = editor.propertyListFromDurableStateAndUIState();
+    editor.publishUserInterfaceAsModel(*record);
+    editor.publishUserInterfaceAsModel(*record);
+    EXPECT_EQ(watch.stored.size(), 1u);
+    record->Set(u"currentAnimation", Number::CreateInteger(1));
+    editor.publishUserInterfaceAsModel(*record);
+    EXPECT_EQ(watch.stored.size(), 2u);
+    // A write the store does not confirm is tried again with the same
+    // record.
+    record->Set(u"currentAnimation", Number::CreateInteger(2));
+    watch.refuse = true;
+    editor.publishUserInterfaceAsModel(*record);
+    watch.refuse = false;
+    editor.publishUserInterfaceAsModel(*record);
+    EXPECT_EQ(watch.stored.size(), 3u);
+
+    // Requests while editing do nothing.
+    KelmoAPI::resetWatchStateForTesting();
+    int64_t salt = 10;
+    auto request = [&](std::u16string_view text, int64_t number) {
+        KelmoAPI::handleKelmoWearableRequestWithDictionary(WatchChannel::MakeRequest(text, number).get(), nullptr);
+        screen.harness().advance(0.02);
+    };
+    request(WatchChannel::kNextSlide, ++salt);
+    EXPECT_EQ(editor._playState, 0);
+
+    screen.play();
+    screen.settle();
+    ASSERT_EQ(screen.shownIndex(), built);
+    // Next with a step pending plays the step, not the next slide.
+    ASSERT_TRUE(screen.slide().animationsPending());
+    const int32_t before = screen.slide().tapsConsumed();
+    request(WatchChannel::kNextSlide, ++salt);
+    EXPECT_EQ(screen.shownIndex(), built);
+    EXPECT_EQ(screen.slide().tapsConsumed(), before + 1);
+    screen.settle();
+    while (screen.slide().animationsPending())
+        screen.tap(), screen.settle();
+    request(WatchChannel::kNextSlide, ++salt);
+    EXPECT_EQ(screen.shownIndex(), built + 1);
+    screen.settle();
+    // A repeated salt does nothing; a new one moves on.
+    request(WatchChannel::kNextSlide, salt);
+    EXPECT_EQ(screen.shownIndex(), built + 1);
+    while (screen.slide().animationsPending())
+        screen.tap(), screen.settle();
+    request(WatchChannel::kNextSlide, ++salt);
+    EXPECT_EQ(screen.shownIndex(), built + 2);
+    EXPECT_EQ(watch.current(watch.stored.size() - 1), built + 2);
+    // Previous is a swipe right.
+    request(WatchChannel::kPreviousSlide, ++salt);
+    EXPECT_EQ(screen.shownIndex(), built + 1);
+    EXPECT_FALSE(editor.transitionPlayer().transitionsRunning());
+    // Unknown texts, wrong types and missing keys are ignored.
+    request(u"org.kelmo.wearable.watch.sideways", ++salt);
+    Ref<Dictionary> bad = Dictionary::Create();
+    bad->Set(WatchChannel::kRequestKey, Number::CreateInteger(3));
+    bad->Set(WatchChannel::kSaltKey, Number::CreateInteger(++salt));
+    KelmoAPI::handleKelmoWearableRequestWithDictionary(bad.get(), nullptr);
+    NotificationCenter::Default().Post(*String::Create(WatchChannel::kRequestNotice), nullptr, nullptr);
+    request(WatchChannel::kShouldExit, ++salt);
+    screen.harness().advance(0.1);
+    EXPECT_EQ(screen.shownIndex(), built + 1);
+    EXPECT_EQ(editor._playState, 2);
+
+    // From another thread: acted on from the main loop, not on the caller.
+    const int64_t threaded = ++salt;
+    std::thread sender([threaded] {
+        KelmoAPI::handleKelmoWearableRequestWithDictionary(
+            WatchChannel::MakeRequest(WatchChannel::kNextSlide, threaded).get(), nullptr);
+    });
+    sender.join();
+    EXPECT_EQ(screen.shownIndex(), built + 1) << "not before the main loop runs";
+    screen.harness().advance(0.05);
+    EXPECT_EQ(screen.shownIndex(), built + 2);
+}
+
+TEST(SlideShow, ViewOnlyPlaysAtOnce)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPhone, kHidden, true);
+    PresentationViewController& editor = screen.editor();
+    editor.playPressed(editor._playButtonItem.get());
+    EXPECT_FALSE(editor.presentedAlert());
+    EXPECT_EQ(editor._playState, 2);
+    screen.harness().advance(1.05);
+    EXPECT_TRUE(screen.slide().playMode());
+    // The deck's hidden slides are left out on the way through.
+    std::vector<int32_t> shown { screen.shownIndex() };
+    for (int k = 0; k < 40 && editor._playState != 0; ++k) {
+        editor.swipeLeftGestureRecognizer(nullptr);
+        if (editor._playState != 0)
+            shown.push_back(screen.shownIndex());
+    }
+    EXPECT_EQ(editor._playState, 0);
+    for (int32_t index : shown)
+        EXPECT_FALSE(screen.deck().FindSlideByIndex(uint32_t(index))->GetHidden()) << index;
+    size_t visible = 0;
+    for (uint32_t i = 0; i < screen.deck().GetSlideCount(); ++i)
+        visible += !screen.deck().FindSlideByIndex(i)->GetHidden();
+    EXPECT_EQ(shown.size(), visible);
+}
+
+TEST(SlideShow, GesturesDuringTheFadesAreHarmless)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPhone, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    // Escape during the fade in: back to the editor, and the fade's end
+    // starts no show.
+    editor.handleKeyCommand(UIKeyCommand::ForName("F5"));
+    ASSERT_TRUE(editor.presentedAlert());
+    ASSERT_TRUE(editor.presentedAlert()->tapButtonWithTitle("Play Presentation"));
+    screen.harness().advance(0.5);
+    editor.handleKeyCommand(UIKeyCommand::ForName("Escape"));
+    EXPECT_EQ(editor._playState, 0);
+    screen.harness().advance(1.5);
+    EXPECT_EQ(editor._playState, 0);
+    EXPECT_FALSE(editor._scrollingSlideList->isHidden());
+    // Taps, swipes and a pinch while editing do nothing.
+    const int32_t shown = screen.shownIndex();
+    editor.singleTapGestureRecognizer(nullptr);
+    editor.swipeLeftGestureRecognizer(nullptr);
+    editor.pinchGestureRecognizer(nullptr);
+    EXPECT_EQ(screen.shownIndex(), shown);
+    EXPECT_EQ(editor._playState, 0);
+    // A pinch during a transition ends the show with nothing left running.
+    screen.play();
+    screen.settle();
+    screen.tap();
+    ASSERT_TRUE(editor.transitionPlayer().transitionsRunning());
+    editor.pinchGestureRecognizer(nullptr);
+    EXPECT_EQ(editor._playState, 0);
+    EXPECT_FALSE(editor.transitionPlayer().transitionsRunning());
+    EXPECT_EQ(screen.slide().animationScheduler(), nullptr);
+    screen.harness().advance(2);
+}
+
+TEST(SlideShow, AHostsShowClosesThroughThePrompt)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    // Straight into the show; its end closes the screen, never writing a
+    // changed deck unasked: the close prompt comes first.
+    ShowScreen screen(kPad, kTransitions, false, true);
+    PresentationViewController& editor = screen.editor();
+    screen.harness().advance(1.2);
+    ASSERT_EQ(editor._playState, 2);
+    screen.deck().SetDirty();
+    editor.doubleTapGestureRecognizer(nullptr);
+    EXPECT_EQ(editor._playState, 0);
+    ASSERT_TRUE(editor.presentedAlert());
+    EXPECT_TRUE(editor.presentedAlert()->tag() == kClosePromptTag
+        || editor.presentedAlert()->tag() == kClosePromptWithSaveAsTag);
+    EXPECT_TRUE(screen.deck().IsDirty()) << "nothing saved unasked";
+    editor.presentedAlert()->tapButtonWithTitle("Cancel");
+    screen.harness().advance(0.5);
+}
+
+TEST(SlideShow, TouchesOnTheSlideAreThePlayGestures)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    screen.play();
+    screen.settle();
+    const GraphicsRect f = screen.slide().frame();
+    const GraphicsPoint centre
+        = screen.slide().superview()->convertPointToView({ f.x + f.width / 2, f.y + f.height / 2 }, nullptr);
+    // A tap moves on; a double tap ends the show; a pinch does too.
+    screen.harness().tap(centre);
+    screen.harness().advance(0.5);
+    screen.settle();
+    EXPECT_EQ(screen.shownIndex(), 1);
+    screen.harness().doubleTap(centre);
+    screen.harness().advance(1.5);
+    EXPECT_EQ(editor._playState, 0);
+    screen.play();
+    screen.harness().pinch(centre, 200, 100);
+    screen.harness().advance(1.5);
+    EXPECT_EQ(editor._playState, 0);
+    // Back in the editor the gestures are gone: a tap plays nothing.
+    screen.harness().tap(centre);
+    screen.harness().advance(0.5);
+    EXPECT_EQ(editor._playState, 0);
+}
+
+} // namespace slide_show_test
+} // namespace kelmo
