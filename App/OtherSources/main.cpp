@@ -15,6 +15,7 @@
 #include "App/OtherSources/AppProgram.h"
 #if KELMO_HAVE_APP_GL
 #include "App/Classes/Animations/OpenGL/GLViewAnimation.h"
+#include "App/Classes/Animations/OpenGL/GLViewTransitions.h"
 #endif
 
 #include "Platform/UI/Mail/MFMailComposeViewController.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
 {
 #if KELMO_HAVE_APP_GL
     registerGLViewAnimations();
+    registerGLViewTransitions();
 #endif
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string why;

@@ -146,6 +146,11 @@ protected:
     bool timeIsUp() const { return !(elapsed() < double(_duration)); }
     // The rest quad, a triangle strip of 4, drawn with one texture.
     void drawRestQuad(GLuint texture);
+    // The pose uniforms: "rotation" (kept in Rotation), "origin" and
+    // "brightness".
+    void sendRotation(const Matrix4& rotation);
+    void sendOrigin(float x, float y, float z, float w);
+    void sendBrightness(float brightness);
     void setGLFunctionsState(GLenum capability, bool on);
     const GLFunctions& gl() const;
 
