@@ -774,7 +774,8 @@ def main():
             check(tally, renderer, work, "ripple", size, pictures[size], lambda s: Ripple())
             check(tally, renderer, work, "shred", size, pictures[size], lambda s: Shred(s) if s else Shred,
                   options=0x80, stepped=True)
-            for option, tag in ((1, "ferris-from-left"), (4, "ferris-from-right")):
+            # From the right is no direction (AppGL's cases show both the same).
+            for option, tag in ((1, "ferris-from-left"), (0, "ferris")):
                 check(tally, renderer, work, tag, size, pictures[size],
                       lambda s, o=option: FerrisWheel(o), options=option)
         except Skip as why:

@@ -595,8 +595,9 @@ def check_frames(kelmo, deck, what, work):
 
 # The built depth transitions whose first key frame shows the outgoing
 # slide as it is (the others start with the incoming slide in view).
+# The GL ones' frames at 0 are the GL checks' (AppGL, gl_transitions_pyopengl).
 DEPTH_ENDS = {"push": True, "cover": False, "uncover": False, "checkerboard": True, "wheel": False,
-              "random bars": True, "dissolve": True, "blinds": True, "flash": True}
+              "random bars": False, "dissolve": False, "blinds": False, "flash": False}
 
 
 def check_ends(kelmo, deck, what, work, ends=None, labels=None):
@@ -720,8 +721,8 @@ def check_gl_kinds(kelmo, deck, work):
               f"kelmo reads {'' if built else 'none '}{name} 0x{options:08X} {duration} s"
               + ("" if ok else f" (want {want_class} 0x{want_options:08X})"))
         failures += 0 if ok else 1
-    # The ripple's innermost ring shows the incoming slide at 0.
-    ends = {label: label != "ripple" for label, _ in GL_KINDS}
+    # The ends after the reports; the frames at 0 are the GL checks'.
+    ends = {label: False for label, _ in GL_KINDS if label != "glitter diamond up"}
     failures += check_ends(kelmo, written_path, "GL kinds", work, ends,
                            ["first"] + [label for label, _ in GL_KINDS])
     return failures

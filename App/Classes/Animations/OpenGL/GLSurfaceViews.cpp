@@ -12,9 +12,7 @@ namespace kelmo {
 
 void GLFlashView::update()
 {
-    if (drawsGL())
-        GLContext::setCurrentContext(m_context.get());
-    updateWithoutClear();
+    updateClearing(0);
 }
 
 float GLFlashView::brightnessAt(float time)

@@ -30,12 +30,7 @@ float Clamped01(float value)
 
 void GLHoneycombView::update()
 {
-    if (drawsGL()) {
-        GLContext::setCurrentContext(m_context.get());
-        gl().glClearColor(0, 0, 0, 0);
-        gl().glClear(GL_COLOR_BUFFER_BIT);
-    }
-    updateWithoutClear();
+    updateClearing(GL_COLOR_BUFFER_BIT);
 }
 
 float GLHoneycombView::cellAlpha(int which, int column, int row) const
@@ -147,12 +142,7 @@ void GLHoneycombView::updateTransition(bool final)
 
 void GLGlitterView::update()
 {
-    if (drawsGL()) {
-        GLContext::setCurrentContext(m_context.get());
-        gl().glClearColor(0, 0, 0, 0);
-        gl().glClear(GL_COLOR_BUFFER_BIT);
-    }
-    updateWithoutClear();
+    updateClearing(GL_COLOR_BUFFER_BIT);
 }
 
 float GLGlitterView::incomingFactor(float phase, float k, float time)

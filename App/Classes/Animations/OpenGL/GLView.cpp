@@ -271,10 +271,17 @@ double GLView::elapsed() const
 
 void GLView::update()
 {
+    updateClearing(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLView::updateClearing(GLbitfield mask)
+{
     if (drawsGL()) {
         GLContext::setCurrentContext(m_context.get());
-        gl().glClearColor(0, 0, 0, 0);
-        gl().glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (mask) {
+            gl().glClearColor(0, 0, 0, 0);
+            gl().glClear(mask);
+        }
     }
     updateWithoutClear();
 }
