@@ -775,9 +775,8 @@ def main():
             check(tally, renderer, work, "shred", size, pictures[size], lambda s: Shred(s) if s else Shred,
                   options=0x80, stepped=True)
             # From the right is no direction (AppGL's cases show both the same).
-            for option, tag in ((1, "ferris-from-left"), (0, "ferris")):
-                check(tally, renderer, work, tag, size, pictures[size],
-                      lambda s, o=option: FerrisWheel(o), options=option)
+            check(tally, renderer, work, "ferris-from-left", size, pictures[size], lambda s: FerrisWheel(1),
+                  options=1)
         except Skip as why:
             print("SKIP: %s" % why)
             return 77

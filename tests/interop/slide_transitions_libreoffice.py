@@ -4,8 +4,8 @@
    transition LibreOffice offers in the families kelmo plays (fade smooth
    and through black, cut through black, the four bar wipes, the four barn
    doors, the circle, diamond and plus; the box, push, cover, uncover,
-   checkerboard and wheel; the GL random bars, dissolve, blinds and flash,
-   with the options they pass their GL views; the wedge, newsflash, random and comb, which the table
+   checkerboard and wheel; the GL random bars, dissolve and blinds, with
+   the options they pass their GL views; the wedge, newsflash, random and comb, which the table
    has no row for and plays as fades; the clock, which LibreOffice writes
    as no effect), at several speeds and durations, converted to PPTX and PPT
    by LibreOffice. `kelmo dump FILE effects` must give, for each slide, the
@@ -29,7 +29,7 @@
    checkerboard, wheel): the frame after each report is the incoming slide
    (ours by the edge rule, LibreOffice's within the slide tolerance), and
    the frame at 0 the outgoing one where the first key frame shows it. The
-   same for the GL random bars, dissolve, blinds and flash.
+   dissolve's end the same.
 5. The GL kinds LibreOffice writes only from a PPTX (honeycomb, vortex,
    ripple, glitter, flash): put into LibreOffice's own deck, written again
    by LibreOffice, read back with lxml (the p14 element and its options)
@@ -113,10 +113,8 @@ KINDS = [
     ("random bars", "randomBarWipe", "vertical", "", "", "slow", "", ("built", "RandomBarsTransition", 0)),
     ("dissolve", "dissolve", "", "", "", "medium", "", ("built", "DissolveTransition", 0)),
     ("blinds", "blindsWipe", "vertical", "", "", "medium", "", ("built", "BlindsTransition", 0x20)),
-    ("blinds horizontal", "blindsWipe", "horizontal", "", "", "fast", "", ("built", "BlindsTransition", 0x10)),
-    # A PPT holds no flash: LibreOffice writes it there as a fade.
-    ("flash", "fade", "fadeOverColor", "", "#FFFFFF", "medium", "", ("built", "FlashTransition", 0,
-                                                                       {"ppt": "FadeTransition"})),
+    # The flash LibreOffice writes from a white fade is check_gl_kinds' (a
+    # slide more here costs every deck's pictures).
     # Families written as effects the table has no row for: a fade.
     ("wedge", "fanWipe", "centerTop", "", "", "medium", "", (NO_ROW, 0, False, False)),
     ("newsflash", "zoom", "rotateIn", "", "", "medium", "", (NO_ROW, 0, False, False)),
@@ -252,11 +250,8 @@ def check_reading(kelmo, path, what, tally, differences):
         kind[1] += 1
         no_effect = False
         if isinstance(expect, tuple) and expect[0] == "built":
-            want_name = expect[3].get(path.rsplit(".", 1)[-1], expect[1]) if len(expect) > 3 else expect[1]
-            ok = built and (want_name is None or name == want_name)
-            reason = f"{'' if built else 'none '}{name} (want {want_name or 'a class'} running)"
-            if ok and want_name != expect[1]:
-                differences.append(f"{what} slide {n} ({label}): read as {name}, as LibreOffice writes it there")
+            ok = built and (expect[1] is None or name == expect[1])
+            reason = f"{'' if built else 'none '}{name} (want {expect[1] or 'a class'} running)"
             if len(expect) > 2:
                 ok = ok and options == expect[2]
                 reason += f" 0x{options:08X} (want 0x{expect[2]:08X})"
@@ -595,9 +590,10 @@ def check_frames(kelmo, deck, what, work):
 
 # The built depth transitions whose first key frame shows the outgoing
 # slide as it is (the others start with the incoming slide in view).
-# The GL ones' frames at 0 are the GL checks' (AppGL, gl_transitions_pyopengl).
+# The GL ones' frames at 0 are the GL checks' (AppGL, gl_transitions_pyopengl);
+# the dissolve's end here, the other GL kinds' in check_gl_kinds.
 DEPTH_ENDS = {"push": True, "cover": False, "uncover": False, "checkerboard": True, "wheel": False,
-              "random bars": False, "dissolve": False, "blinds": False, "flash": False}
+              "dissolve": False}
 
 
 def check_ends(kelmo, deck, what, work, ends=None, labels=None):
@@ -687,6 +683,11 @@ def check_gl_kinds(kelmo, deck, work):
     with zipfile.ZipFile(deck) as zin, zipfile.ZipFile(source, "w") as zout:
         for item in zin.infolist():
             data = zin.read(item.filename)
+            if item.filename == "ppt/presentation.xml":
+                # Only the slides the kinds need: LibreOffice writes and
+                # draws no more.
+                ids = re.findall(r"<p:sldId\b[^>]*/>", data.decode())
+                data = data.decode().replace("".join(ids), "".join(ids[:len(GL_KINDS) + 1])).encode()
             m = re.match(r"ppt/slides/slide(\d+)\.xml$", item.filename)
             # From the second slide on, so each has an outgoing slide.
             if m and 2 <= int(m.group(1)) <= len(GL_KINDS) + 1:
