@@ -17,6 +17,7 @@
 #include "App/OtherSources/KelmoAPI.h"
 #if KELMO_HAVE_APP_GL
 #include "App/Classes/Animations/OpenGL/GLViewAnimation.h"
+#include "App/Classes/Animations/OpenGL/GLViewTransitions.h"
 #endif
 
 #include "Platform/UI/Mail/MFMailComposeViewController.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
 {
 #if KELMO_HAVE_APP_GL
     registerGLViewAnimations();
+    registerGLViewTransitions();
 #endif
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string why;

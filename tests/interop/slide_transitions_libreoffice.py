@@ -4,8 +4,8 @@
    transition LibreOffice offers in the families kelmo plays (fade smooth
    and through black, cut through black, the four bar wipes, the four barn
    doors, the circle, diamond and plus; the box, push, cover, uncover,
-   random bars, checkerboard, dissolve, blinds and wheel, whose classes are
-   not built yet; the wedge, newsflash, random and comb, which the table
+   checkerboard and wheel; the GL random bars, dissolve and blinds, with
+   the options they pass their GL views; the wedge, newsflash, random and comb, which the table
    has no row for and plays as fades; the clock, which LibreOffice writes
    as no effect), at several speeds and durations, converted to PPTX and PPT
    by LibreOffice. `kelmo dump FILE effects` must give, for each slide, the
@@ -28,7 +28,13 @@
 4. The depth transitions LibreOffice writes (push, cover, uncover,
    checkerboard, wheel): the frame after each report is the incoming slide
    (ours by the edge rule, LibreOffice's within the slide tolerance), and
-   the frame at 0 the outgoing one where the first key frame shows it.
+   the frame at 0 the outgoing one where the first key frame shows it. The
+   dissolve's end the same.
+5. The GL kinds LibreOffice writes only from a PPTX (honeycomb, vortex,
+   ripple, glitter, flash): put into LibreOffice's own deck, written again
+   by LibreOffice, read back with lxml (the p14 element and its options)
+   and by `kelmo dump effects` (class and options by the table); each
+   run's end is the incoming slide, ours and LibreOffice's.
 
 Usage: slide_transitions_libreoffice.py KELMO WORK_DIR SHARED_DIR
 """
@@ -119,11 +125,13 @@ KINDS = [
     ("uncover", "slideWipe", "fromLeft", "reverse", "", "medium", "", ("built", "UncoverTransition")),
     ("checkerboard", "checkerBoardWipe", "across", "", "", "medium", "", ("built", "CheckerboardTransition")),
     ("wheel", "pinWheelWipe", "fourBlade", "", "", "medium", "", ("built", "ClockTransition")),
-    # The families whose classes are not built yet: the class the table
-    # names, and nothing runs.
-    ("random bars", "randomBarWipe", "vertical", "", "", "slow", "", "RandomBarsTransition"),
-    ("dissolve", "dissolve", "", "", "", "medium", "", "DissolveTransition"),
-    ("blinds", "blindsWipe", "vertical", "", "", "medium", "", "BlindsTransition"),
+    # The GL transitions LibreOffice writes from an ODP deck: the class and
+    # the options it passes its GL view.
+    ("random bars", "randomBarWipe", "vertical", "", "", "slow", "", ("built", "RandomBarsTransition", 0)),
+    ("dissolve", "dissolve", "", "", "", "medium", "", ("built", "DissolveTransition", 0)),
+    ("blinds", "blindsWipe", "vertical", "", "", "medium", "", ("built", "BlindsTransition", 0x20)),
+    # The flash LibreOffice writes from a white fade is check_gl_kinds' (a
+    # slide more here costs every deck's pictures).
     # Families written as effects the table has no row for: a fade.
     ("wedge", "fanWipe", "centerTop", "", "", "medium", "", (NO_ROW, 0, False, False)),
     ("newsflash", "zoom", "rotateIn", "", "", "medium", "", (NO_ROW, 0, False, False)),
@@ -261,6 +269,9 @@ def check_reading(kelmo, path, what, tally, differences):
         if isinstance(expect, tuple) and expect[0] == "built":
             ok = built and (expect[1] is None or name == expect[1])
             reason = f"{'' if built else 'none '}{name} (want {expect[1] or 'a class'} running)"
+            if len(expect) > 2:
+                ok = ok and options == expect[2]
+                reason += f" 0x{options:08X} (want 0x{expect[2]:08X})"
         elif expect is None or isinstance(expect, str) and expect != NO_EFFECT:
             # Not built yet: the slide changes at once.
             ok = not built and (expect is None or name == expect)
@@ -592,10 +603,13 @@ def check_frames(kelmo, deck, what, work):
 
 # The built depth transitions whose first key frame shows the outgoing
 # slide as it is (the others start with the incoming slide in view).
-DEPTH_ENDS = {"push": True, "cover": False, "uncover": False, "checkerboard": True, "wheel": False}
+# The GL ones' frames at 0 are the GL checks' (AppGL, gl_transitions_pyopengl);
+# the dissolve's end here, the other GL kinds' in check_gl_kinds.
+DEPTH_ENDS = {"push": True, "cover": False, "uncover": False, "checkerboard": True, "wheel": False,
+              "dissolve": False}
 
 
-def check_ends(kelmo, deck, what, work):
+def check_ends(kelmo, deck, what, work, ends=None, labels=None):
     """The depth transitions' ends: the first frame after each one's report
     is the incoming slide (our picture of it by the edge rule, LibreOffice's
     within the deck's slide tolerance), and where the first key frame shows
@@ -608,8 +622,9 @@ def check_ends(kelmo, deck, what, work):
     if pages:
         ours = [picture(kelmo, deck, n, os.path.join(work, "ours.png")) for n in range(1, len(pages) + 1)]
         tolerance = max(off_fraction(a, b) for a, b in zip(ours, pages)) + 0.001
-    for label, starts_unmoved in DEPTH_ENDS.items():
-        n = [k[0] for k in KINDS].index(label) + 1
+    labels = labels or [k[0] for k in KINDS]
+    for label, starts_unmoved in (ends or DEPTH_ENDS).items():
+        n = labels.index(label) + 1
         end = os.path.join(work, "end.png")
         run_kelmo(kelmo, "play", deck, "--slide", str(n), "--transition", "--size", f"{WIDTH}x{HEIGHT}", "-o", end)
         got = np.asarray(Image.open(end).convert("RGB")).astype(float)
@@ -638,6 +653,91 @@ def check_ends(kelmo, deck, what, work):
                 failures += 1
                 print(f"FAIL {what} {label}: the frame at 0 lies off LibreOffice's picture of the outgoing slide")
         print(f"{what} {label}: ends checked")
+    return failures
+
+
+# The GL transitions LibreOffice writes only from a PPTX it reads (its ODP
+# decks have no such kinds): the p14 element put into the first slides of
+# LibreOffice's own deck, and what kelmo must read of LibreOffice's writing
+# of it, by the element and options lxml reads there.
+GL_KINDS = [
+    ("honeycomb", '<p14:honeycomb/>'),
+    ("vortex", '<p14:vortex dir="r"/>'),
+    ("ripple", '<p14:ripple/>'),
+    ("glitter hexagon", '<p14:glitter dir="l" pattern="hexagon"/>'),
+    # LibreOffice writes this one back as hexagons from the left.
+    ("glitter diamond up", '<p14:glitter dir="u" pattern="diamond"/>'),
+    ("flash", '<p14:flash/>'),
+]
+# A side as p14 names it (the way the effect moves) to the side it comes from.
+SIDES = {"l": 0x4, "r": 0x1, "u": 0x8, "d": 0x2}
+
+
+def expected_gl(element):
+    """The class and options kelmo's table gives the element LibreOffice wrote."""
+    from lxml import etree
+    local = etree.QName(element).localname
+    side = SIDES[element.get("dir", "l")]
+    if local == "glitter":
+        shape = 0x2000000 if element.get("pattern", "diamond") == "diamond" else 0x1000000
+        return "GlitterTransition", shape | side
+    if local == "vortex":
+        return "VortexTransition", side
+    return {"honeycomb": "HoneycombTransition", "ripple": "RippleTransition", "flash": "FlashTransition"}[local], 0
+
+
+def check_gl_kinds(kelmo, deck, work):
+    """LibreOffice's writing of the GL kinds it keeps (read back with lxml),
+    read by kelmo as the table says, each run's end the incoming slide."""
+    failures = 0
+    source = os.path.join(work, "gl", "glkinds.pptx")
+    os.makedirs(os.path.dirname(source), exist_ok=True)
+    with zipfile.ZipFile(deck) as zin, zipfile.ZipFile(source, "w") as zout:
+        for item in zin.infolist():
+            data = zin.read(item.filename)
+            if item.filename == "ppt/presentation.xml":
+                # Only the slides the kinds need: LibreOffice writes and
+                # draws no more.
+                ids = re.findall(r"<p:sldId\b[^>]*/>", data.decode())
+                data = data.decode().replace("".join(ids), "".join(ids[:len(GL_KINDS) + 1])).encode()
+            m = re.match(r"ppt/slides/slide(\d+)\.xml$", item.filename)
+            # From the second slide on, so each has an outgoing slide.
+            if m and 2 <= int(m.group(1)) <= len(GL_KINDS) + 1:
+                text = data.decode()
+                new, count = re.subn(r"(<p:transition\b[^>]*?)(/>|>.*?</p:transition>)",
+                                     lambda t: t.group(1) + ">" + GL_KINDS[int(m.group(1)) - 2][1]
+                                     + "</p:transition>", text, count=1, flags=re.S)
+                data = new.encode() if count else data
+            zout.writestr(item, data)
+    out = os.path.join(work, "gl", "written")
+    try:
+        written_path = libreoffice.convert([source], "pptx", out)[os.path.abspath(source)]
+    except libreoffice.PeerFailure as failure:
+        print(f"FAIL: LibreOffice on {failure.file}: {failure.reason}")
+        return 1
+    written = pptx_transitions(written_path)
+    lines = dump_transitions(kelmo, written_path)
+    for n, (label, _) in enumerate(GL_KINDS, start=2):
+        w = written[n - 1]
+        element = w[3].find("{http://schemas.microsoft.com/office/powerpoint/2010/main}" + w[0]) \
+            if w and w[0] else None
+        if element is None:
+            failures += 1
+            print(f"FAIL GL kinds slide {n} ({label}): LibreOffice wrote {w[0] if w else None}")
+            continue
+        want_class, want_options = expected_gl(element)
+        built, name, options, duration = lines[n - 1]
+        dur = w[2]
+        ok = built and name == want_class and options == want_options and (
+            dur is None or abs(duration - dur / 1000) < 1e-6)
+        print(f"GL kinds slide {n} ({label}): LibreOffice wrote <p14:{w[0]}{''.join(f' {k}={v!r}' for k, v in element.attrib.items())}>, "
+              f"kelmo reads {'' if built else 'none '}{name} 0x{options:08X} {duration} s"
+              + ("" if ok else f" (want {want_class} 0x{want_options:08X})"))
+        failures += 0 if ok else 1
+    # The ends after the reports; the frames at 0 are the GL checks'.
+    ends = {label: False for label, _ in GL_KINDS if label != "glitter diamond up"}
+    failures += check_ends(kelmo, written_path, "GL kinds", work, ends,
+                           ["first"] + [label for label, _ in GL_KINDS])
     return failures
 
 
@@ -715,6 +815,7 @@ def main():
     for name in ("transitions43", "transitions169"):
         failures += check_frames(kelmo, decks[(name, "pptx")], name, work)
     failures += check_ends(kelmo, decks[("transitions43", "pptx")], "transitions43", work)
+    failures += check_gl_kinds(kelmo, decks[("transitions43", "pptx")], work)
     print("%d failures" % failures)
     return 1 if failures else 0
 

@@ -1,6 +1,6 @@
-"""kelmo play moving through one slide per depth transition class in an
-X11 window under Xvfb, with the external display on the server's second
-screen (--external-display auto). The deck: LibreOffice writes twenty
+"""kelmo play moving through one slide per depth and GL transition class
+in an X11 window under Xvfb, with the external display on the server's
+second screen (--external-display auto). The deck: LibreOffice writes thirty
 slides (a full-slide box and a smaller one, in their own colours), then
 each slide's transition is set to one class's element (p:push, p14:pan,
 p14:gallery, ... p14:prism with its flags, p:checker, p:wheel) inside an
@@ -48,6 +48,13 @@ CLASSES = [
     ("OrbitTransition", 'p14:prism dir="l" isContent="1" isInverted="1"'),
     ("BoxTransition", 'p14:prism dir="l" isInverted="1"'), ("CheckerboardTransition", 'p:checker dir="horz"'),
     ("ClockTransition", 'p:wheel spokes="4"'),
+    # The GL transitions, each GL view over the transition view in the
+    # window (and on the external display at once).
+    ("FlashTransition", "p14:flash"), ("DissolveTransition", "p:dissolve"),
+    ("BlindsTransition", 'p:blinds dir="vert"'), ("RippleTransition", "p14:ripple"),
+    ("HoneycombTransition", "p14:honeycomb"), ("GlitterTransition", 'p14:glitter dir="l" pattern="hexagon"'),
+    ("VortexTransition", 'p14:vortex dir="r"'), ("ShredTransition", "p14:shred"),
+    ("FerrisWheelTransition", 'p14:ferris dir="l"'), ("RandomBarsTransition", 'p:randomBar dir="vert"'),
 ]
 DURATION_MS = 800
 
@@ -77,7 +84,7 @@ def still(env, screen, path, size, timeout=30):
 
 
 def make_deck(work):
-    """LibreOffice's twenty slides, each slide from the second given its
+    """LibreOffice's thirty slides, each slide from the second given its
     class's transition in place of the fade LibreOffice wrote."""
     kinds = [(f"slide {n}", "fade", "crossfade", "", "", "fast", "", None) for n in range(len(CLASSES) + 1)]
     saved = decks.KINDS

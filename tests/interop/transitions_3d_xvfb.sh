@@ -16,6 +16,9 @@ PY=/usr/bin/python3
 "$PY" -c "import numpy, PIL, lxml" 2>/dev/null || { echo "SKIP: numpy, PIL or lxml is missing"; exit 77; }
 OUT=$(mktemp -d)
 status=0
+# The GL transitions' Mesa threads under LeakSanitizer can crash its tracer.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export ASAN_OPTIONS
 PYTHONDONTWRITEBYTECODE=1 "$PY" "$(dirname "$0")/transitions_3d_xvfb.py" "$KELMO" "$OUT" || status=$?
 rm -rf "$OUT"
 exit $status

@@ -8,6 +8,7 @@
 #include "App/Classes/Animations/Jub/EffectGeometry.h"
 #include "App/Classes/Animations/ViewTransitionHelper.h"
 #include "App/Classes/Animations/OpenGL/GLView.h"
+#include "App/Classes/Animations/OpenGL/GLViewTransitions.h"
 #include "Platform/GL/GLDisplay.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/ImageDecoder.h"
@@ -51,6 +52,10 @@ struct GLEffectOptions {
     uint32_t seed = 0;
     double duration = 1;
     bool json = false;
+    // The GL view's drawing budget (--gl-effect), and the processor count
+    // a transition's budget takes (--transition-class; 0: the machine's).
+    double screenResolution = 0;
+    unsigned processors = 0;
 };
 
 double ParseNumber(const std::string& text, const char* what, double low, double high)
@@ -202,6 +207,10 @@ GLEffectOptions ParseGLEffectOptions(const std::vector<std::string>& args)
             o.duration = ParseNumber(value(), "--duration", -1e7, 1e7);
         } else if (arg == "--json") {
             o.json = true;
+        } else if (arg == "--screen-resolution") {
+            o.screenResolution = ParseNumber(value(), "--screen-resolution", 0, 1e12);
+        } else if (arg == "--processors") {
+            o.processors = unsigned(ParseNumber(value(), "--processors", 1, 4096));
         } else {
             throw UsageError { (o.transitionClass.empty() ? "--gl-effect" : "--transition-class")
                 + std::string(" does not take ") + arg };
@@ -248,6 +257,7 @@ int RunClassTransition(const GLEffectOptions& o)
     profile.scale = 1;
     profile.nativeScale = 1;
     UITestHarness harness(profile);
+    GLViewTransition::setProcessorCountForTesting(o.processors);
     harness.window().setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
     CALayer::setShowsAnimations(true);
     Ref<UIView> view = UIView::Create({ 0, 0, double(width), double(height) });
@@ -342,6 +352,7 @@ int RunGLEffect(const std::vector<std::string>& args)
     UITestHarness harness(profile);
     Ref<GLView> view = viewClass->viewWithFrame({ 0, 0, double(width), double(height) });
     view->setIsAnimation(!first);
+    view->setScreenResolution(float(o.screenResolution));
     view->glLayer().setOpaque(false);
     harness.window().addSubview(*view);
     view->setupWithImage1(first.get(), second.get());

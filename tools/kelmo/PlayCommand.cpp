@@ -852,17 +852,21 @@ const KelmoCommandRegistration s_playCommand({
     "  second window; headless, a second screen, auto as big as the device);\n"
     "  --external writes the external display's frames instead of the device's.\n"
     "--gl-effect N --pictures FROM TO (FROM - for a build) runs GL effect view N\n"
-    "  (1 dissolve, 2 blinds, 9 random bars, 10 the random-bars build, 11 strips)\n"
-    "  between two pictures headless: -o OUT%d.png with --frames T0:T1:STEP or\n"
+    "  (0 flash, 1 dissolve, 2 blinds, 3 ripple, 4 honeycomb, 5 glitter, 6 vortex,\n"
+    "  7 shred, 8 Ferris wheel, 9 random bars, 10 the random-bars build, 11\n"
+    "  strips) between two pictures headless: -o OUT%d.png with --frames T0:T1:STEP or\n"
     "  --times T,T,... writes the presented frame at those seconds; --size WxH\n"
     "  (default: TO's size), --duration S (default 1), --options HEX, --seed S\n"
     "  (a scripted random source: x = 6364136223846793005 x + 1442695040888963407\n"
     "  mod 2^64, each draw x >> 33); --json prints each frame's time and\n"
-    "  elapsed seconds, each written frame, and the report.\n"
+    "  elapsed seconds, each written frame, and the report; --screen-resolution R\n"
+    "  the view's drawing budget (the vortex's grid is trunc(R x 100 / 3145728)).\n"
     "--transition-class NAME --pictures FROM TO runs the slide transition of that\n"
     "  class (\"CubeTransition\" ...) between two pictures headless, with the same\n"
     "  -o, --frames or --times, --size, --duration, --options and --seed; --json\n"
-    "  prints each written frame and the report.\n",
+    "  prints each written frame and the report. A GL transition's budget is the\n"
+    "  window's size x 0.4 x the processor count (--processors N, default the\n"
+    "  machine's).\n",
 });
 
 } // namespace

@@ -14,6 +14,7 @@
 #endif
 #if KELMO_HAVE_APP_GL
 #include "App/Classes/Animations/OpenGL/GLViewAnimation.h"
+#include "App/Classes/Animations/OpenGL/GLViewTransitions.h"
 #endif
 
 #include <algorithm>
@@ -83,6 +84,7 @@ int RunCommandLine(const std::vector<std::string>& commandLine)
 #if KELMO_HAVE_APP_GL
     // The GL builds join the effect registry for every verb (play, dump).
     registerGLViewAnimations();
+    registerGLViewTransitions();
 #endif
     if (first == "--help" || first == "-h" || first == "help") {
         PrintUsage(stdout);

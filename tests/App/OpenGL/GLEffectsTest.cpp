@@ -106,8 +106,15 @@ TEST(GLViewTable, EffectNumbersGiveTheirClasses)
         int32_t effect;
         const char* name;
     } cases[] = {
+        { 0, "GLFlashView" },
         { 1, "GLDissolveView" },
         { 2, "GLBlindsView" },
+        { 3, "GLRippleView" },
+        { 4, "GLHoneycombView" },
+        { 5, "GLGlitterView" },
+        { 6, "GLVortexView" },
+        { 7, "GLShredView" },
+        { 8, "GLFerrisWheelView" },
         { 9, "GLRandomBarsView" },
         { 10, "GLRandomBarsAnimationView" },
         { 11, "GLStripsView" },

@@ -1,6 +1,8 @@
 #include "App/Classes/Animations/OpenGL/GLView.h"
 
 #include "App/Classes/Animations/OpenGL/GLCellBarViews.h"
+#include "App/Classes/Animations/OpenGL/GLSurfaceViews.h"
+#include "App/Classes/Animations/OpenGL/GLTileViews.h"
 #include "App/Classes/Animations/OpenGL/GLViewMath.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Platform/Foundation/Bundle.h"
@@ -47,17 +49,37 @@ int GLBufferSide(double points)
 
 const GLView::Class* GLView::viewClassForEffectType(int32_t effect)
 {
-    // The effects not listed here come with the GL transitions.
+    static const Class kFlash { "GLFlashView", &makeView<GLFlashView> };
+    static const Class kRipple { "GLRippleView", &makeView<GLRippleView> };
+    static const Class kHoneycomb { "GLHoneycombView", &makeView<GLHoneycombView> };
+    static const Class kGlitter { "GLGlitterView", &makeView<GLGlitterView> };
+    static const Class kVortex { "GLVortexView", &makeView<GLVortexView> };
+    static const Class kShred { "GLShredView", &makeView<GLShredView> };
+    static const Class kFerrisWheel { "GLFerrisWheelView", &makeView<GLFerrisWheelView> };
     static const Class kDissolve { "GLDissolveView", &makeView<GLDissolveView> };
     static const Class kBlinds { "GLBlindsView", &makeView<GLBlindsView> };
     static const Class kRandomBars { "GLRandomBarsView", &makeView<GLRandomBarsView> };
     static const Class kRandomBarsAnimation { "GLRandomBarsAnimationView", &makeView<GLRandomBarsAnimationView> };
     static const Class kStrips { "GLStripsView", &makeView<GLStripsView> };
     switch (effect) {
+    case 0:
+        return &kFlash;
     case 1:
         return &kDissolve;
     case 2:
         return &kBlinds;
+    case 3:
+        return &kRipple;
+    case 4:
+        return &kHoneycomb;
+    case 5:
+        return &kGlitter;
+    case 6:
+        return &kVortex;
+    case 7:
+        return &kShred;
+    case 8:
+        return &kFerrisWheel;
     case 9:
         return &kRandomBars;
     case 10:
@@ -249,10 +271,17 @@ double GLView::elapsed() const
 
 void GLView::update()
 {
+    updateClearing(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLView::updateClearing(GLbitfield mask)
+{
     if (drawsGL()) {
         GLContext::setCurrentContext(m_context.get());
-        gl().glClearColor(0, 0, 0, 0);
-        gl().glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (mask) {
+            gl().glClearColor(0, 0, 0, 0);
+            gl().glClear(mask);
+        }
     }
     updateWithoutClear();
 }
@@ -350,6 +379,25 @@ void GLView::setAttributes(uint32_t mode, int64_t size, const void* data, int32_
 void GLView::drawRestQuad(GLuint textureName)
 {
     setAttributes(GL_TRIANGLE_STRIP, sizeof kRestQuad, kRestQuad, 4, textureName);
+}
+
+void GLView::sendRotation(const Matrix4& rotation)
+{
+    Rotation = rotation;
+    if (m_context)
+        gl().glUniformMatrix4fv(_uniforms[5], 1, GL_FALSE, Rotation.m.data());
+}
+
+void GLView::sendOrigin(float x, float y, float z, float w)
+{
+    if (m_context)
+        gl().glUniform4f(_uniforms[4], x, y, z, w);
+}
+
+void GLView::sendBrightness(float brightness)
+{
+    if (m_context)
+        gl().glUniform1f(_uniforms[2], brightness);
 }
 
 void GLView::setGLFunctionsState(GLenum capability, bool on)

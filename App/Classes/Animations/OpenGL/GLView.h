@@ -144,8 +144,16 @@ protected:
 
     // Whether the run's time is up (the effects' searches stop there).
     bool timeIsUp() const { return !(elapsed() < double(_duration)); }
+    // A frame after clearing the buffers of the mask (0: none), the
+    // context made current first.
+    void updateClearing(GLbitfield mask);
     // The rest quad, a triangle strip of 4, drawn with one texture.
     void drawRestQuad(GLuint texture);
+    // The pose uniforms: "rotation" (kept in Rotation), "origin" and
+    // "brightness".
+    void sendRotation(const Matrix4& rotation);
+    void sendOrigin(float x, float y, float z, float w);
+    void sendBrightness(float brightness);
     void setGLFunctionsState(GLenum capability, bool on);
     const GLFunctions& gl() const;
 

@@ -12,6 +12,8 @@
 namespace kelmo {
 namespace {
 
+constexpr float kPi = float(M_PI);
+
 // a x b, column-major: column i of the result is a times column i of b.
 inline Matrix4 matrixMultiply(const Matrix4& a, const Matrix4& b)
 {
