@@ -6,6 +6,7 @@
 #include "App/Classes/UI/Choosers/FillChooserView.h"
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "App/Classes/UI/Choosers/ParagraphListView.h"
 #include "App/Classes/UI/Choosers/ParagraphStyleView.h"
 #include "App/Classes/UI/Choosers/ParagraphStyleViewController.h"
 #include "App/Classes/UI/Choosers/SegmentsNavigationController.h"
