@@ -2,6 +2,7 @@
 
 #include "App/Classes/Animations/Builds/AppearFlyPeekAnimations.h"
 #include "App/Classes/Animations/Builds/BlindsCheckerboardAnimations.h"
+#include "App/Classes/Animations/Builds/ColorAnimations.h"
 #include "App/Classes/Animations/Builds/EmphasisAnimations.h"
 #include "App/Classes/Animations/Builds/FadeZoomTurnAnimations.h"
 #include "App/Classes/Animations/Builds/MovingAnimations.h"
@@ -86,6 +87,7 @@ void BuiltinAnimation::registerBuiltinAnimationClasses()
         registerFadeZoomTurnAnimations();
         registerEmphasisAnimations();
         registerMovingAnimations();
+        registerColorAnimations();
         registerPathAnimation();
         return true;
     }();
