@@ -29,8 +29,8 @@ using frametest::TestContainer;
 // The arithmetic is the effect's own; any of the six gives it.
 RefPtr<ViewAnimation> Arithmetic()
 {
-    return BuiltinAnimation::animationWithClassName("DarkenAnimation", {}, std::nullopt, nullptr, 0, 0, 1, 1,
-        kOnTapStartType, NAN, nullptr, false, 0, 0);
+    return BuiltinAnimation::animationWithClassName(
+        "DarkenAnimation", {}, std::nullopt, nullptr, 0, 0, 1, 1, kOnTapStartType, NAN, nullptr, false, 0, 0);
 }
 
 TEST(ColorArithmetic, PartCases)
@@ -46,16 +46,16 @@ TEST(ColorArithmetic, PartCases)
     EXPECT_NEAR(cyan.red, 0, 1e-6);
     EXPECT_NEAR(cyan.green, 1, 1e-6);
     EXPECT_NEAR(cyan.blue, 1, 1e-6);
-    EXPECT_NEAR(a.rgbToHsl(a.colorWithHueFromColor({ 1, 0, 0, 1 }, 125).red,
-                    a.colorWithHueFromColor({ 1, 0, 0, 1 }, 125).green,
-                    a.colorWithHueFromColor({ 1, 0, 0, 1 }, 125).blue)
-                    .x(),
+    EXPECT_NEAR(
+        a.rgbToHsl(a.colorWithHueFromColor({ 1, 0, 0, 1 }, 125).red, a.colorWithHueFromColor({ 1, 0, 0, 1 }, 125).green,
+             a.colorWithHueFromColor({ 1, 0, 0, 1 }, 125).blue)
+            .x(),
         125.0 / 360, 1e-6);
     // Red largest, green below blue: a negative hue, turned without a wrap.
     EXPECT_NEAR(a.rgbToHsl(1, 0, 0.5f).x(), -1.0 / 12, 1e-6);
     const GraphicsColor turned = a.colorWithHueFromColor({ 1, 0, 0.5, 1 }, 125);
-    EXPECT_NEAR(a.rgbToHsl(float(turned.red), float(turned.green), float(turned.blue)).x(), 125.0 / 360 - 1.0 / 12,
-        1e-6);
+    EXPECT_NEAR(
+        a.rgbToHsl(float(turned.red), float(turned.green), float(turned.blue)).x(), 125.0 / 360 - 1.0 / 12, 1e-6);
     // Greys keep their lightness.
     for (double g : { 0.0, 0.3, 1.0 }) {
         for (float shift : { 125.0f, 180.0f, 245.0f, 360.0f }) {
@@ -151,8 +151,8 @@ protected:
     }
     RefPtr<ViewAnimation> effect(const char* name, float repeat, Ref<UIView> view)
     {
-        return BuiltinAnimation::animationWithClassName(name, { view }, std::nullopt, nullptr, 0, 0, 2, repeat,
-            kOnTapStartType, NAN, nullptr, false, 0, 0);
+        return BuiltinAnimation::animationWithClassName(
+            name, { view }, std::nullopt, nullptr, 0, 0, 2, repeat, kOnTapStartType, NAN, nullptr, false, 0, 0);
     }
 };
 

@@ -24,33 +24,33 @@ void registerColorAnimations()
 
 namespace {
 
-    // a − b × trunc(a / b): the remainder with the sign of a (not the
-    // standard library's modf, which splits one number).
-    float modf(float a, float b)
-    {
-        return a - b * std::trunc(a / b);
-    }
+// a − b × trunc(a / b): the remainder with the sign of a (not the
+// standard library's modf, which splits one number).
+float modf(float a, float b)
+{
+    return a - b * std::trunc(a / b);
+}
 
-    // A colour's three channels, each a finite number in [0, 1].
-    GraphicsColor Rgb(const GraphicsColor& c)
-    {
-        auto clean = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
-        return { clean(c.red), clean(c.green), clean(c.blue), std::isfinite(c.alpha) ? c.alpha : 1 };
-    }
+// A colour's three channels, each a finite number in [0, 1].
+GraphicsColor Rgb(const GraphicsColor& c)
+{
+    auto clean = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+    return { clean(c.red), clean(c.green), clean(c.blue), std::isfinite(c.alpha) ? c.alpha : 1 };
+}
 
-    // Runs out the effect's duration on a view with no colours to animate:
-    // an additive move by nothing, which only reports.
-    void ReportAfterDuration(BuiltinAnimation& effect, UIView& view, bool primary)
-    {
-        Ref<CABasicAnimation> wait
-            = animationWithKeyPath<CABasicAnimation>("position", 0, effect.duration(), effect.repeatCount(), false);
-        wait->setAdditive(true);
-        setFromPoint(*wait, { 0, 0 });
-        setToPoint(*wait, { 0, 0 });
-        if (primary)
-            wait->setDelegate(effect.platformDelegate());
-        addAnimation(view, *wait, effect.animationGroupName());
-    }
+// Runs out the effect's duration on a view with no colours to animate:
+// an additive move by nothing, which only reports.
+void ReportAfterDuration(BuiltinAnimation& effect, UIView& view, bool primary)
+{
+    Ref<CABasicAnimation> wait
+        = animationWithKeyPath<CABasicAnimation>("position", 0, effect.duration(), effect.repeatCount(), false);
+    wait->setAdditive(true);
+    setFromPoint(*wait, { 0, 0 });
+    setToPoint(*wait, { 0, 0 });
+    if (primary)
+        wait->setDelegate(effect.platformDelegate());
+    addAnimation(view, *wait, effect.animationGroupName());
+}
 
 } // namespace
 
@@ -75,8 +75,7 @@ void ColorEffectRun::start(
     Entry entry { Ref<UIView>(view), {} };
     const float duration = half ? effect.duration() / 2 : effect.duration();
     auto run = [&](const char* key, const GraphicsColor& own, const Target& target, bool reports) {
-        Ref<CABasicAnimation> a
-            = animationWithKeyPath<CABasicAnimation>(key, 0, duration, effect.repeatCount(), half);
+        Ref<CABasicAnimation> a = animationWithKeyPath<CABasicAnimation>(key, 0, duration, effect.repeatCount(), half);
         const GraphicsColor from = Rgb(own);
         setFromColor(*a, from);
         setToColor(*a, target(from));
@@ -262,10 +261,10 @@ GraphicsColor LightenAnimation::targetFromColor(const GraphicsColor& c) const
 
 namespace {
 
-    GraphicsColor FixedTarget(const GraphicsColor&)
-    {
-        return kColorBuildTarget;
-    }
+GraphicsColor FixedTarget(const GraphicsColor&)
+{
+    return kColorBuildTarget;
+}
 
 } // namespace
 
@@ -291,7 +290,11 @@ void ColorPulseAnimation::startWithView(UIView& view, bool primary)
 {
     BuiltinAnimation::startWithView(view, primary);
     m_run.start(
-        *this, view, primary, [](const GraphicsColor&) { return GraphicsColor { 1, 1, 1, 1 }; }, {}, true);
+        *this, view, primary,
+        [](const GraphicsColor&) {
+            return GraphicsColor { 1, 1, 1, 1 };
+        },
+        {}, true);
 }
 
 void FillColorAnimation::stopWithView(UIView& view, bool primary, bool finished)
