@@ -19,6 +19,9 @@ deck.MARGIN = 150
 W, H = 200, 100
 SLIDE = (W + 2 * deck.MARGIN, H + 2 * deck.MARGIN)
 TIMES = [0, 0.25, 0.5, 0.75]
+KINDS = ["fade", "grow", "spin"]
+# A slide at rest, then each effect on a rectangle and on a picture.
+SLIDES = [("rectangle", W, H, None)] + [(o, W, H, k) for k in KINDS for o in ("rectangle", "picture")]
 
 
 def behaviour(kind):
@@ -82,8 +85,7 @@ def edges(ref):
 
 def main():
     kelmo, work = sys.argv[1], sys.argv[2]
-    kinds = ["fade", "grow", "spin"]
-    slides = [("rectangle", W, H, None)] + [(o, W, H, k) for k in kinds for o in ("rectangle", "picture")]
+    slides = SLIDES
     path = deck.write(kelmo, os.path.join(work, "emphasis.pptx"), SLIDE, slides)
     dump = subprocess.run([kelmo, "dump", path, "effects"], capture_output=True, text=True, check=True).stdout
     read = [line.split()[3] for line in dump.splitlines() if line.startswith("  ") and " shape " in line]
