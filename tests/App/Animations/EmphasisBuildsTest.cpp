@@ -426,6 +426,35 @@ TEST_F(EmphasisBuildsTest, HostileAmountsRepeatsAndDurations)
     }
 }
 
+// A repeat count of 10⁹ is beyond what the layer animations take: each
+// runs one iteration and the effect reports; the stop leaves
+// finite values and no animation.
+TEST_F(EmphasisBuildsTest, HugeRepeatCountsPlayOnceAndStopCleanly)
+{
+    for (const char* name : { "SwivelAnimation", "TeeterAnimation", "PulseAnimation", "GrowShrinkAnimation",
+             "SpinAnimation", "PathAnimation" }) {
+        SCOPED_TRACE(name);
+        Ref<UIView> view = object({ 10, 10, 100, 100 });
+        Ref<GraphicsPath> path = GraphicsPath::Create();
+        path->MoveTo(0, 0);
+        path->LineTo(0.1, 0.1);
+        RefPtr<ViewAnimation> build = effect(name, kOptionEntrance, 1, 1e9f, { view }, 2.0f, path);
+        ASSERT_TRUE(build);
+        Reports reports;
+        build->setDelegate(&reports);
+        build->start();
+        harness.advance(3.3);
+        EXPECT_EQ(reports.stops.size(), 1u);
+        build->stop();
+        EXPECT_EQ(view->animationCount(), 0u);
+        const CAValue m = view->valueForKeyPath("transform");
+        ASSERT_TRUE(m.As<CATransform3D>());
+        EXPECT_TRUE(std::isfinite(m.As<CATransform3D>()->m11));
+        EXPECT_TRUE(std::isfinite(view->position().x));
+        view->removeFromSuperview();
+    }
+}
+
 // ---- Motion path ----
 
 TEST_F(EmphasisBuildsTest, PathMovesByTheSlideSizePacedAndKeepsItsEnd)
