@@ -1,4 +1,4 @@
-// The colour builds: their arithmetic (the Part's own cases; the whole grid
+// The colour builds: their arithmetic (its documented cases; the whole grid
 // is checked against Python's colorsys by color_builds_colorsys.py, which
 // runs ColorArithmetic.WritesTheGrid with KELMO_COLOR_GRID set), the colour
 // each presents in the fill of a rendered rectangle at its quarters, and

@@ -1,5 +1,5 @@
 // The moving builds on the harness's virtual clock: the place each layer
-// presents at its run's quarters against the Part's arcs, curves, bounce
+// presents at its run's quarters against the effects' arcs, curves, bounce
 // table and spiral segments evaluated here (each element sampled densely,
 // even time per element or paced by arc length, the CSS timing curves by
 // bisection), and what each leaves behind.
