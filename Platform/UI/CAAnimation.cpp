@@ -384,7 +384,9 @@ double CAAnimation::activeDuration() const
 CAAnimation::State CAAnimation::stateAtTime(double layerTime) const
 {
     State state;
-    const double local = (layerTime - m_beginTime) * m_speed + m_timeOffset;
+    // The time offset moves where the run starts within its span, not the
+    // span: the run still lasts its active duration and wraps round.
+    const double local = (layerTime - m_beginTime) * m_speed;
     const double count = m_repeatCount > 0 ? m_repeatCount : 1;
     const double legs = count * (m_autoreverses ? 2 : 1);
     const double active = activeDuration();
@@ -411,7 +413,13 @@ CAAnimation::State CAAnimation::stateAtTime(double layerTime) const
     } else {
         state.phase = Phase::kActive;
         state.hasEffect = true;
-        state.progress = progressAt(std::min(local / m_duration, legs), false);
+        double at = local;
+        if (m_timeOffset != 0 && active > 0) {
+            at = std::fmod(local + m_timeOffset, active);
+            if (at < 0)
+                at += active;
+        }
+        state.progress = progressAt(std::min(at / m_duration, legs), false);
     }
     return state;
 }
@@ -517,12 +525,28 @@ double DistanceToLine(GraphicsPoint p, GraphicsPoint a, GraphicsPoint b)
     return std::abs((b.x - a.x) * (a.y - p.y) - (a.x - p.x) * (b.y - a.y)) / len;
 }
 
+// How far p lies from the segment a–b (not the whole line: a control point
+// in line with the chord but beyond its ends takes the curve past them).
+double DistanceToSegment(GraphicsPoint p, GraphicsPoint a, GraphicsPoint b)
+{
+    const double len = Hypot(a, b);
+    if (!(len > 0))
+        return Hypot(a, p);
+    const double along = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / (len * len);
+    if (along < 0)
+        return Hypot(a, p);
+    if (along > 1)
+        return Hypot(b, p);
+    return DistanceToLine(p, a, b);
+}
+
 // Splits a cubic until its control points lie within the flatness of its
 // chord (which bounds the curve's distance from it).
 void FlattenCubic(
     GraphicsPoint p0, GraphicsPoint p1, GraphicsPoint p2, GraphicsPoint p3, int depth, std::vector<GraphicsPoint>& out)
 {
-    if (depth >= 16 || std::max(DistanceToLine(p1, p0, p3), DistanceToLine(p2, p0, p3)) <= CAAnimation::kFlatness) {
+    if (depth >= 16
+        || std::max(DistanceToSegment(p1, p0, p3), DistanceToSegment(p2, p0, p3)) <= CAAnimation::kFlatness) {
         out.push_back(p3);
         return;
     }

@@ -9,7 +9,10 @@
 //
 // Timing, in the layer's time t (media time converted through the layer
 // and its ancestors' begin time, speed and time offset):
-//   local = (t − beginTime) × speed + timeOffset
+//   local = (t − beginTime) × speed; the run is active while local lies
+//   in the active span, and shows the value at (local + timeOffset)
+//   wrapped round that span (a time offset starts the run part-way in
+//   without shortening it)
 //   a leg is one duration; an iteration is one leg, two with autoreverse;
 //   the active span is repeatCount iterations (0 counts as 1), fractions
 //   allowed. Before the span the animation shows its start only with a

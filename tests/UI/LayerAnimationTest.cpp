@@ -188,9 +188,13 @@ TEST(LayerAnimationTiming, SpeedAndTimeOffsetAndRefusals)
     a->setDuration(2);
     a->setSpeed(2);
     a->setTimeOffset(0.5);
-    // local = (2 − 1) × 2 + 0.5 = 2.5 → past the end.
+    // local = (2 − 1) × 2 = 2 → past the end; the offset does not shorten
+    // the run.
     EXPECT_EQ(a->stateAtTime(2).phase, CAAnimation::Phase::kAfter);
     EXPECT_NEAR(a->stateAtTime(1.25).progress, 0.5, 1e-12);
+    // local 1.8 shows 1.8 + 0.5 wrapped round the span of 2: 0.3 of 2.
+    EXPECT_EQ(a->stateAtTime(1.9).phase, CAAnimation::Phase::kActive);
+    EXPECT_NEAR(a->stateAtTime(1.9).progress, 0.15, 1e-12);
     // Refused values keep the old ones.
     for (double bad : { double(NAN), double(INFINITY), -double(INFINITY), -1.0, 1e300 }) {
         EXPECT_FALSE(a->setDuration(bad));
@@ -614,6 +618,28 @@ TEST_F(LayerAnimationTest, PathKeyFramesMoveAtConstantArcLength)
     EXPECT_EQ(k->valueAtProgress(0.5, {}, {}).As<GraphicsPoint>()->x, 3);
     k->setPath(GraphicsPath::Create().get());
     EXPECT_TRUE(k->valueAtProgress(0.5, {}, {}).IsNone());
+}
+
+// A cubic whose control points lie in line with its chord but beyond an
+// end overshoots: the point passes the end and comes back.
+TEST_F(LayerAnimationTest, CurvesInLineWithTheirChordStillOvershoot)
+{
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    path->MoveTo(0, 700);
+    path->CubicTo(0, 700, 0, -200, 0, 300);
+    Ref<CAKeyframeAnimation> k = CAKeyframeAnimation::animationWithKeyPath("position");
+    k->setPath(path.get());
+    double least = 1e9;
+    for (int i = 0; i <= 200; ++i)
+        least = std::min(least, k->valueAtProgress(i / 200.0, {}, {}).As<GraphicsPoint>()->y);
+    // The curve's own least y: y(s) = 700(1 − s)³ + 2100(1 − s)²s − 600(1 − s)s² + 300s³.
+    double exact = 1e9;
+    for (int i = 0; i <= 20000; ++i) {
+        const double s = i / 20000.0, m = 1 - s;
+        exact = std::min(exact, 700 * m * m * m + 2100 * m * m * s - 600 * m * s * s + 300 * s * s * s);
+    }
+    EXPECT_LT(exact, 200);
+    EXPECT_NEAR(least, exact, 0.5);
 }
 
 TEST_F(LayerAnimationTest, PathsMorphPointByPointWhenTheyMatch)

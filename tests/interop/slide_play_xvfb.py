@@ -2,7 +2,8 @@
 window before any click, and after each click once its group has ended,
 equals `kelmo play -o --taps K` at that size (every channel within 1 on all
 but a sliver of pixels, the text's anti-aliasing); Escape ends with status
-0. Run by slide_play_xvfb.sh."""
+0. Also a written deck's fade, grow and spin slides (their kept ends after
+the click). Run by slide_play_xvfb.sh."""
 
 import os
 import shutil
@@ -15,6 +16,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import emphasis_builds_numpy as emphasis  # noqa: E402
 import xvfb  # noqa: E402
 
 KELMO = os.environ.get("KELMO", "kelmo")
@@ -68,8 +70,11 @@ def main():
     env = dict(os.environ, DISPLAY=display)
     work = tempfile.mkdtemp(prefix="kelmo-play-")
     try:
-        for deck, slide, clicks in DECKS:
-            path = os.path.join(SHARED, "corpus", deck)
+        # Fade, grow and spin of a picture, one click each.
+        written = emphasis.deck.write(KELMO, os.path.join(work, "emphasis.pptx"), emphasis.SLIDE,
+                                      emphasis.SLIDES)
+        for deck, slide, clicks in DECKS + [(written, 3, 1), (written, 5, 1), (written, 7, 1)]:
+            path = deck if os.path.isabs(deck) else os.path.join(SHARED, "corpus", deck)
             name = os.path.basename(deck)
             play = subprocess.Popen([KELMO, "play", path, "--slide", str(slide), "--size", f"{WIDTH}x{HEIGHT}"],
                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -3,7 +3,8 @@
 // object tree, the effect class (or "none" and the class that is not built
 // yet), the effective options in hexadecimal with their names, the start
 // type, the duration, the numeric parameter, the text flag and paragraph
-// range and the motion path's point count; then the scheduler's counts.
+// range and the motion path's point count and end; then the scheduler's
+// counts.
 // Each slide's first line is the transition the show plays into it.
 
 #include "DumpCommand.h"
@@ -134,7 +135,13 @@ int RunDumpEffects(const std::string& file, const PasswordOptions& options)
                     + (params.isTextAnimation
                             ? "yes " + std::to_string(params.startParagraph) + "-" + std::to_string(params.endParagraph)
                             : std::string("no"))
-                    + " path " + std::to_string(params.path ? params.path->GetPointCount() : 0) + "\n";
+                    + " path " + std::to_string(params.path ? params.path->GetPointCount() : 0);
+                // Where a motion path ends, in slide widths and heights.
+                if (params.path && !params.path->GetPoints().empty()) {
+                    const GraphicsPoint end = params.path->GetPoints().back();
+                    out += " end " + Number(end.x) + "," + Number(end.y);
+                }
+                out += "\n";
             }
         out += "  numberOfTapAnimations " + std::to_string(scheduler->numberOfTapAnimations()) + "\n";
         out += "  numberOfAfterPreviousAnimations " + std::to_string(scheduler->numberOfAfterPreviousAnimations())

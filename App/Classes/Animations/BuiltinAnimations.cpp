@@ -2,6 +2,11 @@
 
 #include "App/Classes/Animations/Builds/AppearFlyPeekAnimations.h"
 #include "App/Classes/Animations/Builds/BlindsCheckerboardAnimations.h"
+#include "App/Classes/Animations/Builds/ColorAnimations.h"
+#include "App/Classes/Animations/Builds/EmphasisAnimations.h"
+#include "App/Classes/Animations/Builds/FadeZoomTurnAnimations.h"
+#include "App/Classes/Animations/Builds/MovingAnimations.h"
+#include "App/Classes/Animations/Builds/PathAnimation.h"
 #include "App/Classes/Animations/Builds/ShapeAnimation.h"
 #include "App/Classes/Animations/Builds/SplitWipeAnimations.h"
 #include "App/Classes/Animations/Builds/WheelWedgeAnimations.h"
@@ -79,6 +84,11 @@ void BuiltinAnimation::registerBuiltinAnimationClasses()
         registerBlindsCheckerboardAnimations();
         registerShapeAnimation();
         registerWheelWedgeAnimations();
+        registerFadeZoomTurnAnimations();
+        registerEmphasisAnimations();
+        registerMovingAnimations();
+        registerColorAnimations();
+        registerPathAnimation();
         return true;
     }();
     (void)once;

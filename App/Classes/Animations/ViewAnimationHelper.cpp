@@ -210,6 +210,11 @@ ViewAnimationHelper::Params ViewAnimationHelper::getParamsForAnimation(const Ani
     } else if (effect == 69) {
         auto* rotation = dynamic_cast<AnimatedRotation*>(property);
         params.floatParam = rotation ? float(rotation->GetClockwise() ? rotation->GetBy() : -rotation->GetBy()) : 0;
+    } else if (effect == 71) {
+        // The opacity the file asks for; NaN leaves the menu's amount.
+        auto* see = dynamic_cast<AnimatedEffect*>(property);
+        if (see && see->GetOpacity() > 0 && see->GetOpacity() <= 1)
+            params.floatParam = float(see->GetOpacity());
     }
     params.duration = float(double(animation.GetDuration()) / 1000.0);
     params.delay = 0;

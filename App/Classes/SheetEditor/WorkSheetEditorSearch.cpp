@@ -7,6 +7,7 @@
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/SheetEditor/WorksheetTabs.h"
+#include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Choosers/SearchBarView.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/Printing/SheetPrinting.h"

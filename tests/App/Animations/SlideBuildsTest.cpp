@@ -193,12 +193,13 @@ TEST_F(SlideBuildsTest, ClassLookupReportsOncePerNameAndProcess)
         "test", { "StubBuild", [] { return Ref<TransitionAndAnimationBase>(StubBuild::make()); } });
     EXPECT_TRUE(TransitionAndAnimationBase::classNamed("test", names, "StubBuild"));
     EXPECT_TRUE(reports.empty()) << "a listed, existing class reports nothing";
-    // A listed name whose class a later family builds: no effect, one report
-    // however often it is asked for.
+    // A listed name whose class this program does not hold (the GL builds
+    // are not linked here): no effect, one report however often it is asked
+    // for.
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(effect("FadeAnimation", 0, 1, {}));
+        EXPECT_FALSE(effect("RandomBarsAnimation", 0, 1, {}));
     const auto count = std::count_if(reports.begin(), reports.end(),
-        [](const std::string& m) { return m.find("cls (FadeAnimation)") != std::string::npos; });
+        [](const std::string& m) { return m.find("cls (RandomBarsAnimation)") != std::string::npos; });
     EXPECT_EQ(count, 1);
     EXPECT_EQ(BuiltinAnimation::classNames().size(), 48u);
     // Not listed, but existing: reported and still returned.

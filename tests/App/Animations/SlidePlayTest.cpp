@@ -2,12 +2,15 @@
 // from the slide's main timeline, text builds by paragraph, hostile
 // paragraph ranges, and frames that move without their drawing objects.
 
+#include "App/Classes/Animations/BuiltinAnimations.h"
 #include "App/Classes/Animations/SlideBuildPlayer.h"
 #include "App/Classes/Animations/ViewAnimationSupport.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
+#include "Engine/Presentation/AnimatedMotion.h"
 #include "Engine/Presentation/AnimatedProperties.h"
 #include "Engine/Presentation/AnimationTimeline.h"
 #include "Engine/Presentation/PresentationDocument.h"
@@ -150,6 +153,102 @@ TEST_F(SlidePlayTest, FlyingFramesNeverReachTheModel)
     scheduler->performNextAnimation();
     scheduler->stopAllAnimations();
     EXPECT_EQ(shape->GetPositionX_(), x);
+}
+
+// Grow, spin, a motion path, rise and credits played to their ends leave
+// their scale, turn and places on the layers only: the drawing object keeps
+// its extent and rotation, and a slide view made again draws it in place.
+TEST_F(SlidePlayTest, KeptEndsNeverReachTheModel)
+{
+    const std::vector<Ref<Animation>> animations = timeline().GetAnimations();
+    ASSERT_GE(animations.size(), 5u);
+    for (size_t i = 0; i < animations.size(); ++i) {
+        Animation& a = *animations[i];
+        a.SetStartType_(Animation::kStartOnClick);
+        a.SetDuration_(500);
+        switch (i % 5) {
+        case 0: {
+            a.SetEffectType_(62);
+            a.SetEffectGroupType_(Animation::kClassEmphasis);
+            Ref<AnimatedScale> scale = AnimatedScale::Create(&a);
+            scale->SetByXPercentage_(1.5);
+            a.SetAnimatedProperty_(std::move(scale));
+            break;
+        }
+        case 1: {
+            a.SetEffectType_(69);
+            a.SetEffectGroupType_(Animation::kClassEmphasis);
+            Ref<AnimatedRotation> turn = AnimatedRotation::Create(&a);
+            turn->SetBy_(1.2);
+            turn->SetClockwise_(true);
+            a.SetAnimatedProperty_(std::move(turn));
+            break;
+        }
+        case 2: {
+            a.SetEffectType_(64);
+            a.SetEffectGroupType_(Animation::kClassMotionPath);
+            Ref<AnimatedMotion> motion = AnimatedMotion::Create(&a, 64, 0);
+            Ref<KelmoPath> path = KelmoPath::Create();
+            path->MoveToPoint(0, 0);
+            path->LineToPoint(0.3, 0.2);
+            motion->SetPath_(RefPtr<KelmoPath>(path.get()));
+            a.SetAnimatedProperty_(std::move(motion));
+            break;
+        }
+        case 3:
+            a.SetEffectType_(65);
+            a.SetEffectGroupType_(Animation::kClassEntrance);
+            a.SetAnimatedProperty_(nullptr);
+            break;
+        default:
+            a.SetEffectType_(91);
+            a.SetEffectGroupType_(Animation::kClassEntrance);
+            a.SetAnimatedProperty_(nullptr);
+            break;
+        }
+    }
+    KelmoObjectBase* shape = animations[0]->GetAnimatedShape();
+    double l0, t0, r0, b0;
+    shape->GetExtent(&l0, &t0, &r0, &b0);
+    const double turn0 = shape->GetRotation();
+    Ref<ViewAnimationScheduler> scheduler = play();
+    std::vector<Ref<UIView>> frames = view->framesOfObject(shape);
+    ASSERT_FALSE(frames.empty());
+    const GraphicsPoint rest = frames[0]->position();
+    scheduler->run();
+    bool moved = false;
+    for (size_t tap = 0; tap < animations.size(); ++tap) {
+        scheduler->performNextAnimation();
+        harness.advance(0.6);
+        moved = moved || frames[0]->position().x != rest.x;
+        view->layoutFramesIfNeeded();
+    }
+    EXPECT_TRUE(moved) << "the path or the credits left the frame elsewhere";
+    scheduler->stopAllAnimations();
+    EXPECT_TRUE(view->dirtyFromAnimations() || !view->animationScheduler());
+    view->layoutFramesIfNeeded();
+    double l1, t1, r1, b1;
+    shape->GetExtent(&l1, &t1, &r1, &b1);
+    EXPECT_EQ(l1, l0);
+    EXPECT_EQ(t1, t0);
+    EXPECT_EQ(r1, r0);
+    EXPECT_EQ(b1, b0);
+    EXPECT_EQ(shape->GetRotation(), turn0);
+    // Shown again: a fresh slide view puts the frame at its resting place,
+    // unscaled and unturned.
+    view->removeFromSuperview();
+    RefPtr<SingleSlideView> again = SingleSlideView::initBasicWithFrame({ 0, 0, 800, 600 }, deck->GetSlideWidth());
+    again->setPage(&slide());
+    harness.window().addSubview(*again);
+    again->layoutFramesIfNeeded();
+    std::vector<Ref<UIView>> fresh = again->framesOfObject(shape);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_NEAR(fresh[0]->position().x, rest.x, 1e-9);
+    EXPECT_NEAR(fresh[0]->position().y, rest.y, 1e-9);
+    const CAValue m = fresh[0]->valueForKeyPath("transform");
+    ASSERT_TRUE(m.As<CATransform3D>());
+    EXPECT_EQ(m.As<CATransform3D>()->m11, 1);
+    EXPECT_EQ(m.As<CATransform3D>()->m12, 0);
 }
 
 TEST_F(SlidePlayTest, TenThousandEffectsOnOneSlide)

@@ -18,7 +18,7 @@
 namespace kelmo {
 namespace {
 
-UIScreenProfile Landscape(double width, double height)
+inline UIScreenProfile Landscape(double width, double height)
 {
     UIScreenProfile profile = UIScreenProfile::Tablet();
     profile.portraitSize = { width, height };
@@ -27,7 +27,7 @@ UIScreenProfile Landscape(double width, double height)
     return profile;
 }
 
-Ref<UIImage> Solid(GraphicsColor colour, double width, double height)
+inline Ref<UIImage> Solid(GraphicsColor colour, double width, double height)
 {
     RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(int(width), int(height));
     context->SetFillColor(colour);
@@ -35,7 +35,7 @@ Ref<UIImage> Solid(GraphicsColor colour, double width, double height)
     return UIImage::Create(context->CreateImageSnapshot().releaseNonNull());
 }
 
-Ref<Transition> Record(int32_t effect, int32_t options = 0, int32_t speed = 1, uint32_t duration = 0,
+inline Ref<Transition> Record(int32_t effect, int32_t options = 0, int32_t speed = 1, uint32_t duration = 0,
     bool thruBlack = false, bool horizontal = false, bool bounced = false)
 {
     Ref<Transition> t = Transition::Create();

@@ -682,7 +682,7 @@ protected:
 
 TEST_F(GLBuildsTest, DissolveOnPrimaryAndExternalReportsOnceAndRestsInPlace)
 {
-    for (const char* name : { "DissolveInOutAnimation", "StripsAnimation" }) {
+    for (const char* name : { "DissolveInOutAnimation", "StripsAnimation", "RandomBarsAnimation" }) {
         SCOPED_TRACE(name);
         Ref<UIView> under = object(*slide, { 10, 10, 50, 50 });
         Ref<UIView> view = object(*slide, { 40, 40, 120, 80 });

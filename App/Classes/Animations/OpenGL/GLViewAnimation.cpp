@@ -1,5 +1,6 @@
 #include "App/Classes/Animations/OpenGL/GLViewAnimation.h"
 
+#include "App/Classes/Animations/OpenGL/RandomBarsAnimation.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Platform/GL/GLDisplay.h"
 #include "Platform/UI/UIApplication.h"
@@ -19,6 +20,7 @@ void registerGLViewAnimations()
     static const bool once = [] {
         BuiltinAnimation::registerAnimationClass<DissolveInOutAnimation>("DissolveInOutAnimation");
         BuiltinAnimation::registerAnimationClass<StripsAnimation>("StripsAnimation");
+        registerRandomBarsAnimation();
         return true;
     }();
     (void)once;

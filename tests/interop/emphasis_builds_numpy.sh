@@ -1,0 +1,12 @@
+#!/bin/sh
+# Fade, grow (150 %) and spin (90°) builds on one-object slides (one kelmo
+# play --each-slide run) against references computed with numpy and PIL
+# from the effects' formulas (tests/interop/emphasis_builds_numpy.py), and
+# the float parameters kelmo dump effects reads. Exits 77 (skipped) when
+# numpy or PIL is missing.
+set -eu
+PY=/usr/bin/python3
+"$PY" -c "import numpy, PIL" 2>/dev/null || { echo "SKIP: numpy or PIL missing (python3-numpy, python3-pil)"; exit 77; }
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+PYTHONDONTWRITEBYTECODE=1 "$PY" "$(dirname "$0")/emphasis_builds_numpy.py" "$KELMO" "$OUT"
