@@ -647,8 +647,10 @@ void PresentationViewController::secondaryClick(GraphicsPoint windowPoint)
         return;
     const GraphicsPoint at = _scrollingSlideList->convertPointFromView(windowPoint, nullptr);
     const GraphicsRect bounds = _scrollingSlideList->bounds();
-    if (at.x < bounds.x || at.y < bounds.y || at.x > bounds.x + bounds.width || at.y > bounds.y + bounds.height)
+    if (at.x < bounds.x || at.y < bounds.y || at.x > bounds.x + bounds.width || at.y > bounds.y + bounds.height) {
+        secondaryClickOnSlide(windowPoint);
         return;
+    }
     const int64_t index = _scrollingSlideList->slideIndexAtPoint(at);
     if (index == ScrollingSlideList::kNotFound)
         return;

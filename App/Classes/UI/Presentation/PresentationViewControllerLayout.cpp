@@ -464,10 +464,8 @@ void PresentationViewController::configureNavigationButtons(bool firstTime)
 
 void PresentationViewController::createZoomLabel()
 {
-    m_zoomLabel = ZoomLabel::Create();
+    m_zoomLabel = ZoomLabel::initWithFrame({});
     m_zoomLabel->setTag(kZoomLabelTag);
-    m_zoomLabel->setFont(Font::Create(nullptr, 18, FontTraitBold));
-    m_zoomLabel->layer().setCornerRadius(6);
     m_zoomLabel->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.2, 0.7 });
     m_zoomLabel->setHidden(true);
     view()->addSubview(*m_zoomLabel);
