@@ -74,6 +74,34 @@ RefPtr<UIImage> Picture(int w, int h)
     return image ? RefPtr<UIImage>(UIImage::Create(*image)) : nullptr;
 }
 
+// A ZIP package's bytes with every entry's modification time cleared (a
+// part written anew takes the clock's time); other bytes as they are.
+std::vector<uint8_t> WithoutZipTimes(std::vector<uint8_t> bytes)
+{
+    auto u16 = [&](size_t at) { return at + 2 <= bytes.size() ? uint32_t(bytes[at] | bytes[at + 1] << 8) : 0u; };
+    auto u32 = [&](size_t at) { return at + 4 <= bytes.size() ? u16(at) | u16(at + 2) << 16 : 0u; };
+    auto clear = [&](size_t at) {
+        for (size_t i = at; i < at + 4 && i < bytes.size(); ++i)
+            bytes[i] = 0;
+    };
+    if (bytes.size() < 22)
+        return bytes;
+    size_t end = bytes.size() - 22;
+    while (end > 0 && u32(end) != 0x06054b50)
+        --end;
+    if (u32(end) != 0x06054b50)
+        return bytes;
+    size_t at = u32(end + 16);
+    for (uint32_t n = u16(end + 10); n > 0 && u32(at) == 0x02014b50; --n) {
+        clear(at + 12);
+        const size_t local = u32(at + 42);
+        if (u32(local) == 0x04034b50)
+            clear(local + 10);
+        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    }
+    return bytes;
+}
+
 // What the saved deck's slide holds: its own top-level objects in order
 // and its own background.
 struct SavedSlide {
@@ -131,14 +159,14 @@ public:
     PresentationViewController& editor() { return *m_editor; }
     SingleSlideView& slide() { return *m_editor->_singleSlideView; }
     UITestHarness& harness() { return m_harness; }
+    // The bytes Control+S writes, entry times cleared.
     std::vector<uint8_t> savedBytes()
     {
         ServiceDocument* document = m_editor->sheet ? m_editor->sheet->workbook.get() : nullptr;
         if (!document)
             return {};
         DocumentSaveResult written = DocumentService::Write(*document, DocumentWriteFormat::Same);
-        return written.bytes ? written.bytes->Vector()
-                             : std::vector<uint8_t> {};
+        return written.bytes ? WithoutZipTimes(written.bytes->Vector()) : std::vector<uint8_t> {};
     }
     // The saved deck read back by our reader: slide 2.
     SavedSlide saved()
@@ -160,7 +188,7 @@ public:
             SavedSlide::Object o;
             auto* complex = dynamic_cast<KelmoComplexShape*>(object);
             const String* preset = complex ? complex->GetPresetShapeType() : nullptr;
-            o.kind = dynamic_cast<KelmoImage*>(object)                                  ? "picture"
+            o.kind = dynamic_cast<KelmoImage*>(object)                                            ? "picture"
                 : dynamic_cast<DorvelEllipse*>(object) || (preset && preset->UTF8() == "ellipse") ? "ellipse"
                                                                                                   : "other";
             object->GetExtent(&o.left, &o.top, &o.right, &o.bottom);
@@ -285,8 +313,8 @@ TEST_P(SlideObjects, BackgroundsAreSavedAndUndone)
         int fillType;
         uint32_t stored;
     };
-    for (const Colour& c : { Colour { 0x0000FFFF, 1, 0x0000FFFF }, Colour { 0xFFFFFFFF, 1, 0xFFFFFFFF },
-             Colour { 0xFFFFFF00, 0, 0 } }) {
+    for (const Colour& c :
+        { Colour { 0x0000FFFF, 1, 0x0000FFFF }, Colour { 0xFFFFFFFF, 1, 0xFFFFFFFF }, Colour { 0xFFFFFF00, 0, 0 } }) {
         SCOPED_TRACE(c.value);
         editor.colorChosenFromBackgroundChooser(c.value);
         EXPECT_FALSE(editor.backgroundChooser()) << "the answer closes the chooser";
@@ -330,8 +358,8 @@ TEST_P(SlideObjects, PressingASelectedShapeShowsTheRulersAtItsEdges)
     BaseOfficeDocumentFrameView* active = screen.slide().activeFrameView();
     ASSERT_TRUE(active);
     const GraphicsRect inner = active->GetInnerFrame();
-    const GraphicsPoint centre = screen.harness().pointInView(
-        *active->superview(), { inner.x + inner.width / 2, inner.y + inner.height / 2 });
+    const GraphicsPoint centre
+        = screen.harness().pointInView(*active->superview(), { inner.x + inner.width / 2, inner.y + inner.height / 2 });
     screen.harness().touchDown(0, centre);
     screen.harness().advance(BaseOfficeDocumentFrameView::kDraggingTimerInterval + 0.01);
     SlideRuler* vertical = screen.editor().verticalRuler();
@@ -363,14 +391,13 @@ TEST_P(SlideObjects, PressingASelectedShapeShowsTheRulersAtItsEdges)
     EXPECT_FALSE(screen.editor().horizontalRuler());
 }
 
-INSTANTIATE_TEST_SUITE_P(Decks, SlideObjects, testing::ValuesIn(kCases),
-    [](const testing::TestParamInfo<Case>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (c == ' ')
-                c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Decks, SlideObjects, testing::ValuesIn(kCases), [](const testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ' ')
+            c = '_';
+    return name;
+});
 
 TEST(SlideObjectParts, TheBackgroundChooserAndItsColours)
 {

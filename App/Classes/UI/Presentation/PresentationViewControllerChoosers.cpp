@@ -386,7 +386,8 @@ void PresentationViewController::removeRulers()
     }
 }
 
-void PresentationViewController::downOnDraggableInSingleSlideView(SingleSlideView& slideView, BaseOfficeDocumentFrameView&)
+void PresentationViewController::downOnDraggableInSingleSlideView(
+    SingleSlideView& slideView, BaseOfficeDocumentFrameView&)
 {
     if (!view() || !editingPresentation())
         return;

@@ -8,8 +8,8 @@ namespace kelmo {
 
 RefPtr<SlideRuler> SlideRuler::initWithFrame(GraphicsRect)
 {
-    BasicAssertFailed("!\"initWithFrame not implemented. use initWithFrame:drawOptions:\"", __FILE_NAME__, __LINE__,
-        __func__);
+    BasicAssertFailed(
+        "!\"initWithFrame not implemented. use initWithFrame:drawOptions:\"", __FILE_NAME__, __LINE__, __func__);
     return nullptr;
 }
 
