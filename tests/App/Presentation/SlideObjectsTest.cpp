@@ -11,6 +11,7 @@
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/Slides/SingleSlideView.h"
+#include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
 #include "App/Classes/UI/Frames/FloatingItemContainerView.h"
 #include "App/Classes/UI/Presentation/BackgroundImageOrColorViewController.h"
@@ -243,9 +244,26 @@ TEST_P(SlideObjects, InsertedAndRestackedObjectsAreSavedAndUndone)
     EXPECT_NEAR((added.bottom - added.top) / (added.right - added.left), 0.75, 0.01);
     EXPECT_NEAR((added.left + added.right) / 2, s.slideWidth / 2, 0.01);
 
-    // An ellipse: a quarter of the view wide, square, centred.
+    // An ellipse from the insert button's chooser (on the pad in its
+    // popover: pictures and shapes, no table page): a quarter of the view
+    // wide, square, centred.
     Ref<DorvelEllipse> ellipse = DorvelEllipse::Create(nullptr, String::Create(u"ellipse").get());
-    editor.shapeChosen(*ellipse);
+    ASSERT_TRUE(editor._insertPictureButtonItem && editor._insertPictureButtonItem->action);
+    EXPECT_TRUE(editor._insertPictureButtonItem->isEnabled());
+    editor._insertPictureButtonItem->action(*editor._insertPictureButtonItem);
+    screen.harness().advance(0.3);
+    auto* wrapper = editor.popOverController
+        ? dynamic_cast<UINavigationController*>(&editor.popOverController->contentViewController())
+        : nullptr;
+    auto* chooser = wrapper ? dynamic_cast<NewNoteObjectViewController*>(wrapper->topViewController()) : nullptr;
+    if (GetParam().screen.idiom == UIUserInterfaceIdiom::kPad) {
+        ASSERT_TRUE(chooser);
+        EXPECT_EQ(chooser->GetSegmentedControl()->numberOfSegments(), 2u);
+        chooser->shapeWasSelected(*ellipse);
+        EXPECT_FALSE(editor.popOverController) << "the answer closes the chooser";
+    } else {
+        editor.shapeChosen(*ellipse);
+    }
     s = screen.saved();
     ASSERT_EQ(s.objects.size(), before.objects.size() + 2);
     const SavedSlide::Object& round = s.objects.back();

@@ -122,7 +122,7 @@ void PresentationViewController::showNoteObjectChooser()
 {
     if (!canEditSlides() || !_insertPictureButtonItem)
         return;
-    showNoteObjectChooserFromButton(*_insertPictureButtonItem, 0, _lastNewDorvelObjectPageIndexChosen);
+    showNoteObjectChooserFromButton(*_insertPictureButtonItem, 0, 0);
 }
 
 void PresentationViewController::imageAdded(UIImage& image)
