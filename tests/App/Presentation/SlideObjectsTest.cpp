@@ -42,7 +42,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -54,12 +57,13 @@ struct Case {
     UIScreenProfile screen;
     bool landscape;
     const char* deck;
+    bool ppt;
 };
 
 const Case kCases[] = {
-    { "pad pptx", UIScreenProfile::Tablet(), true, "generated/gen-pptx-lo-shapes.pptx" },
-    { "pad ppt", UIScreenProfile::Tablet(), true, "generated/gen-pptx-lo.ppt" },
-    { "phone pptx", UIScreenProfile::Phone(), false, "generated/gen-pptx-lo-shapes.pptx" },
+    { "pad pptx", UIScreenProfile::Tablet(), true, "generated/gen-pptx-lo-shapes.pptx", false },
+    { "pad ppt", UIScreenProfile::Tablet(), true, "generated/gen-pptx-lo.ppt", true },
+    { "phone pptx", UIScreenProfile::Phone(), false, "generated/gen-pptx-lo-shapes.pptx", false },
 };
 
 RefPtr<UIImage> Picture(int w, int h)
@@ -407,6 +411,49 @@ TEST_P(SlideObjects, PressingASelectedShapeShowsTheRulersAtItsEdges)
     screen.harness().advance(0.3);
     EXPECT_FALSE(screen.editor().verticalRuler());
     EXPECT_FALSE(screen.editor().horizontalRuler());
+}
+
+// The headline's steps on slide 2: an ellipse, a 2,000 x 1,500 picture,
+// the picture restacked behind the ellipse, a blue background. With
+// KELMO_SLIDE_OBJECTS_OUT set the saved deck is written there for the peer
+// check (tests/interop/slide_objects_peers.sh).
+TEST_P(SlideObjects, TheDressedSlideForThePeers)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ObjectsScreen screen(GetParam());
+    PresentationViewController& editor = screen.editor();
+    const size_t own = screen.saved().objects.size();
+    Ref<DorvelEllipse> ellipse = DorvelEllipse::Create(nullptr, String::Create(u"ellipse").get());
+    editor.shapeChosen(*ellipse);
+    RefPtr<BaseOfficeDocumentFrameView> round = screen.slide().activeFrameView();
+    ASSERT_TRUE(round);
+    editor.imageAdded(*Picture(2000, 1500));
+    BaseOfficeDocumentFrameView* picture = screen.slide().activeFrameView();
+    ASSERT_TRUE(picture && picture != round.get());
+    std::vector<UIView*> children = screen.slide().subviews();
+    const auto at = std::find(children.begin(), children.end(), round.get());
+    ASSERT_NE(at, children.end());
+    ASSERT_TRUE(editor.SetZOrder(at - children.begin(), picture));
+    editor.colorChosenFromBackgroundChooser(0x0000FFFF);
+    const SavedSlide s = screen.saved();
+    ASSERT_EQ(s.objects.size(), own + 2);
+    EXPECT_EQ(s.objects[own].kind, "picture");
+    EXPECT_EQ(s.objects[own + 1].kind, "ellipse");
+    EXPECT_TRUE(s.ownBackground);
+    EXPECT_EQ(s.colour, 0x0000FFFFu);
+    if (const char* out = std::getenv("KELMO_SLIDE_OBJECTS_OUT")) {
+        ServiceDocument* document = editor.sheet->workbook.get();
+        DocumentSaveResult written = DocumentService::Write(*document, DocumentWriteFormat::Same);
+        ASSERT_TRUE(written.bytes);
+        std::string base = GetParam().name;
+        std::replace(base.begin(), base.end(), ' ', '_');
+        const std::string name = std::string(out) + "/" + base + (GetParam().ppt ? ".ppt" : ".pptx");
+        std::FILE* file = std::fopen(name.c_str(), "wb");
+        ASSERT_TRUE(file) << name;
+        const size_t put = std::fwrite(written.bytes->Bytes(), 1, written.bytes->Length(), file);
+        std::fclose(file);
+        ASSERT_EQ(put, written.bytes->Length());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, SlideObjects, testing::ValuesIn(kCases), [](const testing::TestParamInfo<Case>& info) {
