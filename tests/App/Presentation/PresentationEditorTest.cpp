@@ -974,14 +974,17 @@ TEST(PresentationEditor, TheFormatButtonWantsOneObjectThatIsNoChartOrDiagram)
         editor.enableButtons();
         EXPECT_EQ(editor.formatObjectWanted(), c.wanted);
         // Its panel comes with a later screen: until it has an action the
-        // button stays off, as Insert, Notes and Play do.
+        // button stays off, as Notes and Play do.
         EXPECT_FALSE(editor._infoButtonItem->isEnabled());
     }
-    for (UIBarButtonItem* item :
-        { editor._insertPictureButtonItem.get(), editor._spannerButtonItem.get(), editor._playButtonItem.get() }) {
+    for (UIBarButtonItem* item : { editor._spannerButtonItem.get(), editor._playButtonItem.get() }) {
         ASSERT_TRUE(item);
         EXPECT_FALSE(item->isEnabled()) << item->title;
     }
+    // Insert opens the insert-object chooser.
+    ASSERT_TRUE(editor._insertPictureButtonItem);
+    EXPECT_TRUE(editor._insertPictureButtonItem->isEnabled());
+    EXPECT_TRUE(editor._insertPictureButtonItem->action);
     // Given an action, it follows the rule.
     editor._infoButtonItem->action = [](UIBarButtonItem&) {};
     slide.setSelectedObjects({ frames[0] });

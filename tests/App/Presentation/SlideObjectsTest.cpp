@@ -29,6 +29,8 @@
 #include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/DeviceInfo.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/UIScrollView.h"
 #include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/Graphics/ImageDecoder.h"
 #include "Platform/UI/UIAlertView.h"
@@ -454,6 +456,73 @@ TEST_P(SlideObjects, TheDressedSlideForThePeers)
         std::fclose(file);
         ASSERT_EQ(put, written.bytes->Length());
     }
+}
+
+// The window turned from wider than tall to taller than wide: the screen's
+// orientation follows and the editor lays out again, a snap waiting is
+// dropped; nothing turns while a show plays. A memory warning during a
+// pinch settles it.
+TEST(SlideObjectsScreen, TheWindowTurnedTurnsTheEditor)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ObjectsScreen screen(kCases[0]);
+    PresentationViewController& editor = screen.editor();
+    ASSERT_TRUE(editor._scrollingSlideList->isVertical());
+    auto turn = [&](UIInterfaceOrientation to) {
+        UIScreen::mainScreen().setOrientation(to);
+        screen.harness().window().setFrame(UIScreen::mainScreen().bounds());
+        NotificationCenter::Default().Post(UIScreenOrientationDidChangeNotification(), &UIScreen::mainScreen());
+        screen.harness().advance(0.1);
+    };
+    // A settled 0.95 waits to snap to the fit; the turn drops the wait.
+    editor._scrollView->setZoomScale(0.95, false);
+    turn(UIInterfaceOrientation::kPortrait);
+    EXPECT_FALSE(editor._scrollingSlideList->isVertical()) << "the strip runs along the bottom";
+    const double portraitWidth = editor._singleSlideView->frame().width;
+    EXPECT_LT(portraitWidth, UIScreen::mainScreen().bounds().width + 0.5);
+    screen.harness().advance(1.5);
+    EXPECT_DOUBLE_EQ(editor._scrollView->zoomScale(), 1);
+
+    // Playing: the screen turns, the editor does not.
+    editor._playState = 1;
+    turn(UIInterfaceOrientation::kLandscapeLeft);
+    EXPECT_FALSE(editor._scrollingSlideList->isVertical());
+    editor._playState = 0;
+    editor.screenOrientationChanged();
+    EXPECT_TRUE(editor._scrollingSlideList->isVertical());
+
+    // A pinch at 1.5 under way when memory runs short: settled at once.
+    const double settled = editor.settledZoom();
+    const double width = editor._singleSlideView->frame().width;
+    editor._scrollView->setZoomScale(1.5, false);
+    editor.didReceiveMemoryWarning();
+    EXPECT_DOUBLE_EQ(editor._scrollView->zoomScale(), 1);
+    EXPECT_NEAR(editor.settledZoom(), settled * 1.5, 1e-9);
+    EXPECT_NEAR(editor._singleSlideView->frame().width, 1.5 * width, 1);
+}
+
+// Pictures no picker should hand over whole: a strip 10 x 40,000 goes in
+// (10 wide, its height kept), a picture of no pixels is refused with the
+// reason and nothing changes.
+TEST(SlideObjectsScreen, HostilePictures)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ObjectsScreen screen(kCases[0]);
+    PresentationViewController& editor = screen.editor();
+    const size_t own = screen.saved().objects.size();
+    editor.imageAdded(*Picture(10, 40000));
+    EXPECT_FALSE(editor.presentedAlert());
+    SavedSlide s = screen.saved();
+    ASSERT_EQ(s.objects.size(), own + 1);
+    EXPECT_EQ(s.objects.back().pictureWidth, 10);
+    EXPECT_EQ(s.objects.back().pictureHeight, 40000);
+    const std::vector<uint8_t> before = screen.savedBytes();
+    editor.imageRefused("/Pictures/huge.png", "The picture is larger than 64 MB.");
+    ASSERT_TRUE(editor.presentedAlert());
+    EXPECT_EQ(editor.presentedAlert()->message(), "The picture is larger than 64 MB.");
+    screen.harness().tapAlertButton(0);
+    screen.harness().advance(0.1);
+    EXPECT_EQ(screen.savedBytes(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, SlideObjects, testing::ValuesIn(kCases), [](const testing::TestParamInfo<Case>& info) {

@@ -84,6 +84,8 @@ void PresentationViewController::observeStrip()
         [this](const Notification&) { slideHidden(); });
     centre.AddObserver(this, String::Create(kScrollingSlideListSlideUnhidden).get(), nullptr,
         [this](const Notification&) { slideUnhidden(); });
+    centre.AddObserver(this, &UIScreenOrientationDidChangeNotification(), nullptr,
+        [this](const Notification&) { screenOrientationChanged(); });
 }
 
 PresentationDocument* PresentationViewController::presentationDocument() const

@@ -328,6 +328,19 @@ public:
     void updateZoomLabel(double scale);
     // The label's text for an effective scale.
     std::u16string zoomLabelText(double scale, double slideHeight, double screenHeight) const;
+    // ---- Rotation (PresentationViewControllerZoom.cpp) ----
+    // No rotation while a show plays.
+    bool shouldAutorotate() const { return _playState == 0; }
+    // A snap waiting is dropped and the label hidden before the turn; the
+    // strip, the slide view and its place follow the new orientation after.
+    void willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double duration);
+    void willAnimateRotationToInterfaceOrientation(UIInterfaceOrientation orientation, double duration);
+    void handleDidRotateFromInterfaceOrientation(UIInterfaceOrientation from);
+    // The screen's orientation changed (the window turned).
+    void screenOrientationChanged();
+    // A memory warning drops the thumbnails not on show and settles a zoom
+    // under way.
+    void didReceiveMemoryWarning();
     // The slide's size over its fit, as last settled.
     double settledZoom() const { return m_settledZoom; }
 
