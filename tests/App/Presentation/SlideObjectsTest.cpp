@@ -501,21 +501,25 @@ TEST(SlideObjectsScreen, TheWindowTurnedTurnsTheEditor)
     EXPECT_NEAR(editor._singleSlideView->frame().width, 1.5 * width, 1);
 }
 
-// Pictures no picker should hand over whole: a strip 10 x 40,000 goes in
-// (10 wide, its height kept), a picture of no pixels is refused with the
-// reason and nothing changes.
+// Pictures at the edge: a strip 10 x 32,000 (the tallest side a picture
+// may have; one of 40,000 never decodes, the picker refuses its file) goes
+// in 10 wide with its height kept; a refused file shows its reason and
+// changes nothing.
 TEST(SlideObjectsScreen, HostilePictures)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
     ObjectsScreen screen(kCases[0]);
     PresentationViewController& editor = screen.editor();
     const size_t own = screen.saved().objects.size();
-    editor.imageAdded(*Picture(10, 40000));
+    EXPECT_FALSE(Picture(10, 40000));
+    RefPtr<UIImage> strip = Picture(10, 32000);
+    ASSERT_TRUE(strip);
+    editor.imageAdded(*strip);
     EXPECT_FALSE(editor.presentedAlert());
     SavedSlide s = screen.saved();
     ASSERT_EQ(s.objects.size(), own + 1);
     EXPECT_EQ(s.objects.back().pictureWidth, 10);
-    EXPECT_EQ(s.objects.back().pictureHeight, 40000);
+    EXPECT_EQ(s.objects.back().pictureHeight, 32000);
     const std::vector<uint8_t> before = screen.savedBytes();
     editor.imageRefused("/Pictures/huge.png", "The picture is larger than 64 MB.");
     ASSERT_TRUE(editor.presentedAlert());
