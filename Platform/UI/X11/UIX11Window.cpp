@@ -749,8 +749,10 @@ void UIX11Window::handle(void* raw)
         cairo_xlib_surface_set_size(impl.surface, w, h);
         // A window turned from wider than tall to taller than wide (or
         // back) turns the screen: its orientation follows, then the views.
+        // A square on either side is no turn.
         const GraphicsRect was = root.bounds();
-        const bool turned = was.width > 0 && was.height > 0 && w != h && (was.width > was.height) != (w > h);
+        const bool turned = was.width > 0 && was.height > 0 && was.width != was.height && w != h
+            && (was.width > was.height) != (w > h);
         if (turned)
             UIScreen::mainScreen().setOrientation(
                 w > h ? UIInterfaceOrientation::kLandscapeLeft : UIInterfaceOrientation::kPortrait);
