@@ -529,6 +529,28 @@ TEST(SlideObjectsScreen, HostilePictures)
     EXPECT_EQ(screen.savedBytes(), before);
 }
 
+// A transparency from the style panel is a change like the others: the
+// deck is dirty (closing asks, autosave takes it) and the saved file has
+// it; a value that is no number changes nothing.
+TEST(SlideObjectsScreen, TransparencyIsAChange)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ObjectsScreen screen(kCases[0]);
+    PresentationViewController& editor = screen.editor();
+    Ref<DorvelEllipse> ellipse = DorvelEllipse::Create(nullptr, String::Create(u"ellipse").get());
+    editor.shapeChosen(*ellipse);
+    BaseOfficeDocumentFrameView* active = screen.slide().activeFrameView();
+    ASSERT_TRUE(active);
+    editor.markClean();
+    const std::vector<uint8_t> before = screen.savedBytes();
+    editor.TransparencyChanged(std::nan(""), active);
+    EXPECT_FALSE(editor.IsDirty());
+    EXPECT_EQ(screen.savedBytes(), before);
+    editor.TransparencyChanged(0.5, active);
+    EXPECT_TRUE(editor.IsDirty());
+    EXPECT_NE(screen.savedBytes(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Decks, SlideObjects, testing::ValuesIn(kCases), [](const testing::TestParamInfo<Case>& info) {
     std::string name = info.param.name;
     for (char& c : name)
