@@ -753,9 +753,15 @@ void UIX11Window::handle(void* raw)
         const GraphicsRect was = root.bounds();
         const bool turned = was.width > 0 && was.height > 0 && was.width != was.height && w != h
             && (was.width > was.height) != (w > h);
-        if (turned)
+        if (turned) {
+            // The screen takes the window's size as well, so the views laid
+            // out from the screen's bounds fill the window turned.
+            UIScreenProfile profile = UIScreen::mainScreen().profile();
+            profile.portraitSize = { double(std::min(w, h)), double(std::max(w, h)) };
+            UIScreen::setProfile(profile);
             UIScreen::mainScreen().setOrientation(
                 w > h ? UIInterfaceOrientation::kLandscapeLeft : UIInterfaceOrientation::kPortrait);
+        }
         if (root.bounds().width != w || root.bounds().height != h)
             root.setFrame({ 0, 0, double(w), double(h) });
         if (turned)
