@@ -368,6 +368,12 @@ TEST_P(SlideObjects, BackgroundsAreSavedAndUndone)
     EXPECT_EQ(screen.savedBytes(), withPicture);
     SetApplicationPolicyValue("enableInsertPhoto", 1);
 
+    // None after the picture: the layout's background shows again.
+    editor.colorChosenFromBackgroundChooser(0xFFFFFF00);
+    EXPECT_FALSE(screen.saved().ownBackground);
+    screen.undo();
+    EXPECT_EQ(screen.savedBytes(), withPicture);
+
     for (int i = 0; i < 4; ++i)
         screen.undo();
     EXPECT_EQ(screen.savedBytes(), original) << "four steps undone";
