@@ -580,6 +580,11 @@ TEST(SlideObjectParts, TheBackgroundChooserAndItsColours)
         std::vector<uint32_t> colours;
         void imageAddedFromBackgroundChooser(UIImage&) override { ++pictures; }
         void colorChosenFromBackgroundChooser(uint32_t colour) override { colours.push_back(colour); }
+        void imageRefusedFromBackgroundChooser(const std::string&, const std::string& reason) override
+        {
+            refused = reason;
+        }
+        std::string refused;
     } heard;
     Ref<BackgroundImageOrColorViewController> chooser = BackgroundImageOrColorViewController::init();
     chooser->setDelegate(&heard, nullptr);
@@ -605,6 +610,10 @@ TEST(SlideObjectParts, TheBackgroundChooserAndItsColours)
         chooser->imagePickerControllerDidFinishPickingMediaWithInfo(pickerController, info);
     }
     EXPECT_EQ(heard.pictures, 2);
+    // A file the picker refuses (too large to decode) reaches the delegate
+    // with its reason.
+    chooser->imagePickerControllerDidRefuse(pickerController, "/Pictures/huge.png", "too large");
+    EXPECT_EQ(heard.refused, "too large");
 
     // A colour tapped reaches the delegate with its opacity.
     chooser->backgroundFillStyle()->SetColor_(0x00AA00FF);

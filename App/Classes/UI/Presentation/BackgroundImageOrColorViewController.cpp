@@ -91,6 +91,16 @@ void BackgroundImageOrColorViewController::imagePickerControllerDidFinishPicking
     m_delegate->imageAddedFromBackgroundChooser(image);
 }
 
+void BackgroundImageOrColorViewController::imagePickerControllerDidRefuse(
+    UIImagePickerController&, const std::string& path, const std::string& reason)
+{
+    if (!m_delegate)
+        return;
+    Ref<BackgroundImageOrColorViewController> keep(*this);
+    RefPtr<Object> hold = m_delegateHold;
+    m_delegate->imageRefusedFromBackgroundChooser(path, reason);
+}
+
 void BackgroundImageOrColorViewController::navigationControllerWillShowViewController(
     UINavigationController&, UIViewController& controller, bool)
 {

@@ -12,6 +12,7 @@
 #include "Platform/UI/Pictures/UIImagePickerController.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kelmo {
 
@@ -23,6 +24,8 @@ public:
     virtual void imageAddedFromBackgroundChooser(UIImage& image) = 0;
     // Red in the top byte, alpha in the low one.
     virtual void colorChosenFromBackgroundChooser(uint32_t colour) = 0;
+    // A picked file that gives no picture (its container path, the reason).
+    virtual void imageRefusedFromBackgroundChooser(const std::string&, const std::string&) { }
 
 protected:
     ~BackgroundImageOrColorViewControllerDelegate() = default;
@@ -55,6 +58,8 @@ public:
 
     void imagePickerControllerDidFinishPickingMediaWithInfo(
         UIImagePickerController& picker, const UIImagePickerInfo& info) override;
+    void imagePickerControllerDidRefuse(
+        UIImagePickerController& picker, const std::string& path, const std::string& reason) override;
     void navigationControllerWillShowViewController(
         UINavigationController& navigation, UIViewController& controller, bool animated) override;
     void propertiesChangedInPageableFillChooserView(PageableFillChooserView& chooser) override;

@@ -278,6 +278,10 @@ public:
     BackgroundImageOrColorViewController* backgroundChooser() const { return m_backgroundChooser.get(); }
     void imageAddedFromBackgroundChooser(UIImage& image) override;
     void colorChosenFromBackgroundChooser(uint32_t colour) override;
+    void imageRefusedFromBackgroundChooser(const std::string& path, const std::string& reason) override
+    {
+        imageRefused(path, reason);
+    }
     // The style panels' answers.
     void propertiesChangedInDorvelShapeStyleViewController(Object* panel, uint32_t flags);
     void TransparencyChanged(double value, BaseOfficeDocumentFrameView* frame);
