@@ -26,6 +26,7 @@ namespace kelmo {
 
 class DocumentContainer;
 class EmbeddedDocument;
+class ImageAttributes1;
 class OutlineTextRefAtom;
 class ErrorOb;
 class OfficeArtDgContainer;
@@ -224,6 +225,9 @@ public:
     // following the master for type 0.
     static void SetSlideFillColor(Object* container, uint32_t color, PPTInfo* info);
     static void SetSlideFillType(Object* container, int type, PPTInfo* info);
+    // The background shape's picture (none: removed); a picture makes the
+    // slide's own background shown instead of the master's.
+    static void SetSlideFillImage(Object* container, ImageAttributes1* picture, PPTInfo* info);
 
     // --- Shape text ------------------------------------------------------
 

@@ -262,6 +262,16 @@ void PPTHelper::SetSlideFillType(Object* container, int type, PPTInfo* info)
         atom->slideFlags.fMasterBackground = type == 0;
 }
 
+void PPTHelper::SetSlideFillImage(Object* container, ImageAttributes1* picture, PPTInfo* info)
+{
+    OfficeArtSpContainer* shape = BackgroundShape(container, info);
+    if (!shape || !info || !info->SetBackgroundPictureFill(*shape, picture))
+        return;
+    OfficeBinaryHelper::SetShapePropertyFlags(shape, OfficeBinaryHelper::kPropShapeBooleans, 0x00010001, 0);
+    if (SlideAtom* atom = SlideAtomOf(container); atom && picture)
+        atom->slideFlags.fMasterBackground = false;
+}
+
 namespace {
 
 using SlideEntries = std::vector<Ref<SlideListWithTextSubContainerOrAtom>>;

@@ -521,6 +521,23 @@ bool PPTInfo::WritePictureFill(KelmoObjectBase& object, OfficeArtSpContainer& re
     if (!page || (!DynamicCast<Slide>(page) && !DynamicCast<NotesSlide>(page)) || page->GetDocument() != m_pPresentation
         || !group)
         return false;
+    return WritePictureFillRecords(records, picture);
+}
+
+bool PPTInfo::SetBackgroundPictureFill(OfficeArtSpContainer& records, ImageAttributes1* picture)
+{
+    if (picture)
+        return WritePictureFillRecords(records, *picture);
+    ReleaseFillPicture(records);
+    OfficeDocumentHelper::SetShapeFillType(&records, KelmoFillStyle::kFillNone, this);
+    return true;
+}
+
+bool PPTInfo::WritePictureFillRecords(OfficeArtSpContainer& records, ImageAttributes1& picture)
+{
+    OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(this);
+    if (!group)
+        return false;
     OfficeArtFOPT* options = records.GetOrCreateShapePrimaryOptions();
     auto entryAt = [&](uint32_t index) -> OfficeArtFBSE* {
         if (!group->blipStore || index >= group->blipStore->rgfb.size())

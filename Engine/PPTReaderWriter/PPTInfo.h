@@ -124,6 +124,10 @@ public:
     int32_t IndexOfPicture(const ImageAttributes1* picture) const;
     void SetUIInfo(RefPtr<OfficeUIInfo> info) { m_pUIInfo_ = std::move(info); }
 
+    // The slide background shape's picture fill (none: the picture goes,
+    // no fill); false, nothing changed, when it cannot be stored.
+    bool SetBackgroundPictureFill(OfficeArtSpContainer& records, ImageAttributes1* picture);
+
 protected:
     PPTInfo() = default;
 
@@ -138,6 +142,8 @@ private:
     // registry holds it already, else a new one) as fillBlip and the
     // picture kind; false, nothing changed, when it cannot be stored.
     bool WritePictureFill(KelmoObjectBase& object, OfficeArtSpContainer& records, ImageAttributes1& picture);
+    // The same for records of a page of this deck.
+    bool WritePictureFillRecords(OfficeArtSpContainer& records, ImageAttributes1& picture);
     // fillBlip goes from records, its store entry one reference fewer.
     void ReleaseFillPicture(OfficeArtSpContainer& records);
     // The pattern fill of records: its tile (the pattern's own picture, or

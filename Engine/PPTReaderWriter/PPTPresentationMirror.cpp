@@ -216,4 +216,11 @@ void PPTPresentationMirror::SetSlideFillColor(Object* container, uint32_t color,
     PPTHelper::SetSlideFillColor(container, color, dynamic_cast<PPTInfo*>(info));
 }
 
+void PPTPresentationMirror::SetSlideFillImage(
+    Object* container, ObjectRef&, ImageAttributes1* picture, OfficeProtocolInfo* info)
+{
+    // The background shape's fillBlip counts its store entry itself.
+    PPTHelper::SetSlideFillImage(container, picture, dynamic_cast<PPTInfo*>(info));
+}
+
 } // namespace kelmo

@@ -107,6 +107,8 @@ public:
     }
     void SetSlideFillType(Object* container, int type, OfficeProtocolInfo* info) override;
     void SetSlideFillColor(Object* container, uint32_t color, OfficeProtocolInfo* info) override;
+    void SetSlideFillImage(
+        Object* container, ObjectRef& blipEntry, ImageAttributes1* picture, OfficeProtocolInfo* info) override;
     // The text records of the shape's page (its slide's outline text
     // included) rebuilt from document.
     void SetShapeText(KelmoGraphicObjectBase* shape, EmbeddedDocument* document, OfficeProtocolInfo* info) override;

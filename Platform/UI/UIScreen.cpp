@@ -44,6 +44,11 @@ const String& UIScreenModeDidChangeNotification()
     return *KSTR("UIScreenModeDidChangeNotification");
 }
 
+const String& UIScreenOrientationDidChangeNotification()
+{
+    return *KSTR("UIScreenOrientationDidChangeNotification");
+}
+
 UIScreenProfile UIScreenProfile::Phone()
 {
     return {};

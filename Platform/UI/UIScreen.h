@@ -147,5 +147,8 @@ private:
 const String& UIScreenDidConnectNotification();
 const String& UIScreenDidDisconnectNotification();
 const String& UIScreenModeDidChangeNotification();
+// The main screen's orientation followed its window's shape (a window
+// resized from wider than tall to taller than wide, or back).
+const String& UIScreenOrientationDidChangeNotification();
 
 } // namespace kelmo

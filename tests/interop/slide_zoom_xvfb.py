@@ -3,7 +3,8 @@ themes.pptx: Control+wheel up over the slide makes the slide view 1.1
 times its fit and lays its frames out at that size (the window's view
 list: their widths follow, no stretched picture of the old size), and it
 stays there past the snap's delay; two steps down reach 0.91, which snaps
-back to the fit half a second later.
+back to the fit half a second later. Then the window resized taller than
+wide turns the editor (its strip along the bottom) and back (down the side).
 
 Usage: slide_zoom_xvfb.py KELMO CORPUS WORK
 """
@@ -116,6 +117,23 @@ def main():
         subprocess.run(["import", "-display", display, "-window", "root", os.path.join(WORK, "fit-again.png")],
                        check=True, timeout=60)
         print("two steps down: snapped back to the fit, %.1f wide" % views(tree, "SingleSlideView")[0]["w"])
+        # The window turned taller than wide is a rotation: the strip runs
+        # along the bottom; turned back, down the side again.
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Kelmo"], capture_output=True,
+                               text=True, env=dict(os.environ, DISPLAY=display), timeout=60)
+        window = found.stdout.split()[0]
+        for size, along in (((700, 760), True), ((1024, 768), False)):
+            xdo(display, "windowsize", window, str(size[0]), str(size[1]))
+            deadline = time.time() + 120
+            while True:
+                strip = views(tree, "ScrollingSlideList")
+                if strip and (strip[0]["w"] > strip[0]["h"]) == along:
+                    break
+                if time.time() > deadline:
+                    fail("the window %dx%d: the strip is %s" % (size[0], size[1],
+                                                                 [(v["w"], v["h"]) for v in strip]))
+                time.sleep(0.3)
+            print("the window %dx%d: the strip %.0f x %.0f" % (size[0], size[1], strip[0]["w"], strip[0]["h"]))
     finally:
         view.terminate()
         try:

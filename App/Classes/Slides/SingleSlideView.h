@@ -39,6 +39,11 @@ public:
     // A shape's text of the slide shown was written back changed (typing
     // ended, a format applied); before is a copy of its text until then.
     virtual void shapeTextChangedInSingleSlideView(SingleSlideView&, KelmoGraphicObjectBase&, Object&) { }
+    // A handle or body of a frame pressed and let go (the rulers follow).
+    virtual void downOnDraggableInSingleSlideView(SingleSlideView&, BaseOfficeDocumentFrameView&) { }
+    virtual void upOnDraggableInSingleSlideView(SingleSlideView&, BaseOfficeDocumentFrameView&) { }
+    // The slide's own menu's "Set background", at rect in the slide view.
+    virtual void showSlideBackgroundChooserAtRect(GraphicsRect) { }
 
 protected:
     ~SingleSlideViewDelegate() = default;
@@ -110,6 +115,35 @@ public:
     // Every kind: solid, gradient, picture, pattern.
     static void drawSlideBackground(const SlideBase* slide, const GraphicsRect& rect, GraphicsContext& context);
 
+    // ---- Editing (SingleSlideViewEditing.cpp) ----
+    GraphicsPoint GetAppropriatePositionForNewObject() const;
+    // A new object of the slide made from a template and selected: a
+    // picture half the view wide with its aspect, any other a square a
+    // quarter of the view wide, centred. None when no slide is shown or the
+    // template's kind makes no slide object.
+    RefPtr<BaseOfficeDocumentFrameView> insertDorvelObjectFromObject(KelmoObjectBase* object);
+    KelmoObjectBase* AddObjectToSlide(KelmoObjectBase& object);
+    // The picture at the centre (no wider than half the view), selected;
+    // none without a slide or for a picture of no pixels.
+    RefPtr<BaseOfficeDocumentFrameView> insertImage(const UIImage& image);
+    RefPtr<BaseOfficeDocumentFrameView> makeImageFrameAtPoint(GraphicsPoint point, const UIImage& image);
+    void SetObjectZOrder(uint32_t index, KelmoObjectBase* object);
+    bool shapeSelected() const;
+    bool chartSelected() const;
+    bool imageSelected() const;
+    bool textSelected() const;
+    bool answersFrameMessage(FrameDelegateMessage message) const override;
+    void downOnDraggable(BaseOfficeDocumentFrameView* frame) override;
+    void upOnDraggable(BaseOfficeDocumentFrameView* frame) override;
+    // The slide's own menu (edit mode): "Set background" alone.
+    void showMenuAtPoint(GraphicsPoint point);
+    void setBackground();
+    bool canBecomeFirstResponder() override { return !m_playMode; }
+    // "setBackground" alone, so the menu offers none of the standard items.
+    bool canPerformAction(const std::string& action, Object* sender) override;
+    bool performAction(const std::string& action, Object* sender) override;
+    GraphicsPoint lastTouchPoint() const { return m_lastMenuPoint; }
+
     // ---- Play (SingleSlideViewPlay.cpp) ----
     // The scheduler of the slide's builds, retained; none before play
     // prepares one or after the show leaves the slide.
@@ -154,6 +188,7 @@ private:
     double m_slideWidth;
     bool m_playMode;
     bool m_insertEditable = true;
+    GraphicsPoint m_lastMenuPoint {};
     RefPtr<AnimationControlProtocol> m_animationScheduler;
     SingleSlideViewDelegate* m_viewDelegate = nullptr;
 };

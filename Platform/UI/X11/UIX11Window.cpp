@@ -1,5 +1,8 @@
 #include "Platform/UI/X11/UIX11Window.h"
 
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/UIScreen.h"
+
 #include "Platform/UI/CALayer.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIKeyboard.h"
@@ -744,8 +747,25 @@ void UIX11Window::handle(void* raw)
     case ConfigureNotify: {
         const int w = std::max(1, event.xconfigure.width), h = std::max(1, event.xconfigure.height);
         cairo_xlib_surface_set_size(impl.surface, w, h);
+        // A window turned from wider than tall to taller than wide (or
+        // back) turns the screen: its orientation follows, then the views.
+        // A square on either side is no turn.
+        const GraphicsRect was = root.bounds();
+        const bool turned = was.width > 0 && was.height > 0 && was.width != was.height && w != h
+            && (was.width > was.height) != (w > h);
+        if (turned) {
+            // The screen takes the window's size as well, so the views laid
+            // out from the screen's bounds fill the window turned.
+            UIScreenProfile profile = UIScreen::mainScreen().profile();
+            profile.portraitSize = { double(std::min(w, h)), double(std::max(w, h)) };
+            UIScreen::setProfile(profile);
+            UIScreen::mainScreen().setOrientation(
+                w > h ? UIInterfaceOrientation::kLandscapeLeft : UIInterfaceOrientation::kPortrait);
+        }
         if (root.bounds().width != w || root.bounds().height != h)
             root.setFrame({ 0, 0, double(w), double(h) });
+        if (turned)
+            NotificationCenter::Default().Post(UIScreenOrientationDidChangeNotification(), &UIScreen::mainScreen());
         impl.dirty = true;
         break;
     }

@@ -974,16 +974,18 @@ TEST(PresentationEditor, TheFormatButtonWantsOneObjectThatIsNoChartOrDiagram)
         editor.enableButtons();
         EXPECT_EQ(editor.formatObjectWanted(), c.wanted);
         // Its panel comes with a later screen: until it has an action the
-        // button stays off, as Insert and Notes do.
+        // button stays off, as Notes does.
         EXPECT_FALSE(editor._infoButtonItem->isEnabled());
     }
-    for (UIBarButtonItem* item : { editor._insertPictureButtonItem.get(), editor._spannerButtonItem.get() }) {
-        ASSERT_TRUE(item);
-        EXPECT_FALSE(item->isEnabled()) << item->title;
-    }
+    ASSERT_TRUE(editor._spannerButtonItem);
+    EXPECT_FALSE(editor._spannerButtonItem->isEnabled()) << editor._spannerButtonItem->title;
     // Play plays a deck with slides.
     ASSERT_TRUE(editor._playButtonItem);
     EXPECT_TRUE(editor._playButtonItem->isEnabled());
+    // Insert opens the insert-object chooser.
+    ASSERT_TRUE(editor._insertPictureButtonItem);
+    EXPECT_TRUE(editor._insertPictureButtonItem->isEnabled());
+    EXPECT_TRUE(editor._insertPictureButtonItem->action);
     // Given an action, it follows the rule.
     editor._infoButtonItem->action = [](UIBarButtonItem&) {};
     slide.setSelectedObjects({ frames[0] });

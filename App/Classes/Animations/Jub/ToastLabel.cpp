@@ -10,6 +10,15 @@ ZoomLabel::ZoomLabel(GraphicsRect frame) : UIView(frame), m_font(Font::SystemFon
     setOpaque(false);
 }
 
+Ref<ZoomLabel> ZoomLabel::initWithFrame(GraphicsRect frame)
+{
+    Ref<ZoomLabel> label = Create(frame);
+    label->setFont(Font::Create(nullptr, kZoomFontSize, FontTraitBold));
+    label->setClipsToBounds(true);
+    label->layer().setCornerRadius(kCornerRadius);
+    return label;
+}
+
 void ZoomLabel::setText(std::u16string text)
 {
     m_text = std::move(text);

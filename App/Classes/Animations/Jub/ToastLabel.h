@@ -16,7 +16,12 @@ namespace kelmo {
 class ZoomLabel : public UIView {
 public:
     static constexpr double kDefaultFontSize = 14;
+    static constexpr double kZoomFontSize = 18;
+    static constexpr double kCornerRadius = 6;
     static Ref<ZoomLabel> Create(GraphicsRect frame = {}) { return adoptRef(new ZoomLabel(frame)); }
+    // The slides' zoom label: the bold system font at 18 points, clipped
+    // to its bounds with corners of radius 6.
+    static Ref<ZoomLabel> initWithFrame(GraphicsRect frame);
 
     const std::u16string& text() const { return m_text; }
     void setText(std::u16string text);

@@ -90,6 +90,8 @@ void PresentationViewController::observeStrip()
         [this](const Notification&) { slideHidden(); });
     centre.AddObserver(this, String::Create(kScrollingSlideListSlideUnhidden).get(), nullptr,
         [this](const Notification&) { slideUnhidden(); });
+    centre.AddObserver(this, &UIScreenOrientationDidChangeNotification(), nullptr,
+        [this](const Notification&) { screenOrientationChanged(); });
 }
 
 PresentationDocument* PresentationViewController::presentationDocument() const
@@ -669,8 +671,10 @@ void PresentationViewController::secondaryClick(GraphicsPoint windowPoint)
         return;
     const GraphicsPoint at = _scrollingSlideList->convertPointFromView(windowPoint, nullptr);
     const GraphicsRect bounds = _scrollingSlideList->bounds();
-    if (at.x < bounds.x || at.y < bounds.y || at.x > bounds.x + bounds.width || at.y > bounds.y + bounds.height)
+    if (at.x < bounds.x || at.y < bounds.y || at.x > bounds.x + bounds.width || at.y > bounds.y + bounds.height) {
+        secondaryClickOnSlide(windowPoint);
         return;
+    }
     const int64_t index = _scrollingSlideList->slideIndexAtPoint(at);
     if (index == ScrollingSlideList::kNotFound)
         return;

@@ -17,6 +17,7 @@
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
+#include "App/Classes/UI/Presentation/BackgroundImageOrColorViewController.h"
 #include "App/Classes/UI/Presentation/NewSlideChooser.h"
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
 #include "App/Classes/UI/Presentation/SlideStripMenuPopup.h"
@@ -37,18 +38,22 @@ class LayoutSlide;
 class PresentationDocument;
 class UIScrollView;
 class UIToolbar;
+class SlideRuler;
 class ZoomLabel;
 
 class PresentationViewController final : public AbstractOfficeDocumentViewController,
                                          public NewNoteObjectViewControllerDelegate,
                                          public SingleSlideViewDelegate,
                                          public UINewSlideChoiceViewProtocol,
+                                         public BackgroundImageOrColorViewControllerDelegate,
                                          public UIScrollViewDelegate {
 public:
     enum : long {
         kRootViewTag = 50060,
         kScrollViewTag = 20003,
         kZoomLabelTag = 20004,
+        kVerticalRulerTag = 20005,
+        kHorizontalRulerTag = 20006,
         kNotesViewTag = 20007,
         kExternalSlideViewTag = 555,
         kPlayOrPractiseSheetTag = 3201,
@@ -70,6 +75,13 @@ public:
     static constexpr double kFullScreenZoom = 1.18;
     static constexpr double kZoomSnapDelay = 0.5;
     static constexpr double kZoomSnapLongDelay = 1.0;
+    // Pictures inserted are shrunk to this many pixels wide at most.
+    static constexpr double kInsertedPictureWidth = 500;
+    // 0xFFFFFF00 as a background colour: no background.
+    static constexpr uint32_t kNoBackgroundColour = 0xFFFFFF00;
+    static constexpr double kRulerThickness = 18;
+    static constexpr double kRulerFadeIn = 0.1;
+    static constexpr double kRulerFadeOut = 0.5;
 
     using Opener = std::function<DocumentOpenResult(const String* password)>;
     struct Setup {
@@ -260,10 +272,46 @@ public:
     // for the present orientation (after a rotation).
     void handleRotation();
 
-    // The insert-object chooser's answers come with a later screen.
-    void imageAdded(UIImage&) override { }
+    // ---- Choosers and inserted objects (PresentationViewControllerChoosers.cpp) ----
+    // Each slide-level edit (a picture or shape inserted, the background
+    // set) is one step of the screen's undo history.
+    void showNoteObjectChooser();
+    void imageAdded(UIImage& image) override;
     void tableChosen(const wp::TableProperties&) override { }
-    void shapeChosen(KelmoObjectBase&) override { }
+    void shapeChosen(KelmoObjectBase& object) override;
+    void imageRefused(const std::string& path, const std::string& reason) override;
+    void showSlideBackgroundChooserAtRect(GraphicsRect rect) override;
+    BackgroundImageOrColorViewController* backgroundChooser() const { return m_backgroundChooser.get(); }
+    void imageAddedFromBackgroundChooser(UIImage& image) override;
+    void colorChosenFromBackgroundChooser(uint32_t colour) override;
+    void imageRefusedFromBackgroundChooser(const std::string& path, const std::string& reason) override
+    {
+        imageRefused(path, reason);
+    }
+    // The style panels' answers.
+    void propertiesChangedInDorvelShapeStyleViewController(Object* panel, uint32_t flags);
+    void TransparencyChanged(double value, BaseOfficeDocumentFrameView* frame);
+    // The frame moved to index among its parent's children, its object to
+    // the matching place among the slide's own objects (clamped); false,
+    // nothing moved, for a negative index or a frame of no own object.
+    bool SetZOrder(int64_t index, BaseOfficeDocumentFrameView* frame);
+    bool IsFloating() const { return false; }
+    void SetIsFloating(bool) { }
+    int32_t GetWrapType() const { return 0; }
+    void SetWrapType(int32_t) { }
+    // The rulers along the slide while an object is dragged.
+    void downOnDraggableInSingleSlideView(SingleSlideView& view, BaseOfficeDocumentFrameView& frame) override;
+    void upOnDraggableInSingleSlideView(SingleSlideView& view, BaseOfficeDocumentFrameView& frame) override;
+    SlideRuler* verticalRuler() const;
+    SlideRuler* horizontalRuler() const;
+    void removeRulers();
+    // A right click on the slide outside its objects: the slide's own menu.
+    void secondaryClickOnSlide(GraphicsPoint windowPoint);
+    // A picture's size in twips (15 a pixel) for a 16-bit field: both sides
+    // scaled down together when either passes 32,767.
+    static std::pair<int16_t, int16_t> PictureSizeInTwips(int64_t widthPixels, int64_t heightPixels);
+    // The "Feature disabled" alert; false when the policy allows photos.
+    bool refusePhotosByPolicy();
 
     // ---- The scroll view ----
     UIView* viewForZoomingInScrollView(UIScrollView&) override
@@ -290,6 +338,19 @@ public:
     void updateZoomLabel(double scale);
     // The label's text for an effective scale.
     std::u16string zoomLabelText(double scale, double slideHeight, double screenHeight) const;
+    // ---- Rotation (PresentationViewControllerZoom.cpp) ----
+    // No rotation while a show plays.
+    bool shouldAutorotate() const { return _playState == 0; }
+    // A snap waiting is dropped and the label hidden before the turn; the
+    // strip, the slide view and its place follow the new orientation after.
+    void willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double duration);
+    void willAnimateRotationToInterfaceOrientation(UIInterfaceOrientation orientation, double duration);
+    void handleDidRotateFromInterfaceOrientation(UIInterfaceOrientation from);
+    // The screen's orientation changed (the window turned).
+    void screenOrientationChanged();
+    // A memory warning drops the thumbnails not on show and settles a zoom
+    // under way.
+    void didReceiveMemoryWarning();
     // The slide's size over its fit, as last settled.
     double settledZoom() const { return m_settledZoom; }
 
@@ -415,6 +476,16 @@ private:
     void observePlay();
     // Moves the show's selection (strip and play position) to index.
     void selectPlayIndex(int32_t index);
+    // The slide shown and its index, when slide edits are allowed.
+    Slide* editableSlide(int64_t* index);
+    // One undoable step of a slide-level edit: the deck's bytes before,
+    // the deck as it is now after; slide index shown by both.
+    void recordDeckStep(RefPtr<Data> before, int64_t index);
+    void closeChooser();
+    void fadeOutRulers();
+    RefPtr<BackgroundImageOrColorViewController> m_backgroundChooser;
+    RefPtr<UINavigationController> m_backgroundNavigation;
+    RefPtr<SlideRuler> m_verticalRuler, m_horizontalRuler;
 
     Setup m_setup;
     RefPtr<NewSlideChooser> m_newSlideChooser;

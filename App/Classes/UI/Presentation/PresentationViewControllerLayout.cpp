@@ -367,10 +367,11 @@ void PresentationViewController::setupToolbarItemsOniPhone()
     play->setEnabled(false);
     _playButtonItem = play.get();
     if (!readOnly) {
-        Ref<MenuItem> insert = item("insert_picture.png", u"Insert Object", nullptr);
+        Ref<MenuItem> insert = item(
+            "insert_picture.png", u"Insert Object", [editor](UIBarButtonItem&) { editor->showNoteObjectChooser(); });
         Ref<MenuItem> info = item("info.png", u"Edit Object", nullptr);
         Ref<MenuItem> notes = item("spanner.png", u"Edit Notes", nullptr);
-        for (MenuItem* off : { insert.get(), info.get(), notes.get() })
+        for (MenuItem* off : { info.get(), notes.get() })
             off->setEnabled(false);
         _insertPictureButtonItem = insert.get();
         _infoButtonItem = info.get();
@@ -421,9 +422,10 @@ void PresentationViewController::setupRightNavigationBarToolbar()
     if (!_infoButtonItem) {
         _infoButtonItem = UIBarButtonItem::itemWithImage(imageNamed("info.png"), nullptr);
         _spannerButtonItem = UIBarButtonItem::itemWithImage(imageNamed("spanner.png"), nullptr);
-        _insertPictureButtonItem = UIBarButtonItem::itemWithImage(imageNamed("insert_picture.png"), nullptr);
+        PresentationViewController* editor = this;
+        _insertPictureButtonItem = UIBarButtonItem::itemWithImage(imageNamed("insert_picture.png"), nullptr,
+            UIBarButtonItem::Style::kPlain, [editor](UIBarButtonItem&) { editor->showNoteObjectChooser(); });
         _spannerButtonItem->setEnabled(false);
-        _insertPictureButtonItem->setEnabled(false);
         _spacerButtonItem = UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemFixedSpace);
         _spacerButtonItem->width = toolbarButtonSpacing();
     }
@@ -464,10 +466,8 @@ void PresentationViewController::configureNavigationButtons(bool firstTime)
 
 void PresentationViewController::createZoomLabel()
 {
-    m_zoomLabel = ZoomLabel::Create();
+    m_zoomLabel = ZoomLabel::initWithFrame({});
     m_zoomLabel->setTag(kZoomLabelTag);
-    m_zoomLabel->setFont(Font::Create(nullptr, 18, FontTraitBold));
-    m_zoomLabel->layer().setCornerRadius(6);
     m_zoomLabel->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.2, 0.7 });
     m_zoomLabel->setHidden(true);
     view()->addSubview(*m_zoomLabel);

@@ -10,6 +10,7 @@
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIScrollView.h"
 
 #include <algorithm>
@@ -189,6 +190,54 @@ void PresentationViewController::updateZoomLabel(double scale)
     const GraphicsSize fits = m_zoomLabel->sizeThatFits({ 0, 0 });
     m_zoomLabel->setFrame({ f.x, f.y, fits.width, fits.height });
     m_zoomLabel->setNeedsDisplay();
+}
+
+// ---- Rotation ----
+
+void PresentationViewController::willRotateToInterfaceOrientation(UIInterfaceOrientation, double)
+{
+    // A snap computed for the old orientation would land wrong.
+    UIApplication::runLoop().CancelPerforms(*this, &kZoomSnapPerform);
+    m_snapZooming = false;
+    _zooming = false;
+    if (m_zoomLabel)
+        showZoomLabel(false);
+}
+
+void PresentationViewController::willAnimateRotationToInterfaceOrientation(UIInterfaceOrientation, double)
+{
+    handleRotation();
+}
+
+void PresentationViewController::handleDidRotateFromInterfaceOrientation(UIInterfaceOrientation)
+{
+    if (_scrollView && _scrollView->zoomScale() != 1)
+        zoomToAppropriateScale(false, false);
+    positionSlideViewCentrally(false);
+    if (_singleSlideView)
+        _singleSlideView->setNeedsDisplay();
+}
+
+void PresentationViewController::screenOrientationChanged()
+{
+    const UIInterfaceOrientation now = UIScreen::mainScreen().orientation();
+    // Laid out for this orientation already (the strip runs down the side
+    // in landscape), or a show plays: nothing turns.
+    if (!_loaded || !shouldAutorotate() || !_scrollingSlideList || _scrollingSlideList->isVertical() == isLandscape())
+        return;
+    const UIInterfaceOrientation from
+        = isLandscape() ? UIInterfaceOrientation::kPortrait : UIInterfaceOrientation::kLandscapeLeft;
+    willRotateToInterfaceOrientation(now, 0);
+    willAnimateRotationToInterfaceOrientation(now, 0);
+    handleDidRotateFromInterfaceOrientation(from);
+}
+
+void PresentationViewController::didReceiveMemoryWarning()
+{
+    // A zoom under way settles at its scale now rather than on a later
+    // gesture, so no transform outlives the warning.
+    if (_scrollView && _scrollView->zoomScale() != 1 && !m_resettingZoom)
+        finishZoomingScrollView(_scrollView->zoomScale(), false, false);
 }
 
 } // namespace kelmo
