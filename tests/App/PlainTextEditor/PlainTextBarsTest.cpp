@@ -6,6 +6,7 @@
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/Choosers/SearchBarView.h"
 #include "App/Classes/WordProcessor/Editor/DocumentPanels.h"
+#include "App/Classes/WordProcessor/Table.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
@@ -172,7 +173,8 @@ TEST(PlainTextBars, PhoneToolbarFollowsTheScreensRights)
                       spell = BarText(u"SPELL_CHECK"), print = BarText(u"Print"), undo = BarText(u"Undo"),
                       redo = BarText(u"Redo"), save = BarText(u"Save"), close = BarText(u"Close");
     const std::string toolsMenu = tools + "[" + words + "," + spell
-        + (UIPrintInteractionController::isPrintingAvailable() ? "," + print : "") + "]";
+        + (UIPrintInteractionController::isPrintingAvailable() ? "," + print : "") + "," + BarText(u"Create Table")
+        + "]";
     const struct {
         bool readOnly, viewOnly;
         std::string layout;
@@ -200,7 +202,7 @@ TEST(PlainTextBars, PhoneToolbarFollowsTheScreensRights)
 TEST(PlainTextBars, PadFormatBarFollowsTheScreensRights)
 {
     const std::string tools = std::to_string(T::kToolsControlTag) + "/"
-        + (UIPrintInteractionController::isPrintingAvailable() ? "3" : "2");
+        + (UIPrintInteractionController::isPrintingAvailable() ? "4" : "3");
     const std::string flex7 = "- - - - - - -";
     const std::string search = std::to_string(T::kSearchControlTag) + "/1";
     const std::string undo = std::to_string(T::kUndoControlTag) + "/2";
@@ -523,6 +525,95 @@ TEST(PlainTextBars, ToolsPanelsOpenFromBothBars)
         screen.editor->spellCheckEnabledChanged(false);
         EXPECT_FALSE(screen.view().spellCheckEnabled);
     }
+}
+
+// Tools > Create Table pushes the picker; the third example inserts a
+// 3 x 3 table at the caret whose cells take the colours the style gives a
+// table of that size; a second pick or a Cancel after it inserts nothing.
+TEST(PlainTextBars, CreateTableInsertsThePickedStyleAtTheCaret)
+{
+    for (bool pad : { false, true }) {
+        BarsFixture screen("Before.\n", Options(pad));
+        screen.caretAt(7);
+        if (pad) {
+            auto* control = dynamic_cast<UISegmentedControl*>(screen.editor->view()->viewWithTag(T::kToolsControlTag));
+            ASSERT_TRUE(control);
+            PressSegment(*screen.editor->view(), T::kToolsControlTag, long(control->numberOfSegments()) - 1);
+        } else {
+            Press(*screen.editor->menuToolbar(), BarText(u"Create Table"));
+        }
+        screen.harness->advance(0.8);
+        auto* picker = dynamic_cast<CreateTableViewController*>(screen.navigation->topViewController());
+        ASSERT_TRUE(picker) << pad;
+        ASSERT_TRUE(picker->chooser());
+        std::vector<ExampleTable*> previews = picker->chooser()->tableChooser().previews();
+        ASSERT_GE(previews.size(), 3u);
+        const wp::TableProperties style = previews[2]->tableProperties();
+        picker->chooser()->tableChooser().exampleTableWasSelected(*previews[2]);
+        picker->chooser()->tableChooser().exampleTableWasSelected(*previews[2]);
+        picker->cancel();
+        screen.harness->advance(0.8);
+        EXPECT_EQ(screen.navigation->topViewController(), screen.editor.get());
+        wp::Document& document = *screen.editor->plainTextDocument();
+        std::vector<wp::Table*> tables;
+        for (size_t i = 0; i < document.objectCount(); ++i)
+            if (auto* table = dynamic_cast<wp::Table*>(document.objectAtIndex(int64_t(i))))
+                tables.push_back(table);
+        ASSERT_EQ(tables.size(), 1u) << pad;
+        wp::Table& table = *tables[0];
+        ASSERT_EQ(table.objectCount(), 3u);
+        ASSERT_EQ(table.rowAtIndex(0)->objectCount(), 3u);
+        // The same style on a bare 3 x 3 table.
+        Ref<wp::Table> expected = wp::Table::Create();
+        for (int r = 0; r < 3; ++r) {
+            Ref<wp::TableRow> row = wp::TableRow::Create();
+            for (int c = 0; c < 3; ++c)
+                row->addObject2(wp::TableCell::Create());
+            expected->addObject2(row);
+        }
+        expected->updateFromProperties(style);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(table.rowAtIndex(r)->cellAtIndex(c)->GetCellBackgroundColor(),
+                    expected->rowAtIndex(r)->cellAtIndex(c)->GetCellBackgroundColor())
+                    << pad << r << c;
+    }
+}
+
+// Control+Shift+F pushes the search form; its Search pops it and finds
+// from the caret with its options (a new form: neither whole word nor
+// match case); Cancel without an action only pops.
+TEST(PlainTextBars, SearchFormFindsWithItsOptions)
+{
+    BarsFixture screen("Cat cat concat.\n", Options(false));
+    screen.caretAt(1);
+    screen.view().becomeFirstResponder();
+    screen.harness->pressKey("f", kUIKeyModifierControl | kUIKeyModifierShift);
+    screen.harness->advance(0.8);
+    auto* form = dynamic_cast<SearchReplaceViewController*>(screen.navigation->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->wholeWord());
+    EXPECT_FALSE(form->caseSensitive());
+    ASSERT_TRUE(form->searchText() && form->wholeWordButton());
+    form->searchText()->setText(u"cat");
+    form->wholeWordButton()->setSelectedSegmentIndex(0);
+    form->reload();
+    screen.harness->advance(0.1);
+    EXPECT_TRUE(form->wholeWord());
+    form->search();
+    screen.harness->advance(0.8);
+    EXPECT_EQ(screen.navigation->topViewController(), screen.editor.get());
+    EXPECT_EQ(SelectionStart(screen.view()), 4);
+    EXPECT_EQ(Selected(screen.view()), "cat");
+
+    screen.editor->showSearchForm();
+    screen.harness->advance(0.8);
+    auto* again = dynamic_cast<SearchReplaceViewController*>(screen.navigation->topViewController());
+    ASSERT_TRUE(again);
+    again->cancel();
+    screen.harness->advance(0.8);
+    EXPECT_EQ(screen.navigation->topViewController(), screen.editor.get());
+    EXPECT_EQ(SelectionStart(screen.view()), 4);
 }
 
 } // namespace

@@ -514,6 +514,11 @@ void TextWordProcessorViewController::editorZoomByFactor(double factor, Graphics
 
 bool TextWordProcessorViewController::handleKeyCommand(const UIKeyCommand& command)
 {
+    if (command.control && command.shift && !command.alt && command.name.size() == 1
+        && std::tolower(static_cast<unsigned char>(command.name[0])) == 'f') {
+        showSearchForm();
+        return true;
+    }
     if (command.control && !command.alt && !command.shift && command.name.size() == 1 && m_documentView && !readOnly
         && !viewOnly) {
         const char key = char(std::tolower(static_cast<unsigned char>(command.name[0])));

@@ -21,7 +21,9 @@ namespace kelmo {
 
 class MenuToolbar;
 class Notification;
+class CreateTableViewController;
 class SearchBarView;
+class SearchReplaceViewController;
 class SlidingToolbar;
 class UIPrintInteractionController;
 class UISegmentedControl;
@@ -180,6 +182,14 @@ public:
     // The statistics panel: 320 x 240 from the second segment, or modal.
     void showStatistics();
     bool presentPrintInteractionController(UIPrintInteractionController& controller) override;
+    // Tools > Create Table: the picker pushed; a pick inserts a table of
+    // m_iRows x m_iColumns (3 x 3 unless set) in its style at the caret.
+    void showCreateTable();
+    // Control+Shift+F: the search form pushed; Search runs
+    // startSearchReplace.
+    void showSearchForm();
+    void startSearchReplace(SearchReplaceViewController& form);
+    void createTableChosen(CreateTableViewController& picker);
     // After a rotation: the open popover shown again from its bar item or
     // segment.
     void repositionPopover();

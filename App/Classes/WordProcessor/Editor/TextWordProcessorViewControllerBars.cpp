@@ -94,6 +94,7 @@ void TextWordProcessorViewController::setupToolbarItems()
     tools->addSubItem(*item("spell.png", u"SPELL_CHECK", &TextWordProcessorViewController::showSpellOption));
     if (printingAvailable())
         tools->addSubItem(*item("print.png", u"Print", &TextWordProcessorViewController::print));
+    tools->addSubItem(*item("insert.png", u"Create Table", &TextWordProcessorViewController::showCreateTable));
     Ref<MenuItem> undo = item("undo.png", u"Undo", &TextWordProcessorViewController::performUndo);
     Ref<MenuItem> redo = item("redo.png", u"Redo", &TextWordProcessorViewController::performRedo);
 
@@ -144,6 +145,7 @@ void TextWordProcessorViewController::setupFormatBarItems()
     std::vector<std::pair<std::string, double>> tools { { "spell.png", 50 }, { "wordcount.png", 50 } };
     if (printingAvailable())
         tools.emplace_back("print.png", 50);
+    tools.emplace_back("insert.png", 50);
     UIBarButtonItemList items;
     if (!viewOnly && showSaveButton()) {
         items.push_back(
@@ -225,17 +227,15 @@ void TextWordProcessorViewController::iPadSearchChanged(UISegmentedControl&)
 
 void TextWordProcessorViewController::iPadSpellStatisticsChanged(UISegmentedControl& control)
 {
-    switch (control.selectedSegmentIndex()) {
-    case 0:
+    const long segment = control.selectedSegmentIndex();
+    if (segment == 0)
         showSpellOption();
-        break;
-    case 1:
+    else if (segment == 1)
         showStatistics();
-        break;
-    default:
+    else if (segment + 1 == long(control.numberOfSegments()))
+        showCreateTable();
+    else if (segment >= 0)
         printView(m_documentView.get());
-        break;
-    }
 }
 
 void TextWordProcessorViewController::iPadUndoRedoChanged(UISegmentedControl& control)
@@ -302,6 +302,59 @@ void TextWordProcessorViewController::showStatistics()
         return;
     Ref<DocumentStatisticsViewController> panel = DocumentStatisticsViewController::controllerWithDocument(*document);
     showPanel(*panel, kStatisticsPopoverHeight, 1);
+}
+
+void TextWordProcessorViewController::showCreateTable()
+{
+    UINavigationController* navigation = navigationController();
+    if (!navigation || !m_documentView || readOnly || viewOnly)
+        return;
+    dismissExistingPopovers();
+    Ref<CreateTableViewController> picker = CreateTableViewController::init();
+    picker->m_iRows = 3;
+    picker->m_iColumns = 3;
+    picker->exitPageTarget = this;
+    picker->exitPageAction = [](Object& target, CreateTableViewController& chosen) {
+        if (auto* screen = dynamic_cast<TextWordProcessorViewController*>(&target))
+            screen->createTableChosen(chosen);
+    };
+    navigation->pushViewController(*picker, true);
+}
+
+void TextWordProcessorViewController::createTableChosen(CreateTableViewController& picker)
+{
+    if (!m_documentView || !picker.tableProperties() || readOnly || viewOnly)
+        return;
+    const int64_t rows = picker.m_iRows > 0 ? picker.m_iRows : 3;
+    const int64_t columns = picker.m_iColumns > 0 ? picker.m_iColumns : 3;
+    m_documentView->tableWithRows(rows, columns, &*picker.tableProperties());
+    m_documentView->setUndoBoundary();
+}
+
+void TextWordProcessorViewController::showSearchForm()
+{
+    UINavigationController* navigation = navigationController();
+    if (!navigation || !m_documentView)
+        return;
+    Ref<SearchReplaceViewController> form = SearchReplaceViewController::initWithStyle(UITableViewStyle::kGrouped);
+    form->exitPageTarget = this;
+    form->exitPageAction = [](Object& target, SearchReplaceViewController& confirmed) {
+        if (auto* screen = dynamic_cast<TextWordProcessorViewController*>(&target))
+            screen->startSearchReplace(confirmed);
+    };
+    navigation->pushViewController(*form, true);
+}
+
+void TextWordProcessorViewController::startSearchReplace(SearchReplaceViewController& form)
+{
+    if (!m_documentView)
+        return;
+    SearchOptions options;
+    options.text = form.GetSearchText();
+    options.caseSensitive = form.caseSensitive();
+    options.wholeWord = form.wholeWord();
+    m_documentView->becomeFirstResponder();
+    find(options, true);
 }
 
 bool TextWordProcessorViewController::presentPrintInteractionController(UIPrintInteractionController& controller)
