@@ -116,8 +116,8 @@ struct BarsFixture : ScreenFixture {
         EXPECT_TRUE(found);
         return *found;
     }
-    void search(const std::string& text, const std::string& replacement = {}, int32_t caseIndex = 0,
-        int32_t typeIndex = 0)
+    void search(
+        const std::string& text, const std::string& replacement = {}, int32_t caseIndex = 0, int32_t typeIndex = 0)
     {
         editor->searchText();
         harness->advance(0.3);
@@ -201,8 +201,8 @@ TEST(PlainTextBars, PhoneToolbarFollowsTheScreensRights)
 // Save out (Tools then at index 2); view-only a plain search button.
 TEST(PlainTextBars, PadFormatBarFollowsTheScreensRights)
 {
-    const std::string tools = std::to_string(T::kToolsControlTag) + "/"
-        + (UIPrintInteractionController::isPrintingAvailable() ? "4" : "3");
+    const std::string tools
+        = std::to_string(T::kToolsControlTag) + "/" + (UIPrintInteractionController::isPrintingAvailable() ? "4" : "3");
     const std::string flex7 = "- - - - - - -";
     const std::string search = std::to_string(T::kSearchControlTag) + "/1";
     const std::string undo = std::to_string(T::kUndoControlTag) + "/2";
@@ -443,7 +443,9 @@ TEST(PlainTextBars, StatisticsCountTheTextAReaderSees)
         { "a  b\n", 2, 2, 2, 1 },
         { "one\ntwo\nthree\n", 3, 11, 0, 3 },
         { "   \n\t\nword\n", 1, 4, 4, 1 },
-        { "a\xC2\xA0" "b c\n", 2, 4, 1, 1 },
+        { "a\xC2\xA0"
+          "b c\n",
+            2, 4, 1, 1 },
         { "", 0, 0, 0, 0 },
     };
     for (const auto& c : kCases) {

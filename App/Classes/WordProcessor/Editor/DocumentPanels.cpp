@@ -45,7 +45,8 @@ RefPtr<UITableViewCell> DocumentToolsViewController::cellForRowAtIndexPath(UITab
         control->setTag(kSwitchTag);
         DocumentToolsViewController* self = this;
         control->addTarget(
-            this, [self](UIControl& sender, UIEvent*) { self->spellCheckEnabledChanged(static_cast<UISwitch&>(sender)); },
+            this,
+            [self](UIControl& sender, UIEvent*) { self->spellCheckEnabledChanged(static_cast<UISwitch&>(sender)); },
             kUIControlEventValueChanged);
         cell->contentView().addSubview(*control);
         cell->setAccessoryView(control);
@@ -216,8 +217,8 @@ RefPtr<UITableViewCell> SearchReplaceViewController::cellForRowAtIndexPath(UITab
     }
     RefPtr<UISegmentedControl>& control = indexPath.row == 0 ? m_wholeWordButton : m_caseSensitivityButton;
     if (!control) {
-        control = UISegmentedControl::CreateWithTitles({ PanelText(u"Yes"), PanelText(u"No") },
-            { width / 2, 5, std::max(0.0, width / 2 - 30), height - 5 });
+        control = UISegmentedControl::CreateWithTitles(
+            { PanelText(u"Yes"), PanelText(u"No") }, { width / 2, 5, std::max(0.0, width / 2 - 30), height - 5 });
         control->setSelectedSegmentIndex(1);
     }
     cell->textLabel().setText(PanelText(indexPath.row == 0 ? u"Whole word" : u"Match case"));
@@ -233,7 +234,8 @@ bool SearchReplaceViewController::textFieldShouldReturn(UITextField& field)
     return true;
 }
 
-void SearchReplaceViewController::setupCell(UITableViewCell& cell, const std::u16string& text, const GraphicsColor* colour)
+void SearchReplaceViewController::setupCell(
+    UITableViewCell& cell, const std::u16string& text, const GraphicsColor* colour)
 {
     cell.setAccessoryType(UITableViewCellAccessoryType::kDisclosureIndicator);
     if (UILabel* detail = cell.detailTextLabel()) {

@@ -136,7 +136,8 @@ void TextWordProcessorViewController::setupFormatBarItems()
         made->setTag(tag);
         made->addTarget(
             self,
-            [self, handler](UIControl& sender, UIEvent*) { (self->*handler)(static_cast<UISegmentedControl&>(sender)); },
+            [self, handler](
+                UIControl& sender, UIEvent*) { (self->*handler)(static_cast<UISegmentedControl&>(sender)); },
             kUIControlEventValueChanged);
         return UIBarButtonItem::itemWithCustomView(*made);
     };
@@ -444,7 +445,8 @@ void TextWordProcessorViewController::showSearchBar(bool show)
     filters->Set(u"0",
         SearchFilterObject::Create(
             BarText(u"Case Sensitivity"), { BarText(u"Case insensitive"), BarText(u"Case sensitive") }));
-    filters->Set(u"1", SearchFilterObject::Create(BarText(u"Search Type"), { BarText(u"Contains"), BarText(u"Whole Word") }));
+    filters->Set(
+        u"1", SearchFilterObject::Create(BarText(u"Search Type"), { BarText(u"Contains"), BarText(u"Whole Word") }));
     bar->setSearchFilterSections(2, filters);
     m_searchBar = bar.get();
     root->addSubview(*bar);
@@ -478,7 +480,10 @@ void TextWordProcessorViewController::repositionSearchBar()
     const double keyboard = m_documentView ? std::max(0, m_documentView->keyboardHeight) : 0;
     UIView::animateWithDuration(
         0.25, 0,
-        [&] { bar->setSearchBarViewFrameWithinParentFrame({ 0, 0, frame.width, frame.height }, keyboard); }, nullptr);
+        [&] {
+            bar->setSearchBarViewFrameWithinParentFrame({ 0, 0, frame.width, frame.height }, keyboard);
+        },
+        nullptr);
 }
 
 void TextWordProcessorViewController::searchRemove()
