@@ -6,6 +6,7 @@
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/Choosers/SearchBarView.h"
 #include "App/Classes/WordProcessor/Editor/DocumentPanels.h"
+#include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #include "App/Classes/WordProcessor/Table.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
 #include "Platform/Foundation/Bundle.h"
@@ -616,6 +617,66 @@ TEST(PlainTextBars, SearchFormFindsWithItsOptions)
     screen.harness->advance(0.8);
     EXPECT_EQ(screen.navigation->topViewController(), screen.editor.get());
     EXPECT_EQ(SelectionStart(screen.view()), 4);
+}
+
+} // namespace
+} // namespace kelmo::ptetest
+
+namespace kelmo::ptetest {
+namespace {
+
+// Golden renders of the bars and panels: the phone's toolbar with its
+// Tools sub-menu, the pad's format bar, read-only and view-only bars, the
+// search bar, the statistics and tools panels. KELMO_UPDATE_GOLDENS=1
+// writes them anew (look at each before committing it).
+TEST(PlainTextBarsGolden, BarsAndPanels)
+{
+    // The app's fonts, as at the app's start (whichever test ran first).
+    wp::RegisterAppFontList();
+    const std::string text = "The License of this text.\nA second line, licensed.\n";
+    for (bool pad : { false, true }) {
+        const std::string idiom = pad ? "_pad" : "_phone";
+        for (int rights = 0; rights < 3; ++rights) {
+            BarsFixture screen(text, Options(pad, rights == 1, rights == 2));
+            screen.harness->advance(0.5);
+            RefPtr<GraphicsContext> image = screen.harness->render(1);
+            ASSERT_TRUE(image);
+            ExpectGolden(*image,
+                std::string(rights == 0 ? "bars"
+                        : rights == 1   ? "bars_read_only"
+                                        : "bars_view_only")
+                    + idiom);
+        }
+        BarsFixture screen(text, Options(pad));
+        if (!pad) {
+            MenuItem* tools = Item(*screen.editor->menuToolbar(), BarText(u"Tools"));
+            ASSERT_TRUE(tools);
+            screen.editor->menuToolbar()->showSubMenuForItem(*tools);
+            screen.harness->advance(0.5);
+            ExpectGolden(*screen.harness->render(1), "bars_tools_menu" + idiom);
+            screen.editor->menuToolbar()->hideSubMenu();
+            screen.harness->advance(0.5);
+        }
+        screen.search("License");
+        screen.harness->advance(0.5);
+        ExpectGolden(*screen.harness->render(1), "bars_search" + idiom);
+        screen.bar().searchTypeClick();
+        screen.harness->advance(0.8);
+        ExpectGolden(*screen.harness->render(1), "bars_search_options" + idiom);
+        screen.editor->showSearchBar(false);
+        screen.harness->advance(1.0);
+        screen.editor->showStatistics();
+        screen.harness->advance(0.8);
+        ExpectGolden(*screen.harness->render(1), "bars_statistics" + idiom);
+        if (pad)
+            screen.editor->dismissExistingPopovers();
+        else if (UIViewController* shown = screen.navigation->presentedViewController())
+            shown->dismissViewControllerAnimated(false);
+        screen.harness->advance(0.8);
+        screen.editor->showSpellOption();
+        screen.harness->advance(0.8);
+        ExpectGolden(*screen.harness->render(1), "bars_tools" + idiom);
+    }
 }
 
 } // namespace

@@ -98,6 +98,8 @@ void TextWordProcessorViewController::setupToolbarItems()
     Ref<MenuItem> undo = item("undo.png", u"Undo", &TextWordProcessorViewController::performUndo);
     Ref<MenuItem> redo = item("redo.png", u"Redo", &TextWordProcessorViewController::performRedo);
 
+    // Five items at most: one page holds them.
+    bar->setNumberOfPages(1);
     bar->startMenuDefinition();
     if (!viewOnly && showSaveButton())
         bar->addMenuItem(*file);
