@@ -681,3 +681,77 @@ TEST(PlainTextBarsGolden, BarsAndPanels)
 
 } // namespace
 } // namespace kelmo::ptetest
+
+namespace kelmo::ptetest {
+namespace {
+
+// The statistics panel's counts of Debian texts against Python's split on
+// the white-space set (U+0009 to U+000D, U+0020, U+2002, U+2003): words
+// are the split's pieces, characters the decoded text's less its line
+// ends, paragraphs the lines holding a piece. KELMO_PTSTATS_DIR keeps the
+// texts and the counts for the LibreOffice check
+// (tests/interop/plaintext_statistics_libreoffice.sh).
+TEST(PlainTextBars, StatisticsEqualPythonsSplitOfDebianTexts)
+{
+    const char* sources[] = { "/usr/share/common-licenses/Apache-2.0", "/usr/share/common-licenses/GPL-3",
+        "/usr/share/common-licenses/Artistic" };
+    const char* keep = std::getenv("KELMO_PTSTATS_DIR");
+    const std::filesystem::path dir = keep
+        ? std::filesystem::path(keep)
+        : std::filesystem::temp_directory_path() / ("ptstats-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream counts(dir / "counts.txt");
+    int checked = 0;
+    for (const char* source : sources) {
+        std::ifstream in(source, std::ios::binary);
+        if (!in)
+            continue;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Ref<ServiceDocument> document = TextDocument(bytes, "t.txt");
+        auto* text = dynamic_cast<wp::Document*>(document->GetPlainText());
+        ASSERT_TRUE(text);
+        Ref<DocumentStatisticsViewController> panel = DocumentStatisticsViewController::controllerWithDocument(*text);
+        panel->countDocument();
+        const std::string name = std::filesystem::path(source).filename().string() + ".txt";
+        std::filesystem::copy_file(source, dir / name, std::filesystem::copy_options::overwrite_existing);
+        counts << name << " " << panel->wordCount << " " << panel->nonWSCharCount << " "
+               << uint64_t(panel->nonWSCharCount) + panel->spaceCharCount << " " << panel->paragraphs << "\n";
+        const std::string script = "import re,sys\n"
+                                   "t=open(sys.argv[1],'rb').read().decode('utf-8')\n"
+                                   "ws='[\\t\\n\\x0b\\x0c\\r \\u2002\\u2003]'\n"
+                                   "w=len(re.split(ws+'+',t.strip('\\t\\n\\x0b\\x0c\\r \\u2002\\u2003'))) if "
+                                   "re.sub(ws,'',t) else 0\n"
+                                   "body=t.replace('\\r\\n','\\n').replace('\\r','\\n')\n"
+                                   "lines=body.split('\\n')\n"
+                                   "ns=len(re.sub(ws,'',t))\n"
+                                   "ch=sum(len(l) for l in lines)\n"
+                                   "p=sum(1 for l in lines if re.sub(ws,'',l))\n"
+                                   "print(w,ns,ch,p)\n";
+        {
+            std::ofstream out(dir / "split.py");
+            out << script;
+        }
+        FILE* pipe = ::popen(("/usr/bin/python3 " + (dir / "split.py").string() + " " + source).c_str(), "r");
+        ASSERT_TRUE(pipe);
+        char line[128] = {};
+        const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+        ::pclose(pipe);
+        ASSERT_TRUE(read);
+        unsigned long w = 0, ns = 0, ch = 0, p = 0;
+        ASSERT_EQ(std::sscanf(line, "%lu %lu %lu %lu", &w, &ns, &ch, &p), 4);
+        EXPECT_EQ(panel->wordCount, w) << source;
+        EXPECT_EQ(panel->nonWSCharCount, ns) << source;
+        EXPECT_EQ(uint64_t(panel->nonWSCharCount) + panel->spaceCharCount, ch) << source;
+        EXPECT_EQ(panel->paragraphs, p) << source;
+        ++checked;
+    }
+    counts.close();
+    std::filesystem::remove(dir / "split.py");
+    if (!keep)
+        std::filesystem::remove_all(dir);
+    if (checked == 0)
+        GTEST_SKIP() << "no Debian texts";
+}
+
+} // namespace
+} // namespace kelmo::ptetest
