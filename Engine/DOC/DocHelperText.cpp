@@ -195,8 +195,10 @@ bool DocHelper::GetTextStats(
     bool inWhitespace = true;
     bool atParagraphStart = true;
     // Field codes (between a field's begin and separator) a reader never
-    // sees; nested fields each open a level.
+    // sees; nested fields each open a level, and a field inside another's
+    // code is code whole.
     std::vector<bool> inCode;
+    size_t codeLevels = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t c = at(i);
         if (!marksAreText) {
@@ -208,10 +210,13 @@ bool DocHelper::GetTextStats(
             }
             if (c == 19) {
                 inCode.push_back(true);
+                ++codeLevels;
                 continue;
             }
             if (c == 20 || c == 21) {
                 if (!inCode.empty()) {
+                    if (inCode.back())
+                        --codeLevels;
                     if (c == 20)
                         inCode.back() = false;
                     else
@@ -219,7 +224,7 @@ bool DocHelper::GetTextStats(
                 }
                 continue;
             }
-            if (c == 1 || c == 8 || (!inCode.empty() && inCode.back()))
+            if (c == 1 || c == 8 || codeLevels > 0)
                 continue;
         }
         if (IsTextWhitespace(c)) {

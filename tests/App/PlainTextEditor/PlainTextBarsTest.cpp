@@ -7,6 +7,7 @@
 #include "App/Classes/UI/Choosers/SearchBarView.h"
 #include "App/Classes/WordProcessor/Editor/DocumentPanels.h"
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
+#include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/Table.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
 #include "Platform/Foundation/Bundle.h"
@@ -751,6 +752,53 @@ TEST(PlainTextBars, StatisticsEqualPythonsSplitOfDebianTexts)
         std::filesystem::remove_all(dir);
     if (checked == 0)
         GTEST_SKIP() << "no Debian texts";
+}
+
+} // namespace
+} // namespace kelmo::ptetest
+
+namespace kelmo::ptetest {
+namespace {
+
+// Hostile finds and counts: many matches over many lines, each counted
+// once; a table's cells count their text and no marks; an empty document
+// counts nothing.
+TEST(PlainTextBars, ManyMatchesAndTablesAreCountedExactly)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "xa ya\n";
+    BarsFixture screen(text, Options(false));
+    screen.search("a", "b");
+    screen.caretAt(0);
+    EXPECT_EQ(screen.editor->searchReplaceAll(), 2000);
+    const std::string saved = DocText(screen);
+    EXPECT_EQ(saved.find('a'), std::string::npos);
+    EXPECT_EQ(saved.size(), text.size());
+
+    Ref<wp::Document> document = wp::Document::Create();
+    document->addDocumentObject(wp::Paragraph::paragraphWithText(u"Before"));
+    wp::Table& table = document->makeTable();
+    for (int r = 0; r < 2; ++r) {
+        wp::TableRow& row = table.addRow();
+        for (int c = 0; c < 3; ++c) {
+            wp::TableCell& cell = row.addCell();
+            cell.addDocumentObject(wp::Paragraph::paragraphWithText(r == 0 ? u"one cell" : u""));
+        }
+        row.updateCellWidths();
+    }
+    document->addDocumentObject(wp::Paragraph::paragraphWithText(u"After"));
+    Ref<DocumentStatisticsViewController> panel = DocumentStatisticsViewController::controllerWithDocument(*document);
+    panel->countDocument();
+    EXPECT_EQ(panel->wordCount, 8u);
+    EXPECT_EQ(panel->nonWSCharCount, 3u * 7 + 11);
+    EXPECT_EQ(panel->spaceCharCount, 3u);
+    EXPECT_EQ(panel->paragraphs, 5u);
+
+    Ref<wp::Document> empty = wp::Document::Create();
+    Ref<DocumentStatisticsViewController> none = DocumentStatisticsViewController::controllerWithDocument(*empty);
+    none->countDocument();
+    EXPECT_EQ(none->wordCount + none->nonWSCharCount + none->spaceCharCount + none->paragraphs, 0u);
 }
 
 } // namespace
