@@ -2,6 +2,7 @@
 // toolbar, the pad's format bar, their commands, and find and replace
 // through the document view (each replacement one undo step).
 
+#include "App/Classes/Animations/Jub/TintAdditions.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
@@ -31,14 +32,6 @@ std::u16string BarText(std::u16string_view key)
 {
     RefPtr<String> text = Bundle::LocalizedString(key, u"Quv_Localizable");
     return text ? std::u16string(text->View()) : std::u16string(key);
-}
-
-// A host's colour with unusable components made 0 and the rest kept in
-// range.
-GraphicsColor SafeTint(const GraphicsColor& colour)
-{
-    auto safe = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
-    return GraphicsColor { safe(colour.red), safe(colour.green), safe(colour.blue), safe(colour.alpha) };
 }
 
 // A DOC or DOCX entry belongs to the word-processing editor: reported, the
