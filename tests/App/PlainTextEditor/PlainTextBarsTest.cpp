@@ -803,3 +803,40 @@ TEST(PlainTextBars, ManyMatchesAndTablesAreCountedExactly)
 
 } // namespace
 } // namespace kelmo::ptetest
+
+namespace kelmo::ptetest {
+namespace {
+
+// A DOC or DOCX entry is reported ("!bIsDocumentFile") and the bars are
+// built all the same; a rotation on the pad shows the open popover again
+// from its segment, and on the phone fills the toolbar anew.
+TEST(PlainTextBars, ADocumentEntryIsReportedAndRotationKeepsThePanels)
+{
+    BarsFixture phone("Text.\n", Options(false));
+    phone.entry->filename = String::Create(u"t.docx");
+    testing::internal::CaptureStdout();
+    phone.editor->setupToolbarItems();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("!bIsDocumentFile"), std::string::npos) << said;
+    EXPECT_EQ(Layout(*phone.editor->menuToolbar()).substr(0, 2), "()");
+    phone.entry->filename = String::Create(u"t.txt");
+    testing::internal::CaptureStdout();
+    phone.editor->didRotateFromInterfaceOrientation(1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("!bIsDocumentFile"), std::string::npos);
+    EXPECT_TRUE(Item(*phone.editor->menuToolbar(), BarText(u"Find")));
+
+    BarsFixture pad("Text.\n", Options(true));
+    PressSegment(*pad.editor->view(), T::kToolsControlTag, 1);
+    pad.harness->advance(0.5);
+    ASSERT_TRUE(pad.editor->popOverController);
+    pad.editor->willRotateToInterfaceOrientation(3);
+    pad.editor->didRotateFromInterfaceOrientation(1);
+    pad.harness->advance(0.5);
+    ASSERT_TRUE(pad.editor->popOverController);
+    EXPECT_EQ(pad.editor->popoverBarButtonIndex, 4);
+    EXPECT_EQ(pad.editor->popoverSegmentIndex, 1);
+    EXPECT_TRUE(pad.editor->popOverController->popover().isPopoverVisible());
+}
+
+} // namespace
+} // namespace kelmo::ptetest
