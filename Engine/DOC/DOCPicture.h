@@ -161,8 +161,9 @@ public:
     // The counts of the text a new record model would hold: words,
     // characters other than white space, white space, paragraphs holding
     // one of those, and a fifth count that is always 0.
+    // marksAreText as DocHelper::GetTextStats takes it.
     static bool GetDocumentStats(Document1& model, uint32_t& words, uint32_t& characters, uint32_t& spaces,
-        uint32_t& paragraphs, uint32_t& fifth);
+        uint32_t& paragraphs, uint32_t& fifth, bool marksAreText = true);
     // The most characters a new document's text takes: its positions must
     // fit the 32-bit file offsets of a two-byte text.
     static constexpr uint32_t kMaxTextLength = 0x3FFFF000;

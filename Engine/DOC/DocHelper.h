@@ -321,7 +321,11 @@ public:
         uint32_t paragraphs = 0;
         uint32_t lines = 0;
     };
-    static bool GetTextStats(std::span<const uint8_t> text, uint32_t count, bool wide, TextStats& stats);
+    // marksAreText off: the counts of the text a reader sees, the marks of
+    // paragraphs and cells ending paragraphs and words without being
+    // characters, picture and field marks and field codes left out.
+    static bool GetTextStats(
+        std::span<const uint8_t> text, uint32_t count, bool wide, TextStats& stats, bool marksAreText = true);
 
     // ---- Formatting bin tables ----
     // Refuses bin tables whose FCs do not ascend and page numbers past the

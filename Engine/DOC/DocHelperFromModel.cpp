@@ -415,14 +415,14 @@ void DocHelper1::SetupFormattingFKPs(DOCDocument& document, const std::vector<Re
     DocHelper::SetupPAPXFKPs(papxs, *document.m_pPAPXFKPs_, data);
 }
 
-bool DocHelper1::GetDocumentStats(
-    Document1& model, uint32_t& words, uint32_t& characters, uint32_t& spaces, uint32_t& paragraphs, uint32_t& fifth)
+bool DocHelper1::GetDocumentStats(Document1& model, uint32_t& words, uint32_t& characters, uint32_t& spaces,
+    uint32_t& paragraphs, uint32_t& fifth, bool marksAreText)
 {
     Ref<DOCDocument> scratch = DOCDocument::Create();
     DocHelper::TextStats stats;
     if (!SetupDocumentText(*scratch, model, nullptr)
         || !DocHelper::GetTextStats(
-            scratch->m_szTextBuffer, scratch->m_cpFullTextLength, scratch->m_bUnicodeText, stats))
+            scratch->m_szTextBuffer, scratch->m_cpFullTextLength, scratch->m_bUnicodeText, stats, marksAreText))
         return false;
     words = stats.wordCount;
     characters = stats.nonWSCharCount;

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kelmo {
 
@@ -184,7 +185,8 @@ bool DocHelper::WriteText(DOCDocument& document, BaseBinaryOutputStream& main)
         && PadStream(main, 1);
 }
 
-bool DocHelper::GetTextStats(std::span<const uint8_t> text, uint32_t count, bool wide, TextStats& stats)
+bool DocHelper::GetTextStats(
+    std::span<const uint8_t> text, uint32_t count, bool wide, TextStats& stats, bool marksAreText)
 {
     stats = TextStats();
     const size_t available = wide ? text.size() / 2 : text.size();
@@ -192,8 +194,39 @@ bool DocHelper::GetTextStats(std::span<const uint8_t> text, uint32_t count, bool
     auto at = [&](size_t i) -> uint32_t { return wide ? (text[2 * i] | text[2 * i + 1] << 8) : text[i]; };
     bool inWhitespace = true;
     bool atParagraphStart = true;
+    // Field codes (between a field's begin and separator) a reader never
+    // sees; nested fields each open a level, and a field inside another's
+    // code is code whole.
+    std::vector<bool> inCode;
+    size_t codeLevels = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t c = at(i);
+        if (!marksAreText) {
+            if (c == 13 || c == 7) {
+                inWhitespace = atParagraphStart = true;
+                if (c == 13 && i + 1 < n && at(i + 1) == 10)
+                    ++i;
+                continue;
+            }
+            if (c == 19) {
+                inCode.push_back(true);
+                ++codeLevels;
+                continue;
+            }
+            if (c == 20 || c == 21) {
+                if (!inCode.empty()) {
+                    if (inCode.back())
+                        --codeLevels;
+                    if (c == 20)
+                        inCode.back() = false;
+                    else
+                        inCode.pop_back();
+                }
+                continue;
+            }
+            if (c == 1 || c == 8 || codeLevels > 0)
+                continue;
+        }
         if (IsTextWhitespace(c)) {
             ++stats.spaceCharCount;
             inWhitespace = true;

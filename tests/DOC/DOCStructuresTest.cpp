@@ -611,6 +611,29 @@ TEST(DOCText, PiecesWidenThroughTheCodePageAndStats)
     DocHelper::GetTextStats(blank, 3, false, stats);
     EXPECT_EQ(stats.wordCount, 0u);
     EXPECT_EQ(stats.paragraphs, 0u);
+
+    // The text a reader sees: paragraph and cell marks end words and
+    // paragraphs without being characters; picture marks and field codes
+    // are left out, a field's result counts.
+    const struct {
+        std::vector<uint8_t> text;
+        uint32_t words, nonSpace, spaces, paragraphs;
+    } kReader[] = {
+        { { 'a', 13, 'b', 13, 'c', 13 }, 3, 3, 0, 3 },
+        { { 7, 7, 7, 13 }, 0, 0, 0, 0 },
+        { { 'x', 7, 'y', 7, 7 }, 2, 2, 0, 2 },
+        { { 'a', 1, 'b', 8, 13 }, 1, 2, 0, 1 },
+        { { 19, ' ', 'P', 'A', 'G', 'E', ' ', 20, '4', 21, 13 }, 1, 1, 0, 1 },
+        { { 19, 'X', 19, 'Y', 20, 'y', 21, 20, 'r', 21, 13 }, 1, 1, 0, 1 },
+        { { 20, 21, 21, 'z', 13, 10, ' ', 13 }, 1, 1, 1, 1 },
+    };
+    for (const auto& c : kReader) {
+        DocHelper::GetTextStats(c.text, uint32_t(c.text.size()), false, stats, false);
+        EXPECT_EQ(stats.wordCount, c.words) << c.text.size();
+        EXPECT_EQ(stats.nonWSCharCount, c.nonSpace) << c.text.size();
+        EXPECT_EQ(stats.spaceCharCount, c.spaces) << c.text.size();
+        EXPECT_EQ(stats.paragraphs, c.paragraphs) << c.text.size();
+    }
 }
 
 // The PXs laid over the text: pieces apart in the file, or stored in the

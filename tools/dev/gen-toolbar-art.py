@@ -268,6 +268,28 @@ def eraser(c, colour):
     c.polygon([(4, 15), (8, 11), (15, 18), (11, 22)], (170, 170, 176, 255))
 
 
+def turn_arrow(c, colour, back):
+    # A half-turn arrow pointing left (undo) or its mirror (redo).
+    m = (lambda x: x) if back else (lambda x: 24 - x)
+    if back:
+        c.draw.arc(c.p(7, 6, 21, 20), 270, 90, fill=colour, width=int(2.4 * c.k))
+    else:
+        c.draw.arc(c.p(3, 6, 17, 20), 90, 270, fill=colour, width=int(2.4 * c.k))
+    c.line([(m(14), 18.8), (m(8), 18.8)], colour, 2.4)
+    c.line([(m(14), 7.2), (m(9), 7.2)], colour, 2.4)
+    c.polygon([(m(3), 7.2), (m(10), 2.5), (m(10), 11.9)], colour)
+
+
+def spelling(c, colour):
+    c.text(10, 9, "abc", 9, colour)
+    c.line([(9, 17), (13, 21), (21, 12)], colour, 2.4)
+
+
+def word_count(c, colour):
+    c.text(12, 8, "W", 10, colour)
+    c.text(12, 18, "123", 8, colour)
+
+
 SHEET_PICTURES = {
     "color_text": ((24, 24), lambda c: coloured_a(c, WHITE, (230, 60, 50, 255))),
     "color_fill": ((24, 24), lambda c: bucket(c, WHITE, (250, 210, 40, 255))),
@@ -287,6 +309,11 @@ SHEET_PICTURES = {
     "sort": ((24, 24), lambda c: sort_arrows(c, WHITE)),
     "search": ((24, 24), lambda c: magnifier(c, WHITE)),
     "print": ((24, 24), lambda c: printer(c, WHITE)),
+    "undo": ((24, 24), lambda c: turn_arrow(c, WHITE, True)),
+    "redo": ((24, 24), lambda c: turn_arrow(c, WHITE, False)),
+    "spell": ((24, 24), lambda c: spelling(c, WHITE)),
+    "checkspelling": ((24, 24), lambda c: spelling(c, DARK)),
+    "wordcount": ((24, 24), lambda c: word_count(c, WHITE)),
     "left": ((24, 24), lambda c: lines(c, "left", WHITE)),
     "center": ((24, 24), lambda c: lines(c, "center", WHITE)),
     "right": ((24, 24), lambda c: lines(c, "right", WHITE)),

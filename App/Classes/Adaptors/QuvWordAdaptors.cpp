@@ -5,6 +5,7 @@
 #include "App/Classes/iPhone/DrawingHelpers.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Base/Drawing/KelmoColor.h"
+#include "Engine/DOC/DOCPicture.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
@@ -22,6 +23,7 @@
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Platform/Foundation/Exception.h"
 
 #include <limits>
 
@@ -337,6 +339,19 @@ uint32_t glyphLength(const ReviewObjectBase& review)
 wp::Paragraph& addParagraph(wp::DocumentObjectContainer& container)
 {
     return container.makeParagraph();
+}
+
+bool documentStats(Document1& document, DocumentStats& stats, bool marksAreText)
+{
+    stats = DocumentStats();
+    // A text too long for the record's offsets raises: no counts.
+    try {
+        return DocHelper1::GetDocumentStats(
+            document, stats.words, stats.nonWhiteSpace, stats.whiteSpace, stats.paragraphs, stats.lines, marksAreText);
+    } catch (const EngineException&) {
+        stats = DocumentStats();
+        return false;
+    }
 }
 
 } // namespace QuvAdaptors

@@ -128,6 +128,15 @@ RefPtr<DocumentRange> range(const ReviewObjectBase& review);
 uint32_t glyphOffset(const ReviewObjectBase& review);
 uint32_t glyphLength(const ReviewObjectBase& review);
 
+// The statistics of a document's text: words, characters other than white
+// space, white space and paragraphs holding text; marksAreText off counts
+// the text a reader sees (no paragraph, cell, picture or field marks, no
+// field codes). False when the text cannot be made.
+struct DocumentStats {
+    uint32_t words = 0, nonWhiteSpace = 0, whiteSpace = 0, paragraphs = 0, lines = 0;
+};
+bool documentStats(Document1& document, DocumentStats& stats, bool marksAreText);
+
 // ---- The plain-text model -----------------------------------------------------------
 // Appends and returns a new paragraph.
 wp::Paragraph& addParagraph(wp::DocumentObjectContainer& container);

@@ -80,14 +80,6 @@ bool SelectionTest(const Region& region)
     return (region.colExtent > 0 && region.rowExtent > 0) || region.colSelected || region.rowSelected;
 }
 
-// A host's colour with unusable components made 0 and the rest kept in
-// range.
-GraphicsColor SafeTint(const GraphicsColor& colour)
-{
-    auto safe = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
-    return GraphicsColor { safe(colour.red), safe(colour.green), safe(colour.blue), safe(colour.alpha) };
-}
-
 } // namespace
 
 const char* WorkSheetEditorViewController::commandName(SheetCommand command)

@@ -2,6 +2,9 @@
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kelmo {
 
 int AppBarStyle()
@@ -23,6 +26,12 @@ GraphicsColor defaultTintColor()
 {
     static const GraphicsColor tint = UIView::Create()->tintColor();
     return tint;
+}
+
+GraphicsColor SafeTint(const GraphicsColor& colour)
+{
+    auto safe = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+    return GraphicsColor { safe(colour.red), safe(colour.green), safe(colour.blue), safe(colour.alpha) };
 }
 
 GraphicsColor modernTintColor(const UIView& view)

@@ -25,6 +25,10 @@ GraphicsColor darkTintColor();
 GraphicsColor lightTintColor();
 GraphicsColor defaultTintColor();
 
+// A host's colour with unusable components made 0 and the rest kept in
+// range.
+GraphicsColor SafeTint(const GraphicsColor& colour);
+
 GraphicsColor modernTintColor(const UIView& view);
 void setModernTintColor(UIView& view, const GraphicsColor& color);
 

@@ -200,8 +200,22 @@ void DocumentView::addUndoObject(UndoBase& step, bool setBoundary)
         setUndoBoundary();
 }
 
+void DocumentView::beginUndoStep()
+{
+    setUndoBoundary();
+    m_undoStepHeld = true;
+}
+
+void DocumentView::endUndoStep()
+{
+    m_undoStepHeld = false;
+    setUndoBoundary();
+}
+
 void DocumentView::setUndoBoundary()
 {
+    if (m_undoStepHeld)
+        return;
     if (m_undoManager2->groupingLevel() > 0)
         m_undoManager2->endUndoGrouping();
 }

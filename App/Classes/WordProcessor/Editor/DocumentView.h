@@ -135,6 +135,10 @@ public:
     // ---- Undo glue ----
     void addUndoObject(UndoBase& step, bool setBoundary);
     void setUndoBoundary();
+    // The edits between these two form one undo step: the boundaries they
+    // set inside are held.
+    void beginUndoStep();
+    void endUndoStep();
     void performUndo();
     void performRedo();
     void cleanupUndoRedoObjects();
@@ -669,6 +673,7 @@ private:
     double m_scaleFactor = kInitialScaleFactor;
     GraphicsPoint m_offsetWhileZooming {};
     bool m_dirty = false;
+    bool m_undoStepHeld = false;
     bool m_secureTextEntry = false;
     bool m_hasMarkedText = false;
     bool m_zooming = false;

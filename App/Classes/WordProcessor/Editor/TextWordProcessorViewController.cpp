@@ -49,6 +49,7 @@ TextWordProcessorViewController::TextWordProcessorViewController(Setup setup) : 
 TextWordProcessorViewController::~TextWordProcessorViewController()
 {
     deRegisterForKeyboardNotifications();
+    deRegisterForSearchBarNotifications();
     if (auto* root = dynamic_cast<LayoutView*>(viewIfLoaded()))
         root->setController(nullptr);
     if (m_documentView) {
@@ -126,7 +127,6 @@ void TextWordProcessorViewController::loadView()
         documentView->setFrame({ 0, 0, frame.width, frame.height });
         documentView->setContentOffset({ 0, 0 });
 
-        // The bars' items are the toolbar commands' (none yet).
         Ref<MenuToolbar> menu = MenuToolbar::initWithFrame({ 0, rootHeight - kBarHeight, W, kBarHeight });
         menu->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth);
         m_toolBarView = menu;
@@ -159,10 +159,14 @@ void TextWordProcessorViewController::loadView()
             setNavigationItemLeftBarButtonItem(m_closeButton.get());
         }
     }
-    if (pad)
+    if (pad) {
         root->addSubview(*m_formatBarView);
-    else
+        if (formatBar()->items().empty())
+            setupFormatBarItems();
+    } else {
         root->addSubview(*m_toolBarView);
+        setupToolbarItems();
+    }
     repositionView();
     Ref<ActivityScreen> busy = ActivityScreen::initWithFrame({ 0, 0, W, rootHeight });
     busy->setTag(kActivityScreenViewTag);
@@ -175,6 +179,7 @@ void TextWordProcessorViewController::viewDidLoad()
 {
     AbstractOfficeDocumentViewController::viewDidLoad();
     registerForKeyboardNotifications();
+    registerForSearchBarNotifications();
     if (UINavigationController* navigation = navigationController())
         navigation->setToolbarHidden(true);
     if (UIView* root = viewIfLoaded(); root && !m_setup.ownWindow)
@@ -462,6 +467,8 @@ void TextWordProcessorViewController::keyboardWasHidden(const Notification&)
 
 void TextWordProcessorViewController::willRotateToInterfaceOrientation(int)
 {
+    // The search bar loses its focus and so goes.
+    showSearchBar(false);
     if (auto* bar = dynamic_cast<SlidingToolbar*>(m_formatBarView.get()))
         pageBeforeRotation = int32_t(bar->currentPage());
 }
@@ -472,6 +479,8 @@ void TextWordProcessorViewController::didRotateFromInterfaceOrientation(int)
         m_documentView->orientationChanged();
     repositionToolbar();
     repositionIPadFormatBar();
+    setupToolbarItems();
+    repositionPopover();
     if (m_documentView)
         m_documentView->setNeedsDisplay();
 }
@@ -505,6 +514,11 @@ void TextWordProcessorViewController::editorZoomByFactor(double factor, Graphics
 
 bool TextWordProcessorViewController::handleKeyCommand(const UIKeyCommand& command)
 {
+    if (command.control && command.shift && !command.alt && command.name.size() == 1
+        && std::tolower(static_cast<unsigned char>(command.name[0])) == 'f') {
+        showSearchForm();
+        return true;
+    }
     if (command.control && !command.alt && !command.shift && command.name.size() == 1 && m_documentView && !readOnly
         && !viewOnly) {
         const char key = char(std::tolower(static_cast<unsigned char>(command.name[0])));

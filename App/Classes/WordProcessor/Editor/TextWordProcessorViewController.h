@@ -21,7 +21,13 @@ namespace kelmo {
 
 class MenuToolbar;
 class Notification;
+class CreateTableViewController;
+class SearchBarView;
+class SearchReplaceViewController;
 class SlidingToolbar;
+class UIPrintInteractionController;
+class UISegmentedControl;
+class UIViewController;
 
 // The root view: its layout pass tells its controller.
 class LayoutViewDelegate {
@@ -63,6 +69,11 @@ public:
         kDocumentScrollViewTag = 11000,
         kFormatBarBackdropTag = 3004,
         kSearchBarTag = 20006,
+        // The format bar's controls.
+        kSaveControlTag = 3101,
+        kSearchControlTag = 3102,
+        kToolsControlTag = 3103,
+        kUndoControlTag = 3104,
     };
     static constexpr double kBarHeight = 44;
     static constexpr double kStatusBarHeight = 20;
@@ -140,6 +151,72 @@ public:
     void didRotateFromInterfaceOrientation(int fromOrientation);
     bool shouldAutorotateToInterfaceOrientation(int) { return true; }
 
+    // ---- The bars (TextWordProcessorViewControllerBars.cpp) ----
+    // The phone's menu toolbar: File (Save, Save As, Close), Find, Tools
+    // (Word count, Spell check, Print), Undo, Redo, as the screen allows.
+    void setupToolbarItems();
+    // The pad's format bar: the Save, Search, Tools and Undo controls.
+    void setupFormatBarItems();
+    void setToolbarTintColor(const GraphicsColor& colour) override;
+    void setToolbarButtonsTintColor(const GraphicsColor& colour) override;
+    MenuToolbar* menuToolbar() const;
+    SlidingToolbar* formatBar() const;
+    // The format bar's index of the Tools control's item: 4 after the Save
+    // control and its spacer, 2 otherwise.
+    int32_t toolsBarButtonIndex() const;
+    static bool printingAvailable();
+
+    // ---- Commands ----
+    void searchText() { showSearchBar(true); }
+    void performUndo();
+    void performRedo();
+    void print() { printView(m_documentView.get()); }
+    void iPadSaveChanged(UISegmentedControl& control);
+    void iPadSearchChanged(UISegmentedControl& control);
+    void iPadSpellStatisticsChanged(UISegmentedControl& control);
+    void iPadUndoRedoChanged(UISegmentedControl& control);
+    void spellCheckEnabledChanged(bool on);
+    // The tools panel: a 320 x 120 popover from the Tools control's first
+    // segment on the pad, modal in a navigation controller on the phone.
+    void showSpellOption();
+    // The statistics panel: 320 x 240 from the second segment, or modal.
+    void showStatistics();
+    bool presentPrintInteractionController(UIPrintInteractionController& controller) override;
+    // Tools > Create Table: the picker pushed; a pick inserts a table of
+    // m_iRows x m_iColumns (3 x 3 unless set) in its style at the caret.
+    void showCreateTable();
+    // Control+Shift+F: the search form pushed; Search runs
+    // startSearchReplace.
+    void showSearchForm();
+    void startSearchReplace(SearchReplaceViewController& form);
+    void createTableChosen(CreateTableViewController& picker);
+    // After a rotation: the open popover shown again from its bar item or
+    // segment.
+    void repositionPopover();
+    UISegmentedControl* toolsControl() const;
+    static constexpr double kMinimumScreenWidth = 320;
+    static constexpr double kToolsPopoverHeight = 120;
+    static constexpr double kStatisticsPopoverHeight = 240;
+
+    // ---- The search bar (tag 20006) ----
+    SearchBarView* searchBar() const;
+    void showSearchBar(bool show);
+    void repositionSearchBar();
+    void registerForSearchBarNotifications();
+    void deRegisterForSearchBarNotifications();
+    void startSearch() { find(true); }
+    void searchNext() { find(true); }
+    void searchPrevious() { find(false); }
+    void searchFinished() { }
+    void searchRemove();
+    void searchReplaceNext();
+    // The replacements made from the selection to the document's end; the
+    // alert "Replaced {0} items" tells them when there was any.
+    int64_t searchReplaceAll();
+    void searchFilterChanged() { }
+    void editorFind() override { searchText(); }
+    bool editorCloseFindBar() override;
+
     // ---- Keyboard notifications ----
     void registerForKeyboardNotifications();
     void deRegisterForKeyboardNotifications();
@@ -193,6 +270,19 @@ private:
     explicit TextWordProcessorViewController(Setup setup);
     bool isPad() const;
     double topGuide();
+    struct SearchOptions {
+        std::u16string text;
+        bool caseSensitive = false;
+        bool wholeWord = false;
+    };
+    SearchOptions searchOptions() const;
+    void showPanel(UIViewController& panel, double height, int32_t segment);
+    bool find(bool forward);
+    bool find(const SearchOptions& options, bool forward);
+    // Whether the selection is a match of the options: a find from its
+    // start selects exactly it (the selection is kept either way).
+    bool selectionIsMatch(const SearchOptions& options);
+    bool replaceSelection(const std::u16string& replacement);
     void end(int status);
 
     Setup m_setup;
@@ -207,6 +297,8 @@ private:
     bool m_keyboardVisible = false;
     bool m_keyboardObserved = false;
     bool m_ended = false;
+    bool m_searchObserved = false;
+    RefPtr<UIView> m_searchBar;
 };
 
 } // namespace kelmo
