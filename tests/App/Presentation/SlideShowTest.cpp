@@ -149,6 +149,16 @@ public:
     // Long enough for any transition and after-previous builds to end.
     void settle() { m_harness.advance(6); }
 
+    // The shown slide's on-tap build steps played, so the next tap moves
+    // on to the next slide.
+    void playBuilds()
+    {
+        for (int k = 0; k < 100 && slide().animationsPending(); ++k) {
+            tap();
+            settle();
+        }
+    }
+
 private:
     UITestHarness m_harness;
     RefPtr<PresentationViewController> m_editor;
@@ -393,6 +403,7 @@ TEST(SlideShow, ExternalDisplayFollowsThePlay)
     PresentationViewController& editor = screen.editor();
     screen.play();
     screen.settle();
+    screen.playBuilds();
     // A connect during play: the window 0.1 s later, the next slide there
     // letterboxed on black.
     RefPtr<UIScreen> outside = screen.harness().connectScreen({ 1024, 768 }, { { { 1280, 720 } } });
@@ -438,6 +449,7 @@ TEST(SlideShow, ExternalDisplayFollowsThePlay)
     EXPECT_FALSE(editor._externalWindow);
     EXPECT_FALSE(editor._playInExternalScreen);
     screen.settle();
+    screen.playBuilds();
     const int32_t before = screen.shownIndex();
     screen.tap();
     EXPECT_EQ(screen.shownIndex(), before + 1);
@@ -623,6 +635,7 @@ TEST(SlideShow, GesturesDuringTheFadesAreHarmless)
     // A pinch during a transition ends the show with nothing left running.
     screen.play();
     screen.settle();
+    screen.playBuilds();
     screen.tap();
     ASSERT_TRUE(editor.transitionPlayer().transitionsRunning());
     editor.pinchGestureRecognizer(nullptr);
@@ -659,6 +672,7 @@ TEST(SlideShow, TouchesOnTheSlideAreThePlayGestures)
     PresentationViewController& editor = screen.editor();
     screen.play();
     screen.settle();
+    screen.playBuilds();
     const GraphicsRect f = screen.slide().frame();
     const GraphicsPoint centre
         = screen.slide().superview()->convertPointToView({ f.x + f.width / 2, f.y + f.height / 2 }, nullptr);
