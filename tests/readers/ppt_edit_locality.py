@@ -33,7 +33,9 @@ ROWS = [
     ("shape S H fill=FF0000 line=0000FF width=2pt rotate=30 x=1in y=1in", {"slide"}, "slide", False),
     ("z-order S H front", {"slide"}, None, False),
     ("hide-slide S", {"slide"}, "slide", False),
-    ("background S FF00FF", {"slide"}, "slide", False),
+    # A picture background replaced gives its blip's reference back: the
+    # drawing group's count of it, in the document container.
+    ("background S FF00FF", {"slide", "document"}, "slide", False),
     ("delete-shape S H", {"slide", "document"}, "slide", False),
     ("add-shape S hexagon 1in 1in 2in 1in", {"slide", "document"}, "slide", False),
     # P is a PNG file: its blip goes after the pictures "Pictures" holds.
