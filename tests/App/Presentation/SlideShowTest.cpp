@@ -680,5 +680,41 @@ TEST(SlideShow, TouchesOnTheSlideAreThePlayGestures)
     EXPECT_EQ(editor._playState, 0);
 }
 
+// The presenter view's neighbours skip hidden slides and answer -1 past
+// either end; a transition is asked of the slide's own record.
+TEST(SlideShow, PresenterQueriesSkipHiddenSlides)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    PresentationDocument& deck = screen.deck();
+    const int32_t count = int32_t(deck.GetSlideCount());
+    ASSERT_GE(count, 5);
+    EXPECT_EQ(editor.nextSlideIndexGivenIndex(count - 1), -1) << "the last slide";
+    EXPECT_EQ(editor.nextSlideIndexGivenIndex(0), 1);
+    EXPECT_EQ(editor.previousSlideIndexGivenIndex(0), -1);
+    EXPECT_EQ(editor.previousSlideIndexGivenIndex(count + 10), count - 1) << "past the end counts from the last";
+    for (int32_t i : { -1, count })
+        EXPECT_EQ(editor.nextSlideIndexGivenIndex(i), -1) << i;
+    // Slides 3 on hidden: nothing after 2; slides 0 and 1 hidden: nothing
+    // before 2.
+    for (int32_t i = 3; i < count; ++i)
+        deck.FindSlideByIndex(uint32_t(i))->SetHidden_(true);
+    EXPECT_EQ(editor.nextSlideIndexGivenIndex(2), -1);
+    EXPECT_EQ(editor.nextSlideIndexGivenIndex(1), 2);
+    screen.hide({ 0, 1 });
+    EXPECT_EQ(editor.previousSlideIndexGivenIndex(2), -1);
+    EXPECT_EQ(editor.previousSlideIndexGivenIndex(count - 1), 2);
+    for (int32_t i = 0; i < count; ++i)
+        EXPECT_EQ(editor.transitionEffectRequiredToMoveToSlide(i),
+            deck.FindSlideByIndex(uint32_t(i))->GetTransition() != nullptr);
+    EXPECT_FALSE(editor.transitionEffectRequiredToMoveToSlide(-1));
+    EXPECT_FALSE(editor.transitionEffectRequiredToMoveToSlide(count));
+    bool any = false;
+    for (int32_t i = 0; i < count; ++i)
+        any = any || editor.transitionEffectRequiredToMoveToSlide(i);
+    EXPECT_TRUE(any) << "the transitions deck has transitions";
+}
+
 } // namespace slide_show_test
 } // namespace kelmo

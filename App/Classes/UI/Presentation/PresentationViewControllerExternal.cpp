@@ -11,9 +11,11 @@
 #include "Platform/Container/WatchChannel.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Number.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -205,7 +207,72 @@ double PresentationViewController::aspectRatioOfSlides() const
     PresentationDocument* deck = presentationDocument();
     if (!deck || !(deck->GetSlideWidth() >= 0.01) || !(deck->GetSlideHeight() > 0))
         return 0.75;
-    return deck->GetSlideHeight() / deck->GetSlideWidth();
+    return double(float(deck->GetSlideHeight()) / float(deck->GetSlideWidth()));
+}
+
+UIImage* PresentationViewController::thumbnailForSlideAtIndex(int32_t index) const
+{
+    if (!_scrollingSlideList || index < 0 || size_t(index) >= _scrollingSlideList->count())
+        return nullptr;
+    SlideObject* entry = _scrollingSlideList->slideObjectAtIndex(index);
+    return entry ? entry->thumbnailIgnoringNotesMarker() : nullptr;
+}
+
+bool PresentationViewController::transitionEffectRequiredToMoveToSlide(int32_t index) const
+{
+    PresentationDocument* deck = presentationDocument();
+    if (!deck || index < 0 || uint32_t(index) >= deck->GetSlideCount())
+        return false;
+    Slide* slide = deck->FindSlideByIndex(uint32_t(index));
+    return slide && slide->GetTransition();
+}
+
+int32_t PresentationViewController::nextSlideIndexGivenIndex(int32_t index) const
+{
+    PresentationDocument* deck = presentationDocument();
+    const int64_t count = deck ? int64_t(deck->GetSlideCount()) : 0;
+    if (index < 0 || index >= count - 1)
+        return -1;
+    int64_t i = index;
+    do
+        ++i;
+    while (i < count && deck->FindSlideByIndex(uint32_t(i)) && deck->FindSlideByIndex(uint32_t(i))->GetHidden());
+    return i < count ? int32_t(i) : -1;
+}
+
+int32_t PresentationViewController::previousSlideIndexGivenIndex(int32_t index) const
+{
+    PresentationDocument* deck = presentationDocument();
+    const int64_t count = deck ? int64_t(deck->GetSlideCount()) : 0;
+    if (index <= 0 || !deck)
+        return -1;
+    int64_t i = std::min<int64_t>(index, count);
+    auto hidden = [deck](int64_t at) {
+        Slide* slide = deck->FindSlideByIndex(uint32_t(at));
+        return slide && slide->GetHidden();
+    };
+    do
+        --i;
+    while (i > 0 && hidden(i));
+    return i >= 0 && !hidden(i) ? int32_t(i) : -1;
+}
+
+Ref<UIImage> PresentationViewController::imageWithColor(const GraphicsColor& colour) const
+{
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 1, 1 }, 1);
+    context->SetFillColor(colour);
+    context->FillRect({ 0, 0, 1, 1 });
+    return UIImage::Create(context->CreateImageSnapshot().releaseNonNull());
+}
+
+Ref<UIImage> PresentationViewController::referenceBlankImage() const
+{
+    return imageWithColor(_offWhiteBackgroundColor);
+}
+
+Ref<UIImage> PresentationViewController::referenceBlackImage() const
+{
+    return imageWithColor({ 0, 0, 0, 1 });
 }
 
 void PresentationViewController::setPageInExternalScreen(Slide* slide)
