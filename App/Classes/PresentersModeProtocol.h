@@ -5,6 +5,8 @@
 // external display and plain pictures. The screen grows this interface as
 // the presenter view's services are built.
 
+#include "App/Classes/PresentersModeState.h"
+#include "App/Classes/Slides/SingleSlideView.h"
 #include "Platform/Graphics/GraphicsTypes.h"
 #include "Platform/UI/UIImage.h"
 
@@ -26,6 +28,15 @@ public:
     // The neighbouring slides that are not hidden, or -1.
     virtual int32_t nextSlideIndexGivenIndex(int32_t index) const = 0;
     virtual int32_t previousSlideIndexGivenIndex(int32_t index) const = 0;
+    // A fresh build schedule for the slide at index in the view (nothing
+    // for -1 and -2); with ignorePeers the external display's frames are
+    // left alone.
+    virtual void refreshAnimationSchedulerForSlideView(SingleSlideView& view, int32_t index, bool ignorePeers) = 0;
+    // The slide as it stands after the position's taps, drawn into the
+    // frame scaled by ratio; a blank picture (wasBlank) for no slide.
+    virtual Ref<UIImage> imageForSlideAtPosition(
+        PresentersModeSlidePositioning position, GraphicsRect frame, float ratio, bool& wasBlank)
+        = 0;
     // 1 × 1 pictures of one colour.
     virtual Ref<UIImage> imageWithColor(const GraphicsColor& colour) const = 0;
     virtual Ref<UIImage> referenceBlankImage() const = 0;

@@ -44,6 +44,12 @@ public:
     bool transitionEffectRequiredToMoveToSlide(int32_t) const override { return false; }
     int32_t nextSlideIndexGivenIndex(int32_t) const override { return -1; }
     int32_t previousSlideIndexGivenIndex(int32_t) const override { return -1; }
+    void refreshAnimationSchedulerForSlideView(SingleSlideView&, int32_t, bool) override { }
+    Ref<UIImage> imageForSlideAtPosition(PresentersModeSlidePositioning, GraphicsRect, float, bool& wasBlank) override
+    {
+        wasBlank = true;
+        return Picture();
+    }
     Ref<UIImage> imageWithColor(const GraphicsColor&) const override { return Picture(); }
     Ref<UIImage> referenceBlankImage() const override { return ++asked, Picture(); }
     Ref<UIImage> referenceBlackImage() const override { return Picture(); }

@@ -716,5 +716,50 @@ TEST(SlideShow, PresenterQueriesSkipHiddenSlides)
     EXPECT_TRUE(any) << "the transitions deck has transitions";
 }
 
+// The presenter view's picture of a slide after some taps: blank for no
+// slide or no room, entrances shown once their step has played, a
+// negative count as none.
+TEST(SlideShow, ImageForSlideAtPositionPlaysItsTaps)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kBuilds);
+    PresentationViewController& editor = screen.editor();
+    const GraphicsPixel offWhite { 231, 231, 231, 255 };
+    struct Blank {
+        const char* name;
+        int32_t slide;
+        GraphicsRect frame;
+    } const blanks[] = {
+        { "zero width", 0, { 0, 0, 0, 300 } },
+        { "no slide", -1, { 0, 0, 400, 300 } },
+        { "past the deck", int32_t(screen.deck().GetSlideCount()), { 0, 0, 400, 300 } },
+        { "NaN frame", 0, { 0, 0, NAN, 300 } },
+    };
+    for (const Blank& b : blanks) {
+        SCOPED_TRACE(b.name);
+        bool wasBlank = false;
+        Ref<UIImage> image = editor.imageForSlideAtPosition({ b.slide, 0 }, b.frame, 1, wasBlank);
+        EXPECT_TRUE(wasBlank);
+        ASSERT_EQ(image->GetCGImage().GetWidth(), 1);
+        EXPECT_EQ(image->GetCGImage().GetPixels().at(0), offWhite);
+    }
+    const auto [built, taps] = FirstBuiltSlide(screen);
+    ASSERT_GE(built, 0);
+    auto picture = [&](int32_t tap) {
+        bool wasBlank = true;
+        Ref<UIImage> image = editor.imageForSlideAtPosition({ built, tap }, { 0, 0, 200, 150 }, 2, wasBlank);
+        EXPECT_FALSE(wasBlank);
+        EXPECT_EQ(image->GetCGImage().GetWidth(), 400);
+        return image->GetCGImage().GetPixels();
+    };
+    const auto none = picture(0);
+    EXPECT_EQ(picture(-1), none) << "a negative tap count plays nothing";
+    EXPECT_NE(picture(1), none) << "the first step's entrance shown";
+    EXPECT_NE(picture(int32_t(taps)), picture(1));
+    EXPECT_EQ(picture(int32_t(taps) + 5), picture(int32_t(taps))) << "taps past the last step change nothing";
+    // The editor's own slide view keeps its schedule.
+    EXPECT_EQ(editor._playState, 0);
+}
+
 } // namespace slide_show_test
 } // namespace kelmo

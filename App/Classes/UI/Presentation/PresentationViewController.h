@@ -372,6 +372,9 @@ public:
     bool transitionEffectRequiredToMoveToSlide(int32_t index) const override;
     int32_t nextSlideIndexGivenIndex(int32_t index) const override;
     int32_t previousSlideIndexGivenIndex(int32_t index) const override;
+    void refreshAnimationSchedulerForSlideView(SingleSlideView& view, int32_t index, bool ignorePeers) override;
+    Ref<UIImage> imageForSlideAtPosition(
+        PresentersModeSlidePositioning position, GraphicsRect frame, float ratio, bool& wasBlank) override;
     Ref<UIImage> imageWithColor(const GraphicsColor& colour) const override;
     Ref<UIImage> referenceBlankImage() const override;
     Ref<UIImage> referenceBlackImage() const override;

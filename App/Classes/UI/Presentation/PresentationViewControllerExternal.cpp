@@ -3,6 +3,7 @@
 // state record stored for it, the notices, its requests).
 
 #include "App/Classes/Animations/Jub/CollectionAdditions.h"
+#include "App/Classes/Animations/SlideBuildPlayer.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -255,6 +256,58 @@ int32_t PresentationViewController::previousSlideIndexGivenIndex(int32_t index) 
         --i;
     while (i > 0 && hidden(i));
     return i >= 0 && !hidden(i) ? int32_t(i) : -1;
+}
+
+void PresentationViewController::refreshAnimationSchedulerForSlideView(
+    SingleSlideView& view, int32_t index, bool ignorePeers)
+{
+    PresentationDocument* deck = presentationDocument();
+    if (index < 0 || !deck)
+        return;
+    Slide* slide = deck->FindSlideByIndex(uint32_t(index));
+    if (!slide)
+        return;
+    if (view.GetSlide() != slide)
+        view.setPage(slide);
+    // The external display's slide view is the peer only when it shows the
+    // same slide and is another view.
+    SingleSlideView* peer = !ignorePeers && _externalSingleSlideView && _externalSingleSlideView.get() != &view
+            && _externalSingleSlideView->GetSlide() == slide
+        ? _externalSingleSlideView.get()
+        : nullptr;
+    kelmo::prepareAnimationSchedulerForSlide(view, peer);
+}
+
+Ref<UIImage> PresentationViewController::imageForSlideAtPosition(
+    PresentersModeSlidePositioning position, GraphicsRect frame, float ratio, bool& wasBlank)
+{
+    PresentationDocument* deck = presentationDocument();
+    Slide* slide = deck && position.slideIndex >= 0 ? deck->FindSlideByIndex(uint32_t(position.slideIndex)) : nullptr;
+    const double width = frame.width * ratio, height = frame.height * ratio;
+    RefPtr<SingleSlideView> view;
+    if (slide && frame.width >= 0.1 && std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0)
+        view = SingleSlideView::initBasicWithFrame({ 0, 0, width, height }, deck->GetSlideWidth());
+    if (!view) {
+        wasBlank = true;
+        return referenceBlankImage();
+    }
+    view->setPage(slide);
+    view->layoutFramesIfNeeded();
+    refreshAnimationSchedulerForSlideView(*view, position.slideIndex, true);
+    // Each step's end as a person sees it after the tap; a negative count
+    // plays nothing.
+    if (auto* scheduler = dynamic_cast<ViewAnimationScheduler*>(view->animationScheduler())) {
+        scheduler->runTapSequence(std::max(position.tapIndex, 0));
+        scheduler->completeNextNonRunningAnimationsUntilTappable();
+    }
+    RefPtr<UIImage> image = view->slideImage();
+    view->setAnimationScheduler(nullptr);
+    if (!image) {
+        wasBlank = true;
+        return referenceBlankImage();
+    }
+    wasBlank = false;
+    return image.releaseNonNull();
 }
 
 Ref<UIImage> PresentationViewController::imageWithColor(const GraphicsColor& colour) const
