@@ -28,6 +28,9 @@ public:
     // The neighbouring slides that are not hidden, or -1.
     virtual int32_t nextSlideIndexGivenIndex(int32_t index) const = 0;
     virtual int32_t previousSlideIndexGivenIndex(int32_t index) const = 0;
+    // The view's builds ended and its schedule removed, its transition
+    // stopped and taken away.
+    virtual void stopAnimationsAndTransitionsOnSlide(SingleSlideView& view) = 0;
     // A fresh build schedule for the slide at index in the view (nothing
     // for -1 and -2); with ignorePeers the external display's frames are
     // left alone.

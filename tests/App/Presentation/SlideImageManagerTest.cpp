@@ -45,6 +45,7 @@ public:
     int32_t nextSlideIndexGivenIndex(int32_t) const override { return -1; }
     int32_t previousSlideIndexGivenIndex(int32_t) const override { return -1; }
     void refreshAnimationSchedulerForSlideView(SingleSlideView&, int32_t, bool) override { }
+    void stopAnimationsAndTransitionsOnSlide(SingleSlideView&) override { }
     Ref<UIImage> imageForSlideAtPosition(PresentersModeSlidePositioning, GraphicsRect, float, bool& wasBlank) override
     {
         wasBlank = true;

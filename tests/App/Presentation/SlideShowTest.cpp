@@ -761,5 +761,37 @@ TEST(SlideShow, ImageForSlideAtPositionPlaysItsTaps)
     EXPECT_EQ(editor._playState, 0);
 }
 
+// Stopping one slide view stops its builds and its transition, and leaves
+// the other screen's transition running.
+TEST(SlideShow, StoppingOneSlideViewLeavesTheOther)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    RefPtr<UIScreen> outside = screen.harness().connectScreen({ 1280, 720 });
+    ASSERT_TRUE(outside);
+    screen.harness().advance(0.2);
+    screen.play();
+    screen.settle();
+    while (screen.slide().animationsPending())
+        screen.tap(), screen.settle();
+    editor.singleTapGestureRecognizer(nullptr);
+    ASSERT_TRUE(editor._externalSingleSlideView);
+    SingleSlideView& external = *editor._externalSingleSlideView;
+    ASSERT_TRUE(editor.transitionPlayer().transitionOver(external));
+    ASSERT_TRUE(editor.transitionPlayer().transitionOver(screen.slide()));
+    editor.stopAnimationsAndTransitionsOnSlide(external);
+    EXPECT_FALSE(editor.transitionPlayer().transitionOver(external));
+    EXPECT_FALSE(external.animationScheduler());
+    EXPECT_TRUE(editor.transitionPlayer().transitionOver(screen.slide())) << "the device's goes on";
+    editor.stopAnimationsAndTransitionsOnSlide(screen.slide());
+    EXPECT_FALSE(editor.transitionPlayer().transitionsRunning());
+    EXPECT_FALSE(screen.slide().animationScheduler());
+    // Twice, and on a view with nothing running: nothing happens.
+    editor.stopAnimationsAndTransitionsOnSlide(screen.slide());
+    screen.settle();
+    EXPECT_EQ(editor._playState, 2);
+}
+
 } // namespace slide_show_test
 } // namespace kelmo

@@ -373,6 +373,7 @@ public:
     int32_t nextSlideIndexGivenIndex(int32_t index) const override;
     int32_t previousSlideIndexGivenIndex(int32_t index) const override;
     void refreshAnimationSchedulerForSlideView(SingleSlideView& view, int32_t index, bool ignorePeers) override;
+    void stopAnimationsAndTransitionsOnSlide(SingleSlideView& view) override;
     Ref<UIImage> imageForSlideAtPosition(
         PresentersModeSlidePositioning position, GraphicsRect frame, float ratio, bool& wasBlank) override;
     Ref<UIImage> imageWithColor(const GraphicsColor& colour) const override;

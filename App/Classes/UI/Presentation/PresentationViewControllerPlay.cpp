@@ -589,4 +589,16 @@ void PresentationViewController::stopTransitionsAndAnimations()
     stopTransitions();
 }
 
+void PresentationViewController::stopAnimationsAndTransitionsOnSlide(SingleSlideView& view)
+{
+    Ref<SingleSlideView> hold(view);
+    if (AnimationControlProtocol* scheduler = view.animationScheduler()) {
+        Ref<AnimationControlProtocol> holdScheduler(*scheduler);
+        scheduler->stopAllAnimations();
+        view.setAnimationScheduler(nullptr);
+    }
+    if (m_transitions)
+        m_transitions->stopTransitionsOver(view);
+}
+
 } // namespace kelmo
