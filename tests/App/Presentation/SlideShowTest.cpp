@@ -7,6 +7,7 @@
 
 #include "App/Classes/Animations/SlideTransitionPlayer.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/SlideImageManager.h"
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
@@ -714,6 +715,26 @@ TEST(SlideShow, PresenterQueriesSkipHiddenSlides)
     for (int32_t i = 0; i < count; ++i)
         any = any || editor.transitionEffectRequiredToMoveToSlide(i);
     EXPECT_TRUE(any) << "the transitions deck has transitions";
+
+    // The strip's thumbnails, without the notes marker; none outside.
+    screen.harness().advance(3);
+    ASSERT_TRUE(editor.thumbnailForSlideAtIndex(0));
+    EXPECT_EQ(editor.thumbnailForSlideAtIndex(0),
+        editor._scrollingSlideList->slideObjectAtIndex(0)->thumbnailIgnoringNotesMarker());
+    EXPECT_EQ(editor.thumbnailForSlideAtIndex(-1), nullptr);
+    EXPECT_EQ(editor.thumbnailForSlideAtIndex(count), nullptr);
+
+    // The show's slide pictures are let go when play ends.
+    Ref<UIImage> picture = editor.referenceBlackImage();
+    SlideImageManager::sharedInstance().setImage(picture.get(), 2, SlideImageManager::kFlagSilent);
+    for (int32_t i = 0; i < count; ++i)
+        deck.FindSlideByIndex(uint32_t(i))->SetHidden_(false);
+    screen.play();
+    EXPECT_EQ(SlideImageManager::sharedInstance().flags().size(), 3u);
+    editor.doubleTapGestureRecognizer(nullptr);
+    EXPECT_EQ(editor._playState, 0);
+    EXPECT_TRUE(SlideImageManager::sharedInstance().images().empty());
+    EXPECT_TRUE(SlideImageManager::sharedInstance().flags().empty());
 }
 
 // The presenter view's picture of a slide after some taps: blank for no
