@@ -1,8 +1,11 @@
 #include "App/Classes/UI/PresentersModeSlideList.h"
 
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Platform/Text/Font.h"
+#include "Platform/UI/UILabel.h"
 
 #include <cmath>
+#include <vector>
 
 namespace kelmo {
 
@@ -109,6 +112,25 @@ double SlideListItem::heightForVerticalSlidesSelected(bool selected)
     if (!(height >= 0))
         report("height >= 0");
     return height;
+}
+
+double SlideListItem::fontSizeToFitHeight(double height)
+{
+    // Measured once for the process; size 0 is never looked up.
+    static const std::vector<double> heights = [] {
+        std::vector<double> measured(kMeasuredFontSizes, 0);
+        Ref<UILabel> label = UILabel::Create({ 0, 0, 1000, 1000 });
+        label->setText(u"0123456789");
+        for (int size = 1; size < kMeasuredFontSizes; ++size) {
+            label->setFont(Font::CreateWithUTF8(kNumberFontName, size));
+            measured[size_t(size)] = label->sizeThatFits({ 10000, 10000 }).height;
+        }
+        return measured;
+    }();
+    for (int size = 1; size < kMeasuredFontSizes; ++size)
+        if (heights[size_t(size)] > height)
+            return size - 1;
+    return kMeasuredFontSizes - 1;
 }
 
 } // namespace kelmo

@@ -37,6 +37,12 @@ public:
     // A row's item width and a column's item height in that state.
     static double widthForHorizontalSlidesSelected(bool selected);
     static double heightForVerticalSlidesSelected(bool selected);
+    // The number label's font size for a label height: one below the first
+    // size whose fitted "0123456789" is taller; the largest measured size
+    // when none is.
+    static double fontSizeToFitHeight(double height);
+    static constexpr const char* kNumberFontName = "HelveticaNeue-Bold";
+    static constexpr int kMeasuredFontSizes = 48;
 
 private:
     SlideListItem() : UICollectionViewCell(kCellIdentifier) { }

@@ -3,6 +3,9 @@
 // reported without a crash.
 
 #include "App/Classes/UI/PresentersModeSlideList.h"
+#include "Platform/Text/Font.h"
+#include "Platform/UI/UILabel.h"
+#include "Platform/UI/UITestHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,30 @@ TEST(PresentersModeSlideList, BadRatiosAndAreasAreReportedNotFatal)
     EXPECT_EQ(empty.picture.width, 0);
     Ref<SlideListItem> item = SlideListItem::Create();
     EXPECT_EQ(item->reuseIdentifier(), SlideListItem::kCellIdentifier);
+}
+
+TEST(PresentersModeSlideList, NumberFontFitsItsLabel)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    auto fitted = [](double size) {
+        Ref<UILabel> label = UILabel::Create({ 0, 0, 1000, 1000 });
+        label->setText(u"0123456789");
+        label->setFont(Font::CreateWithUTF8(SlideListItem::kNumberFontName, size));
+        return label->sizeThatFits({ 10000, 10000 }).height;
+    };
+    double last = 0;
+    for (double height : { 12.0, 18.0, 26.0, 40.0 }) {
+        SCOPED_TRACE(height);
+        const double size = SlideListItem::fontSizeToFitHeight(height);
+        ASSERT_GT(size, 0);
+        EXPECT_LE(fitted(size), height);
+        EXPECT_GT(fitted(size + 1), height);
+        EXPECT_GE(size, last);
+        last = size;
+    }
+    // Taller than the largest measured size: that size, not 0.
+    EXPECT_EQ(SlideListItem::fontSizeToFitHeight(1000), 47);
+    EXPECT_EQ(SlideListItem::fontSizeToFitHeight(0), 0);
 }
 
 } // namespace
