@@ -123,12 +123,23 @@ void SlideTransitionPlayer::transitionStopped(UIView* transitionView, ViewTransi
 
 void SlideTransitionPlayer::stopTransitions()
 {
+    stopRuns(nullptr);
+}
+
+void SlideTransitionPlayer::stopTransitionsOver(const SingleSlideView& slideView)
+{
+    stopRuns(&slideView);
+}
+
+void SlideTransitionPlayer::stopRuns(const SingleSlideView* only)
+{
     Ref<SlideTransitionPlayer> protect(*this);
     // Each stop reports and takes its entry away; a copy, as the map
     // changes under the loop.
     std::vector<Run> runs;
     for (const auto& [view, run] : m_runs)
-        runs.push_back(run);
+        if (!only || run.slideView.get() == only)
+            runs.push_back(run);
     for (const Run& run : runs) {
         run.transition->stop();
         // One that had reported already (or never reports) is cleared here.

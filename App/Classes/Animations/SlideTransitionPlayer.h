@@ -46,6 +46,8 @@ public:
     // Stops every running transition (each reports once, finished NO), and
     // takes their views away.
     void stopTransitions();
+    // The same for the runs over one slide view only.
+    void stopTransitionsOver(const SingleSlideView& slideView);
     bool transitionsRunning() const { return !m_runs.empty(); }
     // The running transition over the slide view, if any.
     BuiltinTransition* transitionOver(const SingleSlideView& slideView) const;
@@ -70,6 +72,8 @@ private:
         uint64_t id = 0;
     };
     void scheduleTimeoutGuardForTransition(const Run& run);
+    // Every run, or those over one slide view.
+    void stopRuns(const SingleSlideView* only);
     void transitionStopped(UIView* transitionView, ViewTransition* transition, bool finished);
 
     std::map<UIView*, Run> m_runs;

@@ -7,6 +7,7 @@
 
 #include "App/Classes/Animations/SlideTransitionPlayer.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/SlideImageManager.h"
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
@@ -692,6 +693,139 @@ TEST(SlideShow, TouchesOnTheSlideAreThePlayGestures)
     screen.harness().tap(centre);
     screen.harness().advance(0.5);
     EXPECT_EQ(editor._playState, 0);
+}
+
+// The presenter view's neighbours skip hidden slides and answer -1 past
+// either end; a transition is asked of the slide's own record.
+TEST(SlideShow, PresenterQueriesSkipHiddenSlides)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    PresentationDocument& deck = screen.deck();
+    const int32_t count = int32_t(deck.GetSlideCount());
+    ASSERT_GE(count, 5);
+    EXPECT_EQ(editor.nextSlideIndexGivenIndex(count - 1), -1) << "the last slide";
+    EXPECT_EQ(editor.nextSlideIndexGivenIndex(0), 1);
+    EXPECT_EQ(editor.previousSlideIndexGivenIndex(0), -1);
+    EXPECT_EQ(editor.previousSlideIndexGivenIndex(count + 10), count - 1) << "past the end counts from the last";
+    for (int32_t i : { -1, count })
+        EXPECT_EQ(editor.nextSlideIndexGivenIndex(i), -1) << i;
+    // Slides 3 on hidden: nothing after 2; slides 0 and 1 hidden: nothing
+    // before 2.
+    for (int32_t i = 3; i < count; ++i)
+        deck.FindSlideByIndex(uint32_t(i))->SetHidden_(true);
+    EXPECT_EQ(editor.nextSlideIndexGivenIndex(2), -1);
+    EXPECT_EQ(editor.nextSlideIndexGivenIndex(1), 2);
+    screen.hide({ 0, 1 });
+    EXPECT_EQ(editor.previousSlideIndexGivenIndex(2), -1);
+    EXPECT_EQ(editor.previousSlideIndexGivenIndex(count - 1), 2);
+    for (int32_t i = 0; i < count; ++i)
+        EXPECT_EQ(editor.transitionEffectRequiredToMoveToSlide(i),
+            deck.FindSlideByIndex(uint32_t(i))->GetTransition() != nullptr);
+    EXPECT_FALSE(editor.transitionEffectRequiredToMoveToSlide(-1));
+    EXPECT_FALSE(editor.transitionEffectRequiredToMoveToSlide(count));
+    bool any = false;
+    for (int32_t i = 0; i < count; ++i)
+        any = any || editor.transitionEffectRequiredToMoveToSlide(i);
+    EXPECT_TRUE(any) << "the transitions deck has transitions";
+
+    // The strip's thumbnails, without the notes marker; none outside.
+    screen.harness().advance(3);
+    ASSERT_TRUE(editor.thumbnailForSlideAtIndex(0));
+    EXPECT_EQ(editor.thumbnailForSlideAtIndex(0),
+        editor._scrollingSlideList->slideObjectAtIndex(0)->thumbnailIgnoringNotesMarker());
+    EXPECT_EQ(editor.thumbnailForSlideAtIndex(-1), nullptr);
+    EXPECT_EQ(editor.thumbnailForSlideAtIndex(count), nullptr);
+
+    // The show's slide pictures are let go when play ends.
+    Ref<UIImage> picture = editor.referenceBlackImage();
+    SlideImageManager::sharedInstance().setImage(picture.get(), 2, SlideImageManager::kFlagSilent);
+    for (int32_t i = 0; i < count; ++i)
+        deck.FindSlideByIndex(uint32_t(i))->SetHidden_(false);
+    screen.play();
+    EXPECT_EQ(SlideImageManager::sharedInstance().flags().size(), 3u);
+    editor.doubleTapGestureRecognizer(nullptr);
+    EXPECT_EQ(editor._playState, 0);
+    EXPECT_TRUE(SlideImageManager::sharedInstance().images().empty());
+    EXPECT_TRUE(SlideImageManager::sharedInstance().flags().empty());
+}
+
+// The presenter view's picture of a slide after some taps: blank for no
+// slide or no room, entrances shown once their step has played, a
+// negative count as none.
+TEST(SlideShow, ImageForSlideAtPositionPlaysItsTaps)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kBuilds);
+    PresentationViewController& editor = screen.editor();
+    const GraphicsPixel offWhite { 231, 231, 231, 255 };
+    struct Blank {
+        const char* name;
+        int32_t slide;
+        GraphicsRect frame;
+    } const blanks[] = {
+        { "zero width", 0, { 0, 0, 0, 300 } },
+        { "no slide", -1, { 0, 0, 400, 300 } },
+        { "past the deck", int32_t(screen.deck().GetSlideCount()), { 0, 0, 400, 300 } },
+        { "NaN frame", 0, { 0, 0, NAN, 300 } },
+    };
+    for (const Blank& b : blanks) {
+        SCOPED_TRACE(b.name);
+        bool wasBlank = false;
+        Ref<UIImage> image = editor.imageForSlideAtPosition({ b.slide, 0 }, b.frame, 1, wasBlank);
+        EXPECT_TRUE(wasBlank);
+        ASSERT_EQ(image->GetCGImage().GetWidth(), 1);
+        EXPECT_EQ(image->GetCGImage().GetPixels().at(0), offWhite);
+    }
+    const auto [built, taps] = FirstBuiltSlide(screen);
+    ASSERT_GE(built, 0);
+    auto picture = [&](int32_t tap) {
+        bool wasBlank = true;
+        Ref<UIImage> image = editor.imageForSlideAtPosition({ built, tap }, { 0, 0, 200, 150 }, 2, wasBlank);
+        EXPECT_FALSE(wasBlank);
+        EXPECT_EQ(image->GetCGImage().GetWidth(), 400);
+        return image->GetCGImage().GetPixels();
+    };
+    const auto none = picture(0);
+    EXPECT_EQ(picture(-1), none) << "a negative tap count plays nothing";
+    EXPECT_NE(picture(1), none) << "the first step's entrance shown";
+    EXPECT_NE(picture(int32_t(taps)), picture(1));
+    EXPECT_EQ(picture(int32_t(taps) + 5), picture(int32_t(taps))) << "taps past the last step change nothing";
+    // The editor's own slide view keeps its schedule.
+    EXPECT_EQ(editor._playState, 0);
+}
+
+// Stopping one slide view stops its builds and its transition, and leaves
+// the other screen's transition running.
+TEST(SlideShow, StoppingOneSlideViewLeavesTheOther)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    RefPtr<UIScreen> outside = screen.harness().connectScreen({ 1280, 720 });
+    ASSERT_TRUE(outside);
+    screen.harness().advance(0.2);
+    screen.play();
+    screen.settle();
+    while (screen.slide().animationsPending())
+        screen.tap(), screen.settle();
+    editor.singleTapGestureRecognizer(nullptr);
+    ASSERT_TRUE(editor._externalSingleSlideView);
+    SingleSlideView& external = *editor._externalSingleSlideView;
+    ASSERT_TRUE(editor.transitionPlayer().transitionOver(external));
+    ASSERT_TRUE(editor.transitionPlayer().transitionOver(screen.slide()));
+    editor.stopAnimationsAndTransitionsOnSlide(external);
+    EXPECT_FALSE(editor.transitionPlayer().transitionOver(external));
+    EXPECT_FALSE(external.animationScheduler());
+    EXPECT_TRUE(editor.transitionPlayer().transitionOver(screen.slide())) << "the device's goes on";
+    editor.stopAnimationsAndTransitionsOnSlide(screen.slide());
+    EXPECT_FALSE(editor.transitionPlayer().transitionsRunning());
+    EXPECT_FALSE(screen.slide().animationScheduler());
+    // Twice, and on a view with nothing running: nothing happens.
+    editor.stopAnimationsAndTransitionsOnSlide(screen.slide());
+    screen.settle();
+    EXPECT_EQ(editor._playState, 2);
 }
 
 } // namespace slide_show_test

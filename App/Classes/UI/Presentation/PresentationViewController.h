@@ -13,6 +13,7 @@
 // previous slide.
 
 #include "App/Classes/Animations/SlideTransitionPlayer.h"
+#include "App/Classes/PresentersModeProtocol.h"
 #include "App/Classes/Animations/ViewAnimationScheduler.h"
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
@@ -46,7 +47,8 @@ class PresentationViewController final : public AbstractOfficeDocumentViewContro
                                          public SingleSlideViewDelegate,
                                          public UINewSlideChoiceViewProtocol,
                                          public BackgroundImageOrColorViewControllerDelegate,
-                                         public UIScrollViewDelegate {
+                                         public UIScrollViewDelegate,
+                                         public PresentersModeProtocol {
 public:
     enum : long {
         kRootViewTag = 50060,
@@ -363,7 +365,7 @@ public:
     void promptUserToPlayOrPractice();
     UIView* viewForActionSheet();
     void setPlayState(int32_t state);
-    int32_t indexOfFirstSlideToPlay() const;
+    int32_t indexOfFirstSlideToPlay() const override;
     int32_t indexOfNextSlideToPlayFrom(int32_t index) const;
     int32_t indexOfPreviousSlideToPlayFrom(int32_t index) const;
     void showNextSlideInPlayList(SingleSlideView& view, bool withTransition);
@@ -420,11 +422,24 @@ public:
     void setPageInExternalScreen(Slide* slide);
     void setPage(Slide* slide, SingleSlideView& view);
     static GraphicsRect trimAwayUnuseableSpaceFromDisplayArea(GraphicsRect area, double aspectRatio);
-    double aspectRatioOfSlides() const;
-    bool externalDisplayCurrentlyPresent() const;
+    double aspectRatioOfSlides() const override;
+    bool externalDisplayCurrentlyPresent() const override;
     void replaceExternalScreenSubviewsWith(UIView& view);
     static constexpr double kScreenConnectDelay = 0.1;
     static constexpr double kForegroundDelay = 3.0;
+
+    // ---- Services for the presenter view ----
+    UIImage* thumbnailForSlideAtIndex(int32_t index) const override;
+    bool transitionEffectRequiredToMoveToSlide(int32_t index) const override;
+    int32_t nextSlideIndexGivenIndex(int32_t index) const override;
+    int32_t previousSlideIndexGivenIndex(int32_t index) const override;
+    void refreshAnimationSchedulerForSlideView(SingleSlideView& view, int32_t index, bool ignorePeers) override;
+    void stopAnimationsAndTransitionsOnSlide(SingleSlideView& view) override;
+    Ref<UIImage> imageForSlideAtPosition(
+        PresentersModeSlidePositioning position, GraphicsRect frame, float ratio, bool& wasBlank) override;
+    Ref<UIImage> imageWithColor(const GraphicsColor& colour) const override;
+    Ref<UIImage> referenceBlankImage() const override;
+    Ref<UIImage> referenceBlackImage() const override;
 
     // ---- The paired watch ----
     void sendDistributedNotificationWithName(std::string_view name);

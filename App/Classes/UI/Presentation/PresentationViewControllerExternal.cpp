@@ -3,6 +3,7 @@
 // state record stored for it, the notices, its requests).
 
 #include "App/Classes/Animations/Jub/CollectionAdditions.h"
+#include "App/Classes/Animations/SlideBuildPlayer.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -11,9 +12,11 @@
 #include "Platform/Container/WatchChannel.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Number.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -205,7 +208,124 @@ double PresentationViewController::aspectRatioOfSlides() const
     PresentationDocument* deck = presentationDocument();
     if (!deck || !(deck->GetSlideWidth() >= 0.01) || !(deck->GetSlideHeight() > 0))
         return 0.75;
-    return deck->GetSlideHeight() / deck->GetSlideWidth();
+    return double(float(deck->GetSlideHeight()) / float(deck->GetSlideWidth()));
+}
+
+UIImage* PresentationViewController::thumbnailForSlideAtIndex(int32_t index) const
+{
+    if (!_scrollingSlideList || index < 0 || size_t(index) >= _scrollingSlideList->count())
+        return nullptr;
+    SlideObject* entry = _scrollingSlideList->slideObjectAtIndex(index);
+    return entry ? entry->thumbnailIgnoringNotesMarker() : nullptr;
+}
+
+bool PresentationViewController::transitionEffectRequiredToMoveToSlide(int32_t index) const
+{
+    PresentationDocument* deck = presentationDocument();
+    if (!deck || index < 0 || uint32_t(index) >= deck->GetSlideCount())
+        return false;
+    Slide* slide = deck->FindSlideByIndex(uint32_t(index));
+    return slide && slide->GetTransition();
+}
+
+int32_t PresentationViewController::nextSlideIndexGivenIndex(int32_t index) const
+{
+    PresentationDocument* deck = presentationDocument();
+    const int64_t count = deck ? int64_t(deck->GetSlideCount()) : 0;
+    if (index < 0 || index >= count - 1)
+        return -1;
+    int64_t i = index;
+    do
+        ++i;
+    while (i < count && deck->FindSlideByIndex(uint32_t(i)) && deck->FindSlideByIndex(uint32_t(i))->GetHidden());
+    return i < count ? int32_t(i) : -1;
+}
+
+int32_t PresentationViewController::previousSlideIndexGivenIndex(int32_t index) const
+{
+    PresentationDocument* deck = presentationDocument();
+    const int64_t count = deck ? int64_t(deck->GetSlideCount()) : 0;
+    if (index <= 0 || !deck)
+        return -1;
+    int64_t i = std::min<int64_t>(index, count);
+    auto hidden = [deck](int64_t at) {
+        Slide* slide = deck->FindSlideByIndex(uint32_t(at));
+        return slide && slide->GetHidden();
+    };
+    do
+        --i;
+    while (i > 0 && hidden(i));
+    return i >= 0 && !hidden(i) ? int32_t(i) : -1;
+}
+
+void PresentationViewController::refreshAnimationSchedulerForSlideView(
+    SingleSlideView& view, int32_t index, bool ignorePeers)
+{
+    PresentationDocument* deck = presentationDocument();
+    if (index < 0 || !deck)
+        return;
+    Slide* slide = deck->FindSlideByIndex(uint32_t(index));
+    if (!slide)
+        return;
+    if (view.GetSlide() != slide)
+        view.setPage(slide);
+    // The external display's slide view is the peer only when it shows the
+    // same slide and is another view.
+    SingleSlideView* peer = !ignorePeers && _externalSingleSlideView && _externalSingleSlideView.get() != &view
+            && _externalSingleSlideView->GetSlide() == slide
+        ? _externalSingleSlideView.get()
+        : nullptr;
+    kelmo::prepareAnimationSchedulerForSlide(view, peer);
+}
+
+Ref<UIImage> PresentationViewController::imageForSlideAtPosition(
+    PresentersModeSlidePositioning position, GraphicsRect frame, float ratio, bool& wasBlank)
+{
+    PresentationDocument* deck = presentationDocument();
+    Slide* slide = deck && position.slideIndex >= 0 ? deck->FindSlideByIndex(uint32_t(position.slideIndex)) : nullptr;
+    const double width = frame.width * ratio, height = frame.height * ratio;
+    RefPtr<SingleSlideView> view;
+    if (slide && frame.width >= 0.1 && std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0)
+        view = SingleSlideView::initBasicWithFrame({ 0, 0, width, height }, deck->GetSlideWidth());
+    if (!view) {
+        wasBlank = true;
+        return referenceBlankImage();
+    }
+    view->setPage(slide);
+    view->layoutFramesIfNeeded();
+    refreshAnimationSchedulerForSlideView(*view, position.slideIndex, true);
+    // Each step's end as a person sees it after the tap; a negative count
+    // plays nothing.
+    if (auto* scheduler = dynamic_cast<ViewAnimationScheduler*>(view->animationScheduler())) {
+        scheduler->runTapSequence(std::max(position.tapIndex, 0));
+        scheduler->completeNextNonRunningAnimationsUntilTappable();
+    }
+    RefPtr<UIImage> image = view->slideImage();
+    view->setAnimationScheduler(nullptr);
+    if (!image) {
+        wasBlank = true;
+        return referenceBlankImage();
+    }
+    wasBlank = false;
+    return image.releaseNonNull();
+}
+
+Ref<UIImage> PresentationViewController::imageWithColor(const GraphicsColor& colour) const
+{
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 1, 1 }, 1);
+    context->SetFillColor(colour);
+    context->FillRect({ 0, 0, 1, 1 });
+    return UIImage::Create(context->CreateImageSnapshot().releaseNonNull());
+}
+
+Ref<UIImage> PresentationViewController::referenceBlankImage() const
+{
+    return imageWithColor(_offWhiteBackgroundColor);
+}
+
+Ref<UIImage> PresentationViewController::referenceBlackImage() const
+{
+    return imageWithColor({ 0, 0, 0, 1 });
 }
 
 void PresentationViewController::setPageInExternalScreen(Slide* slide)

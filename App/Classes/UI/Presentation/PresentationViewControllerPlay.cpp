@@ -3,6 +3,7 @@
 // builds of each slide and the transitions between slides.
 
 #include "App/Classes/Animations/SlideBuildPlayer.h"
+#include "App/Classes/SlideImageManager.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Presentation/PresentationDocument.h"
@@ -352,6 +353,8 @@ void PresentationViewController::finishZoomingScrollViewToScaleNumber(double, bo
 void PresentationViewController::adjustUiNoLongerPresentingSlides()
 {
     stopTransitionsAndAnimations();
+    // The slide pictures of the show are not kept past it.
+    SlideImageManager::sharedInstance().releaseSlideImageResources();
     removePlayGestureRecognizers();
     _disableZooming = false;
     _disableZoomLabel = false;
@@ -587,6 +590,18 @@ void PresentationViewController::stopTransitionsAndAnimations()
     if (_externalSingleSlideView)
         _externalSingleSlideView->setAnimationScheduler(nullptr);
     stopTransitions();
+}
+
+void PresentationViewController::stopAnimationsAndTransitionsOnSlide(SingleSlideView& view)
+{
+    Ref<SingleSlideView> hold(view);
+    if (AnimationControlProtocol* scheduler = view.animationScheduler()) {
+        Ref<AnimationControlProtocol> holdScheduler(*scheduler);
+        scheduler->stopAllAnimations();
+        view.setAnimationScheduler(nullptr);
+    }
+    if (m_transitions)
+        m_transitions->stopTransitionsOver(view);
 }
 
 } // namespace kelmo
