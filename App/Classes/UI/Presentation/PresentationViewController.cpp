@@ -390,6 +390,8 @@ void PresentationViewController::selectAdjacentSlide(int step)
 
 void PresentationViewController::contentChangedInSingleSlideView(SingleSlideView& view)
 {
+    // An inserted object comes selected: the Format button follows.
+    enableButtons();
     if (!_scrollingSlideList)
         return;
     _scrollingSlideList->updateSelectedThumbnailImageFromView(&view);
@@ -399,6 +401,7 @@ void PresentationViewController::contentChangedInSingleSlideView(SingleSlideView
 void PresentationViewController::frameSelectionChanged()
 {
     enableButtons();
+    closeFormatPanel();
     popSemiModalViewController();
     takeKeys();
 }
@@ -422,7 +425,6 @@ void PresentationViewController::enableButtons()
         enable = object && !dynamic_cast<KelmoDiagram*>(object) && !dynamic_cast<KelmoChartBase*>(object);
     }
     m_formatObjectWanted = enable;
-    // A button with nothing to do stays off: the object panels come later.
     _infoButtonItem->setEnabled(enable && _infoButtonItem->action);
 }
 
