@@ -80,7 +80,10 @@ def check(path, label):
                 line_colour = line.find("a:solidFill/a:srgbClr", NS) if line is not None else None
                 if fill is None or fill.get("val").upper() != "00AA00":
                     failures.append("%s: the ellipse is not filled 00AA00" % label)
-                if line is None or line.get("w") != "38100" or line_colour is None \
+                # LibreOffice keeps widths in hundredths of a millimetre
+                # (360 EMU): its PPTX of our PPT may say 38160.
+                slack = 0 if label == "our PPTX" else 360
+                if line is None or abs(int(line.get("w", "0")) - 38100) > slack or line_colour is None \
                         or line_colour.get("val").upper() != "FF0000":
                     failures.append("%s: the ellipse's line is not 38100 EMU FF0000: %s" % (
                         label, etree.tostring(line) if line is not None else None))
