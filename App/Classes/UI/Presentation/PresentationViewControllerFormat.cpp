@@ -23,8 +23,7 @@
 namespace kelmo {
 
 // The panel's reports, handed on to the editor until the panel closes.
-class PresentationViewController::FormatTarget final : public Object,
-                                                       public DorvelImageStyleViewControllerDelegate {
+class PresentationViewController::FormatTarget final : public Object, public DorvelImageStyleViewControllerDelegate {
 public:
     explicit FormatTarget(PresentationViewController& editor) : m_editor(&editor) { }
     void forget() { m_editor = nullptr; }
