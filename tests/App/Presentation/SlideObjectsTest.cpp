@@ -12,6 +12,7 @@
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/Slides/SingleSlideView.h"
+#include "App/Classes/UI/Choosers/DorvelImageStyleViewController.h"
 #include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
 #include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -390,6 +391,7 @@ TEST_P(SlideObjects, FormatPanelFillAndLineAreSavedAndUndone)
     auto* panel = dynamic_cast<DorvelShapeStyleViewController*>(editor.formatPanel());
     ASSERT_TRUE(panel);
     ASSERT_TRUE(editor.formatHost());
+    EXPECT_TRUE(panel->textPage()) << "an ellipse holds text: its panel has the Text page";
     if (GetParam().screen.idiom == UIUserInterfaceIdiom::kPad) {
         EXPECT_TRUE(editor.popOverController) << "the pad shows the panel in a popover";
     }
@@ -418,6 +420,11 @@ TEST_P(SlideObjects, FormatPanelFillAndLineAreSavedAndUndone)
     EXPECT_EQ(screen.savedBytes(), filled);
     screen.undo();
     EXPECT_EQ(screen.savedBytes(), inserted);
+
+    // A picture selected: the picture's panel, which has no Text page.
+    editor.imageAdded(*Picture(200, 100));
+    PressFormat(screen);
+    EXPECT_TRUE(dynamic_cast<DorvelImageStyleViewController*>(editor.formatPanel()));
 }
 
 TEST_P(SlideObjects, BackgroundsAreSavedAndUndone)

@@ -77,8 +77,10 @@ bool PresentationViewController::showFormatPanel()
     else if (DynamicCast<KelmoImage>(object))
         panel = DorvelImageStyleViewController::initWithDorvelImageFrame(*frame);
     else if (auto* shape = DynamicCast<ShapeFrameView>(frame.get()))
-        // The Text page edits the shape's text on the slide itself.
-        panel = DorvelShapeStyleViewController::initWithDorvelShapeFrameView(*shape, false);
+        // A shape that cannot hold text (a line) gets no Text page; the
+        // page edits the shape's text on the slide itself.
+        panel = DorvelShapeStyleViewController::initWithDorvelShapeFrameView(
+            *shape, shape->SupportsEmbeddedText() && shape->GetShapeTextView());
     if (!panel)
         return false;
     Ref<FormatTarget> target = adoptRef(new FormatTarget(*this));
