@@ -424,7 +424,13 @@ TEST_P(SlideObjects, FormatPanelFillAndLineAreSavedAndUndone)
     // A picture selected: the picture's panel, which has no Text page.
     editor.imageAdded(*Picture(200, 100));
     PressFormat(screen);
-    EXPECT_TRUE(dynamic_cast<DorvelImageStyleViewController*>(editor.formatPanel()));
+    RefPtr<DorvelStylePanelBase> kept = editor.formatPanel();
+    ASSERT_TRUE(dynamic_cast<DorvelImageStyleViewController*>(kept.get()));
+    // A report after the panel closed changes nothing.
+    const std::vector<uint8_t> withPicture = screen.savedBytes();
+    editor.closeFormatPanel();
+    kept->TransparencyChanged(0.5, *EffectsChooserView::initWithFrame({ 0, 0, 320, 200 }));
+    EXPECT_EQ(screen.savedBytes(), withPicture);
 }
 
 TEST_P(SlideObjects, BackgroundsAreSavedAndUndone)

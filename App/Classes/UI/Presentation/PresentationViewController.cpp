@@ -3,6 +3,8 @@
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
+#include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
@@ -36,6 +38,9 @@ PresentationViewController::PresentationViewController(Setup setup) : m_setup(st
 PresentationViewController::~PresentationViewController()
 {
     NotificationCenter::Default().RemoveObserver(this);
+    // A style panel held past the screen (its popover) answers nobody.
+    if (m_formatPanel)
+        m_formatPanel->setViewDelegate(nullptr);
     removePlayGestureRecognizers();
     if (m_transitions)
         m_transitions->stopTransitions();
