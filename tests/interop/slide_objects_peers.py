@@ -2,7 +2,8 @@
 """The dressed slide 2 of pad_pptx.pptx and pad_ppt.ppt in OUT (see
 slide_objects_peers.sh): in our PPTX, and in LibreOffice's PPTX of each
 saved file, a blue background (p:bg, solid 0000FF), a picture before an
-ellipse in p:spTree, the ellipse a quarter of the slide wide at its centre,
+ellipse in p:spTree, the ellipse a quarter of the slide wide at its centre
+filled 00AA00 with a line of 38100 EMU FF0000,
 the picture half the slide wide with the aspect 4:3 and its media part 500
 pixels wide; the PPT's "Pictures" stream holds that PNG (olefile)."""
 import io
@@ -73,6 +74,19 @@ def check(path, label):
                 failures.append("%s: the %s is %d EMU wide, not %d" % (label, kind, cx, width / share))
             if kind == "ellipse" and abs(cy - cx) > 12700:
                 failures.append("%s: the ellipse is %d x %d" % (label, cx, cy))
+            if kind == "ellipse":
+                fill = shape.find("p:spPr/a:solidFill/a:srgbClr", NS)
+                line = shape.find("p:spPr/a:ln", NS)
+                line_colour = line.find("a:solidFill/a:srgbClr", NS) if line is not None else None
+                if fill is None or fill.get("val").upper() != "00AA00":
+                    failures.append("%s: the ellipse is not filled 00AA00" % label)
+                # LibreOffice keeps widths in hundredths of a millimetre
+                # (360 EMU): its PPTX of our PPT may say 38160.
+                slack = 0 if label == "our PPTX" else 360
+                if line is None or abs(int(line.get("w", "0")) - 38100) > slack or line_colour is None \
+                        or line_colour.get("val").upper() != "FF0000":
+                    failures.append("%s: the ellipse's line is not 38100 EMU FF0000: %s" % (
+                        label, etree.tostring(line) if line is not None else None))
             if kind == "picture":
                 if abs(cy / cx - 0.75) > 0.01:
                     failures.append("%s: the picture's aspect is %.3f" % (label, cy / cx))

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The slide dressed on the presentation screen (headless, the objects
-# gtest's TheDressedSlideForThePeers: an ellipse, a 2,000 x 1,500 picture
+# gtest's TheDressedSlideForThePeers: an ellipse filled and lined from the
+# Format button's panel, a 2,000 x 1,500 picture
 # restacked behind it, a blue background on slide 2 of a PPTX and a PPT of
 # the corpus), its saved files read by lxml, PIL and olefile and by
 # LibreOffice's PPTX conversion (slide_objects_peers.py). Exits 77 (skipped)

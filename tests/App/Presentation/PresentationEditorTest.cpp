@@ -973,9 +973,8 @@ TEST(PresentationEditor, TheFormatButtonWantsOneObjectThatIsNoChartOrDiagram)
         slide.setSelectedObjects(c.selected);
         editor.enableButtons();
         EXPECT_EQ(editor.formatObjectWanted(), c.wanted);
-        // Its panel comes with a later screen: until it has an action the
-        // button stays off, as Notes does.
-        EXPECT_FALSE(editor._infoButtonItem->isEnabled());
+        // The button opens the object's style panel.
+        EXPECT_EQ(editor._infoButtonItem->isEnabled(), c.wanted);
     }
     ASSERT_TRUE(editor._spannerButtonItem);
     EXPECT_FALSE(editor._spannerButtonItem->isEnabled()) << editor._spannerButtonItem->title;
@@ -986,11 +985,11 @@ TEST(PresentationEditor, TheFormatButtonWantsOneObjectThatIsNoChartOrDiagram)
     ASSERT_TRUE(editor._insertPictureButtonItem);
     EXPECT_TRUE(editor._insertPictureButtonItem->isEnabled());
     EXPECT_TRUE(editor._insertPictureButtonItem->action);
-    // Given an action, it follows the rule.
-    editor._infoButtonItem->action = [](UIBarButtonItem&) {};
+    // Without an action it stays off.
+    editor._infoButtonItem->action = nullptr;
     slide.setSelectedObjects({ frames[0] });
     editor.enableButtons();
-    EXPECT_TRUE(editor._infoButtonItem->isEnabled());
+    EXPECT_FALSE(editor._infoButtonItem->isEnabled());
 }
 
 // The screens against their golden pictures, by the graphics layer's

@@ -8,10 +8,16 @@
 // the background chooser's pages and colours, the rulers shown while an
 // object is pressed, and a picture's size in twips for a 16-bit field.
 
+#include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/Slides/SingleSlideView.h"
+#include "App/Classes/UI/Choosers/DorvelImageStyleViewController.h"
+#include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
 #include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "App/Classes/UI/Choosers/PanelHost.h"
+#include "App/Classes/UI/Choosers/ParagraphStyleView.h"
+#include "App/Classes/UI/Choosers/StyleChooserView.h"
 #include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
 #include "App/Classes/UI/Frames/FloatingItemContainerView.h"
 #include "App/Classes/UI/Presentation/BackgroundImageOrColorViewController.h"
@@ -21,10 +27,12 @@
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/DorvelEllipse.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Data.h"
@@ -116,6 +124,11 @@ struct SavedSlide {
         std::string kind;
         double left = 0, top = 0, right = 0, bottom = 0;
         int pictureWidth = 0, pictureHeight = 0;
+        int fillType = -1;
+        uint32_t fillColour = 0;
+        bool hasLine = false;
+        uint32_t lineColour = 0;
+        double lineThickness = 0;
     };
     std::vector<Object> objects;
     bool ownBackground = false;
@@ -199,6 +212,17 @@ public:
                 : dynamic_cast<DorvelEllipse*>(object) || (preset && preset->UTF8() == "ellipse") ? "ellipse"
                                                                                                   : "other";
             object->GetExtent(&o.left, &o.top, &o.right, &o.bottom);
+            if (auto* graphic = dynamic_cast<KelmoGraphicObjectBase*>(object)) {
+                if (KelmoFillStyle* fill = graphic->GetFillStyle()) {
+                    o.fillType = fill->GetFillType();
+                    o.fillColour = fill->GetColor_();
+                }
+                if (KelmoLineStyle* line = graphic->GetLineStyle()) {
+                    o.hasLine = line->GetHasLine();
+                    o.lineColour = line->GetColor_();
+                    o.lineThickness = line->GetThickness();
+                }
+            }
             if (auto* image = dynamic_cast<KelmoImage*>(object))
                 if (ImageAttributes1* a = image->GetImageAttributes(); a && a->GetData()) {
                     ImageDecoder::Result r = ImageDecoder::Decode(a->GetData()->Span());
@@ -225,6 +249,42 @@ private:
 };
 
 class SlideObjects : public testing::TestWithParam<Case> { };
+
+// The Format panel's fill and border pages' picks: the fill chooser on the
+// bound object's fill, the border page's setters on its line, then its
+// reports (thickness, colour).
+void PickFill(PresentationViewController& editor, uint32_t colour)
+{
+    KelmoFillStyle* fill = editor.formatHost() ? editor.formatHost()->boundFillStyle() : nullptr;
+    ASSERT_TRUE(fill && editor.formatPanel());
+    Ref<PageableFillChooserView> chooser = PageableFillChooserView::init();
+    chooser->SetFillStyle(fill);
+    chooser->setViewDelegate(editor.formatPanel());
+    chooser->colorWasChosen(colour);
+}
+
+void PickLine(PresentationViewController& editor, uint32_t colour, double points)
+{
+    KelmoLineStyle* line = editor.formatHost() ? editor.formatHost()->boundLineStyle() : nullptr;
+    DorvelStylePanelBase* panel = editor.formatPanel();
+    ASSERT_TRUE(line && panel);
+    line->SetHasLine(true);
+    line->SetThickness(points);
+    panel->propertiesChangedInBorderChooserView(*panel->arrangePage(), BorderChooserView::kMaskThickness);
+    line = editor.formatHost() ? editor.formatHost()->boundLineStyle() : nullptr;
+    ASSERT_TRUE(line);
+    QuvAdaptors::setColor(*line, colour, 1);
+    panel->propertiesChangedInBorderChooserView(*panel->arrangePage(), BorderChooserView::kMaskColor);
+}
+
+void PressFormat(ObjectsScreen& screen)
+{
+    PresentationViewController& editor = screen.editor();
+    ASSERT_TRUE(editor._infoButtonItem && editor._infoButtonItem->action);
+    ASSERT_TRUE(editor._infoButtonItem->isEnabled());
+    editor._infoButtonItem->action(*editor._infoButtonItem);
+    screen.harness().advance(0.3);
+}
 
 TEST_P(SlideObjects, InsertedAndRestackedObjectsAreSavedAndUndone)
 {
@@ -310,6 +370,67 @@ TEST_P(SlideObjects, InsertedAndRestackedObjectsAreSavedAndUndone)
     screen.undo();
     EXPECT_EQ(screen.savedBytes(), original);
     EXPECT_EQ(screen.saved().objects.size(), before.objects.size());
+}
+
+// The Format button with the inserted ellipse selected: its shape panel,
+// whose fill and line pages change the ellipse in place and report; each
+// report is one step, saved to the file and undone back to the bytes
+// from before.
+TEST_P(SlideObjects, FormatPanelFillAndLineAreSavedAndUndone)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ObjectsScreen screen(GetParam());
+    PresentationViewController& editor = screen.editor();
+    ASSERT_TRUE(editor._infoButtonItem && editor._infoButtonItem->action);
+    EXPECT_FALSE(editor._infoButtonItem->isEnabled()) << "nothing selected";
+    Ref<DorvelEllipse> ellipse = DorvelEllipse::Create(nullptr, String::Create(u"ellipse").get());
+    editor.shapeChosen(*ellipse);
+    screen.harness().advance(0.3);
+    const std::vector<uint8_t> inserted = screen.savedBytes();
+    PressFormat(screen);
+    auto* panel = dynamic_cast<DorvelShapeStyleViewController*>(editor.formatPanel());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(editor.formatHost());
+    EXPECT_TRUE(panel->textPage()) << "an ellipse holds text: its panel has the Text page";
+    if (GetParam().screen.idiom == UIUserInterfaceIdiom::kPad) {
+        EXPECT_TRUE(editor.popOverController) << "the pad shows the panel in a popover";
+    }
+
+    PickFill(editor, 0x00AA00FF);
+    const std::vector<uint8_t> filled = screen.savedBytes();
+    SavedSlide s = screen.saved();
+    ASSERT_FALSE(s.objects.empty());
+    EXPECT_EQ(s.objects.back().kind, "ellipse");
+    EXPECT_EQ(s.objects.back().fillColour, 0x00AA00FFu);
+
+    PickLine(editor, 0xFF0000FF, 3);
+    s = screen.saved();
+    ASSERT_FALSE(s.objects.empty());
+    EXPECT_EQ(s.objects.back().fillColour, 0x00AA00FFu);
+    EXPECT_TRUE(s.objects.back().hasLine);
+    EXPECT_EQ(s.objects.back().lineColour, 0xFF0000FFu);
+    EXPECT_NEAR(s.objects.back().lineThickness, 3, 0.01);
+
+    // One step each report (the line's thickness, its colour, the fill);
+    // the undo closes the panel, whose object the deck read again no
+    // longer holds.
+    screen.undo();
+    EXPECT_FALSE(editor.formatPanel());
+    screen.undo();
+    EXPECT_EQ(screen.savedBytes(), filled);
+    screen.undo();
+    EXPECT_EQ(screen.savedBytes(), inserted);
+
+    // A picture selected: the picture's panel, which has no Text page.
+    editor.imageAdded(*Picture(200, 100));
+    PressFormat(screen);
+    RefPtr<DorvelStylePanelBase> kept = editor.formatPanel();
+    ASSERT_TRUE(dynamic_cast<DorvelImageStyleViewController*>(kept.get()));
+    // A report after the panel closed changes nothing.
+    const std::vector<uint8_t> withPicture = screen.savedBytes();
+    editor.closeFormatPanel();
+    kept->TransparencyChanged(0.5, *EffectsChooserView::initWithFrame({ 0, 0, 320, 200 }));
+    EXPECT_EQ(screen.savedBytes(), withPicture);
 }
 
 TEST_P(SlideObjects, BackgroundsAreSavedAndUndone)
@@ -421,7 +542,8 @@ TEST_P(SlideObjects, PressingASelectedShapeShowsTheRulersAtItsEdges)
     EXPECT_FALSE(screen.editor().horizontalRuler());
 }
 
-// The headline's steps on slide 2: an ellipse, a 2,000 x 1,500 picture,
+// The headline's steps on slide 2: an ellipse filled 00AA00 with a 3 pt
+// red line from the Format button's panel, a 2,000 x 1,500 picture,
 // the picture restacked behind the ellipse, a blue background. With
 // KELMO_SLIDE_OBJECTS_OUT set the saved deck is written there for the peer
 // check (tests/interop/slide_objects_peers.sh).
@@ -435,6 +557,10 @@ TEST_P(SlideObjects, TheDressedSlideForThePeers)
     editor.shapeChosen(*ellipse);
     RefPtr<BaseOfficeDocumentFrameView> round = screen.slide().activeFrameView();
     ASSERT_TRUE(round);
+    PressFormat(screen);
+    PickFill(editor, 0x00AA00FF);
+    PickLine(editor, 0xFF0000FF, 3);
+    editor.closeFormatPanel();
     editor.imageAdded(*Picture(2000, 1500));
     BaseOfficeDocumentFrameView* picture = screen.slide().activeFrameView();
     ASSERT_TRUE(picture && picture != round.get());
@@ -447,6 +573,8 @@ TEST_P(SlideObjects, TheDressedSlideForThePeers)
     ASSERT_EQ(s.objects.size(), own + 2);
     EXPECT_EQ(s.objects[own].kind, "picture");
     EXPECT_EQ(s.objects[own + 1].kind, "ellipse");
+    EXPECT_EQ(s.objects[own + 1].fillColour, 0x00AA00FFu);
+    EXPECT_EQ(s.objects[own + 1].lineColour, 0xFF0000FFu);
     EXPECT_TRUE(s.ownBackground);
     EXPECT_EQ(s.colour, 0x0000FFFFu);
     if (const char* out = std::getenv("KELMO_SLIDE_OBJECTS_OUT")) {

@@ -3,6 +3,8 @@
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
+#include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
@@ -36,6 +38,9 @@ PresentationViewController::PresentationViewController(Setup setup) : m_setup(st
 PresentationViewController::~PresentationViewController()
 {
     NotificationCenter::Default().RemoveObserver(this);
+    // A style panel held past the screen (its popover) answers nobody.
+    if (m_formatPanel)
+        m_formatPanel->setViewDelegate(nullptr);
     removePlayGestureRecognizers();
     if (m_transitions)
         m_transitions->stopTransitions();
@@ -390,6 +395,8 @@ void PresentationViewController::selectAdjacentSlide(int step)
 
 void PresentationViewController::contentChangedInSingleSlideView(SingleSlideView& view)
 {
+    // An inserted object comes selected: the Format button follows.
+    enableButtons();
     if (!_scrollingSlideList)
         return;
     _scrollingSlideList->updateSelectedThumbnailImageFromView(&view);
@@ -399,6 +406,7 @@ void PresentationViewController::contentChangedInSingleSlideView(SingleSlideView
 void PresentationViewController::frameSelectionChanged()
 {
     enableButtons();
+    closeFormatPanel();
     popSemiModalViewController();
     takeKeys();
 }
@@ -422,7 +430,6 @@ void PresentationViewController::enableButtons()
         enable = object && !dynamic_cast<KelmoDiagram*>(object) && !dynamic_cast<KelmoChartBase*>(object);
     }
     m_formatObjectWanted = enable;
-    // A button with nothing to do stays off: the object panels come later.
     _infoButtonItem->setEnabled(enable && _infoButtonItem->action);
 }
 

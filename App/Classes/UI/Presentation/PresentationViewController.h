@@ -29,13 +29,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kelmo {
 
+class DorvelStylePanelBase;
 class LayoutSlide;
+class PanelHost;
 class PresentationDocument;
 class UIScrollView;
 class UIToolbar;
@@ -297,6 +300,18 @@ public:
     // the matching place among the slide's own objects (clamped); false,
     // nothing moved, for a negative index or a frame of no own object.
     bool SetZOrder(int64_t index, BaseOfficeDocumentFrameView* frame);
+    // ---- The Format button (PresentationViewControllerFormat.cpp) ----
+    // The selected object's style panel (picture, chart or shape) over a
+    // panel host bound to it: each report the panel sends is one step of
+    // the screen's undo history. The pad shows it in a popover from the
+    // button, the phone pushes it (interactive in portrait). False, with
+    // the message shown, when the selection has no panel.
+    bool showFormatPanel();
+    DorvelStylePanelBase* formatPanel() const { return m_formatPanel.get(); }
+    PanelHost* formatHost() const { return m_formatHost.get(); }
+    void closeFormatPanel();
+    // A report of the panel (mask: what changed on its frame's object).
+    void formatPanelChanged(uint32_t mask);
     bool IsFloating() const { return false; }
     void SetIsFloating(bool) { }
     int32_t GetWrapType() const { return 0; }
@@ -495,7 +510,14 @@ private:
     Slide* editableSlide(int64_t* index);
     // One undoable step of a slide-level edit: the deck's bytes before,
     // the deck as it is now after; slide index shown by both.
-    void recordDeckStep(RefPtr<Data> before, int64_t index);
+    // The deck's bytes after it (none: no step kept).
+    RefPtr<Data> recordDeckStep(RefPtr<Data> before, int64_t index);
+    class FormatTarget;
+    RefPtr<Object> m_formatTarget;
+    std::unique_ptr<PanelHost> m_formatHost;
+    RefPtr<DorvelStylePanelBase> m_formatPanel;
+    // The deck as the last step left it, while the panel is open.
+    RefPtr<Data> m_formatBefore;
     void closeChooser();
     void fadeOutRulers();
     RefPtr<BackgroundImageOrColorViewController> m_backgroundChooser;

@@ -70,13 +70,13 @@ Slide* PresentationViewController::editableSlide(int64_t* index)
     return nullptr;
 }
 
-void PresentationViewController::recordDeckStep(RefPtr<Data> before, int64_t index)
+RefPtr<Data> PresentationViewController::recordDeckStep(RefPtr<Data> before, int64_t index)
 {
     RefPtr<Data> after = writtenDeck();
     PresentationDocument* deck = presentationDocument();
     // A deck that cannot be written (a protected one) keeps no step.
     if (!before || !after || !deck)
-        return;
+        return nullptr;
     const int64_t slides = deck->GetSlideCount();
     PresentationViewController* self = this;
     recordStep({ [self, before, index, slides]() {
@@ -87,6 +87,12 @@ void PresentationViewController::recordDeckStep(RefPtr<Data> before, int64_t ind
             self->readDeckAgain(*after, slides);
             return index;
         } });
+    // A step is an edit: closing asks to save it, the autosave takes it.
+    deck->SetDirty();
+    // An open style panel's next step starts from here.
+    if (m_formatPanel)
+        m_formatBefore = after;
+    return after;
 }
 
 void PresentationViewController::closeChooser()
@@ -305,11 +311,16 @@ void PresentationViewController::TransparencyChanged(double value, BaseOfficeDoc
     auto* shape = dynamic_cast<ShapeFrameView*>(frame);
     if (!shape || !_singleSlideView || !std::isfinite(value))
         return;
+    int64_t slideIndex = -1;
+    if (!editableSlide(&slideIndex))
+        return;
+    RefPtr<Data> before = writtenDeck();
     shape->SetOpacity(std::clamp(value, 0.0, 1.0));
     _singleSlideView->redrawObjects();
-    // The opacity is stored in the deck: the change is reported, so closing
-    // asks to save it and the autosave takes it.
+    // The opacity is stored in the deck: the change is reported (one undo
+    // step), so closing asks to save it and the autosave takes it.
     contentChangedInSingleSlideView(*_singleSlideView);
+    recordDeckStep(before, slideIndex);
     notifyDocumentChanged(0);
 }
 

@@ -362,14 +362,15 @@ void PresentationViewController::setupToolbarItemsOniPhone()
                 *item("close.png", u"Close", [editor](UIBarButtonItem&) { editor->closeDocument(); }), parent.get());
         }
     }
-    // Play, insert, format and notes come with later screens: shown, off.
+    // Play and notes come with later screens: shown, off.
     Ref<MenuItem> play = item("play.png", u"AE_Play", nullptr);
     play->setEnabled(false);
     _playButtonItem = play.get();
     if (!readOnly) {
         Ref<MenuItem> insert = item(
             "insert_picture.png", u"Insert Object", [editor](UIBarButtonItem&) { editor->showNoteObjectChooser(); });
-        Ref<MenuItem> info = item("info.png", u"Edit Object", nullptr);
+        Ref<MenuItem> info
+            = item("info.png", u"Edit Object", [editor](UIBarButtonItem&) { editor->showFormatPanel(); });
         Ref<MenuItem> notes = item("spanner.png", u"Edit Notes", nullptr);
         for (MenuItem* off : { info.get(), notes.get() })
             off->setEnabled(false);
@@ -420,9 +421,10 @@ void PresentationViewController::setupRightNavigationBarToolbar()
         _playButtonItem->setEnabled(false);
     }
     if (!_infoButtonItem) {
-        _infoButtonItem = UIBarButtonItem::itemWithImage(imageNamed("info.png"), nullptr);
-        _spannerButtonItem = UIBarButtonItem::itemWithImage(imageNamed("spanner.png"), nullptr);
         PresentationViewController* editor = this;
+        _infoButtonItem = UIBarButtonItem::itemWithImage(imageNamed("info.png"), nullptr,
+            UIBarButtonItem::Style::kPlain, [editor](UIBarButtonItem&) { editor->showFormatPanel(); });
+        _spannerButtonItem = UIBarButtonItem::itemWithImage(imageNamed("spanner.png"), nullptr);
         _insertPictureButtonItem = UIBarButtonItem::itemWithImage(imageNamed("insert_picture.png"), nullptr,
             UIBarButtonItem::Style::kPlain, [editor](UIBarButtonItem&) { editor->showNoteObjectChooser(); });
         _spannerButtonItem->setEnabled(false);

@@ -198,6 +198,8 @@ void PresentationViewController::editorUndo()
 {
     if (!canEditSlides() || m_undoSteps.empty())
         return;
+    // The deck read again leaves the panel's object behind.
+    closeFormatPanel();
     if (_singleSlideView)
         _singleSlideView->applyUnsavedChanges();
     SlideStep step = std::move(m_undoSteps.back());
@@ -205,6 +207,9 @@ void PresentationViewController::editorUndo()
     const int64_t shown = step.undo();
     m_redoSteps.push_back(std::move(step));
     reloadStripSelecting(shown);
+    // The deck read again is an edit of the open file, not its saved state.
+    if (PresentationDocument* deck = presentationDocument())
+        deck->SetDirty();
     notifyDocumentChanged(0);
 }
 
@@ -212,6 +217,8 @@ void PresentationViewController::editorRedo()
 {
     if (!canEditSlides() || m_redoSteps.empty())
         return;
+    // The deck read again leaves the panel's object behind.
+    closeFormatPanel();
     if (_singleSlideView)
         _singleSlideView->applyUnsavedChanges();
     // Text still being typed was written back as a step of its own, which
@@ -223,6 +230,9 @@ void PresentationViewController::editorRedo()
     const int64_t shown = step.redo();
     m_undoSteps.push_back(std::move(step));
     reloadStripSelecting(shown);
+    // The deck read again is an edit of the open file, not its saved state.
+    if (PresentationDocument* deck = presentationDocument())
+        deck->SetDirty();
     notifyDocumentChanged(0);
 }
 
@@ -451,7 +461,12 @@ RefPtr<Data> PresentationViewController::writtenDeck()
     ServiceDocument* document = sheet ? sheet->workbook.get() : nullptr;
     if (!document || document->GetPassword())
         return nullptr;
+    // The bytes a step keeps are no save: the deck stays as dirty as it was.
+    PresentationDocument* deck = presentationDocument();
+    const bool dirty = deck && deck->IsDirty();
     DocumentSaveResult written = DocumentService::Write(*document, DocumentWriteFormat::Same);
+    if (dirty && deck == presentationDocument() && !deck->IsDirty())
+        deck->SetDirty();
     return written.bytes;
 }
 
