@@ -1,10 +1,10 @@
 """Final states of emphasis and motion builds in a deck LibreOffice writes:
 one slide, a rectangle per build, one build a click (grow 150 % and 50 %,
-spin 90 degrees and 360 degrees counter-clockwise, a motion path), written
-as flat ODP and converted by LibreOffice to PPTX. lxml reads p:animScale,
-p:animRot and p:animMotion/@path from the PPTX; kelmo dump FILE effects
-must read each build's class and its float parameter (1.5, 0.5, pi/2,
--2 pi). Then after each tap K, kelmo play -o --taps K must match
+spin 90 degrees and 360 degrees both ways, a line and a curve path,
+transparency, fill and line colour), written as flat ODP and converted by
+LibreOffice to PPTX. lxml reads p:animScale, p:animRot, p:animMotion/@path,
+p:set and p:animClr from the PPTX; kelmo dump FILE effects must read each
+build's class and its float parameter (1.5, 0.5, pi/2, -2 pi, 2 pi). Then after each tap K, kelmo play -o --taps K must match
 LibreOffice's drawing of a derived deck in which each played shape holds
 its end state (a:ext scaled about the centre, a:rot turned, a:off moved by
 the path's end times the slide's size), within the untouched slide's
@@ -45,8 +45,19 @@ BUILDS = [
      math.pi / 2),
     ("ooo-emphasis-spin", "animateTransform", {"svg:type": "rotate", "smil:by": "-360"}, "SpinAnimation",
      -2 * math.pi),
+    ("ooo-emphasis-spin", "animateTransform", {"svg:type": "rotate", "smil:by": "360"}, "SpinAnimation",
+     2 * math.pi),
     ("ooo-motionpath-diagonal-down-right", "animateMotion", {"svg:path": "M 0 0 L 0.2 0.15"}, "PathAnimation",
      None),
+    ("ooo-motionpath-arc-down", "animateMotion", {"svg:path": "M 0 0 C 0.1 0 0.25 0.05 0.25 0.1"}, "PathAnimation",
+     None),
+    # Colour and transparency changes hold nothing after their run.
+    ("ooo-emphasis-transparency", "set", {"smil:attributeName": "opacity", "smil:to": "0.5"},
+     "TransparencyAnimation", None),
+    ("ooo-emphasis-fill-color", "animateColor", {"smil:attributeName": "fillColor", "smil:to": "#c00000"},
+     "FillColorAnimation", None),
+    ("ooo-emphasis-line-color", "animateColor", {"smil:attributeName": "lineColor", "smil:to": "#c00000"},
+     "LineColorAnimation", None),
 ]
 
 
@@ -75,7 +86,7 @@ def write_odp(path):
     # Narrower rows, so that grown and turned ones stay apart.
     for rect in root.iter(q(odp.DRAW, "rect")):
         rect.set(q(odp.SVG, "width"), "3cm")
-        rect.set(q(odp.SVG, "height"), "1.2cm")
+        rect.set(q(odp.SVG, "height"), "0.8cm")
         rect.set(q(odp.SVG, "x"), "8cm")
     etree.ElementTree(root).write(path, xml_declaration=True, encoding="UTF-8")
 
@@ -101,7 +112,7 @@ def targets(tree):
     for ctn in tree.iter("{%s}cTn" % P):
         if ctn.get("nodeType") != "clickEffect":
             continue
-        for tag in ("animScale", "animRot", "animMotion"):
+        for tag in ("animScale", "animRot", "animMotion", "animClr", "animEffect", "anim", "set"):
             node = ctn.find(".//p:%s" % tag, NS)
             if node is not None:
                 found.append((node.find(".//p:spTgt", NS).get("spid"), node))
@@ -121,6 +132,8 @@ def end_state(tree, found, taps, size):
             by = node.find("p:by", NS)
             sx, sy = int(by.get("x")) / 100000, int(by.get("y")) / 100000
             x, y, cx, cy = x + cx * (1 - sx) / 2, y + cy * (1 - sy) / 2, cx * sx, cy * sy
+        elif tag not in ("animRot", "animMotion"):
+            continue
         elif tag == "animRot":
             xfrm.set("rot", str((int(xfrm.get("rot", "0")) + int(node.get("by"))) % 21600000))
         else:
@@ -178,8 +191,14 @@ def main():
         original = etree.fromstring(z.read("ppt/slides/slide1.xml"))
         size = slide_size(z)
     found = targets(original)
-    if len(found) != len(BUILDS):
-        failures.append("lxml finds %d scale, turn and path behaviours" % len(found))
+    tags = [etree.QName(node).localname for _, node in found]
+    print("lxml reads " + " ".join(tags))
+    if tags != ["animScale"] * 2 + ["animRot"] * 3 + ["animMotion"] * 2 + ["set", "animClr", "animClr"]:
+        failures.append("lxml reads the behaviours %s" % tags)
+    # The 90-degree spin's shape is turned 30 degrees first: a turn adds to
+    # the shape's own. kelmo plays that deck (the derived deck of no taps).
+    turned = [sp for sp in original.iter("{%s}sp" % P) if sp.find(".//p:cNvPr", NS).get("id") == found[2][0]]
+    turned[0].find(".//a:xfrm", NS).set("rot", "1800000")
     decks = []
     for k in range(len(found) + 1):
         tree = copy.deepcopy(original)
@@ -198,7 +217,7 @@ def main():
         print("FAIL: LibreOffice on %s: %s" % (failure.file, failure.reason))
         return 1
     theirs = [raster(pdfs[os.path.abspath(d)], os.path.join(work, "lo%d.png" % k)) for k, d in enumerate(decks)]
-    mine = [ours(kelmo, deck, k, os.path.join(work, "ours%d.png" % k)) for k in range(len(decks))]
+    mine = [ours(kelmo, decks[0], k, os.path.join(work, "ours%d.png" % k)) for k in range(len(decks))]
     tolerance = off(theirs[0], mine[0])
     for k in range(len(decks)):
         share = off(theirs[k], mine[k])

@@ -1,6 +1,6 @@
 #!/bin/sh
 # A deck LibreOffice writes (from flat ODP made with lxml) holding grow,
-# spin and motion-path builds: the float parameters kelmo dump effects reads
+# spin, motion-path, transparency and colour builds: the float parameters kelmo dump effects reads
 # from it, and kelmo play -o --taps K against LibreOffice's drawing of each
 # tap's end state, given to the shapes with lxml
 # (tests/interop/emphasis_builds_libreoffice.py). Exits 77 (skipped) without
