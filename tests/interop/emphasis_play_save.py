@@ -159,6 +159,12 @@ def main():
         off = int((np.abs(end - rest).max(axis=2) > 40).sum())
         if off > 200:
             failures.append("%s ends %d pixels away from the turned rest" % (name, off))
+    # Wrong asks fail and say why: no -o, and a save into a folder.
+    for extra, said in ((["--save", saved], "--save needs -o OUT"),
+                        (["-o", os.path.join(work, "one.png"), "--save", work], "")):
+        wrong = subprocess.run([kelmo, "play", source] + extra, capture_output=True, text=True, timeout=120)
+        if wrong.returncode == 0 or said not in wrong.stderr or not wrong.stderr.strip():
+            failures.append("play %s: status %d, %r" % (" ".join(extra), wrong.returncode, wrong.stderr[-200:]))
     before, after = placements(source), placements(saved)
     if sorted(before) != sorted(after):
         failures.append("slide parts %s saved as %s" % (sorted(before), sorted(after)))
