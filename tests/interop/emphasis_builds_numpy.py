@@ -1,7 +1,9 @@
-"""Fade, grow and spin builds on one-object slides (PPTX over `kelmo edit
---new`, one `kelmo play --each-slide` run) against references computed
-here: the object at rest faded, scaled and turned about its centre by the
-effects' formulas with numpy and PIL. Pixels within 3 of a strong change
+"""Fade, grow, spin, faded zoom, expand, grow and turn, transparency and
+motion-path builds on one-object slides (a rectangle, a picture, a text
+box; PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run)
+against references computed here: the object at rest faded, scaled,
+turned about its centre and moved by the effects' formulas with numpy and
+PIL. Pixels within 3 of a strong change
 of the reference are left out (edge-pixel rule); the rest agree within 12
 levels. Usage: emphasis_builds_numpy.py KELMO WORKDIR."""
 
@@ -19,14 +21,17 @@ deck.MARGIN = 150
 W, H = 200, 100
 SLIDE = (W + 2 * deck.MARGIN, H + 2 * deck.MARGIN)
 TIMES = [0, 0.25, 0.5, 0.75]
-KINDS = ["fade", "grow", "spin"]
-# A slide at rest, then each effect on a rectangle and on a picture.
-SLIDES = [("rectangle", W, H, None)] + [(o, W, H, k) for k in KINDS for o in ("rectangle", "picture")]
+KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path"]
+OBJECTS = ("rectangle", "picture", "text")
+# A slide at rest, then each effect on a rectangle, a picture and a text box.
+SLIDES = [("rectangle", W, H, None)] + [(o, W, H, k) for k in KINDS for o in OBJECTS]
+# The path's end, in slide sizes.
+PATH_END = (0.25, 0.2)
 
 
 def behaviour(kind):
     target = '<p:tgtEl><p:spTgt spid="2"/></p:tgtEl>'
-    if kind == "fade":
+    if kind in ("fade", "fadedzoom", "expand", "growturn"):
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/></p:stCondLst>'
                 '</p:cTn>%s<p:attrNameLst><p:attrName>style.visibility</p:attrName></p:attrNameLst></p:cBhvr>'
                 '<p:to><p:strVal val="visible"/></p:to></p:set><p:animEffect transition="in" filter="fade">'
@@ -34,13 +39,22 @@ def behaviour(kind):
     if kind == "grow":
         return ('<p:animScale><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s</p:cBhvr>'
                 '<p:by x="150000" y="150000"/></p:animScale>' % target)
+    if kind == "transparency":
+        return ('<p:animEffect filter="image" prLst="opacity: 0.5"><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>'
+                '%s</p:cBhvr></p:animEffect>' % target)
+    if kind == "path":
+        return ('<p:animMotion origin="layout" path="M 0 0 L %g %g E" pathEditMode="relative"><p:cBhvr>'
+                '<p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst><p:attrName>ppt_x</p:attrName>'
+                '<p:attrName>ppt_y</p:attrName></p:attrNameLst></p:cBhvr></p:animMotion>' % (PATH_END + (target,)))
     return ('<p:animRot by="5400000"><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst>'
             '<p:attrName>r</p:attrName></p:attrNameLst></p:cBhvr></p:animRot>' % target)
 
 
 def timing_xml(build):
     kind = build
-    preset, klass = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph")}[kind]
+    preset, klass = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
+                     "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
+                     "path": (0, "path")}[kind]
     return ('<p:timing><p:tnLst><p:par><p:cTn id="1" dur="indefinite" restart="never" nodeType="tmRoot"><p:childTnLst>'
             '<p:seq concurrent="1" nextAc="seek"><p:cTn id="2" dur="indefinite" nodeType="mainSeq"><p:childTnLst>'
             '<p:par><p:cTn id="3" fill="hold"><p:stCondLst><p:cond delay="indefinite"/></p:stCondLst><p:childTnLst>'
@@ -56,19 +70,54 @@ def timing_xml(build):
 deck.timing_xml = timing_xml
 
 
+def placed(rest, sx, sy, angle, dx=0.0, dy=0.0):
+    """The rest picture scaled by (sx, sy) and turned by angle (radians,
+    clockwise on the screen) about the slide's centre, then moved."""
+    if sx == 0 or sy == 0:
+        return np.zeros(rest.shape, np.float64)
+    cx, cy = SLIDE[0] / 2, SLIDE[1] / 2
+    c, s = np.cos(angle), np.sin(angle)
+    # Output (x, y) samples the rest at centre + S^-1 R(-angle) (p - centre - d).
+    a, b, d, e = c / sx, s / sx, -s / sy, c / sy
+    ox, oy = cx + dx, cy + dy
+    m = (a, b, cx - a * ox - b * oy, d, e, cy - d * ox - e * oy)
+    picture = Image.fromarray(rest)
+    return np.asarray(picture.transform(picture.size, Image.AFFINE, m, Image.BILINEAR), np.float64)
+
+
 def reference(rest, kind, t):
-    """The rest picture (H x W x 3, uint8) faded, scaled or turned at t."""
+    """The rest picture (H x W x 3, uint8) as the effect shows it at t, over
+    the slide's black: opacities multiply."""
     cx, cy = SLIDE[0] / 2, SLIDE[1] / 2
     picture = Image.fromarray(rest)
     if kind == "fade":
         return rest.astype(np.float64) * t
+    if kind == "fadedzoom":
+        return placed(rest, t, t, 0) * t
+    if kind == "expand":
+        return placed(rest, 0.5 + 0.5 * t, 1, 0) * t
+    if kind == "growturn":
+        return placed(rest, t, t, -1.5 * np.pi - 0.5 * np.pi * t) * t
+    if kind == "transparency":
+        return rest.astype(np.float64) * 0.5
+    if kind == "path":
+        return placed(rest, 1, 1, 0, PATH_END[0] * SLIDE[0] * t, PATH_END[1] * SLIDE[1] * t)
     if kind == "grow":
         s = 1 + 0.5 * t
         # Output (x, y) samples the rest at centre + (p - centre) / s.
         m = (1 / s, 0, cx - cx / s, 0, 1 / s, cy - cy / s)
         return np.asarray(picture.transform(picture.size, Image.AFFINE, m, Image.BILINEAR), np.float64)
-    # A turn of 90 degrees times t, clockwise on the screen.
+    # A turn of 90 degrees times t, clockwise on the screen (PIL's own turn,
+    # which also checks placed's).
+    if t == 0.5:
+        return placed(rest, 1, 1, np.pi / 4)
     return np.asarray(picture.rotate(-90 * t, Image.BILINEAR, center=(cx, cy)), np.float64)
+
+
+def opacity(kind, t):
+    if kind in ("fade", "fadedzoom", "expand", "growturn"):
+        return t
+    return 0.5 if kind == "transparency" else 1.0
 
 
 def edges(ref):
@@ -88,15 +137,16 @@ def main():
     slides = SLIDES
     path = deck.write(kelmo, os.path.join(work, "emphasis.pptx"), SLIDE, slides)
     dump = subprocess.run([kelmo, "dump", path, "effects"], capture_output=True, text=True, check=True).stdout
-    read = [line.split()[3] for line in dump.splitlines() if line.startswith("  ") and " shape " in line]
-    want = ["FadeAnimation", "FadeAnimation", "GrowShrinkAnimation", "GrowShrinkAnimation", "SpinAnimation",
-            "SpinAnimation"]
+    rows = [line for line in dump.splitlines() if line.startswith("  ") and " shape " in line]
+    read = [(line.split()[3], line.split(" float ")[1].split()[0]) for line in rows]
+    classes = {"fade": ("FadeAnimation", "nan"), "grow": ("GrowShrinkAnimation", "1.5"),
+               "spin": ("SpinAnimation", "1.5708"), "fadedzoom": ("FadedZoomAnimation", "nan"),
+               "expand": ("ExpandContractAnimation", "nan"), "growturn": ("GrowShrinkAndTurnAnimation", "nan"),
+               "transparency": ("TransparencyAnimation", "0.5"), "path": ("PathAnimation", "nan")}
+    want = [classes[k] for k in KINDS for _ in OBJECTS]
     failures = []
     if read != want:
-        failures.append("dump effects reads %s" % read)
-    floats = [line.split(" float ")[1].split()[0] for line in dump.splitlines() if " float " in line]
-    if floats[2:] != ["1.5", "1.5", "1.5708", "1.5708"]:
-        failures.append("float parameters %s" % floats)
+        failures.append("dump effects reads %s, not %s" % (read, want))
     out = os.path.join(work, "f-%s-%d.png")
     args = [kelmo, "play", path, "--each-slide", "--size", "%dx%d" % SLIDE, "--taps", "1", "--frames", "0:1:0.25",
             "-o", out]
@@ -108,8 +158,8 @@ def main():
         return np.asarray(Image.open(out.replace("%s", str(slide)).replace("%d", str(index))).convert("RGB"))
 
     rests = {"rectangle": frame(1, 4)}
-    picture_rest_slide = 3  # the fade's picture slide ends at rest
-    rests["picture"] = frame(picture_rest_slide, 4)
+    # The fade's picture and text slides end at rest.
+    rests["picture"], rests["text"] = frame(3, 4), frame(4, 4)
     for number, (kind_of_object, _, _, kind) in enumerate(slides, 1):
         if kind is None:
             continue
@@ -117,7 +167,9 @@ def main():
         for index, t in enumerate(TIMES):
             ref = reference(rest, kind, t)
             shot = frame(number, index).astype(np.float64)
-            keep = ~edges(ref)
+            # Edges found in the unfaded picture: a faint fade hides them.
+            shown = opacity(kind, t)
+            keep = ~edges(ref / shown if shown > 0 else ref)
             diff = np.abs(shot - ref).max(axis=2)
             compared = int(keep.sum())
             bad = int(((diff > 12) & keep).sum())
@@ -125,9 +177,10 @@ def main():
             print("%s %s t=%.2f rate %.5f (%d pixels)" % (kind, kind_of_object, t, rate, compared))
             if rate < 0.9995:
                 failures.append("%s %s at t=%.2f: %d of %d pixels off" % (kind, kind_of_object, t, bad, compared))
-        # The kept ends: grow and spin stay changed after the run.
+        # The kept ends: grow, spin and the path stay changed after the
+        # run; the others end at rest.
         end = frame(number, 4).astype(np.float64)
-        ref = reference(rest, kind, 1) if kind != "fade" else rest.astype(np.float64)
+        ref = rest.astype(np.float64) if kind == "transparency" else reference(rest, kind, 1)
         keep = ~edges(ref)
         bad = int(((np.abs(end - ref).max(axis=2) > 12) & keep).sum())
         if bad > 0.0005 * keep.sum():

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Fade, grow (150 %) and spin (90°) builds on one-object slides (one kelmo
+# Fade, grow (150 %), spin (90°), faded zoom, expand, grow and turn,
+# transparency and motion-path builds on one-object slides (one kelmo
 # play --each-slide run) against references computed with numpy and PIL
 # from the effects' formulas (tests/interop/emphasis_builds_numpy.py), and
 # the float parameters kelmo dump effects reads. Exits 77 (skipped) when

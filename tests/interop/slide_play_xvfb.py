@@ -2,8 +2,12 @@
 window before any click, and after each click once its group has ended,
 equals `kelmo play -o --taps K` at that size (every channel within 1 on all
 but a sliver of pixels, the text's anti-aliasing); Escape ends with status
-0. Also a written deck's fade, grow and spin slides (their kept ends after
-the click). Run by slide_play_xvfb.sh."""
+0. Also a written deck of one object a slide for each build class of
+emphasis_builds_numpy (a rectangle, a picture, a text box each), played in
+one window from its first build slide: after each slide's click, once its
+build has ended, the window equals that slide's headless frame (one kelmo
+play --each-slide run), and the next click moves on. Run by
+slide_play_xvfb.sh."""
 
 import os
 import shutil
@@ -59,6 +63,41 @@ def compare(what, shot, render):
         fail(f"{what}: the window differs from the headless frame")
 
 
+def written_round(env, work):
+    """Every build slide of the written deck in one window, one click for
+    the build and one to move on."""
+    written = emphasis.deck.write(KELMO, os.path.join(work, "emphasis.pptx"), emphasis.SLIDE, emphasis.SLIDES)
+    subprocess.run([KELMO, "play", written, "--each-slide", "--size", f"{WIDTH}x{HEIGHT}", "--taps", "1", "-o",
+                    os.path.join(work, "end-%s.png")], check=True, stderr=subprocess.DEVNULL)
+    play = subprocess.Popen([KELMO, "play", written, "--slide", "2", "--size", f"{WIDTH}x{HEIGHT}"], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, timeout=30)
+        xvfb.wait_still(env["DISPLAY"])
+        for slide in range(2, len(emphasis.SLIDES) + 1):
+            subprocess.run(["xdotool", "mousemove", "400", "300", "click", "1"], env=env, check=True)
+            # The builds last a second; a transparency holds one picture
+            # all through, so the still screen is looked for after it.
+            time.sleep(1.2)
+            xvfb.wait_still(env["DISPLAY"])
+            shot = capture(env, os.path.join(work, "shot.png"))
+            render = np.array(Image.open(os.path.join(work, "end-%d.png" % slide)).convert("RGB")).astype(int)
+            compare("written deck slide %d (%s, %s) after its click" % ((slide,) + emphasis.SLIDES[slide - 1][::3]),
+                    shot, render)
+            if slide < len(emphasis.SLIDES):
+                subprocess.run(["xdotool", "mousemove", "400", "300", "click", "1"], env=env, check=True)
+                xvfb.wait_still(env["DISPLAY"])
+        subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
+        status = play.wait(timeout=20)
+    finally:
+        if play.poll() is None:
+            play.kill()
+            play.wait()
+    if status != 0:
+        fail(f"written deck: Escape ended kelmo play with status {status}")
+
+
 def main():
     if not SHARED or not os.path.isdir(os.path.join(SHARED, "corpus")):
         print("SKIP: the shared corpus is absent")
@@ -70,10 +109,8 @@ def main():
     env = dict(os.environ, DISPLAY=display)
     work = tempfile.mkdtemp(prefix="kelmo-play-")
     try:
-        # Fade, grow and spin of a picture, one click each.
-        written = emphasis.deck.write(KELMO, os.path.join(work, "emphasis.pptx"), emphasis.SLIDE,
-                                      emphasis.SLIDES)
-        for deck, slide, clicks in DECKS + [(written, 3, 1), (written, 5, 1), (written, 7, 1)]:
+        written_round(env, work)
+        for deck, slide, clicks in DECKS:
             path = deck if os.path.isabs(deck) else os.path.join(SHARED, "corpus", deck)
             name = os.path.basename(deck)
             play = subprocess.Popen([KELMO, "play", path, "--slide", str(slide), "--size", f"{WIDTH}x{HEIGHT}"],

@@ -66,6 +66,10 @@ struct PlayOptions {
     // Headless: every slide in turn in one run, OUT holding %s for its
     // number.
     bool eachSlide = false;
+    // Headless: the deck saved in its own format, through its model, once
+    // every asked slide has played (what play leaves on layers stays off
+    // the file).
+    std::string save;
 };
 
 double ParseSeconds(const std::string& text, const char* what)
@@ -759,6 +763,9 @@ int RunPlay(const std::vector<std::string>& args)
         } else if (arg == "--json") {
             options.json = true;
             headlessAsked = true;
+        } else if (arg == "--save") {
+            options.save = value();
+            headlessAsked = true;
         } else {
             rest.push_back(arg);
         }
@@ -774,10 +781,16 @@ int RunPlay(const std::vector<std::string>& args)
         throw UsageError { "--external needs --external-display" };
     if (options.eachSlide && (options.out.find("%s") == std::string::npos || options.transition))
         throw UsageError { "--each-slide needs -o OUT with %s, and no --transition" };
+    if (!options.save.empty() && (options.out.empty() || options.transition))
+        throw UsageError { "--save needs -o OUT, and no --transition" };
 #if KELMO_HAVE_APP
     const std::string& input = password.files[0];
     Ref<ServiceDocument> opened = OpenDocumentFile(input, password, DocumentDepth::Model, "play");
     PresentationDocument& deck = RequirePresentation(*opened, input);
+    // Ready for edits as an editor is, so anything the play changed in the
+    // model would reach the saved file.
+    if (!options.save.empty())
+        DocumentService::BeginEditing(*opened);
     if (uint32_t(options.slide) > deck.GetSlideCount())
         throw CommandError { input + ": has " + std::to_string(deck.GetSlideCount()) + " slides, no slide "
             + std::to_string(options.slide) };
@@ -803,10 +816,16 @@ int RunPlay(const std::vector<std::string>& args)
             if (const int status = PlayHeadless(deck, i, one); status != kExitOK)
                 return status;
         }
+        if (!options.save.empty())
+            WriteDocumentToFile(*opened, DocumentWriteFormat::Same, options.save);
         return kExitOK;
     }
-    if (headlessAsked || options.frames)
-        return PlayHeadless(deck, index, options);
+    if (headlessAsked || options.frames) {
+        const int status = PlayHeadless(deck, index, options);
+        if (status == kExitOK && !options.save.empty())
+            WriteDocumentToFile(*opened, DocumentWriteFormat::Same, options.save);
+        return status;
+    }
 #if KELMO_HAVE_X11
     return PlayWindow(deck, index, options);
 #else
@@ -820,7 +839,7 @@ int RunPlay(const std::vector<std::string>& args)
 const KelmoCommandRegistration s_playCommand({
     "play",
     "FILE [--slide N] [--size WxH] [--external-display auto|WxH] [-o OUT.png [--taps K | --transition [--from M]] "
-    "[--at T] [--frames T0:T1:STEP] [--external] [--each-slide]] [--json] [--password-file F]",
+    "[--at T] [--frames T0:T1:STEP] [--external] [--each-slide] [--save OUT.pptx]] [--json] [--password-file F]",
     "play a presentation's slide show, its builds tap by tap, its slides through their transitions",
     RunPlay,
     "In a window on $DISPLAY: slide N (from 1) fills it; a click, Space, Right or\n"
@@ -839,7 +858,8 @@ const KelmoCommandRegistration s_playCommand({
     "  ([start, length]) of its text, by the shape's place in the slide's object\n"
     "  tree (\"3\", \"2.1\" inside a group). --size WxH (default 1024x768).\n"
     "  --each-slide plays every slide so in turn in one run, OUT holding %s for\n"
-    "  the slide's number (from 1).\n"
+    "  the slide's number (from 1). --save OUT.pptx then saves the deck in its own\n"
+    "  format through its model (what the builds left on screen is not saved).\n"
     "A tap with no build pending moves to the next shown slide through its\n"
     "  transition; a tap during a transition ends it at once; the slide's builds\n"
     "  start when its transition has ended.\n"

@@ -43,6 +43,15 @@ Ref<T> animationWithKeyPath(
     return animation;
 }
 
+// A turn of an object's frame adds to the turn the object has on its slide
+// (a shape turned in the file spins from and back to that angle).
+template <typename T> Ref<T> turnOfObject(Ref<T> animation)
+{
+    if (animation->keyPath() == "transform.rotation.z")
+        animation->setAdditive(true);
+    return animation;
+}
+
 // Adds the animation with no key.
 void addToLayer(const CAAnimation& animation, CALayer& layer);
 void addToView(const CAAnimation& animation, UIView& view);

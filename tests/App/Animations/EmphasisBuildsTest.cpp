@@ -277,6 +277,44 @@ TEST_F(EmphasisBuildsTest, FramesFollowTheFormulas)
     }
 }
 
+// An object turned on its slide (0.5 radians here) turns from and back to
+// its own angle: the builds' turns add to it, at half the run and at the
+// kept end alike.
+TEST_F(EmphasisBuildsTest, TurnsAddToTheObjectsOwnTurn)
+{
+    const double d = 2, own = 0.5;
+    for (const BuildCase& c : WholeObjectBuilds()) {
+        SCOPED_TRACE(c.name);
+        Ref<UIView> view = object({ 100, 200, 300, 150 });
+        CATransform3D turned;
+        turned.m11 = turned.m22 = std::cos(own);
+        turned.m12 = std::sin(own);
+        turned.m21 = -std::sin(own);
+        view->layer().setTransform(turned);
+        RefPtr<ViewAnimation> build = effect(
+            c.name, c.options | (c.hasExit ? uint32_t(kOptionEntrance) : 0u), float(d), 1, { view }, c.floatParam);
+        ASSERT_TRUE(build);
+        const double t0 = CACurrentMediaTime();
+        build->start();
+        const double run = c.legs[c.reporting].span(d, 1) + c.legs[c.reporting].delayFactor * d;
+        for (double f : { 0.5, 0.999 }) {
+            Expected e = StateAt(c.legs, f * run, d, 1);
+            e.angle += own;
+            ExpectShows(*view, t0 + f * run, e, "at " + std::to_string(f));
+        }
+        harness.advance(run + 0.05);
+        build->stop();
+        Expected rest;
+        rest.angle = own;
+        if (c.keepsEnd) {
+            rest = StateAt(c.legs, c.legs[0].span(d, 1) * 0.999999, d, 1);
+            rest.angle += own;
+        }
+        ExpectShows(*view, CACurrentMediaTime(), rest, "after the run");
+        view->removeFromSuperview();
+    }
+}
+
 TEST_F(EmphasisBuildsTest, ZoomPlacesAndScalings)
 {
     // The starting point is the slide's own rule with the reverse flag

@@ -42,8 +42,8 @@ namespace {
 Ref<CABasicAnimation> Property(
     BuiltinAnimation& effect, const char* keyPath, float from, float to, float duration, bool autoreverses)
 {
-    Ref<CABasicAnimation> animation
-        = animationWithKeyPath<CABasicAnimation>(keyPath, 0, duration, effect.repeatCount(), autoreverses);
+    Ref<CABasicAnimation> animation = turnOfObject(
+        animationWithKeyPath<CABasicAnimation>(keyPath, 0, duration, effect.repeatCount(), autoreverses));
     setFromFloat(*animation, from);
     setToFloat(*animation, to);
     return animation;

@@ -24,8 +24,8 @@ namespace {
 // One property from the entrance's from to its to; the exit swaps them.
 Ref<CABasicAnimation> Leg(BuiltinAnimation& effect, const char* keyPath, float from, float to, const char* timing)
 {
-    Ref<CABasicAnimation> animation
-        = animationWithKeyPath<CABasicAnimation>(keyPath, 0, effect.duration(), effect.repeatCount(), false);
+    Ref<CABasicAnimation> animation = turnOfObject(
+        animationWithKeyPath<CABasicAnimation>(keyPath, 0, effect.duration(), effect.repeatCount(), false));
     const bool exit = effect.effectiveOptions() & kOptionExit;
     setFromFloat(*animation, exit ? to : from);
     setToFloat(*animation, exit ? from : to);

@@ -46,7 +46,8 @@ RefPtr<CAMediaTimingFunction> Curve(double x1, double y1, double x2, double y2)
 
 Ref<CABasicAnimation> Basic(BuiltinAnimation& effect, const char* keyPath, float delay = 0)
 {
-    return animationWithKeyPath<CABasicAnimation>(keyPath, delay, effect.duration(), effect.repeatCount(), false);
+    return turnOfObject(
+        animationWithKeyPath<CABasicAnimation>(keyPath, delay, effect.duration(), effect.repeatCount(), false));
 }
 
 Ref<CABasicAnimation> Fade(BuiltinAnimation& effect, float delay = 0)
