@@ -21,6 +21,11 @@ template <class Page> void Stretch(Page& page)
 
 } // namespace
 
+DorvelStylePanelBase::DorvelStylePanelBase()
+{
+    preferredContentSize = { 320, 480 };
+}
+
 DorvelStylePanelBase::~DorvelStylePanelBase()
 {
     if (m_arrange)

@@ -67,7 +67,8 @@ public:
     void TransparencyChanged(double value, EffectsChooserView& chooser) override;
 
 protected:
-    DorvelStylePanelBase() { preferredContentSize = { 320, 480 }; }
+    // Out of line: its members hold pages only declared here.
+    DorvelStylePanelBase();
     ~DorvelStylePanelBase() override;
     // The arrange page over the frame's stacking place.
     void makeArrangePage(BaseOfficeDocumentFrameView& frame);
