@@ -474,6 +474,11 @@ TEST(StyleChooser, TextExamplesAndTheirPicks)
     EXPECT_TRUE(shape->GetLineStyle()->GetHasLine());
     EXPECT_EQ(shape->GetLineStyle()->GetThickness(), 3);
     EXPECT_EQ(page.log->masks.size(), 4u);
+    // The last: a black 1-point outline over a clear fill.
+    page.chooser->frameViewWasSelected(examples[5]);
+    EXPECT_EQ(shape->GetLineStyle()->GetThickness(), 1);
+    EXPECT_EQ(shape->GetLineStyle()->GetColor(), 0x000000FFu);
+    EXPECT_EQ(shape->GetOrCreateFillStyle()->GetOpacity(), 0);
 }
 
 TEST(StyleChooser, LinesPicturesAndKindsWithoutExamples)

@@ -221,7 +221,9 @@ void StyleChooserView::varyShape(BaseOfficeDocumentFrameView& example, int v)
             L->SetColor(0xFFFFFFFF);
             break;
         default:
-            S->SetColor(0xFFFFFF00);
+            // White with no opacity: a clear fill (the colour's own
+            // setter would drop the alpha and fill the shape white).
+            S->SetColorWithAlpha(0xFFFFFF00);
             L->SetThickness(1);
             L->SetHasLine(true);
             L->SetColor(0x000000FF);
@@ -314,8 +316,7 @@ void StyleChooserView::frameViewWasSelected(BaseOfficeDocumentFrameView* picked)
     to->SetHasLine(from->GetHasLine());
     QuvAdaptors::setColorWithOpacity(*toFill, QuvAdaptors::colorWithOpacity(*fromFill));
     toFill->SetFillType(fromFill->GetFillType());
-    // The example's look over the selected shape's text, at the size that
-    // text has now.
+    // The example's look over the selected shape's text, its sizes kept.
     ShapeTextView* fromText = shownText(*picked);
     auto* targetFrame = DynamicCast<ShapeFrameView>(m_shapeFrameView.get());
     ShapeTextView* toText = targetFrame ? targetFrame->GetShapeTextView() : nullptr;
@@ -335,7 +336,10 @@ void StyleChooserView::frameViewWasSelected(BaseOfficeDocumentFrameView* picked)
         look->SetBold(bold);
         look->SetItalic(italic);
         look->SetUnderlineStyle(underline);
-        look->SetFontSize(toText->fontSizeFromInsertionPoint());
+        // No size: each run keeps its own. The size at the caret would
+        // flatten runs of several sizes to one, and a size the shape
+        // inherits from its layout reads there as the default.
+        look->SetFontSize_(0, 1);
         StyleWholeText(*toText, *look);
     }
     m_shapeFrameView->setNeedsDisplay();
