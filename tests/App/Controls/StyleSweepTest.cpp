@@ -13,6 +13,7 @@
 #include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/UI/Choosers/StyleChooserView.h"
+#include "App/Controls/CorpusSweep.h"
 #include "CorpusSupport.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -45,81 +46,9 @@ struct Target {
     const char* kind = "shape";
 };
 
-class SweepFile {
-public:
-    SweepFile(RefPtr<ServiceDocument> opened, bool deck)
-        : m_opened(std::move(opened)),
-          m_deck(deck),
-          m_harness(UIScreenProfile::Tablet())
-    {
-    }
-
-    uint32_t homes() const { return m_deck ? m_opened->GetPresentation()->GetSlideCount() : 1; }
-
-    int64_t objects(uint32_t home) const
-    {
-        if (m_deck) {
-            Slide* slide = m_opened->GetPresentation()->FindSlideByIndex(home);
-            KelmoObjectGroup* group = slide ? slide->GetObjects() : nullptr;
-            return group ? group->GetSubObjectCount() : 0;
-        }
-        DocumentContent* content = m_opened->GetWordDocument()->GetDocumentContent();
-        return content ? int64_t(content->GetObjectAnchors().size()) : 0;
-    }
-
-    std::unique_ptr<ControlBench> open(uint32_t home, int64_t index, std::string* error)
-    {
-        ControlBench::Setup setup;
-        setup.panel = "style";
-        setup.window = &m_harness.window();
-        setup.object = index;
-        if (m_deck) {
-            PresentationDocument* deck = m_opened->GetPresentation();
-            setup.deck = deck;
-            setup.slide = [deck, home]() { return deck->FindSlideByIndex(home); };
-        } else {
-            setup.document = m_opened->GetWordDocument();
-        }
-        setup.said = [this](const std::string& line) { said.push_back(line); };
-        std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), error);
-        if (bench) {
-            bench->begin();
-            m_harness.advance(0.2);
-        }
-        return bench;
-    }
-
-    void close(std::unique_ptr<ControlBench>& bench)
-    {
-        bench.reset();
-        m_harness.advance(0.2);
-    }
-
-    bool save(const std::filesystem::path& to) const
-    {
-        DocumentSaveResult written = DocumentService::Write(*m_opened, DocumentWriteFormat::Same);
-        if (!written.bytes)
-            return false;
-        std::ofstream out(to, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(written.bytes->Bytes()), std::streamsize(written.bytes->Length()));
-        return bool(out);
-    }
-
-    uint32_t steps() const
-    {
-        if (m_deck)
-            return m_opened->GetPresentation()->GetUndoManager()->GetUndoActionCount();
-        return m_opened->GetWordDocument()->GetUndoManager()->GetUndoActionCount();
-    }
-
-    UITestHarness& harness() { return m_harness; }
-    std::vector<std::string> said;
-
-private:
-    RefPtr<ServiceDocument> m_opened;
-    bool m_deck;
-    UITestHarness m_harness;
-};
+using corpus_sweep::Kind;
+using corpus_sweep::Open;
+using corpus_sweep::SweepFile;
 
 StyleChooserView* StylePageOf(ControlBench& bench)
 {
@@ -142,7 +71,7 @@ void Sweep(SweepFile& file, const std::string& ext, const std::filesystem::path&
     for (uint32_t home = 0; home < file.homes(); ++home)
         for (int64_t index = 0; index < file.objects(home); ++index) {
             std::string error;
-            std::unique_ptr<ControlBench> bench = file.open(home, index, &error);
+            std::unique_ptr<ControlBench> bench = file.open("style", home, index, &error);
             StyleChooserView* page = bench ? StylePageOf(*bench) : nullptr;
             if (!page) {
                 listing << "refused " << home << " " << index << " " << (bench ? "no style page" : error) << "\n";
@@ -171,7 +100,7 @@ void Sweep(SweepFile& file, const std::string& ext, const std::filesystem::path&
     for (int v = 0; v < StyleChooserView::kVariations; ++v) {
         for (const Target& t : targets) {
             std::string error;
-            std::unique_ptr<ControlBench> bench = file.open(t.home, t.index, &error);
+            std::unique_ptr<ControlBench> bench = file.open("style", t.home, t.index, &error);
             ASSERT_TRUE(bench) << error;
             StyleChooserView* page = StylePageOf(*bench);
             ASSERT_TRUE(page);
@@ -189,13 +118,6 @@ void Sweep(SweepFile& file, const std::string& ext, const std::filesystem::path&
         ASSERT_TRUE(file.save(folder / ("pick" + std::to_string(v) + "." + ext)));
     }
     swept += uint32_t(targets.size());
-}
-
-RefPtr<ServiceDocument> Open(const std::filesystem::path& file)
-{
-    DocumentService::OpenRequest request;
-    request.name = file.string();
-    return DocumentService::OpenFile(file.string(), request).document;
 }
 
 void SweepCorpus(bool deck)
@@ -219,7 +141,7 @@ void SweepCorpus(bool deck)
         RefPtr<ServiceDocument> opened = Open(test::CorpusRoot() / fields[0]);
         if (!opened || (deck && !opened->GetPresentation()) || (!deck && !opened->GetWordDocument()))
             continue;
-        SweepFile file(opened, deck);
+        SweepFile file(opened, deck ? Kind::kDeck : Kind::kDocument);
         bool any = false;
         for (uint32_t home = 0; home < file.homes() && !any; ++home)
             any = file.objects(home) > 0;
@@ -235,18 +157,10 @@ void SweepCorpus(bool deck)
     }
     if (files == 0)
         GTEST_SKIP() << "no corpus " << ext << " file has drawing objects";
-    const std::filesystem::path script
-        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_style_sweep_files.py";
-    const std::string command
-        = "/usr/bin/python3 " + script.string() + " " + ext + " " + out.string() + " " + kelmo.string() + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
     std::string printed;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        printed += buffer;
-    const int status = ::pclose(pipe);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int code = corpus_sweep::RunChecker(
+        "check_style_sweep_files.py", ext + " " + out.string() + " " + kelmo.string(), printed);
+    ASSERT_NE(code, -1);
     if (code == 77)
         GTEST_SKIP() << printed;
     EXPECT_EQ(code, 0) << printed;
