@@ -20,6 +20,9 @@
 #include "Platform/UI/UISlider.h"
 #include "Platform/UI/UITestHarness.h"
 
+#include "Platform/UI/UILabel.h"
+#include "Platform/UI/UITableViewCell.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -185,8 +188,17 @@ TEST(StylePanelsOnBench, DocumentPickStackingAndWrapReachTheMainPart)
     DorvelStylePanelBase* panel = made.bench->stylePanel();
     ASSERT_TRUE(panel);
     ArrangeObjectChooserView* arrange = panel->arrangePage();
-    // The word processor shows the wrap row.
+    // The word processor shows the wrap row, its detail the rectangle's
+    // own wrap (square) from the start.
     EXPECT_EQ(arrange->numberOfSectionsInTableView(*arrange), 2);
+    arrange->layoutIfNeeded();
+    bool shown = false;
+    for (UITableViewCell* cell : arrange->visibleCells())
+        if (cell->detailTextLabel() && !cell->detailTextLabel()->text().empty()) {
+            EXPECT_EQ(cell->detailTextLabel()->text(), u"Around");
+            shown = true;
+        }
+    EXPECT_TRUE(shown);
     FloatingItem* item = made.bench->host().boundObject();
     ASSERT_TRUE(item);
     OfficeUndoManager& history = *opened->GetWordDocument()->GetUndoManager();
