@@ -38,6 +38,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Platform/UI/UIButton.h"
 #include "Platform/UI/UISlider.h"
+#include "Platform/UI/UITableViewCell.h"
 #include "Platform/UI/UITestHarness.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,23 @@ TEST(ArrangeChooser, WrapPageRowsAndItsExitAfterTheChooserWent)
         page->setValue(2);
         page->doExitPageAction();
         EXPECT_EQ(log.calls, (std::vector<std::string> { "floating 1 2", "wrap 2" }));
+        // A row chosen on the shown page: the check moves to it.
+        page->view()->setFrame({ 0, 0, 320, 480 });
+        page->view()->layoutIfNeeded();
+        ASSERT_TRUE(page->myTableView());
+        page->myTableView()->layoutIfNeeded();
+        page->selectRow({ 0, inlineShown ? 1 : 0 });
+        page->myTableView()->layoutIfNeeded();
+        std::vector<UITableViewCell*> cells = page->myTableView()->visibleCells();
+        ASSERT_GE(cells.size(), 3u);
+        EXPECT_EQ(page->value(), ArrangeObjectChooserView::kWrapNone);
+        int checked = 0;
+        for (UITableViewCell* cell : cells)
+            if (cell->accessoryType() == UITableViewCellAccessoryType::kCheckmark) {
+                EXPECT_EQ(cell->textLabel().text(), u"None");
+                ++checked;
+            }
+        EXPECT_EQ(checked, 1);
     }
     // The last chooser is gone (its deselection ran out); its page's exit
     // action reaches nobody.
