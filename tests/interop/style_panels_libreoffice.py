@@ -1,21 +1,23 @@
 """The six decks the style chooser's picks saved (argv[1]/pick-N.pptx)
-against their ODP conversions: the freeform (shape 2) has in
-LibreOffice's graphic style the fill and outline of example N."""
+against their ODP conversions: the freeform (shape 2, which has text) has
+in LibreOffice's graphic style the fill and outline of example N: its own
+fill under the four text looks and the white 3-point outline, a clear
+fill under the black 1-point one."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from line_pages_libreoffice import graphic_properties, points, pptx_name, q  # noqa: E402
 
-# fill colour (None: keep the shape's own, "none": no fill), outline
-# (None: none, else colour and width in points).
+# fill colour (None: keep the shape's own, "clear": none or fully
+# transparent), outline (None: none, else colour and width in points).
 WANT = [
-    ("#008080", None),
-    ("#008000", None),
-    ("#800000", None),
-    ("#8040C8", None),
+    (None, None),
+    (None, None),
+    (None, None),
+    (None, None),
     (None, ("#FFFFFF", 3)),
-    ("none", ("#000000", 1)),
+    ("clear", ("#000000", 1)),
 ]
 
 
@@ -26,9 +28,9 @@ def main(folder):
         props = graphic_properties(os.path.join(folder, "pick-%d.odp" % n), pptx_name(pptx, 2))
         kind = props.get(q("draw", "fill"))
         colour = (props.get(q("draw", "fill-color")) or "").upper()
-        if fill == "none":
-            if kind != "none":
-                failures.append("pick %d: draw:fill %s, want none" % (n, kind))
+        if fill == "clear":
+            if kind != "none" and props.get(q("draw", "opacity")) != "0%":
+                failures.append("pick %d: draw:fill %s opacity %s, want clear" % (n, kind, props.get(q("draw", "opacity"))))
         elif kind != "solid" or (fill and colour != fill):
             failures.append("pick %d: draw:fill %s %s, want solid %s" % (n, kind, colour, fill or "(own)"))
         stroke = props.get(q("draw", "stroke"))

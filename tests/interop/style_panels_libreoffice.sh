@@ -3,9 +3,10 @@
 # LibreOffice reads them: kelmo view's headless bench opens the shape's
 # style panel, taps each example in turn and saves after each; LibreOffice
 # converts the six decks to ODP in one run and the freeform's graphic
-# style has the example's fill (teal, green, maroon, violet solid, its own
-# colour under the white 3-point outline, none under the black 1-point
-# one) and outline (none for the four fills).
+# style has the example's fill and outline: the freeform has text, so its
+# first four examples restyle the text and keep its fill with no outline,
+# the fifth has the white 3-point outline and the last the black 1-point
+# one over a clear fill.
 # Exits 77 (skipped) without soffice, lxml, kelmo or the corpus.
 set -eu
 

@@ -245,6 +245,10 @@ void GenericChooserViewController::selectRow(UIIndexPath path)
     if (!row)
         return;
     m_value = row->value();
+    // The check follows the choice while the page stays shown.
+    Ref<GenericChooserViewController> keep(*this);
+    if (m_myTableView)
+        m_myTableView->reloadData();
     doExitPageAction();
 }
 

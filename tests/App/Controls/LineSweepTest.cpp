@@ -14,6 +14,7 @@
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/iPhone/ColorPickerView.h"
+#include "App/Controls/CorpusSweep.h"
 #include "CorpusSupport.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -48,7 +49,10 @@
 namespace kelmo {
 namespace line_sweep_test {
 
-enum class Kind { kDeck, kWorkbook, kDocument };
+using corpus_sweep::Extension;
+using corpus_sweep::Kind;
+using corpus_sweep::Open;
+using corpus_sweep::SweepFile;
 
 // One drawing object: its home (slide or sheet index; 0 for a document),
 // its index there, and what the pages found on it.
@@ -82,117 +86,8 @@ void TapRow(UITestHarness& harness, UITableView& table, UIIndexPath path)
     harness.advance(0.3);
 }
 
-// A file of the corpus opened for the sweep, and its benches.
-class SweepFile {
-public:
-    SweepFile(RefPtr<ServiceDocument> opened, Kind kind)
-        : m_opened(std::move(opened)),
-          m_kind(kind),
-          m_harness(UIScreenProfile::Tablet())
-    {
-    }
-
-    uint32_t homes() const
-    {
-        if (m_kind == Kind::kDeck)
-            return m_opened->GetPresentation()->GetSlideCount();
-        if (m_kind == Kind::kWorkbook)
-            return m_opened->GetWorkbook()->GetWorksheetCount();
-        return 1;
-    }
-
-    // The number of drawing objects of a home, as the host counts them.
-    int64_t objects(uint32_t home) const
-    {
-        if (m_kind == Kind::kDeck) {
-            Slide* slide = m_opened->GetPresentation()->FindSlideByIndex(home);
-            KelmoObjectGroup* group = slide ? slide->GetObjects() : nullptr;
-            return group ? group->GetSubObjectCount() : 0;
-        }
-        if (m_kind == Kind::kWorkbook) {
-            Worksheet* sheet = m_opened->GetWorkbook()->FindWorksheetByIndex(home);
-            int64_t count = 0;
-            for (uint32_t d = 0; sheet && d < sheet->GetDrawingCount(); ++d)
-                if (Drawing* drawing = sheet->GetDrawing(d))
-                    count += drawing->GetGraphicWrapperCount();
-            return count;
-        }
-        DocumentContent* content = m_opened->GetWordDocument()->GetDocumentContent();
-        return content ? int64_t(content->GetObjectAnchors().size()) : 0;
-    }
-
-    std::unique_ptr<ControlBench> open(const char* panel, uint32_t home, int64_t index, std::string* error)
-    {
-        ControlBench::Setup setup;
-        setup.panel = panel;
-        setup.window = &m_harness.window();
-        setup.object = index;
-        if (m_kind == Kind::kDeck) {
-            PresentationDocument* deck = m_opened->GetPresentation();
-            setup.deck = deck;
-            setup.slide = [deck, home]() { return deck->FindSlideByIndex(home); };
-        } else if (m_kind == Kind::kWorkbook) {
-            Workbook* book = m_opened->GetWorkbook();
-            setup.workbook = book;
-            setup.selection = [book, home]() {
-                return PanelSheetSelection { book->FindWorksheetByIndex(home), WorksheetRegion(0, 0, 1, 1, 1) };
-            };
-        } else
-            setup.document = m_opened->GetWordDocument();
-        setup.said = [this](const std::string& line) {
-            if (line.rfind("refused:", 0) == 0)
-                refusals.push_back(line);
-        };
-        std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), error);
-        if (bench) {
-            bench->begin();
-            m_harness.advance(0.2);
-        }
-        return bench;
-    }
-
-    void close(std::unique_ptr<ControlBench>& bench)
-    {
-        bench.reset();
-        m_harness.advance(0.2);
-    }
-
-    bool save(const std::filesystem::path& to) const
-    {
-        DocumentSaveResult written = DocumentService::Write(*m_opened, DocumentWriteFormat::Same);
-        if (!written.bytes)
-            return false;
-        std::ofstream out(to, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(written.bytes->Bytes()), std::streamsize(written.bytes->Length()));
-        return bool(out);
-    }
-
-    // The document's undo steps.
-    uint32_t steps() const
-    {
-        if (m_kind == Kind::kDeck)
-            return m_opened->GetPresentation()->GetUndoManager()->GetUndoActionCount();
-        if (m_kind == Kind::kWorkbook)
-            return m_opened->GetWorkbook()->GetUndoCount();
-        return m_opened->GetWordDocument()->GetUndoManager()->GetUndoActionCount();
-    }
-
-    UITestHarness& harness() { return m_harness; }
-    std::vector<std::string> refusals;
-
-private:
-    RefPtr<ServiceDocument> m_opened;
-    Kind m_kind;
-    UITestHarness m_harness;
-};
-
 // Runs one step of the border page on every outlined target.
 using BorderStep = std::function<void(UITestHarness&, BorderChooserView&)>;
-
-const char* Extension(Kind kind)
-{
-    return kind == Kind::kDeck ? "pptx" : kind == Kind::kWorkbook ? "xlsx" : "docx";
-}
 
 // The arrowhead grid's cell (row, column) as a touch in the grid's middle.
 void TapCell(UITestHarness& harness, UIArrowChooserView& grid, int row, int column)
@@ -373,13 +268,6 @@ void Sweep(SweepFile& file, Kind kind, const std::filesystem::path& folder, uint
     changed += uint32_t(targets.size() + filled.size());
 }
 
-RefPtr<ServiceDocument> Open(const std::filesystem::path& file)
-{
-    DocumentService::OpenRequest request;
-    request.name = file.string();
-    return DocumentService::OpenFile(file.string(), request).document;
-}
-
 void SweepCorpus(Kind kind)
 {
     if (!test::CorpusPresent())
@@ -422,18 +310,10 @@ void SweepCorpus(Kind kind)
     }
     if (files == 0)
         GTEST_SKIP() << "no corpus " << ext << " file has drawing objects";
-    const std::filesystem::path script
-        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_line_sweep_files.py";
-    const std::string command
-        = "/usr/bin/python3 " + script.string() + " " + ext + " " + out.string() + " " + kelmo.string() + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
     std::string printed;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        printed += buffer;
-    const int status = ::pclose(pipe);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int code = corpus_sweep::RunChecker(
+        "check_line_sweep_files.py", ext + " " + out.string() + " " + kelmo.string(), printed);
+    ASSERT_NE(code, -1);
     if (code == 77)
         GTEST_SKIP() << printed;
     EXPECT_EQ(code, 0) << printed;

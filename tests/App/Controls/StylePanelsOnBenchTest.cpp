@@ -20,6 +20,9 @@
 #include "Platform/UI/UISlider.h"
 #include "Platform/UI/UITestHarness.h"
 
+#include "Platform/UI/UILabel.h"
+#include "Platform/UI/UITableViewCell.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -122,22 +125,27 @@ TEST(StylePanelsOnBench, DeckPickIsOneStepAndTheArrangePageReordersTheShapeTree)
         style->layoutIfNeeded();
         ASSERT_EQ(style->examples().size(), 6u);
         const uint32_t start = history.GetUndoActionCount();
-        // The maroon example: one step, mask 0x8001FC.
+        // The cloud has text: its examples restyle the text and keep the
+        // fill. The italic example: one step, mask 0x8001FC, the runs in
+        // italic "Arial" at their own size.
         style->frameViewWasSelected(style->examples()[2]);
         made.harness.advance(0.5);
         EXPECT_EQ(history.GetUndoActionCount(), start + 1);
         EXPECT_EQ(made.said.front(), "mask 8389116");
         std::string printed;
-        const int status = Read(Save(*opened, "deck-maroon.pptx"), "ppt/slides/slide1.xml", printed);
+        const int status = Read(Save(*opened, "deck-italic.pptx"), "ppt/slides/slide1.xml", printed);
         if (status != 77) {
             EXPECT_EQ(status, 0) << printed;
-            EXPECT_NE(printed.find("shape 2 fill 800000 line none"), std::string::npos) << printed;
+            EXPECT_NE(printed.find("shape 2 fill 4F81BD line none"), std::string::npos) << printed;
+            EXPECT_NE(printed.find("shape 2 text b 0 i 1 colour 000000 font ArialMT size 1800"), std::string::npos)
+                << printed;
         }
-        // Undone: the shape's fill as before.
+        // Undone in one step: the text as before.
         ASSERT_TRUE(made.bench->host().undo());
         printed.clear();
         Read(Save(*opened, "deck-undone.pptx"), "ppt/slides/slide1.xml", printed);
-        EXPECT_EQ(printed.find("shape 2 fill 800000 line none"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("ArialMT"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("shape 2 text b - i -"), std::string::npos) << printed;
         // No wrap row on a slide.
         ArrangeObjectChooserView* arrange = panel->arrangePage();
         EXPECT_EQ(arrange->numberOfSectionsInTableView(*arrange), 1);
@@ -180,8 +188,17 @@ TEST(StylePanelsOnBench, DocumentPickStackingAndWrapReachTheMainPart)
     DorvelStylePanelBase* panel = made.bench->stylePanel();
     ASSERT_TRUE(panel);
     ArrangeObjectChooserView* arrange = panel->arrangePage();
-    // The word processor shows the wrap row.
+    // The word processor shows the wrap row, its detail the rectangle's
+    // own wrap (square) from the start.
     EXPECT_EQ(arrange->numberOfSectionsInTableView(*arrange), 2);
+    arrange->layoutIfNeeded();
+    bool shown = false;
+    for (UITableViewCell* cell : arrange->visibleCells())
+        if (cell->detailTextLabel() && !cell->detailTextLabel()->text().empty()) {
+            EXPECT_EQ(cell->detailTextLabel()->text(), u"Around");
+            shown = true;
+        }
+    EXPECT_TRUE(shown);
     FloatingItem* item = made.bench->host().boundObject();
     ASSERT_TRUE(item);
     OfficeUndoManager& history = *opened->GetWordDocument()->GetUndoManager();

@@ -5,6 +5,7 @@
 // (hostile counts, values and a wrap page outliving its chooser), and the
 // panels' forwarding, which stops once the frame has left its container.
 
+#include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/UI/Choosers/ArrangeObjectChooserView.h"
 #include "App/Classes/UI/Choosers/DorvelChartStyleViewController.h"
 #include "App/Classes/UI/Choosers/DorvelImageStyleViewController.h"
@@ -14,10 +15,20 @@
 #include "App/Classes/UI/Frames/ComplexShapeWithLineFrameView.h"
 #include "App/Classes/UI/Frames/ImageFrameView.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
+#include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "App/Classes/iPhone/GenericChooserViewController.h"
 #include "App/Controls/ControlsTestSupport.h"
 #include "App/Classes/Animations/Jub/TintAdditions.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/DorvelParallelogram.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
@@ -27,6 +38,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Platform/UI/UIButton.h"
 #include "Platform/UI/UISlider.h"
+#include "Platform/UI/UITableViewCell.h"
 #include "Platform/UI/UITestHarness.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +217,23 @@ TEST(ArrangeChooser, WrapPageRowsAndItsExitAfterTheChooserWent)
         page->setValue(2);
         page->doExitPageAction();
         EXPECT_EQ(log.calls, (std::vector<std::string> { "floating 1 2", "wrap 2" }));
+        // A row chosen on the shown page: the check moves to it.
+        page->view()->setFrame({ 0, 0, 320, 480 });
+        page->view()->layoutIfNeeded();
+        ASSERT_TRUE(page->myTableView());
+        page->myTableView()->layoutIfNeeded();
+        page->selectRow({ 0, inlineShown ? 1 : 0 });
+        page->myTableView()->layoutIfNeeded();
+        std::vector<UITableViewCell*> cells = page->myTableView()->visibleCells();
+        ASSERT_GE(cells.size(), 3u);
+        EXPECT_EQ(page->value(), ArrangeObjectChooserView::kWrapNone);
+        int checked = 0;
+        for (UITableViewCell* cell : cells)
+            if (cell->accessoryType() == UITableViewCellAccessoryType::kCheckmark) {
+                EXPECT_EQ(cell->textLabel().text(), u"None");
+                ++checked;
+            }
+        EXPECT_EQ(checked, 1);
     }
     // The last chooser is gone (its deselection ran out); its page's exit
     // action reaches nobody.
@@ -340,6 +369,134 @@ TEST(StyleChooser, PicksDuringTheBulgeAndManyInARow)
     for (BaseOfficeDocumentFrameView* example : examples)
         EXPECT_EQ(example->transform(), GraphicsTransform::Identity());
     EXPECT_EQ(page.chooser->examples().size(), 6u);
+}
+
+// The look of the first character of a frame's shown text.
+struct TextLook {
+    std::string text;
+    double size = 0;
+    bool bold = false, italic = false;
+    uint32_t colour = 0;
+    std::string font;
+};
+
+TextLook LookOf(BaseOfficeDocumentFrameView& frame)
+{
+    TextLook look;
+    auto* shape = DynamicCast<ShapeFrameView>(&frame);
+    ShapeTextView* view = shape ? shape->GetShapeTextView() : nullptr;
+    DocumentBase* document = view ? view->GetDocument() : nullptr;
+    if (!document)
+        return look;
+    std::vector<BaseChildObject1*> work { document->GetDocumentContent() };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        if (node->IsKind(NodeKind::TextRun))
+            look.text += static_cast<TextRun*>(node)->GetText_()->UTF8();
+        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;)
+            if (BaseChildObject1* child = node->GetChildSlot(i))
+                work.push_back(child);
+    }
+    RefPtr<DocumentPosition> start = document->GetStartPosition();
+    CharacterStyle* style = start ? start->GetCharacterStyle() : nullptr;
+    if (!style)
+        return look;
+    look.size = style->GetFontSize_();
+    style->GetBold(&look.bold);
+    style->GetItalic(&look.italic);
+    look.colour = style->GetTextColor_();
+    if (String* name = style->GetFontName_())
+        look.font = name->UTF8();
+    return look;
+}
+
+// A rectangle with text: its examples show "TEXT" in 18-point "ArialMT",
+// plain, bold, italic and grey, then outlined; a pick gives the shape's
+// own text the example's look at the text's own size.
+TEST(StyleChooser, TextExamplesAndTheirPicks)
+{
+    Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
+    Ref<EmbeddedDocument> text = EmbeddedDocument::Create();
+    auto* section = static_cast<Section1*>(text->GetDocumentContent()->GetChildSlot(0));
+    Paragraph1* paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+    paragraph->AddObject_(TextRun::Create(u"Quarterly"), BaseChildObject1::kAppend);
+    text->GetDocumentContent()->ClearCache();
+    Ref<CharacterStyle> size = CharacterStyle::Create();
+    size->SetFontSize(24);
+    text->SetTextStyle(0, text->GetGlyphLength(), *size, false);
+    RefPtr<KelmoDocumentObject> holder = shape->GetEmbeddedText(true);
+    holder->SetEmbeddedDocument_(text.get());
+    holder->LinkEmbeddedDocument();
+    StylePage page(*shape);
+    ASSERT_EQ(LookOf(*page.frame).text.rfind("Quarterly", 0), 0u);
+    ASSERT_EQ(LookOf(*page.frame).size, 24);
+    std::vector<BaseOfficeDocumentFrameView*> examples = page.chooser->examples();
+    ASSERT_EQ(examples.size(), 6u);
+    const struct {
+        bool bold, italic;
+        uint32_t colour;
+    } kLooks[6] = { { false, false, 0x000000FF }, { true, false, 0x000000FF }, { false, true, 0x000000FF },
+        { false, false, 0xA0A0A0FF }, { false, false, 0x000000FF }, { false, false, 0x000000FF } };
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const TextLook look = LookOf(*examples[i]);
+        EXPECT_EQ(look.text.rfind("TEXT", 0), 0u) << look.text;
+        EXPECT_EQ(look.text.find("Quarterly"), std::string::npos);
+        EXPECT_EQ(look.size, 18);
+        EXPECT_EQ(look.font, "ArialMT");
+        EXPECT_EQ(look.bold, kLooks[i].bold);
+        EXPECT_EQ(look.italic, kLooks[i].italic);
+        EXPECT_EQ(look.colour, kLooks[i].colour);
+        auto* object = DynamicCast<KelmoGraphicObjectBase>(examples[i]->GetDorvelObjectBase());
+        ASSERT_TRUE(object);
+        // Text examples keep the shape's fill; the last two are outlined.
+        EXPECT_EQ(object->GetLineStyle()->GetHasLine(), i >= 4);
+        if (i == 4) {
+            EXPECT_EQ(object->GetLineStyle()->GetColor(), 0xFFFFFFFFu);
+        }
+    }
+    // The source's text is untouched by its examples.
+    EXPECT_EQ(LookOf(*page.frame).text.rfind("Quarterly", 0), 0u);
+    page.harness.advance(1);
+    // Bold: black "ArialMT" at the text's own 24 points, mask 0x8001FC.
+    page.chooser->frameViewWasSelected(examples[1]);
+    TextLook picked = LookOf(*page.frame);
+    EXPECT_EQ(picked.text.rfind("Quarterly", 0), 0u);
+    EXPECT_TRUE(picked.bold);
+    EXPECT_FALSE(picked.italic);
+    EXPECT_EQ(picked.size, 24);
+    EXPECT_EQ(picked.font, "ArialMT");
+    EXPECT_EQ(picked.colour, 0x000000FFu);
+    EXPECT_EQ(page.log->masks, (std::vector<uint32_t> { 0x8001FC }));
+    // The shape's own text holds it: a new frame over the shape shows it.
+    {
+        RefPtr<BaseOfficeDocumentFrameView> again = RectangleFrameView::initWithFrame({ 0, 0, 120, 100 });
+        again->SetDorvelObjectBase(shape.get());
+        EXPECT_TRUE(LookOf(*again).bold);
+        EXPECT_EQ(LookOf(*again).size, 24);
+    }
+    // Grey, then plain: the bold goes again and the size stays.
+    page.chooser->frameViewWasSelected(examples[3]);
+    picked = LookOf(*page.frame);
+    EXPECT_EQ(picked.colour, 0xA0A0A0FFu);
+    EXPECT_FALSE(picked.bold);
+    page.chooser->frameViewWasSelected(examples[0]);
+    picked = LookOf(*page.frame);
+    EXPECT_FALSE(picked.bold);
+    EXPECT_FALSE(picked.italic);
+    EXPECT_EQ(picked.colour, 0x000000FFu);
+    EXPECT_EQ(picked.size, 24);
+    // The outlined example: the white 3-point outline over the shape.
+    page.chooser->frameViewWasSelected(examples[4]);
+    EXPECT_TRUE(shape->GetLineStyle()->GetHasLine());
+    EXPECT_EQ(shape->GetLineStyle()->GetThickness(), 3);
+    EXPECT_EQ(page.log->masks.size(), 4u);
+    // The last: a black 1-point outline over a clear fill.
+    page.chooser->frameViewWasSelected(examples[5]);
+    EXPECT_EQ(shape->GetLineStyle()->GetThickness(), 1);
+    EXPECT_EQ(shape->GetLineStyle()->GetColor(), 0x000000FFu);
+    EXPECT_EQ(shape->GetOrCreateFillStyle()->GetOpacity(), 0);
 }
 
 TEST(StyleChooser, LinesPicturesAndKindsWithoutExamples)

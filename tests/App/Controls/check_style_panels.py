@@ -1,6 +1,7 @@
 """Reads a saved file's part with lxml and prints what the style panel
 tests look for: per top-level shape of a slide its solid fill and outline
-("shape N fill RRGGBB line none|RRGGBB"), the shape tree's order ("order" and
+("shape N fill RRGGBB line none|RRGGBB", and for text the first run's
+look), the shape tree's order ("order" and
 the shapes' ids, back to front); for a word-processing
 part each drawing's wrap element and its relativeHeight. Exit 77 without
 lxml."""
@@ -38,6 +39,13 @@ def main():
             if ln is not None and ln.find("{%s}noFill" % A) is None:
                 line = colour(ln.find("{%s}solidFill" % A))
             print("shape %d fill %s line %s" % (i, colour(fill), line))
+            # The first run's look: bold, italic, colour, typeface, size.
+            rpr = shape.find(".//{%s}r/{%s}rPr" % (A, A))
+            if rpr is not None:
+                latin = rpr.find("{%s}latin" % A)
+                print("shape %d text b %s i %s colour %s font %s size %s" % (
+                    i, rpr.get("b", "-"), rpr.get("i", "-"), colour(rpr.find("{%s}solidFill" % A)),
+                    latin.get("typeface") if latin is not None else "-", rpr.get("sz", "-")))
         ids = [c.find(".//{%s}cNvPr" % P).get("id") for c in shapes if c.find(".//{%s}cNvPr" % P) is not None]
         print("order " + " ".join(ids))
         return 0

@@ -34,6 +34,13 @@ DorvelStylePanelBase::~DorvelStylePanelBase()
         m_style->setViewDelegate(nullptr);
 }
 
+void DorvelStylePanelBase::setViewDelegate(DorvelImageStyleViewControllerDelegate* delegate)
+{
+    m_viewDelegate = delegate;
+    if (m_arrange)
+        m_arrange->reloadData();
+}
+
 bool DorvelStylePanelBase::frameStillShown() const
 {
     return m_pFrameView && m_pFrameView->superview() && m_pFrameView->GetDorvelObjectBase();

@@ -50,7 +50,9 @@ public:
     static constexpr uint32_t kFillMask = 384;
 
     DorvelImageStyleViewControllerDelegate* viewDelegate() const { return m_viewDelegate; }
-    void setViewDelegate(DorvelImageStyleViewControllerDelegate* delegate) { m_viewDelegate = delegate; }
+    // The arrange page's rows read the delegate again (its wrap row's
+    // detail was made without it).
+    void setViewDelegate(DorvelImageStyleViewControllerDelegate* delegate);
     BaseOfficeDocumentFrameView* frameView() const { return m_pFrameView.get(); }
     // Whether the frame still shows an object in its container.
     bool frameStillShown() const;

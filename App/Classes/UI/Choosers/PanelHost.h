@@ -348,6 +348,10 @@ private:
     FillState m_fillBefore;
     // The bound object's look as the document's history last left it.
     LookState m_lookBefore;
+    // A copy of the bound deck shape's text as the history last left it;
+    // none without text.
+    RefPtr<Object> m_textBefore;
+    void keepTextBefore();
     std::string m_refusal;
 };
 

@@ -202,6 +202,7 @@ void PanelHost::documentChanged()
 {
     m_lookBefore = lookState();
     m_fillBefore = fillState();
+    keepTextBefore();
     KelmoGraphicObjectBase* shape = m_shape.get();
     if (OfficeProtocolInfo* info = shape ? shape->GetProtocolInfo() : nullptr)
         m_keptBefore = info->KeepShapeProperties(shape);

@@ -143,6 +143,7 @@ bool PanelHost::bindShape(const std::vector<KelmoObjectBase*>& objects, int64_t 
     m_shapeHome = home;
     m_fillBefore = fillState();
     m_lookBefore = lookState();
+    keepTextBefore();
     OfficeProtocolInfo* info = shape->GetProtocolInfo();
     m_keptBefore = info ? info->KeepShapeProperties(shape) : nullptr;
     return true;

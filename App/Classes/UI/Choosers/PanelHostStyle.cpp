@@ -8,6 +8,7 @@
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
@@ -63,7 +64,41 @@ private:
     uint32_t m_before, m_after;
 };
 
+// A deck shape's text put back or forward: each time a fresh copy, so a
+// text view editing the shape's text in place never changes the kept one.
+class ShapeTextUndoAction final : public UndoAction {
+public:
+    ShapeTextUndoAction(KelmoGraphicObjectBase& shape, Object& before, Object& after)
+        : m_shape(shape),
+          m_before(before),
+          m_after(after)
+    {
+    }
+    bool ApplyUndo(UndoCookie*) override { return put(*m_before); }
+    bool ApplyRedo(UndoCookie*) override { return put(*m_after); }
+
+private:
+    bool put(Object& text)
+    {
+        const EmbeddedTextForm* form = EmbeddedTextForm::Get();
+        RefPtr<KelmoDocumentObject> holder = m_shape->GetEmbeddedText(true);
+        RefPtr<Object> copy = form ? form->CopyDocument(text) : nullptr;
+        if (!holder || !copy)
+            return false;
+        holder->SetEmbeddedDocument(copy.get());
+        return true;
+    }
+    Ref<KelmoGraphicObjectBase> m_shape;
+    Ref<Object> m_before, m_after;
+};
+
 } // namespace
+
+void PanelHost::keepTextBefore()
+{
+    RefPtr<KelmoDocumentObject> text = m_shape ? m_shape->GetEmbeddedText(false) : nullptr;
+    m_textBefore = text ? text->CopyOfDocument() : nullptr;
+}
 
 bool PanelHost::commitObjectStyle()
 {
@@ -92,6 +127,17 @@ bool PanelHost::commitObjectStyle()
             fill->SetOpacity_(fillAfter.opacity);
             done = commitShapeFill();
         }
+        // A pick on a shape with text also restyled the text: in the same
+        // step.
+        RefPtr<KelmoDocumentObject> text = m_shape->GetEmbeddedText(false);
+        RefPtr<Object> textAfter = text ? text->CopyOfDocument() : nullptr;
+        const EmbeddedTextForm* form = EmbeddedTextForm::Get();
+        if (done && manager && m_textBefore && textAfter && form && !form->SameDocument(*m_textBefore, *textAfter)) {
+            Ref<ShapeTextUndoAction> action = adoptRef(new ShapeTextUndoAction(*m_shape, *m_textBefore, *textAfter));
+            manager->RegisterUndoAction_(action.get());
+            m_deck->SetDirty();
+        }
+        m_textBefore = textAfter;
         if (manager)
             manager->StopTethering(nullptr);
         return done;

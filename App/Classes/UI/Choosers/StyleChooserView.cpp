@@ -6,6 +6,11 @@
 #include "App/Classes/UI/Frames/ComplexShapeWithLineFrameView.h"
 #include "App/Classes/UI/Frames/ExampleFrameViews.h"
 #include "App/Classes/UI/Frames/ImageFrameView.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
+#include "App/Classes/UI/Frames/ShapeTextView.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/DocumentBase/DocumentBase.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
@@ -27,6 +32,15 @@ namespace {
 Ref<String> StyleText(const char16_t* key)
 {
     return Bundle::LocalizedString(key, u"Quv_Localizable");
+}
+
+// The whole text of a shape's text view takes the style.
+void StyleWholeText(ShapeTextView& text, const CharacterStyle& style)
+{
+    DocumentBase* document = text.GetDocument();
+    if (!document)
+        return;
+    text.SetTextStyle(0, document->GetGlyphLength(), style);
 }
 
 constexpr const char* kGrowAnimation = "grow";
@@ -106,7 +120,37 @@ RefPtr<BaseOfficeDocumentFrameView> StyleChooserView::exampleShapeFromShape(Base
     QuvAdaptors::applyDefaultInset(*copy);
     // Bound again so the frame reads the placed copy.
     example->SetDorvelObjectBase(copy.get());
+    PossiblyAddTextToExampleShape(*example, frame);
     return example;
+}
+
+ShapeTextView* StyleChooserView::shownText(BaseOfficeDocumentFrameView& frame)
+{
+    auto* shape = DynamicCast<ShapeFrameView>(&frame);
+    if (!shape || !shape->SupportsEmbeddedText())
+        return nullptr;
+    ShapeTextView* text = shape->GetShapeTextView();
+    DocumentBase* document = text ? text->GetDocument() : nullptr;
+    return document && !document->IsEmpty() ? text : nullptr;
+}
+
+void StyleChooserView::PossiblyAddTextToExampleShape(
+    BaseOfficeDocumentFrameView& example, BaseOfficeDocumentFrameView& source)
+{
+    if (!shownText(source))
+        return;
+    auto* frame = DynamicCast<ShapeFrameView>(&example);
+    ShapeTextView* text = frame ? frame->GetShapeTextView() : nullptr;
+    if (!text || !text->GetDocument())
+        return;
+    text->SelectDocument();
+    text->insertTextAtCurrentInsertionPoint(StyleText(u"TEXT")->View());
+    Ref<CharacterStyle> look = CharacterStyle::Create();
+    look->SetFontSize(kTextSize);
+    look->SetTextColor(0x000000FF);
+    look->SetFontName(KSTR("ArialMT"));
+    StyleWholeText(*text, *look);
+    frame->DoPositionShapeTextView(true);
 }
 
 void StyleChooserView::varyShape(BaseOfficeDocumentFrameView& example, int v)
@@ -150,6 +194,44 @@ void StyleChooserView::varyShape(BaseOfficeDocumentFrameView& example, int v)
     L->SetThickness(0);
     L->SetHasLine(false);
     L->SetStyle(0);
+    if (ShapeTextView* text = shownText(example)) {
+        Ref<CharacterStyle> look = CharacterStyle::Create();
+        switch (v) {
+        case 0:
+            look->SetFontSize(kTextSize);
+            look->SetTextColor(0x000000FF);
+            look->SetFontName(KSTR("ArialMT"));
+            look->SetHighlightColor(0xFFFFFF00);
+            look->SetBold(false);
+            look->SetItalic(false);
+            look->SetUnderlineStyle(0);
+            break;
+        case 1:
+            look->SetBold(true);
+            break;
+        case 2:
+            look->SetItalic(true);
+            break;
+        case 3:
+            look->SetTextColor(kTextGrey);
+            break;
+        case 4:
+            L->SetThickness(3);
+            L->SetHasLine(true);
+            L->SetColor(0xFFFFFFFF);
+            break;
+        default:
+            // White with no opacity: a clear fill (the colour's own
+            // setter would drop the alpha and fill the shape white).
+            S->SetColorWithAlpha(0xFFFFFF00);
+            L->SetThickness(1);
+            L->SetHasLine(true);
+            L->SetColor(0x000000FF);
+            break;
+        }
+        StyleWholeText(*text, *look);
+        return;
+    }
     static constexpr uint32_t kFills[4] = { 0x008080FF, 0x008000FF, 0x800000FF, 0x8040C8FF };
     if (v < 4) {
         S->SetColor(kFills[v]);
@@ -234,6 +316,32 @@ void StyleChooserView::frameViewWasSelected(BaseOfficeDocumentFrameView* picked)
     to->SetHasLine(from->GetHasLine());
     QuvAdaptors::setColorWithOpacity(*toFill, QuvAdaptors::colorWithOpacity(*fromFill));
     toFill->SetFillType(fromFill->GetFillType());
+    // The example's look over the selected shape's text, its sizes kept.
+    ShapeTextView* fromText = shownText(*picked);
+    auto* targetFrame = DynamicCast<ShapeFrameView>(m_shapeFrameView.get());
+    ShapeTextView* toText = targetFrame ? targetFrame->GetShapeTextView() : nullptr;
+    DocumentBase* fromDocument = fromText ? fromText->GetDocument() : nullptr;
+    RefPtr<DocumentPosition> start = fromDocument ? fromDocument->GetStartPosition() : nullptr;
+    if (toText && toText->GetDocument() && start && start->GetCharacterStyle()) {
+        const CharacterStyle& shown = *start->GetCharacterStyle();
+        Ref<CharacterStyle> look = CharacterStyle::Create();
+        look->CopyStyles(shown);
+        // What the example shows, even where its style says nothing: a
+        // plain example makes bold text plain.
+        bool bold = false, italic = false;
+        int32_t underline = 0;
+        shown.GetBold(&bold);
+        shown.GetItalic(&italic);
+        shown.GetUnderlineStyle(&underline);
+        look->SetBold(bold);
+        look->SetItalic(italic);
+        look->SetUnderlineStyle(underline);
+        // No size: each run keeps its own. The size at the caret would
+        // flatten runs of several sizes to one, and a size the shape
+        // inherits from its layout reads there as the default.
+        look->SetFontSize_(0, 1);
+        StyleWholeText(*toText, *look);
+    }
     m_shapeFrameView->setNeedsDisplay();
     if (m_viewDelegate)
         m_viewDelegate->propertiesChangedInBorderChooserView(*this, kStyleMask);

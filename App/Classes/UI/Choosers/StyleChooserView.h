@@ -16,6 +16,8 @@
 
 namespace kelmo {
 
+class ShapeTextView;
+
 class StyleChooserView final : public UITableView,
                                public UITableViewDataSource,
                                public UITableViewDelegate,
@@ -52,7 +54,15 @@ public:
     // One copy of the frame's object in its example frame; none for a kind
     // that has no example (parallelograms, groups, tables, charts).
     RefPtr<BaseOfficeDocumentFrameView> exampleShapeFromShape(BaseOfficeDocumentFrameView& frame, UIView* container);
+    // The word "TEXT" in 18-point "ArialMT" over the example's text when
+    // the source frame shows text.
+    static void PossiblyAddTextToExampleShape(
+        BaseOfficeDocumentFrameView& example, BaseOfficeDocumentFrameView& source);
     static void varyShape(BaseOfficeDocumentFrameView& example, int variation);
+    // The shape text view of a frame whose text is shown and not empty.
+    static ShapeTextView* shownText(BaseOfficeDocumentFrameView& frame);
+    static constexpr double kTextSize = 18;
+    static constexpr uint32_t kTextGrey = 0xA0A0A0FF;
     double shapeWidth() const { return (bounds().width - 3 * kGapX) / 2; }
     // The examples in grid order.
     std::vector<BaseOfficeDocumentFrameView*> examples();
