@@ -1,6 +1,7 @@
 #include "App/Classes/WordProcessor/Editor/DocumentPanels.h"
 
 #include "App/Classes/Adaptors/QuvWordAdaptors.h"
+#include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Document/Document1.h"
 #include "Platform/Foundation/Bundle.h"
