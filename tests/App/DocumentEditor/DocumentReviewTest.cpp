@@ -777,7 +777,8 @@ TEST(DocumentReviewPanel, PanelAndOriginalViewMatchTheirGoldens)
     ASSERT_TRUE(s.loaded());
     s.editor->SetTrackChangesAuthorName(String::Create(u"Ann O'Neil & Co").get());
     auto check = [&](const char* stem) {
-        s.m_harness.advance(0.5);
+        // The comments panel's bubbles fade in 0.7 s after it is made.
+        s.m_harness.advance(1);
         RefPtr<GraphicsContext> image = s.m_harness.render(1);
         ASSERT_TRUE(image);
         const std::string name = std::string(stem) + ".png";
@@ -1046,6 +1047,34 @@ TEST(DocumentReviewBubbles, AcceptRejectAndDeleteOneReachTheSavedFileAsOneUndoSt
         ASSERT_TRUE(s.saveTo(saved));
         EXPECT_EQ(ReadReviewSave(saved).counts, original.counts);
     }
+}
+
+// The final view with markup: a bubble per deletion in the panel beside
+// the page, joined by its leader, against the golden.
+TEST(DocumentReviewBubbles, BubblesMatchTheirGolden)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    namespace fs = std::filesystem;
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-document-review";
+    fs::create_directories(out);
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(2);
+    RefPtr<GraphicsContext> image = s.m_harness.render(1);
+    ASSERT_TRUE(image);
+    const std::string name = "pad-review-bubbles.png";
+    ASSERT_TRUE(image->WritePNG((out / name).string()));
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(image->WritePNG((golden / name).string()));
+        return;
+    }
+    const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
+    ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+    const RasterCompare::Counts counts
+        = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / "pad-review-bubbles-diff.png");
+    EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
 }
 
 } // namespace
