@@ -628,6 +628,16 @@ bool CoreTextScrollView::TrackChangeIsGone(const TrackChangeInfo& change)
     return true;
 }
 
+void CoreTextScrollView::selectTrackChangeFromBubble(TrackChangeInfo& change, CoreTextPageInfo& page)
+{
+    if (change.type == TrackChangeInfo::kComment || TrackChangeIsGone(change))
+        return;
+    SetSelectedTrackChange(&change, &page);
+    cursorController().SetVisible(false);
+    HideEditMenu();
+    showEditMenuForSelection();
+}
+
 void CoreTextScrollView::SetSelectedTrackChange(TrackChangeInfo* change, CoreTextPageInfo* page)
 {
     if (page)

@@ -455,8 +455,13 @@ void TrackChangesViewContainer::touchesEnded(const UITouchSet& touches, UIEvent*
         std::fprintf(stderr, "TrackChangesViewContainer: the change's document is not a word-processing one\n");
         return;
     }
-    if (document->IsFinalDocument())
-        m_tapped = change;
+    if (!document->IsFinalDocument())
+        return;
+    m_tapped = change;
+    CoreTextPageView* page = bubbles->pageView();
+    CoreTextScrollView* scroll = page ? page->GetCoreTextScrollView() : nullptr;
+    if (scroll && page->pageInfo())
+        scroll->selectTrackChangeFromBubble(*change, *page->pageInfo());
 }
 
 } // namespace kelmo

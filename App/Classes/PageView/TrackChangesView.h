@@ -76,8 +76,8 @@ public:
     void didRejectChange(TrackChangeInfo& change);
     void didDeleteComment(TrackChangeInfo& change);
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
-    // The record of a bubble tapped in the final view; the pane that
-    // reviews it is shown by the page view's host.
+    // The record of the last bubble tapped in the final view; a tracked
+    // change's is selected with Accept and Reject offered over it.
     TrackChangeInfo* tappedTrackChange() const { return m_tapped.get(); }
 
 private:

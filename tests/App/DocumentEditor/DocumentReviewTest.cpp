@@ -1077,5 +1077,30 @@ TEST(DocumentReviewBubbles, BubblesMatchTheirGolden)
     EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
 }
 
+// A tap on a deletion's bubble in the window selects the change with
+// Accept offered, which reaches the document.
+TEST(DocumentReviewBubbles, TapOnABubbleSelectsItsChange)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(2);
+    auto [view, change] = FirstBubble(s.page(), TrackChangeInfo::kDeletion);
+    ASSERT_TRUE(change);
+    TrackChangesView* column = view->commentsPanel()->trackChangesView();
+    const GraphicsRect bubble = column->convertRectToView(column->GetRectOfTrackChangeBubble(*change), nullptr);
+    const GraphicsPoint at { bubble.x + 10, bubble.y + 2 };
+    EXPECT_FALSE(s.page().selectedTrackChange());
+    s.m_harness.tap(at);
+    s.m_harness.advance(0.5);
+    ASSERT_EQ(s.page().selectedTrackChange(), change);
+    EXPECT_TRUE(s.page().canPerformAction("acceptSelectedChange", nullptr));
+    const size_t objects = s.reviewObjects();
+    s.page().acceptSelectedChange();
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.reviewObjects(), objects - 1);
+}
+
 } // namespace
 } // namespace kelmo
