@@ -76,14 +76,28 @@ double TrackChangesView::bubbleScale() const
     return unhalvedScale() * (IsiPhoneApp() ? 0.5 : 1);
 }
 
+// The fonts are made again only when the scale changes: a page of many
+// bubbles measures each several times a layout.
+void TrackChangesView::updateFonts() const
+{
+    const double scale = bubbleScale();
+    if (m_headerFont && m_bodyFont && m_fontScale == scale)
+        return;
+    m_fontScale = scale;
+    m_headerFont = Font::CreateWithUTF8("ArialMT", 11 * scale);
+    m_bodyFont = Font::CreateWithUTF8("ArialMT", 9 * scale);
+}
+
 Ref<Font> TrackChangesView::headerFont() const
 {
-    return Font::CreateWithUTF8("ArialMT", 11 * bubbleScale());
+    updateFonts();
+    return *m_headerFont;
 }
 
 Ref<Font> TrackChangesView::bodyFont() const
 {
-    return Font::CreateWithUTF8("ArialMT", 9 * bubbleScale());
+    updateFonts();
+    return *m_bodyFont;
 }
 
 bool TrackChangesView::pageIsWordProcessing() const

@@ -7,6 +7,7 @@
 // reject or a comment's deletion as one undo step.
 
 #include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Text/Font.h"
 #include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UIView.h"
 
@@ -16,7 +17,6 @@ namespace kelmo {
 
 class CoreTextPageView;
 class TrackChangeInfo;
-class Font;
 
 class TrackChangesView final : public UIView {
 public:
@@ -58,7 +58,10 @@ private:
     Ref<Font> bodyFont() const;
     double bodyHeight(const TrackChangeInfo& change, double width) const;
     CoreTextPageView* m_pageView; // not owned
+    void updateFonts() const;
     RefPtr<DateFormatter> m_dateFormatter;
+    mutable RefPtr<Font> m_headerFont, m_bodyFont;
+    mutable double m_fontScale = 0;
 };
 
 class TrackChangesViewContainer final : public UIScrollView, public UIScrollViewDelegate {
