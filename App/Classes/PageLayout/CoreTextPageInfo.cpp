@@ -823,9 +823,16 @@ ColumnBreakInfo& CoreTextPageInfo::findOrCreateColumnBreakInfo(ColumnBreak& colu
     return *m_columnBreaks.back();
 }
 
+CoreTextPageInfo::ReviewKey CoreTextPageInfo::KeyOfReview(const ReviewObjectBase& review)
+{
+    if (auto* change = dynamic_cast<const TrackChangeObject*>(&review))
+        return { change->IsDelete() ? 1 : 0, review.GetGlyphOffset(), review.GetGlyphLength() };
+    return { 2, reinterpret_cast<uintptr_t>(&review), 0 };
+}
+
 void CoreTextPageInfo::findOrCreateTrackChangeInfo(ReviewObjectBase& review, DocumentInfo& info)
 {
-    if (!m_trackChangeObjects.insert(&review).second)
+    if (!m_trackChangeObjects.insert(KeyOfReview(review)).second)
         return;
     Ref<TrackChangeInfo> made = TrackChangeInfo::init();
     made->setReviewObject(&review);
@@ -864,7 +871,8 @@ void CoreTextPageInfo::deleteTrackChangesInRange(const DocumentRange& range)
         ReviewObjectBase* review = each->reviewObject();
         const uint32_t at = review ? review->GetGlyphOffset() : 0;
         if (start <= at && at <= end) {
-            m_trackChangeObjects.erase(review);
+            if (review)
+                m_trackChangeObjects.erase(KeyOfReview(*review));
             return true;
         }
         return false;

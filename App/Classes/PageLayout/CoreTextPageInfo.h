@@ -14,6 +14,8 @@
 #include "Platform/Text/Framesetter.h"
 
 #include <cstdint>
+#include <set>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -583,7 +585,12 @@ private:
     RefPtr<TrackChangeInfo> m_selectedTrackChange;
     // Which review objects have a record, so that a page of many changes
     // is not scanned once per change.
-    std::unordered_set<const ReviewObjectBase*> m_trackChangeObjects;
+    // The review objects that have records: a tracked change by its kind and
+    // range (the document makes a new object for it each time it is asked),
+    // a comment by itself.
+    using ReviewKey = std::tuple<int32_t, uintptr_t, uint32_t>;
+    static ReviewKey KeyOfReview(const ReviewObjectBase& review);
+    std::set<ReviewKey> m_trackChangeObjects;
 };
 
 } // namespace kelmo

@@ -41,6 +41,7 @@ class Table1;
 class TextLine;
 class UIImage;
 class TrackChangeInfo;
+class TrackChangesViewContainer;
 
 namespace wp {
 struct TableProperties;
@@ -103,6 +104,21 @@ public:
     CoreTextScrollView* GetCoreTextScrollView() const { return m_parent; }
     DocumentInfo* documentInfo() const;
     bool IsDocumentLoaded() const;
+
+    // ---- Comments panel (tag 30001 over the right margin) ----
+    // Removes the panel; when show, makes a new one that fades in.
+    void SetShowCommentsPanel(bool show);
+    TrackChangesViewContainer* commentsPanel();
+    // The panel's frame over the right margin and the area beyond it, and
+    // its bubbles laid out again.
+    void repositionCommentsPanel();
+    void InvalidateCommentsPane();
+    // The y under the first line of a change starting at position, in the
+    // page view's unzoomed coordinates; NaN when no line of the page holds
+    // it.
+    double reviewAnchorY(const DocumentPosition& position) const;
+    void trackChangeWillBeAcceptedOrRejected();
+    void trackChangeWasAcceptedOrRejected();
     PageContentView& mMainContentView() const { return *m_mainContentView; }
     HeaderAndFooterContentView* mHeaderAndFooterContentView() const { return m_headerAndFooterContentView.get(); }
     Dictionary& graphicBulletCache() const { return *m_graphicBulletCache; }

@@ -3,6 +3,7 @@
 // are found in points on the page record and scaled by pixelsPerTextUnit.
 
 #include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/PageView/TrackChangesView.h"
 
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
@@ -680,6 +681,70 @@ void CoreTextPageView::drawTrackChangesMarkup(GraphicsContext& context)
     for (const Ref<TrackChangeInfo>& change : m_pageInfo->trackChanges())
         drawReviewMark(*change, finalView, paperWidth, context);
     context.RestoreState();
+}
+
+// ---- Comments panel ----
+
+TrackChangesViewContainer* CoreTextPageView::commentsPanel()
+{
+    for (UIView* view : subviews())
+        if (auto* panel = dynamic_cast<TrackChangesViewContainer*>(view))
+            return panel;
+    return nullptr;
+}
+
+void CoreTextPageView::SetShowCommentsPanel(bool show)
+{
+    if (TrackChangesViewContainer* panel = commentsPanel())
+        panel->removeFromSuperview();
+    if (!show)
+        return;
+    Ref<TrackChangesViewContainer> panel = TrackChangesViewContainer::initWithCoreTextView(this);
+    panel->setTag(TrackChangesViewContainer::kTag);
+    addSubview(*panel);
+    panel->fadeInTrackChangesView();
+}
+
+void CoreTextPageView::repositionCommentsPanel()
+{
+    TrackChangesViewContainer* panel = commentsPanel();
+    if (!panel || !m_pageInfo)
+        return;
+    const double w = frame().width, h = frame().height, paper = m_pageInfo->paperWidth();
+    const double m = paper > 0 ? m_pageInfo->rightMargin() / paper : 0;
+    const double z = CoreTextScrollView::minimumZoomForShowingCommentsPane();
+    panel->setFrame({ w - w * m + 10, 0, w * (1 / z - 1) + w * m - 10, h });
+    if (TrackChangesView* bubbles = panel->trackChangesView())
+        bubbles->setFrame({ 0, bubbles->frame().y, panel->frame().width, bubbles->frame().height });
+    panel->RecalculateTrackChanges();
+}
+
+void CoreTextPageView::InvalidateCommentsPane()
+{
+    if (TrackChangesViewContainer* panel = commentsPanel())
+        panel->RecalculateTrackChanges();
+}
+
+double CoreTextPageView::reviewAnchorY(const DocumentPosition& position) const
+{
+    if (!m_pageInfo)
+        return std::numeric_limits<double>::quiet_NaN();
+    const GraphicsRect line = lineRectAt(position, true);
+    if (!IsValidPoint({ line.x, line.y }))
+        return std::numeric_limits<double>::quiet_NaN();
+    return (line.y + line.height) * pixelsPerTextUnit();
+}
+
+void CoreTextPageView::trackChangeWillBeAcceptedOrRejected()
+{
+    if (m_parent && !m_stopped)
+        m_parent->trackChangeWillBeAcceptedOrRejected();
+}
+
+void CoreTextPageView::trackChangeWasAcceptedOrRejected()
+{
+    if (m_parent && !m_stopped)
+        m_parent->trackChangeWasAcceptedOrRejected();
 }
 
 } // namespace kelmo

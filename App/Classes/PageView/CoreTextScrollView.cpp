@@ -237,13 +237,18 @@ void CoreTextScrollView::positionPage(CoreTextPageView& view)
     if (!view.pageInfo())
         return;
     const double y = yFromPage(view.pageInfo()->pageIndex);
-    if (m_documentInfo && m_documentInfo->wrapToScreenWidth) {
+    const bool wrapped = m_documentInfo && m_documentInfo->wrapToScreenWidth;
+    if (wrapped) {
         view.setFrame({ 0, y, frame().width, GetPageHeight(view) });
-        return;
+    } else {
+        const double width = GetPageWidth(view);
+        // On a whole view unit, so the page's text is drawn as it is printed.
+        view.setFrame({ std::floor((frame().width - width) / 2), y, width, GetPageHeight(view) });
     }
-    const double width = GetPageWidth(view);
-    // On a whole view unit, so the page's text is drawn as it is printed.
-    view.setFrame({ std::floor((frame().width - width) / 2), y, width, GetPageHeight(view) });
+    const bool panel = m_showCommentsPanel && !wrapped && !m_isPrinting;
+    if (panel != (view.commentsPanel() != nullptr))
+        view.SetShowCommentsPanel(panel);
+    view.repositionCommentsPanel();
 }
 
 double CoreTextScrollView::GetMaxPageWidth()

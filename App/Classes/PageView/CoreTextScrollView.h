@@ -718,8 +718,18 @@ public:
     bool TrackChangeTouchHandled(CoreTextPageInfo& page, bool hadSelection);
     void SetSelectedTrackChange(TrackChangeInfo* change, CoreTextPageInfo* page);
     TrackChangeInfo* selectedTrackChange() const { return m_selectedTrackChange.get(); }
+    // The record's tracked change no longer holds a paragraph of the
+    // document (accepted, rejected or undone since it was made); true for a
+    // record of no tracked change.
+    static bool TrackChangeIsGone(const TrackChangeInfo& change);
+    // A tracked change's bubble tapped: the change selected and the edit
+    // menu shown over it with Accept and Reject.
+    void selectTrackChangeFromBubble(TrackChangeInfo& change, CoreTextPageInfo& page);
     void acceptSelectedChange();
     void rejectSelectedChange();
+    // An undo boundary, and the editor told, before one change is accepted
+    // or rejected from its bubble.
+    void trackChangeWillBeAcceptedOrRejected();
     void trackChangeWasAcceptedOrRejected();
 
 private:

@@ -48,19 +48,6 @@ std::u16string ToUTF16(const std::string& text)
 
 // Whether none of the change's objects is in the document any more (it was
 // accepted or rejected already).
-bool ChangeIsGone(const TrackChangeInfo& change)
-{
-    auto* object = dynamic_cast<TrackChangeObject*>(change.reviewObject());
-    if (!object)
-        return true;
-    DocumentContent* content = nullptr;
-    if (Document1* document = dynamic_cast<Document1*>(object->GetDocument()))
-        content = document->GetDocumentContent();
-    for (const RefPtr<ParagraphObject>& each : object->GetParagraphObjects())
-        if (each && content && each->GetDocumentContent() == content)
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -627,6 +614,30 @@ bool CoreTextScrollView::TrackChangeTouchHandled(CoreTextPageInfo& page, bool ha
     return false;
 }
 
+bool CoreTextScrollView::TrackChangeIsGone(const TrackChangeInfo& change)
+{
+    auto* object = dynamic_cast<TrackChangeObject*>(change.reviewObject());
+    if (!object)
+        return true;
+    DocumentContent* content = nullptr;
+    if (Document1* document = dynamic_cast<Document1*>(object->GetDocument()))
+        content = document->GetDocumentContent();
+    for (const RefPtr<ParagraphObject>& each : object->GetParagraphObjects())
+        if (each && content && each->GetDocumentContent() == content)
+            return false;
+    return true;
+}
+
+void CoreTextScrollView::selectTrackChangeFromBubble(TrackChangeInfo& change, CoreTextPageInfo& page)
+{
+    if (change.type == TrackChangeInfo::kComment || TrackChangeIsGone(change))
+        return;
+    SetSelectedTrackChange(&change, &page);
+    cursorController().SetVisible(false);
+    HideEditMenu();
+    showEditMenuForSelection();
+}
+
 void CoreTextScrollView::SetSelectedTrackChange(TrackChangeInfo* change, CoreTextPageInfo* page)
 {
     if (page)
@@ -637,7 +648,7 @@ void CoreTextScrollView::SetSelectedTrackChange(TrackChangeInfo* change, CoreTex
 
 void CoreTextScrollView::acceptSelectedChange()
 {
-    if (!m_selectedTrackChange || readOnly || ChangeIsGone(*m_selectedTrackChange))
+    if (!m_selectedTrackChange || readOnly || TrackChangeIsGone(*m_selectedTrackChange))
         return;
     SetUndoBoundary();
     if (m_viewDelegate)
@@ -648,13 +659,20 @@ void CoreTextScrollView::acceptSelectedChange()
 
 void CoreTextScrollView::rejectSelectedChange()
 {
-    if (!m_selectedTrackChange || readOnly || ChangeIsGone(*m_selectedTrackChange))
+    if (!m_selectedTrackChange || readOnly || TrackChangeIsGone(*m_selectedTrackChange))
         return;
     SetUndoBoundary();
     if (m_viewDelegate)
         m_viewDelegate->trackChangeWillBeAcceptedOrRejected();
     m_selectedTrackChange->reject();
     trackChangeWasAcceptedOrRejected();
+}
+
+void CoreTextScrollView::trackChangeWillBeAcceptedOrRejected()
+{
+    SetUndoBoundary();
+    if (m_viewDelegate)
+        m_viewDelegate->trackChangeWillBeAcceptedOrRejected();
 }
 
 void CoreTextScrollView::trackChangeWasAcceptedOrRejected()

@@ -8,7 +8,11 @@
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/DocumentEditor/TrackChangesOptionsViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/PageLayout/PageItemRecords.h"
+#include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/PageView/TrackChangesView.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Document/Document1.h"
@@ -773,7 +777,8 @@ TEST(DocumentReviewPanel, PanelAndOriginalViewMatchTheirGoldens)
     ASSERT_TRUE(s.loaded());
     s.editor->SetTrackChangesAuthorName(String::Create(u"Ann O'Neil & Co").get());
     auto check = [&](const char* stem) {
-        s.m_harness.advance(0.5);
+        // The comments panel's bubbles fade in 0.7 s after it is made.
+        s.m_harness.advance(1);
         RefPtr<GraphicsContext> image = s.m_harness.render(1);
         ASSERT_TRUE(image);
         const std::string name = std::string(stem) + ".png";
@@ -893,6 +898,208 @@ TEST(DocumentReviewPeer, AcceptAndRejectAllOfTheFilesNamed)
         }
     }
     EXPECT_GT(files, 0);
+}
+
+// The page views of the screen that carry a comments panel, in slot order.
+std::vector<CoreTextPageView*> PagesWithPanels(CoreTextScrollView& page)
+{
+    std::vector<CoreTextPageView*> pages;
+    for (size_t slot = 0; slot < 3; ++slot)
+        if (CoreTextPageView* view = page.pageViewAt(slot); view && view->commentsPanel())
+            pages.push_back(view);
+    return pages;
+}
+
+// The first record of the shown pages with a bubble of the kind, and its
+// page view.
+std::pair<CoreTextPageView*, TrackChangeInfo*> FirstBubble(CoreTextScrollView& page, int32_t type)
+{
+    for (CoreTextPageView* view : PagesWithPanels(page))
+        for (TrackChangeInfo* change : view->commentsPanel()->trackChangesView()->SortedTrackChanges())
+            if (change->type == type)
+                return { view, change };
+    return { nullptr, nullptr };
+}
+
+// Markup on: each page view carries the panel (tag 30001, bubbles 50001);
+// the bubbles sit at or below their anchors in glyph order, never
+// overlapping; the column is at least the container's height; the hit band
+// finds each bubble.
+TEST(DocumentReviewBubbles, PanelLaysTheBubblesOutDownwardsInGlyphOrder)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(1);
+    std::vector<CoreTextPageView*> pages = PagesWithPanels(s.page());
+    ASSERT_FALSE(pages.empty());
+    size_t bubbles = 0;
+    for (CoreTextPageView* view : pages) {
+        TrackChangesViewContainer* panel = view->commentsPanel();
+        EXPECT_EQ(view->viewWithTag(TrackChangesViewContainer::kTag), panel);
+        TrackChangesView* column = panel->trackChangesView();
+        ASSERT_TRUE(column);
+        EXPECT_GT(panel->frame().width, 0);
+        EXPECT_GE(column->frame().height, panel->frame().height);
+        EXPECT_DOUBLE_EQ(panel->contentSize().height, column->GetHeight());
+        double next = -1e9;
+        for (TrackChangeInfo* change : column->SortedTrackChanges()) {
+            if (!column->HasBubble(*change)) {
+                EXPECT_EQ(change->type, TrackChangeInfo::kInsertion);
+                continue;
+            }
+            ++bubbles;
+            EXPECT_FALSE(change->needsLayout);
+            EXPECT_GE(change->yPosition, change->startYPos);
+            EXPECT_GE(change->yPosition, next);
+            EXPECT_GT(change->height, column->GetHeightOfTrackChangeHeader(*change));
+            next = change->yPosition + change->height;
+            // The band starts a header above the bubble's y (excluded).
+            const double top = change->yPosition - column->GetHeightOfTrackChangeHeader(*change);
+            EXPECT_EQ(column->GetTrackChangeInfoFromPoint({ 30, top + change->height }), change);
+            TrackChangeInfo* above = column->GetTrackChangeInfoFromPoint({ 30, top });
+            EXPECT_NE(above, change);
+        }
+        if (bubbles) {
+            EXPECT_DOUBLE_EQ(column->GetHeight(), next);
+        }
+    }
+    // One bubble per deletion of the runs: 58067.docx has two (its other
+    // w:del marks paragraph marks).
+    EXPECT_EQ(bubbles, 2u);
+}
+
+// A deletion accepted and another rejected through their bubbles, and a
+// comment deleted through its bubble: each reaches the saved file (lxml)
+// as one undo step.
+TEST(DocumentReviewBubbles, AcceptRejectAndDeleteOneReachTheSavedFileAsOneUndoStep)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    const std::filesystem::path saved = scratch.path / "saved.docx";
+    {
+        ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+        ASSERT_TRUE(s.loaded());
+        s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+        s.m_harness.advance(1);
+        ASSERT_TRUE(s.saveTo(saved));
+        const ReviewRead original = ReadReviewSave(saved);
+        if (original.skipped)
+            GTEST_SKIP() << "python3-lxml or python3-docx is missing";
+        const size_t objects = s.reviewObjects();
+        for (bool accept : { true, false }) {
+            SCOPED_TRACE(accept ? "accept" : "reject");
+            auto [view, change] = FirstBubble(s.page(), TrackChangeInfo::kDeletion);
+            ASSERT_TRUE(change);
+            Ref<TrackChangeInfo> held(*change);
+            TrackChangesViewContainer* panel = view->commentsPanel();
+            accept ? panel->didAcceptChange(*change) : panel->didRejectChange(*change);
+            s.m_harness.advance(0.5);
+            EXPECT_EQ(s.reviewObjects(), objects - 1);
+            ASSERT_TRUE(s.saveTo(saved));
+            const ReviewRead one = ReadReviewSave(saved);
+            // One deletion fewer in the runs; an accepted one takes its text.
+            EXPECT_EQ(std::stoi(one.runs.substr(one.runs.find(' ') + 1)),
+                std::stoi(original.runs.substr(original.runs.find(' ') + 1)) - 1)
+                << one.runs << " from " << original.runs;
+            // python-docx leaves deleted runs out: a rejected one comes back.
+            if (accept) {
+                EXPECT_EQ(one.text, original.text);
+            } else {
+                EXPECT_GT(one.text.size(), original.text.size());
+            }
+            // The record held from before is stale: acting on it again
+            // changes nothing.
+            if (CoreTextPageView* again = PagesWithPanels(s.page()).empty() ? nullptr : PagesWithPanels(s.page())[0])
+                again->commentsPanel()->didAcceptChange(*held);
+            EXPECT_EQ(s.reviewObjects(), objects - 1);
+            s.editor->DoUndo();
+            s.m_harness.advance(0.5);
+            EXPECT_EQ(s.reviewObjects(), objects);
+            ASSERT_TRUE(s.saveTo(saved));
+            const ReviewRead back = ReadReviewSave(saved);
+            EXPECT_EQ(back.counts, original.counts);
+            EXPECT_EQ(back.runs, original.runs);
+            EXPECT_EQ(back.text, original.text);
+        }
+    }
+    {
+        ReviewScreen s((test::CorpusRoot() / "poi/document/comment.docx").string());
+        ASSERT_TRUE(s.loaded());
+        s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+        s.m_harness.advance(1);
+        ASSERT_TRUE(s.saveTo(saved));
+        const ReviewRead original = ReadReviewSave(saved);
+        ASSERT_EQ(CommentsOf(original.counts), "1");
+        auto [view, comment] = FirstBubble(s.page(), TrackChangeInfo::kComment);
+        ASSERT_TRUE(comment);
+        // A comment's bubble is hit like any other.
+        TrackChangesView* column = view->commentsPanel()->trackChangesView();
+        EXPECT_EQ(column->GetTrackChangeInfoFromPoint({ 30, comment->yPosition }), comment);
+        view->commentsPanel()->didDeleteComment(*comment);
+        s.m_harness.advance(0.5);
+        ASSERT_TRUE(s.saveTo(saved));
+        EXPECT_EQ(CommentsOf(ReadReviewSave(saved).counts), "0");
+        s.editor->DoUndo();
+        s.m_harness.advance(0.5);
+        ASSERT_TRUE(s.saveTo(saved));
+        EXPECT_EQ(ReadReviewSave(saved).counts, original.counts);
+    }
+}
+
+// The final view with markup: a bubble per deletion in the panel beside
+// the page, joined by its leader, against the golden.
+TEST(DocumentReviewBubbles, BubblesMatchTheirGolden)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    namespace fs = std::filesystem;
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-document-review";
+    fs::create_directories(out);
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(2);
+    RefPtr<GraphicsContext> image = s.m_harness.render(1);
+    ASSERT_TRUE(image);
+    const std::string name = "pad-review-bubbles.png";
+    ASSERT_TRUE(image->WritePNG((out / name).string()));
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(image->WritePNG((golden / name).string()));
+        return;
+    }
+    const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
+    ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+    const RasterCompare::Counts counts
+        = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / "pad-review-bubbles-diff.png");
+    EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
+}
+
+// A tap on a deletion's bubble in the window selects the change with
+// Accept offered, which reaches the document.
+TEST(DocumentReviewBubbles, TapOnABubbleSelectsItsChange)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(2);
+    auto [view, change] = FirstBubble(s.page(), TrackChangeInfo::kDeletion);
+    ASSERT_TRUE(change);
+    TrackChangesView* column = view->commentsPanel()->trackChangesView();
+    const GraphicsRect bubble = column->convertRectToView(column->GetRectOfTrackChangeBubble(*change), nullptr);
+    const GraphicsPoint at { bubble.x + 10, bubble.y + 2 };
+    EXPECT_FALSE(s.page().selectedTrackChange());
+    s.m_harness.tap(at);
+    s.m_harness.advance(0.5);
+    ASSERT_EQ(s.page().selectedTrackChange(), change);
+    EXPECT_TRUE(s.page().canPerformAction("acceptSelectedChange", nullptr));
+    const size_t objects = s.reviewObjects();
+    s.page().acceptSelectedChange();
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.reviewObjects(), objects - 1);
 }
 
 } // namespace

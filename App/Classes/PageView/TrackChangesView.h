@@ -1,0 +1,94 @@
+#pragma once
+
+// The comments panel over a page's right margin: a column of bubbles, one
+// for each deletion and comment of the page (final view) or each deletion
+// (original view), joined by dashed leaders to their anchors in the text.
+// The container scrolls the column and carries out one change's accept,
+// reject or a comment's deletion as one undo step.
+
+#include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Text/Font.h"
+#include "Platform/UI/UIScrollView.h"
+#include "Platform/UI/UIView.h"
+
+#include <vector>
+
+namespace kelmo {
+
+class CoreTextPageView;
+class TrackChangeInfo;
+
+class TrackChangesView final : public UIView {
+public:
+    static constexpr long kTag = 50001;
+    static Ref<TrackChangesView> initWithCoreTextView(CoreTextPageView* pageView);
+
+    CoreTextPageView* pageView() const { return m_pageView; }
+    double GetLeftBubbleMargin() const;
+    double GetRightBubbleMargin() const;
+    double YOfTrackChangeBubble(const TrackChangeInfo& change) const;
+    double GetHeightOfTrackChangeHeader(const TrackChangeInfo& change) const;
+    double GetHeightOfTrackChangeBubble(const TrackChangeInfo& change) const;
+    GraphicsRect GetRectOfTrackChangeBubble(const TrackChangeInfo& change) const;
+    GraphicsRect GetRectOfTrackChangeBody(const TrackChangeInfo& change) const;
+    void layout();
+    double GetHeight() const;
+    TrackChangeInfo* GetTrackChangeInfoFromPoint(GraphicsPoint p);
+    void drawTrackChangeBubble(const TrackChangeInfo& change, GraphicsPoint at, GraphicsContext& context) const;
+    void drawRect(const GraphicsRect& dirty) override;
+    void beginEditingComment(TrackChangeInfo&) { }
+
+    // Whether the record has a bubble in the document's current view.
+    bool HasBubble(const TrackChangeInfo& change) const;
+    // The records of the page in glyph order (the page's list when the
+    // page's document is not a word-processing one: empty).
+    std::vector<TrackChangeInfo*> SortedTrackChanges() const;
+    // The anchor's y in the page's unzoomed coordinates; NaN when the change
+    // starts on no line of the page.
+    double AnchorY(const TrackChangeInfo& change) const;
+
+private:
+    explicit TrackChangesView(CoreTextPageView* pageView);
+    bool finalView() const;
+    bool pageIsWordProcessing() const;
+    double bubbleScale() const;
+    double unhalvedScale() const;
+    Ref<Font> headerFont() const;
+    Ref<String> headerText(const TrackChangeInfo& change) const;
+    Ref<Font> bodyFont() const;
+    double bodyHeight(const TrackChangeInfo& change, double width) const;
+    CoreTextPageView* m_pageView; // not owned
+    void updateFonts() const;
+    RefPtr<DateFormatter> m_dateFormatter;
+    mutable RefPtr<Font> m_headerFont, m_bodyFont;
+    mutable double m_fontScale = 0;
+};
+
+class TrackChangesViewContainer final : public UIScrollView, public UIScrollViewDelegate {
+public:
+    static constexpr long kTag = 30001;
+    static Ref<TrackChangesViewContainer> initWithCoreTextView(CoreTextPageView* pageView);
+
+    TrackChangesView* trackChangesView();
+    void fadeInTrackChangesView();
+    void scrollViewDidScroll(UIScrollView&) override;
+    void UpdateContentSize();
+    void RecalculateTrackChanges();
+    void beginEditingComment(TrackChangeInfo& change);
+    void didAcceptChange(TrackChangeInfo& change);
+    void didRejectChange(TrackChangeInfo& change);
+    void didDeleteComment(TrackChangeInfo& change);
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    // The record of the last bubble tapped in the final view; a tracked
+    // change's is selected with Accept and Reject offered over it.
+    TrackChangeInfo* tappedTrackChange() const { return m_tapped.get(); }
+
+private:
+    explicit TrackChangesViewContainer(CoreTextPageView* pageView);
+    // The record is still one of the page's and its object still in the
+    // document: a relayout may have remade the page's records.
+    bool StillReviewable(TrackChangeInfo& change);
+    RefPtr<TrackChangeInfo> m_tapped;
+};
+
+} // namespace kelmo
