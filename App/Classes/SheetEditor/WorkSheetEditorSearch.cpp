@@ -5,6 +5,7 @@
 #include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/Animations/Jub/TintAdditions.h"
 #include "App/Classes/Animations/Jub/ToastLabel.h"
+#include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/SheetEditor/WorksheetTabs.h"
 #include "App/Classes/UI/Choosers/SearchBarView.h"

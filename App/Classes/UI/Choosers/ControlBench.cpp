@@ -7,6 +7,7 @@
 #include "App/Classes/UI/Choosers/FillChooserView.h"
 #include "App/Classes/UI/Choosers/FillColorViewController.h"
 #include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "App/Classes/UI/Choosers/ParagraphListView.h"
 #include "App/Classes/UI/Choosers/ParagraphStyleView.h"
 #include "App/Classes/UI/Choosers/StyleChooserView.h"
 #include "App/Classes/UI/Frames/FloatingItemContainerView.h"
