@@ -102,7 +102,14 @@ const Peer& LibreOfficeReplaceAll()
         Peer result;
         if (LongFile().empty() || std::system("command -v soffice >/dev/null 2>&1") != 0)
             return result;
-        const fs::path script = fs::path(__FILE__).parent_path() / "document_find_uno_peer.py";
+        // KELMO_SOURCE_DIR names the checkout; else this file's path, taken
+        // from the build tree (two folders above the program) when relative.
+        fs::path source = fs::path(__FILE__).parent_path();
+        if (const char* given = std::getenv("KELMO_SOURCE_DIR"))
+            source = fs::path(given) / "bench";
+        else if (source.is_relative())
+            source = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / source;
+        const fs::path script = source / "document_find_uno_peer.py";
         const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + LongFile() + "' the a";
         FILE* out = popen(command.c_str(), "r");
         if (!out)
@@ -179,6 +186,7 @@ void BM_ReplaceAllScreen(benchmark::State& state)
         replaced = screen.editor->lastReplaceAllCount();
         if (screen.document().GetDocumentContent()->GetText()->View().find(u" the ") != std::u16string_view::npos)
             state.SkipWithError("a whole word was left");
+        state.ResumeTiming();
     }
     const Peer& peer = LibreOfficeReplaceAll();
     state.counters["replaced"] = replaced;
