@@ -155,20 +155,35 @@ for result, (source, paragraphs, needle, case, word, backward) in zip(results, w
                (" (folding differs at %s)" % ", ".join("U+%04X" % ord(c) for c in folded)) if folded else ""))
 print("%d searches over %d files equal Python's" % (same, len(files)))
 
-# Replacing: `kelmo edit FILE -e 'replace OLD NEW' -o OUT` writes every
-# forward match (case ignored) replaced by NEW as it is, and every other
-# paragraph with its own bytes.
+# Replacing: `kelmo edit FILE -e 'replace [--case] [--word] OLD NEW' -o OUT`
+# writes every forward match find gives with those options (case ignored
+# without --case) replaced by NEW as it is, and every other paragraph with
+# its own bytes.
 replace_jobs, replace_wanted = [], []
 for k, (source, path, paragraphs) in enumerate(files):
     data = open(path, "rb").read()
-    for j, old in enumerate([n for n in needles(paragraphs, rng) if re.fullmatch(r"\w+", n)][:8]):
+    words = [n for n in needles(paragraphs, rng) if re.fullmatch(r"\w+", n)]
+    # Eight without options, then each option, once with the word upper-cased.
+    cases = [(w, False, False) for w in words[:8]]
+    if len(words) >= 13:
+        cases += [(words[8], True, False), (words[9].upper(), True, False), (words[10].upper(), False, True),
+                  (words[11], True, True), (words[12][:2], False, True)]
+    for j, (old, case, word) in enumerate(cases):
         new = ["X", "", "dog\u00e9", "\"two words\""][j % 4]
         out = os.path.join(work, "replaced%d-%d.txt" % (k, j))
-        replace_jobs.append(["edit", path, "-e", "replace %s %s" % (old, new if new else '""'), "-o", out])
-        replace_wanted.append((source, data, paragraphs, old, new.strip('"'), out))
+        flags = ("--case " if case else "") + ("--word " if word else "")
+        replace_jobs.append(["edit", path, "-e", "replace %s%s %s" % (flags, old, new if new else '""'), "-o", out])
+        replace_wanted.append((source, data, paragraphs, old, new.strip('"'), out, case, word))
+# Begins With and Ends With are word processing's: refused, nothing written.
+refused_out = os.path.join(work, "refused.txt")
+replace_jobs.append(["edit", files[0][1], "-e", "replace --begins a b", "-o", refused_out])
 replaced = kc.batch(kc.kelmo(), replace_jobs)
-for result, (source, data, paragraphs, old, new, out) in zip(replaced, replace_wanted):
-    what = "%s: replace %r %r" % (os.path.basename(source), old, new)
+refusal = replaced.pop()
+faults.check(refusal.returncode != 0 and b"word processing" in refusal.stderr and not os.path.exists(refused_out),
+             "replace --begins on plain text: status %d, %r" % (refusal.returncode, refusal.stderr[:200]))
+for result, (source, data, paragraphs, old, new, out, case, word) in zip(replaced, replace_wanted):
+    what = "%s: replace%s%s %r %r" % (os.path.basename(source), " --case" if case else "", " --word" if word else "",
+                                      old, new)
     if result.returncode != 0:
         faults.bad("%s: status %d: %s" % (what, result.returncode, result.stderr.decode(errors="replace")[:200]))
         continue
@@ -176,7 +191,7 @@ for result, (source, data, paragraphs, old, new, out) in zip(replaced, replace_w
     pieces = LINE_END.split(text)
     ends = LINE_END.findall(text)
     by_paragraph = {}
-    for p, offset, length in expected(paragraphs, old, False, False, False):
+    for p, offset, length in expected(paragraphs, old, case, word, False):
         by_paragraph.setdefault(p, []).append((offset, length))
     rebuilt = []
     for p, piece in enumerate(pieces):

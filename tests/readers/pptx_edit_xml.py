@@ -288,6 +288,9 @@ def xml_table(kelmo, corpus, tmp):
                "shape 2 0 rotate=-30", "shape 2 0 w=nan", ok=False)
     # The last operation is refused (not a finite number): nothing is written.
     check(not os.path.exists(out), "a refused operation wrote the deck")
+    # Slides' find has no options, nor has their replace: refused by name.
+    refused = kelmo_edit(kelmo, fixture, out, "replace --word a b", ok=False)
+    check(b"--word" in refused.stderr and not os.path.exists(out), "replace --word on slides: %r" % refused.stderr)
     kelmo_edit(kelmo, fixture, out, "shape 1 0 fill=00FF00 opacity=0.5", "shape 1 0 dash=dash",
                "shape 1 0 head=off tail=none", "shape 1 1 rotate=90", "shape 1 2 rotate=0",
                "shape 1 0 round=0.25 x=-0.5", "add-picture 1 %s 1 1 1 1 \"\"" % image,

@@ -4,6 +4,7 @@
 #include "CommandFiles.h"
 #include "EditOperationWords.h"
 #include "OutputQuoting.h"
+#include "WordEditOps.h"
 
 #include "App/Classes/WordProcessor/FixedMetricView.h"
 #include "App/Classes/WordProcessor/Paragraph.h"
@@ -511,20 +512,34 @@ void PlainTextTablesInOrder(const wp::BaseChildObject& node, std::vector<wp::Tab
     TablesInOrder(node, out, wanted);
 }
 
-// Every occurrence a forward search from the start finds (case ignored,
-// as find does), each deleted and NEW typed in its place; the search goes on
-// after the typed text, so NEW is never searched again.
+// Every occurrence a forward search from the start finds (as find finds
+// it: case ignored unless --case, any neighbours unless --word), each
+// deleted and NEW typed in its place; the search goes on after the typed
+// text, so NEW is never searched again.
 void ApplyReplace(wp::Document& document, const EditOperation& operation)
 {
-    Need(operation, 3, 3, "replace OLD NEW");
-    const std::u16string old = ReadOperationText(operation, operation.words[1], kPlainText);
-    const std::u16string value = ReadOperationText(operation, operation.words[2], kPlainText);
+    bool caseSensitive = false;
+    bool wholeWord = false;
+    size_t at = 1;
+    for (; at < operation.words.size() && IsReplaceOption(operation.words[at]); ++at) {
+        const std::string& option = operation.words[at];
+        if (option == "--case")
+            caseSensitive = true;
+        else if (option == "--word")
+            wholeWord = true;
+        else
+            RefuseEditOperation(operation, "--begins and --ends are word processing's");
+    }
+    if (operation.words.size() != at + 2)
+        RefuseEditOperation(operation, "the form is replace [--case] [--word] OLD NEW");
+    const std::u16string old = ReadOperationText(operation, operation.words[at], kPlainText);
+    const std::u16string value = ReadOperationText(operation, operation.words[at + 1], kPlainText);
     if (old.empty())
         return;
     wp::InsertionPoint ip;
     document.moveInsertionPointToStart(ip);
     wp::SelectionRange range;
-    while (document.searchText(old, true, ip, range, false, false)) {
+    while (document.searchText(old, true, ip, range, caseSensitive, wholeWord)) {
         wp::DocumentObjectContainer& container = ContainerOf(document, range);
         range.selected = true;
         container.deleteCharactersInRange(range, false);
@@ -753,8 +768,10 @@ std::string PlainTextEditHelp()
            "                           list's bytes (FILE.txt: its plain text)\n"
            "  paste P:OFF [FILE]       the clipboard, or FILE's object list (FILE.txt:\n"
            "                           typed in)\n"
-           "  replace OLD NEW          every occurrence kelmo find gives (case ignored)\n"
-           "                           replaced by NEW as typed\n"
+           "  replace [--case] [--word] OLD NEW\n"
+           "                           every occurrence kelmo find gives with those\n"
+           "                           options (case ignored without --case) replaced\n"
+           "                           by NEW as typed\n"
            "  hold P:OFF LEN           keeps a caret at P:OFF and the selection over LEN\n"
            "                           across the later operations, never moved by them\n"
            "  held                     prints the held points: P:OFF in the tree, or\n"

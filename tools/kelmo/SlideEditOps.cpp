@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "CommandFiles.h"
 #include "EditOperationWords.h"
+#include "WordEditOps.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/OfficeBinary/OfficeArtBlipStore.h"
@@ -116,6 +117,9 @@ void ApplyTextEdit(PresentationDocument& presentation, const SlideOperation& ope
 
 void ApplyTextReplace(PresentationDocument& presentation, const SlideOperation& operation)
 {
+    // Slides' find has no options, so neither has their replace.
+    if (operation.words.size() > 1 && IsReplaceOption(operation.words[1]))
+        SlideRefuse(operation, "--case, --begins, --ends and --word are word processing's and plain text's");
     SlideNeed(operation, 3, 3, "replace OLD NEW");
     const std::u16string from = ReadOperationText(operation, operation.words[1], kSlideText);
     const std::u16string to = ReadOperationText(operation, operation.words[2], kSlideText);

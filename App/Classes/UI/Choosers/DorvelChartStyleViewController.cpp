@@ -1,4 +1,5 @@
 #include "App/Classes/UI/Choosers/DorvelChartStyleViewController.h"
+#include "App/Classes/UI/Choosers/StyleChooserView.h"
 
 namespace kelmo {
 
