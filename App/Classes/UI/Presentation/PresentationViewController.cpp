@@ -6,6 +6,8 @@
 #include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
+#include "App/Classes/UI/Presentation/BackgroundImageOrColorViewController.h"
+#include "App/Classes/UI/Presentation/SlideRuler.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/KelmoHyperlink.h"

@@ -23,7 +23,7 @@ namespace {
 
 const std::string kZoomSnapPerform = "zoomScrollViewToScaleNumber";
 
-std::u16string QuvText(std::u16string_view key)
+std::u16string ZoomLabelText(std::u16string_view key)
 {
     return Bundle::LocalizedString(key, u"Quv_Localizable")->Str();
 }
@@ -33,9 +33,9 @@ std::u16string QuvText(std::u16string_view key)
 std::u16string PresentationViewController::zoomLabelText(double scale, double slideHeight, double screenHeight) const
 {
     if (scale > 0.9 && scale < 1.05)
-        return QuvText(u"Fit");
+        return ZoomLabelText(u"Fit");
     if (isPad() && isLandscape() && screenHeight < slideHeight && slideHeight < kFullScreenZoom * screenHeight)
-        return QuvText(u"Full Screen");
+        return ZoomLabelText(u"Full Screen");
     char percent[32];
     std::snprintf(percent, sizeof percent, "%d%%", int(std::clamp(scale * 100, -1e6, 1e6)));
     std::u16string text;
