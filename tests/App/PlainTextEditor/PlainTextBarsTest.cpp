@@ -240,6 +240,15 @@ TEST(PlainTextBars, FindBringsUpOneSearchBar)
         screen.harness->advance(0.3);
         SearchBarView& bar = screen.bar();
         EXPECT_TRUE(bar.searchTextField().isFirstResponder());
+        // The phone's toolbar stays within reach above the keyboard or,
+        // without one, below the bar; its pop-up menus open over the bar.
+        if (MenuToolbar* toolbar = screen.editor->menuToolbar(); !pad) {
+            ASSERT_TRUE(toolbar);
+            EXPECT_LE(bar.frame().y + bar.frame().height, toolbar->frame().y);
+            const auto& siblings = screen.editor->view()->subviews();
+            EXPECT_LT(std::find(siblings.begin(), siblings.end(), &bar) - siblings.begin(),
+                std::find(siblings.begin(), siblings.end(), toolbar) - siblings.begin());
+        }
         screen.harness->pressKey("f", kUIKeyModifierControl);
         screen.editor->searchText();
         screen.harness->advance(0.3);
@@ -257,6 +266,24 @@ TEST(PlainTextBars, FindBringsUpOneSearchBar)
         screen.harness->advance(0.3);
         EXPECT_TRUE(screen.harness->find(T::kSearchBarTag)) << pad;
     }
+}
+
+// The pad's Save segment with the search bar up and Save As offered: the
+// prompt takes the focus from the bar's field, which removes the bar while
+// the field still resigns; the field's later actions leave it alone.
+TEST(PlainTextBars, SavePromptWhileTheSearchBarIsUp)
+{
+    BarsFixture screen("A License here.\n", Options(true));
+    screen.editor->supportsSaveAs = true;
+    PressSegment(*screen.editor->view(), T::kSearchControlTag, 0);
+    screen.harness->advance(0.3);
+    ASSERT_TRUE(screen.bar().searchTextField().isFirstResponder());
+    PressSegment(*screen.editor->view(), T::kSaveControlTag, 0);
+    screen.harness->advance(1.0);
+    ASSERT_FALSE(screen.harness->alerts().empty());
+    EXPECT_EQ(
+        screen.harness->alerts().back()->title(), "Save the current file, or choose another filename to save as.");
+    EXPECT_FALSE(screen.harness->find(T::kSearchBarTag));
 }
 
 // Next steps through the matches in order without wrapping; Previous steps

@@ -307,6 +307,7 @@ void SearchBarView::build(GraphicsRect parentFrame)
 
 SearchBarView::~SearchBarView()
 {
+    m_alive.reset();
     NotificationCenter::Default().RemoveObserver(this);
     endTimer();
     if (m_popover && m_popover->isPopoverVisible())
@@ -425,9 +426,12 @@ void SearchBarView::setDesktopKeys(
 {
     auto returning = std::make_shared<bool>(false);
     SearchBarView* self = this;
+    std::weak_ptr<bool> alive = m_alive;
     m_searchField->addTarget(
         owner,
-        [self, returning, onReturn](UIControl&, UIEvent*) {
+        [self, alive, returning, onReturn](UIControl&, UIEvent*) {
+            if (alive.expired())
+                return;
             *returning = true;
             Ref<SearchBarView> keep(*self);
             if (onReturn)
@@ -441,7 +445,9 @@ void SearchBarView::setDesktopKeys(
             });
         },
         kUIControlEventEditingDidEndOnExit);
-    auto ended = [self, returning, keepOpen, close](UIControl&, UIEvent*) {
+    auto ended = [self, alive, returning, keepOpen, close](UIControl&, UIEvent*) {
+        if (alive.expired())
+            return;
         if (*returning) {
             *returning = false;
             return;

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,10 @@ private:
     bool m_viewOnly = false;
     bool m_searchTypeClick = false;
     bool m_finishPosted = false;
+    // False once the bar is gone: its fields' actions, which the owner
+    // holds and which may run while a field resigns during the bar's
+    // removal, then leave it alone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_updatingFrame = false;
     UINavigationController* m_nav = nullptr;
     RefPtr<Timer> m_searchTimer;

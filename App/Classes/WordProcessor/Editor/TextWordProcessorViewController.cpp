@@ -445,6 +445,7 @@ void TextWordProcessorViewController::keyboardWasShown(const Notification& notif
     }
     repositionView();
     repositionToolbar();
+    repositionSearchBar();
 }
 
 void TextWordProcessorViewController::keyboardWasHidden(const Notification&)
@@ -461,6 +462,7 @@ void TextWordProcessorViewController::keyboardWasHidden(const Notification&)
     }
     repositionView();
     repositionToolbar();
+    repositionSearchBar();
 }
 
 // ---- Rotation and memory ----

@@ -160,6 +160,8 @@ public:
     void setToolbarTintColor(const GraphicsColor& colour) override;
     void setToolbarButtonsTintColor(const GraphicsColor& colour) override;
     MenuToolbar* menuToolbar() const;
+    // Below the search bar: the phone's shown toolbar, else the keyboard.
+    double searchBarBottomInset() const;
     SlidingToolbar* formatBar() const;
     // The format bar's index of the Tools control's item: 4 after the Save
     // control and its spacer, 2 otherwise.

@@ -430,7 +430,7 @@ void TextWordProcessorViewController::showSearchBar(bool show)
         return;
     m_bRemovingSearchBar = false;
     const GraphicsRect frame = root->frame();
-    const double keyboard = m_documentView ? std::max(0, m_documentView->keyboardHeight) : 0;
+    const double keyboard = searchBarBottomInset();
     Ref<SearchBarView> bar = SearchBarView::initWithFrame(frame);
     bar->setSearchBarViewFrameWithinParentFrame({ 0, 0, frame.width, frame.height }, keyboard);
     bar->setTag(kSearchBarTag);
@@ -444,7 +444,10 @@ void TextWordProcessorViewController::showSearchBar(bool show)
         u"1", SearchFilterObject::Create(BarText(u"Search Type"), { BarText(u"Contains"), BarText(u"Whole Word") }));
     bar->setSearchFilterSections(2, filters);
     m_searchBar = bar.get();
-    root->addSubview(*bar);
+    // Under the phone's toolbar: its pop-up menus open over the bar.
+    MenuToolbar* toolbar = menuToolbar();
+    if (!toolbar || toolbar->superview() != root || !root->insertSubviewBelow(*bar, *toolbar))
+        root->addSubview(*bar);
     repositionSearchBar();
     // Return in the find field goes to the next match; Escape ends the
     // bar once no field of it has the focus.
@@ -465,6 +468,22 @@ bool TextWordProcessorViewController::editorCloseFindBar()
     return true;
 }
 
+double TextWordProcessorViewController::searchBarBottomInset() const
+{
+    const double keyboard = m_documentView ? std::max(0, m_documentView->keyboardHeight) : 0;
+    // The phone's shown toolbar rides above the keyboard, or lies at the
+    // bottom without one: the bar sits above it, Save, Undo and Redo
+    // within reach.
+    MenuToolbar* toolbar = menuToolbar();
+    UIView* root = viewIfLoaded();
+    if (toolbar && root && !toolbar->isHidden() && toolbar->superview() == root) {
+        const double above = root->bounds().height - toolbar->frame().y;
+        if (std::isfinite(above) && above > keyboard)
+            return above;
+    }
+    return keyboard;
+}
+
 void TextWordProcessorViewController::repositionSearchBar()
 {
     SearchBarView* bar = searchBar();
@@ -472,7 +491,7 @@ void TextWordProcessorViewController::repositionSearchBar()
     if (!bar || !root)
         return;
     const GraphicsRect frame = root->frame();
-    const double keyboard = m_documentView ? std::max(0, m_documentView->keyboardHeight) : 0;
+    const double keyboard = searchBarBottomInset();
     UIView::animateWithDuration(
         0.25, 0,
         [&] {
