@@ -36,14 +36,19 @@ import peer_cache
 
 # Recalculate formulas of loaded XLSX and ODF files instead of trusting their
 # cached values (0 = always).
-RECALC_SETTINGS = """<?xml version="1.0" encoding="UTF-8"?>
+SETTINGS_HEAD = """<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" \
 xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse">\
-<value>0</value></prop></item>
+"""
+# No lock files beside the documents it opens: the corpus is read in place
+# while other checks walk its folders.
+NO_LOCKING = """<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="UseLocking" oor:op="fuse">\
+<value>false</value></prop></item>
+"""
+RECALC_SETTINGS = """<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" \
+oor:op="fuse"><value>0</value></prop></item>
 <item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="ODFRecalcMode" oor:op="fuse">\
 <value>0</value></prop></item>
-</oor:items>
 """
 
 
@@ -91,10 +96,9 @@ def skip_unless_available(uno=True):
 
 def _new_profile(recalc):
     profile = tempfile.mkdtemp(prefix="kelmo-lo-profile-")
-    if recalc:
-        os.makedirs(os.path.join(profile, "user"))
-        with open(os.path.join(profile, "user", "registrymodifications.xcu"), "w", encoding="utf-8") as f:
-            f.write(RECALC_SETTINGS)
+    os.makedirs(os.path.join(profile, "user"))
+    with open(os.path.join(profile, "user", "registrymodifications.xcu"), "w", encoding="utf-8") as f:
+        f.write(SETTINGS_HEAD + NO_LOCKING + (RECALC_SETTINGS if recalc else "") + "</oor:items>\n")
     return profile
 
 

@@ -122,8 +122,11 @@ def metafile_pictures(corpus, out, extension, looks_like, blips):
         for name in sorted(names):
             path = os.path.join(root, name)
             label = os.path.relpath(path, corpus)
-            with open(path, "rb") as f:
-                head = f.read(8)
+            try:
+                with open(path, "rb") as f:
+                    head = f.read(8)
+            except FileNotFoundError:
+                continue  # gone since the walk listed it (another program's lock file)
             if name.lower().endswith(extension):
                 with open(path, "rb") as f:
                     data = f.read()
