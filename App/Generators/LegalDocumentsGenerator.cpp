@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <fstream>
 #include <string>
@@ -160,32 +161,70 @@ std::vector<std::string> FromTexts(const char* const* begin, const char* const* 
     return out;
 }
 
-// The Debian package that holds the file (its real path), or "".
-std::string PackageOf(const std::string& file)
+std::string Quoted(const std::string& text)
 {
-    char real[PATH_MAX];
-    if (!::realpath(file.c_str(), real))
-        return {};
     std::string quoted = "'";
-    for (char c : std::string(real))
+    for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    quoted += "'";
-    auto ask = [](const std::string& path) {
-        FILE* query = ::popen(("dpkg-query -S " + path + " 2>/dev/null").c_str(), "r");
-        if (!query)
-            return std::string();
-        char line[4096];
-        std::string answer = std::fgets(line, sizeof line, query) ? line : "";
-        ::pclose(query);
-        return answer;
-    };
-    std::string answer = ask(quoted);
+    return quoted + "'";
+}
+
+// Asks dpkg once for the packages of all PATHS: each query reads the whole
+// file database. "libcairo2:amd64: /usr/lib/..." gives the name before the
+// first colon, against the path after the last ": ".
+void AskPackages(const std::vector<std::string>& paths, std::map<std::string, std::string>& answers)
+{
+    if (paths.empty())
+        return;
+    std::string command = "dpkg-query -S";
+    for (const std::string& path : paths)
+        command += " " + Quoted(path);
+    FILE* query = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (!query)
+        return;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, query)) {
+        std::string line(buffer);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        if (line.compare(0, 9, "diversion") == 0)
+            continue;
+        const size_t split = line.rfind(": ");
+        if (split == std::string::npos)
+            continue;
+        const std::string package = line.substr(0, line.find_first_of(":,"));
+        answers.emplace(line.substr(split + 2), package);
+    }
+    ::pclose(query);
+}
+
+// The Debian packages that hold the FILES (by their real paths), "" where
+// none does.
+std::vector<std::string> PackagesOf(const std::vector<std::string>& files)
+{
+    std::vector<std::string> real(files.size());
+    std::vector<std::string> asked;
+    for (size_t i = 0; i < files.size(); ++i) {
+        char resolved[PATH_MAX];
+        if (!files[i].empty() && ::realpath(files[i].c_str(), resolved))
+            asked.push_back(real[i] = resolved);
+    }
+    std::map<std::string, std::string> answers;
+    AskPackages(asked, answers);
     // A merged /usr: the package may name the file under /lib.
-    if (answer.empty() && quoted.compare(0, 6, "'/usr/") == 0)
-        answer = ask("'" + quoted.substr(5));
-    // "libcairo2:amd64: /usr/lib/...": the name before the first colon.
-    const size_t colon = answer.find(':');
-    return colon == std::string::npos ? std::string() : answer.substr(0, colon);
+    std::vector<std::string> again;
+    for (const std::string& path : asked)
+        if (!answers.count(path) && path.compare(0, 5, "/usr/") == 0)
+            again.push_back(path.substr(4));
+    AskPackages(again, answers);
+    std::vector<std::string> out;
+    for (const std::string& path : real) {
+        auto found = answers.find(path);
+        if (found == answers.end() && path.compare(0, 5, "/usr/") == 0)
+            found = answers.find(path.substr(4));
+        out.push_back(found == answers.end() ? std::string() : found->second);
+    }
+    return out;
 }
 
 // The packages of the libraries listed (one path a line), in order; the
@@ -196,12 +235,13 @@ std::vector<std::string> LinkedPackages(const char* listFile)
     std::set<std::string> seen;
     if (listFile) {
         std::ifstream in(listFile);
+        std::vector<std::string> paths;
         std::string path;
-        while (std::getline(in, path)) {
-            const std::string package = path.empty() ? std::string() : PackageOf(path);
+        while (std::getline(in, path))
+            paths.push_back(path);
+        for (const std::string& package : PackagesOf(paths))
             if (!package.empty() && seen.insert(package).second)
                 out.push_back(package);
-        }
     }
     if (out.empty())
         out.assign(std::begin(kPackages), std::end(kPackages));

@@ -12,17 +12,28 @@ for program in dpkg-query pdftotext; do
 done
 [ -f "$LIST" ] && [ -f "$PDF" ] || { echo "SKIP: the app's statement is not built in $BUILD"; exit 77; }
 TEXT=$(pdftotext "$PDF" - | tr '\f' '\n')
+# One dpkg-query for every file (each reads the whole file database), then
+# one more for those a merged /usr lists under /lib.
+REALS=$(while IFS= read -r library; do [ -n "$library" ] && realpath "$library"; done < "$LIST")
+# shellcheck disable=SC2086
+ANSWERS=$(dpkg-query -S $REALS 2>/dev/null || true)
+UNDER_LIB=$(for real in $REALS; do
+    printf '%s\n' "$ANSWERS" | grep -q ": $real\$" || case "$real" in /usr/*) echo "${real#/usr}" ;; esac
+done)
+if [ -n "$UNDER_LIB" ]; then
+    # shellcheck disable=SC2086
+    ANSWERS=$(printf '%s\n%s\n' "$ANSWERS" "$(dpkg-query -S $UNDER_LIB 2>/dev/null || true)")
+fi
 missing=0
-while IFS= read -r library; do
-    [ -n "$library" ] || continue
-    real=$(realpath "$library")
-    package=$(dpkg-query -S "$real" 2>/dev/null || dpkg-query -S "${real#/usr}" 2>/dev/null || true)
-    package=${package%%:*}
+for real in $REALS; do
+    line=$(printf '%s\n' "$ANSWERS" | grep -v '^diversion' | grep -m1 -e ": $real\$" -e ": ${real#/usr}\$" || true)
+    package=${line%%:*}
+    package=${package%%,*}
     [ -n "$package" ] || { echo "NOTE: no package holds $real"; continue; }
     if ! printf '%s\n' "$TEXT" | grep -qx "== $package"; then
         echo "FAIL: the statement does not name $package ($real)"
         missing=1
     fi
-done < "$LIST"
+done
 [ "$missing" = 0 ] || exit 1
 echo "the statement names the package of each of the $(grep -c . "$LIST") linked libraries"

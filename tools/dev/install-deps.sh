@@ -43,11 +43,14 @@ if [ "${1:-}" = "--tests" ]; then
   PACKAGES="$PACKAGES python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd python3-mpmath python3-babel libxml2-utils clang-format"
 fi
 
+# One query for all: each dpkg-query reads the whole status database.
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' $PACKAGES 2>/dev/null | awk '/ install ok installed$/ { printf "%s ", $1 }' || true)"
 missing=""
 for p in $PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
+  case "$installed" in
+    *" $p "*) ;;
+    *) missing="$missing $p" ;;
+  esac
 done
 [ -z "$missing" ] && exit 0
 
