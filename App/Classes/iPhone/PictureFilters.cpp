@@ -418,6 +418,19 @@ RefPtr<GraphicsImage> straightenImage(const GraphicsImage& image, UIImage::Orien
     return GraphicsImage::CreateFromRGBA(pixels.width, pixels.height, std::move(pixels.rgba));
 }
 
+RefPtr<UIImage> uprightPickedImage(const UIImagePickerController& picker, const UIImagePickerInfo& info)
+{
+    const bool library = picker.sourceType == UIImagePickerControllerSourceType::kPhotoLibrary
+        || picker.sourceType == UIImagePickerControllerSourceType::kSavedPhotosAlbum;
+    if (!library || !info.originalImage)
+        return nullptr;
+    const UIImage& original = *info.originalImage;
+    RefPtr<GraphicsImage> upright = straightenImage(original.GetCGImage(), original.GetOrientation());
+    if (!upright)
+        return nullptr;
+    return UIImage::Create(*upright, original.GetScale());
+}
+
 int DownSizeBandRows(int width)
 {
     return width > 0 ? std::max(1, 10485760 / width) : 1;

@@ -13,6 +13,7 @@
 #include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/Graphics/GraphicsTypes.h"
 #include "Platform/Image/ImageFilter.h"
+#include "Platform/UI/Pictures/UIImagePickerController.h"
 #include "Platform/UI/UIImage.h"
 
 #include <cstdint>
@@ -119,6 +120,10 @@ GraphicsTransform orientationXFormForImage(
     const GraphicsImage& image, UIImage::Orientation orientation, GraphicsSize* uprightSize);
 // The image's pixels moved upright (exactly: no resampling).
 RefPtr<GraphicsImage> straightenImage(const GraphicsImage& image, UIImage::Orientation orientation);
+// The picture a chooser's picker delivered from the photo library or the
+// saved photos, upright at its scale; null from another source, without a
+// picture, or when its pixels cannot be moved upright.
+RefPtr<UIImage> uprightPickedImage(const UIImagePickerController& picker, const UIImagePickerInfo& info);
 
 // The image scaled down to fit maxWidth x maxHeight (a bound of 0 or less
 // is no bound), drawn band by band; the same image when it already fits.

@@ -76,19 +76,15 @@ uint32_t BackgroundImageOrColorViewController::colorWithOpacity(const KelmoFillS
 void BackgroundImageOrColorViewController::imagePickerControllerDidFinishPickingMediaWithInfo(
     UIImagePickerController& picker, const UIImagePickerInfo& info)
 {
-    const bool library = picker.sourceType == UIImagePickerControllerSourceType::kPhotoLibrary
-        || picker.sourceType == UIImagePickerControllerSourceType::kSavedPhotosAlbum;
-    if (!library || !info.originalImage || !m_delegate)
+    if (!m_delegate)
+        return;
+    RefPtr<UIImage> image = uprightPickedImage(picker, info);
+    if (!image)
         return;
     // The delegate may close this chooser while it hears the pick.
     Ref<BackgroundImageOrColorViewController> keep(*this);
     RefPtr<Object> hold = m_delegateHold;
-    const UIImage& original = *info.originalImage;
-    RefPtr<GraphicsImage> upright = straightenImage(original.GetCGImage(), original.GetOrientation());
-    if (!upright)
-        return;
-    Ref<UIImage> image = UIImage::Create(*upright, original.GetScale());
-    m_delegate->imageAddedFromBackgroundChooser(image);
+    m_delegate->imageAddedFromBackgroundChooser(*image);
 }
 
 void BackgroundImageOrColorViewController::imagePickerControllerDidRefuse(
