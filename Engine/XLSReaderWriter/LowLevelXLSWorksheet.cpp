@@ -318,13 +318,36 @@ int32_t LowLevelXLSWorksheet::CellXFFor(uint32_t style) const
         return -1;
     if (!xf->fStyle)
         return int32_t(style);
-    // The model's format 0 is the Normal style: the record keeps its own
-    // XF. Another style the model matched becomes a cell XF of that style,
-    // as no cell, row or column may name a style XF.
-    if (style == 0)
-        return -1;
+    // No cell, row or column may name a style XF: a style the model matched
+    // becomes a cell XF of that style. The model's format 0 (the Normal
+    // style) is the first match of every default-looking format, so the
+    // default cell XF serves when it looks the same.
+    if (style == 0) {
+        if (LooksLikeNormal(kDefaultCellXF))
+            return kDefaultCellXF;
+        // Else the first cell XF that does (found once: XFs are only added).
+        if (m_normalCellXF == kNotLookedFor) {
+            m_normalCellXF = -1;
+            for (uint32_t i = 0, count = globals->GetNumXFRecords(); i < count && i < 0xFFFF; ++i) {
+                if (LooksLikeNormal(i)) {
+                    m_normalCellXF = int32_t(i);
+                    break;
+                }
+            }
+        }
+        if (m_normalCellXF >= 0)
+            return m_normalCellXF;
+    }
     const uint32_t made = document->InsertXFStyle(*CellFormat::Create(style, nullptr, 0));
     return made == 0xFFFF ? -1 : int32_t(made);
+}
+
+bool LowLevelXLSWorksheet::LooksLikeNormal(uint32_t xf) const
+{
+    Workbook* book = m_pWorksheet ? m_pWorksheet->GetWorkbook() : nullptr;
+    CellFormat* normal = book ? book->GetCellFormat(0) : nullptr;
+    CellFormat* format = book && IsKnownXF(xf) ? book->GetCellFormat(xf) : nullptr;
+    return normal && format && format->Match(normal);
 }
 
 bool LowLevelXLSWorksheet::IsKnownXF(uint32_t style) const
@@ -346,6 +369,7 @@ void LowLevelXLSWorksheet::ClearCellFormat(int32_t col, int32_t row)
 
 void LowLevelXLSWorksheet::SetCellStyleId(int32_t col, int32_t row, uint32_t style)
 {
+    const uint32_t requested = style;
     const int32_t xf = CellXFFor(style);
     if (col < 0 || row < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF || xf < 0)
         return;
@@ -353,7 +377,9 @@ void LowLevelXLSWorksheet::SetCellStyleId(int32_t col, int32_t row, uint32_t sty
     const auto c = uint16_t(col);
     const auto r = uint16_t(row);
     if (XLSCell* record = m_pXLSWorksheet->GetCell(c, r)) {
-        record->GetCellValue()->Setixfe(uint16_t(style));
+        // A record whose own XF already looks like Normal keeps it.
+        if (!(requested == 0 && LooksLikeNormal(record->Getixfe())))
+            record->GetCellValue()->Setixfe(uint16_t(style));
         return;
     }
     // A format on an empty cell is a Blank record; the place's own XF needs none.
@@ -367,6 +393,10 @@ void LowLevelXLSWorksheet::SetColStyleId(int32_t col, uint32_t style)
     const int32_t xf = CellXFFor(style);
     if (col < 0 || col > XLSWorksheet::kMaxCol || xf < 0)
         return;
+    // A column without a record, or whose XF already looks like Normal, keeps it.
+    XLSCol* existing = m_pXLSWorksheet->GetCol(uint16_t(col));
+    if (style == 0 && (!existing || LooksLikeNormal(existing->GetColInfo()->Getixfe())))
+        return;
     ColInfoFor(uint16_t(col)).Setixfe(uint16_t(xf));
 }
 
@@ -376,6 +406,14 @@ void LowLevelXLSWorksheet::SetRowStyleId(int32_t row, uint32_t style)
     const int32_t xf = CellXFFor(style);
     if (row < 0 || row > 0xFFFF || xf < 0 || xf > 0xFFF)
         return;
+    // A row without a format of its own, or whose XF already looks like
+    // Normal, keeps it.
+    if (style == 0) {
+        XLSRow* existing = m_pXLSWorksheet->GetRow(uint16_t(row));
+        Row* own = existing ? existing->GetRowRecord() : nullptr;
+        if (!own || !own->HasFlag(kGhostDirty) || LooksLikeNormal(own->Getixfe_val()))
+            return;
+    }
     Row& record = RowRecordFor(uint16_t(row));
     record.Setixfe_val(uint16_t(xf));
     record.SetFlag(kGhostDirty, true);

@@ -96,6 +96,8 @@ public:
 
     // The XF a new cell at the place takes: the row's when its record says
     // so (fGhostDirty), else the column's, else the default cell XF.
+    // The cell XF shows what the model's Normal style shows.
+    bool LooksLikeNormal(uint32_t xf) const;
     uint16_t NewCellXF(uint16_t col, uint16_t row) const;
     // The document index of this sheet's substream; -1 when it left.
     int32_t GetDocumentIndex() const;
@@ -141,6 +143,10 @@ private:
     std::unordered_map<uint32_t, XLSCell> m_movedFormulas;
     // By entry; null for an entry without runs.
     std::unordered_map<uint32_t, RefPtr<CellTextRuns>> m_textRuns;
+    // The cell XF that looks like the Normal style, when the default cell
+    // XF does not: not looked for yet, or -1 for none.
+    static constexpr int32_t kNotLookedFor = -2;
+    mutable int32_t m_normalCellXF = kNotLookedFor;
 };
 
 } // namespace kelmo

@@ -829,6 +829,53 @@ TEST_P(SheetFormatEditor, PadColourAndFontChoosers)
         EXPECT_NE(read.find(line), std::string::npos) << line << " in\n" << read;
 }
 
+const char kCopyFormatsXls[] = R"PY(
+import os, shutil, sys
+source = os.path.join(os.environ.get("KELMO_SHARED_DIR", ""), "corpus/generated/gen-xls-xlwt.xls")
+if os.path.isfile(source):
+    shutil.copyfile(source, sys.argv[1])
+    print("made")
+)PY";
+
+const char kReadXlsSides[] = R"PY(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = b.sheet_by_index(0)
+names = {0: "none", 1: "thin", 2: "medium"}
+for ref in sys.argv[2:]:
+    col, row = ord(ref[0]) - 65, int(ref[1:]) - 1
+    x = b.xf_list[s.cell_xf_index(row, col)].border if row < s.nrows and col < s.ncols else None
+    sides = (x.left_line_style, x.right_line_style, x.top_line_style, x.bottom_line_style) if x else (0,) * 4
+    print(ref, *(names.get(v, str(v)) for v in sides))
+)PY";
+
+// Outer Borders then No Borders on D12:E13 of an XLS, with a save between
+// them (as an autosave may come): the saved file has no side left on the
+// block or its neighbours' shared edges.
+TEST_P(SheetFormatEditor, NoBordersAfterASaveClearsAnXlsFrame)
+{
+    sheet_book_fixture::PadEditor e(false, kCopyFormatsXls, GetParam(), "Formats.xls");
+    if (!e.made)
+        GTEST_SKIP() << "the corpus (KELMO_SHARED_DIR) is needed";
+    WorkSheetViewController& screen = *e.editor->sheetScreen();
+    screen.setSelectedRegion(RegionMake(11, 3, 2, 2, false, false));
+    e.harness.advance(0.1);
+    e.editor->runSheetCommand(SheetCommand::kBorderFrame);
+    e.harness.advance(0.1);
+    ASSERT_TRUE(e.editor->save());
+    const std::string framed = sheet_book_fixture::Run(
+        "/usr/bin/python3 -c " + Quoted(kReadXlsSides) + " " + Quoted(e.path) + " D12 E13 2>&1");
+    EXPECT_EQ(framed, "D12 thin none thin none\nE13 none thin none thin\n");
+    e.editor->runSheetCommand(SheetCommand::kBorderNone);
+    e.harness.advance(0.1);
+    ASSERT_TRUE(e.editor->save());
+    const std::string cleared = sheet_book_fixture::Run(
+        "/usr/bin/python3 -c " + Quoted(kReadXlsSides) + " " + Quoted(e.path) + " D12 E12 D13 E13 C12 E14 2>&1");
+    EXPECT_EQ(cleared,
+        "D12 none none none none\nE12 none none none none\nD13 none none none none\nE13 none none none none\n"
+        "C12 none none none none\nE14 none none none none\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Idioms, SheetFormatEditor,
     ::testing::Values(UIScreenProfile::Tablet(), UIScreenProfile::Phone()),
     [](const ::testing::TestParamInfo<UIScreenProfile>& info) {
