@@ -38,7 +38,12 @@ std::string appVersionAndBuild();
 // The nearest ancestor (not the view) of the class or a subclass; none.
 template <typename View> View* superviewOfClass(const UIView& view)
 {
-    return static_cast<View*>(view.superviewPassing([](UIView& v) { return dynamic_cast<View*>(&v) != nullptr; }));
+    // Through a pointer: a reference's address is never null, which the
+    // cast's own null test would warn of.
+    return static_cast<View*>(view.superviewPassing([](UIView& v) {
+        UIView* candidate = &v;
+        return dynamic_cast<View*>(candidate) != nullptr;
+    }));
 }
 
 // What a walk carries from visit to visit: the caller's value, the result
