@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -133,8 +135,16 @@ struct PrintingEditor : PadEditor {
     }
     void runJob()
     {
-        for (int i = 0; i < 20000 && (controller().isJobRunning() || controller().isPresented()); ++i)
+        // The job writes its pages on a worker thread: on a loaded machine
+        // it needs real time as well as the run loop's steps.
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; controller().isJobRunning() || controller().isPresented(); ++i) {
+            if (i >= 20000 && std::chrono::steady_clock::now() > patience)
+                break;
             harness.advance(Controller::kStepSeconds);
+            if (i >= 2000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         EXPECT_FALSE(controller().isJobRunning());
     }
     std::vector<fs::path> spooled(const std::string& spool)
