@@ -1192,7 +1192,12 @@ void PresentersModeViewController::publishUserInterface()
     int32_t total = 0;
     SlideListToSlideMap(nullptr, &total);
     record->Set(u"totalSlides", Number::CreateInteger(total));
+    record->Set(u"totalAnimations", Number::CreateInteger(0));
     record->Set(u"currentAnimation", Number::CreateInteger(current.tapIndex));
+    record->Set(u"elapsedTime", Number::CreateDouble(m_state->pmts_elapsedTime().currentSeconds));
+    record->Set(u"countdownTime", Number::CreateDouble(m_state->pmts_countdownTime().currentSeconds));
+    record->Set(u"timerShownToUser", Number::CreateInteger(m_state->layoutTrayIconSelected()));
+    record->Set(u"elapsedTimeStatus", Number::CreateInteger(int64_t(m_state->pmts_elapsedTime().status)));
     record->Set(u"exitPrompt", Number::CreateBool(m_exitAlertView && m_exitAlertView->isVisible()));
     m_protocol->publishUserInterfaceAsModel(*record);
 }
