@@ -14,6 +14,9 @@
 #include "Platform/Foundation/Number.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/String.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/GraphicsImage.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIButton.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIKeyboard.h"
@@ -31,9 +34,8 @@ namespace {
 
 PresentersModeSlideViewCache* s_defaultCache = nullptr;
 
-const char16_t* const kTextKeys[13] = { u"Countdown Timer", u"Total Elapsed Time", u"Start", u"Set", u"Pause",
-    u"Reset", u"Done", u"Exit Alert", u"Do you want to stop presenting slides?", u"OK", u"Cancel", u"Loading",
-    u"Close" };
+const char16_t* const kTextKeys[13] = { u"Countdown Timer", u"Total Elapsed Time", u"Start", u"Set", u"Pause", u"Reset",
+    u"Done", u"Exit Alert", u"Do you want to stop presenting slides?", u"OK", u"Cancel", u"Loading", u"Close" };
 
 const char16_t* const kTimerNotification = u"presentersModeTimerNotification";
 
@@ -60,9 +62,48 @@ std::string utf8(const std::u16string& text)
     return String::Create(text)->UTF8();
 }
 
+// The presenter's own glyphs, drawn where the resources have no picture
+// of that name: a pencil, a cross, a grid and the tray's tab.
+RefPtr<UIImage> presenterImage(const std::string& name)
+{
+    if (RefPtr<UIImage> image = imageNamed(name))
+        return image;
+    const double side = name == "g_side-tray-tab" ? 44 : 28;
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ side, side }, 2);
+    if (!context)
+        return nullptr;
+    context->SetStrokeColor({ 0, 0, 0, 1 });
+    context->SetFillColor({ 0, 0, 0, 1 });
+    context->SetLineWidth(3);
+    if (name == "editPencil") {
+        context->MoveTo(6, 22);
+        context->LineTo(21, 7);
+        context->StrokePath();
+        context->MoveTo(4, 24);
+        context->LineTo(5, 19);
+        context->LineTo(9, 23);
+        context->FillAndStrokePath();
+    } else if (name == "i_close") {
+        context->MoveTo(7, 7);
+        context->LineTo(21, 21);
+        context->MoveTo(21, 7);
+        context->LineTo(7, 21);
+        context->StrokePath();
+    } else if (name == "i_grid") {
+        for (double x : { 5.0, 16.0 })
+            for (double y : { 5.0, 16.0 })
+                context->FillRect({ x, y, 7, 7 });
+    } else {
+        context->SetFillColor({ 0.55, 0.55, 0.55, 1 });
+        context->FillRect({ 0, 8, 14, 28 });
+    }
+    RefPtr<GraphicsImage> snapshot = context->CreateImageSnapshot();
+    return snapshot ? RefPtr<UIImage>(UIImage::Create(snapshot.releaseNonNull())) : nullptr;
+}
+
 RefPtr<UIImage> paintedImage(const char* name, const GraphicsColor& colour)
 {
-    RefPtr<UIImage> image = imageNamed(name);
+    RefPtr<UIImage> image = presenterImage(name);
     if (!image)
         return nullptr;
     return imageWithOverlayColor(*image,
@@ -89,7 +130,7 @@ public:
     void forget() { m_owner = nullptr; }
 
 private:
-    explicit PresentersModeRootView(PresentersModeViewController& owner) : m_owner(&owner) { }
+    explicit PresentersModeRootView(PresentersModeViewController& owner) : UIView(GraphicsRect {}), m_owner(&owner) { }
     PresentersModeViewController* m_owner;
 };
 
@@ -121,7 +162,7 @@ PresentersModeViewController::~PresentersModeViewController()
     setPresentersModeProtocol(nullptr);
     if (auto* root = dynamic_cast<PresentersModeRootView*>(viewIfLoaded()))
         root->forget();
-    RunLoop::Main().CancelPerforms(*this);
+    UIApplication::runLoop().CancelPerforms(*this);
 }
 
 // ---- Creation ----
@@ -172,9 +213,11 @@ void PresentersModeViewController::customInitializationWithState(PresentersModeS
     for (size_t i = 0; i < 5; ++i) {
         m_slideNumberLabels[i] = UILabel::Create();
         m_imageViews[i] = UIImageView::Create();
-        m_slideViews[i] = SingleSlideView::initBasicWithFrame({}, 10);
+        // A slide view needs a width to be made; it starts with no frame.
+        m_slideViews[i] = SingleSlideView::initBasicWithFrame({ 0, 0, 1, 1 }, 10);
+        if (m_slideViews[i])
+            m_slideViews[i]->setFrame({});
     }
-    m_slideViews[kCurrentSlide]->setSlideAppearsOnExternalDisplay(true);
 
     m_imageManager = &SlideImageManager::sharedInstance();
     _mapSlideListItemToSlide.clear();
@@ -186,7 +229,7 @@ void PresentersModeViewController::customInitializationWithState(PresentersModeS
     KELMO_BASIC_ASSERT(m_slideGestures.size() == 32 && m_imageGestures.size() == 32);
 
     NotificationCenter& centre = NotificationCenter::Default();
-    centre.AddObserver(this, String::Create(kTimerNotification).ptr(), nullptr, [](const Notification&) { });
+    centre.AddObserver(this, String::Create(kTimerNotification).get(), nullptr, [](const Notification&) {});
     registerForKeyboardNotifications();
     publishUserInterface();
 }
@@ -238,7 +281,7 @@ std::vector<Ref<UIGestureRecognizer>> PresentersModeViewController::makeGestures
     auto back = [this] { gotoPreviousSlide(); };
     // The layout tray and the pinch belong to the layouts and full screen;
     // their slots are kept so the numbering holds.
-    auto layouts = [] { };
+    auto layouts = [] {};
     tap([this] { fullScreenExited(); });
     tap(advance);
     tap(advance);
@@ -248,7 +291,7 @@ std::vector<Ref<UIGestureRecognizer>> PresentersModeViewController::makeGestures
         swipe(UISwipeGestureRecognizer::kRight, back);
     }
     swipe(UISwipeGestureRecognizer::kLeft, layouts);
-    set.push_back(UIPinchGestureRecognizer::Create([](UIGestureRecognizer&) { }));
+    set.push_back(UIPinchGestureRecognizer::Create([](UIGestureRecognizer&) {}));
     for (int i = 12; i < 32; i += 2) {
         tap(layouts);
         swipe(UISwipeGestureRecognizer::kLeft, layouts);
@@ -292,8 +335,9 @@ void PresentersModeViewController::viewWillAppear(bool)
     root.addSubview(*m_progressMessage);
     root.addSubview(*m_transitionHint);
     root.setBackgroundColor(m_colors[kOffWhiteBackground]);
-    m_exitButton->addTarget(this, [this](UIControl&) { exitButtonPressed(); }, kUIControlEventTouchUpInside);
-    m_exitButton->setImage(imageNamed("i_close"));
+    m_exitButton->addTarget(
+        this, [this](UIControl&, UIEvent*) { exitButtonPressed(); }, kUIControlEventTouchUpInside);
+    m_exitButton->setImage(presenterImage("i_close"));
     root.addSubview(*m_exitButton);
     root.addSubview(*m_closeFullScreenModeButton);
     root.addSubview(*m_countdownSegmentedControl);
@@ -313,8 +357,8 @@ void PresentersModeViewController::viewWillAppear(bool)
             makeView(slide, &root, element == kCurrentSlide, IsiPhoneApp() ? 0 : element == kCurrentSlide ? 8 : 3);
         }
     }
-    m_scrollingSlideListTrayButton->setImage(imageNamed("g_side-tray-tab"));
-    m_scrollingSlideListTrayButton->setImage(imageNamed("g_side-tray-tab"), kUIControlStateHighlighted);
+    m_scrollingSlideListTrayButton->setImage(presenterImage("g_side-tray-tab"));
+    m_scrollingSlideListTrayButton->setImage(presenterImage("g_side-tray-tab"), kUIControlStateHighlighted);
     root.addSubview(*m_scrollingSlideListTrayButton);
     m_layoutButton->setImage(paintedImage("i_grid", m_colors[kExitButton]));
     root.addSubview(*m_layoutButton);
@@ -328,7 +372,8 @@ void PresentersModeViewController::viewWillAppear(bool)
     m_notesTextView->setAutoresizingMask(18);
     m_softEdgeNotesContainerView->addSubview(*m_notesTextView);
     root.addSubview(*m_softEdgeNotesContainerView);
-    m_notesEditButton->addTarget(this, [this](UIControl&) { actionForNote(); }, kUIControlEventTouchUpInside);
+    m_notesEditButton->addTarget(
+        this, [this](UIControl&, UIEvent*) { actionForNote(); }, kUIControlEventTouchUpInside);
     m_notesEditButton->setTitleColor(m_colors[kEditNotesButton]);
     root.addSubview(*m_notesEditButton);
     addSlideImageShadows();
@@ -351,10 +396,9 @@ void PresentersModeViewController::viewWillLayoutSubviews()
         // (which throws the cache away) is not restarted by later passes.
         if (!m_cachingRequested) {
             static const std::string name = "startSlideViewCaching";
-            RunLoop::Main().CancelPerforms(*this, &name);
-            RunLoop::Main().PerformAfterDelay(*this, name, 1.0, [](Object& target) {
-                static_cast<PresentersModeViewController&>(target).startCachingAfterLoading();
-            });
+            UIApplication::runLoop().CancelPerforms(*this, &name);
+            UIApplication::runLoop().PerformAfterDelay(*this, name, 1.0,
+                [](Object& target) { static_cast<PresentersModeViewController&>(target).startCachingAfterLoading(); });
         }
     } else if (m_slideContentDirtyDueToBootstrap) {
         m_slideContentDirtyDueToBootstrap = false;
@@ -454,7 +498,8 @@ void PresentersModeViewController::arrangeGeometry(UIView& root)
 
     // The clock widgets, at their fitted sizes.
     const PresentersModeClockPlacement clock = g.arrangeGeometryForCountdownControlsGivenWorkingArea(w,
-        { fittedFrame(*m_countdownSegmentedControl, false).width, fittedFrame(*m_countdownSegmentedControl, false).height },
+        { fittedFrame(*m_countdownSegmentedControl, false).width,
+            fittedFrame(*m_countdownSegmentedControl, false).height },
         { fittedFrame(*m_currentTimerLabel, false).width, fittedFrame(*m_currentTimerLabel, false).height },
         _buttonIdealWidth,
         { fittedFrame(*m_startPauseButton, false).width, fittedFrame(*m_startPauseButton, false).height },
@@ -494,7 +539,8 @@ void PresentersModeViewController::arrangeGeometry(UIView& root)
     m_layoutButton->setFrame(g.areaForLayoutButtonGivenArea(w, fittedFrame(*m_layoutButton, true)));
 
     // The notes and their edit button.
-    const GraphicsRect editArea = g.areaForPresentersNotesEditButtonGivenArea(w, fittedFrame(*m_notesEditButton, false));
+    const GraphicsRect editArea
+        = g.areaForPresentersNotesEditButtonGivenArea(w, fittedFrame(*m_notesEditButton, false));
     m_notesEditButton->setFrame(editArea);
     const GraphicsRect notes = g.areaForPresentersNotesGivenArea(w, editArea);
     m_softEdgeNotesContainerView->setFrame(notes);
@@ -553,7 +599,7 @@ void PresentersModeViewController::finalization()
     NotificationCenter::Default().RemoveObserver(this);
     if (m_progressIndicator)
         m_progressIndicator->setProgress(0, true);
-    RunLoop::Main().CancelPerforms(*this);
+    UIApplication::runLoop().CancelPerforms(*this);
     if (m_state) {
         m_state->setPreviousSlidePositioning(kClearPosition);
         m_state->setNextSlidePositioning(kClearPosition);
@@ -643,24 +689,18 @@ void PresentersModeViewController::switchToNewSlideSet()
     const SlidePositioning positions[3]
         = { m_state->previousSlidePositioning(), m_state->currentSlidePositioning(), m_state->nextSlidePositioning() };
     for (int32_t element = kPreviousSlide; element <= kNextSlide; ++element)
-        m_imageViews[element]->setImage(positions[element].slideIndex < 0 ? nullptr
-                                                                          : imageForSlideIndex(positions[element].slideIndex));
+        m_imageViews[element]->setImage(
+            positions[element].slideIndex < 0 ? nullptr : imageForSlideIndex(positions[element].slideIndex));
     addSlideImageShadows();
     addGesturesToToggleFullScreenMode();
     addTouchHandlerCurrentSlideAdvance();
     addTouchHandlerNextSlideAdvance();
     addTouchHandlerPreviousSlide();
-    for (int32_t element = kPreviousSlide; element <= kNextSlide; ++element)
-        if (m_slideViews[element])
-            m_slideViews[element]->setSlideAppearsOnExternalDisplay(element == kCurrentSlide);
     if (UIView* root = viewIfLoaded())
         for (int32_t element = kPreviousSlide; element <= kNextSlide; ++element)
             if (UIView* slide = m_slideViews[element].get()) {
                 root->addSubview(*slide);
-                makeView(slide, root, element == kCurrentSlide,
-                    IsiPhoneApp() ? 0
-                        : element == kCurrentSlide ? 8
-                                                   : 3);
+                makeView(slide, root, element == kCurrentSlide, IsiPhoneApp() ? 0 : element == kCurrentSlide ? 8 : 3);
             }
     m_protocol->presentOnExternalScreenSlideAtIndex(current);
     runEntranceAnimations();
@@ -676,7 +716,8 @@ void PresentersModeViewController::runEntranceAnimations()
             scheduler->run();
 }
 
-void PresentersModeViewController::showSlideOrImageViewInUserInterfaceElement(int32_t element, SlidePositioning position)
+void PresentersModeViewController::showSlideOrImageViewInUserInterfaceElement(
+    int32_t element, SlidePositioning position)
 {
     if (element < kPreviousSlide || element > kNextSlide) {
         KELMO_BASIC_ASSERT(element >= kPreviousSlide && element <= kNextSlide);
@@ -724,7 +765,8 @@ void PresentersModeViewController::updateCurrentSlideImageForAnimationAtPosition
         m_protocol->imageForSlideAtPosition(m_state->currentSlidePositioning(), area, 2.0f, blank));
 }
 
-void PresentersModeViewController::cacheRangeForIndex(int32_t index, bool forwards, int32_t* start, int32_t* limit) const
+void PresentersModeViewController::cacheRangeForIndex(
+    int32_t index, bool forwards, int32_t* start, int32_t* limit) const
 {
     if (!start || !limit || index < 0 || !m_protocol)
         return;
@@ -759,8 +801,7 @@ SlideListVisualProperties PresentersModeViewController::getVisualProperties() co
     properties.lineItemSpacing = 10;
     properties.slideNumberColorWhenNotSelected = rgb(175, 175, 175);
     const UIView* root = viewIfLoaded();
-    properties.slideNumberColorWhenSelected
-        = root && root->tintColor() ? *root->tintColor() : GraphicsColor { 0, 122.0 / 255, 1, 1 };
+    properties.slideNumberColorWhenSelected = root ? root->tintColor() : GraphicsColor { 0, 122.0 / 255, 1, 1 };
     properties.slideNumberBackgroundColor = { 1, 1, 1, 0 };
     return properties;
 }
@@ -891,7 +932,7 @@ void PresentersModeViewController::advanceCurrentSlideTransitionEffect(SlidePosi
                 protect->transitionStopped(false);
                 return;
             }
-            protect->m_protocol->executeTransitionsOnSingleSlideView(*external, from, next, protect.ptr());
+            protect->m_protocol->executeTransitionsOnSingleSlideView(*external, from, next, protect.get());
         });
         return;
     }
@@ -973,7 +1014,8 @@ void PresentersModeViewController::gotoPreviousSlide()
             protect->completeGoingBack(previous);
             return;
         }
-        protect->carouselSlidesForSwipe(kSwipeToPreviousSlide, [protect, previous] { protect->completeGoingBack(previous); });
+        protect->carouselSlidesForSwipe(
+            kSwipeToPreviousSlide, [protect, previous] { protect->completeGoingBack(previous); });
     });
 }
 
@@ -1072,7 +1114,7 @@ void PresentersModeViewController::handleExitPresentersModeAlertShouldExit(bool 
 void PresentersModeViewController::performCleanupActionsAfterPresentersModeExitAlert()
 {
     static const std::string name = "publishAfterExitAlert";
-    RunLoop::Main().PerformAfterDelay(*this, name, 1.0,
+    UIApplication::runLoop().PerformAfterDelay(*this, name, 1.0,
         [](Object& target) { static_cast<PresentersModeViewController&>(target).publishUserInterface(); });
 }
 
@@ -1198,7 +1240,7 @@ void PresentersModeViewController::publishUserInterface()
     record->Set(u"countdownTime", Number::CreateDouble(m_state->pmts_countdownTime().currentSeconds));
     record->Set(u"timerShownToUser", Number::CreateInteger(m_state->layoutTrayIconSelected()));
     record->Set(u"elapsedTimeStatus", Number::CreateInteger(int64_t(m_state->pmts_elapsedTime().status)));
-    record->Set(u"exitPrompt", Number::CreateBool(m_exitAlertView && m_exitAlertView->isVisible()));
+    record->Set(u"exitPrompt", Number::CreateBoolean(m_exitAlertView && m_exitAlertView->isVisible()));
     m_protocol->publishUserInterfaceAsModel(*record);
 }
 
@@ -1386,10 +1428,10 @@ void PresentersModeViewController::addSlideImageShadows()
 void PresentersModeViewController::removeAllControls(UIView& root)
 {
     root.setBackgroundColor(std::nullopt);
-    for (UIView* widget : { static_cast<UIView*>(m_progressIndicator.get()), static_cast<UIView*>(m_progressMessage.get()),
-             m_transitionHint.get(), static_cast<UIView*>(m_countdownSegmentedControl.get()),
-             static_cast<UIView*>(m_startPauseButton.get()), static_cast<UIView*>(m_setResetButton.get()),
-             static_cast<UIView*>(m_currentTimerLabel.get()) })
+    for (UIView* widget : { static_cast<UIView*>(m_progressIndicator.get()),
+             static_cast<UIView*>(m_progressMessage.get()), m_transitionHint.get(),
+             static_cast<UIView*>(m_countdownSegmentedControl.get()), static_cast<UIView*>(m_startPauseButton.get()),
+             static_cast<UIView*>(m_setResetButton.get()), static_cast<UIView*>(m_currentTimerLabel.get()) })
         if (widget)
             widget->removeFromSuperview();
     removeGesturesToToggleFullScreenMode();
