@@ -102,8 +102,9 @@ public:
     explicit ViewCache(Deck& deck) : m_deck(deck) { }
     RefPtr<SingleSlideView> singleSlideViewForSlideAtIndex(int32_t index, GraphicsRect frame, bool) override
     {
+        // As the process's cache does: one shared placeholder off the deck.
         if (index < 0 || index >= m_deck.slides)
-            return nullptr;
+            return placeholder;
         RefPtr<SingleSlideView>& view = m_views[index];
         if (!view) {
             view = SingleSlideView::initBasicWithFrame({ 0, 0, 100, 75 }, 10);
@@ -139,6 +140,7 @@ public:
     void reduceMemoryUsage() override { ++reductions; }
     SingleSlideView* view(int32_t index) { return m_views.count(index) ? m_views[index].get() : nullptr; }
 
+    RefPtr<SingleSlideView> placeholder = SingleSlideView::initBasicWithFrame({ 0, 0, 10, 10 }, 10);
     std::vector<std::pair<int32_t, int32_t>> windows;
     std::vector<int32_t> invalidated;
     int reductions = 0;
@@ -359,6 +361,64 @@ TEST_F(PresenterScreenTest, OneSlideLeavesBothSidesEmptyAndItsEndAsksToExit)
     Press("Right");
     EXPECT_TRUE(m_screen->exitAlertView()->isVisible());
     EXPECT_TRUE(m_deck->exitPromptPublished());
+}
+
+TEST_F(PresenterScreenTest, NothingStepsWhileLoading)
+{
+    m_deck->slides = 4;
+    m_deck->taps = { { 0, 2 } };
+    Open();
+    ASSERT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusLoading);
+    m_screen->advanceCurrentSlide();
+    m_screen->gotoPreviousSlide();
+    m_harness.advance(0.01);
+    EXPECT_TRUE(m_cache.windows.empty());
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 0, 0 }));
+    EXPECT_FALSE(m_state->animationInProgress());
+}
+
+TEST_F(PresenterScreenTest, ARestartedScreenRebuildsAndReplaysItsBuilds)
+{
+    UseTalkDeck();
+    m_state = PresentersModeState::init();
+    m_state->setPresentersModeStatus(kPresentersModeStatusPresenting);
+    m_state->setCurrentSlidePositioning({ 2, 2 });
+    m_screen = PresentersModeViewController::initWithNibName(nullptr, nullptr, *m_state);
+    EXPECT_TRUE(m_screen->slideContentDirtyDueToBootstrap());
+    m_screen->setPresentersModeProtocol(m_deck.get());
+    m_screen->setSlideViewCache(&m_cache);
+    m_harness.window().setRootViewController(m_screen.get());
+    m_harness.advance(0.05);
+    EXPECT_FALSE(m_screen->slideContentDirtyDueToBootstrap());
+    EXPECT_EQ(m_screen->progressIndicator()->progress(), 1.0);
+    ASSERT_NE(m_screen->slideViews()[kCurrentSlide], nullptr);
+    EXPECT_EQ(m_screen->slideViews()[kCurrentSlide]->tapsConsumed(), 2);
+    EXPECT_EQ(Number(kCurrentSlide), u"3c");
+    EXPECT_TRUE(m_deck->cachingAreas.empty());
+}
+
+TEST_F(PresenterScreenTest, LiveViewsOrStillImages)
+{
+    m_deck->slides = 3;
+    m_deck->taps = { { 1, 1 } };
+    OpenLoaded();
+    // Slide 1 has no builds: its picture shows; the next one's live view.
+    EXPECT_FALSE(m_screen->imageViews()[kCurrentSlide]->isHidden());
+    EXPECT_TRUE(m_screen->slideViews()[kCurrentSlide]->isHidden());
+    EXPECT_TRUE(m_screen->imageViews()[kNextSlide]->isHidden());
+    EXPECT_FALSE(m_screen->slideViews()[kNextSlide]->isHidden());
+    // After a memory warning every slide shows its live view.
+    m_screen->didReceiveMemoryWarning();
+    EXPECT_EQ(m_cache.reductions, 1);
+    m_screen->updateContentThatAffectsGeometry();
+    EXPECT_TRUE(m_screen->imageViews()[kCurrentSlide]->isHidden());
+    EXPECT_FALSE(m_screen->slideViews()[kCurrentSlide]->isHidden());
+    // A layout pass during a transition moves nothing.
+    const GraphicsRect before = m_screen->slideViews()[kCurrentSlide]->frame();
+    m_state->setTransitionInProgress(true);
+    m_harness.window().setFrame({ 0, 0, 900, 700 });
+    m_screen->viewWillLayoutSubviews();
+    EXPECT_EQ(m_screen->slideViews()[kCurrentSlide]->frame(), before);
 }
 
 TEST_F(PresenterScreenTest, ManyPressesWithinATenthTakeOneStep)

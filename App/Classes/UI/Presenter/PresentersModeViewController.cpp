@@ -410,6 +410,8 @@ void PresentersModeViewController::viewWillLayoutSubviews()
             for (int32_t taps = current->tapsConsumed(); taps < shown && current->shouldPerformAnAnimation(); ++taps)
                 current->animationScheduler()->performNextAnimation();
             updateCurrentSlideImageForAnimationAtPosition(m_state->currentSlidePositioning(), current->frame());
+            // The numbers were set before the replay: "3c", not "3a".
+            updateSlideLabelsAndGeometry();
         }
     }
     view()->setNeedsDisplay();
