@@ -9,6 +9,8 @@
 #include "App/Classes/PageView/UIRichTextView.h"
 #include "App/Classes/PresentersModeState.h"
 #include "App/Classes/Slides/AnimationControlProtocol.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
+#include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Foundation/Dictionary.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIApplication.h"
@@ -19,10 +21,12 @@
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
+#include "Graphics/RasterCompare.h"
 #include "tests/App/Presentation/PresentersModeProtocolDouble.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace kelmo {
@@ -64,6 +68,14 @@ public:
     ViewTransitionDelegate* lastTransitionDelegate = nullptr;
     std::vector<RefPtr<Dictionary>> records;
 
+    // Slide pictures in light grey, so the side slides show.
+    Ref<UIImage> referenceBlankImage() const override
+    {
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 4, 3 }, 1);
+        context->SetFillColor({ 0.8, 0.8, 0.85, 1 });
+        context->FillRect({ 0, 0, 4, 3 });
+        return UIImage::Create(context->CreateImageSnapshot().releaseNonNull());
+    }
     bool transitionEffectRequiredToMoveToSlide(int32_t index) const override { return transitions.count(index) > 0; }
     void refreshAnimationSchedulerForSlideView(SingleSlideView& view, int32_t index, bool ignorePeers) override
     {
@@ -71,7 +83,14 @@ public:
         if (index >= 0)
             view.setAnimationScheduler(TapScheduler::Create(taps.count(index) ? taps[index] : 0));
     }
-    void updatePresenterNotesInView(UIRichTextView&, int32_t index) override { notesShown.push_back(index); }
+    void updatePresenterNotesInView(UIRichTextView& view, int32_t index) override
+    {
+        notesShown.push_back(index);
+        view.SetDocument(MakeEmptyRichText().get());
+        view.placeInsertionPointAtBeginning();
+        if (index >= 0)
+            view.SetText(u"Notes of slide " + std::u16string(1, static_cast<char16_t>(u'1' + index % 9)));
+    }
     void executeTransitionsOnSingleSlideView(SingleSlideView& view, PresentersModeSlidePositioning from, int32_t to,
         ViewTransitionDelegate* delegate) override
     {
@@ -153,12 +172,40 @@ private:
 
 class PresenterScreenTest : public testing::Test {
 protected:
-    explicit PresenterScreenTest(const UIScreenProfile& profile = UIScreenProfile::Tablet())
+    explicit PresenterScreenTest(const UIScreenProfile& profile = UIScreenProfile::Tablet(),
+        UIInterfaceOrientation orientation = UIInterfaceOrientation::kLandscapeLeft)
         : m_harness(profile),
           m_deck(Deck::Create()),
           m_cache(*m_deck)
     {
-        UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeLeft);
+        // The idiom checks are cached per process: each screen its own.
+        DeviceInfo::SetIdiom(profile.idiom == UIUserInterfaceIdiom::kPad ? DeviceInfo::InterfaceIdiom::Pad
+                                                                         : DeviceInfo::InterfaceIdiom::Phone);
+        ResetCachedSystemChecks();
+        UIScreen::mainScreen().setOrientation(orientation);
+        m_harness.window().setFrame(UIScreen::mainScreen().bounds());
+    }
+    // The screen against its golden picture; regenerate with
+    //   KELMO_UPDATE_GOLDEN=1 build/test/tests/PresentationEditorTests --gtest_filter='*PresenterGolden*'
+    void ExpectGolden(const std::string& stem)
+    {
+        namespace fs = std::filesystem;
+        const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "Presentation" / "golden";
+        const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-presenter";
+        fs::create_directories(out);
+        const std::string name = "presenter-" + stem + ".png";
+        RefPtr<GraphicsContext> image = m_harness.render(1);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->WritePNG((out / name).string()));
+        if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(image->WritePNG((golden / name).string()));
+            return;
+        }
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
+        ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts = RasterCompare::Compare(
+            RasterCompare::FromContext(*image), expected, out / ("presenter-" + stem + "-diff.png"));
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
     }
     ~PresenterScreenTest() override
     {
@@ -577,6 +624,42 @@ TEST_F(PresenterScreenTest, AnExternalDisplayTakesTheEditButtonsImage)
     OpenLoaded();
     EXPECT_EQ(m_screen->notesEditButton()->imageForState(0), nullptr);
     EXPECT_EQ(m_screen->notesEditButton()->titleForState(0), std::optional<std::u16string>(u""));
+}
+
+TEST_F(PresenterScreenTest, PresenterGoldenPadLoadingAndPresenting)
+{
+    UseTalkDeck();
+    Open();
+    ExpectGolden("pad-landscape-loading");
+    m_harness.advance(1.1);
+    m_screen->progressIndicator()->setProgress(1.0);
+    m_screen->selectedSlideAtIndex(2);
+    Press("Right");
+    Press("Right");
+    ASSERT_EQ(Number(kCurrentSlide), u"3c");
+    m_harness.advance(0.5);
+    ExpectGolden("pad-landscape-slide3-two-steps");
+}
+
+class PresenterPhoneTest : public PresenterScreenTest {
+protected:
+    PresenterPhoneTest() : PresenterScreenTest(UIScreenProfile::Phone(), UIInterfaceOrientation::kPortrait) { }
+};
+
+TEST_F(PresenterPhoneTest, PresenterGoldenPhonePortraitWithAndWithoutExternalDisplay)
+{
+    for (bool external : { false, true }) {
+        SCOPED_TRACE(external);
+        UseTalkDeck();
+        m_deck->external = external;
+        OpenLoaded();
+        ASSERT_EQ(m_state->layoutTrayIconSelected(), kLayoutTimeSlidesAndNotes);
+        Press("Right");
+        m_harness.advance(0.5);
+        EXPECT_EQ(m_screen->notesEditButton()->imageForState(0) != nullptr, !external);
+        ExpectGolden(external ? "phone-portrait-external" : "phone-portrait");
+        m_harness.window().setRootViewController(nullptr);
+    }
 }
 
 TEST(PresenterScreenLabels, SlideNumbersWithBuildSteps)

@@ -495,7 +495,8 @@ void PresentersModeViewController::arrangeGeometry(UIView& root)
     const GraphicsRect w = g.trimBoundsForSideTrayAndLayoutTrayGivenBounds(b);
     m_imageViews[kLayoutTrayBackground]->setFrame({});
 
-    fittedFrame(*m_progressIndicator, false);
+    // A bar has no width of its own: half the current slide's.
+    GraphicsRect bar = fittedFrame(*m_progressIndicator, false);
     m_exitButton->setFrame(g.areaForExitButtonGivenArea(w, fittedFrame(*m_exitButton, true)));
 
     // The clock widgets, at their fitted sizes.
@@ -520,8 +521,10 @@ void PresentersModeViewController::arrangeGeometry(UIView& root)
         m_slideViews[kCurrentSlide]->setFrame(current);
     m_imageViews[kCurrentSlide]->setFrame(current);
 
+    if (bar.width < 1)
+        bar.width = std::max(current.width / 2, 0.0);
     m_progressIndicator->setFrame(
-        PresentersModeGeometry::areaForProgressIndicatorGivenArea(current, m_progressIndicator->bounds()));
+        PresentersModeGeometry::areaForProgressIndicatorGivenArea(current, { 0, 0, bar.width, bar.height }));
     m_progressMessage->setText(text(u"Loading"));
     m_progressMessage->sizeToFit();
     m_progressMessage->setFrame(PresentersModeGeometry::areaForProgressMessageGivenWorkingArea(
@@ -1547,6 +1550,9 @@ void PresentersModeViewController::updateViewPropertiesForState()
     m_notesEditButton->setHidden(!notesShown);
     for (int32_t element = kPreviousSlide; element <= kNextSlide; ++element)
         m_slideNumberLabels[element]->setHidden(loading || status == kPresentersModeStatusEditingNotes);
+    // The fly-in slide's number shows only while a carousel flies it in.
+    m_slideNumberLabels[kFlyInSlide]->setHidden(true);
+    m_slideNumberLabels[kLayoutTrayBackground]->setHidden(true);
     updateNotesButtonLabels();
 }
 
