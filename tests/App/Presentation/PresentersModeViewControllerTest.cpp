@@ -158,6 +158,12 @@ public:
     void optimizeForArea(GraphicsRect) override { }
     void reduceMemoryUsage() override { ++reductions; }
     SingleSlideView* view(int32_t index) { return m_views.count(index) ? m_views[index].get() : nullptr; }
+    // Another deck: no view kept.
+    void clear()
+    {
+        m_views.clear();
+        windows.clear();
+    }
 
     RefPtr<SingleSlideView> placeholder = SingleSlideView::initBasicWithFrame({ 0, 0, 10, 10 }, 10);
     std::vector<std::pair<int32_t, int32_t>> windows;
@@ -224,6 +230,7 @@ protected:
     }
     void Open()
     {
+        m_cache.clear();
         m_state = PresentersModeState::init();
         m_screen = PresentersModeViewController::initWithNibName(nullptr, nullptr, *m_state);
         m_screen->setPresentersModeProtocol(m_deck.get());
@@ -660,6 +667,82 @@ TEST_F(PresenterPhoneTest, PresenterGoldenPhonePortraitWithAndWithoutExternalDis
         ExpectGolden(external ? "phone-portrait-external" : "phone-portrait");
         m_harness.window().setRootViewController(nullptr);
     }
+}
+
+// Every frame of the root view's subtree is a number.
+bool FramesFinite(const UIView& view)
+{
+    const GraphicsRect f = view.frame();
+    if (!std::isfinite(f.x) || !std::isfinite(f.y) || !std::isfinite(f.width) || !std::isfinite(f.height))
+        return false;
+    for (const auto& child : view.subviews())
+        if (!FramesFinite(*child))
+            return false;
+    return true;
+}
+
+TEST_F(PresenterScreenTest, HostileDecks)
+{
+    // Slides of no shape, or of a shape that is not a number.
+    for (double ratio : { 0.0, -0.75, std::nan(""), 1e7 }) {
+        SCOPED_TRACE(ratio);
+        m_deck->slides = 3;
+        m_deck->aspectRatio = ratio;
+        OpenLoaded();
+        Press("Right");
+        EXPECT_TRUE(FramesFinite(*m_screen->view()));
+        m_harness.window().setRootViewController(nullptr);
+    }
+    // No slide plays: the presenter shows the last one and its end asks.
+    m_deck->aspectRatio = 0.75;
+    m_deck->slides = 4;
+    m_deck->hidden = { 0, 1, 2, 3 };
+    OpenLoaded();
+    EXPECT_EQ(Current().slideIndex, 3);
+    Press("Right");
+    EXPECT_TRUE(m_screen->exitAlertView()->isVisible());
+    m_harness.window().setRootViewController(nullptr);
+    // Forty tap builds: the numbers run to "z", then "...".
+    m_deck->hidden.clear();
+    m_deck->taps = { { 0, 40 } };
+    OpenLoaded();
+    for (int step = 0; step < 25; ++step)
+        Press(" ");
+    EXPECT_EQ(Number(kCurrentSlide), u"1z");
+    Press("Return");
+    EXPECT_EQ(Number(kCurrentSlide), u"...");
+    for (int step = 0; step < 15; ++step)
+        Press("Page_Down");
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 1, 0 }));
+    m_harness.window().setRootViewController(nullptr);
+    // Ten thousand slides: the strip's map and the cache window stay small.
+    m_deck->taps.clear();
+    m_deck->slides = 10000;
+    OpenLoaded();
+    m_screen->selectedSlideAtIndex(9998);
+    Press("Right");
+    EXPECT_EQ(Current().slideIndex, 9999);
+    EXPECT_EQ(m_cache.windows.back(), std::make_pair(9997, 10000));
+    Press("Right");
+    EXPECT_TRUE(m_screen->exitAlertView()->isVisible());
+    int32_t count = 0;
+    m_screen->SlideListToSlideMap(nullptr, &count);
+    EXPECT_EQ(count, 10000);
+}
+
+TEST_F(PresenterScreenTest, TheAlertAnsweredTwiceAtOnceIsActedOnOnce)
+{
+    m_deck->slides = 2;
+    OpenLoaded();
+    Press("Escape");
+    ASSERT_TRUE(m_harness.tapAlertButton("OK"));
+    m_screen->presentersModeExitResponse(true);
+    m_screen->presentersModeExitResponse(false);
+    Press("Escape");
+    m_harness.advance(2);
+    EXPECT_EQ(m_deck->exitRequests, 1);
+    EXPECT_EQ(m_deck->cachingStops, 1);
+    EXPECT_TRUE(m_harness.alerts().empty());
 }
 
 TEST(PresenterScreenLabels, SlideNumbersWithBuildSteps)
