@@ -8,6 +8,7 @@
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
 #include "App/Classes/PageView/UIRichTextView.h"
 #include "App/Classes/PresentersModeState.h"
+#include "App/Classes/SlideImageManager.h"
 #include "App/Classes/Slides/AnimationControlProtocol.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/Foundation/DeviceInfo.h"
@@ -743,6 +744,23 @@ TEST_F(PresenterScreenTest, TheAlertAnsweredTwiceAtOnceIsActedOnOnce)
     EXPECT_EQ(m_deck->exitRequests, 1);
     EXPECT_EQ(m_deck->cachingStops, 1);
     EXPECT_TRUE(m_harness.alerts().empty());
+}
+
+TEST_F(PresenterScreenTest, AReplacedScreenLeavesThePictureStoreToItsSuccessor)
+{
+    m_deck->slides = 2;
+    OpenLoaded();
+    Ref<Deck> other = Deck::Create();
+    Ref<PresentersModeState> copy = m_state->shallowCopy();
+    RefPtr<PresentersModeViewController> successor
+        = PresentersModeViewController::initWithNibName(nullptr, nullptr, *copy);
+    successor->setPresentersModeProtocol(other.get());
+    m_harness.window().setRootViewController(successor.get());
+    m_screen->setPresentersModeProtocol(nullptr);
+    m_screen = nullptr;
+    EXPECT_EQ(SlideImageManager::sharedInstance().imageSource(), other.get());
+    successor->setPresentersModeProtocol(nullptr);
+    EXPECT_EQ(SlideImageManager::sharedInstance().imageSource(), nullptr);
 }
 
 TEST(PresenterScreenLabels, SlideNumbersWithBuildSteps)

@@ -307,9 +307,15 @@ void PresentersModeViewController::setPresentersModeProtocol(PresentersModeProto
         _mapSlideListItemToSlide.clear();
         _mapBuilt = false;
     }
+    PresentersModeProtocol* old = m_protocol;
     m_protocol = protocol;
-    if (m_imageManager)
+    if (!m_imageManager)
+        return;
+    // A screen going leaves the store to the screen that replaced it.
+    if (protocol)
         m_imageManager->setImageSource(protocol);
+    else if (m_imageManager->imageSource() == old)
+        m_imageManager->setImageSource(nullptr);
 }
 
 void PresentersModeViewController::loadView()
@@ -549,6 +555,7 @@ void PresentersModeViewController::arrangeGeometry(UIView& root)
     m_notesEditButton->setFrame(editArea);
     const GraphicsRect notes = g.areaForPresentersNotesGivenArea(w, editArea);
     m_softEdgeNotesContainerView->setFrame(notes);
+    m_softEdgeNotesContainerView->setSoftEdgeFromNormalizedY(0, 0.01);
     m_notesTextView->setFrame({ 0, 0, std::max(notes.width, 0.0), std::max(notes.height, 0.0) });
     GraphicsRect edit = m_notesEditButton->frame();
     const GraphicsSize clamped = PresentersModeGeometry::clampedSize({ edit.width, edit.height });
@@ -1444,6 +1451,7 @@ void PresentersModeViewController::removeAllControls(UIView& root)
              static_cast<UIView*>(m_scrollingSlideListTrayButton.get()), static_cast<UIView*>(m_layoutButton.get()) })
         if (widget)
             widget->removeFromSuperview();
+    m_softEdgeNotesContainerView->removeSoftEdge();
     m_notesTextView->removeFromSuperview();
     m_softEdgeNotesContainerView->removeFromSuperview();
     detach(m_imageGestures, 10, m_imageViews[kLayoutTrayBackground].get());
