@@ -763,6 +763,47 @@ TEST_F(PresenterScreenTest, AReplacedScreenLeavesThePictureStoreToItsSuccessor)
     EXPECT_EQ(SlideImageManager::sharedInstance().imageSource(), nullptr);
 }
 
+TEST_F(PresenterScreenTest, ShadowsStackingPositionsAndTearDown)
+{
+    UseTalkDeck();
+    OpenLoaded();
+    m_screen->selectedSlideAtIndex(2);
+    UIView& root = *m_screen->view();
+    // Pad shadows: level L gives radius L and opacity L / 10.
+    EXPECT_DOUBLE_EQ(m_screen->imageViews()[kCurrentSlide]->shadowRadius(), 8);
+    EXPECT_NEAR(m_screen->imageViews()[kCurrentSlide]->shadowOpacity(), 0.8, 1e-6);
+    EXPECT_DOUBLE_EQ(m_screen->imageViews()[kPreviousSlide]->shadowRadius(), 3);
+    // The loading bar and its text stay above the current slide.
+    const auto& children = root.subviews();
+    auto at = [&](const UIView* view) {
+        return std::find_if(children.begin(), children.end(), [&](const auto& child) { return child == view; })
+            - children.begin();
+    };
+    EXPECT_GT(at(m_screen->progressIndicator()), at(m_screen->slideViews()[kCurrentSlide].get()));
+    // Around a slide view: the next build, then the next slide.
+    PresentersModeSlidePositioning previous {}, next {};
+    m_screen->getPositioningForPreviousSlide(&previous, &next, m_screen->slideViews()[kCurrentSlide].get());
+    EXPECT_EQ(previous, (PresentersModeSlidePositioning { 0, 0 }));
+    EXPECT_EQ(next, (PresentersModeSlidePositioning { 2, 1 }));
+    for (int step = 0; step < 3; ++step)
+        m_screen->slideViews()[kCurrentSlide]->animationScheduler()->performNextAnimation();
+    m_screen->getPositioningForPreviousSlide(&previous, &next, m_screen->slideViews()[kCurrentSlide].get());
+    EXPECT_EQ(next, (PresentersModeSlidePositioning { 3, 0 }));
+    m_screen->getPositioningForPreviousSlide(nullptr, &next, nullptr); // reported, nothing done
+    // Another slide's view swapped into a slot.
+    SingleSlideView* before = m_screen->slideViews()[kNextSlide].get();
+    m_screen->replaceViewFrom(kNextSlide, 5);
+    EXPECT_NE(m_screen->slideViews()[kNextSlide].get(), before);
+    EXPECT_EQ(m_screen->slideViews()[kNextSlide]->superview(), &root);
+    // Tear-down keeps the exit and edit buttons only.
+    m_screen->removeAllControls(root);
+    EXPECT_EQ(m_screen->exitButton()->superview(), &root);
+    EXPECT_EQ(m_screen->notesEditButton()->superview(), &root);
+    EXPECT_EQ(m_screen->progressIndicator()->superview(), nullptr);
+    EXPECT_EQ(m_screen->notesTextView()->superview(), nullptr);
+    EXPECT_EQ(m_screen->imageViews()[kCurrentSlide]->superview(), nullptr);
+}
+
 TEST(PresenterScreenLabels, SlideNumbersWithBuildSteps)
 {
     using S = PresentersModeSlidePositioning;

@@ -1385,20 +1385,20 @@ void PresentersModeViewController::replaceViewFrom(int32_t element, int32_t slid
 }
 
 void PresentersModeViewController::getPositioningForPreviousSlide(
-    SlidePositioning* previous, SlidePositioning* next, SingleSlideView* slideView)
+    SlidePositioning* previousPosition, SlidePositioning* nextPosition, SingleSlideView* currentSlideView)
 {
-    KELMO_BASIC_ASSERT(previous);
-    KELMO_BASIC_ASSERT(next);
-    KELMO_BASIC_ASSERT(slideView);
-    if (!previous || !next || !slideView || !m_state || !m_protocol)
+    KELMO_BASIC_ASSERT(previousPosition);
+    KELMO_BASIC_ASSERT(nextPosition);
+    KELMO_BASIC_ASSERT(currentSlideView);
+    if (!previousPosition || !nextPosition || !currentSlideView || !m_state || !m_protocol)
         return;
-    updateCurrentPositioningFromSlideView(*slideView);
+    updateCurrentPositioningFromSlideView(*currentSlideView);
     const SlidePositioning current = m_state->currentSlidePositioning();
-    if (static_cast<int32_t>(slideView->numberOfTapAnimations()) == current.tapIndex)
-        *next = { m_protocol->nextSlideIndexGivenIndex(current.slideIndex), 0 };
+    if (static_cast<int32_t>(currentSlideView->numberOfTapAnimations()) == current.tapIndex)
+        *nextPosition = { m_protocol->nextSlideIndexGivenIndex(current.slideIndex), 0 };
     else
-        *next = { current.slideIndex, current.tapIndex + 1 };
-    *previous = { m_protocol->previousSlideIndexGivenIndex(current.slideIndex), 0 };
+        *nextPosition = { current.slideIndex, current.tapIndex + 1 };
+    *previousPosition = { m_protocol->previousSlideIndexGivenIndex(current.slideIndex), 0 };
 }
 
 void PresentersModeViewController::addShadowLevel(double level, UIView* target)
