@@ -22,7 +22,7 @@
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
-#include "Graphics/RasterCompare.h"
+#include "App/Controls/ChooserGolden.h"
 #include "tests/App/Presentation/PresentersModeProtocolDouble.h"
 
 #include <gtest/gtest.h>
@@ -196,29 +196,7 @@ protected:
     //   KELMO_UPDATE_GOLDEN=1 build/test/tests/PresentationEditorTests --gtest_filter='*PresenterGolden*'
     void ExpectGolden(const std::string& stem)
     {
-        namespace fs = std::filesystem;
-        const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "Presentation" / "golden";
-        const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-presenter";
-        fs::create_directories(out);
-        const std::string name = "presenter-" + stem + ".png";
-        RefPtr<GraphicsContext> image = m_harness.render(1);
-        ASSERT_TRUE(image);
-        ASSERT_TRUE(image->WritePNG((out / name).string()));
-        if (std::getenv("KELMO_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(image->WritePNG((golden / name).string()));
-            return;
-        }
-        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
-        ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
-        const RasterCompare::Counts counts = RasterCompare::Compare(
-            RasterCompare::FromContext(*image), expected, out / ("presenter-" + stem + "-diff.png"));
-        EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
-    }
-    ~PresenterScreenTest() override
-    {
-        m_harness.window().setRootViewController(nullptr);
-        m_screen = nullptr;
-        UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
+        test::ExpectWindowGolden(m_harness, "App/Presentation/golden", "app-presenter", "presenter-" + stem + ".png");
     }
     // The seven-slide deck of the show: slide 2 hidden, slide 3 with three
     // tap builds, a transition into slide 5.
