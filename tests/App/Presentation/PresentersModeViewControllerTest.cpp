@@ -6,6 +6,7 @@
 // slide numbers and the cache windows.
 
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
+#include "App/Classes/UI/Presenter/PresentersModeSharedSlideViewCache.h"
 #include "App/Classes/PageView/UIRichTextView.h"
 #include "App/Classes/PresentersModeState.h"
 #include "App/Classes/SlideImageManager.h"
@@ -780,6 +781,47 @@ TEST_F(PresenterScreenTest, ShadowsStackingPositionsAndTearDown)
     EXPECT_EQ(m_screen->progressIndicator()->superview(), nullptr);
     EXPECT_EQ(m_screen->notesTextView()->superview(), nullptr);
     EXPECT_EQ(m_screen->imageViews()[kCurrentSlide]->superview(), nullptr);
+}
+
+// A process cache as the presentation screen's is called.
+struct ProcessCache {
+    Ref<SingleSlideView> placeholder = SingleSlideView::initBasicWithFrame({ 0, 0, 10, 10 }, 10).releaseNonNull();
+    Ref<SingleSlideView> slide = SingleSlideView::initBasicWithFrame({ 0, 0, 10, 10 }, 10).releaseNonNull();
+    std::vector<std::string> calls;
+    Ref<SingleSlideView> placeholderSingleSlideView() const { return placeholder; }
+    Ref<SingleSlideView> singleSlideViewForSlideAtIndex(int32_t index, GraphicsRect, bool)
+    {
+        calls.push_back("view " + std::to_string(index));
+        return index == 0 ? slide : placeholder;
+    }
+    Ref<SingleSlideView> singleSlideViewForExternalDisplaySlideAtIndex(int32_t, bool) { return placeholder; }
+    void invalidateSingleSlideViewForExternalDisplayAtIndex(int32_t) { calls.push_back("invalidate"); }
+    void clearTransitionEffectArtefactsAtIndex(int32_t) { calls.push_back("clear"); }
+    void ensureCacheFreshFrom(int32_t start, int32_t limit, std::function<void()> completion)
+    {
+        calls.push_back("window " + std::to_string(start) + " " + std::to_string(limit));
+        completion();
+    }
+    void optimizeForArea(GraphicsRect) { calls.push_back("area"); }
+    void reduceMemoryUsage() { calls.push_back("reduce"); }
+};
+
+TEST(PresenterScreenCache, TheProcessCachesPlaceholderIsNoView)
+{
+    ProcessCache process;
+    PresentersModeSharedSlideViewCache<ProcessCache> cache(process);
+    EXPECT_EQ(cache.singleSlideViewForSlideAtIndex(0, {}, true).get(), process.slide.get());
+    EXPECT_EQ(cache.singleSlideViewForSlideAtIndex(5, {}, false), nullptr);
+    EXPECT_EQ(cache.singleSlideViewForExternalDisplaySlideAtIndex(0, false), nullptr);
+    bool ran = false;
+    cache.ensureCacheFreshFrom(2, 5, [&] { ran = true; });
+    cache.invalidateSingleSlideViewForExternalDisplayAtIndex(1);
+    cache.clearTransitionEffectArtefactsAtIndex(1);
+    cache.optimizeForArea({});
+    cache.reduceMemoryUsage();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(process.calls,
+        (std::vector<std::string> { "view 0", "view 5", "window 2 5", "invalidate", "clear", "area", "reduce" }));
 }
 
 TEST(PresenterScreenLabels, SlideNumbersWithBuildSteps)
