@@ -291,6 +291,8 @@ TEST_F(PresenterScreenTest, LoadingAsksForCachingOneSecondAfterThePass)
     // The answer leaves loading on the first slide that plays.
     EXPECT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusPresenting);
     EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 0, 0 }));
+    EXPECT_FALSE(m_screen->imageViews()[kCurrentSlide]->isHidden());
+    EXPECT_TRUE(m_screen->progressIndicator()->isHidden());
     // Later passes do not start the caching again.
     m_screen->view()->setNeedsLayout();
     m_harness.advance(2);

@@ -434,6 +434,9 @@ void PresentersModeViewController::startCachingAfterLoading()
         PresentersModeState* state = protect->m_state.get();
         if (!state || state->presentersModeStatus() == kPresentersModeStatusExiting)
             return;
+        // Caching is complete: the bar says so, whatever the cache's last
+        // step left it at, so the slides show.
+        protect->m_progressIndicator->setProgress(1.0);
         protect->updateContentForSlidesAndNotesStayingOnCurrentSlidePosition(false);
         protect->publishUserInterface();
         protect->view()->setNeedsLayout();
