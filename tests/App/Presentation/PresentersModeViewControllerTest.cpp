@@ -8,7 +8,14 @@
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
 #include "App/Classes/UI/Presenter/PresentersModeSharedSlideViewCache.h"
 #include "App/Classes/PageView/UIRichTextView.h"
+#include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PresentersModeState.h"
+#include "App/Classes/UI/Presentation/PresentationViewController.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/PresentationHelper.h"
+#include "Engine/Presentation/Slide.h"
+#include "tests/CorpusSupport.h"
 #include "App/Classes/SlideImageManager.h"
 #include "App/Classes/Slides/AnimationControlProtocol.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -824,6 +831,85 @@ TEST(PresenterScreenCache, TheProcessCachesPlaceholderIsNoView)
     EXPECT_TRUE(ran);
     EXPECT_EQ(process.calls,
         (std::vector<std::string> { "view 0", "view 5", "window 2 5", "invalidate", "clear", "area", "reduce" }));
+}
+
+// No live views: the notes need none.
+class NoViews final : public PresentersModeSlideViewCache {
+public:
+    RefPtr<SingleSlideView> singleSlideViewForSlideAtIndex(int32_t, GraphicsRect, bool) override { return nullptr; }
+    RefPtr<SingleSlideView> singleSlideViewForExternalDisplaySlideAtIndex(int32_t, bool) override { return nullptr; }
+    void invalidateSingleSlideViewForExternalDisplayAtIndex(int32_t) override { }
+    void clearTransitionEffectArtefactsAtIndex(int32_t) override { }
+    void ensureCacheFreshFrom(int32_t, int32_t, std::function<void()> completion) override
+    {
+        UIApplication::runLoop().Perform(std::move(completion));
+    }
+    void optimizeForArea(GraphicsRect) override { }
+    void reduceMemoryUsage() override { }
+};
+
+TEST(PresenterScreenDeck, NotesTypedOnTheScreenReachTheSlidesNotes)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    UITestHarness harness(UIScreenProfile::Tablet());
+    DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
+    ResetCachedSystemChecks();
+    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeLeft);
+    harness.window().setFrame(UIScreen::mainScreen().bounds());
+    PresentationViewController::Setup setup;
+    const std::string path = (test::CorpusRoot() / "poi/slideshow/bug62513.pptx").string();
+    setup.open = [path](const String*) {
+        DocumentService::OpenRequest request;
+        request.name = path;
+        request.password = []() { return RefPtr<String>(); };
+        return DocumentService::OpenFile(path, request);
+    };
+    RefPtr<PresentationViewController> editor = PresentationViewController::initWithSetup(std::move(setup));
+    Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
+    entry->name = String::Create(u"deck.pptx");
+    editor->sheet = entry;
+    editor->supportsAutoSave = false;
+    harness.window().setRootViewController(editor.get());
+    harness.advance(1.2);
+    PresentationDocument* deck = editor->presentationDocument();
+    ASSERT_TRUE(deck);
+    ASSERT_GE(deck->GetSlideCount(), 4u);
+    auto notesOf = [&](uint32_t index) -> std::string {
+        Slide* slide = deck->FindSlideByIndex(index);
+        EmbeddedDocument* notes = slide ? PresentationHelper::GetNotesDocument(*slide) : nullptr;
+        return notes ? PresentationHelper::GetNotesDocumentText(*notes)->UTF8() : std::string();
+    };
+    std::vector<std::string> before;
+    for (uint32_t i = 0; i < deck->GetSlideCount(); ++i)
+        before.push_back(notesOf(i));
+
+    // A restarted screen on slide 4, editing its notes with the keys.
+    Ref<PresentersModeState> state = PresentersModeState::init();
+    state->setPresentersModeStatus(kPresentersModeStatusPresenting);
+    state->setCurrentSlidePositioning({ 3, 0 });
+    NoViews cache;
+    RefPtr<PresentersModeViewController> screen
+        = PresentersModeViewController::initWithNibName(nullptr, nullptr, *state);
+    screen->setPresentersModeProtocol(editor.get());
+    screen->setSlideViewCache(&cache);
+    harness.window().setRootViewController(screen.get());
+    harness.advance(0.1);
+    screen->actionForNote();
+    ASSERT_EQ(state->presentersModeStatus(), kPresentersModeStatusEditingNotes);
+    harness.typeText("Ask about Q3 ");
+    harness.advance(0.1);
+    screen->actionForNote();
+    EXPECT_EQ(state->presentersModeStatus(), kPresentersModeStatusPresenting);
+    EXPECT_EQ(notesOf(3), "Ask about Q3 " + before[3]);
+    for (uint32_t i = 0; i < before.size(); ++i) {
+        if (i != 3) {
+            EXPECT_EQ(notesOf(i), before[i]) << i;
+        }
+    }
+    harness.window().setRootViewController(nullptr);
+    screen->setPresentersModeProtocol(nullptr);
+    screen = nullptr;
+    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
 }
 
 TEST(PresenterScreenLabels, SlideNumbersWithBuildSteps)
