@@ -291,9 +291,9 @@ TEST_F(PresenterScreenTest, LoadingAsksForCachingOneSecondAfterThePass)
     UseTalkDeck();
     Open();
     ASSERT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusLoading);
-    m_harness.advance(0.9);
-    EXPECT_TRUE(m_deck->cachingAreas.empty()); // 0.95 s after the pass
-    m_harness.advance(0.1);
+    m_harness.advance(0.94);
+    EXPECT_TRUE(m_deck->cachingAreas.empty()); // 0.99 s after the pass
+    m_harness.advance(0.02);
     ASSERT_EQ(m_deck->cachingAreas.size(), 1u);
     // The answer leaves loading on the first slide that plays.
     EXPECT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusPresenting);
