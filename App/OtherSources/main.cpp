@@ -11,6 +11,7 @@
 #include "App/Classes/UI/Shell/MasterViewController.h"
 #include "App/Classes/UI/Shell/DetailViewController2.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
+#include "App/Classes/UI/Presenter/PresentersModeViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/OtherSources/AppProgram.h"
@@ -89,6 +90,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    registerPresentersModeViewController();
 #if KELMO_HAVE_APP_GL
     registerGLViewAnimations();
     registerGLViewTransitions();

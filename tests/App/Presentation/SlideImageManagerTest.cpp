@@ -5,6 +5,7 @@
 
 #include "App/Classes/SlideImageManager.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
+#include "App/Presentation/PresentersModeProtocolDouble.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/UITestHarness.h"
 
@@ -35,23 +36,8 @@ public:
 };
 
 // A source that counts its blank pictures.
-class BlankSource final : public Object, public PresentersModeProtocol {
+class BlankSource final : public PresentersModeProtocolDouble {
 public:
-    int32_t indexOfFirstSlideToPlay() const override { return 0; }
-    double aspectRatioOfSlides() const override { return 0.75; }
-    bool externalDisplayCurrentlyPresent() const override { return false; }
-    UIImage* thumbnailForSlideAtIndex(int32_t) const override { return nullptr; }
-    bool transitionEffectRequiredToMoveToSlide(int32_t) const override { return false; }
-    int32_t nextSlideIndexGivenIndex(int32_t) const override { return -1; }
-    int32_t previousSlideIndexGivenIndex(int32_t) const override { return -1; }
-    void refreshAnimationSchedulerForSlideView(SingleSlideView&, int32_t, bool) override { }
-    void stopAnimationsAndTransitionsOnSlide(SingleSlideView&) override { }
-    Ref<UIImage> imageForSlideAtPosition(PresentersModeSlidePositioning, GraphicsRect, float, bool& wasBlank) override
-    {
-        wasBlank = true;
-        return Picture();
-    }
-    Ref<UIImage> imageWithColor(const GraphicsColor&) const override { return Picture(); }
     Ref<UIImage> referenceBlankImage() const override { return ++asked, Picture(); }
     Ref<UIImage> referenceBlackImage() const override { return Picture(); }
     mutable int asked = 0;

@@ -456,9 +456,29 @@ public:
     Ref<UIImage> referenceBlankImage() const override;
     Ref<UIImage> referenceBlackImage() const override;
 
+    // ---- Presenter mode (PresentationViewControllerPresenter.cpp) ----
+    RefPtr<PresentersModeState> _presentersModeState;
+    RefPtr<PresentersModeView> _presentersModeViewController;
+    RefPtr<UIViewController> _fixedOrientationController;
+    int64_t _startingOrientation = 0;
+    int64_t _returningOrientation = 0;
+    void presentersModeStartRequest();
+    void bootstrapReplacementViewControllerWithState(PresentersModeState& state, int64_t orientation) override;
+    void presentersModeExitRequested() override;
+    void relayoutWhenReturningFromPresentersMode();
+    void presentOnExternalScreenSlideAtIndex(int32_t index) override;
+    void updateNotesForSlideAtIndex(int32_t index, UIRichTextView& notesView) override;
+    void updatePresenterNotesInView(UIRichTextView& view, int32_t index) override;
+    bool notesPresentInSlideAtIndex(int32_t index) const override;
+    void startSlideViewCachingNotifyingWith(
+        UIProgressView* progress, GraphicsRect area, std::function<void()> callback) override;
+    void stopSlideViewCachingCallbackWhenComplete(std::function<void()> callback) override;
+    void executeTransitionsOnSingleSlideView(SingleSlideView& view, PresentersModeSlidePositioning from, int32_t to,
+        ViewTransitionDelegate* delegate) override;
+
     // ---- The paired watch ----
     void sendDistributedNotificationWithName(std::string_view name);
-    void publishUserInterfaceAsModel(Dictionary& record);
+    void publishUserInterfaceAsModel(Dictionary& record) override;
     void handleWearableRequest(const Notification& notification);
     void handleExternalGesture(uint64_t kind);
     void handleExternalPresentersModeExitResponse(bool shouldExit);

@@ -1,0 +1,289 @@
+#pragma once
+
+// The presenter view: while the audience sees the slides on the external
+// display (or nobody does, when practising), the presenter sees the
+// current slide at its build step, the slides before and after it, their
+// numbers and the speaker notes, and steps through builds and slides. Made
+// from the state the presentation screen keeps across a restart; it
+// reaches the deck only through its `PresentersModeProtocol` and the
+// slide views through the slide view cache.
+
+#include "App/Classes/Animations/ViewAnimations.h"
+#include "App/Classes/PresentersModeProtocol.h"
+#include "App/Classes/PresentersModeState.h"
+#include "App/Classes/UI/Presenter/PresentersModeGeometry.h"
+#include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIGestureRecognizer.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+class SlideImageManager;
+class UIButton;
+class UIImageView;
+class UILabel;
+class UIProgressView;
+class UIRichTextView;
+class UISegmentedControl;
+class UIView;
+struct UIKeyCommand;
+
+using SlidePositioning = PresentersModeSlidePositioning;
+// The notes view: the rich text view of a slide's notes.
+using SlideNotesView = UIRichTextView;
+
+inline constexpr SlidePositioning kClearPosition { -2, 0 };
+
+// Screen elements: indexes into the five-entry arrays of views and labels.
+enum PresentersModeScreenElement : int32_t {
+    kPreviousSlide = 0,
+    kCurrentSlide = 1,
+    kNextSlide = 2,
+    kFlyInSlide = 3,
+    kLayoutTrayBackground = 4,
+};
+
+enum PresentersModeSwipe : int32_t {
+    kSwipeToPreviousSlide = 1,
+    kSwipeToNextSlide = 2,
+};
+
+// The slide views the presenter takes from the process's cache of slide
+// views, as the cache offers them.
+class PresentersModeSlideViewCache {
+public:
+    virtual ~PresentersModeSlideViewCache() = default;
+    // The cached view of the slide fitted to the frame; none for an index
+    // out of range.
+    virtual RefPtr<SingleSlideView> singleSlideViewForSlideAtIndex(
+        int32_t index, GraphicsRect frame, bool beforeAnimationChanges)
+        = 0;
+    virtual RefPtr<SingleSlideView> singleSlideViewForExternalDisplaySlideAtIndex(
+        int32_t index, bool beforeAnimationChanges)
+        = 0;
+    virtual void invalidateSingleSlideViewForExternalDisplayAtIndex(int32_t index) = 0;
+    virtual void clearTransitionEffectArtefactsAtIndex(int32_t index) = 0;
+    // Makes the views of [start, limit) ready, then runs the completion on
+    // the main queue; one completion is pending at a time (a new request
+    // replaces it); a window out of range runs nothing.
+    virtual void ensureCacheFreshFrom(int32_t start, int32_t limit, std::function<void()> completion) = 0;
+    virtual void optimizeForArea(GraphicsRect area) = 0;
+    virtual void reduceMemoryUsage() = 0;
+};
+
+// What the slide strip is told of the look of its items.
+struct SlideListVisualProperties {
+    GraphicsColor backgroundColor;
+    int32_t lineItemSpacing = 10;
+    GraphicsColor slideNumberColorWhenNotSelected;
+    GraphicsColor slideNumberColorWhenSelected;
+    GraphicsColor slideNumberBackgroundColor;
+};
+
+class PresentersModeViewController : public PresentersModeView,
+                                     public UIAlertViewDelegate,
+                                     public ViewTransitionDelegate {
+public:
+    // No file and no bundle: the view is built in code.
+    static Ref<PresentersModeViewController> initWithNibName(
+        const char* nibName, const char* bundle, PresentersModeState& state);
+    ~PresentersModeViewController() override;
+
+    // Where the slide views come from; none (the default until the
+    // process's cache is set) leaves every slide step undone.
+    static void setDefaultSlideViewCache(PresentersModeSlideViewCache* cache);
+    void setSlideViewCache(PresentersModeSlideViewCache* cache) { m_cache = cache; }
+    PresentersModeSlideViewCache* slideViewCache() const { return m_cache; }
+
+    PresentersModeState* presentersModeState() const override { return m_state.get(); }
+    PresentersModeState* state() const { return m_state.get(); }
+    PresentersModeProtocol* presentersModeProtocol() const override { return m_protocol; }
+    // Also the slide picture store's image source; none clears both.
+    void setPresentersModeProtocol(PresentersModeProtocol* protocol) override;
+
+    // ---- Life cycle ----
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool) override { }
+    // The layout pass: skipped without a state or while a build or a
+    // transition plays.
+    void viewWillLayoutSubviews();
+    void didReceiveMemoryWarning();
+    // The geometry pass; nothing while exiting.
+    void arrangeGeometry(UIView& root);
+    void updateContentThatAffectsGeometry();
+    bool couldEnterUserInterfaceSteadyState() const;
+    void enterUserInterfaceSteadyState();
+    bool isLandscape() const;
+    // Drops every widget and the state; safe to run twice.
+    void finalization();
+    // The context the areas are computed in.
+    PresentersModeGeometryContext geometryContext() const;
+
+    // ---- Positions and the slide set ----
+    void setCurrentSlidePositioning(SlidePositioning position);
+    void updateCurrentPositioningFromSlideView(SingleSlideView& view);
+    static SlidePositioning clearPositioning() { return kClearPosition; }
+    static bool isPosition(SlidePositioning a, SlidePositioning b) { return a == b; }
+    void updateContentForSlidesAndNotesStayingOnCurrentSlidePosition(bool stay);
+    void switchToNewSlideSet();
+    void saveSlidePositions();
+    void runEntranceAnimations();
+    void showSlideOrImageViewInUserInterfaceElement(int32_t element, SlidePositioning position);
+    bool shouldHideSlideDueToProgressOrPosition(SlidePositioning position) const;
+    bool progressBarComplete() const;
+    RefPtr<UIImage> imageForSlideIndex(int32_t index) const;
+    void updateCurrentSlideImageForAnimationAtPosition(SlidePositioning position, GraphicsRect area);
+    void cacheRangeForIndex(int32_t index, bool forwards, int32_t* start, int32_t* limit) const;
+
+    // ---- The slide strip's delegate ----
+    SlideListVisualProperties getVisualProperties() const;
+    void SlideListToSlideMap(const int32_t** map, int32_t* count);
+    double aspectRatioOfSlides() const;
+    bool shouldAllowSlideSelection() const;
+    void selectedSlideAtIndex(int32_t index);
+    int32_t slideIndexToSlideListItem(int32_t index);
+
+    // ---- Advancing and going back ----
+    void advanceCurrentSlide() override;
+    void gotoPreviousSlide() override;
+    void advanceCurrentSlideTransitionEffect(SlidePositioning from);
+    void advanceCurrentSlideAfterTransitionCompleted(int32_t kind);
+    void viewTransitionStopped(ViewTransition& transition, bool finished) override;
+    // The same, without a transition object (a report of no transition).
+    void transitionStopped(bool finished);
+    void redisplayCurrentSlide() override;
+    // The carousel and the transition hint: their continuations run at
+    // once until those animations are built.
+    void carouselSlidesForSwipe(int32_t swipe, std::function<void()> completion);
+    void animateTransitionHint(std::function<void()> completion);
+
+    // ---- Exit and notes ----
+    void exitButtonPressed();
+    void alertView(UIAlertView& alert, long buttonIndex);
+    void alertViewClickedButtonAtIndex(UIAlertView& alert, long index) override { alertView(alert, index); }
+    void presentersModeExitResponse(bool shouldExit) override;
+    void handleExitPresentersModeAlertShouldExit(bool shouldExit);
+    void performCleanupActionsAfterPresentersModeExitAlert();
+    void stopButtonsTranslatingDuringExiting();
+    void actionForNote();
+    void willStartEditingNotes(bool start);
+    void presentersModeKeyboardWasShown(const Notification& notification);
+    void presentersModeKeyboardWasHidden(const Notification& notification);
+    void registerForKeyboardNotifications();
+    void unregisterKeyboardNotifications();
+    void fullScreenExited();
+
+    // ---- Watch state ----
+    void publishUserInterface() override;
+
+    // ---- Controls, labels and touch handlers ----
+    static std::u16string labelWithPosition(SlidePositioning position, bool hasAnimations);
+    void updateSlideLabels();
+    void updateGeometryForSlideLabels();
+    void updateSlideLabelsAndGeometry();
+    void updateButtonLabels();
+    void updateNotesButtonLabels();
+    void updateSlideNotesForSlideAtIndex(int32_t index);
+    void saveAnyUpdateToPresentersNotes();
+    void replaceViewFrom(int32_t element, int32_t slideIndex);
+    void getPositioningForPreviousSlide(SlidePositioning* previous, SlidePositioning* next, SingleSlideView* view);
+    void addShadowLevel(double level, UIView* view);
+    void makeView(UIView* view, UIView* parent, bool frontMost, double level);
+    void addSlideImageShadows();
+    void removeAllControls(UIView& root);
+    void addGesturesToToggleFullScreenMode();
+    void removeGesturesToToggleFullScreenMode();
+    void addTouchHandlerCurrentSlideAdvance();
+    void removeTouchHandlerCurrentSlideAdvance();
+    void addTouchHandlerNextSlideAdvance();
+    void removeTouchHandlerNextSlideAdvance();
+    void addTouchHandlerPreviousSlide();
+    void removeTouchHandlerPreviousSlide();
+    // Which widgets show in the status, all at once.
+    void updateViewPropertiesForState();
+    // The keys of the desktop: next, back and the exit question.
+    bool handleKeyCommand(const UIKeyCommand& command) override;
+
+    // ---- What the tests and the window read ----
+    const std::array<RefPtr<SingleSlideView>, 5>& slideViews() const { return m_slideViews; }
+    const std::array<RefPtr<UIImageView>, 5>& imageViews() const { return m_imageViews; }
+    const std::array<RefPtr<UILabel>, 5>& slideNumberLabels() const { return m_slideNumberLabels; }
+    const std::vector<Ref<UIGestureRecognizer>>& slideGestures() const { return m_slideGestures; }
+    const std::vector<Ref<UIGestureRecognizer>>& imageGestures() const { return m_imageGestures; }
+    UIAlertView* exitAlertView() const { return m_exitAlertView.get(); }
+    SlideNotesView* notesTextView() const { return m_notesTextView.get(); }
+    UIButton* notesEditButton() const { return m_notesEditButton.get(); }
+    UIButton* exitButton() const { return m_exitButton.get(); }
+    UIProgressView* progressIndicator() const { return m_progressIndicator.get(); }
+    UILabel* progressMessage() const { return m_progressMessage.get(); }
+    const std::u16string& text(const char16_t* key) const;
+    // The ten theme colours, in the order of the theme table.
+    std::array<GraphicsColor, 10> themeColors() const;
+    void setBlueThemeColors();
+    void setGreenThemeColors();
+    bool slideContentDirtyDueToBootstrap() const { return m_slideContentDirtyDueToBootstrap; }
+    // Whether the countdown value is being set (the clocks' picker).
+    bool isSettingCountdownValue() const { return false; }
+
+private:
+    explicit PresentersModeViewController(PresentersModeState& state);
+    void customInitializationWithState(PresentersModeState& state);
+    std::vector<Ref<UIGestureRecognizer>> makeGesturesArray();
+    void attach(std::vector<Ref<UIGestureRecognizer>>& set, size_t slot, UIView* view);
+    void detach(std::vector<Ref<UIGestureRecognizer>>& set, size_t slot, UIView* view);
+    void startCachingAfterLoading();
+    // The move of going back, once the cache is ready.
+    void completeGoingBack(int32_t previous);
+    bool stepsRefused() const;
+
+    double _buttonIdealWidth = 0;
+    GraphicsRect _originalDimensions {};
+    double _statusBarDelta = 0;
+    std::vector<int32_t> _mapSlideListItemToSlide;
+    bool _mapBuilt = false;
+    int32_t _totalNumberOfSlides = 0;
+    std::array<GraphicsRect, 5> _savedSlidePositions {};
+    bool m_slideContentDirtyDueToBootstrap = false;
+    PresentersModeProtocol* m_protocol = nullptr;
+    std::vector<std::pair<const char16_t*, std::u16string>> m_texts;
+    RefPtr<PresentersModeState> m_state;
+    RefPtr<UIProgressView> m_progressIndicator;
+    RefPtr<UILabel> m_progressMessage;
+    RefPtr<UIView> m_transitionHint;
+    SlideImageManager* m_imageManager = nullptr;
+    std::array<GraphicsColor, 10> m_colors {};
+    bool m_colorsSet = false;
+    RefPtr<UISegmentedControl> m_countdownSegmentedControl;
+    RefPtr<UIButton> m_exitButton;
+    RefPtr<UIButton> m_closeFullScreenModeButton;
+    RefPtr<UIButton> m_startPauseButton;
+    RefPtr<UIButton> m_setResetButton;
+    RefPtr<UILabel> m_currentTimerLabel;
+    RefPtr<SlideNotesView> m_notesTextView;
+    RefPtr<UIView> m_softEdgeNotesContainerView;
+    RefPtr<UIButton> m_notesEditButton;
+    std::array<RefPtr<UIImageView>, 5> m_imageViews;
+    std::array<RefPtr<SingleSlideView>, 5> m_slideViews;
+    std::array<RefPtr<UILabel>, 5> m_slideNumberLabels;
+    RefPtr<UIImage> m_highlightImage;
+    RefPtr<UIButton> m_scrollingSlideListTrayButton;
+    RefPtr<UIButton> m_layoutButton;
+    std::vector<Ref<UIGestureRecognizer>> m_slideGestures;
+    std::vector<Ref<UIGestureRecognizer>> m_imageGestures;
+    RefPtr<UIAlertView> m_exitAlertView;
+    PresentersModeSlideViewCache* m_cache = nullptr;
+    bool m_cachingRequested = false;
+    bool m_finalized = false;
+};
+
+// Makes this class the presenter view the presentation screen builds.
+void registerPresentersModeViewController();
+
+} // namespace kelmo

@@ -1,0 +1,928 @@
+// The presenter screen over a stand-in presentation screen and a stand-in
+// slide view cache, on the harness's virtual clock: creation, the loading
+// pass and its delayed caching request, stepping through builds and
+// slides with hidden slides, going back, transitions on the external
+// display (and one refused), the exit alert's answers, notes editing,
+// slide numbers and the cache windows.
+
+#include "App/Classes/UI/Presenter/PresentersModeViewController.h"
+#include "App/Classes/UI/Presenter/PresentersModeSharedSlideViewCache.h"
+#include "App/Classes/PageView/UIRichTextView.h"
+#include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/PresentersModeState.h"
+#include "App/Classes/UI/Presentation/PresentationViewController.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/PresentationHelper.h"
+#include "Engine/Presentation/Slide.h"
+#include "tests/CorpusSupport.h"
+#include "App/Classes/SlideImageManager.h"
+#include "App/Classes/Slides/AnimationControlProtocol.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
+#include "Platform/Foundation/DeviceInfo.h"
+#include "Platform/Foundation/Dictionary.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIButton.h"
+#include "Platform/UI/UIKeyboard.h"
+#include "Platform/UI/UILabel.h"
+#include "Platform/UI/UIProgressView.h"
+#include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UIWindow.h"
+#include "App/Controls/ChooserGolden.h"
+#include "tests/App/Presentation/PresentersModeProtocolDouble.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace kelmo {
+namespace {
+
+// A slide's tap-started builds, counted.
+class TapScheduler final : public AnimationControlProtocol {
+public:
+    static Ref<TapScheduler> Create(uint32_t taps) { return adoptRef(new TapScheduler(taps)); }
+    uint64_t totalNumberOfAnimations() const override { return m_taps; }
+    uint32_t numberOfTapAnimations() const override { return m_taps; }
+    uint32_t numberOfAfterPreviousAnimations() const override { return 0; }
+    void advanceByTapAnimations(int32_t count) override { m_consumed = std::min<int32_t>(m_consumed + count, m_taps); }
+    bool animationsPending() override { return m_consumed < static_cast<int32_t>(m_taps); }
+    int32_t tapsConsumed() const override { return m_consumed; }
+    int32_t numberOfAnimationsStarted() const override { return m_consumed; }
+    bool dirtyFromAnimations() const override { return m_consumed > 0; }
+    void performNextAnimation() override { advanceByTapAnimations(1); }
+    void performAllAnimations() override { m_consumed = m_taps; }
+    void run() override { }
+    void stopAllAnimations() override { ++stops; }
+    int stops = 0;
+
+private:
+    explicit TapScheduler(uint32_t taps) : m_taps(taps) { }
+    uint32_t m_taps;
+    int32_t m_consumed = 0;
+};
+
+// The deck: slides, hidden ones, tap builds per slide, transitions, notes.
+class Deck final : public PresentersModeProtocolDouble {
+public:
+    static Ref<Deck> Create() { return adoptRef(new Deck()); }
+    std::map<int32_t, uint32_t> taps;
+    std::set<int32_t> transitions;
+    std::vector<int32_t> notesShown;
+    // What the transition reports: 1 finished, 0 refused, -1 nothing yet.
+    int transitionAnswer = 1;
+    ViewTransitionDelegate* lastTransitionDelegate = nullptr;
+    std::vector<RefPtr<Dictionary>> records;
+
+    // Slide pictures in light grey, so the side slides show.
+    Ref<UIImage> referenceBlankImage() const override
+    {
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 4, 3 }, 1);
+        context->SetFillColor({ 0.8, 0.8, 0.85, 1 });
+        context->FillRect({ 0, 0, 4, 3 });
+        return UIImage::Create(context->CreateImageSnapshot().releaseNonNull());
+    }
+    bool transitionEffectRequiredToMoveToSlide(int32_t index) const override { return transitions.count(index) > 0; }
+    void refreshAnimationSchedulerForSlideView(SingleSlideView& view, int32_t index, bool ignorePeers) override
+    {
+        PresentersModeProtocolDouble::refreshAnimationSchedulerForSlideView(view, index, ignorePeers);
+        if (index >= 0)
+            view.setAnimationScheduler(TapScheduler::Create(taps.count(index) ? taps[index] : 0));
+    }
+    void updatePresenterNotesInView(UIRichTextView& view, int32_t index) override
+    {
+        notesShown.push_back(index);
+        view.SetDocument(MakeEmptyRichText().get());
+        view.placeInsertionPointAtBeginning();
+        if (index >= 0)
+            view.SetText(u"Notes of slide " + std::u16string(1, static_cast<char16_t>(u'1' + index % 9)));
+    }
+    void executeTransitionsOnSingleSlideView(SingleSlideView& view, PresentersModeSlidePositioning from, int32_t to,
+        ViewTransitionDelegate* delegate) override
+    {
+        PresentersModeProtocolDouble::executeTransitionsOnSingleSlideView(view, from, to, delegate);
+        lastTransitionDelegate = delegate;
+        if (transitionAnswer >= 0 && delegate)
+            static_cast<PresentersModeViewController*>(delegate)->transitionStopped(transitionAnswer == 1);
+    }
+    void publishUserInterfaceAsModel(Dictionary& record) override
+    {
+        PresentersModeProtocolDouble::publishUserInterfaceAsModel(record);
+        records.push_back(&record);
+    }
+    bool exitPromptPublished() const
+    {
+        if (records.empty())
+            return false;
+        auto* number = DynamicCast<Number>(records.back()->Find(u"exitPrompt"));
+        return number && number->IntegerValue() != 0;
+    }
+};
+
+// The slide view cache: one view per slide, made on first use with its
+// build schedule; windows recorded; one pending completion run on the
+// main queue.
+class ViewCache final : public PresentersModeSlideViewCache {
+public:
+    explicit ViewCache(Deck& deck) : m_deck(deck) { }
+    RefPtr<SingleSlideView> singleSlideViewForSlideAtIndex(int32_t index, GraphicsRect frame, bool) override
+    {
+        // As the process's cache does: one shared placeholder off the deck.
+        if (index < 0 || index >= m_deck.slides)
+            return placeholder;
+        RefPtr<SingleSlideView>& view = m_views[index];
+        if (!view) {
+            view = SingleSlideView::initBasicWithFrame({ 0, 0, 100, 75 }, 10);
+            m_deck.refreshAnimationSchedulerForSlideView(*view, index, false);
+        }
+        view->setFrame(frame);
+        return view;
+    }
+    RefPtr<SingleSlideView> singleSlideViewForExternalDisplaySlideAtIndex(int32_t index, bool) override
+    {
+        if (!m_deck.external || index < 0 || index >= m_deck.slides)
+            return nullptr;
+        return SingleSlideView::initBasicWithFrame({ 0, 0, 100, 75 }, 10);
+    }
+    void invalidateSingleSlideViewForExternalDisplayAtIndex(int32_t index) override { invalidated.push_back(index); }
+    void clearTransitionEffectArtefactsAtIndex(int32_t) override { }
+    void ensureCacheFreshFrom(int32_t start, int32_t limit, std::function<void()> completion) override
+    {
+        windows.push_back({ start, limit });
+        if (start < 0 || limit < start || limit > m_deck.slides)
+            return;
+        const bool queued = static_cast<bool>(m_pending);
+        m_pending = std::move(completion);
+        if (!queued)
+            UIApplication::runLoop().Perform([this] {
+                std::function<void()> run = std::move(m_pending);
+                m_pending = nullptr;
+                if (run)
+                    run();
+            });
+    }
+    void optimizeForArea(GraphicsRect) override { }
+    void reduceMemoryUsage() override { ++reductions; }
+    SingleSlideView* view(int32_t index) { return m_views.count(index) ? m_views[index].get() : nullptr; }
+    // Another deck: no view kept.
+    void clear()
+    {
+        m_views.clear();
+        windows.clear();
+    }
+
+    RefPtr<SingleSlideView> placeholder = SingleSlideView::initBasicWithFrame({ 0, 0, 10, 10 }, 10);
+    std::vector<std::pair<int32_t, int32_t>> windows;
+    std::vector<int32_t> invalidated;
+    int reductions = 0;
+
+private:
+    Deck& m_deck;
+    std::map<int32_t, RefPtr<SingleSlideView>> m_views;
+    std::function<void()> m_pending;
+};
+
+class PresenterScreenTest : public testing::Test {
+protected:
+    explicit PresenterScreenTest(const UIScreenProfile& profile = UIScreenProfile::Tablet(),
+        UIInterfaceOrientation orientation = UIInterfaceOrientation::kLandscapeLeft)
+        : m_harness(profile),
+          m_deck(Deck::Create()),
+          m_cache(*m_deck)
+    {
+        // The idiom checks are cached per process: each screen its own.
+        DeviceInfo::SetIdiom(profile.idiom == UIUserInterfaceIdiom::kPad ? DeviceInfo::InterfaceIdiom::Pad
+                                                                         : DeviceInfo::InterfaceIdiom::Phone);
+        ResetCachedSystemChecks();
+        UIScreen::mainScreen().setOrientation(orientation);
+        m_harness.window().setFrame(UIScreen::mainScreen().bounds());
+    }
+    // The screen against its golden picture; regenerate with
+    //   KELMO_UPDATE_GOLDEN=1 build/test/tests/PresentationEditorTests --gtest_filter='*PresenterGolden*'
+    void ExpectGolden(const std::string& stem)
+    {
+        test::ExpectWindowGolden(m_harness, "App/Presentation/golden", "app-presenter", "presenter-" + stem + ".png");
+    }
+    // The seven-slide deck of the show: slide 2 hidden, slide 3 with three
+    // tap builds, a transition into slide 5.
+    void UseTalkDeck()
+    {
+        m_deck->slides = 7;
+        m_deck->hidden = { 1 };
+        m_deck->taps = { { 2, 3 } };
+        m_deck->transitions = { 4 };
+    }
+    void Open()
+    {
+        m_cache.clear();
+        m_state = PresentersModeState::init();
+        m_screen = PresentersModeViewController::initWithNibName(nullptr, nullptr, *m_state);
+        m_screen->setPresentersModeProtocol(m_deck.get());
+        m_screen->setSlideViewCache(&m_cache);
+        m_harness.window().setRootViewController(m_screen.get());
+        m_harness.advance(0.05);
+    }
+    // Loaded: the caching request made and answered.
+    void OpenLoaded()
+    {
+        Open();
+        m_harness.advance(1.1);
+        m_screen->progressIndicator()->setProgress(1.0);
+        m_screen->updateContentThatAffectsGeometry();
+        m_harness.advance(0.05);
+    }
+    PresentersModeSlidePositioning Current() const { return m_state->currentSlidePositioning(); }
+    std::u16string Number(int32_t element) const { return m_screen->slideNumberLabels()[element]->text(); }
+    void Press(const char* key)
+    {
+        m_harness.pressKey(key);
+        m_harness.advance(0.01);
+    }
+
+    UITestHarness m_harness;
+    Ref<Deck> m_deck;
+    ViewCache m_cache;
+    RefPtr<PresentersModeState> m_state;
+    RefPtr<PresentersModeViewController> m_screen;
+};
+
+TEST_F(PresenterScreenTest, CreationTextsThemeAndGestureSlots)
+{
+    Open();
+    EXPECT_EQ(m_screen->text(u"Exit Alert"), u"Exit Alert");
+    ASSERT_NE(m_screen->exitAlertView(), nullptr);
+    EXPECT_EQ(m_screen->exitAlertView()->title(), "Exit Alert");
+    EXPECT_EQ(m_screen->exitAlertView()->message(), "Do you want to stop presenting slides?");
+    EXPECT_EQ(m_screen->exitAlertView()->buttonTitles(), (std::vector<std::string> { "Cancel", "OK" }));
+    const auto blue = m_screen->themeColors();
+    EXPECT_DOUBLE_EQ(blue[7].red * 255, 104);
+    EXPECT_DOUBLE_EQ(blue[6].blue * 255, 232);
+    m_screen->setGreenThemeColors();
+    const auto green = m_screen->themeColors();
+    EXPECT_DOUBLE_EQ(green[7].green * 255, 190);
+    for (size_t i = 0; i < 10; ++i) {
+        if (i != 7) {
+            EXPECT_EQ(green[i].red, blue[i].red) << i;
+        }
+    }
+    // Two sets of 32: taps, swipes (left 2, right 1) and the pinch.
+    for (const auto* set : { &m_screen->slideGestures(), &m_screen->imageGestures() }) {
+        ASSERT_EQ(set->size(), 32u);
+        EXPECT_NE(dynamic_cast<UIPinchGestureRecognizer*>((*set)[11].get()), nullptr);
+        for (size_t slot : { 4u, 6u, 8u, 10u, 13u, 31u })
+            EXPECT_EQ(dynamic_cast<UISwipeGestureRecognizer&>(*(*set)[slot]).direction, 2u) << slot;
+        for (size_t slot : { 5u, 7u, 9u })
+            EXPECT_EQ(dynamic_cast<UISwipeGestureRecognizer&>(*(*set)[slot]).direction, 1u) << slot;
+        for (size_t slot : { 0u, 1u, 2u, 3u, 12u, 30u })
+            EXPECT_NE(dynamic_cast<UITapGestureRecognizer*>((*set)[slot].get()), nullptr) << slot;
+    }
+    // Finalization twice is harmless.
+    m_screen->finalization();
+    m_screen->finalization();
+    EXPECT_EQ(m_screen->state(), nullptr);
+    EXPECT_EQ(m_state->previousSlidePositioning(), kClearPosition);
+}
+
+TEST_F(PresenterScreenTest, LoadingAsksForCachingOneSecondAfterThePass)
+{
+    UseTalkDeck();
+    Open();
+    ASSERT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusLoading);
+    m_harness.advance(0.94);
+    EXPECT_TRUE(m_deck->cachingAreas.empty()); // 0.99 s after the pass
+    m_harness.advance(0.02);
+    ASSERT_EQ(m_deck->cachingAreas.size(), 1u);
+    // The answer leaves loading on the first slide that plays.
+    EXPECT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusPresenting);
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 0, 0 }));
+    EXPECT_FALSE(m_screen->imageViews()[kCurrentSlide]->isHidden());
+    EXPECT_TRUE(m_screen->progressIndicator()->isHidden());
+    // Later passes do not start the caching again.
+    m_screen->view()->setNeedsLayout();
+    m_harness.advance(2);
+    EXPECT_EQ(m_deck->cachingAreas.size(), 1u);
+}
+
+TEST_F(PresenterScreenTest, StepsThroughBuildsAndSlidesSkippingTheHiddenOne)
+{
+    UseTalkDeck();
+    OpenLoaded();
+    EXPECT_EQ(Number(kCurrentSlide), u"1");
+    std::vector<std::u16string> seen { Number(kCurrentSlide) };
+    for (int step = 0; step < 7; ++step) {
+        Press("Right");
+        seen.push_back(Number(kCurrentSlide));
+    }
+    EXPECT_EQ(seen, (std::vector<std::u16string> { u"1", u"3a", u"3b", u"3c", u"3d", u"4", u"5", u"6" }));
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 5, 0 }));
+    EXPECT_EQ(Number(kPreviousSlide), u"5");
+    EXPECT_EQ(Number(kNextSlide), u"7");
+    EXPECT_EQ(Number(kLayoutTrayBackground), u"");
+    // The audience's screen followed each slide; slide 2 never shown.
+    for (int32_t index : m_deck->externalSlides)
+        EXPECT_NE(index, 1);
+    // Going back: never through builds, hidden slide skipped, to tap 0.
+    for (int step = 0; step < 3; ++step)
+        Press("Left");
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 2, 0 }));
+    Press("BackSpace");
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 0, 0 }));
+    Press("Up");
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 0, 0 }));
+}
+
+TEST_F(PresenterScreenTest, TapsAndSwipesReachTheSameSteps)
+{
+    m_deck->slides = 3;
+    OpenLoaded();
+    SingleSlideView* current = m_screen->slideViews()[kCurrentSlide].get();
+    ASSERT_NE(current, nullptr);
+    const GraphicsRect frame = current->frame();
+    m_harness.tap(m_harness.pointInView(*current, { frame.width / 2, frame.height / 2 }));
+    m_harness.advance(0.5);
+    EXPECT_EQ(Current().slideIndex, 1);
+    current = m_screen->slideViews()[kCurrentSlide].get();
+    m_harness.drag(m_harness.pointInView(*current, { current->frame().width * 0.2, 20 }),
+        m_harness.pointInView(*current, { current->frame().width * 0.9, 20 }), 0.2, 8);
+    m_harness.advance(0.5);
+    EXPECT_EQ(Current().slideIndex, 0);
+}
+
+TEST_F(PresenterScreenTest, CacheWindowsAndStripMap)
+{
+    m_deck->slides = 10;
+    OpenLoaded();
+    int32_t start = -9, limit = -9;
+    m_screen->cacheRangeForIndex(5, true, &start, &limit);
+    EXPECT_EQ(std::make_pair(start, limit), std::make_pair(4, 8));
+    m_screen->cacheRangeForIndex(5, false, &start, &limit);
+    EXPECT_EQ(std::make_pair(start, limit), std::make_pair(3, 8));
+    m_screen->cacheRangeForIndex(8, true, &start, &limit);
+    EXPECT_EQ(std::make_pair(start, limit), std::make_pair(7, 10));
+    start = limit = -9;
+    m_screen->cacheRangeForIndex(-1, true, &start, &limit);
+    EXPECT_EQ(start, -9);
+    m_screen->cacheRangeForIndex(0, true, nullptr, &limit);
+
+    // The strip lists only slides that play; selections reset the builds.
+    m_deck->hidden = { 0, 3 };
+    m_screen->setPresentersModeProtocol(nullptr); // the map made again
+    m_screen->setPresentersModeProtocol(m_deck.get());
+    const int32_t* map = nullptr;
+    int32_t count = 0;
+    m_screen->SlideListToSlideMap(&map, &count);
+    ASSERT_EQ(count, 8);
+    EXPECT_EQ(map[0], 1);
+    EXPECT_EQ(map[2], 4);
+    EXPECT_EQ(m_screen->slideIndexToSlideListItem(3), -1);
+    EXPECT_EQ(m_screen->slideIndexToSlideListItem(9), 7);
+    for (int32_t bad : { -1, -2, 3, 10, 99 }) {
+        m_screen->selectedSlideAtIndex(bad);
+        EXPECT_EQ(Current().slideIndex, 0) << bad;
+    }
+    m_screen->selectedSlideAtIndex(6);
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 6, 0 }));
+    EXPECT_TRUE(m_screen->shouldAllowSlideSelection());
+    m_state->setPresentersModeStatus(kPresentersModeStatusEditingNotes);
+    EXPECT_FALSE(m_screen->shouldAllowSlideSelection());
+    m_screen->selectedSlideAtIndex(2);
+    EXPECT_EQ(Current().slideIndex, 6);
+}
+
+TEST_F(PresenterScreenTest, OneSlideLeavesBothSidesEmptyAndItsEndAsksToExit)
+{
+    m_deck->slides = 1;
+    OpenLoaded();
+    EXPECT_EQ(m_screen->slideViews()[kPreviousSlide], nullptr);
+    EXPECT_EQ(m_screen->slideViews()[kNextSlide], nullptr);
+    EXPECT_TRUE(m_screen->imageViews()[kPreviousSlide]->isHidden());
+    EXPECT_TRUE(m_screen->imageViews()[kNextSlide]->isHidden());
+    ASSERT_NE(m_screen->slideViews()[kCurrentSlide], nullptr);
+    Press("Right");
+    EXPECT_TRUE(m_screen->exitAlertView()->isVisible());
+    EXPECT_TRUE(m_deck->exitPromptPublished());
+}
+
+TEST_F(PresenterScreenTest, NothingStepsWhileLoading)
+{
+    m_deck->slides = 4;
+    m_deck->taps = { { 0, 2 } };
+    Open();
+    ASSERT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusLoading);
+    m_screen->advanceCurrentSlide();
+    m_screen->gotoPreviousSlide();
+    m_harness.advance(0.01);
+    EXPECT_TRUE(m_cache.windows.empty());
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 0, 0 }));
+    EXPECT_FALSE(m_state->animationInProgress());
+}
+
+TEST_F(PresenterScreenTest, ARestartedScreenRebuildsAndReplaysItsBuilds)
+{
+    UseTalkDeck();
+    m_state = PresentersModeState::init();
+    m_state->setPresentersModeStatus(kPresentersModeStatusPresenting);
+    m_state->setCurrentSlidePositioning({ 2, 2 });
+    m_screen = PresentersModeViewController::initWithNibName(nullptr, nullptr, *m_state);
+    EXPECT_TRUE(m_screen->slideContentDirtyDueToBootstrap());
+    m_screen->setPresentersModeProtocol(m_deck.get());
+    m_screen->setSlideViewCache(&m_cache);
+    m_harness.window().setRootViewController(m_screen.get());
+    m_harness.advance(0.05);
+    EXPECT_FALSE(m_screen->slideContentDirtyDueToBootstrap());
+    EXPECT_EQ(m_screen->progressIndicator()->progress(), 1.0);
+    ASSERT_NE(m_screen->slideViews()[kCurrentSlide], nullptr);
+    EXPECT_EQ(m_screen->slideViews()[kCurrentSlide]->tapsConsumed(), 2);
+    EXPECT_EQ(Number(kCurrentSlide), u"3c");
+    EXPECT_TRUE(m_deck->cachingAreas.empty());
+}
+
+TEST_F(PresenterScreenTest, LiveViewsOrStillImages)
+{
+    m_deck->slides = 3;
+    m_deck->taps = { { 1, 1 } };
+    OpenLoaded();
+    // Slide 1 has no builds: its picture shows; the next one's live view.
+    EXPECT_FALSE(m_screen->imageViews()[kCurrentSlide]->isHidden());
+    EXPECT_TRUE(m_screen->slideViews()[kCurrentSlide]->isHidden());
+    EXPECT_TRUE(m_screen->imageViews()[kNextSlide]->isHidden());
+    EXPECT_FALSE(m_screen->slideViews()[kNextSlide]->isHidden());
+    // After a memory warning every slide shows its live view.
+    m_screen->didReceiveMemoryWarning();
+    EXPECT_EQ(m_cache.reductions, 1);
+    m_screen->updateContentThatAffectsGeometry();
+    EXPECT_TRUE(m_screen->imageViews()[kCurrentSlide]->isHidden());
+    EXPECT_FALSE(m_screen->slideViews()[kCurrentSlide]->isHidden());
+    // A layout pass during a transition moves nothing.
+    const GraphicsRect before = m_screen->slideViews()[kCurrentSlide]->frame();
+    m_state->setTransitionInProgress(true);
+    m_harness.window().setFrame({ 0, 0, 900, 700 });
+    m_screen->viewWillLayoutSubviews();
+    EXPECT_EQ(m_screen->slideViews()[kCurrentSlide]->frame(), before);
+}
+
+TEST_F(PresenterScreenTest, ManyPressesWithinATenthTakeOneStep)
+{
+    m_deck->slides = 5;
+    OpenLoaded();
+    // Asked before the cache answers: one pending step, taken once.
+    for (int press = 0; press < 100; ++press)
+        m_screen->advanceCurrentSlide();
+    m_harness.advance(0.01);
+    EXPECT_EQ(Current().slideIndex, 1);
+    // Keys each run to the end of their step: to the last slide, then the
+    // exit question, asked once.
+    for (int press = 0; press < 100; ++press)
+        m_harness.pressKey("Right");
+    m_harness.advance(0.1);
+    EXPECT_EQ(Current().slideIndex, 4);
+    EXPECT_TRUE(m_screen->exitAlertView()->isVisible());
+    EXPECT_EQ(m_harness.alerts().size(), 1u);
+}
+
+TEST_F(PresenterScreenTest, TransitionsPlayOnlyOnTheExternalDisplay)
+{
+    UseTalkDeck();
+    m_deck->external = true;
+    m_deck->transitionAnswer = -1; // the transition runs until told
+    OpenLoaded();
+    m_screen->selectedSlideAtIndex(3);
+    m_deck->notesShown.clear();
+    Press("Right");
+    // The notes change when the transition begins, the slide when it ends.
+    ASSERT_EQ(m_deck->transitionsRun, (std::vector<int32_t> { 4 }));
+    EXPECT_EQ(m_deck->notesShown, (std::vector<int32_t> { 4 }));
+    EXPECT_EQ(Current().slideIndex, 3);
+    EXPECT_TRUE(m_state->transitionInProgress());
+    // Steps are refused while it plays, and the layout pass is skipped.
+    Press("Right");
+    Press("Left");
+    EXPECT_EQ(m_deck->transitionsRun.size(), 1u);
+    m_screen->transitionStopped(true);
+    EXPECT_EQ(Current().slideIndex, 4);
+    EXPECT_FALSE(m_state->transitionInProgress());
+    // The guard's late second report moves nothing.
+    m_screen->transitionStopped(true);
+    EXPECT_EQ(Current().slideIndex, 4);
+}
+
+TEST_F(PresenterScreenTest, ARefusedTransitionStillMovesOn)
+{
+    UseTalkDeck();
+    m_deck->external = true;
+    m_deck->transitionAnswer = 0; // the display went away
+    OpenLoaded();
+    m_screen->selectedSlideAtIndex(3);
+    Press("Right");
+    EXPECT_EQ(Current().slideIndex, 4);
+    EXPECT_FALSE(m_state->transitionInProgress());
+    Press("Right");
+    EXPECT_EQ(Current().slideIndex, 5);
+}
+
+TEST_F(PresenterScreenTest, WithoutAnExternalDisplayNoTransitionPlays)
+{
+    UseTalkDeck();
+    OpenLoaded();
+    m_screen->selectedSlideAtIndex(3);
+    Press("Right");
+    EXPECT_TRUE(m_deck->transitionsRun.empty());
+    EXPECT_EQ(Current().slideIndex, 4);
+}
+
+TEST_F(PresenterScreenTest, ExitAlertCancelStaysOkExitsOnce)
+{
+    UseTalkDeck();
+    OpenLoaded();
+    m_screen->selectedSlideAtIndex(6);
+    Press("Right");
+    ASSERT_TRUE(m_screen->exitAlertView()->isVisible());
+    EXPECT_TRUE(m_deck->exitPromptPublished());
+    ASSERT_TRUE(m_harness.tapAlertButton("Cancel"));
+    EXPECT_EQ(Current().slideIndex, 6);
+    const size_t before = m_deck->records.size();
+    m_harness.advance(0.99);
+    EXPECT_EQ(m_deck->records.size(), before);
+    m_harness.advance(0.02);
+    ASSERT_GT(m_deck->records.size(), before);
+    EXPECT_FALSE(m_deck->exitPromptPublished());
+
+    Press("Escape");
+    ASSERT_TRUE(m_screen->exitAlertView()->isVisible());
+    ASSERT_TRUE(m_harness.tapAlertButton("OK"));
+    EXPECT_EQ(m_deck->exitRequests, 1);
+    EXPECT_EQ(m_deck->cachingStops, 1);
+    // The watch's answer after it, and steps after it, do nothing.
+    m_screen->presentersModeExitResponse(true);
+    m_screen->advanceCurrentSlide();
+    m_screen->gotoPreviousSlide();
+    m_harness.advance(1.5);
+    EXPECT_EQ(m_deck->exitRequests, 1);
+}
+
+TEST_F(PresenterScreenTest, WatchAnswersCloseTheAlert)
+{
+    m_deck->slides = 2;
+    OpenLoaded();
+    m_screen->exitButtonPressed();
+    m_screen->presentersModeExitResponse(false);
+    EXPECT_FALSE(m_screen->exitAlertView()->isVisible());
+    EXPECT_EQ(m_deck->exitRequests, 0);
+    // A stop from the watch ends presenter mode with no alert on screen.
+    m_screen->presentersModeExitResponse(true);
+    EXPECT_EQ(m_deck->exitRequests, 1);
+}
+
+TEST_F(PresenterScreenTest, NotesEditingAlwaysSaves)
+{
+    m_deck->slides = 5;
+    OpenLoaded();
+    m_screen->selectedSlideAtIndex(3);
+    ASSERT_NE(m_screen->notesEditButton()->imageForState(0), nullptr); // the pencil, no external display
+    m_screen->notesEditButton()->sendActionsForControlEvents(kUIControlEventTouchUpInside);
+    EXPECT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusEditingNotes);
+    EXPECT_EQ(m_screen->notesEditButton()->titleForState(0), std::optional<std::u16string>(u"Done"));
+    // Keys type into the notes rather than step.
+    Press("Right");
+    EXPECT_EQ(Current().slideIndex, 3);
+    m_screen->notesEditButton()->sendActionsForControlEvents(kUIControlEventTouchUpInside);
+    EXPECT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusPresenting);
+    EXPECT_EQ(m_deck->notesUpdated, (std::vector<int32_t> { 3 }));
+
+    // Started by the keyboard, ended by it hiding.
+    Ref<Dictionary> info = Dictionary::Create(1);
+    info->Set(UIKeyboard::kFrameEndUserInfoKey, UIRectValue::Create({ 0, 500, 1024, 268 }));
+    NotificationCenter::Default().Post(UIKeyboard::kDidShowNotification(), nullptr, info.get());
+    EXPECT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusEditingNotes);
+    EXPECT_EQ(m_state->keyboardAreaWhenEditingNotes().height, 268);
+    NotificationCenter::Default().Post(UIKeyboard::kWillHideNotification());
+    EXPECT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusPresenting);
+    EXPECT_EQ(m_deck->notesUpdated.size(), 2u);
+
+    // A hostile end frame cuts nothing; confirming the exit while editing saves.
+    Ref<Dictionary> bad = Dictionary::Create(1);
+    bad->Set(UIKeyboard::kFrameEndUserInfoKey, UIRectValue::Create({ std::nan(""), 1e308, -5, 1e308 }));
+    NotificationCenter::Default().Post(UIKeyboard::kDidShowNotification(), nullptr, bad.get());
+    EXPECT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusEditingNotes);
+    EXPECT_EQ(m_state->keyboardAreaWhenEditingNotes(), GraphicsRect {});
+    m_screen->presentersModeExitResponse(true);
+    EXPECT_EQ(m_deck->notesUpdated.size(), 3u);
+    EXPECT_EQ(m_deck->exitRequests, 1);
+}
+
+TEST_F(PresenterScreenTest, AnExternalDisplayTakesTheEditButtonsImage)
+{
+    m_deck->slides = 2;
+    m_deck->external = true;
+    OpenLoaded();
+    EXPECT_EQ(m_screen->notesEditButton()->imageForState(0), nullptr);
+    EXPECT_EQ(m_screen->notesEditButton()->titleForState(0), std::optional<std::u16string>(u""));
+}
+
+TEST_F(PresenterScreenTest, PresenterGoldenPadLoadingAndPresenting)
+{
+    UseTalkDeck();
+    Open();
+    ExpectGolden("pad-landscape-loading");
+    m_harness.advance(1.1);
+    m_screen->progressIndicator()->setProgress(1.0);
+    m_screen->selectedSlideAtIndex(2);
+    Press("Right");
+    Press("Right");
+    ASSERT_EQ(Number(kCurrentSlide), u"3c");
+    m_harness.advance(0.5);
+    ExpectGolden("pad-landscape-slide3-two-steps");
+}
+
+class PresenterPhoneTest : public PresenterScreenTest {
+protected:
+    PresenterPhoneTest() : PresenterScreenTest(UIScreenProfile::Phone(), UIInterfaceOrientation::kPortrait) { }
+};
+
+TEST_F(PresenterPhoneTest, PresenterGoldenPhonePortraitWithAndWithoutExternalDisplay)
+{
+    for (bool external : { false, true }) {
+        SCOPED_TRACE(external);
+        UseTalkDeck();
+        m_deck->external = external;
+        OpenLoaded();
+        ASSERT_EQ(m_state->layoutTrayIconSelected(), kLayoutTimeSlidesAndNotes);
+        Press("Right");
+        m_harness.advance(0.5);
+        EXPECT_EQ(m_screen->notesEditButton()->imageForState(0) != nullptr, !external);
+        ExpectGolden(external ? "phone-portrait-external" : "phone-portrait");
+        m_harness.window().setRootViewController(nullptr);
+    }
+}
+
+// Every frame of the root view's subtree is a number.
+bool FramesFinite(const UIView& view)
+{
+    const GraphicsRect f = view.frame();
+    if (!std::isfinite(f.x) || !std::isfinite(f.y) || !std::isfinite(f.width) || !std::isfinite(f.height))
+        return false;
+    for (const auto& child : view.subviews())
+        if (!FramesFinite(*child))
+            return false;
+    return true;
+}
+
+TEST_F(PresenterScreenTest, HostileDecks)
+{
+    // Slides of no shape, or of a shape that is not a number.
+    for (double ratio : { 0.0, -0.75, std::nan(""), 1e7 }) {
+        SCOPED_TRACE(ratio);
+        m_deck->slides = 3;
+        m_deck->aspectRatio = ratio;
+        OpenLoaded();
+        Press("Right");
+        EXPECT_TRUE(FramesFinite(*m_screen->view()));
+        m_harness.window().setRootViewController(nullptr);
+    }
+    // No slide plays: the presenter shows the last one and its end asks.
+    m_deck->aspectRatio = 0.75;
+    m_deck->slides = 4;
+    m_deck->hidden = { 0, 1, 2, 3 };
+    OpenLoaded();
+    EXPECT_EQ(Current().slideIndex, 3);
+    Press("Right");
+    EXPECT_TRUE(m_screen->exitAlertView()->isVisible());
+    m_harness.window().setRootViewController(nullptr);
+    // Forty tap builds: the numbers run to "z", then "...".
+    m_deck->hidden.clear();
+    m_deck->taps = { { 0, 40 } };
+    OpenLoaded();
+    for (int step = 0; step < 25; ++step)
+        Press(" ");
+    EXPECT_EQ(Number(kCurrentSlide), u"1z");
+    Press("Return");
+    EXPECT_EQ(Number(kCurrentSlide), u"...");
+    for (int step = 0; step < 15; ++step)
+        Press("Page_Down");
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 1, 0 }));
+    m_harness.window().setRootViewController(nullptr);
+    // Ten thousand slides: the strip's map and the cache window stay small.
+    m_deck->taps.clear();
+    m_deck->slides = 10000;
+    OpenLoaded();
+    m_screen->selectedSlideAtIndex(9998);
+    Press("Right");
+    EXPECT_EQ(Current().slideIndex, 9999);
+    EXPECT_EQ(m_cache.windows.back(), std::make_pair(9997, 10000));
+    Press("Right");
+    EXPECT_TRUE(m_screen->exitAlertView()->isVisible());
+    int32_t count = 0;
+    m_screen->SlideListToSlideMap(nullptr, &count);
+    EXPECT_EQ(count, 10000);
+}
+
+TEST_F(PresenterScreenTest, TheAlertAnsweredTwiceAtOnceIsActedOnOnce)
+{
+    m_deck->slides = 2;
+    OpenLoaded();
+    Press("Escape");
+    ASSERT_TRUE(m_harness.tapAlertButton("OK"));
+    m_screen->presentersModeExitResponse(true);
+    m_screen->presentersModeExitResponse(false);
+    Press("Escape");
+    m_harness.advance(2);
+    EXPECT_EQ(m_deck->exitRequests, 1);
+    EXPECT_EQ(m_deck->cachingStops, 1);
+    EXPECT_TRUE(m_harness.alerts().empty());
+}
+
+TEST_F(PresenterScreenTest, AReplacedScreenLeavesThePictureStoreToItsSuccessor)
+{
+    m_deck->slides = 2;
+    OpenLoaded();
+    Ref<Deck> other = Deck::Create();
+    Ref<PresentersModeState> copy = m_state->shallowCopy();
+    RefPtr<PresentersModeViewController> successor
+        = PresentersModeViewController::initWithNibName(nullptr, nullptr, *copy);
+    successor->setPresentersModeProtocol(other.get());
+    m_harness.window().setRootViewController(successor.get());
+    m_screen->setPresentersModeProtocol(nullptr);
+    m_screen = nullptr;
+    EXPECT_EQ(SlideImageManager::sharedInstance().imageSource(), other.get());
+    successor->setPresentersModeProtocol(nullptr);
+    EXPECT_EQ(SlideImageManager::sharedInstance().imageSource(), nullptr);
+}
+
+TEST_F(PresenterScreenTest, ShadowsStackingPositionsAndTearDown)
+{
+    UseTalkDeck();
+    OpenLoaded();
+    m_screen->selectedSlideAtIndex(2);
+    UIView& root = *m_screen->view();
+    // Pad shadows: level L gives radius L and opacity L / 10.
+    EXPECT_DOUBLE_EQ(m_screen->imageViews()[kCurrentSlide]->shadowRadius(), 8);
+    EXPECT_NEAR(m_screen->imageViews()[kCurrentSlide]->shadowOpacity(), 0.8, 1e-6);
+    EXPECT_DOUBLE_EQ(m_screen->imageViews()[kPreviousSlide]->shadowRadius(), 3);
+    // The loading bar and its text stay above the current slide.
+    const auto& children = root.subviews();
+    auto at = [&](const UIView* view) {
+        return std::find_if(children.begin(), children.end(), [&](const auto& child) { return child == view; })
+            - children.begin();
+    };
+    EXPECT_GT(at(m_screen->progressIndicator()), at(m_screen->slideViews()[kCurrentSlide].get()));
+    // Around a slide view: the next build, then the next slide.
+    PresentersModeSlidePositioning previous {}, next {};
+    m_screen->getPositioningForPreviousSlide(&previous, &next, m_screen->slideViews()[kCurrentSlide].get());
+    EXPECT_EQ(previous, (PresentersModeSlidePositioning { 0, 0 }));
+    EXPECT_EQ(next, (PresentersModeSlidePositioning { 2, 1 }));
+    for (int step = 0; step < 3; ++step)
+        m_screen->slideViews()[kCurrentSlide]->animationScheduler()->performNextAnimation();
+    m_screen->getPositioningForPreviousSlide(&previous, &next, m_screen->slideViews()[kCurrentSlide].get());
+    EXPECT_EQ(next, (PresentersModeSlidePositioning { 3, 0 }));
+    m_screen->getPositioningForPreviousSlide(nullptr, &next, nullptr); // reported, nothing done
+    // Another slide's view swapped into a slot.
+    SingleSlideView* before = m_screen->slideViews()[kNextSlide].get();
+    m_screen->replaceViewFrom(kNextSlide, 5);
+    EXPECT_NE(m_screen->slideViews()[kNextSlide].get(), before);
+    EXPECT_EQ(m_screen->slideViews()[kNextSlide]->superview(), &root);
+    // Tear-down keeps the exit and edit buttons only.
+    m_screen->removeAllControls(root);
+    EXPECT_EQ(m_screen->exitButton()->superview(), &root);
+    EXPECT_EQ(m_screen->notesEditButton()->superview(), &root);
+    EXPECT_EQ(m_screen->progressIndicator()->superview(), nullptr);
+    EXPECT_EQ(m_screen->notesTextView()->superview(), nullptr);
+    EXPECT_EQ(m_screen->imageViews()[kCurrentSlide]->superview(), nullptr);
+}
+
+// A process cache as the presentation screen's is called.
+struct ProcessCache {
+    Ref<SingleSlideView> placeholder = SingleSlideView::initBasicWithFrame({ 0, 0, 10, 10 }, 10).releaseNonNull();
+    Ref<SingleSlideView> slide = SingleSlideView::initBasicWithFrame({ 0, 0, 10, 10 }, 10).releaseNonNull();
+    std::vector<std::string> calls;
+    Ref<SingleSlideView> placeholderSingleSlideView() const { return placeholder; }
+    Ref<SingleSlideView> singleSlideViewForSlideAtIndex(int32_t index, GraphicsRect, bool)
+    {
+        calls.push_back("view " + std::to_string(index));
+        return index == 0 ? slide : placeholder;
+    }
+    Ref<SingleSlideView> singleSlideViewForExternalDisplaySlideAtIndex(int32_t, bool) { return placeholder; }
+    void invalidateSingleSlideViewForExternalDisplayAtIndex(int32_t) { calls.push_back("invalidate"); }
+    void clearTransitionEffectArtefactsAtIndex(int32_t) { calls.push_back("clear"); }
+    void ensureCacheFreshFrom(int32_t start, int32_t limit, std::function<void()> completion)
+    {
+        calls.push_back("window " + std::to_string(start) + " " + std::to_string(limit));
+        completion();
+    }
+    void optimizeForArea(GraphicsRect) { calls.push_back("area"); }
+    void reduceMemoryUsage() { calls.push_back("reduce"); }
+};
+
+TEST(PresenterScreenCache, TheProcessCachesPlaceholderIsNoView)
+{
+    ProcessCache process;
+    PresentersModeSharedSlideViewCache<ProcessCache> cache(process);
+    EXPECT_EQ(cache.singleSlideViewForSlideAtIndex(0, {}, true).get(), process.slide.get());
+    EXPECT_EQ(cache.singleSlideViewForSlideAtIndex(5, {}, false), nullptr);
+    EXPECT_EQ(cache.singleSlideViewForExternalDisplaySlideAtIndex(0, false), nullptr);
+    bool ran = false;
+    cache.ensureCacheFreshFrom(2, 5, [&] { ran = true; });
+    cache.invalidateSingleSlideViewForExternalDisplayAtIndex(1);
+    cache.clearTransitionEffectArtefactsAtIndex(1);
+    cache.optimizeForArea({});
+    cache.reduceMemoryUsage();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(process.calls,
+        (std::vector<std::string> { "view 0", "view 5", "window 2 5", "invalidate", "clear", "area", "reduce" }));
+}
+
+// No live views: the notes need none.
+class NoViews final : public PresentersModeSlideViewCache {
+public:
+    RefPtr<SingleSlideView> singleSlideViewForSlideAtIndex(int32_t, GraphicsRect, bool) override { return nullptr; }
+    RefPtr<SingleSlideView> singleSlideViewForExternalDisplaySlideAtIndex(int32_t, bool) override { return nullptr; }
+    void invalidateSingleSlideViewForExternalDisplayAtIndex(int32_t) override { }
+    void clearTransitionEffectArtefactsAtIndex(int32_t) override { }
+    void ensureCacheFreshFrom(int32_t, int32_t, std::function<void()> completion) override
+    {
+        UIApplication::runLoop().Perform(std::move(completion));
+    }
+    void optimizeForArea(GraphicsRect) override { }
+    void reduceMemoryUsage() override { }
+};
+
+TEST(PresenterScreenDeck, NotesTypedOnTheScreenReachTheSlidesNotes)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    UITestHarness harness(UIScreenProfile::Tablet());
+    DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
+    ResetCachedSystemChecks();
+    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeLeft);
+    harness.window().setFrame(UIScreen::mainScreen().bounds());
+    PresentationViewController::Setup setup;
+    const std::string path = (test::CorpusRoot() / "poi/slideshow/bug62513.pptx").string();
+    setup.open = [path](const String*) {
+        DocumentService::OpenRequest request;
+        request.name = path;
+        request.password = []() { return RefPtr<String>(); };
+        return DocumentService::OpenFile(path, request);
+    };
+    RefPtr<PresentationViewController> editor = PresentationViewController::initWithSetup(std::move(setup));
+    Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
+    entry->name = String::Create(u"deck.pptx");
+    editor->sheet = entry;
+    editor->supportsAutoSave = false;
+    harness.window().setRootViewController(editor.get());
+    harness.advance(1.2);
+    PresentationDocument* deck = editor->presentationDocument();
+    ASSERT_TRUE(deck);
+    ASSERT_GE(deck->GetSlideCount(), 4u);
+    auto notesOf = [&](uint32_t index) -> std::string {
+        Slide* slide = deck->FindSlideByIndex(index);
+        EmbeddedDocument* notes = slide ? PresentationHelper::GetNotesDocument(*slide) : nullptr;
+        return notes ? PresentationHelper::GetNotesDocumentText(*notes)->UTF8() : std::string();
+    };
+    std::vector<std::string> before;
+    for (uint32_t i = 0; i < deck->GetSlideCount(); ++i)
+        before.push_back(notesOf(i));
+
+    // A restarted screen on slide 4, editing its notes with the keys.
+    Ref<PresentersModeState> state = PresentersModeState::init();
+    state->setPresentersModeStatus(kPresentersModeStatusPresenting);
+    state->setCurrentSlidePositioning({ 3, 0 });
+    NoViews cache;
+    RefPtr<PresentersModeViewController> screen
+        = PresentersModeViewController::initWithNibName(nullptr, nullptr, *state);
+    screen->setPresentersModeProtocol(editor.get());
+    screen->setSlideViewCache(&cache);
+    harness.window().setRootViewController(screen.get());
+    harness.advance(0.1);
+    screen->actionForNote();
+    ASSERT_EQ(state->presentersModeStatus(), kPresentersModeStatusEditingNotes);
+    harness.typeText("Ask about Q3 ");
+    harness.advance(0.1);
+    screen->actionForNote();
+    EXPECT_EQ(state->presentersModeStatus(), kPresentersModeStatusPresenting);
+    EXPECT_EQ(notesOf(3), "Ask about Q3 " + before[3]);
+    for (uint32_t i = 0; i < before.size(); ++i) {
+        if (i != 3) {
+            EXPECT_EQ(notesOf(i), before[i]) << i;
+        }
+    }
+    harness.window().setRootViewController(nullptr);
+    screen->setPresentersModeProtocol(nullptr);
+    screen = nullptr;
+    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
+}
+
+TEST(PresenterScreenLabels, SlideNumbersWithBuildSteps)
+{
+    using S = PresentersModeSlidePositioning;
+    EXPECT_EQ(PresentersModeViewController::labelWithPosition(S { 11, 0 }, true), u"12a");
+    EXPECT_EQ(PresentersModeViewController::labelWithPosition(S { 11, 25 }, true), u"12z");
+    EXPECT_EQ(PresentersModeViewController::labelWithPosition(S { 11, 26 }, true), u"...");
+    EXPECT_EQ(PresentersModeViewController::labelWithPosition(S { 11, 40 }, true), u"...");
+    EXPECT_EQ(PresentersModeViewController::labelWithPosition(S { 11, 3 }, false), u"12");
+    EXPECT_EQ(PresentersModeViewController::labelWithPosition(S { -1, 0 }, true), u"");
+    EXPECT_EQ(PresentersModeViewController::labelWithPosition(S { -2, 0 }, false), u"");
+}
+
+} // namespace
+} // namespace kelmo
