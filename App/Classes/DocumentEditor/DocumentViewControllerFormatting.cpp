@@ -211,6 +211,7 @@ void DocumentViewController::touched()
 void DocumentViewController::returnInserted()
 {
     SetUndoBoundary();
+    updateWordCountIfNecessary();
 }
 
 void DocumentViewController::characterStyleDidChange()
@@ -561,6 +562,7 @@ void DocumentViewController::nonPrintableChanged(UISegmentedControl& control)
         return;
     const bool on = !page->drawParagraphMarkers();
     page->setDrawParagraphMarkers(on);
+    StoreToolSetting(ToolSetting::kMarkers, on);
     if (control.numberOfSegments() > 0)
         control.setImage(imageNamed(on ? "docbar_paragraph_on.png" : "docbar_paragraph.png"), 0);
     page->invalidateAllPages();
