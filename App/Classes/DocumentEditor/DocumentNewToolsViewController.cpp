@@ -3,7 +3,6 @@
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/DocumentEditor/TrackChangesOptionsViewController.h"
-#include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/GenericChooserViewController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UILabel.h"
@@ -45,11 +44,9 @@ void ChooserExit(Object* target, GenericChooserViewController& chooser)
         menu->wrapToScreenChangedXXX(chooser);
 }
 
-// The stored view style, through the app delegate when there is one.
-bool StoredWrapToScreen(const DocumentNewToolsViewControllerDelegate* delegate)
+// The stored view style.
+bool StoredWrapToScreen(const DocumentNewToolsViewControllerDelegate*)
 {
-    if (SpreadSheetAppDelegate* app = delegate ? delegate->toolsAppDelegate() : nullptr)
-        return app->getDocumentWrapToScreenWidth();
     return DocumentViewController::WrapToScreenWidthSetting();
 }
 
@@ -91,8 +88,7 @@ void DocumentNewToolsViewController::setupCell(UITableViewCell& cell)
         const double width = view() ? view()->frame().width : kSubpageWidth;
         const double half = (width - 20) / 2;
         const double height = cell.frame().height;
-        Ref<UILabel> value
-            = UILabel::Create({ half + 10, 8, std::max(half - 40, 0.0), std::max(height - 16, 0.0) });
+        Ref<UILabel> value = UILabel::Create({ half + 10, 8, std::max(half - 40, 0.0), std::max(height - 16, 0.0) });
         value->setTag(kViewValueLabelTag);
         value->setTextAlignment(StringDrawing::Alignment::kRight);
         value->setTextColor(GraphicsColor { 0, 0, 0, 1 });
@@ -189,8 +185,9 @@ void DocumentNewToolsViewController::didSelectRowAtIndexPath(UITableView&, UIInd
         Ref<GenericChooserViewController> chooser = GenericChooserViewController::controller();
         chooser->title = String::Create(ToolsText(u"View style"))->UTF8();
         chooser->preferredContentSize = { kSubpageWidth, kSubpageHeight };
-        chooser->setSelections({ SelectionObject::selectionObjectWithName(*String::Create(ToolsText(u"Screen layout")), 0),
-            SelectionObject::selectionObjectWithName(*String::Create(ToolsText(u"Page layout")), 1) });
+        chooser->setSelections(
+            { SelectionObject::selectionObjectWithName(*String::Create(ToolsText(u"Screen layout")), 0),
+                SelectionObject::selectionObjectWithName(*String::Create(ToolsText(u"Page layout")), 1) });
         chooser->setValue(StoredWrapToScreen(m_viewDelegate) ? 0 : 1);
         chooser->setExitPageTarget(this);
         chooser->setExitPageAction(&ChooserExit);

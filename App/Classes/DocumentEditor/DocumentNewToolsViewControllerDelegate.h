@@ -8,7 +8,6 @@
 namespace kelmo {
 
 class DocumentNewToolsViewController;
-class SpreadSheetAppDelegate;
 
 class DocumentNewToolsViewControllerDelegate {
 public:
@@ -39,9 +38,6 @@ public:
     virtual void saveAs() { }
     virtual bool SaveAsDisabled() const { return true; }
     virtual bool isSaveBack() const { return false; }
-    // Null when the editor has none (its settings then go to the file
-    // manager directly).
-    virtual SpreadSheetAppDelegate* toolsAppDelegate() const { return nullptr; }
 };
 
 } // namespace kelmo

@@ -508,7 +508,6 @@ public:
     void printChosen() override;
     void saveAs() override { AbstractOfficeDocumentViewController::saveAs(); }
     bool isSaveBack() const override { return AbstractOfficeDocumentViewController::isSaveBack(); }
-    SpreadSheetAppDelegate* toolsAppDelegate() const override { return appDelegate; }
     // The document's words (while the word count is on) on the label.
     void updateWordCountIfNecessary();
     uint32_t lastWordCount() const { return m_lastWordCount; }
@@ -526,7 +525,7 @@ public:
     void pushSemiModalViewController(UIViewController& panel, bool interactive);
     void didPushSemiModalViewController();
     void didPopSemiModalViewController();
-    // The stored tool settings (the app delegate's, else the container's).
+    // The stored tool settings (the container's settings file).
     bool WordCountSetting() const;
     bool SpellCheckSetting() const;
     bool MarkersSetting() const;

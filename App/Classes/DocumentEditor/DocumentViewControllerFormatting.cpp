@@ -562,7 +562,6 @@ void DocumentViewController::nonPrintableChanged(UISegmentedControl& control)
         return;
     const bool on = !page->drawParagraphMarkers();
     page->setDrawParagraphMarkers(on);
-    StoreToolSetting(ToolSetting::kMarkers, on);
     if (control.numberOfSegments() > 0)
         control.setImage(imageNamed(on ? "docbar_paragraph_on.png" : "docbar_paragraph.png"), 0);
     page->invalidateAllPages();

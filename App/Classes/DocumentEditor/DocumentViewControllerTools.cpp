@@ -6,21 +6,21 @@
 #include "App/Classes/Animations/Jub/TintAdditions.h"
 #include "App/Classes/DocumentEditor/DocumentNewToolsViewController.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/Adaptors/QuvWordAdaptors.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
-#include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
-#include "Engine/DOC/DOCPicture.h"
 #include "Engine/Document/Document1.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UIAlertController.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -45,26 +45,20 @@ OfficeFileManager& Settings()
 
 } // namespace
 
-// ---- Settings: through the app delegate when there is one ----
+// ---- Settings ----
 
 bool DocumentViewController::WordCountSetting() const
 {
-    if (appDelegate)
-        return appDelegate->getDocumentWordCountEnabled();
     return Settings().getIntegerSetting(*String::Create(u"app_document_word_count_enabled")) > 0;
 }
 
 bool DocumentViewController::SpellCheckSetting() const
 {
-    if (appDelegate)
-        return appDelegate->getDocumentSpellCheckEnabled();
     return Settings().getIntegerSetting(*String::Create(u"app_document_spell_check_enabled")) > 0;
 }
 
 bool DocumentViewController::MarkersSetting() const
 {
-    if (appDelegate)
-        return appDelegate->drawParagraphMarkers();
     return Settings().getBoolSetting(*String::Create(u"app_draw_paragraph_markers"));
 }
 
@@ -72,28 +66,16 @@ void DocumentViewController::StoreToolSetting(ToolSetting setting, bool on)
 {
     switch (setting) {
     case ToolSetting::kWordCount:
-        if (appDelegate)
-            appDelegate->setDocumentWordCountEnabled(on);
-        else
-            Settings().setIntegerSetting(on ? 1 : 0, *String::Create(u"app_document_word_count_enabled"));
+        Settings().setIntegerSetting(on ? 1 : 0, *String::Create(u"app_document_word_count_enabled"));
         break;
     case ToolSetting::kSpellCheck:
-        if (appDelegate)
-            appDelegate->setDocumentSpellCheckEnabled(on);
-        else
-            Settings().setIntegerSetting(on ? 1 : 0, *String::Create(u"app_document_spell_check_enabled"));
+        Settings().setIntegerSetting(on ? 1 : 0, *String::Create(u"app_document_spell_check_enabled"));
         break;
     case ToolSetting::kMarkers:
-        if (appDelegate)
-            appDelegate->setDrawParagraphMarkers(on);
-        else
-            Settings().setBoolSetting(on, *String::Create(u"app_draw_paragraph_markers"));
+        Settings().setBoolSetting(on, *String::Create(u"app_draw_paragraph_markers"));
         break;
     case ToolSetting::kWrapToScreen:
-        if (appDelegate)
-            appDelegate->setDocumentWrapToScreenWidth(on);
-        else
-            Settings().setIntegerSetting(on ? 2 : 1, *String::Create(u"app_document_wrap_to_screen_width"));
+        Settings().setIntegerSetting(on ? 2 : 1, *String::Create(u"app_document_wrap_to_screen_width"));
         break;
     }
 }
@@ -112,7 +94,8 @@ void DocumentViewController::toolButtonPressed(UIBarButtonItem& sender)
     menu->title = ToolsUTF8(u"Tools");
     if (isPad()) {
         dismissExistingPopovers();
-        Ref<TintedNavigationController> navigation = TintedNavigationController::controllerWithRootViewController(*menu);
+        Ref<TintedNavigationController> navigation
+            = TintedNavigationController::controllerWithRootViewController(*menu);
         Ref<BasePopoverController> popover = BasePopoverController::popoverWithContentViewController(*navigation);
         popover->setPopoverContentSize({ 320, 480 });
         setPopover(*popover, 6, -1);
@@ -156,11 +139,12 @@ void DocumentViewController::updateWordCountIfNecessary()
     Document1* document = sheet && sheet->workbook ? sheet->workbook->GetWordDocument() : nullptr;
     if (!document)
         return;
-    uint32_t words = 0, characters = 0, spaces = 0, paragraphs = 0, fifth = 0;
-    if (!DocHelper1::GetDocumentStats(*document, words, characters, spaces, paragraphs, fifth))
+    // Only the word count is shown.
+    QuvAdaptors::DocumentStats stats;
+    if (!QuvAdaptors::documentStats(*document, stats, true))
         return;
-    m_lastWordCount = words;
-    updateWordCountLabel(words);
+    m_lastWordCount = stats.words;
+    updateWordCountLabel(stats.words);
     positionWordCountLabel(false);
 }
 
@@ -207,6 +191,8 @@ void DocumentViewController::SetDocumentWrapToScreenWidth(bool wrap, bool animat
         return;
     // The label moves in an animation block only when asked.
     StoreToolSetting(ToolSetting::kWrapToScreen, wrap);
+    // The reader stays on the page at the top of the view.
+    const int64_t reading = page->pageFromY(page->contentOffset().y);
     const bool changed = info->wrapToScreenWidth != wrap;
     info->wrapToScreenWidth = wrap;
     if (wrap) {
@@ -234,6 +220,10 @@ void DocumentViewController::SetDocumentWrapToScreenWidth(bool wrap, bool animat
     if (page->isFirstResponder()) {
         repositionViewMaintainingContentOffset();
         ShowRulerIfAppropriate();
+    }
+    if (reading != CoreTextScrollView::kNotFound && reading >= 0 && reading < page->pageCount()) {
+        const double most = std::max(page->contentSize().height - page->frame().height, 0.0);
+        page->setContentOffset({ 0, std::clamp(page->yFromPage(reading), 0.0, most) }, false);
     }
     const int64_t top = page->pageFromY(page->contentOffset().y);
     if (top != CoreTextScrollView::kNotFound && top >= 0)
@@ -285,14 +275,14 @@ void DocumentViewController::gotoChosen()
     });
     alert->addAction(UIAlertAction::actionWithTitle(ToolsUTF8(u"Cancel"), UIAlertActionStyle::kDefault));
     UIAlertController* made = alert.get();
-    Ref<UIAlertAction> ok
-        = UIAlertAction::actionWithTitle(ToolsUTF8(u"OK"), UIAlertActionStyle::kDefault, [this, alive, made](UIAlertAction&) {
-              auto live = alive.lock();
-              if (!live || !*live || made->textFields().empty())
-                  return;
-              if (std::optional<int64_t> n = GotoPageNumber(made->textFields().front()->text()))
-                  GoToPage(*n);
-          });
+    Ref<UIAlertAction> ok = UIAlertAction::actionWithTitle(
+        ToolsUTF8(u"OK"), UIAlertActionStyle::kDefault, [this, alive, made](UIAlertAction&) {
+            auto live = alive.lock();
+            if (!live || !*live || made->textFields().empty())
+                return;
+            if (std::optional<int64_t> n = GotoPageNumber(made->textFields().front()->text()))
+                GoToPage(*n);
+        });
     ok->setEnabled(false);
     alert->addAction(ok);
     m_gotoAlert = alert.get();
@@ -322,13 +312,17 @@ bool DocumentViewController::GoToPage(int64_t n)
         if (info->pageCount() == noted)
             break;
     }
-    page->recalculateContentSize();
+    // The view's page count and content size follow the pages laid out.
+    page->removeOrphanedPages();
     if (info->pageCount() < n)
         n = info->pageCount();
     CoreTextPageInfo* record = n > 0 ? info->pageInfoForPage(n - 1) : nullptr;
     if (!record)
         return false;
     page->setPage(n - 1);
+    // The page's top at the top of the view (as far as the content goes).
+    const double most = std::max(page->contentSize().height - page->frame().height, 0.0);
+    page->setContentOffset({ page->contentOffset().x, std::clamp(page->yFromPage(n - 1), 0.0, most) }, false);
     // The caret on the page's first line: the top of page n - 1, relative
     // to that page (the page's bottom edge would land on the next page).
     const GraphicsPoint top = page->PixelPointToTextPoint({ 0, 0 });
@@ -364,8 +358,9 @@ UIViewController* DocumentViewController::printInteractionControllerParentViewCo
 {
     if (!isPad() || viewOnly)
         return nullptr;
-    auto* navigation = popOverController ? dynamic_cast<TintedNavigationController*>(&popOverController->contentViewController())
-                                         : nullptr;
+    auto* navigation = popOverController
+        ? dynamic_cast<TintedNavigationController*>(&popOverController->contentViewController())
+        : nullptr;
     if (!navigation) {
         std::fputs("DocumentViewController: the print panel's parent is no tinted navigation controller\n", stderr);
         return popOverController ? &popOverController->contentViewController() : nullptr;
