@@ -523,6 +523,7 @@ public:
     CoreTextScrollView* printPageView() const { return m_printPageView.get(); }
     UIViewController* printInteractionControllerParentViewController(UIPrintInteractionController& controller);
     void pushSemiModalViewController(UIViewController& panel, bool interactive);
+    void popSemiModalViewController();
     void didPushSemiModalViewController();
     void didPopSemiModalViewController();
     // The stored tool settings (the container's settings file).

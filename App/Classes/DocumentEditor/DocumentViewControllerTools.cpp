@@ -380,6 +380,14 @@ void DocumentViewController::pushSemiModalViewController(UIViewController& panel
     didPushSemiModalViewController();
 }
 
+void DocumentViewController::popSemiModalViewController()
+{
+    const bool shown = isSemiModalViewControllerVisible();
+    AbstractOfficeDocumentViewController::popSemiModalViewController();
+    if (shown)
+        didPopSemiModalViewController();
+}
+
 void DocumentViewController::didPushSemiModalViewController()
 {
     CoreTextScrollView* page = pageView();

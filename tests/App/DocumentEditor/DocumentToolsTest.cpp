@@ -28,6 +28,7 @@
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Graphics/RasterCompare.h"
+#include "CorpusSupport.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Foundation/FileManager.h"
@@ -319,8 +320,9 @@ TEST_F(DocumentTools, MenuRowsOfEitherIdiom)
         EXPECT_EQ(s.editor->popoverBarButtonIndex, 6);
         EXPECT_EQ(s.editor->popoverSegmentIndex, -1);
         EXPECT_EQ(menu->title, "Tools");
-        EXPECT_EQ(RowTitles(*menu), (std::vector<std::u16string> { u"Find", u"Print", u"Check Spelling",
-                                        u"Word Count", u"View", u"Track Changes", u"Go to" }));
+        EXPECT_EQ(RowTitles(*menu),
+            (std::vector<std::u16string> {
+                u"Find", u"Print", u"Check Spelling", u"Word Count", u"View", u"Track Changes", u"Go to" }));
         // The switch rows take no selection; the view row shows the stored
         // style in its value label.
         for (long row : { 2, 3 })
@@ -364,8 +366,8 @@ TEST_F(DocumentTools, WordCountFollowsTheTextAndTheSwitch)
     // Shown at once with the count of python-docx's text.
     EXPECT_FALSE(s.editor->wordCountLabel()->isHidden());
     EXPECT_EQ(s.editor->lastWordCount(), made.words);
-    EXPECT_EQ(s.editor->wordCountLabel()->text(),
-        String::CreateFromUTF8Lossy(std::to_string(made.words) + " words")->View());
+    EXPECT_EQ(
+        s.editor->wordCountLabel()->text(), String::CreateFromUTF8Lossy(std::to_string(made.words) + " words")->View());
     // The menu stays open; a word typed counts once its space is typed.
     EXPECT_TRUE(s.editor->popOverController);
     s.editor->dismissExistingPopovers();
@@ -478,13 +480,15 @@ TEST_F(DocumentTools, GoToPage)
 {
     ToolsScreen s(container.path, made.docx, true);
     ASSERT_TRUE(s.loaded());
+    // OK's state as typed, and the page index it goes to.
     struct Case {
         const char16_t* typed;
         bool enabled;
+        int64_t index;
     };
-    const Case cases[] = { { u"", false }, { u"0", false }, { u"-3", false }, { u"2a", false }, { u"+7", false },
-        { u" 7", false }, { u"\uFF17", false }, { u"7", true }, { u"007", true },
-        { u"99999999999999999999", true } };
+    const Case cases[] = { { u"", false, 0 }, { u"0", false, 0 }, { u"-3", false, 0 }, { u"2a", false, 0 },
+        { u"+7", false, 0 }, { u" 7", false, 0 }, { u"\uFF17", false, 0 }, { u"7", true, 6 }, { u"3", true, 2 },
+        { u"99999999999999999999", true, 11 }, { u"007", true, 6 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(String::Create(c.typed)->UTF8());
         s.editor->gotoChosen();
@@ -501,6 +505,8 @@ TEST_F(DocumentTools, GoToPage)
         if (!c.enabled)
             alert->tapActionWithTitle("Cancel");
         s.m_harness.advance(0.2);
+        EXPECT_FALSE(alert->isPresented());
+        EXPECT_EQ(s.page().displayedPage(), c.index);
     }
     // Page 7, page 50 of 12, and a number past the integers: the page
     // shown, the caret on its first line.
@@ -614,6 +620,43 @@ TEST_F(DocumentTools, PrintFromScreenLayout)
         unsetenv("CUPS_SERVER");
 }
 
+// A comment's markup shows in page layout and goes in screen layout, where
+// the editor asks once to switch back; Yes gives page layout again.
+TEST_F(DocumentTools, CommentMarkupFollowsTheLayout)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ToolsScreen s(container.path, test::CorpusRoot() / "poi" / "document" / "comment.docx", true);
+    ASSERT_TRUE(s.loaded());
+    s.m_harness.advance(0.5);
+    ASSERT_TRUE(s.editor->shouldShowTrackChanges());
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(0.2);
+    EXPECT_TRUE(s.page().showCommentsPanel());
+    s.editor->SetDocumentWrapToScreenWidth(true, false);
+    EXPECT_TRUE(s.layout().wrapToScreenWidth);
+    EXPECT_FALSE(s.page().showCommentsPanel());
+    auto prompts = [&s] {
+        size_t count = 0;
+        for (const Ref<UIAlertView>& alert : s.m_harness.alerts())
+            count += alert->isVisible() && alert->tag() == DocumentViewController::kPageLayoutPromptTag;
+        return count;
+    };
+    EXPECT_EQ(prompts(), 0u);
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(0.2);
+    ASSERT_EQ(prompts(), 1u);
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(0.2);
+    EXPECT_EQ(prompts(), 1u);
+    for (const Ref<UIAlertView>& alert : std::vector<Ref<UIAlertView>>(s.m_harness.alerts()))
+        if (alert->isVisible() && alert->tag() == DocumentViewController::kPageLayoutPromptTag)
+            alert->tapButtonAtIndex(1);
+    s.m_harness.advance(0.5);
+    EXPECT_FALSE(s.layout().wrapToScreenWidth);
+    EXPECT_EQ(s.setting(u"app_document_wrap_to_screen_width"), 1);
+    EXPECT_TRUE(s.page().showCommentsPanel());
+}
+
 TEST_F(DocumentTools, InfoButtonWithNoFrameOpensTheParagraphPanel)
 {
     ToolsScreen s(container.path, made.docx, true);
@@ -630,7 +673,64 @@ TEST_F(DocumentTools, InfoButtonWithNoFrameOpensTheParagraphPanel)
     ASSERT_TRUE(stack);
     EXPECT_TRUE(dynamic_cast<ParagraphStyleViewController*>(stack->topViewController()));
     // The print panel's parent on the pad is the popover's navigation.
-    EXPECT_EQ(s.editor->printInteractionControllerParentViewController(UIPrintInteractionController::sharedPrintController()), stack);
+    EXPECT_EQ(
+        s.editor->printInteractionControllerParentViewController(UIPrintInteractionController::sharedPrintController()),
+        stack);
+}
+
+// An inline picture selected: the arrange panel in a popover on the pad,
+// pushed semi-modally on the phone with the selection kept.
+TEST_F(DocumentTools, InfoButtonWithAnInlinePictureOpensTheArrangePanel)
+{
+    const fs::path docx = container.path / "picture.docx";
+    const std::string made = RunShell("/usr/bin/python3 -c \""
+                                      "import sys\n"
+                                      "try:\n"
+                                      "    import docx\n"
+                                      "    from PIL import Image\n"
+                                      "except ImportError:\n"
+                                      "    print('SKIP'); sys.exit(0)\n"
+                                      "png = sys.argv[1] + '.png'\n"
+                                      "Image.new('RGB', (200, 100), (200, 40, 40)).save(png)\n"
+                                      "d = docx.Document()\n"
+                                      "d.add_paragraph('Before the picture.')\n"
+                                      "d.add_picture(png)\n"
+                                      "d.save(sys.argv[1])\n"
+                                      "print('made')\" "
+        + Quoted(docx) + " 2>&1");
+    if (made.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << "python3-docx or python3-pil is not installed";
+    ASSERT_EQ(made, "made\n");
+    for (const bool pad : { true, false }) {
+        SCOPED_TRACE(pad);
+        ToolsScreen s(container.path, docx, pad);
+        ASSERT_TRUE(s.loaded());
+        CoreTextPageInfo* first = s.layout().pageInfoForPage(0);
+        ASSERT_TRUE(first);
+        ASSERT_FALSE(first->inlineItems().empty());
+        s.page().selectInlineImageInfo(first->inlineItems().front().get());
+        ASSERT_TRUE(s.page().isInlineImageSelected());
+        s.editor->SetupRightNavigationBarToolbar();
+        s.editor->infoButtonPressed(*s.editor->infoButton());
+        s.m_harness.advance(0.5);
+        if (!pad) {
+            EXPECT_TRUE(s.editor->isSemiModalViewControllerVisible());
+            EXPECT_FALSE(s.page().hideSelectionOnNextResignation());
+            s.editor->popSemiModalViewController();
+            s.m_harness.advance(1);
+            EXPECT_FALSE(s.editor->isSemiModalViewControllerVisible());
+            EXPECT_FALSE(s.page().cursorController().GetVisible());
+            continue;
+        }
+        ASSERT_TRUE(s.editor->popOverController);
+        auto* stack = dynamic_cast<UINavigationController*>(&s.editor->popOverController->contentViewController());
+        ASSERT_TRUE(stack);
+        auto* panel = dynamic_cast<InlineImageStyleViewController*>(stack->topViewController());
+        ASSERT_TRUE(panel) << "no arrange panel";
+        EXPECT_EQ(panel->inlineImage(), nullptr);
+        EXPECT_TRUE(panel->arrangeChooser().showWrapOption());
+        EXPECT_EQ(s.editor->popoverBarButtonIndex, 0);
+    }
 }
 
 // The arrange panel's wrap choices reach its delegate as floating flags
