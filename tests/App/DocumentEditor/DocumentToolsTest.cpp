@@ -410,6 +410,9 @@ TEST_F(DocumentTools, SpellCheckMarksWhatHunspellLists)
     s.flip(*menu, DocumentNewToolsViewController::kSpellCheckRow, true);
     EXPECT_EQ(s.setting(u"app_document_spell_check_enabled"), 1);
     EXPECT_TRUE(s.layout().spellCheckEnabled);
+    // Reported at once, the menu still open.
+    EXPECT_TRUE(s.editor->popOverController);
+    EXPECT_TRUE(menu->spellCheckEnabled());
     first = s.layout().pageInfoForPage(0);
     ASSERT_TRUE(first);
     std::set<std::string> marked;
@@ -463,6 +466,29 @@ TEST_F(DocumentTools, MarkersAndLayoutsGolden)
     s.m_harness.advance(DocumentViewController::kQuickMessageSeconds + 0.5);
     EXPECT_GE(s.layout().pageCount(), std::min<int64_t>(pagesLaidOut, 1));
     EXPECT_EQ(s.render("pad-tools-markers", out), "");
+}
+
+// The phone's action rows leave the menu first: Find shows the find bar,
+// Go to the alert.
+TEST_F(DocumentTools, PhoneActionRowsReturnToTheEditor)
+{
+    ToolsScreen s(container.path, made.docx, false);
+    ASSERT_TRUE(s.loaded());
+    DocumentNewToolsViewController* menu = s.openMenu();
+    ASSERT_TRUE(menu);
+    menu->didSelectRowAtIndexPath(menu->tableView(), { 0, DocumentNewToolsViewController::kFindRow });
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.navigation->topViewController(), s.editor.get());
+    EXPECT_TRUE(s.editor->searchBar());
+    s.editor->showSearchBar(false);
+    s.m_harness.advance(0.5);
+    menu = s.openMenu();
+    ASSERT_TRUE(menu);
+    menu->didSelectRowAtIndexPath(menu->tableView(), { 0, DocumentNewToolsViewController::kGotoRow });
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.navigation->topViewController(), s.editor.get());
+    ASSERT_TRUE(s.editor->gotoAlert());
+    EXPECT_TRUE(s.editor->gotoAlert()->isPresented());
 }
 
 TEST_F(DocumentTools, ScreenLayoutReturnsToTheEditorOnThePhone)
