@@ -191,9 +191,11 @@ void DocumentViewController::SetDocumentWrapToScreenWidth(bool wrap, bool animat
         return;
     // The label moves in an animation block only when asked.
     StoreToolSetting(ToolSetting::kWrapToScreen, wrap);
+    // Already so (printing from page layout): the pages stay as they are.
+    if (info->wrapToScreenWidth == wrap)
+        return;
     // The reader stays on the page at the top of the view.
     const int64_t reading = page->pageFromY(page->contentOffset().y);
-    const bool changed = info->wrapToScreenWidth != wrap;
     info->wrapToScreenWidth = wrap;
     if (wrap) {
         // The lines break at the screen's width at the wrapping factor.
@@ -207,8 +209,7 @@ void DocumentViewController::SetDocumentWrapToScreenWidth(bool wrap, bool animat
     }
     if (m_bShouldShowTrackChanges && AnyTrackChangeBubblesToShow())
         setShowTrackChanges(!wrap);
-    if (changed || wrap)
-        info->invalidateLayoutFrom(0);
+    info->invalidateLayoutFrom(0);
     page->InvalidateAllPages();
     page->recalculateContentSize();
     page->layoutPages();
