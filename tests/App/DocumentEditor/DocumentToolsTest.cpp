@@ -332,6 +332,8 @@ TEST_F(DocumentTools, MenuRowsOfEitherIdiom)
         auto* value = dynamic_cast<UILabel*>(view->contentView().viewWithTag(10004));
         ASSERT_TRUE(value);
         EXPECT_EQ(value->text(), u"Page layout");
+        s.m_harness.advance(0.5);
+        EXPECT_EQ(s.render("pad-tools-menu", out), "");
         // Track Changes pushes the review options over the editor.
         menu->didSelectRowAtIndexPath(menu->tableView(), { 0, 5 });
         s.m_harness.advance(0.5);
