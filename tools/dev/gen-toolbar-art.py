@@ -331,6 +331,49 @@ SHEET_PICTURES = {
 PICTURES.update(SHEET_PICTURES)
 
 
+def ruler(c, colour):
+    c.rect(2, 8, 20, 8, colour)
+    for x in range(4, 21, 3):
+        c.rect(x, 8, 1, 3 if x % 2 else 5, (255, 255, 255, 255))
+
+
+def floppy(c, colour):
+    c.rect(4, 4, 16, 16, colour)
+    c.rect(8, 4, 8, 5, (255, 255, 255, 255))
+    c.rect(7, 13, 10, 6, (255, 255, 255, 255))
+
+
+def wrap_lines(c, colour):
+    lines(c, "justify", colour)
+    c.line([(20, 6), (22, 6), (22, 12), (17, 12)], colour, 1.6)
+
+
+def revision(c, colour):
+    c.text(10, 10, "ab", 11, colour)
+    c.rect(3, 19, 18, 2, (210, 50, 50, 255))
+
+
+def next_page(c, colour):
+    c.rect(6, 3, 12, 15, colour)
+    c.rect(8, 5, 8, 11, (255, 255, 255, 255))
+    c.polygon([(8, 19), (16, 19), (12, 23)], colour)
+
+
+# The document editor's Tools menu rows: dark pictures on its white cells.
+TOOLS_MENU_PICTURES = {
+    "searchbutton": ((24, 24), lambda c: magnifier(c, DARK)),
+    "print_button": ((24, 24), lambda c: printer(c, DARK)),
+    "wordcount_button": ((24, 24), lambda c: word_count(c, DARK)),
+    "wrap_screen_button": ((24, 24), lambda c: wrap_lines(c, DARK)),
+    "track_changes_button": ((24, 24), lambda c: revision(c, DARK)),
+    "nextpage": ((24, 24), lambda c: next_page(c, DARK)),
+    "ruler_button": ((24, 24), lambda c: ruler(c, DARK)),
+    "markers_button": ((24, 24), lambda c: c.text(12, 12, "\u00b6", 17, DARK)),
+    "disk_button": ((24, 24), lambda c: floppy(c, DARK)),
+}
+PICTURES.update(TOOLS_MENU_PICTURES)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, ((w, h), paint) in sorted(PICTURES.items()):

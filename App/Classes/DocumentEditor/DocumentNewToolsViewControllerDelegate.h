@@ -1,11 +1,13 @@
 #pragma once
 
-// What the document editor's tools pages ask of the editor. The review
-// page's operations so far; the other tools pages add theirs.
+// What the document editor's tools pages ask of the editor: the menu's
+// switches and commands, and the review page's operations.
 
 #include "Platform/Foundation/String.h"
 
 namespace kelmo {
+
+class DocumentNewToolsViewController;
 
 class DocumentNewToolsViewControllerDelegate {
 public:
@@ -22,6 +24,20 @@ public:
     virtual void SetTrackChangesAuthorName(const String* name) = 0;
     virtual void AcceptAllTrackChanges() = 0;
     virtual void RejectAllTrackChanges() = 0;
+
+    // The menu's switches: the menu holds the new state.
+    virtual void spellCheckChanged(DocumentNewToolsViewController&) { }
+    virtual void wordCountChanged(DocumentNewToolsViewController&) { }
+    virtual void markersEnabledChanged(DocumentNewToolsViewController&) { }
+    virtual void wrapToScreenChanged(DocumentNewToolsViewController&) { }
+    // The menu's commands.
+    virtual void searchChosen() { }
+    virtual void gotoChosen() { }
+    virtual void printChosen() { }
+    virtual void beginRulerEditing() { }
+    virtual void saveAs() { }
+    virtual bool SaveAsDisabled() const { return true; }
+    virtual bool isSaveBack() const { return false; }
 };
 
 } // namespace kelmo

@@ -33,6 +33,7 @@ DocumentViewController::DocumentViewController(Setup setup) : m_setup(std::move(
 
 DocumentViewController::~DocumentViewController()
 {
+    *m_toolsAlive = false;
     if (m_quickMessageTimer)
         m_quickMessageTimer->Invalidate();
     deRegisterForKeyboardNotifications();
@@ -188,7 +189,9 @@ void DocumentViewController::viewDidLoad()
     m_zoomLabel->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.2, 0.7 });
     m_zoomLabel->setHidden(true);
     root.addSubview(*m_zoomLabel);
-    m_wordCountLabel = ZoomLabel::Create();
+    Ref<WordCountLabel> wordCount = WordCountLabel::initWithFrame();
+    wordCount->setViewDelegate(this);
+    m_wordCountLabel = wordCount.get();
     m_wordCountLabel->setTag(kWordCountLabelTag);
     m_wordCountLabel->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.2, 0.7 });
     m_wordCountLabel->setHidden(true);
@@ -325,8 +328,11 @@ void DocumentViewController::doLoadSheet()
     repositioniPhoneToolbar();
 
     DocumentInfo* info = page.documentInfo();
-    if (info)
+    if (info) {
         info->wrapToScreenWidth = wrap;
+        info->spellCheckEnabled = SpellCheckSetting();
+    }
+    page.setDrawParagraphMarkers(MarkersSetting());
     setShouldShowTrackChanges(
         document->TrackChangesEnabled() || document->AnyTrackChanges() || document->AnyComments());
     // New revisions carry the settings' author, else the device owner's.
@@ -367,6 +373,7 @@ void DocumentViewController::doLoadSheet()
         // the text's start.
         m_screen->begin();
     }
+    updateWordCountIfNecessary();
     reportBarGeometry();
 }
 
@@ -432,6 +439,7 @@ void DocumentViewController::contentDeleted()
 {
     if (m_screen)
         m_screen->contentDeleted();
+    updateWordCountIfNecessary();
 }
 
 // ---- Keyboard commands ----

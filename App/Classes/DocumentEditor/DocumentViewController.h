@@ -16,11 +16,13 @@
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
 #include "App/Classes/DocumentEditor/DocumentNewToolsViewControllerDelegate.h"
 #include "App/Classes/DocumentEditor/DocumentRulerEditor.h"
+#include "App/Classes/DocumentEditor/WordCountLabel.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "App/Classes/DocumentEditor/DocumentSearchFilter.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/UIAlertController.h"
 
 #include <array>
 #include <cstdint>
@@ -44,13 +46,16 @@ class SlidingToolbar;
 class UISegmentedControl;
 class VorlanToolbar;
 class SearchBarView;
+class UIPrintInteractionController;
+class UITextField;
 
 class DocumentViewController final : public AbstractOfficeDocumentViewController,
                                      public NewNoteObjectViewControllerDelegate,
                                      public CoreTextScrollViewDelegate,
                                      public UIScrollViewDelegate,
                                      public QuickColorViewDelegate,
-                                     public DocumentNewToolsViewControllerDelegate {
+                                     public DocumentNewToolsViewControllerDelegate,
+                                     public WordCountLabelDelegate {
 public:
     // The screen's view tags.
     enum : long {
@@ -255,7 +260,10 @@ public:
     void didRotateFromInterfaceOrientation(int fromOrientation);
 
     // ---- The page view's notices ----
-    void SetDocumentWrapToScreenWidth(bool, bool) override { }
+    // Screen layout (wrap) or page layout; the setting is stored.
+    void SetDocumentWrapToScreenWidth(bool wrap, bool animated) override;
+    void SetDocumentWrapToScreenWidth(bool wrap) { SetDocumentWrapToScreenWidth(wrap, true); }
+    void spaceInserted() override;
     void contentAdded() override;
     void contentDeleted() override;
 
@@ -313,7 +321,7 @@ public:
     // Bold, italic and underline as the character style control shows
     // them (1 on, 0 off, -1 mixed).
     const std::array<int32_t, 3>& formatBarTraitStates() const { return m_traitStates; }
-    bool SaveAsDisabled() const { return !supportsSaveAs; }
+    bool SaveAsDisabled() const override { return !supportsSaveAs; }
     void iPadSaveChanged(UISegmentedControl& control);
     void iPadCharacterStyleChanged(UISegmentedControl& control);
     void iPadAlignmentChanged(UISegmentedControl& control);
@@ -379,7 +387,7 @@ public:
     void enableButtons();
     void floatingObjectSelected(Object* object) override;
     // Tabs and margins edited on the ruler (the phone's tools menu).
-    void beginRulerEditing();
+    void beginRulerEditing() override;
     void endRulerEditing();
     // The style panel of the selection: with no active frame the
     // paragraph chooser (presets first) in a popover from the button on
@@ -486,6 +494,45 @@ public:
     void trackChangeWillBeAcceptedOrRejected();
     void trackChangeWasAcceptedOrRejected();
 
+    // ---- Tools (DocumentViewControllerTools.cpp) ----
+    // The Tools menu: a popover from the button on the pad (item 6), pushed
+    // on the phone.
+    void toolButtonPressed(UIBarButtonItem& sender);
+    UIBarButtonItem* toolsButton() const { return m_toolsButton.get(); }
+    void spellCheckChanged(DocumentNewToolsViewController& menu) override;
+    void wordCountChanged(DocumentNewToolsViewController& menu) override;
+    void markersEnabledChanged(DocumentNewToolsViewController& menu) override;
+    void wrapToScreenChanged(DocumentNewToolsViewController& menu) override;
+    void searchChosen() override;
+    void gotoChosen() override;
+    void printChosen() override;
+    void saveAs() override { AbstractOfficeDocumentViewController::saveAs(); }
+    bool isSaveBack() const override { return AbstractOfficeDocumentViewController::isSaveBack(); }
+    // The document's words (while the word count is on) on the label.
+    void updateWordCountIfNecessary();
+    uint32_t lastWordCount() const { return m_lastWordCount; }
+    void wordCountLabelWasTouched() override;
+    // The page number a go-to field's text gives: digits only, above 0,
+    // saturating; none otherwise.
+    static std::optional<int64_t> GotoPageNumber(std::u16string_view text);
+    void gotoAlertTextFieldDidChange(UITextField& field);
+    UIAlertController* gotoAlert() const { return m_gotoAlert.get(); }
+    // Page n (from 1; past the end the last) shown with the caret on its
+    // first line; false when the layout gives no page.
+    bool GoToPage(int64_t n);
+    CoreTextScrollView* printPageView() const { return m_printPageView.get(); }
+    UIViewController* printInteractionControllerParentViewController(UIPrintInteractionController& controller);
+    void pushSemiModalViewController(UIViewController& panel, bool interactive);
+    void popSemiModalViewController();
+    void didPushSemiModalViewController();
+    void didPopSemiModalViewController();
+    // The stored tool settings (the container's settings file).
+    bool WordCountSetting() const;
+    bool SpellCheckSetting() const;
+    bool MarkersSetting() const;
+    enum class ToolSetting { kWordCount, kSpellCheck, kMarkers, kWrapToScreen };
+    void StoreToolSetting(ToolSetting setting, bool on);
+
 private:
     friend class AbstractOfficeDocumentViewController;
     explicit DocumentViewController(Setup setup);
@@ -548,6 +595,12 @@ private:
     // The settings' author, else the device owner's, as the current one.
     void applyTrackChangesAuthor(Document1& document);
     RefPtr<Timer> m_reviewZoomTimer;
+    // Tools.
+    RefPtr<UIBarButtonItem> m_toolsButton;
+    RefPtr<UIAlertController> m_gotoAlert;
+    RefPtr<CoreTextScrollView> m_printPageView;
+    uint32_t m_lastWordCount = 0;
+    std::shared_ptr<bool> m_toolsAlive = std::make_shared<bool>(true);
 };
 
 } // namespace kelmo

@@ -211,6 +211,7 @@ void DocumentViewController::touched()
 void DocumentViewController::returnInserted()
 {
     SetUndoBoundary();
+    updateWordCountIfNecessary();
 }
 
 void DocumentViewController::characterStyleDidChange()
@@ -1093,6 +1094,8 @@ void DocumentViewController::reportBarGeometry()
     }
     if (m_infoButton && m_infoButton->view())
         report("nav-info", 0, *m_infoButton->view());
+    if (m_toolsButton && m_toolsButton->view())
+        report("nav-tools", 0, *m_toolsButton->view());
     std::fflush(stderr);
 }
 

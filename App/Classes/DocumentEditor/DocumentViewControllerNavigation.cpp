@@ -10,6 +10,12 @@
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/DocumentEditor/DocumentRuler.h"
 #include "App/Classes/DocumentEditor/DocumentRulerEditor.h"
+#include "App/Classes/DocumentEditor/InlineImageStyleViewController.h"
+#include "App/Classes/UI/Choosers/DorvelChartStyleViewController.h"
+#include "App/Classes/UI/Choosers/DorvelImageStyleViewController.h"
+#include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
+#include "App/Classes/UI/Frames/ChartFrameView.h"
+#include "App/Classes/UI/Frames/ImageFrameView.h"
 #include "App/Classes/DocumentEditor/ParagraphStyleChooserView.h"
 #include "App/Classes/PageLayout/CoreTextPageInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
@@ -166,8 +172,12 @@ void DocumentViewController::SetupRightNavigationBarToolbar()
     Ref<UIBarButtonItem> space = UIBarButtonItem::itemWithBarButtonSystemItem(
         pad ? kUIBarButtonSystemItemFixedSpace : kUIBarButtonSystemItemFlexibleSpace);
     space->width = spacing;
-    // The tools menu's button joins these when the tools menu is built.
-    toolbar->setItems({ *m_insertObjectButton, *space, *m_infoButton });
+    m_toolsButton = UIBarButtonItem::itemWithImage(imageNamed("tools.png"), nullptr, UIBarButtonItem::Style::kPlain,
+        [editor](UIBarButtonItem& sender) { editor->toolButtonPressed(sender); });
+    Ref<UIBarButtonItem> toolsSpace = UIBarButtonItem::itemWithBarButtonSystemItem(
+        pad ? kUIBarButtonSystemItemFixedSpace : kUIBarButtonSystemItemFlexibleSpace);
+    toolsSpace->width = spacing;
+    toolbar->setItems({ *m_insertObjectButton, *space, *m_infoButton, *toolsSpace, *m_toolsButton });
     m_navigationToolbar = toolbar.get();
     if (pad) {
         Ref<UIBarButtonItem> strip = UIBarButtonItem::itemWithCustomView(*toolbar);
@@ -274,28 +284,61 @@ void DocumentViewController::infoButtonPressed(UIBarButtonItem& sender)
     if (isPad())
         dismissExistingPopovers();
     CoreTextPageView* active = page->activePageView();
-    // Frames, table cells and inline pictures have panels of their own.
-    if ((active && active->activeFrameView()) || page->isTableCellRowOrColumnSelected()
-        || page->isInlineImageSelected())
+    BaseOfficeDocumentFrameView* frame = active ? active->activeFrameView() : nullptr;
+    // The editor answers the frame panels' arrange operations once it
+    // implements them.
+    auto* frameDelegate = dynamic_cast<DorvelImageStyleViewControllerDelegate*>(this);
+    RefPtr<UIViewController> panel;
+    RefPtr<ParagraphStyleChooserView> presets;
+    if (auto* picture = dynamic_cast<ImageFrameView*>(frame)) {
+        Ref<DorvelImageStyleViewController> made = DorvelImageStyleViewController::initWithDorvelImageFrame(*picture);
+        made->SetShowWrapOption(true);
+        made->setViewDelegate(frameDelegate);
+        panel = made.get();
+    } else if (auto* chart = dynamic_cast<ChartFrameView*>(frame)) {
+        Ref<DorvelChartStyleViewController> made = DorvelChartStyleViewController::initWithDorvelChartFrameView(*chart);
+        made->SetShowWrapOption(true);
+        made->setViewDelegate(frameDelegate);
+        panel = made.get();
+    } else if (auto* shape = dynamic_cast<ShapeFrameView*>(frame)) {
+        Ref<DorvelShapeStyleViewController> made
+            = DorvelShapeStyleViewController::initWithDorvelShapeFrameView(*shape, shape->SupportsEmbeddedText());
+        made->SetShowWrapOption(true);
+        made->setViewDelegate(frameDelegate);
+        panel = made.get();
+    } else if (frame) {
+        // A group or a diagram: no panel of its own.
         return;
-    Ref<ParagraphStyleChooserView> presets
-        = ParagraphStyleChooserView::initWithFrame({ 0, 0, 320, 436 }, UITableViewStyle::kGrouped);
-    presets->setViewDelegate(page);
-    Ref<ParagraphStyleViewController> panel
-        = ParagraphStyleViewController::initWithParagraphStyleChooserDelegate(*page, *presets);
-    panel->SetShowColumnCountInLayoutPage(true);
-    panel->SetCharacterStyleButtonsShowState(true);
+    } else if (page->isTableCellRowOrColumnSelected()) {
+        // The table style panel comes with the table panels.
+        return;
+    } else if (page->isInlineImageSelected()) {
+        Ref<InlineImageStyleViewController> made = InlineImageStyleViewController::initWithInlineImage(nullptr);
+        made->setViewDelegate(dynamic_cast<InlineImageStyleViewControllerDelegate*>(this));
+        panel = made.get();
+    } else {
+        presets = ParagraphStyleChooserView::initWithFrame({ 0, 0, 320, 436 }, UITableViewStyle::kGrouped);
+        presets->setViewDelegate(page);
+        Ref<ParagraphStyleViewController> made
+            = ParagraphStyleViewController::initWithParagraphStyleChooserDelegate(*page, *presets);
+        made->SetShowColumnCountInLayoutPage(true);
+        made->SetCharacterStyleButtonsShowState(true);
+        panel = made.get();
+    }
     if (isPad()) {
         Ref<TintedNavigationController> navigation
             = TintedNavigationController::controllerWithRootViewController(*panel);
         Ref<BasePopoverController> popover = BasePopoverController::popoverWithContentViewController(*navigation);
-        popover->setPopoverContentSize(panel->contentSizeForViewInPopover());
+        const GraphicsSize size = panel->contentSizeForViewInPopover();
+        popover->setPopoverContentSize(size.width > 0 && size.height > 0 ? size : GraphicsSize { 320, 480 });
         setPopover(*popover, 0, 0);
         popover->presentPopoverFromBarButtonItem(sender, kUIPopoverArrowDirectionUp, true);
     } else {
         popSemiModalViewController();
         pushSemiModalViewController(*panel, true);
     }
+    if (!presets)
+        return;
     if (std::getenv("KELMO_REPORT_BAR_GEOMETRY")) {
         // The presets' rows in the window once the popover or the panel
         // has come, for the window checks.

@@ -1358,8 +1358,9 @@ TEST(DocumentFormatting, NavigationBarButtonsFollowTheEditorsState)
         ASSERT_TRUE(s.loaded());
         DocumentViewController& e = *s.editor;
         ASSERT_TRUE(e.infoButton() && e.insertObjectButton() && e.navigationToolbar());
-        // The insert-object button, then the info button.
-        EXPECT_EQ(NavigationButtons(e), (std::vector<UIBarButtonItem*> { e.insertObjectButton(), e.infoButton() }));
+        // The insert-object button, the info button, then the tools button.
+        EXPECT_EQ(NavigationButtons(e),
+            (std::vector<UIBarButtonItem*> { e.insertObjectButton(), e.infoButton(), e.toolsButton() }));
         EXPECT_EQ(e.navigationToolbar()->frame().width, 193);
         UIBarButtonItem* right = e.navigationItem().rightBarButtonItem();
         ASSERT_TRUE(right);
