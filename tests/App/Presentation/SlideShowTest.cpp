@@ -27,6 +27,7 @@
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Foundation/Number.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIScrollView.h"
@@ -1107,8 +1108,85 @@ TEST(PresenterHandOver, NotesServices)
     Ref<UIRichTextView> other = UIRichTextView::initWithFrame({ 0, 0, 300, 200 });
     editor.updatePresenterNotesInView(other, 1);
     EXPECT_EQ(other->GetDocument(), stored);
+    EXPECT_TRUE(editor._scrollingSlideList->slideObjectAtIndex(1)->slideNotesPresent());
+    // Cleared in the presenter view: the strip's marker goes too.
+    notes->SetDocument(PresentationHelper::CreateNotesDocument(u"").get());
+    editor.updateNotesForSlideAtIndex(1, notes);
+    EXPECT_FALSE(editor.notesPresentInSlideAtIndex(1));
+    EXPECT_FALSE(editor._scrollingSlideList->slideObjectAtIndex(1)->slideNotesPresent());
     editor.updateNotesForSlideAtIndex(-1, notes);
     editor.updateNotesForSlideAtIndex(9999, notes);
+}
+
+// Hears the presenter's transitions on the external display.
+class TransitionEnds final : public Object, public ViewTransitionDelegate {
+public:
+    void viewTransitionStopped(ViewTransition&, bool finished) override
+    {
+        heard.push_back(finished);
+        times.push_back(UIApplication::now());
+    }
+    std::vector<bool> heard;
+    std::vector<double> times;
+};
+
+TEST(PresenterHandOver, ATransitionOnTheExternalDisplayEndsOnce)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    PresenterProgram program;
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    RefPtr<UIScreen> outside = screen.harness().connectScreen({ 1280, 720 });
+    ASSERT_TRUE(outside);
+    screen.harness().advance(0.2);
+    editor.playPressed(editor._playButtonItem.get());
+    ASSERT_TRUE(Presenter(editor));
+    editor.startSlideViewCachingNotifyingWith(nullptr, { 0, 0, 400, 300 }, [] {});
+    screen.harness().advance(0.03 * (screen.deck().GetSlideCount() + 2));
+    int32_t to = -1;
+    for (int32_t i = 1; i < int32_t(screen.deck().GetSlideCount()) && to < 0; ++i)
+        if (editor.transitionEffectRequiredToMoveToSlide(i))
+            to = i;
+    ASSERT_GE(to, 1) << "the deck has a transition";
+    SingleSlideViewManager& cache = SingleSlideViewManager::sharedInstance();
+    Ref<SingleSlideView> external = cache.singleSlideViewForExternalDisplaySlideAtIndex(to - 1, false);
+    Ref<TransitionEnds> ends = adoptRef(new TransitionEnds());
+    const double start = UIApplication::now();
+    editor.executeTransitionsOnSingleSlideView(external, { to - 1, 0 }, to, ends.get());
+    BuiltinTransition* running = editor.transitionPlayer().transitionOver(external);
+    ASSERT_TRUE(running);
+    const double duration = running->duration();
+    EXPECT_EQ(external->GetSlide(), screen.deck().FindSlideByIndex(to));
+    EXPECT_EQ(external->tag(), 555);
+    ASSERT_EQ(editor._externalWindow->subviews().size(), 2u) << "the slide and its transition view";
+    EXPECT_EQ(editor._externalWindow->subviews()[0], external.get());
+    EXPECT_EQ(editor._scrollingSlideList->selectedSlideIndex(), to);
+    screen.harness().advance(duration + 0.5);
+    ASSERT_EQ(ends->heard.size(), 1u) << "ended within its duration and the guard's half second";
+    EXPECT_TRUE(ends->heard[0]);
+    EXPECT_LE(ends->times[0] - start, duration + 0.5 + 1e-6);
+    screen.harness().advance(3);
+    EXPECT_EQ(ends->heard.size(), 1u) << "once";
+    EXPECT_EQ(editor._externalWindow->subviews().size(), 1u) << "the transition view taken away";
+
+    // Nothing to run: out of range, no slide before, nobody hears.
+    editor.executeTransitionsOnSingleSlideView(external, { -1, 0 }, to, ends.get());
+    editor.executeTransitionsOnSingleSlideView(external, { 0, 0 }, 9999, ends.get());
+    screen.harness().advance(3);
+    EXPECT_EQ(ends->heard.size(), 1u);
+
+    // A stop during the run: heard once, not finished.
+    editor.executeTransitionsOnSingleSlideView(external, { to - 1, 0 }, to, ends.get());
+    editor.stopAnimationsAndTransitionsOnSlide(external);
+    screen.harness().advance(3);
+    ASSERT_EQ(ends->heard.size(), 2u);
+    EXPECT_FALSE(ends->heard[1]);
+
+    Presenter(editor)->presentersModeExitResponse(true);
+    screen.harness().advance(2);
+    EXPECT_EQ(editor._playState, 0);
+    ASSERT_TRUE(screen.harness().disconnectScreen(*outside));
+    screen.harness().advance(0.1);
 }
 
 } // namespace slide_show_test

@@ -6,6 +6,7 @@
 #include "App/Classes/SingleSlideViewManager.h"
 #include "App/Classes/UI/SmallShell/SmallShellViews.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
+#include "App/Classes/UI/Presentation/SlideObject.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationHelper.h"
@@ -173,6 +174,12 @@ void PresentationViewController::updateNotesForSlideAtIndex(int32_t index, UIRic
         return;
     auto* document = dynamic_cast<EmbeddedDocument*>(notesView.GetDocument());
     PresentationHelper::SetNotesDocument(*slide, document);
+    // The strip's marker follows what the notes hold: notes cleared here
+    // take it away.
+    if (SlideObject* entry = _scrollingSlideList ? _scrollingSlideList->slideObjectAtIndex(index) : nullptr) {
+        entry->setSlideNotesPresent(document && !document->IsEmpty());
+        _scrollingSlideList->setNeedsDisplay();
+    }
 }
 
 void PresentationViewController::updatePresenterNotesInView(UIRichTextView& view, int32_t index)
@@ -202,9 +209,39 @@ void PresentationViewController::stopSlideViewCachingCallbackWhenComplete(std::f
 }
 
 void PresentationViewController::executeTransitionsOnSingleSlideView(
-    SingleSlideView&, PresentersModeSlidePositioning, int32_t to, ViewTransitionDelegate*)
+    SingleSlideView& view, PresentersModeSlidePositioning from, int32_t to, ViewTransitionDelegate* delegate)
 {
-    presentOnExternalScreenSlideAtIndex(to);
+    Ref<PresentationViewController> protect(*this);
+    Ref<SingleSlideView> hold(view);
+    stopAnimationsAndTransitionsOnSlide(view);
+    PresentationDocument* deck = presentationDocument();
+    Slide* toSlide = SlideAt(deck, to);
+    Slide* fromSlide = SlideAt(deck, from.slideIndex);
+    // No run to report: a delegate hears only runs that end.
+    if (!toSlide || !fromSlide || !externalDisplayCurrentlyPresent())
+        return;
+    SingleSlideViewManager& cache = SingleSlideViewManager::sharedInstance();
+    RefPtr<UIImage> fromImage, toImage;
+    {
+        // The pictures are taken and the views they came from let go here.
+        Ref<SingleSlideView> fromView = cache.singleSlideViewForExternalDisplaySlideAtIndex(from.slideIndex, false);
+        fromImage = fromView->slideImage();
+        Ref<SingleSlideView> toView = cache.singleSlideViewForExternalDisplaySlideAtIndex(to, true);
+        toImage = toView->slideImage();
+    }
+    if (_scrollingSlideList)
+        _scrollingSlideList->setSelectedSlideIndex(to);
+    if (!view.superview())
+        replaceExternalScreenSubviewsWith(view);
+    view.setTag(kExternalSlideViewTag);
+    view.setPage(toSlide);
+    view.setPlayMode(true);
+    view.layoutFramesIfNeeded();
+    _externalSingleSlideView = &view;
+    cache.invalidateSingleSlideViewForExternalDisplayAtIndex(to);
+    refreshAnimationSchedulerForSlideView(view, to, false);
+    transitionPlayer().runTransitionFromImage(
+        std::move(fromImage), fromSlide, std::move(toImage), *toSlide, view, true, delegate);
 }
 
 } // namespace kelmo
