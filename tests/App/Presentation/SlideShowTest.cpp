@@ -1189,5 +1189,25 @@ TEST(PresenterHandOver, ATransitionOnTheExternalDisplayEndsOnce)
     screen.harness().advance(0.1);
 }
 
+TEST(PresenterHandOver, ClosingTheScreenStopsTheCache)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    PresenterProgram program;
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    ASSERT_TRUE(Practise(screen));
+    int passes = 0;
+    editor.startSlideViewCachingNotifyingWith(nullptr, { 0, 0, 400, 300 }, [&] { ++passes; });
+    SingleSlideViewManager& cache = SingleSlideViewManager::sharedInstance();
+    EXPECT_EQ(cache.presentersDelegate(), static_cast<PresentersModeProtocol*>(&editor));
+    screen.harness().advance(0.05);
+    editor.doCancelDocument();
+    screen.harness().advance(2);
+    EXPECT_EQ(passes, 0) << "the pass ended at its next step";
+    EXPECT_EQ(cache.presentationDoc(), nullptr);
+    EXPECT_EQ(cache.presentersDelegate(), nullptr) << "the cache lets go of the screen";
+    EXPECT_EQ(SlideImageManager::sharedInstance().imageSource(), nullptr);
+}
+
 } // namespace slide_show_test
 } // namespace kelmo

@@ -264,6 +264,36 @@ TEST_F(CacheFixture, StopsAskedTwiceOrDuringTheCompletionAreAnswered)
     EXPECT_EQ(passes, 0);
 }
 
+TEST_F(CacheFixture, MemoryWarningMidPassAndTheDeckGoneUnderAPass)
+{
+    start();
+    harness.advance(0.1); // steps 0 to 3
+    cache->reduceMemoryUsage();
+    harness.advance(1);
+    EXPECT_EQ(passes, 1);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(dropped(i)) << i;
+    EXPECT_TRUE(isView(4) && isView(5));
+    for (int32_t i = 0; i < 20; ++i) {
+        UIImage* thumbnail = store.getThumbnailAtIndex(i);
+        EXPECT_TRUE(thumbnail && thumbnail != &SlideImageManager::emptyMarker()) << i;
+    }
+
+    // The deck let go by its owner while a pass runs: the cache's own hold
+    // keeps it readable until the pass is stopped.
+    start();
+    harness.advance(0.1);
+    PresentationDocument* held = deck.get();
+    deck = nullptr;
+    harness.advance(0.2);
+    EXPECT_EQ(cache->presentationDoc(), held);
+    int stopped = 0;
+    cache->stopCachingCallbackWhenComplete([&] { ++stopped; });
+    harness.advance(1);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(cache->presentationDoc(), nullptr);
+}
+
 TEST_F(CacheFixture, WindowsOutsideTheDeckAreClampedAndAnsweredOnce)
 {
     start();

@@ -578,6 +578,7 @@ void PresentationViewController::doCancelDocument()
     Ref<PresentationViewController> protect(*this);
     AbstractOfficeDocumentViewController::doCancelDocument();
     UIApplication::runLoop().CancelPerforms(*this, nullptr);
+    releasePresentersModeCache();
     _thumbnailsEnabled = false;
     // A chooser answered later reaches no screen; the history goes with
     // the deck it undoes.

@@ -4,6 +4,7 @@
 #include "App/Classes/Animations/ViewAnimations.h"
 #include "App/Classes/PageView/UIRichTextView.h"
 #include "App/Classes/SingleSlideViewManager.h"
+#include "App/Classes/SlideImageManager.h"
 #include "App/Classes/UI/SmallShell/SmallShellViews.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/SlideObject.h"
@@ -145,6 +146,15 @@ void PresentationViewController::relayoutWhenReturningFromPresentersMode()
     const UIInterfaceOrientation now = UIScreen::mainScreen().orientation();
     willAnimateRotationToInterfaceOrientation(now, 0);
     handleDidRotateFromInterfaceOrientation(now);
+}
+
+void PresentationViewController::releasePresentersModeCache()
+{
+    SingleSlideViewManager& cache = SingleSlideViewManager::sharedInstance();
+    if (cache.presentersDelegate() == static_cast<PresentersModeProtocol*>(this))
+        cache.stopCachingCallbackWhenComplete(nullptr);
+    if (SlideImageManager::sharedInstance().imageSource() == static_cast<PresentersModeProtocol*>(this))
+        SlideImageManager::sharedInstance().setImageSource(nullptr);
 }
 
 // ---- Services for the presenter view ----
