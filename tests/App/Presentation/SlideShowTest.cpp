@@ -1182,11 +1182,16 @@ TEST(PresenterHandOver, ATransitionOnTheExternalDisplayEndsOnce)
     ASSERT_EQ(ends->heard.size(), 2u);
     EXPECT_FALSE(ends->heard[1]);
 
+    // The display removed mid-transition: the run still ends once.
+    editor.executeTransitionsOnSingleSlideView(external, { to - 1, 0 }, to, ends.get());
+    ASSERT_TRUE(screen.harness().disconnectScreen(*outside));
+    screen.harness().advance(3);
+    EXPECT_EQ(ends->heard.size(), 3u);
+    EXPECT_FALSE(editor._externalWindow);
+
     Presenter(editor)->presentersModeExitResponse(true);
     screen.harness().advance(2);
     EXPECT_EQ(editor._playState, 0);
-    ASSERT_TRUE(screen.harness().disconnectScreen(*outside));
-    screen.harness().advance(0.1);
 }
 
 TEST(PresenterHandOver, ClosingTheScreenStopsTheCache)

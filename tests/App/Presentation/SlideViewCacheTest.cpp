@@ -365,6 +365,34 @@ TEST_F(CacheFixture, ExternalViewsStopWithAZeroArea)
     EXPECT_EQ(cache->singleSlideViewForExternalDisplaySlideAtIndex(7, false)->GetSlide(), nullptr);
 }
 
+TEST(SlideViewCache, TwoThousandSlides)
+{
+    UITestHarness harness;
+    SlideImageManager store;
+    Ref<PresentationDocument> deck = PresentationDocument::Create();
+    deck->SetSlideWidth_(10);
+    deck->SetSlideHeight_(7.5);
+    for (int i = 0; i < 2000; ++i)
+        deck->NewSlide();
+    Ref<PresentersModeProtocolDouble> screen = adoptRef(new PresentersModeProtocolDouble());
+    Ref<SingleSlideViewManager> cache = SingleSlideViewManager::init(store);
+    int passes = 0;
+    cache->startCachingFromPresentationDocument(
+        deck.get(), kMainArea, nullptr, [&] { ++passes; }, screen.get());
+    EXPECT_DOUBLE_EQ(cache->thumbnailArea().width, 10);
+    harness.advance(0.03 * 2001);
+    EXPECT_EQ(passes, 1);
+    ASSERT_EQ(store.thumbnails().size(), 2000u);
+    EXPECT_DOUBLE_EQ(store.getThumbnailAtIndex(1999)->GetSize().width, 10);
+    size_t views = 0;
+    for (int32_t i = 0; i < 2000; ++i) {
+        SingleSlideView* entry = cache->entryAtIndex(i);
+        views += entry && entry != &cache->memoryPressureSlideView();
+    }
+    EXPECT_EQ(views, 6u) << "live views for the window only";
+    cache->stopCachingCallbackWhenComplete(nullptr);
+}
+
 TEST(SlideViewCache, ThumbnailWidthAndAspectRatio)
 {
     struct Case {
