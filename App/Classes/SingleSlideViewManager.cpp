@@ -52,8 +52,6 @@ SingleSlideViewManager& SingleSlideViewManager::sharedInstance()
         manager->ref();
         return manager;
     }();
-    if (!shared)
-        report("sharedSingleSlideViewManager");
     return *shared;
 }
 
