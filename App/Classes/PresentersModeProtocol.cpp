@@ -13,6 +13,11 @@ void PresentersModeView::setMaker(Maker maker)
     s_maker.store(maker);
 }
 
+bool PresentersModeView::available()
+{
+    return s_maker.load() != nullptr;
+}
+
 RefPtr<PresentersModeView> PresentersModeView::make(PresentersModeState& state)
 {
     const Maker maker = s_maker.load();

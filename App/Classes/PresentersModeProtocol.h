@@ -88,6 +88,7 @@ public:
     static void setMaker(Maker maker);
     // None when no maker was registered.
     static RefPtr<PresentersModeView> make(PresentersModeState& state);
+    static bool available();
 
     virtual PresentersModeState* presentersModeState() const = 0;
     virtual PresentersModeProtocol* presentersModeProtocol() const = 0;

@@ -28,7 +28,8 @@ RefPtr<UIView> SlideTransitionPlayer::addTransitionViewOnTopOf(SingleSlideView& 
 }
 
 RefPtr<BuiltinTransition> SlideTransitionPlayer::runTransitionFromImage(RefPtr<UIImage> fromImage,
-    const Slide* fromSlide, RefPtr<UIImage> toImage, Slide& toSlide, SingleSlideView& slideView, bool external)
+    const Slide* fromSlide, RefPtr<UIImage> toImage, Slide& toSlide, SingleSlideView& slideView, bool external,
+    ViewTransitionDelegate* delegate)
 {
     Ref<SlideTransitionPlayer> protect(*this);
     RefPtr<UIView> view = addTransitionViewOnTopOf(slideView);
@@ -36,7 +37,10 @@ RefPtr<BuiltinTransition> SlideTransitionPlayer::runTransitionFromImage(RefPtr<U
         return nullptr;
     const auto* record = DynamicCast<Transition>(toSlide.GetTransition());
     RefPtr<BuiltinTransition> transition
-        = ViewTransitionHelper::makeTransition(record, *view, this, std::move(fromImage), std::move(toImage));
+        = ViewTransitionHelper::makeTransition(record, *view, this, fromImage, toImage);
+    // Someone waits for this run's end: the plain effect stands in.
+    if (!transition && delegate && record)
+        transition = ViewTransitionHelper::makeTransition(nullptr, *view, this, fromImage, toImage);
     if (!transition) {
         view->removeFromSuperview();
         return nullptr;
@@ -45,7 +49,8 @@ RefPtr<BuiltinTransition> SlideTransitionPlayer::runTransitionFromImage(RefPtr<U
     const GraphicsSize size { view->bounds().width, view->bounds().height };
     transition->setFromBackground(SingleSlideView::backgroundOfSlide(fromSlide, throughBlack, size));
     transition->setToBackground(SingleSlideView::backgroundOfSlide(&toSlide, throughBlack, size));
-    Run run { Ref<BuiltinTransition>(*transition), RefPtr<SingleSlideView>(&slideView), external, m_nextId++ };
+    Run run { Ref<BuiltinTransition>(*transition), RefPtr<SingleSlideView>(&slideView), external, m_nextId++, delegate,
+        dynamic_cast<Object*>(delegate) };
     m_views.emplace(view.get(), Ref<UIView>(*view));
     m_runs.emplace(view.get(), run);
     scheduleTimeoutGuardForTransition(run);
@@ -70,6 +75,7 @@ void SlideTransitionPlayer::scheduleTimeoutGuardForTransition(const Run& run)
                 if (entry.id == id) {
                     view = key;
                     transition = entry.transition.get();
+                    entry.timedOut = true;
                     break;
                 }
             if (!transition)
@@ -114,6 +120,8 @@ void SlideTransitionPlayer::transitionStopped(UIView* transitionView, ViewTransi
     }
     if (m_listener)
         m_listener(*run.transition, finished, run.external);
+    if (run.delegate)
+        run.delegate->viewTransitionStopped(*run.transition, finished || run.timedOut);
     if (inPlace && !run.external && run.slideView)
         if (AnimationControlProtocol* scheduler = run.slideView->animationScheduler()) {
             Ref<AnimationControlProtocol> hold(*scheduler);

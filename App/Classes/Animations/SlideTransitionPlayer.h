@@ -40,8 +40,12 @@ public:
     // marks the external display's run, whose end runs no scheduler. The
     // made transition, or none (no class built: nothing runs, and the
     // caller runs the scheduler itself).
+    // A delegate (kept alive while the run lasts) hears the run's end
+    // once, finished YES also when the guard ended it; with a delegate a
+    // slide whose own effect cannot be built runs the plain one.
     RefPtr<BuiltinTransition> runTransitionFromImage(RefPtr<UIImage> fromImage, const Slide* fromSlide,
-        RefPtr<UIImage> toImage, Slide& toSlide, SingleSlideView& slideView, bool external = false);
+        RefPtr<UIImage> toImage, Slide& toSlide, SingleSlideView& slideView, bool external = false,
+        ViewTransitionDelegate* delegate = nullptr);
 
     // Stops every running transition (each reports once, finished NO), and
     // takes their views away.
@@ -70,6 +74,9 @@ private:
         RefPtr<SingleSlideView> slideView;
         bool external = false;
         uint64_t id = 0;
+        ViewTransitionDelegate* delegate = nullptr;
+        RefPtr<Object> delegateHeld;
+        bool timedOut = false;
     };
     void scheduleTimeoutGuardForTransition(const Run& run);
     // Every run, or those over one slide view.

@@ -7,11 +7,17 @@
 
 #include "App/Classes/Animations/SlideTransitionPlayer.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/SingleSlideViewManager.h"
 #include "App/Classes/SlideImageManager.h"
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
+#include "App/Classes/UI/Presenter/PresentersModeViewController.h"
+#include "App/Classes/UI/SmallShell/SmallShellViews.h"
+#include "App/Classes/iPhone/OfficeFileManager.h"
+#include "App/Classes/PageView/UIRichTextView.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/OtherSources/KelmoAPI.h"
 #include "Engine/DocumentService/DocumentService.h"
@@ -21,6 +27,7 @@
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Foundation/Number.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIScrollView.h"
@@ -31,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -826,6 +835,383 @@ TEST(SlideShow, StoppingOneSlideViewLeavesTheOther)
     editor.stopAnimationsAndTransitionsOnSlide(screen.slide());
     screen.settle();
     EXPECT_EQ(editor._playState, 2);
+}
+
+// The presenter view registered for a test, with a settings file of its
+// own; both gone at the end.
+class PresenterProgram {
+public:
+    PresenterProgram()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/kelmo-handover-XXXXXX";
+        if (mkdtemp(pattern.data()))
+            m_root = pattern;
+        OfficeFileManager::SetDefaultRoot(m_root);
+        registerPresentersModeViewController();
+    }
+    ~PresenterProgram()
+    {
+        PresentersModeView::setMaker(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    int64_t savedOrientation() const
+    {
+        OfficeFileManager::SetDefaultRoot(m_root);
+        RefPtr<Object> value = OfficeFileManager::defaultManager().objectForKey(
+            *String::Create(PresentersModeState::kPreferredOrientationKey));
+        auto* number = DynamicCast<Number>(value.get());
+        return number ? number->IntegerValue() : -99;
+    }
+    void saveOrientation(int64_t orientation) const
+    {
+        OfficeFileManager::defaultManager().setObject(
+            Number::CreateInteger(orientation).get(), *String::Create(PresentersModeState::kPreferredOrientationKey));
+        OfficeFileManager::defaultManager().setObject(
+            Number::CreateInteger(0).get(), *String::Create(PresentersModeState::kLayoutTrayIconSelectedKey));
+        OfficeFileManager::defaultManager().synchronize();
+    }
+
+private:
+    std::string m_root;
+};
+
+// "Practice Presentation" from the play sheet.
+bool Practise(ShowScreen& screen)
+{
+    PresentationViewController& editor = screen.editor();
+    editor.playPressed(editor._playButtonItem.get());
+    UIAlertView* sheet = editor.presentedAlert();
+    if (!sheet || sheet->tag() != PresentationViewController::kPlayOrPractiseSheetTag)
+        return false;
+    if (sheet->buttonTitles().size() < 2 || !sheet->tapButtonWithTitle("Practice Presentation"))
+        return false;
+    screen.harness().advance(0.5);
+    return true;
+}
+
+PresentersModeViewController* Presenter(PresentationViewController& editor)
+{
+    return dynamic_cast<PresentersModeViewController*>(editor._presentersModeViewController.get());
+}
+
+TEST(PresenterHandOver, PractiseHandsTheDeviceOverAndReturnsToTheEditor)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (const Profile& profile : { kPad, kPhone }) {
+        SCOPED_TRACE(profile.name);
+        PresenterProgram program;
+        ShowScreen screen(profile, kTransitions);
+        PresentationViewController& editor = screen.editor();
+        editor.selectAdjacentSlide(1);
+        editor.selectAdjacentSlide(1);
+        screen.harness().advance(3);
+        ASSERT_EQ(screen.selected(), 2);
+        const GraphicsRect slideFrame = editor._singleSlideView->frame();
+        ASSERT_TRUE(Practise(screen));
+        EXPECT_EQ(editor._playState, 1);
+        EXPECT_FALSE(editor._singleSlideView) << "the editor's slide views are gone";
+        ASSERT_TRUE(editor._presentersModeState);
+        PresentersModeViewController* presenter = Presenter(editor);
+        ASSERT_TRUE(presenter);
+        EXPECT_EQ(presenter->presentersModeProtocol(), &editor);
+        EXPECT_EQ(presenter->presentersModeState(), editor._presentersModeState.get());
+        EXPECT_EQ(SlideImageManager::sharedInstance().imageSource(), &editor);
+        auto* fixed = dynamic_cast<FixedOrientationViewController*>(editor._fixedOrientationController.get());
+        ASSERT_TRUE(fixed);
+        EXPECT_EQ(fixed->presentedViewController(), presenter);
+        EXPECT_TRUE(presenter->isVisible());
+        if (profile.screen.idiom == UIUserInterfaceIdiom::kPad) {
+            // Landscape left before: kept, saved.
+            EXPECT_EQ(editor._startingOrientation, 3);
+            EXPECT_EQ(fixed->mask(), kOrientationMaskLandscape);
+            EXPECT_EQ(program.savedOrientation(), 3);
+        } else {
+            EXPECT_EQ(editor._startingOrientation, 1) << "portrait by default";
+            EXPECT_EQ(fixed->mask(), kOrientationMaskPortrait);
+        }
+
+        // Stepping through the protocol skips hidden slides.
+        screen.hide({ 1 });
+        presenter->advanceCurrentSlide();
+        EXPECT_EQ(presenter->presentersModeState()->currentSlidePositioning().slideIndex, 2);
+        presenter->gotoPreviousSlide();
+        EXPECT_EQ(presenter->presentersModeState()->currentSlidePositioning().slideIndex, 0);
+
+        // Done: the editor as it was, in state 0.
+        Ref<PresentersModeState> state = *editor._presentersModeState;
+        presenter->presentersModeExitResponse(true);
+        screen.harness().advance(2);
+        EXPECT_EQ(editor._playState, 0);
+        EXPECT_FALSE(editor._presentersModeViewController);
+        EXPECT_FALSE(editor._fixedOrientationController);
+        EXPECT_EQ(editor._presentersModeState.get(), state.get()) << "the state stays";
+        EXPECT_EQ(editor.presentedViewController(), nullptr);
+        EXPECT_EQ(SlideImageManager::sharedInstance().imageSource(), nullptr);
+        ASSERT_TRUE(editor._singleSlideView);
+        EXPECT_FALSE(editor._singleSlideView->playMode());
+        EXPECT_EQ(screen.selected(), 2);
+        EXPECT_EQ(screen.shownIndex(), 2);
+        EXPECT_EQ(editor._singleSlideView->frame().width, slideFrame.width);
+        EXPECT_EQ(editor._singleSlideView->frame().x, slideFrame.x);
+        EXPECT_FALSE(editor._scrollingSlideList->isHidden());
+        EXPECT_TRUE(editor._thumbnailsEnabled);
+        EXPECT_EQ(SingleSlideViewManager::sharedInstance().presentationDoc(), nullptr) << "the cache stopped";
+    }
+}
+
+TEST(PresenterHandOver, StartingOrientations)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    struct Case {
+        const char* name;
+        const Profile& profile;
+        UIInterfaceOrientation before;
+        int64_t saved; // 0: nothing saved
+        int64_t starts;
+    };
+    const Case cases[] = {
+        { "pad in landscape right", kPad, UIInterfaceOrientation::kLandscapeRight, 0, 4 },
+        { "pad in portrait", kPad, UIInterfaceOrientation::kPortrait, 0, 4 },
+        { "pad with portrait saved", kPad, UIInterfaceOrientation::kLandscapeLeft, 1, 3 },
+        { "phone with landscape saved", kPhone, UIInterfaceOrientation::kPortrait, 3, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresenterProgram program;
+        if (c.saved)
+            program.saveOrientation(c.saved);
+        ShowScreen screen(c.profile, kTransitions);
+        UIScreen::mainScreen().setOrientation(c.before);
+        ASSERT_TRUE(Practise(screen));
+        PresentationViewController& editor = screen.editor();
+        EXPECT_EQ(editor._startingOrientation, c.starts);
+        EXPECT_EQ(editor._returningOrientation, int64_t(c.before));
+        auto* fixed = dynamic_cast<FixedOrientationViewController*>(editor._fixedOrientationController.get());
+        ASSERT_TRUE(fixed);
+        EXPECT_EQ(fixed->mask(), c.starts == 1 ? kOrientationMaskPortrait : kOrientationMaskLandscape);
+        EXPECT_EQ(int64_t(fixed->orientation()), c.starts);
+        if (c.profile.screen.idiom == UIUserInterfaceIdiom::kPad) {
+            EXPECT_EQ(program.savedOrientation(), c.starts);
+        }
+        Presenter(editor)->presentersModeExitResponse(true);
+        screen.harness().advance(2);
+        EXPECT_EQ(editor._playState, 0);
+    }
+}
+
+TEST(PresenterHandOver, ARestartKeepsThePassedState)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    PresenterProgram program;
+    ShowScreen screen(kPhone, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    ASSERT_TRUE(Practise(screen));
+    RefPtr<PresentersModeViewController> first = Presenter(editor);
+    ASSERT_TRUE(first);
+    Ref<PresentersModeState> passed = editor._presentersModeState->shallowCopy();
+    passed->setCurrentSlidePositioning({ 3, 0 });
+    editor.bootstrapReplacementViewControllerWithState(*passed, 3);
+    screen.harness().advance(1);
+    PresentersModeViewController* second = Presenter(editor);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first.get());
+    EXPECT_EQ(first->presentersModeProtocol(), nullptr) << "the old view let go of the screen";
+    EXPECT_EQ(second->presentersModeProtocol(), &editor);
+    EXPECT_EQ(editor._presentersModeState.get(), passed.get());
+    EXPECT_EQ(second->presentersModeState(), passed.get());
+    EXPECT_EQ(SlideImageManager::sharedInstance().imageSource(), &editor);
+    auto* fixed = dynamic_cast<FixedOrientationViewController*>(editor._fixedOrientationController.get());
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(fixed->mask(), kOrientationMaskLandscape);
+    EXPECT_EQ(fixed->presentedViewController(), second);
+    EXPECT_EQ(editor.presentedViewController(), fixed) << "one fixed-orientation screen";
+    second->presentersModeExitResponse(false);
+    EXPECT_EQ(editor._playState, 1) << "staying";
+    second->presentersModeExitResponse(true);
+    screen.harness().advance(2);
+    EXPECT_EQ(editor._playState, 0);
+    EXPECT_EQ(editor.presentedViewController(), nullptr);
+}
+
+TEST(PresenterHandOver, PlayWithASecondScreenStartsThePresenterAtOnce)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    PresenterProgram program;
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    screen.hide({ 0 });
+    RefPtr<UIScreen> outside = screen.harness().connectScreen({ 1280, 720 });
+    ASSERT_TRUE(outside);
+    screen.harness().advance(0.2);
+    ASSERT_TRUE(editor._externalWindow);
+    editor.playPressed(editor._playButtonItem.get());
+    EXPECT_FALSE(editor.presentedAlert()) << "no question with two screens";
+    EXPECT_EQ(editor._playState, 2);
+    ASSERT_TRUE(Presenter(editor));
+    // The first slide that is not hidden, alone in the external window.
+    ASSERT_EQ(editor._externalWindow->subviews().size(), 1u);
+    auto* shown = dynamic_cast<SingleSlideView*>(editor._externalWindow->subviews()[0]);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->tag(), 555);
+    EXPECT_EQ(shown->GetSlide(), screen.deck().FindSlideByIndex(1));
+    const GraphicsRect letterbox = PresentationViewController::trimAwayUnuseableSpaceFromDisplayArea(
+        { 0, 0, 1280, 720 }, editor.aspectRatioOfSlides());
+    EXPECT_EQ(shown->frame().width, letterbox.width);
+    EXPECT_EQ(shown->frame().x, letterbox.x);
+
+    // The cache through the screen's services: the external views at the
+    // letterbox, a slide then shown from the cache.
+    int passes = 0;
+    editor.startSlideViewCachingNotifyingWith(nullptr, { 0, 0, 400, 300 }, [&] { ++passes; });
+    SingleSlideViewManager& cache = SingleSlideViewManager::sharedInstance();
+    EXPECT_TRUE(cache.externalDisplayPresent());
+    EXPECT_EQ(cache.preferredAreaForExternalScreen().width, letterbox.width);
+    screen.harness().advance(0.03 * (screen.deck().GetSlideCount() + 2));
+    EXPECT_EQ(passes, 1);
+    editor.presentOnExternalScreenSlideAtIndex(2);
+    ASSERT_EQ(editor._externalWindow->subviews().size(), 1u);
+    EXPECT_EQ(editor._externalWindow->subviews()[0], cache.externalEntryAtIndex(2));
+    EXPECT_EQ(editor._externalWindow->subviews()[0]->tag(), 555);
+    editor.presentOnExternalScreenSlideAtIndex(-1);
+    EXPECT_EQ(editor._externalWindow->subviews().size(), 1u) << "always one child";
+
+    Presenter(editor)->presentersModeExitResponse(true);
+    screen.harness().advance(2);
+    EXPECT_EQ(editor._playState, 0);
+    EXPECT_EQ(cache.presentationDoc(), nullptr) << "the cache stopped";
+    EXPECT_EQ(cache.totalNumberOfSlides(), 0);
+    ASSERT_TRUE(screen.harness().disconnectScreen(*outside));
+    screen.harness().advance(0.1);
+}
+
+TEST(PresenterHandOver, NotesServices)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    Slide& slide = *screen.deck().FindSlideByIndex(1);
+    PresentationHelper::SetNotesDocument(slide, PresentationHelper::CreateNotesDocument(u""));
+    EXPECT_FALSE(editor.notesPresentInSlideAtIndex(1)) << "empty notes are not present";
+    EXPECT_FALSE(editor.notesPresentInSlideAtIndex(-1));
+    EXPECT_FALSE(editor.notesPresentInSlideAtIndex(int32_t(screen.deck().GetSlideCount())));
+
+    Ref<UIRichTextView> notes = UIRichTextView::initWithFrame({ 0, 0, 300, 200 });
+    editor.updatePresenterNotesInView(notes, 1);
+    notes->SetDocument(PresentationHelper::CreateNotesDocument(u"Mention the footer").get());
+    editor.updateNotesForSlideAtIndex(1, notes);
+    EXPECT_TRUE(editor.notesPresentInSlideAtIndex(1));
+    EmbeddedDocument* stored = PresentationHelper::GetNotesDocument(slide);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(PresentationHelper::GetNotesDocumentText(*stored)->UTF8().rfind("Mention the footer", 0), 0u);
+    Ref<UIRichTextView> other = UIRichTextView::initWithFrame({ 0, 0, 300, 200 });
+    editor.updatePresenterNotesInView(other, 1);
+    EXPECT_EQ(other->GetDocument(), stored);
+    EXPECT_TRUE(editor._scrollingSlideList->slideObjectAtIndex(1)->slideNotesPresent());
+    // Cleared in the presenter view: the strip's marker goes too.
+    notes->SetDocument(PresentationHelper::CreateNotesDocument(u"").get());
+    editor.updateNotesForSlideAtIndex(1, notes);
+    EXPECT_FALSE(editor.notesPresentInSlideAtIndex(1));
+    EXPECT_FALSE(editor._scrollingSlideList->slideObjectAtIndex(1)->slideNotesPresent());
+    editor.updateNotesForSlideAtIndex(-1, notes);
+    editor.updateNotesForSlideAtIndex(9999, notes);
+}
+
+// Hears the presenter's transitions on the external display.
+class TransitionEnds final : public Object, public ViewTransitionDelegate {
+public:
+    void viewTransitionStopped(ViewTransition&, bool finished) override
+    {
+        heard.push_back(finished);
+        times.push_back(UIApplication::now());
+    }
+    std::vector<bool> heard;
+    std::vector<double> times;
+};
+
+TEST(PresenterHandOver, ATransitionOnTheExternalDisplayEndsOnce)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    PresenterProgram program;
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    RefPtr<UIScreen> outside = screen.harness().connectScreen({ 1280, 720 });
+    ASSERT_TRUE(outside);
+    screen.harness().advance(0.2);
+    editor.playPressed(editor._playButtonItem.get());
+    ASSERT_TRUE(Presenter(editor));
+    editor.startSlideViewCachingNotifyingWith(nullptr, { 0, 0, 400, 300 }, [] {});
+    screen.harness().advance(0.03 * (screen.deck().GetSlideCount() + 2));
+    int32_t to = -1;
+    for (int32_t i = 1; i < int32_t(screen.deck().GetSlideCount()) && to < 0; ++i)
+        if (editor.transitionEffectRequiredToMoveToSlide(i))
+            to = i;
+    ASSERT_GE(to, 1) << "the deck has a transition";
+    SingleSlideViewManager& cache = SingleSlideViewManager::sharedInstance();
+    Ref<SingleSlideView> external = cache.singleSlideViewForExternalDisplaySlideAtIndex(to - 1, false);
+    Ref<TransitionEnds> ends = adoptRef(new TransitionEnds());
+    const double start = UIApplication::now();
+    editor.executeTransitionsOnSingleSlideView(external, { to - 1, 0 }, to, ends.get());
+    BuiltinTransition* running = editor.transitionPlayer().transitionOver(external);
+    ASSERT_TRUE(running);
+    const double duration = running->duration();
+    EXPECT_EQ(external->GetSlide(), screen.deck().FindSlideByIndex(to));
+    EXPECT_EQ(external->tag(), 555);
+    ASSERT_EQ(editor._externalWindow->subviews().size(), 2u) << "the slide and its transition view";
+    EXPECT_EQ(editor._externalWindow->subviews()[0], external.get());
+    EXPECT_EQ(editor._scrollingSlideList->selectedSlideIndex(), to);
+    screen.harness().advance(duration + 0.5);
+    ASSERT_EQ(ends->heard.size(), 1u) << "ended within its duration and the guard's half second";
+    EXPECT_TRUE(ends->heard[0]);
+    EXPECT_LE(ends->times[0] - start, duration + 0.5 + 1e-6);
+    screen.harness().advance(3);
+    EXPECT_EQ(ends->heard.size(), 1u) << "once";
+    EXPECT_EQ(editor._externalWindow->subviews().size(), 1u) << "the transition view taken away";
+
+    // Nothing to run: out of range, no slide before, nobody hears.
+    editor.executeTransitionsOnSingleSlideView(external, { -1, 0 }, to, ends.get());
+    editor.executeTransitionsOnSingleSlideView(external, { 0, 0 }, 9999, ends.get());
+    screen.harness().advance(3);
+    EXPECT_EQ(ends->heard.size(), 1u);
+
+    // A stop during the run: heard once, not finished.
+    editor.executeTransitionsOnSingleSlideView(external, { to - 1, 0 }, to, ends.get());
+    editor.stopAnimationsAndTransitionsOnSlide(external);
+    screen.harness().advance(3);
+    ASSERT_EQ(ends->heard.size(), 2u);
+    EXPECT_FALSE(ends->heard[1]);
+
+    // The display removed mid-transition: the run still ends once.
+    editor.executeTransitionsOnSingleSlideView(external, { to - 1, 0 }, to, ends.get());
+    ASSERT_TRUE(screen.harness().disconnectScreen(*outside));
+    screen.harness().advance(3);
+    EXPECT_EQ(ends->heard.size(), 3u);
+    EXPECT_FALSE(editor._externalWindow);
+
+    Presenter(editor)->presentersModeExitResponse(true);
+    screen.harness().advance(2);
+    EXPECT_EQ(editor._playState, 0);
+}
+
+TEST(PresenterHandOver, ClosingTheScreenStopsTheCache)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    PresenterProgram program;
+    ShowScreen screen(kPad, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    ASSERT_TRUE(Practise(screen));
+    int passes = 0;
+    editor.startSlideViewCachingNotifyingWith(nullptr, { 0, 0, 400, 300 }, [&] { ++passes; });
+    SingleSlideViewManager& cache = SingleSlideViewManager::sharedInstance();
+    EXPECT_EQ(cache.presentersDelegate(), static_cast<PresentersModeProtocol*>(&editor));
+    screen.harness().advance(0.05);
+    editor.doCancelDocument();
+    screen.harness().advance(2);
+    EXPECT_EQ(passes, 0) << "the pass ended at its next step";
+    EXPECT_EQ(cache.presentationDoc(), nullptr);
+    EXPECT_EQ(cache.presentersDelegate(), nullptr) << "the cache lets go of the screen";
+    EXPECT_EQ(SlideImageManager::sharedInstance().imageSource(), nullptr);
 }
 
 } // namespace slide_show_test

@@ -578,6 +578,7 @@ void PresentationViewController::doCancelDocument()
     Ref<PresentationViewController> protect(*this);
     AbstractOfficeDocumentViewController::doCancelDocument();
     UIApplication::runLoop().CancelPerforms(*this, nullptr);
+    releasePresentersModeCache();
     _thumbnailsEnabled = false;
     // A chooser answered later reaches no screen; the history goes with
     // the deck it undoes.
@@ -621,9 +622,12 @@ bool PresentationViewController::handleAlertView(UIAlertView& alert, long button
     if (tag == kPlayOrPractiseSheetTag) {
         const std::vector<std::string>& titles = alert.buttonTitles();
         const std::string play = Bundle::LocalizedString(u"Play Presentation", u"Quv_Localizable")->UTF8();
-        if (buttonIndex >= 0 && size_t(buttonIndex) < titles.size() && titles[size_t(buttonIndex)] == play
-            && _playState == 0)
+        const std::string practise = Bundle::LocalizedString(u"Practice Presentation", u"Quv_Localizable")->UTF8();
+        const bool answered = buttonIndex >= 0 && size_t(buttonIndex) < titles.size() && _playState == 0;
+        if (answered && titles[size_t(buttonIndex)] == play)
             setPlayState(2);
+        else if (answered && titles[size_t(buttonIndex)] == practise)
+            setPlayState(1);
         return true;
     }
     const bool cancelled = tag == kPasswordPromptTag && buttonIndex != 1;

@@ -466,6 +466,9 @@ public:
     void bootstrapReplacementViewControllerWithState(PresentersModeState& state, int64_t orientation) override;
     void presentersModeExitRequested() override;
     void relayoutWhenReturningFromPresentersMode();
+    // The slide view cache stopped when it works for this screen (the
+    // document closing): no later step reads the closed deck.
+    void releasePresentersModeCache();
     void presentOnExternalScreenSlideAtIndex(int32_t index) override;
     void updateNotesForSlideAtIndex(int32_t index, UIRichTextView& notesView) override;
     void updatePresenterNotesInView(UIRichTextView& view, int32_t index) override;

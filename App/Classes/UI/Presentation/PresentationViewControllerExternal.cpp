@@ -4,6 +4,7 @@
 
 #include "App/Classes/Animations/Jub/CollectionAdditions.h"
 #include "App/Classes/Animations/SlideBuildPlayer.h"
+#include "App/Classes/SingleSlideViewManager.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -118,8 +119,16 @@ void PresentationViewController::clearExternalScreenUsingBlackBackground()
 
 void PresentationViewController::screenEventRefresh()
 {
-    // The slide view cache and the presenter view take the external area
-    // from here once they are built; the device's show needs nothing more.
+    SingleSlideViewManager& cache = SingleSlideViewManager::sharedInstance();
+    if (_presentersModeState)
+        cache.invalidateSingleSlideViewForExternalDisplayAtIndex(
+            _presentersModeState->currentSlidePositioning().slideIndex);
+    cache.setPreferredAreaForExternalScreen(_externalWindow
+            ? trimAwayUnuseableSpaceFromDisplayArea(_externalWindow->frame(), aspectRatioOfSlides())
+            : GraphicsRect {});
+    if (_externalWindow && _presentersModeViewController
+        && (_playState == 2 || (_playState == 1 && !presentationEditorPreferLocalPlay)))
+        _presentersModeViewController->redisplayCurrentSlide();
 }
 
 void PresentationViewController::handleScreenConnectNotificationInPresentationViewController(

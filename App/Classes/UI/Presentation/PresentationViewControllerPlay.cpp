@@ -48,10 +48,11 @@ int32_t SlideCount(PresentationDocument* deck)
 
 bool PresentationViewController::presentersMode() const
 {
-    // Presenter mode hands the device to the presenter view, which is not
-    // built: practice is not offered, and with a second screen the show
-    // plays on the device with its slides mirrored outside.
-    return false;
+    // Without a presenter view in the program, a second screen mirrors the
+    // show played on the device.
+    if (!PresentersModeView::available())
+        return false;
+    return _playState == 1 || (_playState == 2 && UIScreen::screens().size() > 1);
 }
 
 void PresentationViewController::playPressed(UIBarButtonItem*)
@@ -73,15 +74,20 @@ void PresentationViewController::playPressed(UIBarButtonItem*)
     }
     _playInExternalScreen = true;
     setPlayState(2);
+    if (presentersMode())
+        presentOnExternalScreenSlideAtIndex(indexOfFirstSlideToPlay());
 }
 
 void PresentationViewController::promptUserToPlayOrPractice()
 {
     hideKeyboard();
     const std::string cancel = Localized(u"Cancel");
-    // Practice needs the presenter view, which is not built: only play is
-    // offered (button 0 is then "Play Presentation").
-    std::vector<std::string> buttons { Localized(u"Play Presentation") };
+    // Practice needs the presenter view: without one in the program only
+    // play is offered.
+    std::vector<std::string> buttons;
+    if (PresentersModeView::available())
+        buttons.push_back(Localized(u"Practice Presentation"));
+    buttons.push_back(Localized(u"Play Presentation"));
     Ref<UIAlertView> sheet
         = UIAlertView::sheetWithTitle(Localized(u"Do you want to practice or play?"), this, &cancel, nullptr, buttons);
     sheet->setTag(kPlayOrPractiseSheetTag);
@@ -101,7 +107,9 @@ void PresentationViewController::setPlayState(int32_t state)
     if (state == 0)
         stopTransitionsAndAnimations();
     if (state != 0) {
-        if (!presentersMode())
+        if (presentersMode())
+            presentersModeStartRequest();
+        else
             arrangeMainScreenForPlayMode();
     } else {
         adjustUiNoLongerPresentingSlides();
