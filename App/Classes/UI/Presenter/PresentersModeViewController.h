@@ -12,6 +12,7 @@
 #include "App/Classes/PresentersModeProtocol.h"
 #include "App/Classes/PresentersModeState.h"
 #include "App/Classes/UI/Presenter/PresentersModeGeometry.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIGestureRecognizer.h"
 
