@@ -1,9 +1,8 @@
 // The style page on every drawing object of the corpus decks and DOCX
-// documents, one run per kind of file, run by hand (its CPU is beyond CI's:
-// --gtest_also_run_disabled_tests --gtest_filter='*StyleSweep*'): each object's panel opened, its six
-// examples picked in turn (every object of a file takes example v, then
-// the file is saved), each pick one undo step at most and reported with
-// the mask 0x8001FC. check_style_sweep_files.py lists the shapes, lines
+// documents, one run per kind of file: each object's panel opened once,
+// its six examples picked in turn (every object of a file takes example
+// v, then the file is saved), each pick one undo step at most and
+// reported with the mask 0x8001FC. check_style_sweep_files.py lists the shapes, lines
 // and pictures through `kelmo dump FILE shapes` and reads each saved pick
 // with lxml: the variation's fill and outline, and for a deck's shapes
 // with text the first run's look.
@@ -62,11 +61,13 @@ StyleChooserView* StylePageOf(ControlBench& bench)
 // Sweeps one file; folder/targets.txt lists "KIND HOME INDEX" for each
 // object with examples (KIND shape, text, line or picture), "empty HOME
 // INDEX" for one whose grid is empty and "refused HOME INDEX REASON"; the
-// picks are saved as pickV.EXT.
+// picks are saved as pickV.EXT. Each object's panel is opened once and
+// stays open while its six examples are picked in turn.
 void Sweep(SweepFile& file, const std::string& ext, const std::filesystem::path& folder, uint32_t& swept)
 {
     ASSERT_TRUE(file.save(folder / ("source." + ext)));
     std::vector<Target> targets;
+    std::vector<std::unique_ptr<ControlBench>> benches;
     std::ofstream listing(folder / "targets.txt");
     for (uint32_t home = 0; home < file.homes(); ++home)
         for (int64_t index = 0; index < file.objects(home); ++index) {
@@ -83,40 +84,40 @@ void Sweep(SweepFile& file, const std::string& ext, const std::filesystem::path&
             const std::vector<BaseOfficeDocumentFrameView*> examples = page->examples();
             if (examples.empty()) {
                 listing << "empty " << home << " " << index << "\n";
-            } else {
-                EXPECT_EQ(examples.size(), 6u) << home << "/" << index;
-                KelmoObjectBase* object = examples[0]->GetDorvelObjectBase();
-                Target target { home, index };
-                target.kind = DynamicCast<KelmoLine>(object)    ? "line"
-                    : DynamicCast<KelmoImage>(object)           ? "picture"
-                    : StyleChooserView::shownText(*examples[0]) ? "text"
-                                                                : "shape";
-                targets.push_back(target);
-                listing << target.kind << " " << home << " " << index << "\n";
+                file.close(bench);
+                continue;
             }
-            file.close(bench);
+            EXPECT_EQ(examples.size(), 6u) << home << "/" << index;
+            KelmoObjectBase* object = examples[0]->GetDorvelObjectBase();
+            Target target { home, index };
+            target.kind = DynamicCast<KelmoLine>(object)    ? "line"
+                : DynamicCast<KelmoImage>(object)           ? "picture"
+                : StyleChooserView::shownText(*examples[0]) ? "text"
+                                                            : "shape";
+            targets.push_back(target);
+            benches.push_back(std::move(bench));
+            listing << target.kind << " " << home << " " << index << "\n";
         }
     listing.flush();
     for (int v = 0; v < StyleChooserView::kVariations; ++v) {
-        for (const Target& t : targets) {
-            std::string error;
-            std::unique_ptr<ControlBench> bench = file.open("style", t.home, t.index, &error);
-            ASSERT_TRUE(bench) << error;
-            StyleChooserView* page = StylePageOf(*bench);
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const Target& t = targets[i];
+            StyleChooserView* page = StylePageOf(*benches[i]);
             ASSERT_TRUE(page);
-            page->layoutIfNeeded();
             ASSERT_EQ(page->examples().size(), 6u);
             const uint32_t before = file.steps();
             file.said.clear();
             page->frameViewWasSelected(page->examples()[size_t(v)]);
-            file.harness().advance(0.5);
             EXPECT_LE(file.steps(), before + 1) << v << " on " << t.home << "/" << t.index;
             EXPECT_NE(std::find(file.said.begin(), file.said.end(), "mask 8389116"), file.said.end())
                 << v << " on " << t.home << "/" << t.index;
-            file.close(bench);
         }
+        // The bulges of the picks end together.
+        file.harness().advance(0.5);
         ASSERT_TRUE(file.save(folder / ("pick" + std::to_string(v) + "." + ext)));
     }
+    benches.clear();
+    file.harness().advance(0.2);
     swept += uint32_t(targets.size());
 }
 

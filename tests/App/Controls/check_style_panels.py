@@ -56,6 +56,23 @@ def main():
         print("python-docx opens it")
     except ImportError:
         pass
+    # Each text box's first run (the drawing's, not its VML copy's).
+    W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+    for box in root.iter("{%s}txbxContent" % W):
+        if any(etree.QName(a).localname == "Fallback" for a in box.iterancestors()):
+            continue
+        for run in box.iter("{%s}r" % W):
+            if run.find("{%s}t" % W) is None:
+                continue
+            rpr = run.find("{%s}rPr" % W)
+            look = {}
+            for name in ("b", "i", "color", "rFonts", "sz"):
+                found = rpr.find("{%s}%s" % (W, name)) if rpr is not None else None
+                key = "{%s}ascii" % W if name == "rFonts" else "{%s}val" % W
+                look[name] = "-" if found is None else found.get(key, "1")
+            print("box run b %s i %s colour %s font %s size %s" % (
+                look["b"], look["i"], look["color"], look["rFonts"], look["sz"]))
+            break
     for anchor in root.iter("{%s}anchor" % WP, "{%s}inline" % WP):
         kind = etree.QName(anchor).localname
         wraps = [etree.QName(c).localname for c in anchor if etree.QName(c).localname.startswith("wrap")]

@@ -22,12 +22,13 @@ import sys
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_line_sweep_files import A, V, all_objects, outline  # noqa: E402
+from check_line_sweep_files import A, V, W, Look, all_objects, outline  # noqa: E402
 from lxml import etree  # noqa: E402
 
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 WPS = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"
 PIC = "http://schemas.openxmlformats.org/drawingml/2006/picture"
+WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
 FILLS = ["008080", "008000", "800000", "8040C8"]
 PT = 12700
 
@@ -63,6 +64,10 @@ def kind(element, ext):
             return "line"
         if vml.find(".//{%s}imagedata" % V) is not None:
             return "picture"
+        if etree.QName(vml).localname == "group":
+            return None
+        if "".join(vml.xpath(".//w:txbxContent//w:t/text()", namespaces={"w": W})).strip():
+            return "text"
         return "shape"
     if local in ("grpSp", "graphicFrame", "AlternateContent") or element.find(".//{%s}wgp" % WPG) is not None:
         return None
@@ -78,6 +83,8 @@ def kind(element, ext):
     if local == "cxnSp" or prst in ("line", "straightConnector1"):
         return "line"
     if ext == "pptx" and "".join(element.xpath(".//a:t/text()", namespaces={"a": A})).strip():
+        return "text"
+    if ext == "docx" and "".join(element.xpath(".//w:txbxContent//w:t/text()", namespaces={"w": W})).strip():
         return "text"
     return "shape"
 
@@ -95,7 +102,39 @@ def fill(element):
     return (clr.get("val").upper() if clr is not None else None), sp.find("{%s}noFill" % A) is not None
 
 
+def floating(element):
+    """A document's drawing anchored to the page (not in line with text)."""
+    vml = vml_shape(element)
+    if vml is not None:
+        return "position:absolute" in (vml.get("style") or "").replace(" ", "")
+    return element.find("{%s}anchor" % WP) is not None or element.find(".//{%s}anchor" % WP) is not None
+
+
+def on(rpr, name):
+    found = rpr.find("{%s}%s" % (W, name))
+    return found is not None and found.get("{%s}val" % W, "true") not in ("0", "false", "off")
+
+
+def word_run_look(element):
+    """The first text run of a document's shape: w:rPr's look, the size in
+    half-points (None when inherited)."""
+    for run in element.iter("{%s}r" % W):
+        if run.find("{%s}t" % W) is None:
+            continue
+        rpr = run.find("{%s}rPr" % W)
+        if rpr is None:
+            return {"b": False, "i": False, "colour": None, "font": None, "sz": None}
+        clr, fonts, sz = rpr.find("{%s}color" % W), rpr.find("{%s}rFonts" % W), rpr.find("{%s}sz" % W)
+        return {"b": on(rpr, "b"), "i": on(rpr, "i"),
+                "colour": clr.get("{%s}val" % W).upper() if clr is not None else None,
+                "font": fonts.get("{%s}ascii" % W) if fonts is not None else None,
+                "sz": sz.get("{%s}val" % W) if sz is not None else None}
+    return None
+
+
 def run_look(element):
+    if not element.tag.startswith("{%s}" % P):
+        return word_run_look(element)
     rpr = element.find(".//{%s}r/{%s}rPr" % (A, A))
     if rpr is None:
         return None
@@ -106,12 +145,31 @@ def run_look(element):
             "font": latin.get("typeface") if latin is not None else None, "sz": rpr.get("sz")}
 
 
+def outline_of(element):
+    """The object's outline: a picture's own a:ln (pic:spPr), a shape's, or
+    a VML shape's stroke with VML's defaults (black, 0.75 point) filled in."""
+    for props in element.iter("{%s}spPr" % PIC):
+        ln = props.find("{%s}ln" % A)
+        if ln is None:
+            return None
+        colour = ln.find("{%s}solidFill/{%s}srgbClr" % (A, A))
+        dash = ln.find("{%s}prstDash" % A)
+        return Look(ln.get("w"), None if dash is None else dash.get("val"),
+                    None if colour is None else colour.get("val").upper(), ln.find("{%s}noFill" % A) is not None,
+                    None, None)
+    look = outline(element)
+    if look is not None and vml_shape(element) is not None and not look.off:
+        look.width = look.width or str(int(0.75 * PT))
+        look.colour = look.colour or "000000"
+    return look
+
+
 def width(look, points):
     return look is not None and not look.off and look.width == str(points * PT)
 
 
 def expect(what, v, element, source):
-    look = outline(element)
+    look = outline_of(element)
     off = look is None or look.off
     if what in ("shape", "text") and v >= 4:
         colour = "FFFFFF" if v == 4 else "000000"
@@ -166,7 +224,7 @@ def dump_count(kelmo, source, ext):
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
     text = subprocess.run([kelmo, "dump", source, "shapes"], capture_output=True, text=True, env=env,
                           timeout=300).stdout
-    count, slide = 0, True
+    count, slide, anchored = 0, True, True
     for row in text.splitlines():
         if row.startswith("# part "):
             slide = ext != "pptx" or row.startswith("# part ppt/slides/")
@@ -174,7 +232,10 @@ def dump_count(kelmo, source, ext):
         if not slide:
             continue
         if ext == "docx":
-            if not row.startswith("  ") or row.startswith("   "):
+            # The panels bind a document's floating drawings only.
+            if row.startswith("drawing "):
+                anchored = " floating" in row
+            if not anchored or not row.startswith("  ") or row.startswith("   "):
                 continue
         elif row.startswith(" "):
             continue
@@ -220,17 +281,32 @@ def check_file(folder, ext, kelmo, failures):
     source_path = os.path.join(folder, "source." + ext)
     homes = home_parts(source_path, ext)
     source = {(part, index): o for part, index, o in all_objects(source_path, ext)}
+    if ext == "docx":
+        # Every swept object took the same example: each floating shape,
+        # line and picture of the parts is one of them, whatever the
+        # host's order of them.
+        found = {}
+        listed = []
+        for part, index, o in all_objects(source_path, ext):
+            what = kind(o, ext)
+            if what and floating(o):
+                found[what] = found.get(what, 0) + 1
+                listed.append((what, part, index))
+        if found != swept:
+            failures.append("%s: the parts hold %s, the sweep took %s" % (name, found, swept))
     for v in range(6):
         path = os.path.join(folder, "pick%d.%s" % (v, ext))
         saved = {(part, index): o for part, index, o in all_objects(path, ext)}
         for what, home, index in listed:
-            key = (homes[home] if home < len(homes) else "?", index)
+            if ext == "docx":
+                home, key = 0, (home, index)
+            else:
+                key = (homes[home] if home < len(homes) else "?", index)
             element, was = saved.get(key), source.get(key)
             if element is None or was is None:
                 failures.append("%s pick%d: %s %s %d is missing" % (name, v, what, key[0], index))
                 continue
-            # A document's text is not restyled by its examples' picks.
-            if what == "text" and (ext == "docx" or run_look(was) is None) and v < 4:
+            if what == "text" and run_look(was) is None and v < 4:
                 what = "plain"
             why = expect(what, v, element, was)
             if why:
