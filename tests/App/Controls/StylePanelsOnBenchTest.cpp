@@ -141,7 +141,9 @@ TEST(StylePanelsOnBench, DeckPickIsOneStepAndTheArrangePageReordersTheShapeTree)
         const int status = Read(Save(*opened, "deck-italic.pptx"), "ppt/slides/slide1.xml", printed);
         if (status != 77) {
             EXPECT_EQ(status, 0) << printed;
-            EXPECT_NE(printed.find("shape 2 fill 4F81BD line none"), std::string::npos) << printed;
+            // The fill its style gives it is left as it is (no fill of
+            // its own written).
+            EXPECT_NE(printed.find("shape 2 fill none line none"), std::string::npos) << printed;
             EXPECT_NE(printed.find("shape 2 text b 0 i 1 colour 000000 font ArialMT size 1800"), std::string::npos)
                 << printed;
         }

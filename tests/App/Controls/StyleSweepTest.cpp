@@ -23,6 +23,8 @@
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
+#include "Engine/Base/XML/XMLTag.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
 
@@ -49,6 +51,17 @@ using corpus_sweep::Kind;
 using corpus_sweep::Open;
 using corpus_sweep::SweepFile;
 
+// A deck shape's id as its slide writes it (its cNvPr "id"), or -1.
+int32_t ShapeIdOf(KelmoObjectBase* object)
+{
+    auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
+    auto* element = graphic ? DynamicCast<XMLTag>(graphic->m_pXMLGroupOrShapeTag.get()) : nullptr;
+    XMLTag* names = element && element->GetSubTagCount() ? element->GetSubTag(0) : nullptr;
+    XMLTag* own = names && names->GetSubTagCount() ? names->GetSubTag(0) : nullptr;
+    RefPtr<String> id = own ? own->GetUnquotedAttributeValue(KSTR("id")) : nullptr;
+    return id && !id->View().empty() ? own->GetIntAttributeValue(KSTR("id")) : -1;
+}
+
 StyleChooserView* StylePageOf(ControlBench& bench)
 {
     if (auto* shape = DynamicCast<DorvelShapeStyleViewController>(bench.stylePanel()))
@@ -58,33 +71,69 @@ StyleChooserView* StylePageOf(ControlBench& bench)
     return nullptr;
 }
 
-// Sweeps one file; folder/targets.txt lists "KIND HOME INDEX" for each
-// object with examples (KIND shape, text, line or picture), "empty HOME
-// INDEX" for one whose grid is empty and "refused HOME INDEX REASON"; the
-// picks are saved as pickV.EXT. Each object's panel is opened once and
-// stays open while its six examples are picked in turn.
+// Picks example v of each open panel in turn, then saves the file once.
+void PickAll(SweepFile& file, const std::vector<Target>& targets,
+    const std::vector<std::unique_ptr<ControlBench>>& benches, int v, const std::filesystem::path& to)
+{
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const Target& t = targets[i];
+        StyleChooserView* page = StylePageOf(*benches[i]);
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->examples().size(), 6u);
+        const uint32_t before = file.steps();
+        file.said.clear();
+        page->frameViewWasSelected(page->examples()[size_t(v)]);
+        EXPECT_LE(file.steps(), before + 1) << v << " on " << t.home << "/" << t.index;
+        EXPECT_NE(std::find(file.said.begin(), file.said.end(), "mask 8389116"), file.said.end())
+            << v << " on " << t.home << "/" << t.index;
+    }
+    // The bulges of the picks end together.
+    file.harness().advance(0.5);
+    ASSERT_TRUE(file.save(to));
+}
+
+// Sweeps one file; folder/targets.txt lists "KIND HOME INDEX ID BATCH" for
+// each object with examples (KIND shape, text, line or picture; ID a deck
+// shape's own id, else -1), "empty HOME INDEX" for one whose grid is empty
+// and "refused HOME INDEX REASON". Each object's panel is opened once and
+// stays open while its six examples are picked in turn: every object of a
+// batch takes example v, then the file is saved as pickV.bBATCH.EXT. A
+// deck's objects go in batches of a bounded number of open panels; a
+// document's all in one.
 void Sweep(SweepFile& file, const std::string& ext, const std::filesystem::path& folder, uint32_t& swept)
 {
+    constexpr size_t kDeckBatch = 40;
+    const size_t batchSize = ext == "pptx" ? kDeckBatch : SIZE_MAX;
     ASSERT_TRUE(file.save(folder / ("source." + ext)));
     std::vector<Target> targets;
     std::vector<std::unique_ptr<ControlBench>> benches;
     std::ofstream listing(folder / "targets.txt");
+    uint32_t batch = 0;
+    auto sweepBatch = [&] {
+        for (int v = 0; v < StyleChooserView::kVariations && !::testing::Test::HasFatalFailure(); ++v)
+            PickAll(file, targets, benches, v,
+                folder / ("pick" + std::to_string(v) + ".b" + std::to_string(batch) + "." + ext));
+        swept += uint32_t(targets.size());
+        targets.clear();
+        benches.clear();
+        file.harness().advance(0.2);
+        ++batch;
+    };
     for (uint32_t home = 0; home < file.homes(); ++home)
         for (int64_t index = 0; index < file.objects(home); ++index) {
             std::string error;
-            std::unique_ptr<ControlBench> bench = file.open("style", home, index, &error);
+            std::unique_ptr<ControlBench> bench = file.open("style", home, index, &error, false);
             StyleChooserView* page = bench ? StylePageOf(*bench) : nullptr;
             if (!page) {
                 listing << "refused " << home << " " << index << " " << (bench ? "no style page" : error) << "\n";
-                if (bench)
-                    file.close(bench);
+                bench.reset();
                 continue;
             }
             page->layoutIfNeeded();
             const std::vector<BaseOfficeDocumentFrameView*> examples = page->examples();
             if (examples.empty()) {
                 listing << "empty " << home << " " << index << "\n";
-                file.close(bench);
+                bench.reset();
                 continue;
             }
             EXPECT_EQ(examples.size(), 6u) << home << "/" << index;
@@ -94,31 +143,15 @@ void Sweep(SweepFile& file, const std::string& ext, const std::filesystem::path&
                 : DynamicCast<KelmoImage>(object)           ? "picture"
                 : StyleChooserView::shownText(*examples[0]) ? "text"
                                                             : "shape";
+            listing << target.kind << " " << home << " " << index << " " << ShapeIdOf(file.shape(home, index)) << " "
+                    << batch << "\n";
             targets.push_back(target);
             benches.push_back(std::move(bench));
-            listing << target.kind << " " << home << " " << index << "\n";
+            if (targets.size() == batchSize)
+                sweepBatch();
         }
-    listing.flush();
-    for (int v = 0; v < StyleChooserView::kVariations; ++v) {
-        for (size_t i = 0; i < targets.size(); ++i) {
-            const Target& t = targets[i];
-            StyleChooserView* page = StylePageOf(*benches[i]);
-            ASSERT_TRUE(page);
-            ASSERT_EQ(page->examples().size(), 6u);
-            const uint32_t before = file.steps();
-            file.said.clear();
-            page->frameViewWasSelected(page->examples()[size_t(v)]);
-            EXPECT_LE(file.steps(), before + 1) << v << " on " << t.home << "/" << t.index;
-            EXPECT_NE(std::find(file.said.begin(), file.said.end(), "mask 8389116"), file.said.end())
-                << v << " on " << t.home << "/" << t.index;
-        }
-        // The bulges of the picks end together.
-        file.harness().advance(0.5);
-        ASSERT_TRUE(file.save(folder / ("pick" + std::to_string(v) + "." + ext)));
-    }
-    benches.clear();
-    file.harness().advance(0.2);
-    swept += uint32_t(targets.size());
+    if (!targets.empty())
+        sweepBatch();
 }
 
 void SweepCorpus(bool deck)

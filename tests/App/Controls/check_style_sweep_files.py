@@ -1,6 +1,7 @@
 """Reads what StyleSweep saved with lxml. argv: the extension (pptx or
 docx), the folder of swept files (one folder a file: path, targets.txt,
-source.EXT and pickV.EXT for the six examples) and the kelmo program.
+source.EXT and pickV.bB.EXT for the six examples of each batch B of
+objects) and the kelmo program.
 
 For each file, `kelmo dump SOURCE shapes` lists its top-level shapes, lines
 and pictures; the sweep must have found as many with examples. In each
@@ -17,13 +18,15 @@ saved pick every swept object reads the variation picked:
   pictures  v0 no border, v1 5 points, v2 10 points, v3-5 5 points dashed
 python-docx opens every saved DOCX. Exit 77 when lxml is missing."""
 import os
-import subprocess
 import sys
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_line_sweep_files import A, V, W, Look, all_objects, outline  # noqa: E402
 from lxml import etree  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "readers"))
+import kelmo_check  # noqa: E402
 
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 WPS = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"
@@ -40,6 +43,9 @@ def props(element):
     """The object's own shape properties (a deck's child, a drawing's one
     shape or picture)."""
     if element.tag.startswith("{%s}" % P):
+        if etree.QName(element).localname == "graphicFrame":
+            # An embedded object's picture (its fallback's) holds them.
+            return element.find(".//{%s}oleObj/{%s}pic/{%s}spPr" % (P, P, P))
         return element.find("{%s}spPr" % P)
     for found in element.iter("{%s}spPr" % WPS, "{%s}spPr" % PIC):
         return found
@@ -69,6 +75,8 @@ def kind(element, ext):
         if "".join(vml.xpath(".//w:txbxContent//w:t/text()", namespaces={"w": W})).strip():
             return "text"
         return "shape"
+    if local == "graphicFrame" and props(element) is not None:
+        return "picture"
     if local in ("grpSp", "graphicFrame", "AlternateContent") or element.find(".//{%s}wgp" % WPG) is not None:
         return None
     if local == "pic" or (local == "drawing" and element.find(".//{%s}pic" % PIC) is not None):
@@ -135,7 +143,12 @@ def word_run_look(element):
 def run_look(element):
     if not element.tag.startswith("{%s}" % P):
         return word_run_look(element)
-    rpr = element.find(".//{%s}r/{%s}rPr" % (A, A))
+    # The first run with text: an empty run's size is no text's.
+    rpr = None
+    for run in element.iter("{%s}r" % A):
+        if (run.findtext("{%s}t" % A) or "") != "":
+            rpr = run.find("{%s}rPr" % A)
+            break
     if rpr is None:
         return None
     clr = rpr.find("{%s}solidFill/{%s}srgbClr" % (A, A))
@@ -148,8 +161,8 @@ def run_look(element):
 def outline_of(element):
     """The object's outline: a picture's own a:ln (pic:spPr), a shape's, or
     a VML shape's stroke with VML's defaults (black, 0.75 point) filled in."""
-    for props in element.iter("{%s}spPr" % PIC):
-        ln = props.find("{%s}ln" % A)
+    for own in element.iter("{%s}spPr" % PIC):
+        ln = own.find("{%s}ln" % A)
         if ln is None:
             return None
         colour = ln.find("{%s}solidFill/{%s}srgbClr" % (A, A))
@@ -158,6 +171,16 @@ def outline_of(element):
                     None if colour is None else colour.get("val").upper(), ln.find("{%s}noFill" % A) is not None,
                     None, None)
     look = outline(element)
+    if look is not None and element.tag.startswith("{%s}" % P) and not look.off:
+        # An a:ln of no fill and no width on a shape of no style's line
+        # (lnRef) draws nothing.
+        sp = props(element)
+        ln = sp.find("{%s}ln" % A) if sp is not None else None
+        ref = element.find("{%s}style/{%s}lnRef" % (P, A))
+        filled = ln is not None and any(
+            ln.find("{%s}%s" % (A, f)) is not None for f in ("solidFill", "gradFill", "pattFill"))
+        if ln is not None and not filled and ln.get("w") is None and (ref is None or ref.get("idx") == "0"):
+            look.off = True
     if look is not None and vml_shape(element) is not None and not look.off:
         look.width = look.width or str(int(0.75 * PT))
         look.colour = look.colour or "000000"
@@ -218,12 +241,15 @@ def expect(what, v, element, source):
     return None
 
 
-def dump_count(kelmo, source, ext):
+def dumps(kelmo, sources):
+    """`kelmo dump SOURCE shapes` of each source, all in one kelmo process."""
+    results = kelmo_check.batch(kelmo, [["dump", source, "shapes"] for source in sources])
+    return {source: r.stdout.decode("utf-8", "replace") for source, r in zip(sources, results)}
+
+
+def dump_count(text, ext):
     """The dump's top-level shapes, lines and pictures, parallelograms left
     out."""
-    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-    text = subprocess.run([kelmo, "dump", source, "shapes"], capture_output=True, text=True, env=env,
-                          timeout=300).stdout
     count, slide, anchored = 0, True, True
     for row in text.splitlines():
         if row.startswith("# part "):
@@ -262,7 +288,18 @@ def home_parts(path, ext):
     return out
 
 
-def check_file(folder, ext, kelmo, failures):
+def by_id(objects, part, shape_id):
+    """The (part, index) of the part's top-level object whose id is shape_id."""
+    for (name, index), element in objects.items():
+        if name != part:
+            continue
+        own = element.find("*/{%s}cNvPr" % P)
+        if own is not None and own.get("id") == str(shape_id):
+            return (name, index)
+    return None
+
+
+def check_file(folder, ext, dumped_texts, failures):
     name = os.path.basename(folder)
     swept = {}
     listed = []
@@ -271,11 +308,11 @@ def check_file(folder, ext, kelmo, failures):
             fields = row.split()
             if fields and fields[0] in ("shape", "text", "line", "picture"):
                 swept[fields[0]] = swept.get(fields[0], 0) + 1
-                listed.append((fields[0], int(fields[1]), int(fields[2])))
+                listed.append((fields[0], int(fields[1]), int(fields[2]), int(fields[3]), int(fields[4])))
     with open(os.path.join(folder, "path")) as f:
         original = f.read().strip()
     total = sum(swept.values())
-    dumped = dump_count(kelmo, original, ext)
+    dumped = dump_count(dumped_texts[original], ext)
     if dumped != total:
         failures.append("%s: the dump lists %d shapes, lines and pictures, the sweep %d" % (name, dumped, total))
     source_path = os.path.join(folder, "source." + ext)
@@ -291,18 +328,31 @@ def check_file(folder, ext, kelmo, failures):
             what = kind(o, ext)
             if what and floating(o):
                 found[what] = found.get(what, 0) + 1
-                listed.append((what, part, index))
+                listed.append((what, part, index, -1, 0))
         if found != swept:
             failures.append("%s: the parts hold %s, the sweep took %s" % (name, found, swept))
-    for v in range(6):
-        path = os.path.join(folder, "pick%d.%s" % (v, ext))
+    batches = sorted({entry[4] for entry in listed})
+    for v, batch in ((v, b) for v in range(6) for b in batches):
+        path = os.path.join(folder, "pick%d.b%d.%s" % (v, batch, ext))
         saved = {(part, index): o for part, index, o in all_objects(path, ext)}
-        for what, home, index in listed:
+        for what, home, index, shape_id, in_batch in listed:
+            if in_batch != batch:
+                continue
             if ext == "docx":
                 home, key = 0, (home, index)
             else:
                 key = (homes[home] if home < len(homes) else "?", index)
+                # The slide's own id finds the shape where the model's
+                # order of the slide's objects is not the part's.
+                if shape_id >= 0:
+                    key = by_id(source, key[0], shape_id) or key
             element, was = saved.get(key), source.get(key)
+            if element is not None and was is not None and kind(was, ext) is None:
+                # An object the part keeps no outline or fill for (an
+                # embedded object's frame): the pick must leave it as it was.
+                if etree.tostring(element, method="c14n") != etree.tostring(was, method="c14n"):
+                    failures.append("%s pick%d: %s %s %d changed" % (name, v, what, key[0], index))
+                continue
             if element is None or was is None:
                 failures.append("%s pick%d: %s %s %d is missing" % (name, v, what, key[0], index))
                 continue
@@ -326,12 +376,18 @@ def main(ext, root, kelmo):
     failures = []
     totals = {}
     files = 0
-    for name in sorted(os.listdir(root)):
-        folder = os.path.join(root, name)
-        if not os.path.isfile(os.path.join(folder, "targets.txt")):
-            continue
+    folders = [os.path.join(root, name) for name in sorted(os.listdir(root))
+               if os.path.isfile(os.path.join(root, name, "targets.txt"))]
+    originals = []
+    for folder in folders:
+        with open(os.path.join(folder, "path")) as f:
+            originals.append(f.read().strip())
+    env = os.environ.get("ASAN_OPTIONS", "")
+    os.environ["ASAN_OPTIONS"] = (env + ":" if env else "") + "detect_leaks=0"
+    dumped_texts = dumps(kelmo, originals)
+    for folder in folders:
         files += 1
-        for k, n in check_file(folder, ext, kelmo, failures).items():
+        for k, n in check_file(folder, ext, dumped_texts, failures).items():
             totals[k] = totals.get(k, 0) + n
     for failure in failures[:60]:
         print(failure)
