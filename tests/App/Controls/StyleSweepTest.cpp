@@ -1,11 +1,15 @@
 // The style page on every drawing object of the corpus decks and DOCX
-// documents, one run per kind of file: each object's panel opened once,
-// its six examples picked in turn (every object of a file takes example
-// v, then the file is saved), each pick one undo step at most and
-// reported with the mask 0x8001FC. check_style_sweep_files.py lists the shapes, lines
-// and pictures through `kelmo dump FILE shapes` and reads each saved pick
-// with lxml: the variation's fill and outline, and for a deck's shapes
-// with text the first run's look.
+// documents, one run per kind of file. The documents' run is cheap and
+// runs with the suite; the decks' (some 850 objects, over a minute of CPU
+// under the sanitizers) is run by hand:
+//   ControlsTests --gtest_also_run_disabled_tests --gtest_filter='StyleSweep.*'
+// Each object's panel is opened once, its six examples picked in turn
+// (every object of a batch takes example v, then the file is saved), each
+// pick one undo step at most and reported with the mask 0x8001FC.
+// check_style_sweep_files.py counts the shapes, lines and pictures through
+// `kelmo dump FILE shapes` and reads each saved pick with lxml: the
+// variation's fill and outline, and for shapes with text the first run's
+// look.
 
 #include "App/Classes/UI/Choosers/ControlBench.h"
 #include "App/Classes/UI/Choosers/DorvelImageStyleViewController.h"
@@ -208,7 +212,7 @@ TEST(StyleSweep, DISABLED_EveryShapeOfTheCorpusDecks)
     SweepCorpus(true);
 }
 
-TEST(StyleSweep, DISABLED_EveryShapeOfTheCorpusDocuments)
+TEST(StyleSweep, EveryShapeOfTheCorpusDocuments)
 {
     SweepCorpus(false);
 }
