@@ -274,9 +274,13 @@ TEST(StylePanelsOnBench, PictureBorderPickIsSaved)
         int64_t object;
         const char* part;
         const char* saved;
+        const char* before;
+        const char* after;
     } kCases[] = {
-        { "poi/slideshow/shapes.pptx", 3, "ppt/slides/slide1.xml", "picture-border.pptx" },
-        { "poi/document/WithGIF.docx", 0, "word/document.xml", "picture-border.docx" },
+        { "poi/slideshow/shapes.pptx", 3, "ppt/slides/slide1.xml", "picture-border.pptx", "shape 3 fill none line none",
+            "shape 3 fill none line 000000 width 63500" },
+        { "poi/document/WithGIF.docx", 0, "word/document.xml", "picture-border.docx", "picture line none width -",
+            "picture line 000000 width 63500" },
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
@@ -290,11 +294,20 @@ TEST(StylePanelsOnBench, PictureBorderPickIsSaved)
         StyleChooserView* style = panel->stylePage();
         style->layoutIfNeeded();
         ASSERT_EQ(style->examples().size(), 6u);
+        std::string printed;
+        if (Read(Save(*opened, c.saved), c.part, printed) == 77)
+            GTEST_SKIP() << "lxml missing";
+        EXPECT_NE(printed.find(c.before), std::string::npos) << printed;
         style->frameViewWasSelected(style->examples()[1]);
         made.harness.advance(0.5);
-        std::string printed;
+        printed.clear();
         Read(Save(*opened, c.saved), c.part, printed);
-        std::printf("%s", printed.c_str());
+        EXPECT_NE(printed.find(c.after), std::string::npos) << printed;
+        // One undo takes the border off the file again.
+        ASSERT_TRUE(made.bench->host().undo());
+        printed.clear();
+        Read(Save(*opened, c.saved), c.part, printed);
+        EXPECT_EQ(printed.find(c.after), std::string::npos) << printed;
     }
 }
 
