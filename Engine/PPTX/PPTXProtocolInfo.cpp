@@ -65,7 +65,8 @@ PPTXSlideBase* PPTXProtocolInfo::PartHolding(XMLTag* element) const
     return found;
 }
 
-PPTXSlideBase* PPTXProtocolInfo::SearchPartHolding(PPTXPresentation& presentation, XMLTag* element, PPTXSlideBase* part) const
+PPTXSlideBase* PPTXProtocolInfo::SearchPartHolding(
+    PPTXPresentation& presentation, XMLTag* element, PPTXSlideBase* part) const
 {
     for (uint32_t i = 0; i < presentation.GetSlideCount(); ++i) {
         PPTXSlideBase* slide = presentation.GetSlide(i);
