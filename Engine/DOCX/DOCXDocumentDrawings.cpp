@@ -1841,6 +1841,15 @@ public:
         DOCXCharacterStyleValues values = CharacterStyleValues(*own);
         DOCXRunProperties::Create(part, &run, part->Find(&run, u"rPr"))->ModifyCharacterStyle(&values, true);
     }
+    // A restyle taken back: the run keeps what the model does not hold.
+    void ClearRun(XMLTag& run) override
+    {
+        XMLTag* properties = part ? part->Find(&run, u"rPr") : nullptr;
+        if (!properties)
+            return;
+        DOCXCharacterStyleValues none;
+        DOCXRunProperties::Create(part, &run, properties)->ModifyCharacterStyle(&none, true);
+    }
 
     DOCXDocument& document;
     XMLDocument* tree;

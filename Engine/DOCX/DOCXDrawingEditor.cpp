@@ -744,6 +744,8 @@ void WriteTextRuns(const Here& paragraph, const DOCXDrawingEditor::TextParagraph
         textTag->SetCText(value.get());
         if (formatted)
             formatter->FormatRun(*run.tag, *piece.style);
+        else if (formatter && kept)
+            formatter->ClearRun(*run.tag);
     }
     if (formatter && text.style)
         formatter->FormatParagraph(*paragraph.tag, *text.style);

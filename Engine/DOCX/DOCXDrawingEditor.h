@@ -112,6 +112,9 @@ public:
         // The "w:p" written, its runs in it.
         virtual void FormatParagraph(XMLTag& paragraph, const Object& style) = 0;
         virtual void FormatRun(XMLTag& run, const Object& style) = 0;
+        // A run of no look of its own, written with the old run's
+        // properties: the looks the model holds are taken off them.
+        virtual void ClearRun(XMLTag&) { }
     };
     static bool SetParagraphs(const Shape& shape, const std::vector<TextParagraph>& paragraphs);
     // Shape text with tables: each block a paragraph or a table ("w:tbl"

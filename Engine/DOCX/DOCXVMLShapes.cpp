@@ -873,6 +873,8 @@ void DOCXVMLShapes::SetXMLShapeTag(
             + PointsText(width) + u";height:" + PointsText(height) + u";z-index:auto;v-text-anchor:middle";
     }
     SetAttribute(shape, u"style", style);
+    // A new shape's outline is 1 point; VML's unwritten weight is 0.75.
+    SetAttribute(shape, u"strokeweight", u"1pt");
     AddAttribute(names, AddTag(shape, Prefixed(names.w10, u"wrap")), u"type", isInline ? u"none" : u"square");
 }
 

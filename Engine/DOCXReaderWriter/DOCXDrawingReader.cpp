@@ -796,10 +796,15 @@ void DrSetupLine(const DrHere& shape, KelmoGraphicObjectBase& graphic)
         line->SetHasLine_(false);
         return;
     }
+    // A VML stroke is black and 0.75 points wide unless told otherwise.
+    constexpr double kDefaultStrokePoints = 0.75;
     if (stroked || strokeColor || strokeWeight) {
         line->SetHasLine_(true);
         line->SetColor_(OpenXMLHelper::ColorFromColorString(strokeColor.get(), 0x000000FF));
-        line->SetThickness_(strokeWeight ? DOCXDrawingReader::PointsFromLength(strokeWeight->View()) : 1.0);
+        line->SetThickness_(
+            strokeWeight ? DOCXDrawingReader::PointsFromLength(strokeWeight->View()) : kDefaultStrokePoints);
+    } else if (line->GetHasLine()) {
+        line->SetThickness_(kDefaultStrokePoints);
     }
     XMLTag* stroke = DrChild(shape, NsD::kVML, u"stroke");
     if (!stroke)

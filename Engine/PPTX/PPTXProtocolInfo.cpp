@@ -28,6 +28,13 @@ bool TreeHolds(PPTXSlideBase* part, XMLTag* element)
     return root && (root == element || root->FindSubTagIndex(element, parent) >= 0);
 }
 
+// The part is the one asked for (with a part), else its tree holds the
+// element.
+bool Holds(PPTXSlideBase* candidate, XMLTag* element, PPTXSlideBase* part)
+{
+    return part ? candidate == part : TreeHolds(candidate, element);
+}
+
 double DegreesOf(double radians)
 {
     return std::isfinite(radians) ? radians * 180.0 / std::numbers::pi : 0;
@@ -40,27 +47,48 @@ PPTXSlideBase* PPTXProtocolInfo::PartHolding(XMLTag* element) const
     PPTXPresentation* presentation = m_package->GetPresentation();
     if (!element || !presentation)
         return nullptr;
-    for (uint32_t i = 0; i < presentation->GetSlideCount(); ++i) {
-        PPTXSlideBase* slide = presentation->GetSlide(i);
-        if (TreeHolds(slide, element))
+    // Still the presentation's part (not one taken out) and still holding
+    // the element.
+    if (auto kept = m_partOfElement.find(element); kept != m_partOfElement.end()) {
+        PPTXSlideBase* part = kept->second.get();
+        if (SearchPartHolding(*presentation, nullptr, part) == part && TreeHolds(part, element))
+            return part;
+        m_partOfElement.erase(kept);
+    }
+    PPTXSlideBase* found = SearchPartHolding(*presentation, element, nullptr);
+    if (found) {
+        constexpr size_t kMostKept = 4096;
+        if (m_partOfElement.size() >= kMostKept)
+            m_partOfElement.clear();
+        m_partOfElement[element] = found;
+    }
+    return found;
+}
+
+PPTXSlideBase* PPTXProtocolInfo::SearchPartHolding(
+    PPTXPresentation& presentation, XMLTag* element, PPTXSlideBase* part) const
+{
+    for (uint32_t i = 0; i < presentation.GetSlideCount(); ++i) {
+        PPTXSlideBase* slide = presentation.GetSlide(i);
+        if (Holds(slide, element, part))
             return slide;
         auto* withNotes = DynamicCast<PPTXSlide>(slide);
         if (PPTXSlideBase* notes = withNotes ? withNotes->GetNotesSlide(*m_package) : nullptr;
-            notes && TreeHolds(notes, element))
+            notes && Holds(notes, element, part))
             return notes;
     }
-    for (uint32_t m = 0; m < presentation->GetSlideMasterCount(); ++m) {
-        PPTXSlideBase* master = presentation->GetSlideMaster(m);
-        if (TreeHolds(master, element))
+    for (uint32_t m = 0; m < presentation.GetSlideMasterCount(); ++m) {
+        PPTXSlideBase* master = presentation.GetSlideMaster(m);
+        if (Holds(master, element, part))
             return master;
         for (const Ref<PPTXSlideBase>& layout : master->GetLayouts(*m_package)) {
-            if (TreeHolds(layout.get(), element))
+            if (Holds(layout.get(), element, part))
                 return layout.get();
         }
     }
-    for (uint32_t n = 0; n < presentation->GetNotesMasterCount(); ++n) {
-        if (TreeHolds(presentation->GetNotesMaster(n), element))
-            return presentation->GetNotesMaster(n);
+    for (uint32_t n = 0; n < presentation.GetNotesMasterCount(); ++n) {
+        if (Holds(presentation.GetNotesMaster(n), element, part))
+            return presentation.GetNotesMaster(n);
     }
     return nullptr;
 }

@@ -10,6 +10,8 @@
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/PPTX/PPTXDocument.h"
 
+#include <unordered_map>
+
 namespace kelmo {
 
 class KelmoGraphicObjectBase;
@@ -66,6 +68,10 @@ private:
     {
     }
 
+    // Every part searched, slides and their notes first, for the one whose
+    // tree holds element, or (part given) for part itself.
+    PPTXSlideBase* SearchPartHolding(PPTXPresentation& presentation, XMLTag* element, PPTXSlideBase* part) const;
+
     struct Target {
         PPTXSlideBase* part = nullptr;
         XMLTag* element = nullptr;
@@ -80,6 +86,11 @@ private:
 
     Ref<PPTXDocument> m_package;
     PresentationDocument* m_pPresentation;
+    // Elements found and their parts: an edit's writes to a shape walk its
+    // part's tree, not every part's. Each use checks the part again (still
+    // the presentation's, still holding the element), so a stale entry
+    // only costs a search.
+    mutable std::unordered_map<const XMLTag*, RefPtr<PPTXSlideBase>> m_partOfElement;
 };
 
 } // namespace kelmo

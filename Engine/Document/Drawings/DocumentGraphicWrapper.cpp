@@ -628,6 +628,8 @@ void DocumentGraphicWrapper::InternalSetShapeText(DocumentBase* textDocument)
     if (first && document && FindDOCXTarget(document, &target))
         text->SetTextAlignment_(kPackageShapeTextAnchoring);
     text->SetEmbeddedDocument_(textDocument);
+    // The text finds its host again (an undone step's text was let go).
+    text->LinkEmbeddedDocument();
     LowLevelSetShapeText(textDocument);
     SetParentDirty();
 }

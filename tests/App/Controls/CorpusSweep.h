@@ -83,9 +83,22 @@ public:
         return content ? int64_t(content->GetObjectAnchors().size()) : 0;
     }
 
+    // A deck's object index of the home, or none.
+    KelmoObjectBase* shape(uint32_t home, int64_t index) const
+    {
+        Slide* slide = m_kind == Kind::kDeck ? m_opened->GetPresentation()->FindSlideByIndex(home) : nullptr;
+        KelmoObjectGroup* group = slide ? slide->GetObjects() : nullptr;
+        return group && index >= 0 && index < int64_t(group->GetSubObjectCount())
+            ? group->GetObjectAtIndex(uint32_t(index))
+            : nullptr;
+    }
+
     // A bench of the panel on object index of the home; what it says goes
     // into said.
-    std::unique_ptr<ControlBench> open(const char* panel, uint32_t home, int64_t index, std::string* error)
+    // With settle off the clock stays (a sweep that only lays the panel
+    // out).
+    std::unique_ptr<ControlBench> open(
+        const char* panel, uint32_t home, int64_t index, std::string* error, bool settle = true)
     {
         ControlBench::Setup setup;
         setup.panel = panel;
@@ -107,7 +120,8 @@ public:
         std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), error);
         if (bench) {
             bench->begin();
-            m_harness.advance(0.2);
+            if (settle)
+                m_harness.advance(0.2);
         }
         return bench;
     }

@@ -817,7 +817,8 @@ TEST(LinePagesOnDocument, ChangesAreStepsOfTheDocumentAndUndoWritesTheSourceBack
     EXPECT_TRUE(bench->host().undo());
     EXPECT_TRUE(bench->host().undo());
     EXPECT_EQ(bench->host().lookState().dash, 0);
-    EXPECT_EQ(bench->host().lookState().thickness, 1);
+    // The rectangle's VML has no weight of its own: 0.75 points.
+    EXPECT_EQ(bench->host().lookState().thickness, 0.75);
     const std::string undone = DocumentXML(*opened);
     EXPECT_EQ(undone.find("longDash"), std::string::npos) << undone;
     bench.reset();

@@ -6,12 +6,17 @@
 
 #include "App/Classes/UI/Choosers/ArrangeObjectChooserView.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Choosers/DorvelImageStyleViewController.h"
 #include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
 #include "App/Classes/UI/Choosers/StyleChooserView.h"
 #include "App/Classes/UI/Frames/FloatingItemContainerView.h"
 #include "CorpusSupport.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
@@ -136,7 +141,9 @@ TEST(StylePanelsOnBench, DeckPickIsOneStepAndTheArrangePageReordersTheShapeTree)
         const int status = Read(Save(*opened, "deck-italic.pptx"), "ppt/slides/slide1.xml", printed);
         if (status != 77) {
             EXPECT_EQ(status, 0) << printed;
-            EXPECT_NE(printed.find("shape 2 fill 4F81BD line none"), std::string::npos) << printed;
+            // The fill its style gives it is left as it is (no fill of
+            // its own written).
+            EXPECT_NE(printed.find("shape 2 fill none line none"), std::string::npos) << printed;
             EXPECT_NE(printed.find("shape 2 text b 0 i 1 colour 000000 font ArialMT size 1800"), std::string::npos)
                 << printed;
         }
@@ -250,6 +257,112 @@ TEST(StylePanelsOnBench, DocumentPickStackingAndWrapReachTheMainPart)
     for (int32_t bad : { -1, 4, INT32_MAX })
         EXPECT_FALSE(made.bench->host().setObjectWrapType(bad));
     EXPECT_EQ(item->GetWrapType(), FloatingItem::kWrapTopAndBottom);
+}
+
+} // namespace style_bench_test
+} // namespace kelmo
+
+namespace kelmo {
+namespace style_bench_test {
+
+// A picture's border picked on its style page reaches the saved file: the
+// 5-point example on a deck's picture and a document's floating picture.
+TEST(StylePanelsOnBench, PictureBorderPickIsSaved)
+{
+    static const struct {
+        const char* file;
+        int64_t object;
+        const char* part;
+        const char* saved;
+        const char* before;
+        const char* after;
+    } kCases[] = {
+        { "poi/slideshow/shapes.pptx", 3, "ppt/slides/slide1.xml", "picture-border.pptx", "shape 3 fill none line none",
+            "shape 3 fill none line 000000 width 63500" },
+        { "poi/document/WithGIF.docx", 0, "word/document.xml", "picture-border.docx", "picture line none width -",
+            "picture line 000000 width 63500" },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        RefPtr<ServiceDocument> opened = Open(c.file);
+        if (!opened)
+            GTEST_SKIP() << "corpus file not found";
+        Bench made(*opened, "picture-style", c.object);
+        ASSERT_TRUE(made.bench) << made.error;
+        auto* panel = DynamicCast<DorvelImageStyleViewController>(made.bench->stylePanel());
+        ASSERT_TRUE(panel);
+        StyleChooserView* style = panel->stylePage();
+        style->layoutIfNeeded();
+        ASSERT_EQ(style->examples().size(), 6u);
+        std::string printed;
+        if (Read(Save(*opened, c.saved), c.part, printed) == 77)
+            GTEST_SKIP() << "lxml missing";
+        EXPECT_NE(printed.find(c.before), std::string::npos) << printed;
+        style->frameViewWasSelected(style->examples()[1]);
+        made.harness.advance(0.5);
+        printed.clear();
+        Read(Save(*opened, c.saved), c.part, printed);
+        EXPECT_NE(printed.find(c.after), std::string::npos) << printed;
+        // One undo takes the border off the file again.
+        ASSERT_TRUE(made.bench->host().undo());
+        printed.clear();
+        Read(Save(*opened, c.saved), c.part, printed);
+        EXPECT_EQ(printed.find(c.after), std::string::npos) << printed;
+    }
+}
+
+} // namespace style_bench_test
+} // namespace kelmo
+
+namespace kelmo {
+namespace style_bench_test {
+
+// A pick on a document's shape with text restyles the text in the saved
+// part, and one undo takes the whole pick back.
+TEST(StylePanelsOnBench, DocumentTextPickReachesThePartInOneStep)
+{
+    // The footer's text box ("Page " and the page number).
+    RefPtr<ServiceDocument> opened = Open("poi/document/60316.docx");
+    if (!opened || !opened->GetWordDocument())
+        GTEST_SKIP() << "corpus document not found";
+    Bench made(*opened, "shape-style", 3);
+    ASSERT_TRUE(made.bench) << made.error;
+    auto* panel = DynamicCast<DorvelShapeStyleViewController>(made.bench->stylePanel());
+    ASSERT_TRUE(panel);
+    StyleChooserView* style = panel->stylePage();
+    style->layoutIfNeeded();
+    ASSERT_EQ(style->examples().size(), 6u);
+    ASSERT_TRUE(StyleChooserView::shownText(*style->examples()[0]));
+    OfficeUndoManager& history = *opened->GetWordDocument()->GetUndoManager();
+    const uint32_t start = history.GetUndoActionCount();
+    std::string printed;
+    if (Read(Save(*opened, "document-text-before.docx"), "word/footer2.xml", printed) == 77)
+        GTEST_SKIP() << "lxml missing";
+    EXPECT_NE(printed.find("box run b - i - colour - font - size -"), std::string::npos) << printed;
+    // The bold example, then the grey one: a step each.
+    style->frameViewWasSelected(style->examples()[1]);
+    made.harness.advance(0.5);
+    EXPECT_EQ(history.GetUndoActionCount(), start + 1);
+    EXPECT_EQ(made.said.front(), "mask 8389116");
+    printed.clear();
+    Read(Save(*opened, "document-text-bold.docx"), "word/footer2.xml", printed);
+    EXPECT_NE(printed.find("box run b 1 i 0 colour 000000 font ArialMT size -"), std::string::npos) << printed;
+    style->frameViewWasSelected(style->examples()[3]);
+    made.harness.advance(0.5);
+    EXPECT_EQ(history.GetUndoActionCount(), start + 2);
+    printed.clear();
+    Read(Save(*opened, "document-text-grey.docx"), "word/footer2.xml", printed);
+    EXPECT_NE(printed.find("colour A0A0A0 font ArialMT size -"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("box run b 1"), std::string::npos) << printed;
+    // Undone once: bold again; twice: as it was.
+    ASSERT_TRUE(made.bench->host().undo());
+    printed.clear();
+    Read(Save(*opened, "document-text-undone.docx"), "word/footer2.xml", printed);
+    EXPECT_NE(printed.find("box run b 1 i 0 colour 000000 font ArialMT"), std::string::npos) << printed;
+    ASSERT_TRUE(made.bench->host().undo());
+    printed.clear();
+    Read(Save(*opened, "document-text-undone2.docx"), "word/footer2.xml", printed);
+    EXPECT_NE(printed.find("box run b - i - colour - font - size -"), std::string::npos) << printed;
 }
 
 } // namespace style_bench_test

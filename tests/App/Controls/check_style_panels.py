@@ -38,7 +38,8 @@ def main():
             line = "none"
             if ln is not None and ln.find("{%s}noFill" % A) is None:
                 line = colour(ln.find("{%s}solidFill" % A))
-            print("shape %d fill %s line %s" % (i, colour(fill), line))
+            width = ln.get("w", "-") if ln is not None else "-"
+            print("shape %d fill %s line %s width %s" % (i, colour(fill), line, width))
             # The first run's look: bold, italic, colour, typeface, size.
             rpr = shape.find(".//{%s}r/{%s}rPr" % (A, A))
             if rpr is not None:
@@ -56,6 +57,31 @@ def main():
         print("python-docx opens it")
     except ImportError:
         pass
+    # Each text box's first run (the drawing's, not its VML copy's).
+    W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+    for box in root.iter("{%s}txbxContent" % W):
+        if any(etree.QName(a).localname == "Fallback" for a in box.iterancestors()):
+            continue
+        for run in box.iter("{%s}r" % W):
+            if run.find("{%s}t" % W) is None:
+                continue
+            rpr = run.find("{%s}rPr" % W)
+            look = {}
+            for name in ("b", "i", "color", "rFonts", "sz"):
+                found = rpr.find("{%s}%s" % (W, name)) if rpr is not None else None
+                key = "{%s}ascii" % W if name == "rFonts" else "{%s}val" % W
+                look[name] = "-" if found is None else found.get(key, "1")
+            print("box run b %s i %s colour %s font %s size %s" % (
+                look["b"], look["i"], look["color"], look["rFonts"], look["sz"]))
+            break
+    # Each picture's own outline.
+    PIC = "http://schemas.openxmlformats.org/drawingml/2006/picture"
+    for sppr in root.iter("{%s}spPr" % PIC):
+        ln = sppr.find("{%s}ln" % A)
+        line = "none"
+        if ln is not None and ln.find("{%s}noFill" % A) is None:
+            line = colour(ln.find("{%s}solidFill" % A))
+        print("picture line %s width %s" % (line, ln.get("w", "-") if ln is not None else "-"))
     for anchor in root.iter("{%s}anchor" % WP, "{%s}inline" % WP):
         kind = etree.QName(anchor).localname
         wraps = [etree.QName(c).localname for c in anchor if etree.QName(c).localname.startswith("wrap")]

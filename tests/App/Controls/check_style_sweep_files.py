@@ -1,6 +1,7 @@
 """Reads what StyleSweep saved with lxml. argv: the extension (pptx or
 docx), the folder of swept files (one folder a file: path, targets.txt,
-source.EXT and pickV.EXT for the six examples) and the kelmo program.
+source.EXT and pickV.bB.EXT for the six examples of each batch B of
+objects) and the kelmo program.
 
 For each file, `kelmo dump SOURCE shapes` lists its top-level shapes, lines
 and pictures; the sweep must have found as many with examples. In each
@@ -17,17 +18,20 @@ saved pick every swept object reads the variation picked:
   pictures  v0 no border, v1 5 points, v2 10 points, v3-5 5 points dashed
 python-docx opens every saved DOCX. Exit 77 when lxml is missing."""
 import os
-import subprocess
 import sys
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_line_sweep_files import A, V, all_objects, outline  # noqa: E402
+from check_line_sweep_files import A, V, W, Look, all_objects, outline  # noqa: E402
 from lxml import etree  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "readers"))
+import kelmo_check  # noqa: E402
 
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 WPS = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"
 PIC = "http://schemas.openxmlformats.org/drawingml/2006/picture"
+WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
 FILLS = ["008080", "008000", "800000", "8040C8"]
 PT = 12700
 
@@ -39,6 +43,9 @@ def props(element):
     """The object's own shape properties (a deck's child, a drawing's one
     shape or picture)."""
     if element.tag.startswith("{%s}" % P):
+        if etree.QName(element).localname == "graphicFrame":
+            # An embedded object's picture (its fallback's) holds them.
+            return element.find(".//{%s}oleObj/{%s}pic/{%s}spPr" % (P, P, P))
         return element.find("{%s}spPr" % P)
     for found in element.iter("{%s}spPr" % WPS, "{%s}spPr" % PIC):
         return found
@@ -63,7 +70,13 @@ def kind(element, ext):
             return "line"
         if vml.find(".//{%s}imagedata" % V) is not None:
             return "picture"
+        if etree.QName(vml).localname == "group":
+            return None
+        if "".join(vml.xpath(".//w:txbxContent//w:t/text()", namespaces={"w": W})).strip():
+            return "text"
         return "shape"
+    if local == "graphicFrame" and props(element) is not None:
+        return "picture"
     if local in ("grpSp", "graphicFrame", "AlternateContent") or element.find(".//{%s}wgp" % WPG) is not None:
         return None
     if local == "pic" or (local == "drawing" and element.find(".//{%s}pic" % PIC) is not None):
@@ -78,6 +91,8 @@ def kind(element, ext):
     if local == "cxnSp" or prst in ("line", "straightConnector1"):
         return "line"
     if ext == "pptx" and "".join(element.xpath(".//a:t/text()", namespaces={"a": A})).strip():
+        return "text"
+    if ext == "docx" and "".join(element.xpath(".//w:txbxContent//w:t/text()", namespaces={"w": W})).strip():
         return "text"
     return "shape"
 
@@ -95,8 +110,45 @@ def fill(element):
     return (clr.get("val").upper() if clr is not None else None), sp.find("{%s}noFill" % A) is not None
 
 
+def floating(element):
+    """A document's drawing anchored to the page (not in line with text)."""
+    vml = vml_shape(element)
+    if vml is not None:
+        return "position:absolute" in (vml.get("style") or "").replace(" ", "")
+    return element.find("{%s}anchor" % WP) is not None or element.find(".//{%s}anchor" % WP) is not None
+
+
+def on(rpr, name):
+    found = rpr.find("{%s}%s" % (W, name))
+    return found is not None and found.get("{%s}val" % W, "true") not in ("0", "false", "off")
+
+
+def word_run_look(element):
+    """The first text run of a document's shape: w:rPr's look, the size in
+    half-points (None when inherited)."""
+    for run in element.iter("{%s}r" % W):
+        if run.find("{%s}t" % W) is None:
+            continue
+        rpr = run.find("{%s}rPr" % W)
+        if rpr is None:
+            return {"b": False, "i": False, "colour": None, "font": None, "sz": None}
+        clr, fonts, sz = rpr.find("{%s}color" % W), rpr.find("{%s}rFonts" % W), rpr.find("{%s}sz" % W)
+        return {"b": on(rpr, "b"), "i": on(rpr, "i"),
+                "colour": clr.get("{%s}val" % W).upper() if clr is not None else None,
+                "font": fonts.get("{%s}ascii" % W) if fonts is not None else None,
+                "sz": sz.get("{%s}val" % W) if sz is not None else None}
+    return None
+
+
 def run_look(element):
-    rpr = element.find(".//{%s}r/{%s}rPr" % (A, A))
+    if not element.tag.startswith("{%s}" % P):
+        return word_run_look(element)
+    # The first run with text: an empty run's size is no text's.
+    rpr = None
+    for run in element.iter("{%s}r" % A):
+        if (run.findtext("{%s}t" % A) or "") != "":
+            rpr = run.find("{%s}rPr" % A)
+            break
     if rpr is None:
         return None
     clr = rpr.find("{%s}solidFill/{%s}srgbClr" % (A, A))
@@ -106,12 +158,41 @@ def run_look(element):
             "font": latin.get("typeface") if latin is not None else None, "sz": rpr.get("sz")}
 
 
+def outline_of(element):
+    """The object's outline: a picture's own a:ln (pic:spPr), a shape's, or
+    a VML shape's stroke with VML's defaults (black, 0.75 point) filled in."""
+    for own in element.iter("{%s}spPr" % PIC):
+        ln = own.find("{%s}ln" % A)
+        if ln is None:
+            return None
+        colour = ln.find("{%s}solidFill/{%s}srgbClr" % (A, A))
+        dash = ln.find("{%s}prstDash" % A)
+        return Look(ln.get("w"), None if dash is None else dash.get("val"),
+                    None if colour is None else colour.get("val").upper(), ln.find("{%s}noFill" % A) is not None,
+                    None, None)
+    look = outline(element)
+    if look is not None and element.tag.startswith("{%s}" % P) and not look.off:
+        # An a:ln of no fill and no width on a shape of no style's line
+        # (lnRef) draws nothing.
+        sp = props(element)
+        ln = sp.find("{%s}ln" % A) if sp is not None else None
+        ref = element.find("{%s}style/{%s}lnRef" % (P, A))
+        filled = ln is not None and any(
+            ln.find("{%s}%s" % (A, f)) is not None for f in ("solidFill", "gradFill", "pattFill"))
+        if ln is not None and not filled and ln.get("w") is None and (ref is None or ref.get("idx") == "0"):
+            look.off = True
+    if look is not None and vml_shape(element) is not None and not look.off:
+        look.width = look.width or str(int(0.75 * PT))
+        look.colour = look.colour or "000000"
+    return look
+
+
 def width(look, points):
     return look is not None and not look.off and look.width == str(points * PT)
 
 
 def expect(what, v, element, source):
-    look = outline(element)
+    look = outline_of(element)
     off = look is None or look.off
     if what in ("shape", "text") and v >= 4:
         colour = "FFFFFF" if v == 4 else "000000"
@@ -160,13 +241,16 @@ def expect(what, v, element, source):
     return None
 
 
-def dump_count(kelmo, source, ext):
+def dumps(kelmo, sources):
+    """`kelmo dump SOURCE shapes` of each source, all in one kelmo process."""
+    results = kelmo_check.batch(kelmo, [["dump", source, "shapes"] for source in sources])
+    return {source: r.stdout.decode("utf-8", "replace") for source, r in zip(sources, results)}
+
+
+def dump_count(text, ext):
     """The dump's top-level shapes, lines and pictures, parallelograms left
     out."""
-    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-    text = subprocess.run([kelmo, "dump", source, "shapes"], capture_output=True, text=True, env=env,
-                          timeout=300).stdout
-    count, slide = 0, True
+    count, slide, anchored = 0, True, True
     for row in text.splitlines():
         if row.startswith("# part "):
             slide = ext != "pptx" or row.startswith("# part ppt/slides/")
@@ -174,7 +258,10 @@ def dump_count(kelmo, source, ext):
         if not slide:
             continue
         if ext == "docx":
-            if not row.startswith("  ") or row.startswith("   "):
+            # The panels bind a document's floating drawings only.
+            if row.startswith("drawing "):
+                anchored = " floating" in row
+            if not anchored or not row.startswith("  ") or row.startswith("   "):
                 continue
         elif row.startswith(" "):
             continue
@@ -201,7 +288,18 @@ def home_parts(path, ext):
     return out
 
 
-def check_file(folder, ext, kelmo, failures):
+def by_id(objects, part, shape_id):
+    """The (part, index) of the part's top-level object whose id is shape_id."""
+    for (name, index), element in objects.items():
+        if name != part:
+            continue
+        own = element.find("*/{%s}cNvPr" % P)
+        if own is not None and own.get("id") == str(shape_id):
+            return (name, index)
+    return None
+
+
+def check_file(folder, ext, dumped_texts, failures):
     name = os.path.basename(folder)
     swept = {}
     listed = []
@@ -210,27 +308,55 @@ def check_file(folder, ext, kelmo, failures):
             fields = row.split()
             if fields and fields[0] in ("shape", "text", "line", "picture"):
                 swept[fields[0]] = swept.get(fields[0], 0) + 1
-                listed.append((fields[0], int(fields[1]), int(fields[2])))
+                listed.append((fields[0], int(fields[1]), int(fields[2]), int(fields[3]), int(fields[4])))
     with open(os.path.join(folder, "path")) as f:
         original = f.read().strip()
     total = sum(swept.values())
-    dumped = dump_count(kelmo, original, ext)
+    dumped = dump_count(dumped_texts[original], ext)
     if dumped != total:
         failures.append("%s: the dump lists %d shapes, lines and pictures, the sweep %d" % (name, dumped, total))
     source_path = os.path.join(folder, "source." + ext)
     homes = home_parts(source_path, ext)
     source = {(part, index): o for part, index, o in all_objects(source_path, ext)}
-    for v in range(6):
-        path = os.path.join(folder, "pick%d.%s" % (v, ext))
+    if ext == "docx":
+        # Every swept object took the same example: each floating shape,
+        # line and picture of the parts is one of them, whatever the
+        # host's order of them.
+        found = {}
+        listed = []
+        for part, index, o in all_objects(source_path, ext):
+            what = kind(o, ext)
+            if what and floating(o):
+                found[what] = found.get(what, 0) + 1
+                listed.append((what, part, index, -1, 0))
+        if found != swept:
+            failures.append("%s: the parts hold %s, the sweep took %s" % (name, found, swept))
+    batches = sorted({entry[4] for entry in listed})
+    for v, batch in ((v, b) for v in range(6) for b in batches):
+        path = os.path.join(folder, "pick%d.b%d.%s" % (v, batch, ext))
         saved = {(part, index): o for part, index, o in all_objects(path, ext)}
-        for what, home, index in listed:
-            key = (homes[home] if home < len(homes) else "?", index)
+        for what, home, index, shape_id, in_batch in listed:
+            if in_batch != batch:
+                continue
+            if ext == "docx":
+                home, key = 0, (home, index)
+            else:
+                key = (homes[home] if home < len(homes) else "?", index)
+                # The slide's own id finds the shape where the model's
+                # order of the slide's objects is not the part's.
+                if shape_id >= 0:
+                    key = by_id(source, key[0], shape_id) or key
             element, was = saved.get(key), source.get(key)
+            if element is not None and was is not None and kind(was, ext) is None:
+                # An object the part keeps no outline or fill for (an
+                # embedded object's frame): the pick must leave it as it was.
+                if etree.tostring(element, method="c14n") != etree.tostring(was, method="c14n"):
+                    failures.append("%s pick%d: %s %s %d changed" % (name, v, what, key[0], index))
+                continue
             if element is None or was is None:
                 failures.append("%s pick%d: %s %s %d is missing" % (name, v, what, key[0], index))
                 continue
-            # A document's text is not restyled by its examples' picks.
-            if what == "text" and (ext == "docx" or run_look(was) is None) and v < 4:
+            if what == "text" and run_look(was) is None and v < 4:
                 what = "plain"
             why = expect(what, v, element, was)
             if why:
@@ -250,12 +376,18 @@ def main(ext, root, kelmo):
     failures = []
     totals = {}
     files = 0
-    for name in sorted(os.listdir(root)):
-        folder = os.path.join(root, name)
-        if not os.path.isfile(os.path.join(folder, "targets.txt")):
-            continue
+    folders = [os.path.join(root, name) for name in sorted(os.listdir(root))
+               if os.path.isfile(os.path.join(root, name, "targets.txt"))]
+    originals = []
+    for folder in folders:
+        with open(os.path.join(folder, "path")) as f:
+            originals.append(f.read().strip())
+    env = os.environ.get("ASAN_OPTIONS", "")
+    os.environ["ASAN_OPTIONS"] = (env + ":" if env else "") + "detect_leaks=0"
+    dumped_texts = dumps(kelmo, originals)
+    for folder in folders:
         files += 1
-        for k, n in check_file(folder, ext, kelmo, failures).items():
+        for k, n in check_file(folder, ext, dumped_texts, failures).items():
             totals[k] = totals.get(k, 0) + n
     for failure in failures[:60]:
         print(failure)

@@ -192,6 +192,7 @@ bool PanelHost::bindObject(int64_t index)
     m_object = item;
     m_fillBefore = fillState();
     m_lookBefore = lookState();
+    keepTextBefore();
     return true;
 }
 

@@ -96,7 +96,10 @@ private:
 
 void PanelHost::keepTextBefore()
 {
-    RefPtr<KelmoDocumentObject> text = m_shape ? m_shape->GetEmbeddedText(false) : nullptr;
+    KelmoGraphicObjectBase* shape = m_shape ? m_shape.get()
+        : m_object                          ? DynamicCast<KelmoGraphicObjectBase>(m_object->GetGraphic())
+                                            : nullptr;
+    RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
     m_textBefore = text ? text->CopyOfDocument() : nullptr;
 }
 
@@ -160,16 +163,35 @@ bool PanelHost::commitObjectStyle()
         own->SetColor_(m_fillBefore.colour);
         own->SetOpacity_(m_fillBefore.opacity);
     };
+    // A pick on a shape with text restyled the text in place: the item's
+    // text edit writes it to the part, the text before kept in the step.
+    RefPtr<KelmoDocumentObject> holder = shape->GetEmbeddedText(false);
+    RefPtr<Object> styled = holder ? holder->GetEmbeddedDocument() : nullptr;
+    const EmbeddedTextForm* form = EmbeddedTextForm::Get();
+    RefPtr<Object> textBefore = m_textBefore;
+    const bool restyled = styled && textBefore && form && !form->SameDocument(*textBefore, *styled);
+    auto putBackText = [&] {
+        RefPtr<Object> copy = restyled ? form->CopyDocument(*textBefore) : nullptr;
+        if (copy) {
+            holder->SetEmbeddedDocument_(copy.get());
+            holder->LinkEmbeddedDocument();
+        }
+        return bool(copy);
+    };
     if (m_readOnly || !objectStillPresent()) {
         putBack();
+        putBackText();
         return refuse(m_readOnly ? "The document is read-only: nothing was changed."
                                  : "the drawing object was deleted: nothing was changed");
     }
-    if (look.same(m_lookBefore) && fill == m_fillBefore)
+    if (look.same(m_lookBefore) && fill == m_fillBefore && !restyled)
         return true;
     putBack();
+    const bool textPutBack = putBackText();
     FloatingItem& item = *m_object;
     inOneStep([&] {
+        if (textPutBack)
+            item.SetShapeText(DynamicCast<DocumentBase>(styled.get()));
         item.SetBorderColor_(look.colour);
         item.SetBorderWidth(look.thickness);
         item.SetBorderStyle(look.dash);
@@ -179,6 +201,7 @@ bool PanelHost::commitObjectStyle()
         item.SetFillType(fill.type);
     });
     m_fillBefore = fillState();
+    keepTextBefore();
     redraw(true);
     return true;
 }

@@ -223,6 +223,7 @@ void StyleChooserView::varyShape(BaseOfficeDocumentFrameView& example, int v)
         default:
             // White with no opacity: a clear fill (the colour's own
             // setter would drop the alpha and fill the shape white).
+            S->SetFillType(KelmoFillStyle::kFillSolid);
             S->SetColorWithAlpha(0xFFFFFF00);
             L->SetThickness(1);
             L->SetHasLine(true);
@@ -314,8 +315,16 @@ void StyleChooserView::frameViewWasSelected(BaseOfficeDocumentFrameView* picked)
     to->SetColor(from->GetColor());
     to->SetStyle(from->GetStyle());
     to->SetHasLine(from->GetHasLine());
-    QuvAdaptors::setColorWithOpacity(*toFill, QuvAdaptors::colorWithOpacity(*fromFill));
-    toFill->SetFillType(fromFill->GetFillType());
+    // An example that keeps the fill (a text look's, a picture's) leaves a
+    // gradient or picture fill as it is; a solid fill's opacity is written
+    // again once the fill is solid.
+    const uint32_t fillColour = QuvAdaptors::colorWithOpacity(*fromFill);
+    if (toFill->GetFillType() != fromFill->GetFillType() || QuvAdaptors::colorWithOpacity(*toFill) != fillColour) {
+        QuvAdaptors::setColorWithOpacity(*toFill, fillColour);
+        toFill->SetFillType(fromFill->GetFillType());
+        if (fromFill->GetFillType() == KelmoFillStyle::kFillSolid)
+            toFill->SetOpacity(fromFill->GetOpacity());
+    }
     // The example's look over the selected shape's text, its sizes kept.
     ShapeTextView* fromText = shownText(*picked);
     auto* targetFrame = DynamicCast<ShapeFrameView>(m_shapeFrameView.get());
