@@ -29,9 +29,9 @@ Ref<SlideHandoutPrintView> SlideHandoutPrintView::Create(DeckSource deck, RatioS
 }
 
 SlideHandoutPrintView::SlideHandoutPrintView(DeckSource deck, RatioSource ratio)
-    : UIView(GraphicsRect {})
-    , m_deck(std::move(deck))
-    , m_ratio(std::move(ratio))
+    : UIView(GraphicsRect {}),
+      m_deck(std::move(deck)),
+      m_ratio(std::move(ratio))
 {
 }
 
@@ -110,8 +110,7 @@ void SlideHandoutPrintView::drawSlideInRect(Slide& slide, double ratio, Graphics
     const double height = width / ratio;
     // A light view of the slide alone, one view unit a point, as the
     // slide show and kelmo convert draw it.
-    RefPtr<SingleSlideView> view
-        = DocumentScreens::slideView(&slide, { 0, 0, width, height }, width / 72, false);
+    RefPtr<SingleSlideView> view = DocumentScreens::slideView(&slide, { 0, 0, width, height }, width / 72, false);
     if (!view)
         return;
     context.SaveState();
