@@ -10,11 +10,18 @@
 #include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
+#include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
+#include "App/OtherSources/EditionSwitches.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Platform/Foundation/DeviceInfo.h"
+#include "Platform/Container/SecureContainer.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/UI/Print/PrintServer.h"
+#include "Platform/UI/Print/UIPrintInteractionController.h"
+#include "Platform/UI/Print/UIPrintPanel.h"
+#include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
@@ -26,7 +33,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -36,11 +46,25 @@ namespace slide_printing_test {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const GraphicsRect kLetter { 0, 0, 612, 792 };
 
-// The editor over a corpus deck, on the pad in landscape.
+namespace fs = std::filesystem;
+using Controller = UIPrintInteractionController;
+using Panel = UIPrintPanelViewController;
+
+// The editor over a corpus deck, on the pad in landscape; with a container
+// of its own (in a scratch folder removed after) where asked.
 class PrintScreen {
 public:
-    explicit PrintScreen(const char* deck) : m_harness(UIScreenProfile::Tablet())
+    explicit PrintScreen(const char* deck, bool container = false) : m_harness(UIScreenProfile::Tablet())
     {
+        if (container) {
+            std::string pattern = (fs::temp_directory_path() / "kelmo-slideprint-XXXXXX").string();
+            if (::mkdtemp(pattern.data()))
+                m_scratch = pattern;
+            ContainerError error;
+            m_container = SecureContainer::Open(m_scratch + "/root", m_harness.runLoop(), &error);
+            if (m_container)
+                OfficeFileManager::SetDefaultContainerRoot(m_container->root());
+        }
         DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
         ResetCachedSystemChecks();
         UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeLeft);
@@ -68,6 +92,43 @@ public:
         m_harness.advance(1);
         UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
         ResetCachedSystemChecks();
+        m_editor = nullptr;
+        m_container.reset();
+        if (!m_scratch.empty())
+            fs::remove_all(m_scratch);
+    }
+    std::string documents() const
+    {
+        return m_container ? OfficeFileManager::defaultManager().Root() + "/Documents" : std::string();
+    }
+    // Control+P, then a tap on the destination: the panel's page count.
+    int64_t openPanelOn(const std::string& destination)
+    {
+        m_harness.pressKey("p", kUIKeyModifierControl);
+        m_harness.advance(0.5);
+        Panel* panel = Controller::sharedPrintController().panel();
+        EXPECT_TRUE(panel);
+        if (!panel)
+            return -1;
+        const std::optional<size_t> row = panel->list().rowTitled(destination);
+        EXPECT_TRUE(row);
+        if (!row)
+            return -1;
+        const GraphicsRect r = panel->list().rectForRow(*row);
+        m_harness.tap(m_harness.pointInView(panel->list(), { r.x + r.width / 2, r.y + r.height / 2 }));
+        return panel->pageCount();
+    }
+    // Print tapped, and the job run to its end.
+    void printAndWait()
+    {
+        UIView* button = m_harness.find(Panel::kTagPrint);
+        ASSERT_TRUE(button);
+        const GraphicsRect b = button->bounds();
+        m_harness.tap(m_harness.pointInView(*button, { b.x + b.width / 2, b.y + b.height / 2 }));
+        Controller& controller = Controller::sharedPrintController();
+        for (int i = 0; i < 20000 && (controller.isJobRunning() || controller.isPresented()); ++i)
+            m_harness.advance(Controller::kStepSeconds);
+        EXPECT_FALSE(controller.isJobRunning());
     }
     PresentationViewController& editor() { return *m_editor; }
     PresentationDocument& deck() { return *m_editor->presentationDocument(); }
@@ -90,9 +151,46 @@ public:
     }
 
 private:
+    std::string m_scratch;
+    std::unique_ptr<SecureContainer> m_container;
     UITestHarness m_harness;
     RefPtr<PresentationViewController> m_editor;
 };
+
+std::string Run(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    if (pipe)
+        pclose(pipe);
+    return out;
+}
+
+bool HavePoppler()
+{
+    return !Run("command -v pdfinfo && command -v pdftotext").empty();
+}
+
+// A page's words, as pdftotext reads them.
+std::string PageWords(const std::string& pdf, int page)
+{
+    std::istringstream in(
+        Run("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' - 2>/dev/null"));
+    std::string word, words;
+    while (in >> word)
+        words += (words.empty() ? "" : " ") + word;
+    return words;
+}
+
+int PdfPagesOf(const std::string& pdf)
+{
+    const std::string info = Run("pdfinfo '" + pdf + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
 
 // A letter page drawn at 36 dpi on white.
 struct PagePicture {
@@ -306,6 +404,85 @@ TEST(SlidePrinting, PagesAndRectanglesNotThereDrawNothingAndAnEditedDeckPrintsAs
     RefPtr<SpreadSheetObject> entry = screen.editor().sheet;
     entry->workbook = nullptr;
     EXPECT_EQ(view.numberOfPrintPages(), 0);
+}
+
+// No print server: Control+P, "Save as PDF" and Print write the deck's
+// printout (TITLE.pdf) into the container's Documents, the export's pages
+// and words; the editor still shows the slide it showed.
+TEST(SlidePrinting, ThePrintPanelSavesThePrintoutAsPDF)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    ResetApplicationConfigurationAndPolicy();
+    SetApplicationPolicyValue("allowPrinting", 1);
+    const char* server = std::getenv("CUPS_SERVER");
+    const std::string saved = server ? server : "";
+    {
+        PrintScreen screen("poi/slideshow/layouts.pptx", true);
+        setenv("CUPS_SERVER", (screen.documents() + "/../no-server.sock").c_str(), 1);
+        Controller::sharedPrintController().reset();
+        screen.keepSlides(7);
+        screen.strip().setSelectedSlideIndex(4);
+        screen.editor().slideSelected();
+        screen.harness().advance(0.5);
+        Slide* shown = screen.editor()._singleSlideView->GetSlide();
+        ASSERT_EQ(shown, screen.deck().FindSlideByIndex(4));
+        screen.editor().title = "Handout";
+        EXPECT_EQ(screen.openPanelOn(Controller::kSaveAsPDFTitle), 4);
+        screen.printAndWait();
+        const std::string pdf = screen.documents() + "/Handout.pdf";
+        ASSERT_TRUE(fs::exists(pdf)) << pdf;
+        EXPECT_EQ(PdfPagesOf(pdf), 4);
+        // The export's PDF of the same deck has the same words page by page.
+        const std::vector<uint8_t> exported = DrawPrintableAsPDF(&screen.printView());
+        const std::string reference = screen.documents() + "/../export.pdf";
+        std::ofstream(reference, std::ios::binary)
+            .write(reinterpret_cast<const char*>(exported.data()), std::streamsize(exported.size()));
+        for (int page = 1; page <= 4; ++page) {
+            EXPECT_FALSE(PageWords(pdf, page).empty()) << page;
+            EXPECT_EQ(PageWords(pdf, page), PageWords(reference, page)) << page;
+        }
+        EXPECT_EQ(screen.editor()._singleSlideView->GetSlide(), shown);
+        EXPECT_EQ(screen.strip().selectedSlideIndex(), 4);
+    }
+    Controller::sharedPrintController().reset();
+    if (server)
+        setenv("CUPS_SERVER", saved.c_str(), 1);
+    else
+        unsetenv("CUPS_SERVER");
+    ResetApplicationConfigurationAndPolicy();
+}
+
+// With a real server (tests/interop/print_cups.sh): every deck listed in
+// KELMO_PRINT_TEST_SLIDES (lines "FILE<TAB>TITLE") through the screen's
+// panel to the queue KELMO_PRINT_TEST_PRINTER names; the script reads the
+// queue's output of each title against kelmo convert --handout 2.
+TEST(SlidePrinting, RealServerThroughThePanel)
+{
+    const char* printer = std::getenv("KELMO_PRINT_TEST_PRINTER");
+    const char* list = std::getenv("KELMO_PRINT_TEST_SLIDES");
+    if (!printer || !list || !std::getenv("CUPS_SERVER") || !PrintServer::IsBuiltWithCUPS())
+        GTEST_SKIP() << "no print server (tests/interop/print_cups.sh runs this with one)";
+    ResetApplicationConfigurationAndPolicy();
+    SetApplicationPolicyValue("allowPrinting", 1);
+    std::ifstream in(list);
+    int jobs = 0;
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const std::string deck = line.substr(0, tab);
+        const std::string title = line.substr(tab + 1);
+        SCOPED_TRACE(title);
+        PrintScreen screen(deck.c_str(), true);
+        screen.editor().title = title;
+        const int64_t pages = screen.openPanelOn(printer);
+        screen.printAndWait();
+        std::printf("slide panel job %s: %lld pages\n", title.c_str(), static_cast<long long>(pages));
+        ++jobs;
+    }
+    EXPECT_GT(jobs, 0);
+    ResetApplicationConfigurationAndPolicy();
 }
 
 } // namespace slide_printing_test
