@@ -49,8 +49,10 @@ public:
     void prepareForPrintRendering(GraphicsRect rect) override;
     // The slide count over the slides a page, one more for a remainder.
     int64_t numberOfPrintPages() override;
-    // The printer's (or the PDF's default) paper.
-    GraphicsSize GetPageSize(int64_t) override { return {}; }
+    // Upright US Letter: two slides stack on a page taller than wide, and
+    // a print asked for in a landscape screen turns its paper for it.
+    static constexpr GraphicsSize kPageInches { 8.5, 11 };
+    GraphicsSize GetPageSize(int64_t) override { return kPageInches; }
     void prepareForPrintPage(int64_t, GraphicsRect) override { }
     // The page's slides; nothing for a page outside the deck or a rectangle
     // that is not one (no height, not finite).

@@ -19,6 +19,7 @@
 #include "Platform/Container/SecureContainer.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/Print/PrintServer.h"
+#include "Platform/UI/Print/UIPrintInfo.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/Print/UIPrintPanel.h"
 #include "Platform/UI/UIKeyCommand.h"
@@ -430,10 +431,15 @@ TEST(SlidePrinting, ThePrintPanelSavesThePrintoutAsPDF)
         ASSERT_EQ(shown, screen.deck().FindSlideByIndex(4));
         screen.editor().title = "Handout";
         EXPECT_EQ(screen.openPanelOn(Controller::kSaveAsPDFTitle), 4);
+        // Upright paper asked for, though the screen is landscape.
+        ASSERT_TRUE(Controller::sharedPrintController().printInfo);
+        EXPECT_EQ(Controller::sharedPrintController().printInfo->orientation, UIPrintInfo::Orientation::kPortrait);
         screen.printAndWait();
         const std::string pdf = screen.documents() + "/Handout.pdf";
         ASSERT_TRUE(fs::exists(pdf)) << pdf;
         EXPECT_EQ(PdfPagesOf(pdf), 4);
+        // Upright pages, though the screen is landscape.
+        EXPECT_NE(slide_printing_test::Run("pdfinfo '" + pdf + "'").find("612 x 792"), std::string::npos);
         // The export's PDF of the same deck has the same words page by page.
         const std::vector<uint8_t> exported = DrawPrintableAsPDF(&screen.printView());
         const std::string reference = screen.documents() + "/../export.pdf";

@@ -182,6 +182,8 @@ public:
     // The deck's printout, two slides a page, drawn apart from the slide
     // on show (the editor's view and selection stay as they are).
     UIView* printableObject() override;
+    // The print asks for upright paper, whichever way the screen is turned.
+    bool presentPrintInteractionController(UIPrintInteractionController& controller) override;
 
     // ---- Links ----
     bool isHyperlinkSupported(Object* link) override;

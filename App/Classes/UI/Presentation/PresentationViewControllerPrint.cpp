@@ -6,6 +6,8 @@
 #include "App/Classes/Printing/SlideHandoutPrintView.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "Engine/DocumentService/DocumentService.h"
+#include "Platform/UI/Print/UIPrintInfo.h"
+#include "Platform/UI/Print/UIPrintInteractionController.h"
 
 #include <cmath>
 
@@ -28,6 +30,15 @@ UIView* PresentationViewController::printableObject()
         },
         [ratio] { return ratio; });
     return m_printView.get();
+}
+
+bool PresentationViewController::presentPrintInteractionController(UIPrintInteractionController& controller)
+{
+    // Two slides stack on an upright page: a job marked landscape (the
+    // screen's way) would turn the pages on the paper.
+    if (controller.printInfo)
+        controller.printInfo->orientation = UIPrintInfo::Orientation::kPortrait;
+    return AbstractOfficeDocumentViewController::presentPrintInteractionController(controller);
 }
 
 } // namespace kelmo
