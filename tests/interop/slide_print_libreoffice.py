@@ -12,7 +12,9 @@ through kelmo edit) and a one-slide deck.
   the place of a slide the page does not hold (the fourth page's lower
   half, the one-slide page's) is white;
 - pdftotext of our PDF holds every word `kelmo text --json` gives for the
-  slides' shapes (the slides are drawn as vectors, their text is text).
+  slides' shapes (the slides are drawn as vectors, their text is text);
+- a deck of no slides writes nothing (status 1); --handout other than 2,
+  with a PNG OUT or a word-processing IN is a usage error (status 2).
 
 LibreOffice converts each deck once.
 
@@ -146,7 +148,32 @@ def main():
         print("  words: %d of %d in pdftotext's text" % (len(wanted) - len(missing), len(wanted)))
         if not wanted or missing:
             failures.append("%s: words not in our PDF's text: %s" % (name, " ".join(missing[:20]) or "none listed"))
-    # No slides: nothing written.
+    # No slides: status 1 and nothing written.
+    empty = os.path.join(work, "empty.pptx")
+    made = run([kelmo, "edit", "--new", "pptx", "-o", empty, "-e", "delete-slide 1"])
+    listed = json.loads(run([kelmo, "text", "--json", empty]).stdout or "{}") if made.returncode == 0 else {}
+    if listed.get("slides") != []:
+        failures.append("no deck of no slides made: %s" % made.stderr.strip())
+    else:
+        out = os.path.join(work, "empty.pdf")
+        done = run([kelmo, "convert", empty, out, "--handout", "2"])
+        print("no slides: status %d, %s" % (done.returncode, done.stderr.strip()))
+        if done.returncode != 1 or os.path.exists(out):
+            failures.append("a deck of no slides: status %d, written %s" % (done.returncode, os.path.exists(out)))
+    # Usage: a count other than 2, a PNG OUT, a word-processing IN.
+    source = decks[0][1] if decks else empty
+    for args in (["--handout", "3"], ["--handout"], ["--handout", "-1"]):
+        done = run([kelmo, "convert", source, os.path.join(work, "u.pdf")] + args)
+        if done.returncode != 2:
+            failures.append("convert %s: status %d, not 2" % (" ".join(args), done.returncode))
+    for other in (os.path.join(work, "u.png"),):
+        done = run([kelmo, "convert", source, other, "--handout", "2"])
+        if done.returncode != 2:
+            failures.append("--handout 2 with %s: status %d, not 2" % (other, done.returncode))
+    document = os.path.join(corpus, "poi/document/52288.docx")
+    done = run([kelmo, "convert", document, os.path.join(work, "u.pdf"), "--handout", "2"])
+    if done.returncode != 2:
+        failures.append("--handout 2 of a DOCX: status %d, not 2" % done.returncode)
     print("worst slide difference %.4f (ceiling %.2f)" % (worst, CEILING))
     if failures:
         print("FAIL:\n  " + "\n  ".join(failures))
