@@ -106,7 +106,6 @@ void RenderSlideHandout(PresentationDocument& presentation, const std::string& o
             throw PrintFailure { "the presentation has no slides: nothing is written" };
         DrawingNoticeListener notices(output);
         Ref<SlideHandoutPrintView> view = SlideHandoutPrintView::Create([&presentation] { return &presentation; });
-        view->setWithoutRunLoop(true);
         std::string notice;
         const std::vector<uint8_t> bytes = DrawPrintableAsPDF(view.get(), &notice);
         if (bytes.empty())

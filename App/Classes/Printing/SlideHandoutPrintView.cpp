@@ -108,6 +108,7 @@ void SlideHandoutPrintView::drawSlideInRect(Slide& slide, double ratio, Graphics
     PresentationDocument* deck = slide.GetDocument();
     const double width = deck ? SlidePoints(*deck).width : 720;
     const double height = width / ratio;
+    UIApplication::OffscreenDrawingScope offscreen;
     // A light view of the slide alone, one view unit a point, as the
     // slide show and kelmo convert draw it.
     RefPtr<SingleSlideView> view = DocumentScreens::slideView(&slide, { 0, 0, width, height }, width / 72, false);
@@ -140,8 +141,6 @@ void SlideHandoutPrintView::drawPage(int64_t page, GraphicsRect rect, GraphicsCo
         if (!slide || !(place.width > 0))
             continue;
         drawSlideInRect(*slide, ratio, place, context);
-        if (m_withoutRunLoop)
-            UIApplication::discardPending();
     }
 }
 

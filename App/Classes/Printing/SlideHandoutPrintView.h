@@ -28,10 +28,6 @@ public:
     ~SlideHandoutPrintView() override;
     // The screen that made it has gone: no deck from now on.
     void detach();
-    // For a program without a run loop: what each slide's view left
-    // pending is let go once the slide is drawn, so a long deck does not
-    // hold every slide's view and pictures to the end.
-    void setWithoutRunLoop(bool without) { m_withoutRunLoop = without; }
 
     // Slides on one page: 2 from the start, so a count asked before the
     // rendering begins divides by it too.
@@ -68,7 +64,9 @@ public:
     // its margins where the slides are wide. Empty when rect or ratio is
     // not drawable.
     static GraphicsRect slideRectOnPage(GraphicsRect rect, double ratio, int32_t i, int32_t perPage = 2);
-    // One slide drawn into rect over its shadow (the printout's drawing).
+    // One slide drawn into rect over its shadow (the printout's drawing);
+    // its view leaves nothing pending, so a long deck drawn in one turn
+    // does not hold every slide's view and pictures to its end.
     static void drawSlideInRect(Slide& slide, double ratio, GraphicsRect rect, GraphicsContext& context);
     // The slides' width/height ratio for the deck and the ratio source.
     double slideRatio() const;
@@ -78,7 +76,6 @@ private:
     DeckSource m_deck;
     RatioSource m_ratio;
     bool m_printing = false;
-    bool m_withoutRunLoop = false;
 };
 
 } // namespace kelmo
