@@ -115,6 +115,9 @@ void SlideHandoutPrintView::drawSlideInRect(Slide& slide, double ratio, Graphics
     if (!view)
         return;
     context.SaveState();
+    // The blur is worked over the clip: only the band it can reach.
+    const double reach = 3 * kShadowBlur;
+    context.ClipToRect({ rect.x - reach, rect.y - reach, rect.width + 2 * reach, rect.height + 2 * reach });
     context.SetShadow({ 0, 0 }, kShadowBlur, { 0, 0, 0, 1.0 / 3 });
     context.SetFillColor({ 1, 1, 1, 1 });
     context.FillRect(rect);
