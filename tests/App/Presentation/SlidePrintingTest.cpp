@@ -280,6 +280,12 @@ TEST(SlidePrinting, PagesCountedBeforeTheRenderingBeginsAndADeckOfNoneWritesNoth
     std::string notice;
     EXPECT_TRUE(DrawPrintableAsPDF(view.get(), &notice).empty());
     EXPECT_FALSE(notice.empty());
+    // The print renderer gets no pages either.
+    QuvPrintManager::setShouldAllowPrintProcessing(true);
+    Ref<OfficeDocumentPrintPageRenderer> emptyRenderer = OfficeDocumentPrintPageRenderer::initWithView(view.get());
+    emptyRenderer->setPaperRect(kLetter, { 18, 18, 576, 756 });
+    EXPECT_EQ(emptyRenderer->numberOfPages(), 0);
+    QuvPrintManager::setShouldAllowPrintProcessing(false);
     // No deck (the entry unloaded) is the same.
     Ref<SlideHandoutPrintView> none = SlideHandoutPrintView::Create([] { return nullptr; });
     EXPECT_EQ(none->numberOfPrintPages(), 0);
