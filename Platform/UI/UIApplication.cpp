@@ -156,6 +156,27 @@ void UIApplication::discardPending()
     state.display.clear();
 }
 
+UIApplication::OffscreenDrawingScope::OffscreenDrawingScope()
+{
+    State& state = Shared();
+    m_layout = std::move(state.layout);
+    m_display = std::move(state.display);
+    state.layout.clear();
+    state.display.clear();
+}
+
+UIApplication::OffscreenDrawingScope::~OffscreenDrawingScope()
+{
+    State& state = Shared();
+    // Taken out first: a view let go here may mark another.
+    std::vector<Ref<UIView>> layout = std::move(state.layout);
+    std::vector<Ref<CALayer>> display = std::move(state.display);
+    state.layout = std::move(m_layout);
+    state.display = std::move(m_display);
+    layout.clear();
+    display.clear();
+}
+
 void UIApplication::setDisplayObserver(std::function<void()> observer)
 {
     Shared().observer = std::move(observer);

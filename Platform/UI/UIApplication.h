@@ -59,6 +59,21 @@ public:
     // program without a run loop, done with the views it drew, whose marks
     // would otherwise hold them (and their pictures) to the end.
     static void discardPending();
+    // While it lives, views drawn off screen (a printout's slide views, one
+    // after another within one turn of the loop) leave nothing pending:
+    // what is marked meanwhile is let go at its end, and what was pending
+    // before it is kept for the next pass.
+    class OffscreenDrawingScope final {
+    public:
+        OffscreenDrawingScope();
+        ~OffscreenDrawingScope();
+        OffscreenDrawingScope(const OffscreenDrawingScope&) = delete;
+        OffscreenDrawingScope& operator=(const OffscreenDrawingScope&) = delete;
+
+    private:
+        std::vector<Ref<UIView>> m_layout;
+        std::vector<Ref<CALayer>> m_display;
+    };
     // Called after every display pass (a window back end repaints then).
     static void setDisplayObserver(std::function<void()> observer);
 

@@ -276,6 +276,32 @@ TEST(UIViewDrawing, DiscardedMarksLetTheirViewsGoUndrawn)
     EXPECT_EQ(shown->draws, draws + 1);
 }
 
+TEST(UIViewDrawing, OffscreenDrawingLetsItsMarksGoAndKeepsTheOnesBefore)
+{
+    // A printout draws many views off screen in one turn: each lets go of
+    // what it marked, and what the window had pending still runs.
+    UITestHarness harness;
+    Ref<CountingView> shown = CountingView::Create({ 0, 0, 50, 50 });
+    harness.window().addSubview(shown);
+    harness.advance(0);
+    const int draws = shown->draws, layouts = shown->layouts;
+    shown->setNeedsDisplay();
+    shown->setNeedsLayout();
+    RefPtr<CountingView> apart;
+    {
+        UIApplication::OffscreenDrawingScope offscreen;
+        apart = CountingView::Create({ 0, 0, 10, 10 });
+        apart->setNeedsDisplay();
+        apart->setNeedsLayout();
+        EXPECT_GT(apart->RefCount(), 1u);
+    }
+    EXPECT_EQ(apart->RefCount(), 1u);
+    harness.advance(0);
+    EXPECT_EQ(shown->draws, draws + 1);
+    EXPECT_EQ(shown->layouts, layouts + 1);
+    EXPECT_EQ(apart->layouts, 0);
+}
+
 // A window back end repaints when a pass tells it; a change that draws no
 // layer again (a panel removed by a key, a view hidden or faded) tells it
 // too, once per change and not again from inside the pass.

@@ -33,6 +33,9 @@ CUPS_SERVER names the socket. Then:
     the queue and on Print gives a completed job, a stopped queue fails it,
     Cancel during 300 pages leaves the server's job canceled.
 
+  - a corpus deck through the presentation screen's print panel,
+    headless (PresentationEditorTests' SlidePrinting.RealServerThroughThePanel):
+    the same checks of its job against `kelmo convert DECK OUT.pdf --handout 2`;
   - two corpus workbooks (seven sheets of Letter pages, six landscape,
     a footer naming the file; four A4 pages numbered in the footer)
     through the sheet editor's print panel, headless (SheetEditorTests'
@@ -479,6 +482,46 @@ def main():
                 os.remove(out)
         else:
             failures.append(f"{sheettests} is not built")
+
+        # A presentation through the presentation screen's panel, headless
+        # (PresentationEditorTests' SlidePrinting.RealServerThroughThePanel):
+        # the pages of kelmo convert DECK OUT.pdf --handout 2.
+        slidetests = os.path.join(os.path.dirname(sheettests), "PresentationEditorTests")
+        if os.access(slidetests, os.X_OK):
+            decks = []
+            with open(os.path.join(workdir, "panel-slides.tsv"), "w") as f:
+                for index, name in enumerate(("layouts.pptx",)):
+                    source = os.path.join(corpus, "poi/slideshow", name)
+                    ref = os.path.join(workdir, f"slides{index}.pdf")
+                    if run([kelmo, "convert", source, ref, "--handout", "2"], timeout=120).returncode != 0:
+                        failures.append(f"{name}: kelmo convert --handout 2 failed")
+                        continue
+                    pages, size = pdf_info(ref)
+                    decks.append((f"{tag}-d{index}", source, ref, pages, size))
+                    f.write(f"{source}\t{decks[-1][0]}\n")
+            before = listing()
+            panel = run([slidetests, "--gtest_filter=SlidePrinting.RealServerThroughThePanel"],
+                        dict(env, KELMO_PRINT_TEST_PRINTER=QUEUE,
+                             KELMO_PRINT_TEST_SLIDES=os.path.join(workdir, "panel-slides.tsv")), timeout=600)
+            if panel.returncode != 0 or "[  PASSED  ] 1 test" not in panel.stdout:
+                failures.append("the presentation screen's panel jobs failed:\n" + panel.stdout[-3000:])
+            for title, source, ref, pages, size in decks:
+                job_id = find_job(socket, title, workdir)
+                state = wait_done(socket, job_id, workdir) if job_id else "missing"
+                line = f"{os.path.basename(source)}: the presentation screen's panel, job {job_id} {state}"
+                if state != "completed":
+                    failures.append(line)
+                    continue
+                out = cups_pdf_output(title, before)
+                if not out:
+                    failures.append(line + ": no cups-pdf output")
+                    continue
+                media = job_attributes(socket, job_id, workdir).get("media") or ""
+                check_output(line, out, ref, pages, size, env, socket, workdir, title, failures,
+                             ("-o", "media=" + media))
+                os.remove(out)
+        else:
+            failures.append(f"{slidetests} is not built")
 
         # Copies and a page range.
         multi = next((d for d in documents if d[2] >= 3), None)

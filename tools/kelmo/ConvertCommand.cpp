@@ -156,6 +156,8 @@ int RunConvert(const std::vector<std::string>& args)
     bool screen = false, original = false, markers = false, spelling = false;
     int64_t pageNumber = 1;
     double dpi = 96;
+    // Slides a printed page (0: a page per slide at the slide's size).
+    int64_t handout = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--page" || args[i] == "--dpi") {
             if (i + 1 >= args.size())
@@ -185,7 +187,13 @@ int RunConvert(const std::vector<std::string>& args)
             bounded = false;
         else if (args[i] == "--screen")
             screen = true;
-        else if (args[i] == "--original")
+        else if (args[i] == "--handout") {
+            const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
+            if (value != "2")
+                throw UsageError { "--handout takes 2 (slides a page), not '" + value + "'" };
+            handout = 2;
+            ++i;
+        } else if (args[i] == "--original")
             original = true;
         else if (args[i] == "--markers")
             markers = true;
@@ -219,6 +227,8 @@ int RunConvert(const std::vector<std::string>& args)
 #if KELMO_HAVE_APP
         if ((pageGiven || dpiGiven) && *page == "pdf")
             throw UsageError { "--page and --dpi go with a PNG OUT" };
+        if (handout && (*page != "pdf" || screen))
+            throw UsageError { "--handout goes with a PDF OUT and no --screen" };
         RefuseReplacingInput(in, out, false);
         Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
         if (screen && *page == "png" && IsPlainTextDocument(*opened)) {
@@ -228,6 +238,8 @@ int RunConvert(const std::vector<std::string>& args)
             RenderPlainTextScreen(*opened, in, out);
             return kExitOK;
         }
+        if (handout && !opened->GetPresentation())
+            throw UsageError { "--handout goes with a presentation IN" };
         if (Workbook* workbook = opened->GetWorkbook()) {
             // A sheet's grid: PNG at a resolution, PDF printed.
             if (pageGiven)
@@ -254,6 +266,12 @@ int RunConvert(const std::vector<std::string>& args)
             // Slides as the show prints them or, with --screen, as the editor shows them.
             if (original || markers || spelling)
                 throw UsageError { "--markers, --spelling and --original go with a word-processing IN" };
+            if (handout) {
+                // The editor's printout, through the same drawing.
+                DocumentService::KeepForDrawingOnly(*opened);
+                RenderSlideHandout(*presentation, out);
+                return kExitOK;
+            }
             SlideOutputOptions slides;
             slides.slide = pageNumber;
             slides.dpi = dpi;
@@ -263,6 +281,8 @@ int RunConvert(const std::vector<std::string>& args)
             RenderSlides(*presentation, out, *page == "pdf" ? SlideOutputKind::PDF : SlideOutputKind::PNG, slides);
             return kExitOK;
         }
+        if (handout)
+            throw UsageError { "--handout goes with a presentation IN" };
         Document1& document = RequireWordDocument(*opened, in);
         PageOutputOptions rendering;
         rendering.page = pageNumber;
@@ -284,8 +304,10 @@ int RunConvert(const std::vector<std::string>& args)
         throw CommandError { "this kelmo is built without the page views: no PDF or PNG" };
 #endif
     }
-    if (pageGiven || dpiGiven || screen || original || markers || spelling)
-        throw UsageError { "--page, --dpi, --screen, --markers, --spelling and --original go with a PDF or PNG OUT" };
+    if (pageGiven || dpiGiven || screen || original || markers || spelling || handout)
+        throw UsageError {
+            "--page, --dpi, --screen, --markers, --spelling, --original and --handout go with a PDF or PNG OUT"
+        };
     if (!range.empty())
         throw UsageError { "--range goes with a PDF or PNG OUT" };
     if (!special && IsDOCPath(out)) {
@@ -392,7 +414,7 @@ int RunConvert(const std::vector<std::string>& args)
 const KelmoCommandRegistration s_convertCommand({
     "convert",
     "[--recalc] [--raw] [--sheet NAME] [--range A1:H40] [--fresh] [--no-limit] [--page N] [--dpi D] [--screen "
-    "[--markers] [--spelling]] [--original] [--password-file F] IN OUT",
+    "[--markers] [--spelling]] [--original] [--handout 2] [--password-file F] IN OUT",
     "write IN (CSV, XLSX, DOCX, DOC, plain text; a presentation as PDF or PNG) in OUT's format (CSV, XLSX, DOCX, DOC, "
     "plain text, PDF, PNG)",
     RunConvert,
@@ -467,6 +489,9 @@ const KelmoCommandRegistration s_convertCommand({
     "OUT.png is slide N (--page, from 1, hidden slides counted) at D dots per inch\n"
     "(--dpi, 96 by default). Slides are drawn as the show prints them; --screen\n"
     "draws them as the editor shows them, empty placeholders with their prompts.\n"
+    "--handout 2 writes OUT.pdf as the editor prints it: two slides a US Letter\n"
+    "page, one above the other, every slide of the deck (hidden ones too), each\n"
+    "over a soft shadow; a deck of no slides writes nothing (status 1).\n"
     "\n"
     "Charts: IN OUT.pdf|OUT.png --chart N|all [--dpi D] draws chart N of `kelmo\n"
     "dump IN charts` alone at its frame size, 72 units an inch: a PDF page of its\n"

@@ -6,6 +6,9 @@
 #include "SheetEditOps.h"
 
 #include "App/Classes/Printing/SheetPrinting.h"
+#include "App/Classes/Printing/SlideHandoutPrintView.h"
+#include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
+#include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/Workbook.h"
 
 #include <algorithm>
@@ -93,6 +96,24 @@ void RenderSheet(Workbook& workbook, const std::string& out, PageOutputKind kind
     printing.fileName = String::CreateFromUTF8Lossy(options.fileName)->Str();
     FilePrintOutput output(out);
     Printed([&] { PrintSheet(workbook, output, kind, printing); });
+}
+
+void RenderSlideHandout(PresentationDocument& presentation, const std::string& out)
+{
+    FilePrintOutput output(out);
+    Printed([&] {
+        if (presentation.GetSlideCount() == 0)
+            throw PrintFailure { "the presentation has no slides: nothing is written" };
+        DrawingNoticeListener notices(output);
+        Ref<SlideHandoutPrintView> view = SlideHandoutPrintView::Create([&presentation] { return &presentation; });
+        std::string notice;
+        const std::vector<uint8_t> bytes = DrawPrintableAsPDF(view.get(), &notice);
+        if (bytes.empty())
+            throw PrintFailure { notice.empty() ? "the PDF could not be made" : notice };
+        if (!notice.empty())
+            output.Notice(notice);
+        output.WriteWhole(0, bytes);
+    });
 }
 
 void RenderSlides(

@@ -34,5 +34,8 @@ void RenderDocumentPages(
 void RenderSheet(Workbook& workbook, const std::string& out, PageOutputKind kind, const SheetOutputOptions& options);
 void RenderSlides(PresentationDocument& presentation, const std::string& out, SlideOutputKind kind,
     const SlideOutputOptions& options);
+// The printout the editor's Print and PDF export make: two slides a page,
+// every slide of the deck (a deck of none writes nothing, status 1).
+void RenderSlideHandout(PresentationDocument& presentation, const std::string& out);
 
 } // namespace kelmo::tool

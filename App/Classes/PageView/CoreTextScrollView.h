@@ -134,6 +134,9 @@ public:
     virtual bool isPrinting() const = 0;
     virtual int32_t pageContentHeight() const = 0;
     virtual bool newPageBeginsScrolledToTop() const { return true; }
+    // Whether no pages mean nothing printed or written at all, rather than
+    // one empty page.
+    virtual bool printsNothingWithoutPages() const { return false; }
 
 protected:
     ~OfficeDocumentPrintingProtocol() = default;

@@ -23,6 +23,8 @@ namespace {
 // Slides are at most 56 inches a side; a file claiming more is cut there.
 constexpr double kLargestSlideSide = 56;
 
+} // namespace
+
 GraphicsSize SlidePoints(const PresentationDocument& presentation)
 {
     auto side = [](double inches) {
@@ -30,6 +32,8 @@ GraphicsSize SlidePoints(const PresentationDocument& presentation)
     };
     return { side(presentation.GetSlideWidth()), side(presentation.GetSlideHeight()) };
 }
+
+namespace {
 
 // A view of the slide, one view unit a point.
 RefPtr<SingleSlideView> ViewOfSlide(Slide& slide, GraphicsSize size, bool screen)

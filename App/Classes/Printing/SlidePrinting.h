@@ -6,6 +6,7 @@
 // shows it (empty placeholders with their prompts).
 
 #include "App/Classes/Printing/PrintOutput.h"
+#include "Platform/Graphics/GraphicsTypes.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,10 @@ struct SlideOutputOptions {
     // The editor's slide view, not the printout.
     bool screen = false;
 };
+
+// The deck's slide size in points (10 inches for a side not known, at
+// most 56 inches).
+GraphicsSize SlidePoints(const PresentationDocument& presentation);
 
 // The slides to output; PrintFailure with one line on failure.
 void PrintSlides(

@@ -189,6 +189,11 @@ void OfficeDocumentPrintPageRenderer::finishedPrinting()
 
 std::vector<uint8_t> DrawPrintableAsPDF(OfficeDocumentPrintingProtocol* view, std::string* notice)
 {
+    if (view && view->printsNothingWithoutPages() && view->numberOfPrintPages() <= 0) {
+        if (notice)
+            *notice = "there are no pages to print";
+        return {};
+    }
     RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
     if (!pdf)
         return {};

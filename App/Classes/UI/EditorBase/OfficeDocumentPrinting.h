@@ -76,7 +76,8 @@ private:
 // The PDF a printable view draws, page by page, each page's box its own
 // paper (or the PDF's default page where the view gives none), a page of
 // other paper laid out at its own height. Null
-// printable: one empty page. notice gets a line when the pages are cut at
+// printable: one empty page; a printable that prints nothing without pages
+// and has none: no bytes, and notice says so. notice gets a line when the pages are cut at
 // kMaxPrintPages. Empty when the PDF could not be made.
 std::vector<uint8_t> DrawPrintableAsPDF(OfficeDocumentPrintingProtocol* printable, std::string* notice = nullptr);
 

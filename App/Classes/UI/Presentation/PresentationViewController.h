@@ -178,6 +178,13 @@ public:
     void editorSave() override;
     bool handleKeyCommand(const UIKeyCommand& command) override;
 
+    // ---- Printing (PresentationViewControllerPrint.cpp) ----
+    // The deck's printout, two slides a page, drawn apart from the slide
+    // on show (the editor's view and selection stay as they are).
+    UIView* printableObject() override;
+    // The print asks for upright paper, whichever way the screen is turned.
+    bool presentPrintInteractionController(UIPrintInteractionController& controller) override;
+
     // ---- Links ----
     bool isHyperlinkSupported(Object* link) override;
     void launchHyperlink(Object* link) override;
@@ -569,6 +576,7 @@ private:
     // not filled yet): play's own position.
     int32_t m_playIndex = -1;
     bool m_closingAfterPlay = false;
+    RefPtr<UIView> m_printView;
 };
 
 } // namespace kelmo
