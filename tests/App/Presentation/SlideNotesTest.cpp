@@ -38,9 +38,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -280,6 +278,16 @@ TEST_P(SlideNotes, NotesFollowTheSelectionAndReachTheSave)
                 ch = '_';
         std::ofstream(std::string(out) + "/" + name + "." + c.extension, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        // Each slide's notes as the screen left them, one line a slide,
+        // paragraph ends as spaces.
+        std::ofstream expected(std::string(out) + "/" + name + ".notes.txt", std::ios::binary);
+        for (uint32_t i = 0; i < screen.deck().GetSlideCount(); ++i) {
+            std::string text = screen.notesOf(screen.deck(), int64_t(i));
+            for (char& ch : text)
+                if (ch == '\r' || ch == '\n' || ch == '\v')
+                    ch = ' ';
+            expected << text << '\n';
+        }
     }
     DocumentOpenResult back = screen.reopen(std::move(bytes));
     PresentationDocument* saved = back.document ? back.document->GetPresentation() : nullptr;
@@ -408,19 +416,11 @@ TEST(SlideNotesScreen, HostileNotes)
     Slide* first = screen.deck().FindSlideByIndex(0);
     Slide* second = screen.deck().FindSlideByIndex(1);
     ASSERT_TRUE(first && second);
-    auto stamp = [](const char* what) {
-        static auto start = std::chrono::steady_clock::now();
-        std::fprintf(stderr, "%s %.1f\n", what,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    };
-    stamp("start");
     first->GetSlideNotes()->SetNotesText(String::Create(many).get());
-    stamp("set");
     second->GetSlideNotes()->SetNotesText(String::Create(odd).get());
     editor.markClean();
     screen.pick(0);
     screen.openNotes();
-    stamp("open");
     SlideNotesView* notes = editor.slideNotesView();
     ASSERT_TRUE(notes);
     notes->setContentOffset({ 0, notes->contentSize().height / 2 });
@@ -429,15 +429,11 @@ TEST(SlideNotesScreen, HostileNotes)
     screen.pick(1);
     screen.pick(0);
     EXPECT_FALSE(editor.IsDirty()) << "shown notes are not stored unchanged";
-    stamp("picks");
     screen.type("!");
-    stamp("type");
     screen.pick(1);
-    stamp("store");
     EXPECT_TRUE(editor.IsDirty());
     editor.doneEditingPresenterNotes();
     DocumentOpenResult back = screen.reopen(screen.savedBytes());
-    stamp("save");
     PresentationDocument* saved = back.document ? back.document->GetPresentation() : nullptr;
     ASSERT_TRUE(saved);
     Slide* again = saved->FindSlideByIndex(0);
