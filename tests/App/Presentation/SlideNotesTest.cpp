@@ -96,7 +96,8 @@ std::string NotesText(EmbeddedDocument* document)
 class NotesScreen {
 public:
     explicit NotesScreen(const Case& c, bool readOnly = false)
-        : m_harness(c.screen), m_path((test::CorpusRoot() / c.deck).string())
+        : m_harness(c.screen),
+          m_path((test::CorpusRoot() / c.deck).string())
     {
         DeviceInfo::SetIdiom(c.screen.idiom == UIUserInterfaceIdiom::kPad ? DeviceInfo::InterfaceIdiom::Pad
                                                                           : DeviceInfo::InterfaceIdiom::Phone);
@@ -246,11 +247,17 @@ TEST_P(SlideNotes, NotesFollowTheSelectionAndReachTheSave)
 
     screen.pick(1);
     EXPECT_EQ(editor.title, "Slide 2 Notes");
-    screen.type("Notes for two \xC3\xBCn\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9");
+    screen.type("Notes for two \xC3\xBCn\xC3\xAF"
+                "c\xC3\xB6"
+                "d\xC3\xA9");
     EXPECT_EQ(screen.marker(1), !before1.empty()) << "stored only when another slide is picked";
     screen.pick(2);
     EXPECT_TRUE(screen.marker(1));
-    EXPECT_EQ(screen.notesOf(screen.deck(), 1), "Notes for two \xC3\xBCn\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9" + before1);
+    EXPECT_EQ(screen.notesOf(screen.deck(), 1),
+        "Notes for two \xC3\xBCn\xC3\xAF"
+        "c\xC3\xB6"
+        "d\xC3\xA9"
+            + before1);
     EXPECT_EQ(editor.title, "Slide 3 Notes");
     screen.type("Third");
     screen.pick(1);

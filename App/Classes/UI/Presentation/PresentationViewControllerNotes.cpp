@@ -202,7 +202,8 @@ void PresentationViewController::doneEditingPresenterNotes()
 void PresentationViewController::setTitleForEditingCurrentSlidePresenterNotes()
 {
     const int64_t selected = _scrollingSlideList ? _scrollingSlideList->selectedSlideIndex() : 0;
-    title = NotesLocalized(u"Slide") + " " + std::to_string((selected < 0 ? 0 : selected) + 1) + " " + NotesLocalized(u"Notes");
+    title = NotesLocalized(u"Slide") + " " + std::to_string((selected < 0 ? 0 : selected) + 1) + " "
+        + NotesLocalized(u"Notes");
 }
 
 void PresentationViewController::setupRightNavigationBarForEditingPresenterNotes()
@@ -229,7 +230,8 @@ void PresentationViewController::spannerButtonPressed(UIBarButtonItem* button)
     KELMO_BASIC_ASSERT(button);
     if (!_loaded || readOnly || isShuttingDown())
         return;
-    Ref<PresentationToolsPopOverTableView> menu = PresentationToolsPopOverTableView::initWithStyle(UITableViewStyle::kPlain);
+    Ref<PresentationToolsPopOverTableView> menu
+        = PresentationToolsPopOverTableView::initWithStyle(UITableViewStyle::kPlain);
     menu->setViewDelegate(this);
     if (isPad()) {
         dismissExistingPopovers();
