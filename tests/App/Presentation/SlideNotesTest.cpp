@@ -260,6 +260,14 @@ TEST_P(SlideNotes, NotesFollowTheSelectionAndReachTheSave)
             + before1);
     EXPECT_EQ(editor.title, "Slide 3 Notes");
     screen.type("Third");
+    // What a person sees with the panel open, kept beside the saved decks.
+    if (const char* out = std::getenv("KELMO_SLIDE_NOTES_OUT")) {
+        std::string name = c.name;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        EXPECT_TRUE(screen.harness().writePNG(std::string(out) + "/" + name + ".panel.png"));
+    }
     screen.pick(1);
     EXPECT_TRUE(screen.marker(2));
     screen.clearNotes();

@@ -137,7 +137,8 @@ void PresentationViewController::positionSlideNotes()
     const GraphicsRect scroll = _scrollView->frame();
     const double left = isLandscape() && _navBarAndScrollBarShouldBeVisible ? _scrollingSlideWidth : 0;
     const double top = scroll.y + (isPad() ? topGuide() : 0);
-    const double height = std::max(0.0, availableScreenHeightForSlideView() - (top - scroll.y) - _keyboardHeight);
+    const double height
+        = std::max(0.0, scroll.height - (top - scroll.y) - _scrollingSlideHeight - toolbarHeight() - _keyboardHeight);
     m_slideNotesView->setFrame({ scroll.x + left, top, availableScreenWidthForSlideView(), height });
     preventHorizontalScrollingInSlideNote(*m_slideNotesView);
 }
