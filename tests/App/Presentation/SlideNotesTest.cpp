@@ -485,6 +485,45 @@ TEST(SlideNotesScreen, ThePanelWithNoSlideAndDoneWithoutThePanel)
     EXPECT_FALSE(editor.IsDirty());
 }
 
+TEST(SlideNotesScreen, NotesTypedBeforeADragReorderStayWithTheirSlide)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is not present";
+    NotesScreen screen(kCases[1]);
+    PresentationViewController& editor = screen.editor();
+    ASSERT_GE(screen.deck().GetSlideCount(), 3u);
+    screen.pick(1);
+    screen.openNotes();
+    const std::string before = screen.notesOf(screen.deck(), 1);
+    screen.type("Moved");
+    // Slide 1 lifted in the strip and dropped two places down: the slide
+    // whose notes were typed is first now.
+    ScrollingSlideList& strip = screen.strip();
+    const GraphicsRect r = strip.GetSlideRectAtIndex(0);
+    const GraphicsPoint first { r.x + r.width / 2, r.y + r.height / 2 };
+    UITestHarness& harness = screen.harness();
+    harness.touchDown(1, harness.pointInView(strip, first));
+    harness.advance(0.6);
+    for (int i = 1; i <= 6; ++i) {
+        harness.touchMove(1, harness.pointInView(strip, { first.x, first.y + r.height * 2.2 * i / 6 }));
+        harness.advance(0.3);
+    }
+    harness.touchUp(1, harness.pointInView(strip, { first.x, first.y + r.height * 2.2 }));
+    harness.advance(0.5);
+    ASSERT_EQ(editor.undoDepth(), 1u) << "one reorder step";
+    EXPECT_EQ(screen.notesOf(screen.deck(), 0), "Moved" + before);
+    EXPECT_TRUE(screen.marker(0));
+    // The panel follows the dropped slide, selected now.
+    EXPECT_EQ(editor.title, "Slide 3 Notes");
+    EXPECT_NE(editor.slideNotesView()->GetDocument(),
+        static_cast<DocumentBase*>(PresentationHelper::GetNotesDocument(*screen.deck().FindSlideByIndex(0))));
+    editor.doneEditingPresenterNotes();
+    DocumentOpenResult back = screen.reopen(screen.savedBytes());
+    PresentationDocument* saved = back.document ? back.document->GetPresentation() : nullptr;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(screen.notesOf(*saved, 0), "Moved" + before);
+}
+
 TEST(SlideNotesParts, TheToolsMenuSizesItselfToItsRows)
 {
     UITestHarness harness(UIScreenProfile::Tablet());

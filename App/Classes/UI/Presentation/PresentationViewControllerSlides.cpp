@@ -446,7 +446,14 @@ void PresentationViewController::slideOrderChanged()
     // The document's target counts positions before the slide is taken out.
     if (!deck->MoveSlide(uint32_t(a), uint32_t(a < b ? b + 1 : b)))
         return;
+    // Notes typed for the slide shown go into it at its new place (the
+    // strip's order already), while it is still shown; the panel then
+    // follows the dropped slide, selected now.
+    if (_editingPresenterNotes)
+        storeShownSlideNotes();
     selectSlideAtIndex(b);
+    if (_editingPresenterNotes)
+        displaySlideNotesForCurrentlySelectedSlide();
     PresentationViewController* self = this;
     recordStep({ [self, a, b]() {
                     if (PresentationDocument* d = self->presentationDocument())
