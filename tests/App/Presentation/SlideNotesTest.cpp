@@ -19,6 +19,7 @@
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/Slide.h"
@@ -522,6 +523,37 @@ TEST(SlideNotesScreen, NotesTypedBeforeADragReorderStayWithTheirSlide)
     PresentationDocument* saved = back.document ? back.document->GetPresentation() : nullptr;
     ASSERT_TRUE(saved);
     EXPECT_EQ(screen.notesOf(*saved, 0), "Moved" + before);
+}
+
+// A PPT notes page without a body placeholder (as some files have it) gets
+// one when notes are typed, and the save holds the text.
+TEST(SlideNotesScreen, ANotesPageWithoutItsBodyGetsOne)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is not present";
+    for (const Case* c : { &kCases[2] }) {
+        SCOPED_TRACE(c->name);
+        NotesScreen screen(*c);
+        Slide* slide = screen.deck().FindSlideByIndex(1);
+        ASSERT_TRUE(slide);
+        SlideBase* page = slide->GetSlideNotes()->GetNotesSlide();
+        ASSERT_TRUE(page) << "the deck has a notes page for slide 2";
+        KelmoGraphicObjectBase* body = PresentationHelper::FindNotesBody(*page, false);
+        ASSERT_TRUE(body);
+        page->DeleteObject(body);
+        slide->GetSlideNotes()->SetNotesDocument_(nullptr);
+        ASSERT_FALSE(PresentationHelper::FindNotesBody(*page, false));
+        screen.pick(1);
+        screen.openNotes();
+        screen.type("Kept");
+        screen.pick(2);
+        EXPECT_TRUE(screen.marker(1));
+        screen.editor().doneEditingPresenterNotes();
+        DocumentOpenResult back = screen.reopen(screen.savedBytes());
+        PresentationDocument* saved = back.document ? back.document->GetPresentation() : nullptr;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(screen.notesOf(*saved, 1), "Kept");
+    }
 }
 
 TEST(SlideNotesParts, TheToolsMenuSizesItselfToItsRows)
