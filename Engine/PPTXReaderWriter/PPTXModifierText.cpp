@@ -39,6 +39,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <unordered_map>
 
 namespace kelmo {
 
@@ -853,11 +855,21 @@ void PPTXModifier::SetShapeText(PPTXDocument& package, PPTXSlideBase& part, XMLT
     // only its characters changed, else replaced; the rest are removed or
     // added.
     XMLTag* anchor = suffix ? oldTags[oldTags.size() - suffix] : nullptr;
+    // Where appended paragraphs go (before an extLst), found once and moved
+    // along with each append, so a long text is not quadratic; forgotten
+    // whenever a tag is removed.
+    std::optional<uint32_t> appendAt;
+    // Each old tag's place among the body's children, for replacing in
+    // place while nothing has moved (the replacements come first).
+    std::unordered_map<const XMLTag*, uint32_t> places;
+    bool moved = false;
     for (size_t i = 0; i < std::max(oldMiddle, newMiddle); ++i) {
         XMLTag* tag = i < oldMiddle ? oldTags[prefix + i] : nullptr;
         const WriterParagraph* was = tag && !old.empty() ? &old[prefix + i] : nullptr;
         if (i >= newMiddle) {
             body->DeleteSubTag(tag);
+            appendAt.reset();
+            moved = true;
             continue;
         }
         const WriterParagraph& paragraph = now[prefix + i];
@@ -869,20 +881,37 @@ void PPTXModifier::SetShapeText(PPTXDocument& package, PPTXSlideBase& part, XMLT
             && PPTXModifier::ReplaceParagraphText(part, *tag, offset, length, inserted))
             continue;
         Ref<XMLTag> written = writer.Write(paragraph, was, tag);
+        if (tag && !moved) {
+            if (places.empty())
+                for (uint32_t c = 0; c < body->GetSubTagCount(); ++c)
+                    places.emplace(body->GetSubTag(c), c);
+            auto found = places.find(tag);
+            if (found != places.end() && body->GetSubTag(found->second) == tag) {
+                body->ReplaceSubTagAtIndex(found->second, std::move(written));
+                continue;
+            }
+        }
+        moved = true;
         XMLTag* place = tag ? tag : anchor;
         int32_t index = place ? body->GetSubTagIndex(place) : -1;
         if (index < 0) {
-            uint32_t at = body->GetSubTagCount();
-            for (uint32_t c = 0; c < body->GetSubTagCount(); ++c) {
-                if (PPTXSlideXML::Local(*body->GetSubTag(c)) == u"extLst")
-                    at = c;
+            if (!appendAt) {
+                uint32_t at = body->GetSubTagCount();
+                for (uint32_t c = 0; c < body->GetSubTagCount(); ++c) {
+                    if (PPTXSlideXML::Local(*body->GetSubTag(c)) == u"extLst")
+                        at = c;
+                }
+                appendAt = at;
             }
-            body->InsertTag(std::move(written), at, true);
+            body->InsertTag(std::move(written), *appendAt, true);
+            ++*appendAt;
         } else {
             body->InsertTag(std::move(written), static_cast<uint32_t>(index), true);
         }
-        if (tag)
+        if (tag) {
             body->DeleteSubTag(tag);
+            appendAt.reset();
+        }
     }
     // A body keeps one paragraph.
     if (!PPTXSlideXML::Child(*body, names.A(u"p"))) {

@@ -173,6 +173,11 @@ void PresentationHelper::SetNotesDocument(SlideBase& page, RefPtr<EmbeddedDocume
     SlideBase* notes = holder->GetNotesSlide();
     if (document && !notes)
         notes = master ? static_cast<SlideBase*>(GetOrCreateNotesMasterSlide(page)) : GetOrCreateNotesSlide(page);
+    // A notes page read without a body placeholder gets one, so the text
+    // has a place in the file instead of being dropped.
+    if (document && notes && !FindNotesBody(*notes, master))
+        if (auto* notesPage = DynamicCast<NotesSlide>(notes))
+            AddBodyPlaceholderToNotesIfNeeded(*notesPage);
     if (notes) {
         if (KelmoGraphicObjectBase* body = FindNotesBody(*notes, master)) {
             RefPtr<KelmoDocumentObject> text = body->GetEmbeddedText(true);

@@ -67,6 +67,7 @@ struct UIIndexPath {
 };
 
 enum class UITableViewStyle { kPlain = 0, kGrouped = 1 };
+enum class UITableViewCellSeparatorStyle { kNone = 0, kSingleLine = 1 };
 enum class UITableViewScrollPosition { kNone = 0, kTop = 1, kMiddle = 2, kBottom = 3 };
 enum class UITableViewRowAnimation { kFade = 0, kRight, kLeft, kTop, kBottom, kNone, kMiddle, kAutomatic = 100 };
 
@@ -140,6 +141,13 @@ public:
 
     double rowHeight() const { return m_rowHeight; }
     void setRowHeight(double height);
+    // Whether the cells draw the line under each row.
+    UITableViewCellSeparatorStyle separatorStyle() const { return m_separatorStyle; }
+    void setSeparatorStyle(UITableViewCellSeparatorStyle style)
+    {
+        m_separatorStyle = style;
+        setNeedsDisplay();
+    }
     double estimatedRowHeight() const { return m_estimatedRowHeight; }
     void setEstimatedRowHeight(double height);
     UIView* tableHeaderView() const { return m_tableHeaderView.get(); }
@@ -252,6 +260,7 @@ private:
     UITableViewDataSource* m_dataSource = nullptr;
     UITableViewDelegate* m_tableDelegate = nullptr;
     double m_rowHeight = UITableViewCell::kDefaultRowHeight;
+    UITableViewCellSeparatorStyle m_separatorStyle = UITableViewCellSeparatorStyle::kSingleLine;
     double m_estimatedRowHeight = 0;
     RefPtr<UIView> m_tableHeaderView;
     RefPtr<UIView> m_tableFooterView;

@@ -3,6 +3,7 @@
 #include "Platform/Text/StringDrawing.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIControl.h"
+#include "Platform/UI/UITableView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -318,6 +319,8 @@ GraphicsRect UITableViewCell::deleteButtonRect() const
 
 GraphicsRect UITableViewCell::separatorRect() const
 {
+    if (m_table && m_table->separatorStyle() == UITableViewCellSeparatorStyle::kNone)
+        return {};
     const GraphicsRect bg = backgroundRect();
     if (m_grouped
         && (m_position == UITableViewCellGroupPosition::kLast || m_position == UITableViewCellGroupPosition::kOnly))

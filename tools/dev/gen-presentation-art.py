@@ -73,6 +73,17 @@ def wrench(c, colour):
     c.polygon([(17, 2), (21, 6), (19.5, 7.5), (15.5, 3.5)], CLEAR)
 
 
+def notes_page(c):
+    # A note sheet with a folded corner and three lines of text, dark on a
+    # table's white row.
+    ink = (70, 70, 76, 255)
+    c.polygon([(4, 2), (15, 2), (20, 7), (20, 22), (4, 22)], (255, 250, 200, 255))
+    c.line([(4, 2), (15, 2), (20, 7), (20, 22), (4, 22), (4, 2)], ink, 1.5)
+    c.line([(15, 2), (15, 7), (20, 7)], ink, 1.2)
+    for y in (11, 14.5, 18):
+        c.line([(7, y), (17, y)], ink, 1.2)
+
+
 PICTURES = {
     "play": ((24, 24), lambda c: c.polygon([(7, 4), (20, 12), (7, 20)], WHITE)),
     "save": ((24, 24), lambda c: floppy(c, WHITE)),
@@ -81,6 +92,7 @@ PICTURES = {
     "info": ((24, 24), lambda c: (c.ellipse(2, 2, 20, 20, outline=WHITE, width=2), c.rect(11, 10, 2.2, 8, fill=WHITE),
                                   c.ellipse(10.7, 5.5, 2.8, 2.8, fill=WHITE))),
     "spanner": ((24, 24), lambda c: wrench(c, WHITE)),
+    "presenter_notes": ((24, 24), notes_page),
     "insert_picture": ((24, 24), lambda c: (c.rect(2, 4, 20, 16, outline=WHITE, width=2),
                                             c.polygon([(4, 18), (10, 10), (14, 15), (17, 12), (20, 18)], WHITE),
                                             c.ellipse(15, 6, 4, 4, fill=WHITE))),

@@ -336,9 +336,12 @@ public:
     void deleteSelection() { DeleteSelection(); }
     void DeleteSelection();
     void paste();
-    bool supportsRichPasteboard() const { return true; }
-    // The pasteboard's first item at the position: the app's own forms,
-    // then a picture, then text; nothing for anything else.
+    // Whether a paste takes the app's own word-processing forms (content,
+    // table rows and cells); without them only pictures and text.
+    virtual bool supportsRichPasteboard() const { return true; }
+    // The pasteboard's first item at the position: the app's own forms
+    // (when supported), then a picture, then text; nothing for anything
+    // else.
     void PasteAtDocumentPosition(DocumentPosition& position);
     void deleteSelectedTable();
     // The editor screen's insertions.
@@ -357,7 +360,7 @@ public:
     Object* getHyperlinkAtPoint(GraphicsPoint point);
     void openFieldURL();
     // The edit menu.
-    void addCustomMenuItems();
+    virtual void addCustomMenuItems();
     bool canPerformAction(const std::string& action, Object* sender) override;
     bool performAction(const std::string& action, Object* sender) override;
     void showMenu();

@@ -295,7 +295,15 @@ void CoreTextScrollView::PasteAtDocumentPosition(DocumentPosition& position)
     DocumentBase& document = info.document();
     const UIPasteboard& pasteboard = UIPasteboard::generalPasteboard();
     const std::vector<std::string> types = pasteboard.pasteboardTypes();
-    auto has = [&](const char* type) { return std::find(types.begin(), types.end(), type) != types.end(); };
+    const bool rich = supportsRichPasteboard();
+    auto has = [&](const char* type) {
+        if (!rich) {
+            const std::string_view name(type);
+            if (name == kTableRowPasteboardType || name == kTableCellPasteboardType || name == kDocumentPasteboardType)
+                return false;
+        }
+        return std::find(types.begin(), types.end(), type) != types.end();
+    };
 
     RefPtr<Data> data;
     bool documentForm = false, picture = false;

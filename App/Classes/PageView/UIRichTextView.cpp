@@ -122,15 +122,19 @@ void UIRichTextView::placeDocumentIntoRichTextView(DocumentBase& document)
     info.screenWidthInLogicalUnits = UnitToLogicalUnit(width);
     willRelayout();
     m_pageView = loadPage(0);
-    if (m_pageView) {
-        m_pageView->setPageShadow(false);
-        m_pageView->setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
-        m_pageView->setOpaque(false);
-    }
+    if (m_pageView)
+        setDefaultAttributesForNewPage(*m_pageView);
     SetPaperHeight(GetSuggestedPaperHeight());
     recalculateContentSize();
     if (m_pageView)
         positionPage(*m_pageView);
+}
+
+void UIRichTextView::setDefaultAttributesForNewPage(CoreTextPageView& page)
+{
+    page.setPageShadow(false);
+    page.setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
+    page.setOpaque(false);
 }
 
 void UIRichTextView::setupMargins(DocumentBase& document)

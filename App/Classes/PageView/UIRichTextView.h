@@ -42,6 +42,9 @@ public:
     // placed again either way.
     void setBounds(GraphicsRect bounds) override;
 
+    // The look of the one page when placed: no shadow, clear and not
+    // opaque here.
+    virtual void setDefaultAttributesForNewPage(CoreTextPageView& page);
     // Subclasses give their own margins; zero here.
     virtual void setupMargins(DocumentBase& document);
     // View units in, logical units stored on the first section's paper.

@@ -15,6 +15,7 @@
 #include "App/Classes/UI/Frames/FloatingItemContainerView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 
+#include <cmath>
 #include <string>
 
 namespace kelmo {
@@ -80,6 +81,14 @@ public:
     // unless the placeholder was customised.
     static void SetupRectangleFramePlaceholderDocument(
         RectangleFrameView& frame, const PresentationGraphicWrapper& wrapper);
+
+    // The height covered at the bottom by the on-screen keyboard and the
+    // bar riding on it; the active object is kept above it.
+    double combinedKeyboardAndToolbarHeight() const { return m_combinedKeyboardAndToolbarHeight; }
+    void setCombinedKeyboardAndToolbarHeight(double height)
+    {
+        m_combinedKeyboardAndToolbarHeight = std::isfinite(height) && height > 0 ? height : 0;
+    }
 
     // Not retained.
     SingleSlideViewDelegate* viewDelegate() const { return m_viewDelegate; }
@@ -190,6 +199,7 @@ private:
     bool m_insertEditable = true;
     GraphicsPoint m_lastMenuPoint {};
     RefPtr<AnimationControlProtocol> m_animationScheduler;
+    double m_combinedKeyboardAndToolbarHeight = 0;
     SingleSlideViewDelegate* m_viewDelegate = nullptr;
 };
 

@@ -976,8 +976,10 @@ TEST(PresentationEditor, TheFormatButtonWantsOneObjectThatIsNoChartOrDiagram)
         // The button opens the object's style panel.
         EXPECT_EQ(editor._infoButtonItem->isEnabled(), c.wanted);
     }
+    // The tools button offers the tools menu (speaker notes).
     ASSERT_TRUE(editor._spannerButtonItem);
-    EXPECT_FALSE(editor._spannerButtonItem->isEnabled()) << editor._spannerButtonItem->title;
+    EXPECT_TRUE(editor._spannerButtonItem->isEnabled()) << editor._spannerButtonItem->title;
+    EXPECT_TRUE(editor._spannerButtonItem->action);
     // Play plays a deck with slides.
     ASSERT_TRUE(editor._playButtonItem);
     EXPECT_TRUE(editor._playButtonItem->isEnabled());

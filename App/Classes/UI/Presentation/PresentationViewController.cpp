@@ -7,6 +7,7 @@
 #include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/Presentation/BackgroundImageOrColorViewController.h"
+#include "App/Classes/UI/Presentation/SlideNotesView.h"
 #include "App/Classes/UI/Presentation/SlideRuler.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
@@ -55,6 +56,8 @@ PresentationViewController::~PresentationViewController()
     closeStripMenu();
     if (m_newSlideChooser)
         m_newSlideChooser->forgetDelegate();
+    if (m_toolsMenu)
+        m_toolsMenu->setViewDelegate(nullptr);
     UIApplication::runLoop().CancelPerforms(*this, nullptr);
     _toolBarView = nullptr;
     _infoButtonItem = _spannerButtonItem = _insertPictureButtonItem = _spacerButtonItem = _playButtonItem
@@ -187,6 +190,7 @@ void PresentationViewController::loadView()
 
     _offWhiteBackgroundColor = { 231.0 / 255, 231.0 / 255, 231.0 / 255, 1 };
     _thumbnailsEnabled = true;
+    registerForKeyboardNotifications();
 }
 
 void PresentationViewController::viewDidLoad()
@@ -376,7 +380,12 @@ void PresentationViewController::slideSelected()
 {
     if (!_loaded || !_scrollingSlideList || isShuttingDown())
         return;
+    // The notes typed for the slide shown go into it before the next shows.
+    if (_editingPresenterNotes)
+        storeShownSlideNotes();
     selectSlideAtIndex(_scrollingSlideList->selectedSlideIndex());
+    if (_editingPresenterNotes)
+        displaySlideNotesForCurrentlySelectedSlide();
     enableButtons();
 }
 
@@ -389,9 +398,13 @@ void PresentationViewController::selectAdjacentSlide(int step)
     const int64_t next = std::clamp<int64_t>(now < 0 || now > last ? 0 : now + step, 0, last);
     if (next == now)
         return;
+    if (_editingPresenterNotes)
+        storeShownSlideNotes();
     _scrollingSlideList->setSelectedSlideIndex(next);
     _scrollingSlideList->setNeedsDisplay();
     selectSlideAtIndex(next);
+    if (_editingPresenterNotes)
+        displaySlideNotesForCurrentlySelectedSlide();
     enableButtons();
 }
 
@@ -516,6 +529,7 @@ void PresentationViewController::saveDocument()
 
 bool PresentationViewController::save()
 {
+    doneEditingPresenterNotes();
     hideKeyboard();
     if (readOnly || viewOnly || !presentationDocument())
         return false;
@@ -553,12 +567,15 @@ void PresentationViewController::editorSave()
 
 void PresentationViewController::hideKeyboard()
 {
+    if (m_slideNotesView && m_slideNotesView->isFirstResponder())
+        m_slideNotesView->resignFirstResponder();
     if (_singleSlideView)
         _singleSlideView->applyUnsavedChanges();
 }
 
 void PresentationViewController::closeDocument()
 {
+    doneEditingPresenterNotes();
     if (_singleSlideView)
         _singleSlideView->applyUnsavedChanges();
     AbstractOfficeDocumentViewController::closeDocument();
@@ -584,6 +601,13 @@ void PresentationViewController::doCancelDocument()
     // the deck it undoes.
     closeNewSlideChooser();
     closeStripMenu();
+    // The panel lets go of the notes of the deck going away.
+    if (m_slideNotesView) {
+        hideSlideNotesView();
+        m_slideNotesView->SetDocument(MakeEmptyRichText().get());
+    }
+    _editingPresenterNotes = false;
+    m_notesSlide = nullptr;
     m_undoSteps.clear();
     m_redoSteps.clear();
     if (_scrollingSlideList)

@@ -20,6 +20,7 @@
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "App/Classes/UI/Presentation/BackgroundImageOrColorViewController.h"
 #include "App/Classes/UI/Presentation/NewSlideChooser.h"
+#include "App/Classes/UI/Presentation/PresentationToolsPopOverTableView.h"
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
 #include "App/Classes/UI/Presentation/SlideStripMenuPopup.h"
 #include "Engine/DocumentService/DocumentService.h"
@@ -37,11 +38,14 @@
 namespace kelmo {
 
 class DorvelStylePanelBase;
+class EmbeddedDocument;
 class LayoutSlide;
 class PanelHost;
 class PresentationDocument;
 class UIScrollView;
 class UIToolbar;
+class SlideNotes;
+class SlideNotesView;
 class SlideRuler;
 class ZoomLabel;
 
@@ -51,7 +55,8 @@ class PresentationViewController final : public AbstractOfficeDocumentViewContro
                                          public UINewSlideChoiceViewProtocol,
                                          public BackgroundImageOrColorViewControllerDelegate,
                                          public UIScrollViewDelegate,
-                                         public PresentersModeProtocol {
+                                         public PresentersModeProtocol,
+                                         public PresentationToolsPopOverTableViewDelegate {
 public:
     enum : long {
         kRootViewTag = 50060,
@@ -450,6 +455,44 @@ public:
     static constexpr double kScreenConnectDelay = 0.1;
     static constexpr double kForegroundDelay = 3.0;
 
+    // ---- Speaker notes and the keyboard (PresentationViewControllerNotes.cpp) ----
+    static constexpr double kNotesScaleFactor = 2;
+    static constexpr GraphicsColor kNotesEditingColor { 254.0 / 255, 1, 213.0 / 255, 1 };
+    SlideNotes* slideNotesForSlideAtIndex(int64_t index) const;
+    EmbeddedDocument* slideNotesDocumentForSlideAtIndex(int64_t index) const;
+    // The strip's selected slide's, slide 0's when nothing is selected.
+    EmbeddedDocument* currentSlideNotesDocument() const;
+    // The panel's document handed to slide index when it was changed, the
+    // strip's notes marker following.
+    void updateNotesForSlideIfNecessary(int64_t index);
+    void slideObjectAtIndex(int64_t index, bool hasSlideNotesDocument);
+    void displaySlideNotesForCurrentlySelectedSlide();
+    void showSlideNotesView();
+    void showSlideNotesViewOnly();
+    void hideSlideNotesView();
+    void positionSlideNotes();
+    static void preventHorizontalScrollingInSlideNote(UIScrollView& view);
+    void doneEditingPresenterNotes();
+    bool editingPresenterNotes() const { return _editingPresenterNotes; }
+    SlideNotesView* slideNotesView() const { return m_slideNotesView.get(); }
+    void setTitleForEditingCurrentSlidePresenterNotes();
+    void setupRightNavigationBarForEditingPresenterNotes();
+    // The tools button: the tools menu in a popover (pad) or the
+    // semi-modal panel (phone); nothing while notes are edited on the pad.
+    void spannerButtonPressed(UIBarButtonItem* button);
+    PresentationToolsPopOverTableView* toolsMenu() const { return m_toolsMenu.get(); }
+    void selectedPresentationToolPopOverItem(int32_t row) override;
+    void registerForKeyboardNotifications();
+    void keyboardWasShown(const Notification& notification);
+    void keyboardWasHidden(const Notification& notification);
+    void showKeyboard();
+    void showKeyboard(UIBarButtonItem* sender);
+    bool hardwareKeyboardInUse() const { return _hardwareKeyboard; }
+    bool keyboardVisible() const { return _keyboardVisible; }
+    int32_t keyboardHeight() const { return _keyboardHeight; }
+    UIBarButtonItem* showKeyboardButtonItem() const { return _showKeyboardButtonItem.get(); }
+    UIBarButtonItem* spannerButtonItem() const { return _spannerButtonItem.get(); }
+
     // ---- Services for the presenter view ----
     UIImage* thumbnailForSlideAtIndex(int32_t index) const override;
     bool transitionEffectRequiredToMoveToSlide(int32_t index) const override;
@@ -553,6 +596,14 @@ private:
     RefPtr<BackgroundImageOrColorViewController> m_backgroundChooser;
     RefPtr<UINavigationController> m_backgroundNavigation;
     RefPtr<SlideRuler> m_verticalRuler, m_horizontalRuler;
+    RefPtr<SlideNotesView> m_slideNotesView;
+    // The slide whose notes the panel shows.
+    RefPtr<Slide> m_notesSlide;
+    // The panel's notes stored into that slide when changed.
+    void storeShownSlideNotes();
+    RefPtr<PresentationToolsPopOverTableView> m_toolsMenu;
+    RefPtr<UIBarButtonItem> m_notesDoneItem;
+    bool m_keyboardObserved = false;
 
     Setup m_setup;
     RefPtr<NewSlideChooser> m_newSlideChooser;

@@ -280,8 +280,10 @@ void PresentationViewController::positionSlideViewCentrally(bool animated)
     const double W = availableScreenWidthForSlideView(), Hs = availableScreenHeightForSlideView();
     const double left = viewOnly ? 0 : _scrollingSlideWidth;
     double y = 0;
-    if (h < Hs)
-        y = (Hs - h) / 2 + (isPad() ? topGuide() / 2 : 0);
+    // The slide keeps to the room the on-screen keyboard leaves.
+    const double room = std::max(0.0, Hs - _keyboardHeight);
+    if (h < room)
+        y = (room - h) / 2 + (isPad() ? topGuide() / 2 : 0);
     if (viewOnly) {
         h = std::min(h, Hs);
         w = std::min(w, W);
@@ -371,9 +373,9 @@ void PresentationViewController::setupToolbarItemsOniPhone()
             "insert_picture.png", u"Insert Object", [editor](UIBarButtonItem&) { editor->showNoteObjectChooser(); });
         Ref<MenuItem> info
             = item("info.png", u"Edit Object", [editor](UIBarButtonItem&) { editor->showFormatPanel(); });
-        Ref<MenuItem> notes = item("spanner.png", u"Edit Notes", nullptr);
-        for (MenuItem* off : { info.get(), notes.get() })
-            off->setEnabled(false);
+        Ref<MenuItem> notes = item(
+            "spanner.png", u"Edit Notes", [editor](UIBarButtonItem& button) { editor->spannerButtonPressed(&button); });
+        info->setEnabled(false);
         _insertPictureButtonItem = insert.get();
         _infoButtonItem = info.get();
         _spannerButtonItem = notes.get();
@@ -424,10 +426,11 @@ void PresentationViewController::setupRightNavigationBarToolbar()
         PresentationViewController* editor = this;
         _infoButtonItem = UIBarButtonItem::itemWithImage(imageNamed("info.png"), nullptr,
             UIBarButtonItem::Style::kPlain, [editor](UIBarButtonItem&) { editor->showFormatPanel(); });
-        _spannerButtonItem = UIBarButtonItem::itemWithImage(imageNamed("spanner.png"), nullptr);
+        _spannerButtonItem
+            = UIBarButtonItem::itemWithImage(imageNamed("spanner.png"), nullptr, UIBarButtonItem::Style::kPlain,
+                [editor](UIBarButtonItem& button) { editor->spannerButtonPressed(&button); });
         _insertPictureButtonItem = UIBarButtonItem::itemWithImage(imageNamed("insert_picture.png"), nullptr,
             UIBarButtonItem::Style::kPlain, [editor](UIBarButtonItem&) { editor->showNoteObjectChooser(); });
-        _spannerButtonItem->setEnabled(false);
         _spacerButtonItem = UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemFixedSpace);
         _spacerButtonItem->width = toolbarButtonSpacing();
     }
@@ -449,11 +452,24 @@ void PresentationViewController::configureNavigationButtons(bool firstTime)
     m_closeItem = UIBarButtonItem::itemWithTitle(LayoutLocalized(u"CLOSE_BTN"), UIBarButtonItem::Style::kBordered,
         [editor](UIBarButtonItem&) { editor->closeDocument(); });
     if (isPad()) {
-        setupRightNavigationBarToolbar();
+        if (_editingPresenterNotes && !readOnly)
+            setupRightNavigationBarForEditingPresenterNotes();
+        else
+            setupRightNavigationBarToolbar();
         if (firstTime && substituteLeftBarButtonItem)
             setNavigationItemLeftBarButtonItem(substituteLeftBarButtonItem.get());
+    } else if (_editingPresenterNotes) {
+        // The notes take the bottom bar's room; Done ends them.
+        setNavigationItemRightBarButtonItem(UIBarButtonItem::itemWithTitle(
+            LayoutLocalized(u"Done"), UIBarButtonItem::Style::kDone, [editor](UIBarButtonItem&) {
+                editor->doneEditingPresenterNotes();
+            }).get());
+        if (_toolBarView && _toolBarView->superview() == view())
+            _toolBarView->removeFromSuperview();
     } else {
-        _showKeyboardButtonItem = UIBarButtonItem::itemWithImage(imageNamed("keyboard.png"), nullptr);
+        _showKeyboardButtonItem = UIBarButtonItem::itemWithImage(
+            imageNamed(_keyboardVisible ? "keyboard_pressed.png" : "keyboard.png"), nullptr,
+            UIBarButtonItem::Style::kPlain, [editor](UIBarButtonItem& button) { editor->showKeyboard(&button); });
         setNavigationItemRightBarButtonItem(_showKeyboardButtonItem.get());
         setNavigationItemLeftBarButtonItem(m_closeItem.get());
         if (_toolBarView && view() && _toolBarView->superview() != view())

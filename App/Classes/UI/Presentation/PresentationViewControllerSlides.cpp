@@ -187,6 +187,8 @@ void PresentationViewController::reloadStripSelecting(int64_t index)
     const int64_t chosen = std::clamp<int64_t>(index, 0, std::max<int64_t>(last, 0));
     _scrollingSlideList->setSelectedSlideIndex(chosen);
     selectSlideAtIndex(chosen);
+    if (_editingPresenterNotes)
+        displaySlideNotesForCurrentlySelectedSlide();
     if (_singleSlideView)
         _scrollingSlideList->updateThumbnailAtIndex(chosen, _singleSlideView.get());
     scheduleNextThumbnail();
@@ -288,6 +290,8 @@ void PresentationViewController::NewSlideLayoutChosen(LayoutSlide* layout)
     PresentationDocument* deck = presentationDocument();
     if (!canEditSlides() || !IsUsableLayout(*deck, layout))
         return;
+    if (_editingPresenterNotes)
+        storeShownSlideNotes();
     if (_singleSlideView)
         _singleSlideView->applyUnsavedChanges();
     const uint32_t index = deck->GetSlideCount();
@@ -297,6 +301,8 @@ void PresentationViewController::NewSlideLayoutChosen(LayoutSlide* layout)
     addSlide(*slide);
     _scrollingSlideList->updateSelectedSlideToLastSlide();
     selectSlideAtIndex(int64_t(index));
+    if (_editingPresenterNotes)
+        displaySlideNotesForCurrentlySelectedSlide();
     _scrollingSlideList->updateThumbnailAtIndex(int64_t(index), _singleSlideView.get());
     updateStripDeletability();
     PresentationViewController* self = this;
@@ -319,6 +325,7 @@ void PresentationViewController::slideDeleted()
 {
     if (!canEditSlides())
         return;
+    doneEditingPresenterNotes();
     PresentationDocument* deck = presentationDocument();
     const int64_t i = _scrollingSlideList->selectedSlideIndex();
     Slide* slide = deck->FindSlideByIndex(i);
@@ -439,7 +446,14 @@ void PresentationViewController::slideOrderChanged()
     // The document's target counts positions before the slide is taken out.
     if (!deck->MoveSlide(uint32_t(a), uint32_t(a < b ? b + 1 : b)))
         return;
+    // Notes typed for the slide shown go into it at its new place (the
+    // strip's order already), while it is still shown; the panel then
+    // follows the dropped slide, selected now.
+    if (_editingPresenterNotes)
+        storeShownSlideNotes();
     selectSlideAtIndex(b);
+    if (_editingPresenterNotes)
+        displaySlideNotesForCurrentlySelectedSlide();
     PresentationViewController* self = this;
     recordStep({ [self, a, b]() {
                     if (PresentationDocument* d = self->presentationDocument())
@@ -461,6 +475,9 @@ RefPtr<Data> PresentationViewController::writtenDeck()
     ServiceDocument* document = sheet ? sheet->workbook.get() : nullptr;
     if (!document || document->GetPassword())
         return nullptr;
+    // Notes typed in the panel belong to the bytes an edit step keeps.
+    if (_editingPresenterNotes)
+        storeShownSlideNotes();
     // The bytes a step keeps are no save: the deck stays as dirty as it was.
     PresentationDocument* deck = presentationDocument();
     const bool dirty = deck && deck->IsDirty();

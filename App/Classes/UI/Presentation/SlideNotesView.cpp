@@ -1,0 +1,32 @@
+#include "App/Classes/UI/Presentation/SlideNotesView.h"
+
+#include "App/Classes/PageView/CoreTextPageView.h"
+#include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Platform/UI/UIMenuController.h"
+
+namespace kelmo {
+
+Ref<SlideNotesView> SlideNotesView::initWithFrame(GraphicsRect frame)
+{
+    return adoptRef(new SlideNotesView(frame));
+}
+
+void SlideNotesView::addCustomMenuItems()
+{
+    UIMenuController::sharedMenuController().setMenuItems({});
+}
+
+void SlideNotesView::setDefaultAttributesForNewPage(CoreTextPageView& page)
+{
+    const std::optional<GraphicsColor>& colour = backgroundColor();
+    if (!colour) {
+        BasicAssertFailed("self.backgroundColor", __FILE_NAME__, __LINE__, __func__);
+        UIRichTextView::setDefaultAttributesForNewPage(page);
+        return;
+    }
+    page.setPageShadow(false);
+    page.setBackgroundColor(*colour);
+    page.setOpaque(colour->alpha >= 1);
+}
+
+} // namespace kelmo
