@@ -14,7 +14,7 @@
 #include "App/Classes/UI/Presentation/PresentationToolsPopOverTableView.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
-#include "App/Classes/UI/Presentation/SlideNotesView.h"
+#include "App/Classes/Slides/SlideNotesView.h"
 #include "App/Classes/UI/Presentation/SlideObject.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Document/DocumentContent.h"

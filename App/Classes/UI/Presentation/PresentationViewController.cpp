@@ -7,7 +7,7 @@
 #include "App/Classes/UI/Choosers/PanelHost.h"
 #include "App/Classes/UI/Choosers/SmallSharedViews.h"
 #include "App/Classes/UI/Presentation/BackgroundImageOrColorViewController.h"
-#include "App/Classes/UI/Presentation/SlideNotesView.h"
+#include "App/Classes/Slides/SlideNotesView.h"
 #include "App/Classes/UI/Presentation/SlideRuler.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"

@@ -5,7 +5,7 @@
 
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
-#include "App/Classes/UI/Presentation/SlideNotesView.h"
+#include "App/Classes/Slides/SlideNotesView.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Presentation/PresentationDocument.h"

@@ -197,7 +197,7 @@ void PresentersModeViewController::customInitializationWithState(PresentersModeS
     m_layoutButton = UIButton::Create({}, UIButtonType::kCustom);
     m_notesEditButton = UIButton::Create({}, UIButtonType::kCustom);
 
-    m_notesTextView = UIRichTextView::initWithFrame({});
+    m_notesTextView = SlideNotesView::initWithFrame({});
     m_softEdgeNotesContainerView = UIView::Create();
 
     const std::string cancel = utf8(text(u"Cancel"));

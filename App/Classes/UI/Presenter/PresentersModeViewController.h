@@ -11,6 +11,7 @@
 #include "App/Classes/Animations/ViewAnimations.h"
 #include "App/Classes/PresentersModeProtocol.h"
 #include "App/Classes/PresentersModeState.h"
+#include "App/Classes/Slides/SlideNotesView.h"
 #include "App/Classes/UI/Presenter/PresentersModeGeometry.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIAlertView.h"
@@ -35,8 +36,6 @@ class UIView;
 struct UIKeyCommand;
 
 using SlidePositioning = PresentersModeSlidePositioning;
-// The notes view: the rich text view of a slide's notes.
-using SlideNotesView = UIRichTextView;
 
 inline constexpr SlidePositioning kClearPosition { -2, 0 };
 

@@ -1,4 +1,4 @@
-#include "App/Classes/UI/Presentation/SlideNotesView.h"
+#include "App/Classes/Slides/SlideNotesView.h"
 
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
