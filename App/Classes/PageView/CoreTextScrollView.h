@@ -10,6 +10,7 @@
 // logical units × pixels per logical unit × the scale factor.
 
 #include "App/Classes/Animations/Jub/BaseClasses.h"
+#include "App/Classes/PageView/TableStyleDelegate.h"
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "App/Classes/PageView/CoreTextRange.h"
 #include "App/Classes/PageView/CursorController.h"
@@ -144,7 +145,8 @@ class CoreTextScrollView : public FixScrollView,
                            public UITextInput,
                            public UITextInputTokenizer,
                            public MagnifiedTextView,
-                           public ParagraphLayoutViewDelegate {
+                           public ParagraphLayoutViewDelegate,
+                           public TableStyleDelegate {
 public:
     static constexpr size_t PREVIOUS_PAGE = 0;
     static constexpr size_t DISPLAYED_PAGE = 1;
@@ -602,13 +604,13 @@ public:
     // The named style's character formatting over the selection, or the
     // caret's whole paragraph.
     void paragraphStyleChooserViewDidChooseNamedStyle(NamedStyle* named);
-    uint32_t GetHeaderRowCount();
-    uint32_t GetHeaderColumnCount();
-    uint32_t GetFooterRowCount();
-    void SetHeaderRowCount(uint32_t count);
-    void SetHeaderColumnCount(uint32_t count);
-    void SetFooterRowCount(uint32_t count);
-    void tableWasSelected(const wp::TableProperties& properties);
+    uint32_t GetHeaderRowCount() override;
+    uint32_t GetHeaderColumnCount() override;
+    uint32_t GetFooterRowCount() override;
+    void SetHeaderRowCount(uint32_t count) override;
+    void SetHeaderColumnCount(uint32_t count) override;
+    void SetFooterRowCount(uint32_t count) override;
+    void tableWasSelected(const wp::TableProperties& properties) override;
     void tableChooserViewContentSizeDidChange(GraphicsSize) { }
 
     // The table overlay: the selected table, its rectangle in the scroll

@@ -7,6 +7,7 @@
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/DocumentEditor/InsertBreakViewController.h"
 #include "App/Classes/DocumentEditor/InsertTextViewController.h"
+#include "App/Classes/DocumentEditor/TableStyleViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageLayout/PageItemRecords.h"
@@ -29,6 +30,11 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Graphics/GraphicsImage.h"
+#include "Platform/Text/Font.h"
+#include "Platform/Text/StringDrawing.h"
+#include "Platform/UI/UILabel.h"
+#include "Platform/UI/UISegmentedControl.h"
+#include "Platform/UI/UITableViewCell.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIImage.h"
 #include "Platform/UI/UIScreen.h"
@@ -569,6 +575,84 @@ TEST(DocumentInserting, ArrangeCallsConvertBothWaysAndRefuseWhatIsGone)
     EXPECT_EQ(screen.steps([&] { screen.editor->SetIsFloating(false, &*one, 1); }), 0u);
     EXPECT_EQ(screen.steps([&] { screen.editor->SetZOrder(0, *one); }), 0u);
     EXPECT_EQ(screen.editor->GetWrapType(*one), -1);
+}
+
+// ---- Table style panels ----
+
+// The page view's counts through the Headers page: 0 or 1 each, read
+// afresh whenever the page is shown; the label fits beside its control.
+TEST(DocumentInserting, TableHeadersPageSetsTheSelectedTablesCounts)
+{
+    NEW_INSERT_SCREEN(screen, true);
+    screen.type(u"Above.");
+    screen.caretAtEnd();
+    wp::TableProperties table;
+    table.numberOfNormalColumns = 3;
+    table.numberOfNormalRows = 2;
+    screen.editor->tableChosen(table);
+    screen.m_harness.advance(0.3);
+    ASSERT_TRUE(screen.page().TableSelectionOverlayVisible());
+
+    Ref<TableStyleViewController> panel = TableStyleViewController::initWithDelegate(screen.page());
+    EXPECT_EQ(panel->contentSizeForViewInPopover().width, 320);
+    EXPECT_EQ(panel->contentSizeForViewInPopover().height, 480);
+    ASSERT_EQ(panel->views().size(), 3u);
+    EXPECT_EQ(panel->views()[1]->tag(), TableStyleViewController::kHeaderPageTag);
+    ASSERT_TRUE(panel->view());
+    UISegmentedControl* segments = panel->GetSegmentedControl();
+    ASSERT_TRUE(segments);
+    ASSERT_EQ(segments->numberOfSegments(), 3u);
+    EXPECT_EQ(segments->titleForSegmentAtIndex(1), u"Headers");
+    EXPECT_EQ(panel->pageOnShow(), panel->views()[0].get());
+    EXPECT_FALSE(panel->cellPage()->momentaryCharacterStyleButtons());
+
+    TableHeaderStyleView& header = *panel->headerPage();
+    const auto show = [&] {
+        panel->switchToViewAtIndex(1);
+        header.setFrame({ 0, 0, 320, 400 });
+        for (long section = 0; section < 3; ++section)
+            header.cellForRowAtIndexPath(header, { section, 0 });
+    };
+    show();
+    EXPECT_EQ(header.numberOfSectionsInTableView(header), 3);
+    EXPECT_EQ(header.heightForRowAtIndexPath(header, { 2, 0 }), 80);
+    ASSERT_TRUE(header.headerRowsSelectorView());
+    EXPECT_EQ(header.headerRowsSelectorView()->number(), 0);
+    EXPECT_EQ(header.headerRowsSelectorView()->max(), 1);
+    header.headerRowsSelectorView()->increase();
+    EXPECT_EQ(screen.page().GetHeaderRowCount(), 1u);
+    // Up at 1 sends nothing.
+    header.headerRowsSelectorView()->increase();
+    EXPECT_EQ(screen.page().GetHeaderRowCount(), 1u);
+    header.footerRowsSelectorView()->increase();
+    EXPECT_EQ(screen.page().GetFooterRowCount(), 1u);
+    // Changed elsewhere: the page shows the table's counts when shown again.
+    screen.page().SetFooterRowCount(0);
+    panel->switchToViewAtIndex(2);
+    show();
+    ASSERT_TRUE(header.footerRowsSelectorView());
+    EXPECT_EQ(header.footerRowsSelectorView()->number(), 0);
+    EXPECT_EQ(header.headerRowsSelectorView()->number(), 1);
+}
+
+TEST(DocumentInserting, TheHeaderLabelShrinksPointByPointToAFloor)
+{
+    Ref<UITableViewCell> cell = UITableViewCell::Create(UITableViewCellStyle::kValue1, "s1r0");
+    cell->textLabel().setText(u"Header Columns");
+    cell->textLabel().setFont(Font::Create(nullptr, 17, FontTraitBold));
+    // Wide enough: the size stays.
+    EXPECT_EQ(TableHeaderStyleView::updateTableViewCellText(*cell, 1000), 17);
+    // Narrower: whole points down until it fits.
+    const double fitted = TableHeaderStyleView::updateTableViewCellText(*cell, 90);
+    EXPECT_LT(fitted, 17);
+    EXPECT_EQ(fitted, std::floor(fitted));
+    EXPECT_LE(std::ceil(StringDrawing::SizeOnOneLine(cell->textLabel().font(), u"Header Columns").width), 90);
+    // No size fits a width of 0 (or less): the loop ends at the floor.
+    for (double width : { 0.0, -140.0, std::nan("") }) {
+        cell->textLabel().setFont(Font::Create(nullptr, 17, FontTraitBold));
+        EXPECT_EQ(
+            TableHeaderStyleView::updateTableViewCellText(*cell, width), TableHeaderStyleView::kSmallestLabelFontSize);
+    }
 }
 
 // ---- Alerts ----

@@ -33,7 +33,7 @@ class SwitchableViewContainer;
 class UINavigationController;
 class UITableViewCell;
 
-class ParagraphStyleView final : public UITableView,
+class ParagraphStyleView : public UITableView,
                                  public UITableViewDataSource,
                                  public UITableViewDelegate,
                                  public PageableFillChooserViewDelegate,
@@ -100,8 +100,10 @@ public:
     std::optional<UIIndexPath> willSelectRowAtIndexPath(UITableView&, UIIndexPath path) override;
     void didSelectRowAtIndexPath(UITableView& table, UIIndexPath path) override;
 
-private:
+protected:
     explicit ParagraphStyleView(GraphicsRect frame);
+
+private:
     void push(UIViewController& page);
     UINavigationController* ownNavigation() const;
     void openColourPage(bool text);
