@@ -34,10 +34,10 @@ class UINavigationController;
 class UITableViewCell;
 
 class ParagraphStyleView : public UITableView,
-                                 public UITableViewDataSource,
-                                 public UITableViewDelegate,
-                                 public PageableFillChooserViewDelegate,
-                                 public NumberUpDownViewDelegate {
+                           public UITableViewDataSource,
+                           public UITableViewDelegate,
+                           public PageableFillChooserViewDelegate,
+                           public NumberUpDownViewDelegate {
 public:
     static constexpr double kHeaderHeight = 60;
     static constexpr double kSizeRowHeight = 80;
