@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -35,6 +36,8 @@ namespace kelmo {
 class CharacterStyle;
 class DocumentBase;
 class InlineItem;
+class TableSelectionOverlayView;
+class TableSelectionOverlayViewDelegate;
 class NamedStyle;
 class ParagraphStyleBase;
 class Quv_Field;
@@ -627,17 +630,23 @@ public:
     static constexpr int32_t kTableOverlayTag = 10000;
     static constexpr double kTableOverlayMargin = 25;
     static constexpr double kMinimumColumnWidth = 0.1;
-    bool TableSelectionOverlayVisible() const { return m_tableOverlayShown; }
+    // The overlay view (tag 10000, resizing on) while a table is selected.
+    bool TableSelectionOverlayVisible() const;
+    TableSelectionOverlayView* tableOverlayView() const;
     // The overlay table's frame on its page as laid out now; none when that
     // page no longer shows it.
     TableFrame* tableOverlayFrame();
     GraphicsRect tableOverlayRect() const { return m_tableOverlayRect; }
     TableOverlayRegion GetSelectedRegion() const
     {
-        return m_tableOverlayShown ? m_tableOverlayRegion : TableOverlayRegion {};
+        return TableSelectionOverlayVisible() ? currentTableOverlayRegion() : TableOverlayRegion {};
     }
-    void setSelectedRegion(const TableOverlayRegion& region) { m_tableOverlayRegion = region; }
-    bool IsTableColumnSelected() const { return m_tableOverlayShown && m_tableOverlayRegion.wholeColumn; }
+    // The overlay shows the region too.
+    void setSelectedRegion(const TableOverlayRegion& region);
+    bool IsTableColumnSelected() const
+    {
+        return TableSelectionOverlayVisible() && currentTableOverlayRegion().wholeColumn;
+    }
     bool isTableCellRowOrColumnSelected() const;
     // The overlay's region as the table's own indexes (an index the frame
     // does not have becomes one the table lacks too); none while no overlay
@@ -653,6 +662,10 @@ public:
     void showSelectionOverlayForTable(TableFrame& table, CoreTextPageInfo& page);
     void updateTableOverlayPosition();
     void hideSelectionOverlayForTable(bool animated = true);
+    // The overlay view over the table's frame: made (new: no region
+    // chosen) or moved there.
+    void placeTableOverlay(TableFrame& table, bool fresh);
+    void removeTableOverlay();
 
     // Taps on objects.
     bool handleObjectSelected(CoreTextPageInfo& page);
@@ -748,7 +761,10 @@ private:
     int64_t m_tableOverlayPageIndex = 0;
     GraphicsRect m_tableOverlayRect;
     TableOverlayRegion m_tableOverlayRegion;
-    bool m_tableOverlayShown = false;
+    // The region the overlay's own taps chose, else the one set.
+    TableOverlayRegion currentTableOverlayRegion() const;
+    RefPtr<TableSelectionOverlayView> m_tableOverlay;
+    std::unique_ptr<TableSelectionOverlayViewDelegate> m_tableOverlayDelegate;
     bool m_breakSelected = false;
     RefPtr<InlineImageInfo> m_selectedInlineImage;
     RefPtr<DocumentRange> m_spellErrorSelectionRange;

@@ -13,6 +13,7 @@
 #include "App/Classes/PageLayout/PageItemRecords.h"
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
+#include "App/Classes/WordProcessor/Overlay/TableSelectionOverlayView.h"
 #include "App/Classes/WordProcessor/TableProperties.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -575,6 +576,54 @@ TEST(DocumentInserting, ArrangeCallsConvertBothWaysAndRefuseWhatIsGone)
     EXPECT_EQ(screen.steps([&] { screen.editor->SetIsFloating(false, &*one, 1); }), 0u);
     EXPECT_EQ(screen.steps([&] { screen.editor->SetZOrder(0, *one); }), 0u);
     EXPECT_EQ(screen.editor->GetWrapType(*one), -1);
+}
+
+// ---- The table overlay ----
+
+// A table inserted shows the one overlay view at tag 10000; a row and a
+// column added by its counters are one undo step each and reach the file.
+TEST(DocumentInserting, TheTableOverlaysCountersAddRowsAndColumnsAsOneStepEach)
+{
+    if (!InsertReadersPresent())
+        GTEST_SKIP() << "python3-docx, python3-lxml or python3-pil is not installed";
+    NEW_INSERT_SCREEN(screen, true);
+    screen.type(u"Above.");
+    screen.caretAtEnd();
+    wp::TableProperties table;
+    table.numberOfNormalColumns = 2;
+    table.numberOfNormalRows = 2;
+    screen.editor->tableChosen(table);
+    screen.m_harness.advance(0.3);
+    auto* overlay = dynamic_cast<TableSelectionOverlayView*>(screen.page().viewWithTag(10000));
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay, screen.page().tableOverlayView());
+    EXPECT_TRUE(overlay->canResizeRowsAndColumns);
+    EXPECT_EQ(overlay->GetNumberOfRows(), 2u);
+    EXPECT_EQ(overlay->GetNumberOfColumns(), 2u);
+
+    overlay->showRowAdder();
+    ASSERT_TRUE(overlay->rowCounter());
+    EXPECT_EQ(screen.steps([&] { overlay->rowCounter()->increase(); }), 1u);
+    overlay = screen.page().tableOverlayView();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->GetNumberOfRows(), 3u);
+    overlay->hideRowOrColumnAdder();
+    overlay->showColumnAdder();
+    ASSERT_TRUE(overlay->columnCounter());
+    EXPECT_EQ(screen.steps([&] { overlay->columnCounter()->increase(); }), 1u);
+    auto facts = screen.facts("overlay-counters");
+    EXPECT_NE(facts["tables"].find("{\"rows\":3,\"columns\":3,"), std::string::npos)
+        << facts["tables"] << facts["error"];
+    // Each undoes whole.
+    screen.editor->DoUndo();
+    screen.editor->DoUndo();
+    facts = screen.facts("overlay-counters-undone");
+    EXPECT_NE(facts["tables"].find("{\"rows\":2,\"columns\":2,"), std::string::npos) << facts["tables"];
+
+    // Deselected: the overlay goes from the page view.
+    screen.page().deselectSelectedTable(false);
+    EXPECT_FALSE(screen.page().viewWithTag(10000));
+    EXPECT_FALSE(screen.page().TableSelectionOverlayVisible());
 }
 
 // ---- Table style panels ----
