@@ -24,6 +24,8 @@
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Shapes/DorvelEllipse.h"
@@ -313,7 +315,28 @@ TEST(DocumentInserting, EveryInsertionIsOneUndoStepAndReachesTheSavedFile)
     EXPECT_EQ(facts["endnotes"], "[\"The endnote's text.\"]");
     EXPECT_EQ(facts["comments"], "[\"A comment on the words.\"]");
     EXPECT_EQ(facts["commentRanges"], "1");
-    EXPECT_NE(facts["tables"].find("{\"rows\":2,\"columns\":3,"), std::string::npos) << facts["tables"];
+    EXPECT_EQ(facts["tables"], "[{\"rows\":2,\"columns\":3,\"header\":[true,false]}]");
+    // The header row reads back as one.
+    {
+        const std::string saved = (InsertOutFolder() / "headline.docx").string();
+        DocumentService::OpenRequest request;
+        request.name = saved;
+        request.password = [] { return RefPtr<String>(); };
+        DocumentOpenResult reopened = DocumentService::OpenFile(saved, request);
+        Document1* again = reopened.document ? reopened.document->GetWordDocument() : nullptr;
+        ASSERT_TRUE(again);
+        std::vector<bool> headers;
+        DocumentContent& content = *again->GetDocumentContent();
+        // The body's sections hold its paragraphs and tables.
+        for (uint32_t i = 0; i < content.GetObjectCount(); ++i) {
+            BaseChildObject1* section = content.GetObjectEx(i);
+            for (uint32_t j = 0; section && j < section->GetObjectCount(); ++j)
+                if (auto* found = dynamic_cast<Table1*>(section->GetObjectEx(j)))
+                    for (uint32_t r = 0; r < found->GetRowCount(); ++r)
+                        headers.push_back(found->GetRow(r)->GetRepeatsAsHeader());
+        }
+        EXPECT_EQ(headers, (std::vector<bool> { true, false }));
+    }
     EXPECT_EQ(facts["shapes"], "[\"oval\"]") << facts["anchors"];
     EXPECT_NE(facts["anchors"].find("\"picture\":true"), std::string::npos) << facts["anchors"];
 }
