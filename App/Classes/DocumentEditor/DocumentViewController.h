@@ -200,6 +200,8 @@ public:
     static constexpr double kInsertedPictureWidth = 500;
     static constexpr int32_t kInsertBreakSegmentIndex = -1;
     void imageAdded(UIImage& image) override;
+    // A picked file that gives no picture: the reason, nothing inserted.
+    void imageRefused(const std::string& path, const std::string& reason) override;
     void tableChosen(const wp::TableProperties& properties) override;
     void shapeChosen(KelmoObjectBase& shape) override;
     void iPadBreakChanged(UISegmentedControl& control);

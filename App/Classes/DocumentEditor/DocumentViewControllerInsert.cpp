@@ -114,6 +114,14 @@ void DocumentViewController::imageAdded(UIImage& image)
     AddAnalyticsEvent("Action", "Image added to document", {}, 0);
 }
 
+void DocumentViewController::imageRefused(const std::string&, const std::string& reason)
+{
+    const std::string ok = InsertLabel(u"OK");
+    Ref<UIAlertView> alert = UIAlertView::alertWithTitle(
+        InsertLabel(u"Insert Failed"), reason.empty() ? InsertLabel(u"IMPORT_PHOTO_FAILED") : reason, this, &ok, {});
+    presentAlert(*alert);
+}
+
 void DocumentViewController::tableChosen(const wp::TableProperties& properties)
 {
     CoreTextScrollView* page = pageView();

@@ -33,6 +33,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Graphics/GraphicsImage.h"
+#include "Platform/Graphics/ImageDecoder.h"
 #include "Platform/Text/Font.h"
 #include "Platform/Text/StringDrawing.h"
 #include "Platform/UI/UILabel.h"
@@ -547,6 +548,52 @@ TEST(DocumentInserting, PicturesRefusedByPolicyOrEmptyChangeNothing)
         auto facts = screen.facts("small-picture");
         EXPECT_EQ(facts["media"], "[[300,40]]") << facts["error"];
     }
+}
+
+// Hostile picture files as the picker hands them over: the decoder refuses
+// bombs, empty and truncated files (the editor says why and inserts
+// nothing); CMYK, 16-bit and animated pictures go in 500 pixels wide at most.
+TEST(DocumentInserting, HostilePictureFilesAreRefusedOrShrunk)
+{
+    if (!InsertReadersPresent())
+        GTEST_SKIP() << "python3-pil is not installed";
+    const fs::path folder = InsertOutFolder() / "hostile";
+    fs::create_directories(folder);
+    const fs::path script = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "data" / "hostile_pictures.py";
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script.string() + "' '" + folder.string() + "'").c_str()), 0);
+    NEW_INSERT_SCREEN(screen, true);
+    screen.type(u"Pictures below.");
+    struct Case {
+        const char* name;
+        bool inserted;
+    };
+    const Case cases[]
+        = { { "bomb.png", false }, { "bomb.jpg", false }, { "zero-width.png", false }, { "zero-height.png", false },
+              { "truncated.png", false }, { "cmyk.jpg", true }, { "sixteen-bit.png", true }, { "animated.gif", true } };
+    for (const Case& c : cases) {
+        std::ifstream in(folder / c.name, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const uint32_t length = screen.length();
+        const uint32_t steps = screen.steps([&] {
+            std::string error;
+            RefPtr<GraphicsImage> decoded = ImageDecoder::DecodeImage(bytes, &error);
+            if (decoded)
+                screen.editor->imageAdded(*UIImage::Create(*decoded));
+            else
+                screen.editor->imageRefused((folder / c.name).string(), error);
+        });
+        EXPECT_EQ(steps, c.inserted ? 1u : 0u) << c.name;
+        if (!c.inserted) {
+            EXPECT_EQ(screen.length(), length) << c.name;
+            ASSERT_TRUE(screen.editor->presentedAlert()) << c.name;
+            EXPECT_EQ(screen.editor->presentedAlert()->title(), "Insert Failed") << c.name;
+            EXPECT_FALSE(screen.editor->presentedAlert()->message().empty()) << c.name;
+            screen.m_harness.tapAlertButton(0);
+            screen.m_harness.advance(0.3);
+        }
+    }
+    auto facts = screen.facts("hostile-pictures");
+    EXPECT_EQ(facts["media"], "[[500,250],[500,250],[500,250]]") << facts["error"];
 }
 
 // ---- Arranging ----
