@@ -513,6 +513,21 @@ TEST(DocumentInserting, TheTextPanelKeepsItsRangeAndSurvivesAStaleOne)
     EXPECT_FALSE(screen.editor->popOverController);
 }
 
+// A comment with no markup shown: page layout shows the markup at once.
+TEST(DocumentInserting, ACommentShowsTheMarkupInPageLayout)
+{
+    {
+        NEW_INSERT_SCREEN(screen, true);
+        screen.type(u"Words to comment on.");
+        ASSERT_FALSE(screen.page().showCommentsPanel());
+        screen.select(0, 5);
+        screen.editor->showInsertCommentAt(screen.info().GetSelectionRange());
+        screen.finishTextPanel(u"First.");
+        EXPECT_TRUE(screen.page().showCommentsPanel());
+        EXPECT_FALSE(screen.editor->m_bAskedToSwitchToPageLayout);
+    }
+}
+
 // ---- Pictures ----
 
 TEST(DocumentInserting, PicturesRefusedByPolicyOrEmptyChangeNothing)
