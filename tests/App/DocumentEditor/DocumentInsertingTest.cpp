@@ -663,6 +663,33 @@ TEST(DocumentInserting, ArrangeCallsConvertBothWaysAndRefuseWhatIsGone)
     EXPECT_EQ(screen.editor->GetWrapType(*one), -1);
 }
 
+// Tables with no rows or columns are refused with a message; a very long
+// one goes in as one step.
+TEST(DocumentInserting, ChooserTablesOfNoRowsAreRefusedAndLongOnesAreOneStep)
+{
+    NEW_INSERT_SCREEN(screen, true);
+    screen.type(u"Above.");
+    screen.caretAtEnd();
+    for (auto [rows, columns] : { std::pair { 0, 3 }, std::pair { 3, 0 }, std::pair { -4, 2 } }) {
+        wp::TableProperties table;
+        table.numberOfNormalRows = rows;
+        table.numberOfNormalColumns = columns;
+        const uint32_t length = screen.length();
+        EXPECT_EQ(screen.steps([&] { screen.editor->tableChosen(table); }), 0u) << rows << " x " << columns;
+        EXPECT_EQ(screen.length(), length);
+        ASSERT_TRUE(screen.editor->presentedAlert());
+        EXPECT_EQ(screen.editor->presentedAlert()->title(), "Insert Failed");
+        screen.m_harness.tapAlertButton(0);
+        screen.m_harness.advance(0.3);
+    }
+    wp::TableProperties longTable;
+    longTable.numberOfNormalRows = 10000;
+    longTable.numberOfNormalColumns = 2;
+    EXPECT_EQ(screen.steps([&] { screen.editor->tableChosen(longTable); }), 1u);
+    screen.editor->DoUndo();
+    EXPECT_EQ(std::u16string(screen.document().GetDocumentContent()->GetText()->View()), u"Above.\r");
+}
+
 // ---- The table overlay ----
 
 // A table inserted shows the one overlay view at tag 10000; a row and a
