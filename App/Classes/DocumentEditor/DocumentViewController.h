@@ -593,6 +593,8 @@ private:
     RefPtr<Timer> m_reviewZoomTimer;
     // Inserting.
     void closeInsertChooser();
+    // The text panel of the type over range, pointing at at on the pad.
+    void showTextPanel(int32_t type, const DocumentRange& range, const DocumentPosition& at);
     void insertFailed(std::u16string_view reason);
     FloatingItem* floatingItemOfFrame(BaseOfficeDocumentFrameView& frame);
     RefPtr<InsertTextViewController> m_textPanel;

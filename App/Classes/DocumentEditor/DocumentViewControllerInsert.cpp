@@ -283,41 +283,16 @@ void DocumentViewController::breakWasInserted(int32_t type)
 
 // ---- Notes and comments ----
 
-void DocumentViewController::showInsertEndFootnoteAt(const DocumentPosition& position, bool endnote)
+void DocumentViewController::showTextPanel(int32_t type, const DocumentRange& range, const DocumentPosition& at)
 {
     CoreTextScrollView* page = pageView();
-    DocumentInfo* info = page ? page->documentInfo() : nullptr;
-    if (!info || isLogicallyReadOnly())
+    if (!page || !page->documentInfo() || isLogicallyReadOnly())
         return;
     m_textPanel = InsertTextViewController::Create();
-    m_textPanel->title = InsertLabel(endnote ? u"Insert Endnote" : u"Insert Footnote");
-    m_textPanel->setType(endnote ? InsertTextViewController::kEndnote : InsertTextViewController::kFootnote);
-    m_textPanel->setDelegate(this);
-    m_textPanel->SetSelectionRange(info->GetSelectionRange());
-    m_textPanel->preferredContentSize = { 300, 200 };
-    dismissExistingPopovers();
-    Ref<TintedNavigationController> navigation
-        = TintedNavigationController::controllerWithRootViewController(*m_textPanel);
-    if (isPad()) {
-        Ref<BasePopoverController> popover = BasePopoverController::popoverWithContentViewController(*navigation);
-        popover->setPopoverContentSize(m_textPanel->preferredContentSize);
-        setPopover(*popover, 0, 0);
-        const GraphicsPoint at = page->pointFromDocumentPosition(position);
-        popover->presentPopoverFromRect({ at.x, at.y, 10, 10 }, *page, kUIPopoverArrowDirectionDown, true);
-    } else {
-        presentViewController(*navigation, true);
-    }
-}
-
-void DocumentViewController::showInsertCommentAt(const DocumentRange& range)
-{
-    CoreTextScrollView* page = pageView();
-    DocumentInfo* info = page ? page->documentInfo() : nullptr;
-    if (!info || isLogicallyReadOnly())
-        return;
-    m_textPanel = InsertTextViewController::Create();
-    m_textPanel->title = InsertLabel(u"Insert Comment");
-    m_textPanel->setType(InsertTextViewController::kComment);
+    m_textPanel->title = InsertLabel(type == InsertTextViewController::kEndnote ? u"Insert Endnote"
+            : type == InsertTextViewController::kFootnote                       ? u"Insert Footnote"
+                                                                                : u"Insert Comment");
+    m_textPanel->setType(type);
     m_textPanel->setDelegate(this);
     m_textPanel->SetSelectionRange(range);
     m_textPanel->preferredContentSize = { 300, 200 };
@@ -328,11 +303,24 @@ void DocumentViewController::showInsertCommentAt(const DocumentRange& range)
         Ref<BasePopoverController> popover = BasePopoverController::popoverWithContentViewController(*navigation);
         popover->setPopoverContentSize(m_textPanel->preferredContentSize);
         setPopover(*popover, 0, 0);
-        const GraphicsPoint at = page->pointFromDocumentPosition(*range.GetStart());
-        popover->presentPopoverFromRect({ at.x, at.y, 10, 10 }, *page, kUIPopoverArrowDirectionDown, true);
+        const GraphicsPoint point = page->pointFromDocumentPosition(at);
+        popover->presentPopoverFromRect({ point.x, point.y, 10, 10 }, *page, kUIPopoverArrowDirectionDown, true);
     } else {
         presentViewController(*navigation, true);
     }
+}
+
+void DocumentViewController::showInsertEndFootnoteAt(const DocumentPosition& position, bool endnote)
+{
+    CoreTextScrollView* page = pageView();
+    if (DocumentInfo* info = page ? page->documentInfo() : nullptr)
+        showTextPanel(endnote ? InsertTextViewController::kEndnote : InsertTextViewController::kFootnote,
+            info->GetSelectionRange(), position);
+}
+
+void DocumentViewController::showInsertCommentAt(const DocumentRange& range)
+{
+    showTextPanel(InsertTextViewController::kComment, range, *range.GetStart());
 }
 
 void DocumentViewController::didInsertTextItem(InsertTextViewController& item)
