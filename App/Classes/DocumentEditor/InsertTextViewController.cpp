@@ -53,7 +53,18 @@ void InsertTextViewController::didInsertTextItem()
     Ref<InsertTextViewController> protect(*this);
     if (m_delegate)
         m_delegate->didInsertTextItem(*this);
-    dismissViewControllerAnimated(true);
+    // Shown modally in its navigation controller (the phone): that goes.
+    UIViewController* shown = navigationController() ? static_cast<UIViewController*>(navigationController()) : this;
+    if (UIViewController* presenter = shown->presentingViewController())
+        presenter->dismissViewControllerAnimated(true);
+}
+
+void InsertTextViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    // Now in a window: the keyboard comes up with the panel.
+    if (UITextView* text = textView())
+        text->becomeFirstResponder();
 }
 
 } // namespace kelmo

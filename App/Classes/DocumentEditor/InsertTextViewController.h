@@ -45,6 +45,7 @@ public:
     UITextView* textView();
 
     void loadView() override;
+    void viewDidAppear(bool animated) override;
     // Done: the delegate is told, then the panel goes.
     void didInsertTextItem();
 

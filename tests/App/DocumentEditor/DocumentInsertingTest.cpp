@@ -528,6 +528,27 @@ TEST(DocumentInserting, ACommentShowsTheMarkupInPageLayout)
     }
 }
 
+// On the phone the text panel comes modally over the whole screen, the
+// keyboard up at once; Done inserts and takes it down.
+TEST(DocumentInserting, OnThePhoneTheTextPanelIsModalAndFullScreen)
+{
+    NEW_INSERT_SCREEN(screen, false);
+    screen.type(u"A phone's words.");
+    screen.select(2, 7);
+    screen.editor->showInsertEndFootnoteAt(*screen.info().GetSelectionRange().GetEnd(), false);
+    screen.m_harness.advance(0.5);
+    InsertTextViewController* panel = screen.editor->textPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(screen.editor->presentedViewController());
+    ASSERT_TRUE(panel->textView());
+    EXPECT_TRUE(panel->textView()->isFirstResponder());
+    EXPECT_EQ(panel->view()->bounds().width, UIScreen::mainScreen().bounds().width);
+    const uint32_t before = screen.length();
+    screen.finishTextPanel(u"A note.");
+    EXPECT_GT(screen.length(), before);
+    EXPECT_FALSE(screen.editor->presentedViewController());
+}
+
 // ---- Pictures ----
 
 TEST(DocumentInserting, PicturesRefusedByPolicyOrEmptyChangeNothing)
