@@ -320,6 +320,8 @@ public:
         bool isPercentage, int32_t twips, double fraction);
     virtual bool SetTableCellColSpan(DOCXDocumentObject* table, uint32_t row, uint32_t cell, uint32_t span);
     virtual bool SetTableRowHeight(DOCXDocumentObject* table, uint32_t row, bool specified, double inches, bool exact);
+    // The row's w:tblHeader added or removed.
+    virtual bool SetTableRowHeader(DOCXDocumentObject* table, uint32_t row, bool on);
     virtual bool SetTableCellBackgroundShading(DOCXDocumentObject* table, uint32_t row, uint32_t cell,
         uint32_t foreground, uint32_t background, bool foregroundAuto, bool backgroundAuto, int32_t type);
     virtual bool ClearTableCellBackgroundShading(DOCXDocumentObject* table, uint32_t row, uint32_t cell);

@@ -1154,6 +1154,28 @@ bool DOCXDocument::SetTableRowHeight(DOCXDocumentObject* table, uint32_t row, bo
     return true;
 }
 
+bool DOCXDocument::SetTableRowHeader(DOCXDocumentObject* table, uint32_t row, bool on)
+{
+    RefPtr<DOCXTable> wrapper = MainPartTable(table);
+    if (!wrapper)
+        return false;
+    std::vector<XMLTag*> rows = wrapper->GetRows();
+    if (row >= rows.size())
+        return false;
+    DOCXPart& part = *m_pMainDocumentPart;
+    if (on) {
+        XMLTag* trPr = MirrorEnsureFirstChild(part, rows[row], u"trPr", u"tblPrEx");
+        if (!trPr || !MirrorEnsureOrdered(part, trPr, u"tblHeader", kMirrorTrPrOrder))
+            return false;
+    } else if (XMLTag* trPr = part.Find(rows[row], u"trPr")) {
+        while (XMLTag* header = part.Find(trPr, u"tblHeader"))
+            if (!part.DeleteChild(trPr, header))
+                break;
+    }
+    MarkPartChanged(table->GetXMLDocument());
+    return true;
+}
+
 bool DOCXDocument::SetTableGridCol(DOCXDocumentObject* table, uint32_t col, int32_t twips)
 {
     RefPtr<DOCXTable> wrapper = MainPartTable(table);

@@ -1288,6 +1288,7 @@ void ContentReader::ReadTableRow(XMLTag& tr, Table1& table, bool trustGrid, uint
     if (XMLTag* trPr = m_scope.FindSubTag(tr, kContentW, u"trPr")) {
         rowColumns = ContentProps::SkippedGridColumns(m_scope, *trPr);
         row->SetTableRowProperties_(DOCXTableReader::ReadRowProperties(m_scope, *trPr).get());
+        row->SetRepeatsAsHeader_(row->GetTableRowProperties()->GetRepeatsAsHeader());
         int32_t rule = 1;
         double height = 0;
         DOCXTableReader::ReadRowHeight(m_scope, *trPr, &rule, &height);

@@ -655,6 +655,11 @@ public:
         DOCXDocumentObject* e = ElementOf(table);
         return e && m_pDOCXDocument->SetTableRowHeight(e, row, specified, inches, exact);
     }
+    bool SetTableRowHeader(Object* table, uint32_t row, bool on) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e && m_pDOCXDocument->SetTableRowHeader(e, row, on);
+    }
     bool SetTableCellBackgroundShading(Object* table, uint32_t row, uint32_t cell, uint32_t foreground,
         uint32_t background, bool foregroundAuto, bool backgroundAuto, int32_t type) override
     {

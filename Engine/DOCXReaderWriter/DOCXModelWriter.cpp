@@ -928,9 +928,15 @@ void ModelWriter::WriteTable(Table1& table, std::string& out, uint32_t depth, bo
         if (mainStory)
             m_blocks.push_back(row);
         out += "<w:tr>";
-        if (row->GetHeightSpecified())
-            out += "<w:trPr><w:trHeight w:val=\"" + ModelNumber(std::clamp(ModelTwips(row->GetHeight()), 0, 31680))
-                + "\" w:hRule=\"" + (row->GetHeightExact() ? "exact" : "atLeast") + "\"/></w:trPr>";
+        if (row->GetHeightSpecified() || row->GetRepeatsAsHeader()) {
+            out += "<w:trPr>";
+            if (row->GetHeightSpecified())
+                out += "<w:trHeight w:val=\"" + ModelNumber(std::clamp(ModelTwips(row->GetHeight()), 0, 31680))
+                    + "\" w:hRule=\"" + (row->GetHeightExact() ? "exact" : "atLeast") + "\"/>";
+            if (row->GetRepeatsAsHeader())
+                out += "<w:tblHeader/>";
+            out += "</w:trPr>";
+        }
         uint32_t used = 0;
         for (uint32_t c = 0; c < row->GetObjectCount(); ++c) {
             auto* cell = dynamic_cast<TableCell1*>(row->GetObjectEx(c));

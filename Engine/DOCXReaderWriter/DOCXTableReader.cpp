@@ -320,6 +320,8 @@ Ref<DocumentTableRowProperties> DOCXTableReader::ReadRowProperties(XMLNamespaceS
     }
     if (XMLTag* cantSplit = scope.FindSubTag(trPr, kTableW, u"cantSplit"))
         made->SetCantSplit(TableFlag(scope, *cantSplit, u"val", true));
+    if (XMLTag* header = scope.FindSubTag(trPr, kTableW, u"tblHeader"))
+        made->SetRepeatsAsHeader(TableFlag(scope, *header, u"val", true));
     scope.Leave();
     return made;
 }

@@ -425,6 +425,10 @@ public:
     {
         return (void)table, (void)row, (void)specified, (void)inches, (void)exact, false;
     }
+    virtual bool SetTableRowHeader(Object* table, uint32_t row, bool on)
+    {
+        return (void)table, (void)row, (void)on, false;
+    }
     virtual bool SetTableCellBackgroundShading(Object* table, uint32_t row, uint32_t cell, uint32_t foreground,
         uint32_t background, bool foregroundAuto, bool backgroundAuto, int32_t type)
     {

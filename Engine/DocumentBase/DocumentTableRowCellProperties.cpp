@@ -11,6 +11,7 @@ void DocumentTableRowProperties::Copy(DocumentTableRowProperties& target) const
     CopyOptionalPart(m_CnfStyle, target.m_CnfStyle);
     target.m_AlignmentType = m_AlignmentType;
     target.m_CantSplit = m_CantSplit;
+    target.m_RepeatsAsHeader = m_RepeatsAsHeader;
 }
 
 Ref<DocumentTableRowProperties> DocumentTableRowProperties::Clone() const

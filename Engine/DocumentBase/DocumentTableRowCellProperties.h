@@ -27,6 +27,9 @@ public:
     void SetAlignmentType(int32_t type) { m_AlignmentType = type; }
     bool GetCantSplit() const { return m_CantSplit; }
     void SetCantSplit(bool flag) { m_CantSplit = flag; }
+    // w:tblHeader: the row repeats on each page the table runs onto.
+    bool GetRepeatsAsHeader() const { return m_RepeatsAsHeader; }
+    void SetRepeatsAsHeader(bool flag) { m_RepeatsAsHeader = flag; }
 
     void Copy(DocumentTableRowProperties& target) const;
     Ref<DocumentTableRowProperties> Clone() const;
@@ -37,6 +40,7 @@ private:
     RefPtr<DocumentTablePropCnfStyle> m_CnfStyle;
     int32_t m_AlignmentType = kAlignNotSet;
     bool m_CantSplit = false;
+    bool m_RepeatsAsHeader = false;
 };
 
 class DocumentTableCellProperties final : public Object {

@@ -19,6 +19,9 @@
 #include "App/Classes/DocumentEditor/WordCountLabel.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "App/Classes/DocumentEditor/DocumentSearchFilter.h"
+#include "App/Classes/DocumentEditor/InsertBreakViewController.h"
+#include "App/Classes/DocumentEditor/InsertTextViewController.h"
+#include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -35,7 +38,10 @@
 
 namespace kelmo {
 
+class BaseOfficeDocumentFrameView;
 class Document1;
+class DocumentPosition;
+class FloatingItem;
 class DocumentContent;
 class DocumentRange;
 class ColorChooserViewController;
@@ -55,7 +61,10 @@ class DocumentViewController final : public AbstractOfficeDocumentViewController
                                      public UIScrollViewDelegate,
                                      public QuickColorViewDelegate,
                                      public DocumentNewToolsViewControllerDelegate,
-                                     public WordCountLabelDelegate {
+                                     public WordCountLabelDelegate,
+                                     public InsertBreakViewControllerDelegate,
+                                     public InsertTextViewControllerDelegate,
+                                     public DorvelImageStyleViewControllerDelegate {
 public:
     // The screen's view tags.
     enum : long {
@@ -190,9 +199,43 @@ public:
     void ClearDocumentInfoCache();
     void serviceError(const std::string& error);
 
-    void imageAdded(UIImage&) override { }
-    void tableChosen(const wp::TableProperties&) override { }
-    void shapeChosen(KelmoObjectBase&) override { }
+    // ---- Inserting and arranging (DocumentViewControllerInsert.cpp) ----
+    // Each insertion is one undo step; a refused one changes nothing and
+    // says why ("Insert Failed").
+    static constexpr double kInsertedPictureWidth = 500;
+    static constexpr int32_t kInsertBreakSegmentIndex = -1;
+    void imageAdded(UIImage& image) override;
+    // A picked file that gives no picture: the reason, nothing inserted.
+    void imageRefused(const std::string& path, const std::string& reason) override;
+    void tableChosen(const wp::TableProperties& properties) override;
+    void shapeChosen(KelmoObjectBase& shape) override;
+    void iPadBreakChanged(UISegmentedControl& control);
+    // 0 tab, 1 tab stop, 2 page, 3 column, 4 continuous and 5 next-page
+    // section breaks at the caret; breaks go only into the body's own
+    // paragraphs (not a table cell).
+    void breakWasInserted(int32_t type) override;
+    void InsertBreakOfType(int32_t type) override { breakWasInserted(type); }
+    void showInsertEndFootnoteAt(const DocumentPosition& position, bool endnote) override;
+    void showInsertCommentAt(const DocumentRange& range) override;
+    // The panel's range clamped into the document as it is now.
+    void didInsertTextItem(InsertTextViewController& item) override;
+    InsertTextViewController* textPanel() const { return m_textPanel.get(); }
+    InsertBreakViewController* breakPanel() const { return m_breakPanel.get(); }
+    // The arrange pages' calls; a null frame stands for the selected
+    // inline picture. A frame whose item is gone changes nothing.
+    void TransparencyChanged(double opacity, BaseOfficeDocumentFrameView& frame) override;
+    void SetZOrder(uint32_t index, BaseOfficeDocumentFrameView& frame) override;
+    bool IsFloating(BaseOfficeDocumentFrameView& frame) override { return IsFloating(&frame); }
+    bool IsFloating(BaseOfficeDocumentFrameView* frame) { return frame != nullptr; }
+    void SetIsFloating(bool floating, BaseOfficeDocumentFrameView& frame, int32_t wrapType) override
+    {
+        SetIsFloating(floating, &frame, wrapType);
+    }
+    void SetIsFloating(bool floating, BaseOfficeDocumentFrameView* frame, int32_t wrapType);
+    // -1 for no floating item.
+    int32_t GetWrapType(BaseOfficeDocumentFrameView& frame) override;
+    void SetWrapType(int32_t wrapType, BaseOfficeDocumentFrameView& frame) override;
+    void propertiesChangedInDorvelShapeStyleViewController(SwitchableViewController& panel, uint32_t flags) override;
 
     // ---- Layout values (points) ----
     static double GetIPadToolbarHeight(bool pad) { return pad ? 44 : 0; }
@@ -601,6 +644,14 @@ private:
     RefPtr<CoreTextScrollView> m_printPageView;
     uint32_t m_lastWordCount = 0;
     std::shared_ptr<bool> m_toolsAlive = std::make_shared<bool>(true);
+    // Inserting.
+    void closeInsertChooser();
+    // The text panel of the type over range, pointing at at on the pad.
+    void showTextPanel(int32_t type, const DocumentRange& range, const DocumentPosition& at);
+    void insertFailed(std::u16string_view reason);
+    FloatingItem* floatingItemOfFrame(BaseOfficeDocumentFrameView& frame);
+    RefPtr<InsertTextViewController> m_textPanel;
+    RefPtr<InsertBreakViewController> m_breakPanel;
 };
 
 } // namespace kelmo

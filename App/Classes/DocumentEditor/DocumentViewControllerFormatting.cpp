@@ -345,8 +345,7 @@ void DocumentViewController::setupFormatBarItems()
             { 50, 50, 50, 50, 50 });
     wire(*character, &DocumentViewController::iPadCharacterStyleChanged);
     Ref<UISegmentedControl> breaks = MomentaryControl({ "docbar_insert_break.png" }, { 40 });
-    // The break panel comes with the insert panels: shown, off.
-    breaks->setEnabled(false);
+    wire(*breaks, &DocumentViewController::iPadBreakChanged);
     Ref<UISegmentedControl> undo = MomentaryControl({ "docbar_undo.png", "docbar_redo.png" }, { 50, 50 });
     wire(*undo, &DocumentViewController::iPadUndoRedoChanged);
     Ref<UISegmentedControl> lists = MomentaryControl({ "docbar_bullet.png", "docbar_numbering.png" }, { 50, 50 });

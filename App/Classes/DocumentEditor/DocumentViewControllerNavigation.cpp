@@ -360,7 +360,7 @@ void DocumentViewController::showNoteObjectChooser(UIBarButtonItem& sender)
 {
     if (isLogicallyReadOnly())
         return;
-    showNoteObjectChooserFromButton(sender, -1, 0);
+    showNoteObjectChooserFromButton(sender, 0, 0);
 }
 
 void DocumentViewController::ShowCharacterStyleChooser()

@@ -460,6 +460,11 @@ void DocumentInfo::updateTable(Table1& table, const wp::TableProperties& propert
     table.SetUICookie(cookie.get());
     EngineTableRows rows(table, *m_document);
     wp::ApplyTableProperties(rows, properties);
+    // The header rows repeat on each page the table runs onto.
+    const uint32_t headers = uint32_t(std::max(properties.numberOfHeaderRows, 0));
+    for (uint32_t r = 0; r < table.GetRowCount(); ++r)
+        if (TableRow1* row = table.GetRow(r))
+            row->SetRepeatsAsHeader(r < headers);
     invalidateLayoutFrom(0);
 }
 

@@ -1,4 +1,5 @@
 #include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/WordProcessor/Overlay/TableSelectionOverlayView.h"
 
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "Engine/Document/Tables/Table1.h"
@@ -38,6 +39,7 @@ CoreTextScrollView::CoreTextScrollView(GraphicsRect frame, bool withContentWrapp
 
 CoreTextScrollView::~CoreTextScrollView()
 {
+    removeTableOverlay();
     clearChildToParentReferences();
     stopTouchTimers();
     if (m_loop) {

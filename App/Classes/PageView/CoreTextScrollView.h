@@ -10,6 +10,7 @@
 // logical units × pixels per logical unit × the scale factor.
 
 #include "App/Classes/Animations/Jub/BaseClasses.h"
+#include "App/Classes/PageView/TableStyleDelegate.h"
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "App/Classes/PageView/CoreTextRange.h"
 #include "App/Classes/PageView/CursorController.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -34,6 +36,8 @@ namespace kelmo {
 class CharacterStyle;
 class DocumentBase;
 class InlineItem;
+class TableSelectionOverlayView;
+class TableSelectionOverlayViewDelegate;
 class NamedStyle;
 class ParagraphStyleBase;
 class Quv_Field;
@@ -147,7 +151,8 @@ class CoreTextScrollView : public FixScrollView,
                            public UITextInput,
                            public UITextInputTokenizer,
                            public MagnifiedTextView,
-                           public ParagraphLayoutViewDelegate {
+                           public ParagraphLayoutViewDelegate,
+                           public TableStyleDelegate {
 public:
     static constexpr size_t PREVIOUS_PAGE = 0;
     static constexpr size_t DISPLAYED_PAGE = 1;
@@ -608,13 +613,13 @@ public:
     // The named style's character formatting over the selection, or the
     // caret's whole paragraph.
     void paragraphStyleChooserViewDidChooseNamedStyle(NamedStyle* named);
-    uint32_t GetHeaderRowCount();
-    uint32_t GetHeaderColumnCount();
-    uint32_t GetFooterRowCount();
-    void SetHeaderRowCount(uint32_t count);
-    void SetHeaderColumnCount(uint32_t count);
-    void SetFooterRowCount(uint32_t count);
-    void tableWasSelected(const wp::TableProperties& properties);
+    uint32_t GetHeaderRowCount() override;
+    uint32_t GetHeaderColumnCount() override;
+    uint32_t GetFooterRowCount() override;
+    void SetHeaderRowCount(uint32_t count) override;
+    void SetHeaderColumnCount(uint32_t count) override;
+    void SetFooterRowCount(uint32_t count) override;
+    void tableWasSelected(const wp::TableProperties& properties) override;
     void tableChooserViewContentSizeDidChange(GraphicsSize) { }
 
     // The table overlay: the selected table, its rectangle in the scroll
@@ -631,17 +636,23 @@ public:
     static constexpr int32_t kTableOverlayTag = 10000;
     static constexpr double kTableOverlayMargin = 25;
     static constexpr double kMinimumColumnWidth = 0.1;
-    bool TableSelectionOverlayVisible() const { return m_tableOverlayShown; }
+    // The overlay view (tag 10000, resizing on) while a table is selected.
+    bool TableSelectionOverlayVisible() const;
+    TableSelectionOverlayView* tableOverlayView() const;
     // The overlay table's frame on its page as laid out now; none when that
     // page no longer shows it.
     TableFrame* tableOverlayFrame();
     GraphicsRect tableOverlayRect() const { return m_tableOverlayRect; }
     TableOverlayRegion GetSelectedRegion() const
     {
-        return m_tableOverlayShown ? m_tableOverlayRegion : TableOverlayRegion {};
+        return TableSelectionOverlayVisible() ? currentTableOverlayRegion() : TableOverlayRegion {};
     }
-    void setSelectedRegion(const TableOverlayRegion& region) { m_tableOverlayRegion = region; }
-    bool IsTableColumnSelected() const { return m_tableOverlayShown && m_tableOverlayRegion.wholeColumn; }
+    // The overlay shows the region too.
+    void setSelectedRegion(const TableOverlayRegion& region);
+    bool IsTableColumnSelected() const
+    {
+        return TableSelectionOverlayVisible() && currentTableOverlayRegion().wholeColumn;
+    }
     bool isTableCellRowOrColumnSelected() const;
     // The overlay's region as the table's own indexes (an index the frame
     // does not have becomes one the table lacks too); none while no overlay
@@ -657,6 +668,10 @@ public:
     void showSelectionOverlayForTable(TableFrame& table, CoreTextPageInfo& page);
     void updateTableOverlayPosition();
     void hideSelectionOverlayForTable(bool animated = true);
+    // The overlay view over the table's frame: made (new: no region
+    // chosen) or moved there.
+    void placeTableOverlay(TableFrame& table, bool fresh);
+    void removeTableOverlay();
 
     // Taps on objects.
     bool handleObjectSelected(CoreTextPageInfo& page);
@@ -752,7 +767,10 @@ private:
     int64_t m_tableOverlayPageIndex = 0;
     GraphicsRect m_tableOverlayRect;
     TableOverlayRegion m_tableOverlayRegion;
-    bool m_tableOverlayShown = false;
+    // The region the overlay's own taps chose, else the one set.
+    TableOverlayRegion currentTableOverlayRegion() const;
+    RefPtr<TableSelectionOverlayView> m_tableOverlay;
+    std::unique_ptr<TableSelectionOverlayViewDelegate> m_tableOverlayDelegate;
     bool m_breakSelected = false;
     RefPtr<InlineImageInfo> m_selectedInlineImage;
     RefPtr<DocumentRange> m_spellErrorSelectionRange;

@@ -661,17 +661,17 @@ void CoreTextScrollView::tableWasSelected(const wp::TableProperties& properties)
 
 bool CoreTextScrollView::isTableCellRowOrColumnSelected() const
 {
-    if (!m_tableOverlayShown)
+    if (!TableSelectionOverlayVisible())
         return false;
-    const TableOverlayRegion& r = m_tableOverlayRegion;
+    const TableOverlayRegion r = currentTableOverlayRegion();
     return r.wholeRow || r.wholeColumn || (r.rowSpan == 1 && r.columnSpan == 1);
 }
 
 std::optional<TableOverlaySelection> CoreTextScrollView::tableOverlaySelection()
 {
-    if (!m_tableOverlayShown || !m_tableOverlayTable)
+    if (!TableSelectionOverlayVisible() || !m_tableOverlayTable)
         return std::nullopt;
-    const TableOverlayRegion& region = m_tableOverlayRegion;
+    const TableOverlayRegion region = currentTableOverlayRegion();
     TableOverlaySelection selection;
     selection.table = m_tableOverlayTable.get();
     selection.wholeRow = region.wholeRow;
@@ -720,7 +720,7 @@ void CoreTextScrollView::PerformActionOnTable(
     TableFrame* frame = tableOverlayFrame();
     if (!frame || readOnly)
         return;
-    const TableOverlayRegion region = m_tableOverlayRegion;
+    const TableOverlayRegion region = currentTableOverlayRegion();
     const auto& rows = frame->rows();
     // Indexes come from the overlay: any outside the frame's rows and cells
     // are ignored.
@@ -765,7 +765,7 @@ RefPtr<CharacterStyle> CoreTextScrollView::GetCharacterStyleFromTableOverlaySele
     TableFrame* frame = tableOverlayFrame();
     if (!frame || !m_documentInfo)
         return nullptr;
-    const TableOverlayRegion region = m_tableOverlayRegion;
+    const TableOverlayRegion region = currentTableOverlayRegion();
     const auto& rows = frame->rows();
     BaseChildObject1* object = nullptr;
     if (region.wholeRow) {

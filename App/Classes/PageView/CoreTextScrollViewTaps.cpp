@@ -230,7 +230,7 @@ GraphicsRect CoreTextScrollView::GetTableOverlayRectForTableFrame(TableFrame& ta
 
 TableFrame* CoreTextScrollView::tableOverlayFrame()
 {
-    if (!m_tableOverlayShown || !m_tableOverlayTable || !m_documentInfo)
+    if (!TableSelectionOverlayVisible() || !m_tableOverlayTable || !m_documentInfo)
         return nullptr;
     CoreTextPageInfo* page = m_documentInfo->pageInfoForPage(m_tableOverlayPageIndex);
     return page ? page->tableFrameFromTable(*m_tableOverlayTable) : nullptr;
@@ -242,12 +242,12 @@ void CoreTextScrollView::showSelectionOverlayForTable(TableFrame& table, CoreTex
     m_tableOverlayPageIndex = page.pageIndex;
     m_tableOverlayRect = GetTableOverlayRectForTableFrame(table, page);
     m_tableOverlayRegion = {};
-    m_tableOverlayShown = true;
+    placeTableOverlay(table, true);
 }
 
 void CoreTextScrollView::updateTableOverlayPosition()
 {
-    if (!m_tableOverlayShown || !m_documentInfo || !m_tableOverlayTable)
+    if (!TableSelectionOverlayVisible() || !m_documentInfo || !m_tableOverlayTable)
         return;
     Table1* table = m_tableOverlayTable.get();
     CoreTextPageInfo* page
@@ -262,13 +262,14 @@ void CoreTextScrollView::updateTableOverlayPosition()
         m_selectedTable = shown;
     m_tableOverlayPageIndex = page->pageIndex;
     m_tableOverlayRect = GetTableOverlayRectForTableFrame(*shown, *page);
+    placeTableOverlay(*shown, false);
 }
 
 void CoreTextScrollView::hideSelectionOverlayForTable(bool)
 {
-    if (!m_tableOverlayShown)
+    if (!TableSelectionOverlayVisible())
         return;
-    m_tableOverlayShown = false;
+    removeTableOverlay();
     m_tableOverlayTable = nullptr;
     m_tableOverlayRegion = {};
     redrawPages();
@@ -314,7 +315,11 @@ void CoreTextScrollView::performSelectorOnTableWithUndo(bool (TableFrame::*comma
     if (!frame || readOnly)
         return;
     Ref<TableFrame> held(*frame);
+    // The overlay's counters are taps on it, not on the pages: each change
+    // is a step of its own.
+    SetUndoBoundary();
     (held.get()->*command)();
+    SetUndoBoundary();
     invalidateAllPages();
     relayoutVisiblePages();
     updateTableOverlayPosition();
@@ -331,7 +336,9 @@ void CoreTextScrollView::rowAddedFromtableSelectorOverlayView()
     if (!frame || readOnly)
         return;
     Ref<TableFrame> held(*frame);
+    SetUndoBoundary();
     held->makeRowBasedOnTableProperties();
+    SetUndoBoundary();
     invalidateAllPages();
     relayoutVisiblePages();
     updateTableOverlayPosition();

@@ -690,6 +690,14 @@ void Table1::LowLevelSetRowHeight(uint32_t row, bool specified, double inches, b
         modifier->SetTableRowHeight(m_pDOCXDocumentObject_.get(), row, specified, inches, exact);
 }
 
+void Table1::LowLevelSetRowHeader(uint32_t row, bool on)
+{
+    if (GetDOCBacking())
+        return;
+    if (DocumentModifier* modifier = GetDOCXModifier())
+        modifier->SetTableRowHeader(m_pDOCXDocumentObject_.get(), row, on);
+}
+
 void Table1::LowLevelSetCellShading(uint32_t row, uint32_t cell, const DocumentShading* shading)
 {
     if (DocumentDOCBacking* doc = GetDOCBacking()) {

@@ -224,6 +224,8 @@ public:
     void LowLevelSetCellDisplayedWidth(uint32_t row, uint32_t cell, int32_t twips);
     void LowLevelSetColSpan(uint32_t row, uint32_t cell, uint32_t span);
     void LowLevelSetRowHeight(uint32_t row, bool specified, double inches, bool exact);
+    // DOCX only: the DOC backing keeps no header flag of its own here.
+    void LowLevelSetRowHeader(uint32_t row, bool on);
     void LowLevelSetCellShading(uint32_t row, uint32_t cell, const DocumentShading* shading);
     // Whether a DOC backing is behind the table.
     bool HasDOCBacking() const { return GetDOCBacking() != nullptr; }

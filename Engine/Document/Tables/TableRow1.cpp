@@ -337,6 +337,24 @@ void TableRow1::UnspecifyHeight()
     DoSetHeight(false, 0, false);
 }
 
+void TableRow1::SetRepeatsAsHeader(bool on)
+{
+    if (m_bRepeatsAsHeader == on)
+        return;
+    TableEditScope scope(*this, nullptr);
+    if (scope.UndoOn())
+        scope.Register(DocSetRowHeaderUndoAction::Create(scope.GetDocument(), *this, on).get());
+    DoSetRepeatsAsHeader(on);
+}
+
+void TableRow1::DoSetRepeatsAsHeader(bool on)
+{
+    SetRepeatsAsHeader_(on);
+    if (Table1* table = GetTable())
+        table->LowLevelSetRowHeader(GetRowIndex(), on);
+    SetDirty(true, true);
+}
+
 void TableRow1::DoSetHeight(bool specified, double inches, bool exact)
 {
     SetHeight_(specified, inches, exact);

@@ -84,6 +84,14 @@ public:
         m_bHeightExact = exact;
     }
 
+    // ---- Header row ----
+    // The row repeats at the top of each page the table runs onto (a
+    // header row); public: one undo step when it changes.
+    bool GetRepeatsAsHeader() const { return m_bRepeatsAsHeader; }
+    void SetRepeatsAsHeader(bool on);
+    void DoSetRepeatsAsHeader(bool on);
+    void SetRepeatsAsHeader_(bool on) { m_bRepeatsAsHeader = on; }
+
     // ---- Properties and backing ----
     DocumentTableRowProperties* GetTableRowProperties() const { return m_pTableRowProperties.get(); }
     void SetTableRowProperties_(RefPtr<DocumentTableRowProperties> properties)
@@ -147,6 +155,7 @@ private:
     bool m_bHeightSpecified = false;
     double m_height = 0;
     bool m_bHeightExact = false;
+    bool m_bRepeatsAsHeader = false;
     RefPtr<DocumentTableRowProperties> m_pTableRowProperties;
     RefPtr<Object> m_pDOCXRow_;
 };

@@ -257,6 +257,20 @@ bool DocRowHeightUndoAction::ApplyRedo(UndoCookie*)
     return true;
 }
 
+bool DocSetRowHeaderUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pRow->DoSetRepeatsAsHeader(!m_on);
+    return true;
+}
+
+bool DocSetRowHeaderUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pRow->DoSetRepeatsAsHeader(m_on);
+    return true;
+}
+
 bool DocCellWidthUndoAction::ApplyUndo(UndoCookie*)
 {
     UndoRecordingPause pause(m_pDocument);

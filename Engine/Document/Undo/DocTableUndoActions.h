@@ -299,6 +299,26 @@ private:
     }
 };
 
+class DocSetRowHeaderUndoAction final : public DocTableUndoAction {
+public:
+    static Ref<DocSetRowHeaderUndoAction> Create(DocumentBase* document, TableRow1& row, bool on)
+    {
+        return adoptRef(new DocSetRowHeaderUndoAction(document, row, on));
+    }
+    bool ApplyUndo(UndoCookie*) override;
+    bool ApplyRedo(UndoCookie*) override;
+
+private:
+    DocSetRowHeaderUndoAction(DocumentBase* document, TableRow1& row, bool on)
+        : DocTableUndoAction(document, u"Set Header Row"),
+          m_pRow(row),
+          m_on(on)
+    {
+    }
+    Ref<TableRow1> m_pRow;
+    bool m_on;
+};
+
 // ---- Cell width ----
 
 class DocCellWidthUndoAction : public DocTableUndoAction {

@@ -33,11 +33,11 @@ class SwitchableViewContainer;
 class UINavigationController;
 class UITableViewCell;
 
-class ParagraphStyleView final : public UITableView,
-                                 public UITableViewDataSource,
-                                 public UITableViewDelegate,
-                                 public PageableFillChooserViewDelegate,
-                                 public NumberUpDownViewDelegate {
+class ParagraphStyleView : public UITableView,
+                           public UITableViewDataSource,
+                           public UITableViewDelegate,
+                           public PageableFillChooserViewDelegate,
+                           public NumberUpDownViewDelegate {
 public:
     static constexpr double kHeaderHeight = 60;
     static constexpr double kSizeRowHeight = 80;
@@ -100,8 +100,10 @@ public:
     std::optional<UIIndexPath> willSelectRowAtIndexPath(UITableView&, UIIndexPath path) override;
     void didSelectRowAtIndexPath(UITableView& table, UIIndexPath path) override;
 
-private:
+protected:
     explicit ParagraphStyleView(GraphicsRect frame);
+
+private:
     void push(UIViewController& page);
     UINavigationController* ownNavigation() const;
     void openColourPage(bool text);

@@ -75,7 +75,7 @@ public:
     void viewWillAppear(bool animated) override;
     // Shows page index in the container, its frame the container's bounds;
     // false (reported) for an index outside the pages.
-    bool switchToViewAtIndex(long index);
+    virtual bool switchToViewAtIndex(long index);
     // The control's action for a change of value.
     void indexDidChangeForSegmentedControl(UISegmentedControl& control);
     // Moves the segment highlight only; the page stays.
