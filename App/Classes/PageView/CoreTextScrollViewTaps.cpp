@@ -638,6 +638,25 @@ void CoreTextScrollView::selectTrackChangeFromBubble(TrackChangeInfo& change, Co
     showEditMenuForSelection();
 }
 
+void CoreTextScrollView::ShowTrackChangeReviewPane()
+{
+    RefPtr<TrackChangeInfo> change = m_selectedTrackChange;
+    if (!change || !m_showCommentsPanel || TrackChangeIsGone(*change))
+        return;
+    HideEditMenu();
+    for (size_t slot = 0; slot < 3; ++slot) {
+        CoreTextPageView* view = pageViewAt(slot);
+        CoreTextPageInfo* page = view ? view->pageInfo() : nullptr;
+        if (!page)
+            continue;
+        for (const Ref<TrackChangeInfo>& each : page->trackChanges())
+            if (each.get() == change.get()) {
+                view->ShowTrackChangeReviewPane(*change);
+                return;
+            }
+    }
+}
+
 void CoreTextScrollView::SetSelectedTrackChange(TrackChangeInfo* change, CoreTextPageInfo* page)
 {
     if (page)
