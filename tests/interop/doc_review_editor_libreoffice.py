@@ -51,8 +51,9 @@ def set_author(office, given, surname):
     access.commitChanges()
 
 
-def make_review_document(office, work):
-    """The review document as DOCX and DOC; their paths."""
+def make_review_document(office, work, filters=FILTERS):
+    """The review document in each of the filters' formats (DOCX and DOC);
+    their paths."""
     from com.sun.star.text.ControlCharacter import PARAGRAPH_BREAK
 
     set_author(office, "Ann", "First")
@@ -87,7 +88,7 @@ def make_review_document(office, work):
     text.insertString(word(2, 0, 0), "Bob adds ", False)
     doc.RecordChanges = False
     paths = []
-    for extension, name in FILTERS.items():
+    for extension, name in filters.items():
         path = os.path.join(work, "review" + extension)
         doc.storeToURL("file://" + path, libreoffice.props(FilterName=name))
         paths.append(path)

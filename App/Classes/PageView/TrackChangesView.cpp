@@ -330,6 +330,22 @@ void TrackChangesView::drawRect(const GraphicsRect&)
     context->RestoreState();
 }
 
+std::vector<UIView::ShownPart> TrackChangesView::shownParts() const
+{
+    std::vector<ShownPart> parts;
+    if (!pageIsWordProcessing())
+        return parts;
+    for (const Ref<TrackChangeInfo>& change : m_pageView->pageInfo()->trackChanges()) {
+        if (!HasBubble(*change) || change->needsLayout)
+            continue;
+        RefPtr<String> body = change->GetBodyText();
+        std::u16string text(ViewOf(body.get()).substr(0, 200));
+        if (!text.empty())
+            parts.push_back({ GetRectOfTrackChangeBubble(*change), std::move(text) });
+    }
+    return parts;
+}
+
 // ---- TrackChangesViewContainer ----
 
 TrackChangesViewContainer::TrackChangesViewContainer(CoreTextPageView* pageView) : UIScrollView(GraphicsRect {})

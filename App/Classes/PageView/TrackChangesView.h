@@ -38,6 +38,9 @@ public:
     TrackChangeInfo* GetTrackChangeInfoFromPoint(GraphicsPoint p);
     void drawTrackChangeBubble(const TrackChangeInfo& change, GraphicsPoint at, GraphicsContext& context) const;
     void drawRect(const GraphicsRect& dirty) override;
+    // Each bubble shown and the start of its body text, for tools that
+    // find what the window shows.
+    std::vector<ShownPart> shownParts() const override;
     void beginEditingComment(TrackChangeInfo&) { }
 
     // Whether the record has a bubble in the document's current view.
