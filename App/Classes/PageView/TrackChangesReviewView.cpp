@@ -202,7 +202,8 @@ void TrackChangesReviewView::didLoad()
         remove->setSegmentedControlStyle(UISegmentedControlStyle::kBar);
         remove->setMomentary(true);
         remove->setTitleFont(Font::Create(nullptr, 15, 2));
-        remove->addTarget(this, [this](UIControl&, UIEvent*) { deleteComment(); }, kUIControlEventValueChanged);
+        remove->addTarget(
+            this, [this](UIControl&, UIEvent*) { deleteComment(); }, kUIControlEventValueChanged);
         addSubview(*remove);
     } else {
         auto button = [&](std::u16string_view key, GraphicsRect frame, void (TrackChangesReviewView::*act)()) {
@@ -212,7 +213,8 @@ void TrackChangesReviewView::didLoad()
             // The tint's blue is unreadable on the author's darker colour.
             made->setTitleColor(kWhite);
             made->setCornerRadius(8);
-            made->addTarget(this, [this, act](UIControl&, UIEvent*) { (this->*act)(); }, kUIControlEventTouchUpInside);
+            made->addTarget(
+                this, [this, act](UIControl&, UIEvent*) { (this->*act)(); }, kUIControlEventTouchUpInside);
             addSubview(*made);
         };
         button(u"Reject", { 10, y, W / 2 - 20, h }, &TrackChangesReviewView::rejectChange);

@@ -486,6 +486,9 @@ TEST(DocumentReview, ScreenLayoutAsksOnceForPageLayout)
     // Text wrapped to the screen's width.
     ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string(), false);
     ASSERT_TRUE(s.loaded());
+    // The file opened with its markup; hidden again, then wrapped.
+    EXPECT_TRUE(s.page().showCommentsPanel());
+    s.editor->setShowTrackChanges(false);
     s.page().documentInfo()->wrapToScreenWidth = true;
     s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
     // Wrapped: no markup, the question on the next turn.
