@@ -12,14 +12,17 @@ a comment through UNO.
 The window opens the file in page layout with markup: one bubble per
 deletion and comment, each drawn in the window (its header band in the
 author's colour). The first deletion's bubble clicked, Accept; the
-second's, Reject; the first comment's, Delete; Control+S. Then lxml
+second's, Reject; the first comment's, Delete; the other comment's
+card closed by Escape; Control+S. Then lxml
 finds in the saved file exactly the w:ins and w:del (kind, author, text)
 that LibreOffice's own result holds; python-docx's text equals its text
 of LibreOffice's result (python-docx leaves out runs inside w:ins), and
 the saved text with its insertions equals LibreOffice's text of its
 result; word/comments.xml lost exactly the deleted comment.
 
-Usage: doc_review_window_xvfb.py OFFICE KELMO WORKDIR"""
+Usage: doc_review_window_xvfb.py OFFICE KELMO WORKDIR
+       doc_review_window_xvfb.py --fixture PATH WORKDIR (writes the file
+       ShellTests' golden shows)"""
 
 import json
 import os
@@ -40,6 +43,12 @@ OFFICE, KELMO, WORK = sys.argv[1:4]
 NAME = "Review.docx"
 W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 Q = "{%s}" % W
+FIXED_DATE = "2026-12-30T10:00:00Z"
+# The pad window's picture against ShellTests' golden of the same file:
+# no pixel more than 3 apart in a channel outside the caret's column.
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "App", "Shell", "golden",
+                      "editor-review-markup.png")
+CARET = (slice(150, 205), slice(112, 124))
 COMMENTS = [(1, "Cy Third", "Check the zeta figure."), (2, "Dee Fourth", "Keep lambda as it is.")]
 
 
@@ -101,10 +110,16 @@ def libreoffice_result(office, source, target):
 
 
 def add_comments(source, target):
-    """The source with a comment over the whole of each paragraph named."""
+    """The source with a comment over the whole of each paragraph named,
+    and every change's date made one fixed date: the window's picture is
+    then the harness's golden of the same file (tests/App/Shell/review.docx,
+    which this script writes given --fixture PATH)."""
     with zipfile.ZipFile(source) as z:
         parts = {name: z.read(name) for name in z.namelist()}
     body = etree.fromstring(parts["word/document.xml"])
+    for e in body.iter():
+        if e.get(Q + "date") is not None:
+            e.set(Q + "date", FIXED_DATE)
     paragraphs = body.find(Q + "body").findall(Q + "p")
     comments = etree.Element(Q + "comments", nsmap={"w": W})
     for number, (index, author, text) in enumerate(COMMENTS):
@@ -115,7 +130,7 @@ def add_comments(source, target):
         run = etree.SubElement(p, Q + "r")
         etree.SubElement(run, Q + "commentReference", {Q + "id": str(number)})
         comment = etree.SubElement(comments, Q + "comment", {Q + "id": str(number), Q + "author": author,
-                                                           Q + "date": "2026-12-30T10:00:00Z", Q + "initials": "X"})
+                                                           Q + "date": FIXED_DATE, Q + "initials": "X"})
         etree.SubElement(etree.SubElement(etree.SubElement(comment, Q + "p"), Q + "r"), Q + "t").text = text
     parts["word/document.xml"] = etree.tostring(body, xml_declaration=True, encoding="UTF-8", standalone=True)
     parts["word/comments.xml"] = etree.tostring(comments, xml_declaration=True, encoding="UTF-8", standalone=True)
@@ -255,7 +270,39 @@ def bubbles_drawn(shot, bubbles):
             fail("the bubble %r is not drawn at %r in %s" % (b["text"], box, shot))
 
 
+def same_as_golden(display):
+    import numpy as np
+    from PIL import Image
+    golden = np.asarray(Image.open(GOLDEN).convert("RGB"), dtype=np.int16)
+    window = os.path.join(WORK, "opened.png")
+    deadline = time.time() + 20
+    while True:
+        subprocess.run(["import", "-display", display, "-window", "root", window], check=True, timeout=60)
+        shot = Image.open(window).convert("RGB").crop((0, 0, golden.shape[1], golden.shape[0]))
+        differs = np.abs(np.asarray(shot, dtype=np.int16) - golden).max(axis=2) > 3
+        differs[CARET] = False
+        count = int(differs.sum())
+        if not count or time.time() > deadline:
+            break
+        time.sleep(1.0)
+    if count:
+        ys, xs = np.nonzero(differs)
+        fail("the opened window differs from the harness's render %s in %d pixels, within x %d-%d, y %d-%d (%s)"
+             % (GOLDEN, count, xs.min(), xs.max(), ys.min(), ys.max(), window))
+    print("opened: the window equals the harness's render outside the caret")
+    return window
+
+
+def fixture(path):
+    with libreoffice.Session() as office:
+        made = review.make_review_document(office, WORK, {".docx": review.FILTERS[".docx"]})[0]
+    add_comments(made, path)
+
+
 def main():
+    if OFFICE == "--fixture":
+        fixture(KELMO)
+        return
     root = os.path.join(WORK, "container")
     kelmo("container", "init", root)
     lo_result = os.path.join(WORK, "libreoffice-result.docx")
@@ -283,13 +330,20 @@ def main():
         kinds = sorted(b["text"].split(":")[0] for b in bubbles)
         if kinds != ["Comment", "Comment", "Deleted", "Deleted"]:
             fail("the bubbles shown are %r" % [b["text"] for b in bubbles])
-        shot = os.path.join(WORK, "opened.png")
-        subprocess.run(["import", "-display", display, "-window", "root", shot], check=True, timeout=60)
+        shot = same_as_golden(display)
         bubbles_drawn(shot, bubbles)
         print("opened with markup: %s" % [b["text"] for b in bubbles])
         review_one(w, "Deleted", 0, "Accept")
         review_one(w, "Deleted", 0, "Reject")
         review_one(w, "Comment", 0, "Delete")
+        # The other comment's card closed by Escape: nothing deleted.
+        left = [b for b in w.bubbles() if b["text"].startswith("Comment")]
+        if len(left) != 1:
+            fail("after Delete the window shows %r" % [b["text"] for b in w.bubbles()])
+        w.click((left[0]["x"] + 10, left[0]["y"] + 2))
+        w.wait_for(lambda vs: [v for v in vs if v["type"] == "UISegmentedControl"], "the second comment's card")
+        w.key("Escape")
+        w.wait_for(lambda vs: not card_shown(vs) or None, "the card closed by Escape")
         before = os.stat(source).st_mtime_ns
         w.key("ctrl+s")
         deadline = time.time() + 120

@@ -699,6 +699,25 @@ TEST_F(PadShellTest, EditorReopenedAfterTheWindowEditRender)
     }
 }
 
+// A review document LibreOffice made (two authors' insertions and
+// deletions, two comments; review.docx, written by
+// tests/interop/doc_review_window_xvfb.py --fixture) opens in page layout
+// with its markup: a bubble per deletion and comment beside the page.
+// interop.doc_review_window_xvfb compares the window with this.
+TEST_F(PadShellTest, ReviewDocumentOpensWithMarkupRender)
+{
+    start();
+    copyIn(fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "Shell" / "review.docx", "Review.docx");
+    openFromPopover("Review");
+    DocumentViewController* screen = editor();
+    ASSERT_TRUE(screen && screen->pageView());
+    m_harness.advance(2);
+    EXPECT_TRUE(screen->pageView()->showCommentsPanel());
+    expectGolden("editor-review-markup");
+    screen->closeSheet();
+    m_harness.advance(1);
+}
+
 // A text opened from the popover shows in the plain-text screen in the
 // pane; interop.plaintext_screen_xvfb compares the window with these.
 TEST_F(PadShellTest, TextEditorInThePaneRenders)
