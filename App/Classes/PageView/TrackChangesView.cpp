@@ -301,8 +301,14 @@ void TrackChangesView::drawRect(const GraphicsRect&)
         return;
     const bool final = finalView();
     double offset = 0;
-    if (auto* container = dynamic_cast<UIScrollView*>(superview()))
+    // Only what the container shows is drawn: a column of many bubbles is
+    // redrawn on every scroll.
+    double top = -std::numeric_limits<double>::infinity(), bottom = std::numeric_limits<double>::infinity();
+    if (auto* container = dynamic_cast<UIScrollView*>(superview())) {
         offset = container->contentOffset().y;
+        top = offset;
+        bottom = offset + container->bounds().height;
+    }
     const double width = IsiPhoneApp() ? bubbleScale() : 1;
     const double dash[] = { width, 2 * width };
     context->SaveState();
@@ -315,6 +321,12 @@ void TrackChangesView::drawRect(const GraphicsRect&)
         if (!drawn)
             continue;
         const double anchor = AnchorY(*change);
+        const double from = std::min(change->yPosition - 8 * bubbleScale(),
+                         std::isfinite(anchor) ? anchor + offset : change->yPosition),
+                     to
+            = std::max(change->yPosition + change->height, std::isfinite(anchor) ? anchor + offset : change->yPosition);
+        if (to < top || from > bottom)
+            continue;
         context->SetLineWidth(width);
         if (std::isfinite(anchor)) {
             context->SetStrokeColor(kBubbleBlack);

@@ -1245,6 +1245,24 @@ TEST(DocumentReviewCard, CommentCardDeletesAndEveryCloseLeavesTheDocument)
         s.m_harness.advance(0.5);
         return OpenCard(window);
     };
+    // A double tap: its first tap opens one card, the second falls on the
+    // backing while the card grows and is ignored.
+    {
+        auto [view, comment] = FirstBubble(s.page(), TrackChangeInfo::kComment);
+        ASSERT_TRUE(comment);
+        const GraphicsRect bubble = BubbleInWindow(*view, *comment);
+        s.m_harness.tap({ bubble.x + 10, bubble.y + 2 }, 2);
+        s.m_harness.advance(0.5);
+        TrackChangeReviewViewBackingView* backing = OpenBacking(window);
+        ASSERT_TRUE(backing);
+        size_t backings = 0;
+        for (UIView* child : backing->superview()->subviews())
+            backings += dynamic_cast<TrackChangeReviewViewBackingView*>(child) ? 1 : 0;
+        EXPECT_EQ(backings, 1u);
+        ASSERT_TRUE(OpenCard(window));
+        OpenCard(window)->close();
+        EXPECT_FALSE(OpenBacking(window));
+    }
     TrackChangesReviewView* card = open();
     ASSERT_TRUE(card);
     UIView* closeButton = card->viewWithTag(TrackChangesReviewView::kCloseButtonTag);
