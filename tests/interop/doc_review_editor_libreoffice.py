@@ -8,7 +8,10 @@ changes, which the model does not review, are counted and shown), its
 comments keep their count (none), and python-docx's text equals
 LibreOffice's text after its own AcceptAllTrackChanges or
 RejectAllTrackChanges of the same file; our DOC, read by LibreOffice,
-holds no redline and reads the same text.
+holds no redline and reads the same text. The editor's recording over the
+DOCX with the panel's author "Ann O'Neil & Co" (a word typed, characters
+deleted) is listed by LibreOffice as an insertion and a deletion by that
+author.
 
 Usage: doc_review_editor_libreoffice.py TESTS WORKDIR
 Prints one line per difference and the rate; exits 1 on any difference.
@@ -129,6 +132,24 @@ def office_read(office, path, command=None):
         doc.close(True)
 
 
+RECORDING_AUTHOR = "Ann O'Neil & Co"
+
+
+def office_authors(office, path):
+    """The set of (kind, author) of the file's redlines as LibreOffice
+    lists them."""
+    doc = office.load(path)
+    try:
+        found = set()
+        redlines = doc.getRedlines().createEnumeration()
+        while redlines.hasMoreElements():
+            redline = redlines.nextElement()
+            found.add((redline.getPropertyValue("RedlineType"), redline.getPropertyValue("RedlineAuthor")))
+        return found
+    finally:
+        doc.close(True)
+
+
 def docx_read(path):
     with zipfile.ZipFile(path) as z:
         body = etree.fromstring(z.read("word/document.xml"))
@@ -180,6 +201,15 @@ def main(argv):
                     differences.append(f"{name}: {comments} comments, the source has {source_comments}")
                 if text != peer_text:
                     differences.append(f"{name}: text {text!r}, LibreOffice's {peer_text!r}")
+        # The editor's recording with the panel's author, as LibreOffice
+        # lists it: an insertion and a deletion by that name.
+        recorded = os.path.join(work, "review.recorded.docx")
+        authors = office_authors(office, recorded)
+        print("review.recorded.docx: LibreOffice lists %s" % sorted(authors))
+        for kind in ("Insert", "Delete"):
+            if (kind, RECORDING_AUTHOR) not in authors:
+                differences.append(f"review.recorded.docx: LibreOffice lists no {kind} by {RECORDING_AUTHOR!r}: "
+                                   f"{sorted(authors)}")
     for line in differences:
         print(line)
     for line in notes:

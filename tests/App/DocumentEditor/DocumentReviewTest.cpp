@@ -906,6 +906,30 @@ TEST(DocumentReviewPeer, AcceptAndRejectAllOfTheFilesNamed)
     EXPECT_GT(files, 0);
 }
 
+// Recording on with the panel's author over the review DOCX the peer
+// made: a word typed and two characters deleted, saved as
+// review.recorded.docx, whose changes LibreOffice then lists by author.
+TEST(DocumentReviewPeer, RecordsTheNamedFileWithThePanelsAuthor)
+{
+    const char* folder = std::getenv("KELMO_REVIEW_PEER_DIR");
+    if (!folder)
+        GTEST_SKIP() << "run by tests/interop/doc_review_editor_libreoffice.sh";
+    const std::filesystem::path source = std::filesystem::path(folder) / "review.docx";
+    ASSERT_TRUE(std::filesystem::exists(source));
+    ReviewScreen s(source.string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->setTrackChanges(true);
+    s.editor->SetTrackChangesAuthorName(String::Create(u"Ann O'Neil & Co").get());
+    s.page().becomeFirstResponder();
+    s.caret(3);
+    s.page().insertTextAtCurrentInsertionPoint(u"Typed ");
+    s.caret(30);
+    s.page().deleteBackwardFromInsertionPoint();
+    s.page().deleteBackwardFromInsertionPoint();
+    s.m_harness.advance(0.2);
+    EXPECT_TRUE(s.saveTo(std::filesystem::path(folder) / "review.recorded.docx"));
+}
+
 // The page views of the screen that carry a comments panel, in slot order.
 std::vector<CoreTextPageView*> PagesWithPanels(CoreTextScrollView& page)
 {
