@@ -1450,6 +1450,24 @@ TEST(DocumentReviewCard, LongBodyIsCutWhileGrowingAndScrollsOnceOpen)
     grown->textView()->layoutIfNeeded();
     EXPECT_GT(grown->textView()->contentSize().height, grown->textView()->frame().height);
     EXPECT_DOUBLE_EQ(grown->textView()->frame().height, 280 - grown->HeaderHeight() - 20 - 60);
+
+    // A comment of 1 MB and an author of 10 KB: the card draws while it
+    // grows and opens.
+    Ref<TrackChangeInfo> huge = TrackChangeInfo::init();
+    huge->type = TrackChangeInfo::kComment;
+    std::u16string megabyte(1 << 20, u'x');
+    for (size_t i = 9; i < megabyte.size(); i += 10)
+        megabyte[i] = u' ';
+    huge->setText(String::Create(megabyte).get());
+    huge->setAuthor(String::Create(std::u16string(10 * 1024, u'A')).get());
+    Ref<TrackChangesReviewView> big = TrackChangesReviewView::initWithFrame({ 0, 0, 280, 280 });
+    big->setTrackChangeInfo(huge.get());
+    Ref<UIView> under = UIView::Create({ 0, 0, 400, 400 });
+    under->addSubview(*big);
+    under->renderIntoContext(growing.get(), { 400, 400 });
+    big->didLoad();
+    under->renderIntoContext(growing.get(), { 400, 400 });
+    EXPECT_TRUE(big->isLoaded());
 }
 
 } // namespace
