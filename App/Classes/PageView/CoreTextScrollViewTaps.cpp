@@ -628,16 +628,6 @@ bool CoreTextScrollView::TrackChangeIsGone(const TrackChangeInfo& change)
     return true;
 }
 
-void CoreTextScrollView::selectTrackChangeFromBubble(TrackChangeInfo& change, CoreTextPageInfo& page)
-{
-    if (change.type == TrackChangeInfo::kComment || TrackChangeIsGone(change))
-        return;
-    SetSelectedTrackChange(&change, &page);
-    cursorController().SetVisible(false);
-    HideEditMenu();
-    showEditMenuForSelection();
-}
-
 void CoreTextScrollView::ShowTrackChangeReviewPane()
 {
     RefPtr<TrackChangeInfo> change = m_selectedTrackChange;

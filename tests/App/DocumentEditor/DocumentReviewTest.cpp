@@ -1245,6 +1245,33 @@ TEST(DocumentReviewCard, BubbleTapOpensTheCardWhoseButtonsReachTheSavedFile)
     }
 }
 
+// A change selected in the text offers Accept, Reject and More...: More...
+// opens the change's card; Accept reaches the document.
+TEST(DocumentReviewCard, SelectedChangesMoreOpensItsCardAndAcceptReachesTheDocument)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.m_harness.advance(2);
+    auto [view, change] = FirstBubble(s.page(), TrackChangeInfo::kDeletion);
+    ASSERT_TRUE(change);
+    s.page().SetSelectedTrackChange(change, view->pageInfo());
+    EXPECT_TRUE(s.page().canPerformAction("acceptSelectedChange", nullptr));
+    EXPECT_TRUE(s.page().canPerformAction("ShowTrackChangeReviewPane:", nullptr));
+    EXPECT_TRUE(s.page().performAction("ShowTrackChangeReviewPane:", nullptr));
+    s.m_harness.advance(0.5);
+    TrackChangesReviewView* card = OpenCard(s.m_harness.window());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->trackChangeInfo(), change);
+    s.m_harness.pressKey("Escape");
+    s.m_harness.advance(0.5);
+    EXPECT_FALSE(OpenBacking(s.m_harness.window()));
+    const size_t objects = s.reviewObjects();
+    s.page().acceptSelectedChange();
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.reviewObjects(), objects - 1);
+}
+
 // A comment's card offers the one Delete segment; Delete removes the
 // comment from the saved file. The close button, Escape and a touch
 // outside the card once it stands close it without an action.
