@@ -18,9 +18,11 @@
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Document/Document1.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Text/StringDrawing.h"
 #include "Platform/UI/UILabel.h"
@@ -62,6 +64,10 @@ protected:
     void SetUp() override
     {
         m_oldSink = SetContainerLogSink([](const std::string&) {});
+        // The pad's idiom, whatever an earlier test of the process left
+        // cached (the review bubbles are half size on the phone).
+        DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
+        ResetCachedSystemChecks();
         char pattern[] = "/tmp/kelmo-padshell-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_scratch = pattern;
