@@ -11,10 +11,15 @@
 //   again.
 // - BM_ReplaceAll: the same through DocSearchResults::ReplaceAll, each later
 //   result moved by the measured length change, with no new search.
+// - BM_AcceptAllOfFile: the DOCX that KELMO_REVIEW_BENCH_DOCX names (made
+//   by review_accept_all_peer.py, which times LibreOffice's accept-all of
+//   the same file through UNO), read once, then all its changes accepted
+//   with the undo manager recording as the editor does; skipped without it.
 // The named peer (LibreOffice's replaceAll through UNO) is not installed
 // here: these are absolute figures.
 
 #include "Engine/Document/Editing/DocSearchResults.h"
+#include "Engine/DocumentService/DocumentService.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -24,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,6 +77,36 @@ void BM_AcceptAllChanges(benchmark::State& state)
         = benchmark::Counter(static_cast<double>(changes) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AcceptAllChanges)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_AcceptAllOfFile(benchmark::State& state)
+{
+    const char* path = std::getenv("KELMO_REVIEW_BENCH_DOCX");
+    if (!path) {
+        state.SkipWithError("KELMO_REVIEW_BENCH_DOCX names no file");
+        return;
+    }
+    size_t changes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocumentService::OpenRequest request;
+        request.name = path;
+        DocumentOpenResult opened = DocumentService::OpenFile(path, request);
+        Document1* document = opened.document ? opened.document->GetWordDocument() : nullptr;
+        if (!document) {
+            state.SkipWithError("the file does not open as a word-processing document");
+            return;
+        }
+        std::vector<Ref<ReviewObjectBase>> list;
+        document->GetReviewObjectsInRange(list, 0, document->GetGlyphLength());
+        changes = list.size();
+        document->StartUndoTethering();
+        state.ResumeTiming();
+        document->AcceptAllChanges();
+        benchmark::DoNotOptimize(document->AnyTrackChanges());
+    }
+    state.counters["changes"] = static_cast<double>(changes);
+}
+BENCHMARK(BM_AcceptAllOfFile)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_ListChanges(benchmark::State& state)
 {

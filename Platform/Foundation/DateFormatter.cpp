@@ -11,31 +11,6 @@
 
 namespace kelmo {
 
-RefPtr<DateFormatter> DateFormatter::Create(bool utc, const std::string& localeName)
-{
-    std::string locale = localeName.empty() ? Locale::CurrentName() : localeName;
-    UErrorCode status = U_ZERO_ERROR;
-    static const UChar kUTC[] = u"UTC";
-    // Always UTC inside: the device's zone is applied by shifting the
-    // instant with the C library's offset, so the day shown is the day
-    // Calendar reads in that zone.
-    UDateFormat* format = udat_open(UDAT_NONE, UDAT_SHORT, locale.c_str(), kUTC, 3, nullptr, -1, &status);
-    if (U_FAILURE(status) || !format)
-        return nullptr;
-    // Gregorian rules before 1582 too, as Calendar counts.
-    if (const UCalendar* calendar = udat_getCalendar(format)) {
-        UErrorCode calendarStatus = U_ZERO_ERROR;
-        UCalendar* copy = ucal_clone(calendar, &calendarStatus);
-        if (U_SUCCESS(calendarStatus) && copy) {
-            ucal_setGregorianChange(copy, U_DATE_MIN, &calendarStatus);
-            if (U_SUCCESS(calendarStatus))
-                udat_setCalendar(format, copy);
-            ucal_close(copy);
-        }
-    }
-    return adoptRef(new DateFormatter(format, utc, std::move(locale)));
-}
-
 namespace {
 
 UDateFormatStyle IcuStyle(DateFormatterStyle style)
@@ -56,6 +31,31 @@ UDateFormatStyle IcuStyle(DateFormatterStyle style)
 }
 
 } // namespace
+
+RefPtr<DateFormatter> DateFormatter::Create(bool utc, const std::string& localeName, DateFormatterStyle timeStyle)
+{
+    std::string locale = localeName.empty() ? Locale::CurrentName() : localeName;
+    UErrorCode status = U_ZERO_ERROR;
+    static const UChar kUTC[] = u"UTC";
+    // Always UTC inside: the device's zone is applied by shifting the
+    // instant with the C library's offset, so the day shown is the day
+    // Calendar reads in that zone.
+    UDateFormat* format = udat_open(IcuStyle(timeStyle), UDAT_SHORT, locale.c_str(), kUTC, 3, nullptr, -1, &status);
+    if (U_FAILURE(status) || !format)
+        return nullptr;
+    // Gregorian rules before 1582 too, as Calendar counts.
+    if (const UCalendar* calendar = udat_getCalendar(format)) {
+        UErrorCode calendarStatus = U_ZERO_ERROR;
+        UCalendar* copy = ucal_clone(calendar, &calendarStatus);
+        if (U_SUCCESS(calendarStatus) && copy) {
+            ucal_setGregorianChange(copy, U_DATE_MIN, &calendarStatus);
+            if (U_SUCCESS(calendarStatus))
+                udat_setCalendar(format, copy);
+            ucal_close(copy);
+        }
+    }
+    return adoptRef(new DateFormatter(format, utc, std::move(locale)));
+}
 
 std::u16string DateFormatter::PatternForStyles(
     DateFormatterStyle dateStyle, DateFormatterStyle timeStyle, const std::string& localeName)

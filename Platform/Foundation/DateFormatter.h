@@ -22,8 +22,10 @@ public:
         DateFormatterStyle dateStyle, DateFormatterStyle timeStyle, const std::string& localeName = {});
 
     // A formatter for the locale named (empty: the current locale of
-    // Locale.h). Null when the locale's date formats cannot be loaded.
-    static RefPtr<DateFormatter> Create(bool utc, const std::string& localeName = {});
+    // Locale.h), with the time of day in timeStyle after the short date.
+    // Null when the locale's date formats cannot be loaded.
+    static RefPtr<DateFormatter> Create(
+        bool utc, const std::string& localeName = {}, DateFormatterStyle timeStyle = DateFormatterStyle::None);
     ~DateFormatter() override;
 
     bool IsUTC() const noexcept { return m_utc; }

@@ -214,7 +214,13 @@ TEST(AppDevice, UserNameFromTheDeviceName)
     EXPECT_EQ(DeviceUsernameFromNames("Owner's phone", "Full Name")->Str(), u"Owner");
     EXPECT_EQ(DeviceUsernameFromNames("workstation", "Full Name")->Str(), u"Full Name");
     EXPECT_EQ(DeviceUsernameFromNames("workstation", "")->Str(), u"workstation");
-    EXPECT_EQ(DeviceUsernameFromNames("'s", "x")->Str(), u"");
+    // A possessive with no owner before it leaves the full name.
+    EXPECT_EQ(DeviceUsernameFromNames("'s", "x")->Str(), u"x");
+    // An apostrophe inside the owner's name stays; a curly one marks the
+    // possessive too; an apostrophe that is no possessive cuts nothing.
+    EXPECT_EQ(DeviceUsernameFromNames("Ann O'Neil's laptop", "x")->Str(), u"Ann O'Neil");
+    EXPECT_EQ(DeviceUsernameFromNames("Ann O\xE2\x80\x99Neil\xE2\x80\x99s iPad", "x")->Str(), u"Ann O\u2019Neil");
+    EXPECT_EQ(DeviceUsernameFromNames("o'sullivan-box", "Full Name")->Str(), u"Full Name");
     std::string name = DeviceInfo::DeviceName();
     DeviceInfo::SetDeviceName("Owner's phone");
     EXPECT_EQ(GetDeviceUsername()->Str(), u"Owner");

@@ -8,7 +8,10 @@ changes, which the model does not review, are counted and shown), its
 comments keep their count (none), and python-docx's text equals
 LibreOffice's text after its own AcceptAllTrackChanges or
 RejectAllTrackChanges of the same file; our DOC, read by LibreOffice,
-holds no redline and reads the same text.
+holds no redline and reads the same text. The editor's recording over the
+DOCX with the panel's author "Ann O'Neil & Co" (a word typed, characters
+deleted) is listed by LibreOffice as an insertion and a deletion by that
+author.
 
 Usage: doc_review_editor_libreoffice.py TESTS WORKDIR
 Prints one line per difference and the rate; exits 1 on any difference.
@@ -51,8 +54,9 @@ def set_author(office, given, surname):
     access.commitChanges()
 
 
-def make_review_document(office, work):
-    """The review document as DOCX and DOC; their paths."""
+def make_review_document(office, work, filters=FILTERS):
+    """The review document in each of the filters' formats (DOCX and DOC);
+    their paths."""
     from com.sun.star.text.ControlCharacter import PARAGRAPH_BREAK
 
     set_author(office, "Ann", "First")
@@ -87,7 +91,7 @@ def make_review_document(office, work):
     text.insertString(word(2, 0, 0), "Bob adds ", False)
     doc.RecordChanges = False
     paths = []
-    for extension, name in FILTERS.items():
+    for extension, name in filters.items():
         path = os.path.join(work, "review" + extension)
         doc.storeToURL("file://" + path, libreoffice.props(FilterName=name))
         paths.append(path)
@@ -124,6 +128,24 @@ def office_read(office, path, command=None):
             if fields.nextElement().supportsService("com.sun.star.text.textfield.Annotation"):
                 comments += 1
         return squeeze(doc.Text.getString()), count, comments, formats
+    finally:
+        doc.close(True)
+
+
+RECORDING_AUTHOR = "Ann O'Neil & Co"
+
+
+def office_authors(office, path):
+    """The set of (kind, author) of the file's redlines as LibreOffice
+    lists them."""
+    doc = office.load(path)
+    try:
+        found = set()
+        redlines = doc.getRedlines().createEnumeration()
+        while redlines.hasMoreElements():
+            redline = redlines.nextElement()
+            found.add((redline.getPropertyValue("RedlineType"), redline.getPropertyValue("RedlineAuthor")))
+        return found
     finally:
         doc.close(True)
 
@@ -179,6 +201,15 @@ def main(argv):
                     differences.append(f"{name}: {comments} comments, the source has {source_comments}")
                 if text != peer_text:
                     differences.append(f"{name}: text {text!r}, LibreOffice's {peer_text!r}")
+        # The editor's recording with the panel's author, as LibreOffice
+        # lists it: an insertion and a deletion by that name.
+        recorded = os.path.join(work, "review.recorded.docx")
+        authors = office_authors(office, recorded)
+        print("review.recorded.docx: LibreOffice lists %s" % sorted(authors))
+        for kind in ("Insert", "Delete"):
+            if (kind, RECORDING_AUTHOR) not in authors:
+                differences.append(f"review.recorded.docx: LibreOffice lists no {kind} by {RECORDING_AUTHOR!r}: "
+                                   f"{sorted(authors)}")
     for line in differences:
         print(line)
     for line in notes:

@@ -62,8 +62,10 @@ PLANS = {
         "centre": {"pad": "Text before", "phone": "Second bullet"},
         "bullet": {"pad": "Paragraph after", "phone": "Unicode"}, "number": "Centered",
         "indent": {"pad": "Unicode", "phone": "Bold and"}, "undone": "Corpus Heading",
-        "pad": {"word": (100, 657), "bullet": (150, 479), "number": (359, 252), "indent": (114, 381),
-                "undone": (163, 196), "font": (325, 657)},
+        # The DOC's change and comment open with their markup: the page
+        # zoomed out beside the comments panel.
+        "pad": {"word": (142, 588), "bullet": (185, 437), "number": (363, 244), "indent": (154, 353),
+                "undone": (196, 196), "font": (334, 588)},
         "phone": {"word": (40, 381), "bullet": (45, 479), "number": (190, 322), "indent": (70, 254),
                   "undone": (110, 225), "wheel": True},
     },

@@ -335,6 +335,10 @@ void DocumentViewController::doLoadSheet()
     page.setDrawParagraphMarkers(MarkersSetting());
     setShouldShowTrackChanges(
         document->TrackChangesEnabled() || document->AnyTrackChanges() || document->AnyComments());
+    // A document with changes or comments opens with their markup (page
+    // layout), or asks for the page layout once.
+    if (AnyTrackChangeBubblesToShow())
+        ShowOrHideTrackChangeCommentsPanelAsNecessary();
     // New revisions carry the settings' author, else the device owner's.
     applyTrackChangesAuthor(*document);
     // A window of its own keeps the pages at the options' pixels per inch.

@@ -119,6 +119,8 @@ public:
     double reviewAnchorY(const DocumentPosition& position) const;
     void trackChangeWillBeAcceptedOrRejected();
     void trackChangeWasAcceptedOrRejected();
+    // Opens the review card of one of the page's records over the editor.
+    void ShowTrackChangeReviewPane(TrackChangeInfo& change);
     PageContentView& mMainContentView() const { return *m_mainContentView; }
     HeaderAndFooterContentView* mHeaderAndFooterContentView() const { return m_headerAndFooterContentView.get(); }
     Dictionary& graphicBulletCache() const { return *m_graphicBulletCache; }

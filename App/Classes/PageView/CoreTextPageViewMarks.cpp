@@ -747,4 +747,11 @@ void CoreTextPageView::trackChangeWasAcceptedOrRejected()
         m_parent->trackChangeWasAcceptedOrRejected();
 }
 
+void CoreTextPageView::ShowTrackChangeReviewPane(TrackChangeInfo& change)
+{
+    TrackChangesViewContainer* panel = commentsPanel();
+    if (panel && m_parent && !m_stopped)
+        panel->ShowTrackChangeReviewPane(change, *m_parent);
+}
+
 } // namespace kelmo

@@ -743,9 +743,8 @@ public:
     // document (accepted, rejected or undone since it was made); true for a
     // record of no tracked change.
     static bool TrackChangeIsGone(const TrackChangeInfo& change);
-    // A tracked change's bubble tapped: the change selected and the edit
-    // menu shown over it with Accept and Reject.
-    void selectTrackChangeFromBubble(TrackChangeInfo& change, CoreTextPageInfo& page);
+    // The review card of the selected change, from the page showing it.
+    void ShowTrackChangeReviewPane();
     void acceptSelectedChange();
     void rejectSelectedChange();
     // An undo boundary, and the editor told, before one change is accepted

@@ -143,6 +143,7 @@ bool CoreTextScrollView::performAction(const std::string& action, Object* sender
         { "insertColumnBreak", &CoreTextScrollView::insertColumnBreak },
         { "insertSectionBreak", &CoreTextScrollView::insertSectionBreak },
         { "openFieldURL", &CoreTextScrollView::openFieldURL },
+        { "ShowTrackChangeReviewPane", &CoreTextScrollView::ShowTrackChangeReviewPane },
         { "makeTextWritingDirectionRightToLeft", &CoreTextScrollView::makeTextWritingDirectionRightToLeft },
         { "_setRtoLTextDirection", &CoreTextScrollView::makeTextWritingDirectionRightToLeft },
         { "makeTextWritingDirectionLeftToRight", &CoreTextScrollView::makeTextWritingDirectionLeftToRight },

@@ -635,14 +635,23 @@ bool CoreTextScrollView::TrackChangeIsGone(const TrackChangeInfo& change)
     return true;
 }
 
-void CoreTextScrollView::selectTrackChangeFromBubble(TrackChangeInfo& change, CoreTextPageInfo& page)
+void CoreTextScrollView::ShowTrackChangeReviewPane()
 {
-    if (change.type == TrackChangeInfo::kComment || TrackChangeIsGone(change))
+    RefPtr<TrackChangeInfo> change = m_selectedTrackChange;
+    if (!change || !m_showCommentsPanel || TrackChangeIsGone(*change))
         return;
-    SetSelectedTrackChange(&change, &page);
-    cursorController().SetVisible(false);
     HideEditMenu();
-    showEditMenuForSelection();
+    for (size_t slot = 0; slot < 3; ++slot) {
+        CoreTextPageView* view = pageViewAt(slot);
+        CoreTextPageInfo* page = view ? view->pageInfo() : nullptr;
+        if (!page)
+            continue;
+        for (const Ref<TrackChangeInfo>& each : page->trackChanges())
+            if (each.get() == change.get()) {
+                view->ShowTrackChangeReviewPane(*change);
+                return;
+            }
+    }
 }
 
 void CoreTextScrollView::SetSelectedTrackChange(TrackChangeInfo* change, CoreTextPageInfo* page)

@@ -5,6 +5,7 @@
 #include "App/Classes/PageLayout/PageItemRecords.h"
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/PageView/TrackChangesReviewView.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -300,8 +301,14 @@ void TrackChangesView::drawRect(const GraphicsRect&)
         return;
     const bool final = finalView();
     double offset = 0;
-    if (auto* container = dynamic_cast<UIScrollView*>(superview()))
+    // Only what the container shows is drawn: a column of many bubbles is
+    // redrawn on every scroll.
+    double top = -std::numeric_limits<double>::infinity(), bottom = std::numeric_limits<double>::infinity();
+    if (auto* container = dynamic_cast<UIScrollView*>(superview())) {
         offset = container->contentOffset().y;
+        top = offset;
+        bottom = offset + container->bounds().height;
+    }
     const double width = IsiPhoneApp() ? bubbleScale() : 1;
     const double dash[] = { width, 2 * width };
     context->SaveState();
@@ -314,6 +321,12 @@ void TrackChangesView::drawRect(const GraphicsRect&)
         if (!drawn)
             continue;
         const double anchor = AnchorY(*change);
+        const double from = std::min(change->yPosition - 8 * bubbleScale(),
+                         std::isfinite(anchor) ? anchor + offset : change->yPosition),
+                     to
+            = std::max(change->yPosition + change->height, std::isfinite(anchor) ? anchor + offset : change->yPosition);
+        if (to < top || from > bottom)
+            continue;
         context->SetLineWidth(width);
         if (std::isfinite(anchor)) {
             context->SetStrokeColor(kBubbleBlack);
@@ -327,6 +340,22 @@ void TrackChangesView::drawRect(const GraphicsRect&)
         drawTrackChangeBubble(*change, { GetLeftBubbleMargin(), change->yPosition }, *context);
     }
     context->RestoreState();
+}
+
+std::vector<UIView::ShownPart> TrackChangesView::shownParts() const
+{
+    std::vector<ShownPart> parts;
+    if (!pageIsWordProcessing())
+        return parts;
+    for (const Ref<TrackChangeInfo>& change : m_pageView->pageInfo()->trackChanges()) {
+        if (!HasBubble(*change) || change->needsLayout)
+            continue;
+        RefPtr<String> body = change->GetBodyText();
+        std::u16string text(ViewOf(body.get()).substr(0, 200));
+        if (!text.empty())
+            parts.push_back({ GetRectOfTrackChangeBubble(*change), std::move(text) });
+    }
+    return parts;
 }
 
 // ---- TrackChangesViewContainer ----
@@ -397,10 +426,16 @@ void TrackChangesViewContainer::beginEditingComment(TrackChangeInfo& change)
         bubbles->beginEditingComment(change);
 }
 
-bool TrackChangesViewContainer::StillReviewable(TrackChangeInfo& change)
+CoreTextPageView* TrackChangesViewContainer::livePage()
 {
     TrackChangesView* bubbles = trackChangesView();
-    CoreTextPageView* page = bubbles ? bubbles->pageView() : nullptr;
+    auto* page = dynamic_cast<CoreTextPageView*>(superview());
+    return bubbles && page && page == bubbles->pageView() ? page : nullptr;
+}
+
+bool TrackChangesViewContainer::StillReviewable(TrackChangeInfo& change)
+{
+    CoreTextPageView* page = livePage();
     ReviewObjectBase* review = change.reviewObject();
     if (!page || !page->pageInfo() || !review || !review->GetDocument())
         return false;
@@ -417,7 +452,7 @@ bool TrackChangesViewContainer::StillReviewable(TrackChangeInfo& change)
 void TrackChangesViewContainer::didAcceptChange(TrackChangeInfo& change)
 {
     Ref<TrackChangeInfo> held(change);
-    CoreTextPageView* page = trackChangesView() ? trackChangesView()->pageView() : nullptr;
+    CoreTextPageView* page = livePage();
     if (!page || !StillReviewable(change))
         return;
     page->trackChangeWillBeAcceptedOrRejected();
@@ -429,7 +464,7 @@ void TrackChangesViewContainer::didAcceptChange(TrackChangeInfo& change)
 void TrackChangesViewContainer::didRejectChange(TrackChangeInfo& change)
 {
     Ref<TrackChangeInfo> held(change);
-    CoreTextPageView* page = trackChangesView() ? trackChangesView()->pageView() : nullptr;
+    CoreTextPageView* page = livePage();
     if (!page || !StillReviewable(change))
         return;
     page->trackChangeWillBeAcceptedOrRejected();
@@ -441,7 +476,7 @@ void TrackChangesViewContainer::didRejectChange(TrackChangeInfo& change)
 void TrackChangesViewContainer::didDeleteComment(TrackChangeInfo& change)
 {
     Ref<TrackChangeInfo> held(change);
-    CoreTextPageView* page = trackChangesView() ? trackChangesView()->pageView() : nullptr;
+    CoreTextPageView* page = livePage();
     auto* comment = dynamic_cast<CommentX*>(change.reviewObject());
     if (!page || !comment || !StillReviewable(change))
         return;
@@ -471,11 +506,68 @@ void TrackChangesViewContainer::touchesEnded(const UITouchSet& touches, UIEvent*
     }
     if (!document->IsFinalDocument())
         return;
-    m_tapped = change;
-    CoreTextPageView* page = bubbles->pageView();
+    if (CoreTextPageView* page = livePage())
+        page->ShowTrackChangeReviewPane(*change);
+}
+
+void TrackChangesViewContainer::ShowTrackChangeReviewPane(TrackChangeInfo& change, CoreTextScrollView& scroll)
+{
+    TrackChangesView* bubbles = trackChangesView();
+    UIView* parent = scroll.superview();
+    UIView* host = parent && parent->superview() ? parent->superview() : parent;
+    if (!bubbles || !host || !livePage())
+        return;
+    const GraphicsRect area = parent->convertRectToView(scroll.frame(), host);
+    constexpr double kSide = 280;
+    const GraphicsRect target { area.x + (area.width - kSide) / 2,
+        area.y + (IsiPhoneApp() ? 20 : (area.height - kSide) / 2), kSide, kSide };
+    const GraphicsRect start = bubbles->convertRectToView(bubbles->GetRectOfTrackChangeBubble(change), host);
+    Ref<TrackChangeReviewViewBackingView> backing
+        = TrackChangeReviewViewBackingView::initWithFrame({ 0, 0, area.width, area.height + 100 });
+    backing->setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
+    backing->setOpaque(false);
+    Ref<TrackChangesReviewView> pane = TrackChangesReviewView::initWithFrame(start);
+    pane->setFrame(start);
+    pane->setTarget(this);
+    pane->setAcceptAction(&TrackChangesViewContainer::didAcceptChange);
+    pane->setRejectAction(&TrackChangesViewContainer::didRejectChange);
+    pane->setDeleteAction(&TrackChangesViewContainer::didDeleteComment);
+    pane->setTrackChangeInfo(&change);
+    backing->addSubview(*pane);
+    host->addSubview(*backing);
+    Ref<TrackChangesViewContainer> self(*this);
+    UIView::animateWithDuration(
+        kPlatformAnimationDuration, 0,
+        [pane, backing, target] {
+            pane->setFrame(target);
+            backing->setBackgroundColor(GraphicsColor { 0, 0, 0, 0.3 });
+        },
+        [self, pane](
+            bool finished) { self->didAnimateChangeReviewPane("ShowTrackChangeReviewPane", finished, pane.get()); });
+    scroll.resignFirstResponder();
+    pane->becomeFirstResponder();
+}
+
+void TrackChangesViewContainer::didAnimateChangeReviewPane(const std::string&, bool, Object* context)
+{
+    auto* pane = dynamic_cast<TrackChangesReviewView*>(context);
+    if (!pane)
+        return;
+    Ref<TrackChangesReviewView> held(*pane);
+    auto* backing = dynamic_cast<TrackChangeReviewViewBackingView*>(pane->superview());
+    // Closed (Escape) before it reached its place: nothing to build.
+    if (!backing || !backing->superview())
+        return;
+    pane->didLoad();
+    backing->setReady(true);
+}
+
+void TrackChangesViewContainer::reviewPaneDidClose()
+{
+    CoreTextPageView* page = livePage();
     CoreTextScrollView* scroll = page ? page->GetCoreTextScrollView() : nullptr;
-    if (scroll && page->pageInfo())
-        scroll->selectTrackChangeFromBubble(*change, *page->pageInfo());
+    if (scroll && scroll->window())
+        scroll->becomeFirstResponder();
 }
 
 } // namespace kelmo

@@ -16,7 +16,9 @@
 namespace kelmo {
 
 class CoreTextPageView;
+class CoreTextScrollView;
 class TrackChangeInfo;
+class TrackChangesReviewView;
 
 class TrackChangesView final : public UIView {
 public:
@@ -36,6 +38,9 @@ public:
     TrackChangeInfo* GetTrackChangeInfoFromPoint(GraphicsPoint p);
     void drawTrackChangeBubble(const TrackChangeInfo& change, GraphicsPoint at, GraphicsContext& context) const;
     void drawRect(const GraphicsRect& dirty) override;
+    // Each bubble shown and the start of its body text, for tools that
+    // find what the window shows.
+    std::vector<ShownPart> shownParts() const override;
     void beginEditingComment(TrackChangeInfo&) { }
 
     // Whether the record has a bubble in the document's current view.
@@ -79,16 +84,21 @@ public:
     void didRejectChange(TrackChangeInfo& change);
     void didDeleteComment(TrackChangeInfo& change);
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
-    // The record of the last bubble tapped in the final view; a tracked
-    // change's is selected with Accept and Reject offered over it.
-    TrackChangeInfo* tappedTrackChange() const { return m_tapped.get(); }
+    // Opens the review card of the record over the editor: it grows from
+    // the bubble to its place over a darkening backing.
+    void ShowTrackChangeReviewPane(TrackChangeInfo& change, CoreTextScrollView& scroll);
+    void didAnimateChangeReviewPane(const std::string& animationID, bool finished, Object* context);
+    // The card closed: the editor takes the keys again.
+    void reviewPaneDidClose();
 
 private:
     explicit TrackChangesViewContainer(CoreTextPageView* pageView);
+    // The page view the panel is on; null once the panel has left it (the
+    // page view may be gone while a card still holds the panel).
+    CoreTextPageView* livePage();
     // The record is still one of the page's and its object still in the
     // document: a relayout may have remade the page's records.
     bool StillReviewable(TrackChangeInfo& change);
-    RefPtr<TrackChangeInfo> m_tapped;
 };
 
 } // namespace kelmo

@@ -19,6 +19,7 @@
 #include "Platform/UI/UITableViewCell.h"
 #include "Platform/UI/UIViewController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -445,9 +446,22 @@ bool InputLanguageIsRTL()
 
 Ref<String> DeviceUsernameFromNames(const std::string& deviceName, const std::string& fullUserName)
 {
-    size_t apostrophe = deviceName.find('\'');
-    if (apostrophe != std::string::npos)
-        return String::CreateFromUTF8Lossy(deviceName.substr(0, apostrophe));
+    // The owner of "NAME's DEVICE" is what precedes the last possessive (a
+    // straight or curly apostrophe and "s" ending a word): an apostrophe
+    // inside the name ("Ann O'Neil's laptop") belongs to it.
+    size_t cut = std::string::npos;
+    for (std::string_view mark : { std::string_view("'s"), std::string_view("\xE2\x80\x99s") }) {
+        for (size_t at = deviceName.find(mark); at != std::string::npos; at = deviceName.find(mark, at + 1)) {
+            const size_t after = at + mark.size();
+            if (after == deviceName.size() || deviceName[after] == ' ')
+                cut = cut == std::string::npos ? at : std::max(cut, at);
+        }
+    }
+    std::string owner = cut == std::string::npos ? std::string() : deviceName.substr(0, cut);
+    while (!owner.empty() && owner.back() == ' ')
+        owner.pop_back();
+    if (!owner.empty())
+        return String::CreateFromUTF8Lossy(owner);
     return String::CreateFromUTF8Lossy(fullUserName.empty() ? deviceName : fullUserName);
 }
 

@@ -109,8 +109,9 @@ int64_t IndexOfShortDayName(const String* text);
 // Null: this platform reports no keyboard input language.
 RefPtr<String> GetCurrentInputLanguage();
 bool InputLanguageIsRTL();
-// The device's name up to its first apostrophe; without one, the user's
-// full name (the device's name when there is none).
+// The owner's name of a device named "NAME's DEVICE" (up to its last
+// possessive); otherwise the user's full name (the device's name when
+// there is none).
 Ref<String> GetDeviceUsername();
 // The rule above over given names.
 Ref<String> DeviceUsernameFromNames(const std::string& deviceName, const std::string& fullUserName);

@@ -12,6 +12,7 @@
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageLayout/PageItemRecords.h"
 #include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/PageView/TrackChangesReviewView.h"
 #include "App/Classes/PageView/TrackChangesView.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -25,7 +26,9 @@
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIViewController.h"
 #include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UISegmentedControl.h"
 #include "Platform/UI/UISwitch.h"
+#include "Platform/UI/UITextView.h"
 #include "Platform/UI/UITableView.h"
 #include "Platform/UI/UIButton.h"
 #include "Platform/UI/UITestHarness.h"
@@ -483,6 +486,9 @@ TEST(DocumentReview, ScreenLayoutAsksOnceForPageLayout)
     // Text wrapped to the screen's width.
     ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string(), false);
     ASSERT_TRUE(s.loaded());
+    // The file opened with its markup; hidden again, then wrapped.
+    EXPECT_TRUE(s.page().showCommentsPanel());
+    s.editor->setShowTrackChanges(false);
     s.page().documentInfo()->wrapToScreenWidth = true;
     s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
     // Wrapped: no markup, the question on the next turn.
@@ -900,6 +906,30 @@ TEST(DocumentReviewPeer, AcceptAndRejectAllOfTheFilesNamed)
     EXPECT_GT(files, 0);
 }
 
+// Recording on with the panel's author over the review DOCX the peer
+// made: a word typed and two characters deleted, saved as
+// review.recorded.docx, whose changes LibreOffice then lists by author.
+TEST(DocumentReviewPeer, RecordsTheNamedFileWithThePanelsAuthor)
+{
+    const char* folder = std::getenv("KELMO_REVIEW_PEER_DIR");
+    if (!folder)
+        GTEST_SKIP() << "run by tests/interop/doc_review_editor_libreoffice.sh";
+    const std::filesystem::path source = std::filesystem::path(folder) / "review.docx";
+    ASSERT_TRUE(std::filesystem::exists(source));
+    ReviewScreen s(source.string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->setTrackChanges(true);
+    s.editor->SetTrackChangesAuthorName(String::Create(u"Ann O'Neil & Co").get());
+    s.page().becomeFirstResponder();
+    s.caret(3);
+    s.page().insertTextAtCurrentInsertionPoint(u"Typed ");
+    s.caret(30);
+    s.page().deleteBackwardFromInsertionPoint();
+    s.page().deleteBackwardFromInsertionPoint();
+    s.m_harness.advance(0.2);
+    EXPECT_TRUE(s.saveTo(std::filesystem::path(folder) / "review.recorded.docx"));
+}
+
 // The page views of the screen that carry a comments panel, in slot order.
 std::vector<CoreTextPageView*> PagesWithPanels(CoreTextScrollView& page)
 {
@@ -1077,9 +1107,317 @@ TEST(DocumentReviewBubbles, BubblesMatchTheirGolden)
     EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
 }
 
-// A tap on a deletion's bubble in the window selects the change with
-// Accept offered, which reaches the document.
-TEST(DocumentReviewBubbles, TapOnABubbleSelectsItsChange)
+// The open card's backing in the window, if any.
+TrackChangeReviewViewBackingView* OpenBacking(UIView& root)
+{
+    if (auto* backing = dynamic_cast<TrackChangeReviewViewBackingView*>(&root))
+        return backing;
+    for (UIView* child : root.subviews())
+        if (TrackChangeReviewViewBackingView* found = OpenBacking(*child))
+            return found;
+    return nullptr;
+}
+
+TrackChangesReviewView* OpenCard(UIView& root)
+{
+    TrackChangeReviewViewBackingView* backing = OpenBacking(root);
+    if (!backing || backing->subviews().empty())
+        return nullptr;
+    return dynamic_cast<TrackChangesReviewView*>(backing->subviews().front());
+}
+
+// The record's bubble in the window's coordinates.
+GraphicsRect BubbleInWindow(CoreTextPageView& view, TrackChangeInfo& change)
+{
+    TrackChangesView* column = view.commentsPanel()->trackChangesView();
+    return column->convertRectToView(column->GetRectOfTrackChangeBubble(change), nullptr);
+}
+
+GraphicsPoint CentreOf(const GraphicsRect& r)
+{
+    return { r.x + r.width / 2, r.y + r.height / 2 };
+}
+
+// The controls the card built, by kind.
+struct CardControls {
+    std::vector<UIButton*> buttons;
+    std::vector<UISegmentedControl*> segments;
+};
+
+CardControls ControlsOf(TrackChangesReviewView& card)
+{
+    CardControls found;
+    for (UIView* child : card.subviews()) {
+        if (auto* button = dynamic_cast<UIButton*>(child))
+            found.buttons.push_back(button);
+        if (auto* segments = dynamic_cast<UISegmentedControl*>(child))
+            found.segments.push_back(segments);
+    }
+    return found;
+}
+
+// A tap on a deletion's bubble opens the card over the editor: it starts
+// at the bubble, ignores a touch outside it while it grows, then stands
+// 280 x 280 centred with Reject on the left, Accept on the right and the
+// close button over its corner. Accept closes it and reaches the saved
+// file as one undo step; so does Reject on the next deletion.
+TEST(DocumentReviewCard, BubbleTapOpensTheCardWhoseButtonsReachTheSavedFile)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    const std::filesystem::path saved = scratch.path / "saved.docx";
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(2);
+    ASSERT_TRUE(s.saveTo(saved));
+    const ReviewRead original = ReadReviewSave(saved);
+    if (original.skipped)
+        GTEST_SKIP() << "python3-lxml or python3-docx is missing";
+    const size_t objects = s.reviewObjects();
+    UIWindow& window = s.m_harness.window();
+    for (bool accept : { true, false }) {
+        SCOPED_TRACE(accept ? "accept" : "reject");
+        auto [view, change] = FirstBubble(s.page(), TrackChangeInfo::kDeletion);
+        ASSERT_TRUE(change);
+        const GraphicsRect bubble = BubbleInWindow(*view, *change);
+        s.m_harness.tap({ bubble.x + 10, bubble.y + 2 });
+        TrackChangeReviewViewBackingView* backing = OpenBacking(window);
+        ASSERT_TRUE(backing);
+        TrackChangesReviewView* card = OpenCard(window);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->trackChangeInfo(), change);
+        EXPECT_FALSE(backing->ready());
+        EXPECT_FALSE(card->isLoaded());
+        EXPECT_TRUE(card->isFirstResponder());
+        // Outside the card while it grows: ignored.
+        s.m_harness.tap({ 5, 5 });
+        s.m_harness.advance(0.5);
+        ASSERT_EQ(OpenCard(window), card);
+        EXPECT_TRUE(backing->ready());
+        EXPECT_TRUE(card->isLoaded());
+        const GraphicsRect f = card->convertRectToView(card->bounds(), nullptr);
+        const GraphicsRect scroll = s.page().convertRectToView(s.page().bounds(), nullptr);
+        EXPECT_DOUBLE_EQ(f.width, 280);
+        EXPECT_DOUBLE_EQ(f.height, 280);
+        EXPECT_NEAR(f.x + 140, scroll.x + scroll.width / 2, 0.5);
+        EXPECT_NEAR(f.y + 140, scroll.y + scroll.height / 2, 0.5);
+        EXPECT_DOUBLE_EQ(card->layer().shadowRadius(), 8);
+        EXPECT_DOUBLE_EQ(card->layer().shadowOpacity(), 0.7);
+        // The close button 6 above the card and 7 beyond its right edge.
+        UIView* closeButton = card->viewWithTag(TrackChangesReviewView::kCloseButtonTag);
+        ASSERT_TRUE(dynamic_cast<RoundCancelButton*>(closeButton));
+        const GraphicsRect c = closeButton->frame();
+        EXPECT_DOUBLE_EQ(c.y, -6);
+        EXPECT_DOUBLE_EQ(c.x + c.width, 280 + 7);
+        CardControls controls = ControlsOf(*card);
+        EXPECT_TRUE(controls.segments.empty());
+        ASSERT_EQ(controls.buttons.size(), 2u);
+        UIButton* reject = controls.buttons[0]->frame().x < controls.buttons[1]->frame().x ? controls.buttons[0]
+                                                                                           : controls.buttons[1];
+        UIButton* acceptButton = reject == controls.buttons[0] ? controls.buttons[1] : controls.buttons[0];
+        EXPECT_EQ(reject->shownText(), u"Reject");
+        EXPECT_EQ(acceptButton->shownText(), u"Accept");
+        EXPECT_DOUBLE_EQ(reject->frame().y, 280 - 55);
+        ASSERT_TRUE(card->textView());
+        EXPECT_NE(card->textView()->text().find(u"Deleted: "), std::u16string::npos);
+        s.m_harness.tap(CentreOf(
+            (accept ? acceptButton : reject)->convertRectToView((accept ? acceptButton : reject)->bounds(), nullptr)));
+        s.m_harness.advance(0.5);
+        EXPECT_FALSE(OpenBacking(window));
+        EXPECT_EQ(s.reviewObjects(), objects - 1);
+        ASSERT_TRUE(s.saveTo(saved));
+        const ReviewRead one = ReadReviewSave(saved);
+        EXPECT_EQ(std::stoi(one.runs.substr(one.runs.find(' ') + 1)),
+            std::stoi(original.runs.substr(original.runs.find(' ') + 1)) - 1)
+            << one.runs << " from " << original.runs;
+        if (accept) {
+            EXPECT_EQ(one.text, original.text);
+        } else {
+            EXPECT_GT(one.text.size(), original.text.size());
+        }
+        s.editor->DoUndo();
+        s.m_harness.advance(0.5);
+        EXPECT_EQ(s.reviewObjects(), objects);
+        ASSERT_TRUE(s.saveTo(saved));
+        EXPECT_EQ(ReadReviewSave(saved).runs, original.runs);
+    }
+}
+
+// A change selected in the text offers Accept, Reject and More...: More...
+// opens the change's card; Accept reaches the document.
+TEST(DocumentReviewCard, SelectedChangesMoreOpensItsCardAndAcceptReachesTheDocument)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.m_harness.advance(2);
+    auto [view, change] = FirstBubble(s.page(), TrackChangeInfo::kDeletion);
+    ASSERT_TRUE(change);
+    s.page().SetSelectedTrackChange(change, view->pageInfo());
+    EXPECT_TRUE(s.page().canPerformAction("acceptSelectedChange", nullptr));
+    EXPECT_TRUE(s.page().canPerformAction("ShowTrackChangeReviewPane:", nullptr));
+    EXPECT_TRUE(s.page().performAction("ShowTrackChangeReviewPane:", nullptr));
+    s.m_harness.advance(0.5);
+    TrackChangesReviewView* card = OpenCard(s.m_harness.window());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->trackChangeInfo(), change);
+    s.m_harness.pressKey("Escape");
+    s.m_harness.advance(0.5);
+    EXPECT_FALSE(OpenBacking(s.m_harness.window()));
+    const size_t objects = s.reviewObjects();
+    s.page().acceptSelectedChange();
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.reviewObjects(), objects - 1);
+}
+
+// A comment's card offers the one Delete segment; Delete removes the
+// comment from the saved file. The close button, Escape and a touch
+// outside the card once it stands close it without an action.
+TEST(DocumentReviewCard, CommentCardDeletesAndEveryCloseLeavesTheDocument)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    const std::filesystem::path saved = scratch.path / "saved.docx";
+    ReviewScreen s((test::CorpusRoot() / "poi/document/comment.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(2);
+    UIWindow& window = s.m_harness.window();
+    const size_t objects = s.reviewObjects();
+    auto open = [&]() -> TrackChangesReviewView* {
+        auto [view, comment] = FirstBubble(s.page(), TrackChangeInfo::kComment);
+        if (!comment)
+            return nullptr;
+        const GraphicsRect bubble = BubbleInWindow(*view, *comment);
+        s.m_harness.tap({ bubble.x + 10, bubble.y + 2 });
+        s.m_harness.advance(0.5);
+        return OpenCard(window);
+    };
+    // A double tap: its first tap opens one card, the second falls on the
+    // backing while the card grows and is ignored.
+    {
+        auto [view, comment] = FirstBubble(s.page(), TrackChangeInfo::kComment);
+        ASSERT_TRUE(comment);
+        const GraphicsRect bubble = BubbleInWindow(*view, *comment);
+        s.m_harness.tap({ bubble.x + 10, bubble.y + 2 }, 2);
+        s.m_harness.advance(0.5);
+        TrackChangeReviewViewBackingView* backing = OpenBacking(window);
+        ASSERT_TRUE(backing);
+        size_t backings = 0;
+        for (UIView* child : backing->superview()->subviews())
+            backings += dynamic_cast<TrackChangeReviewViewBackingView*>(child) ? 1 : 0;
+        EXPECT_EQ(backings, 1u);
+        ASSERT_TRUE(OpenCard(window));
+        OpenCard(window)->close();
+        EXPECT_FALSE(OpenBacking(window));
+    }
+    TrackChangesReviewView* card = open();
+    ASSERT_TRUE(card);
+    UIView* closeButton = card->viewWithTag(TrackChangesReviewView::kCloseButtonTag);
+    ASSERT_TRUE(closeButton);
+    // The part of the button beyond the card's edge takes the touch.
+    const GraphicsRect c = closeButton->convertRectToView(closeButton->bounds(), nullptr);
+    s.m_harness.tap({ c.x + c.width - 4, c.y + 4 });
+    s.m_harness.advance(0.5);
+    EXPECT_FALSE(OpenBacking(window));
+    card = open();
+    ASSERT_TRUE(card);
+    s.m_harness.pressKey("Escape");
+    s.m_harness.advance(0.5);
+    EXPECT_FALSE(OpenBacking(window));
+    card = open();
+    ASSERT_TRUE(card);
+    s.m_harness.tap({ 5, 5 });
+    s.m_harness.advance(0.5);
+    EXPECT_FALSE(OpenBacking(window));
+    EXPECT_EQ(s.reviewObjects(), objects);
+    card = open();
+    ASSERT_TRUE(card);
+    CardControls controls = ControlsOf(*card);
+    EXPECT_TRUE(controls.buttons.empty());
+    ASSERT_EQ(controls.segments.size(), 1u);
+    UISegmentedControl* remove = controls.segments[0];
+    EXPECT_TRUE(remove->isMomentary());
+    EXPECT_DOUBLE_EQ(remove->frame().width, 280 - 20);
+    s.m_harness.tap(CentreOf(remove->convertRectToView(remove->bounds(), nullptr)));
+    s.m_harness.advance(0.5);
+    EXPECT_FALSE(OpenBacking(window));
+    ASSERT_TRUE(s.saveTo(saved));
+    const ReviewRead read = ReadReviewSave(saved);
+    if (read.skipped)
+        GTEST_SKIP() << "python3-lxml or python3-docx is missing";
+    EXPECT_EQ(CommentsOf(read.counts), "0");
+    s.editor->DoUndo();
+    s.m_harness.advance(0.5);
+    ASSERT_TRUE(s.saveTo(saved));
+    EXPECT_EQ(CommentsOf(ReadReviewSave(saved).counts), "1");
+}
+
+// The page laid out again while the card is open: the records the card
+// was given are remade, or the panel it acts through goes. The card's
+// action then reaches only a change still in the document and never a
+// freed record (the sanitizers watch); the card closes either way.
+TEST(DocumentReviewCard, RelayoutWhileTheCardIsOpenNeverActsOnAFreedRecord)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(2);
+    UIWindow& window = s.m_harness.window();
+    const size_t objects = s.reviewObjects();
+    auto open = [&]() -> TrackChangesReviewView* {
+        auto [view, change] = FirstBubble(s.page(), TrackChangeInfo::kDeletion);
+        if (!change)
+            return nullptr;
+        const GraphicsRect bubble = BubbleInWindow(*view, *change);
+        s.m_harness.tap({ bubble.x + 10, bubble.y + 2 });
+        s.m_harness.advance(0.5);
+        return OpenCard(window);
+    };
+    // The panel removed and made again: the card's container has left its page.
+    TrackChangesReviewView* card = open();
+    ASSERT_TRUE(card);
+    for (CoreTextPageView* view : PagesWithPanels(s.page())) {
+        view->SetShowCommentsPanel(false);
+        view->SetShowCommentsPanel(true);
+        view->repositionCommentsPanel();
+    }
+    card->acceptChange();
+    s.m_harness.advance(0.5);
+    EXPECT_FALSE(OpenBacking(window));
+    EXPECT_EQ(s.reviewObjects(), objects);
+    // A character typed by another path lays the page out again.
+    card = open();
+    ASSERT_TRUE(card);
+    s.caret(0);
+    s.page().insertText(u"x");
+    s.m_harness.advance(1);
+    card->rejectChange();
+    s.m_harness.advance(0.5);
+    EXPECT_FALSE(OpenBacking(window));
+    EXPECT_LE(s.reviewObjects(), objects);
+    // The change accepted by another path first: the card's Accept does nothing more.
+    card = open();
+    ASSERT_TRUE(card);
+    const size_t before = s.reviewObjects();
+    Ref<TrackChangeInfo> held(*card->trackChangeInfo());
+    held->accept();
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.reviewObjects(), before - 1);
+    card->acceptChange();
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.reviewObjects(), before - 1);
+    EXPECT_FALSE(OpenBacking(window));
+}
+
+// While the card grows its body is cut above the controls; once it
+// stands a long body scrolls in the text view. The opened card against
+// its golden.
+TEST(DocumentReviewCard, LongBodyIsCutWhileGrowingAndScrollsOnceOpen)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
     ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
@@ -1088,18 +1426,75 @@ TEST(DocumentReviewBubbles, TapOnABubbleSelectsItsChange)
     s.m_harness.advance(2);
     auto [view, change] = FirstBubble(s.page(), TrackChangeInfo::kDeletion);
     ASSERT_TRUE(change);
-    TrackChangesView* column = view->commentsPanel()->trackChangesView();
-    const GraphicsRect bubble = column->convertRectToView(column->GetRectOfTrackChangeBubble(*change), nullptr);
-    const GraphicsPoint at { bubble.x + 10, bubble.y + 2 };
-    EXPECT_FALSE(s.page().selectedTrackChange());
-    s.m_harness.tap(at);
+    const GraphicsRect bubble = BubbleInWindow(*view, *change);
+    s.m_harness.tap({ bubble.x + 10, bubble.y + 2 });
     s.m_harness.advance(0.5);
-    ASSERT_EQ(s.page().selectedTrackChange(), change);
-    EXPECT_TRUE(s.page().canPerformAction("acceptSelectedChange", nullptr));
-    const size_t objects = s.reviewObjects();
-    s.page().acceptSelectedChange();
-    s.m_harness.advance(0.5);
-    EXPECT_EQ(s.reviewObjects(), objects - 1);
+    TrackChangesReviewView* card = OpenCard(s.m_harness.window());
+    ASSERT_TRUE(card);
+    namespace fs = std::filesystem;
+    const fs::path golden = fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "golden";
+    const fs::path out = fs::path(KELMO_BINARY_DIR) / "app-document-review";
+    fs::create_directories(out);
+    RefPtr<GraphicsContext> image = s.m_harness.render(1);
+    ASSERT_TRUE(image);
+    const std::string name = "pad-review-card.png";
+    ASSERT_TRUE(image->WritePNG((out / name).string()));
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(image->WritePNG((golden / name).string()));
+    } else {
+        const RasterCompare::RGBImage expected = RasterCompare::ReadPNG(golden / name);
+        ASSERT_GT(expected.width, 0) << "no golden " << name << "; regenerate with KELMO_UPDATE_GOLDEN=1";
+        const RasterCompare::Counts counts
+            = RasterCompare::Compare(RasterCompare::FromContext(*image), expected, out / "pad-review-card-diff.png");
+        EXPECT_EQ(counts.strict, 0) << "see " << (out / name) << " and its -diff.png";
+    }
+    card->close();
+
+    // A card of a long body, drawn while growing and then opened.
+    std::u16string body(4000, u'w');
+    for (size_t i = 7; i < body.size(); i += 8)
+        body[i] = u' ';
+    Ref<TrackChangeInfo> record = TrackChangeInfo::init();
+    record->type = TrackChangeInfo::kComment;
+    record->setText(String::Create(body).get());
+    Ref<TrackChangesReviewView> grown = TrackChangesReviewView::initWithFrame({ 0, 0, 280, 280 });
+    grown->setTrackChangeInfo(record.get());
+    Ref<UIView> backing = UIView::Create({ 0, 0, 400, 400 });
+    backing->addSubview(*grown);
+    RefPtr<GraphicsContext> growing = GraphicsContext::CreateImage(400, 400);
+    ASSERT_TRUE(growing);
+    backing->renderIntoContext(growing.get(), { 400, 400 });
+    // No ink of the body below the controls' row while it grows.
+    const RasterCompare::RGBImage pixels = RasterCompare::FromContext(*growing);
+    int dark = 0;
+    for (int y = 280 - 60 + 1; y < 279; ++y)
+        for (int x = 25; x < 255; ++x)
+            if (pixels.At(x, y)[0] < 100)
+                ++dark;
+    EXPECT_EQ(dark, 0);
+    grown->didLoad();
+    ASSERT_TRUE(grown->textView());
+    grown->textView()->layoutIfNeeded();
+    EXPECT_GT(grown->textView()->contentSize().height, grown->textView()->frame().height);
+    EXPECT_DOUBLE_EQ(grown->textView()->frame().height, 280 - grown->HeaderHeight() - 20 - 60);
+
+    // A comment of 1 MB and an author of 10 KB: the card draws while it
+    // grows and opens.
+    Ref<TrackChangeInfo> huge = TrackChangeInfo::init();
+    huge->type = TrackChangeInfo::kComment;
+    std::u16string megabyte(1 << 20, u'x');
+    for (size_t i = 9; i < megabyte.size(); i += 10)
+        megabyte[i] = u' ';
+    huge->setText(String::Create(megabyte).get());
+    huge->setAuthor(String::Create(std::u16string(10 * 1024, u'A')).get());
+    Ref<TrackChangesReviewView> big = TrackChangesReviewView::initWithFrame({ 0, 0, 280, 280 });
+    big->setTrackChangeInfo(huge.get());
+    Ref<UIView> under = UIView::Create({ 0, 0, 400, 400 });
+    under->addSubview(*big);
+    under->renderIntoContext(growing.get(), { 400, 400 });
+    big->didLoad();
+    under->renderIntoContext(growing.get(), { 400, 400 });
+    EXPECT_TRUE(big->isLoaded());
 }
 
 } // namespace

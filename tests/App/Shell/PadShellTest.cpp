@@ -18,9 +18,11 @@
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/WordProcessor/Editor/TextWordProcessorViewController.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Document/Document1.h"
 #include "Platform/Container/ContainerLog.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Text/StringDrawing.h"
 #include "Platform/UI/UILabel.h"
@@ -62,6 +64,10 @@ protected:
     void SetUp() override
     {
         m_oldSink = SetContainerLogSink([](const std::string&) {});
+        // The pad's idiom, whatever an earlier test of the process left
+        // cached (the review bubbles are half size on the phone).
+        DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
+        ResetCachedSystemChecks();
         char pattern[] = "/tmp/kelmo-padshell-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_scratch = pattern;
@@ -697,6 +703,25 @@ TEST_F(PadShellTest, EditorReopenedAfterTheWindowEditRender)
         m_harness.advance(1);
         ASSERT_EQ(detail().openDocument(), nullptr);
     }
+}
+
+// A review document LibreOffice made (two authors' insertions and
+// deletions, two comments; review.docx, written by
+// tests/interop/doc_review_window_xvfb.py --fixture) opens in page layout
+// with its markup: a bubble per deletion and comment beside the page.
+// interop.doc_review_window_xvfb compares the window with this.
+TEST_F(PadShellTest, ReviewDocumentOpensWithMarkupRender)
+{
+    start();
+    copyIn(fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "Shell" / "review.docx", "Review.docx");
+    openFromPopover("Review");
+    DocumentViewController* screen = editor();
+    ASSERT_TRUE(screen && screen->pageView());
+    m_harness.advance(2);
+    EXPECT_TRUE(screen->pageView()->showCommentsPanel());
+    expectGolden("editor-review-markup");
+    screen->closeSheet();
+    m_harness.advance(1);
 }
 
 // A text opened from the popover shows in the plain-text screen in the
