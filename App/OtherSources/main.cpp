@@ -11,8 +11,6 @@
 #include "App/Classes/UI/Shell/MasterViewController.h"
 #include "App/Classes/UI/Shell/DetailViewController2.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
-#include "App/Classes/SingleSlideViewManager.h"
-#include "App/Classes/UI/Presenter/PresentersModeSharedSlideViewCache.h"
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
@@ -93,10 +91,6 @@ private:
 int main(int argc, char** argv)
 {
     registerPresentersModeViewController();
-    // The presenter takes its slide views from the process's slide view cache.
-    static PresentersModeSharedSlideViewCache<SingleSlideViewManager> presenterSlideViews(
-        SingleSlideViewManager::sharedInstance());
-    PresentersModeViewController::setDefaultSlideViewCache(&presenterSlideViews);
 #if KELMO_HAVE_APP_GL
     registerGLViewAnimations();
     registerGLViewTransitions();

@@ -5,7 +5,9 @@
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/Animations/ViewAnimationScheduler.h"
 #include "App/Classes/PageView/UIRichTextView.h"
+#include "App/Classes/SingleSlideViewManager.h"
 #include "App/Classes/SlideImageManager.h"
+#include "App/Classes/UI/Presenter/PresentersModeSharedSlideViewCache.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Platform/Foundation/Bundle.h"
@@ -1600,6 +1602,10 @@ Ref<PresentersModeView> makePresenterView(PresentersModeState& state)
 void registerPresentersModeViewController()
 {
     PresentersModeView::setMaker(&makePresenterView);
+    // The presenter's slide views come from the process's slide view cache.
+    static PresentersModeSharedSlideViewCache<SingleSlideViewManager> slideViews(
+        SingleSlideViewManager::sharedInstance());
+    PresentersModeViewController::setDefaultSlideViewCache(&slideViews);
 }
 
 } // namespace kelmo
