@@ -1283,7 +1283,11 @@ RefPtr<Dictionary> PresentersModeViewController::propertyListFromDurableStateAnd
     const SlidePositioning current = m_state->currentSlidePositioning();
     Ref<Dictionary> record = Dictionary::Create(13);
     record->Set(u"currentSlide", Number::CreateInteger(current.slideIndex));
-    record->Set(u"totalSlides", Number::CreateInteger(_totalNumberOfSlides));
+    // The slides that play, counted on first need: the watch shows them
+    // whether or not the slide strip has asked yet.
+    int32_t total = 0;
+    SlideListToSlideMap(nullptr, &total);
+    record->Set(u"totalSlides", Number::CreateInteger(total));
     int64_t animations = 0;
     if (SingleSlideView* slide = m_slideViews[kCurrentSlide].get()) {
         if (!slide->animationScheduler() && m_protocol && current.slideIndex >= 0)
@@ -1482,6 +1486,8 @@ void PresentersModeViewController::actionStartPauseTimer()
             m_presentersModeTimer->pauseTimer(shown);
     }
     updateButtonLabels();
+    // A paused clock shows the value it stopped at, not the last tick's.
+    updateCurrentTimerLabel();
     publishUserInterface();
 }
 
