@@ -1310,6 +1310,49 @@ TEST_F(PresenterClockTest, PublishedStateWhileLoadingExitingAndWithoutAProtocol)
     m_state->setPresentersModeStatus(kPresentersModeStatusPresenting);
 }
 
+// What the watch's requests reach: steps refused while loading, a
+// thousand "next" in one second ending on a slide that plays with the
+// published state in line, an exit answer that ends at once with no alert,
+// and nothing after it.
+TEST_F(PresenterClockTest, WatchRequestsWhileLoadingInBurstsAndAfterExit)
+{
+    m_deck->hidden = { 1 };
+    Open();
+    PresentersModeView& presenter = *m_screen;
+    for (int request = 0; request < 10; ++request)
+        presenter.advanceCurrentSlide();
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 0, 0 }));
+    m_harness.advance(1.1);
+    m_screen->progressIndicator()->setProgress(1.0);
+    m_screen->updateContentThatAffectsGeometry();
+    m_harness.advance(0.05);
+    for (int request = 0; request < 1000; ++request) {
+        presenter.advanceCurrentSlide();
+        m_harness.advance(0.001);
+    }
+    m_harness.advance(0.5);
+    EXPECT_GT(Current().slideIndex, 0);
+    EXPECT_LT(Current().slideIndex, m_deck->slides);
+    EXPECT_NE(Current().slideIndex, 1);
+    ExpectLastPublishedMatchesScreen();
+    presenter.gotoPreviousSlide();
+    m_harness.advance(0.5);
+    ExpectLastPublishedMatchesScreen();
+    // The watch's exit answer: no alert, presenter mode ends once.
+    presenter.presentersModeExitResponse(true);
+    m_harness.advance(0.1);
+    EXPECT_FALSE(m_harness.tapAlertButton("Cancel"));
+    EXPECT_EQ(m_deck->exitRequests, 1);
+    const size_t published = m_deck->records.size();
+    presenter.advanceCurrentSlide();
+    presenter.gotoPreviousSlide();
+    presenter.presentersModeExitResponse(true);
+    presenter.publishUserInterface();
+    m_harness.advance(2);
+    EXPECT_EQ(m_deck->exitRequests, 1);
+    EXPECT_EQ(m_deck->records.size(), published);
+}
+
 // The resulting visibility over status, layout, tray, picker and external
 // display, from the table of what a person sees.
 template <typename Fixture> void CheckVisibilityTable(Fixture& t, bool phone)
