@@ -1135,6 +1135,21 @@ TEST_F(PresenterClockTest, CountdownSetThroughThePickerRunsDownAndExpires)
     picker->stepComponent(1, -30);
     m_harness.advance(0.5);
     EXPECT_EQ(picker->selectedRowInComponent(1), 0);
+    // The desktop: a mouse wheel over the minutes, then Down once the
+    // picker has been clicked, each settle on a row and show in the label.
+    const GraphicsRect minutes = picker->componentRect(1);
+    const GraphicsPoint overMinutes = m_harness.pointInView(*picker, { minutes.x + minutes.width / 2, 40 });
+    m_harness.wheel(overMinutes, 0, 1);
+    m_harness.advance(0.5);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 1);
+    EXPECT_EQ(Label(), "01:01:45");
+    const SlidePositioning where = Current();
+    m_harness.tap(m_harness.pointInView(*picker, { minutes.x + minutes.width / 2, picker->bounds().height / 2 }));
+    m_harness.pressKey("Down");
+    m_harness.advance(0.5);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 2);
+    EXPECT_EQ(Label(), "01:02:45");
+    EXPECT_EQ(Current(), where);
     Choose(0, 0, 3);
     EXPECT_EQ(Label(), "00:00:45");
     EXPECT_DOUBLE_EQ(Countdown(), 300);
