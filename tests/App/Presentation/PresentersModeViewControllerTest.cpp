@@ -1525,5 +1525,29 @@ TEST_F(PresenterPhoneClockTest, PresenterGoldenPhoneLayouts)
     }
 }
 
+class PresenterPhoneLandscapeClockTest : public PresenterClockTest {
+protected:
+    PresenterPhoneLandscapeClockTest()
+        : PresenterClockTest(UIScreenProfile::Phone(), UIInterfaceOrientation::kLandscapeLeft)
+    {
+    }
+};
+
+// Landscape on the phone is the slides-only layout's: no clock, no notes,
+// the current slide in the middle.
+TEST_F(PresenterPhoneLandscapeClockTest, PresenterGoldenPhoneLandscapeSlidesOnly)
+{
+    OpenLoaded();
+    m_state->setLayoutTrayIconSelected(kLayoutSlidesOnly);
+    m_screen->updateContentThatAffectsGeometry();
+    m_harness.advance(0.1);
+    EXPECT_TRUE(m_screen->currentTimerLabel()->isHidden());
+    EXPECT_TRUE(m_screen->startPauseButton()->isHidden());
+    EXPECT_TRUE(m_screen->softEdgeNotesContainerView()->isHidden());
+    EXPECT_FALSE(m_screen->imageViews()[kCurrentSlide]->isHidden());
+    ExpectGolden("phone-landscape-slides-only");
+    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
+}
+
 } // namespace
 } // namespace kelmo
