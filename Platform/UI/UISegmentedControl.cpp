@@ -313,11 +313,29 @@ void UISegmentedControl::drawControl(GraphicsContext& context, const GraphicsRec
         if (segment.image) {
             segment.image->drawInRect(context, content);
         } else if (!segment.title.empty()) {
-            context.SetFillColor(long(i) == m_selected ? UIControlColors::kWhite : m_tint);
+            context.SetFillColor(titleColor(long(i) == m_selected ? kUIControlStateSelected : kUIControlStateNormal));
             StringDrawing::DrawAtPoint(context, m_font, segment.title, { content.x, content.y });
         }
         context.RestoreState();
     }
+}
+
+void UISegmentedControl::setTitleColor(const GraphicsColor& color, UIControlState state)
+{
+    if (state == kUIControlStateNormal)
+        m_normalTitleColor = color;
+    else if (state == kUIControlStateSelected)
+        m_selectedTitleColor = color;
+    else
+        return;
+    setNeedsDisplay();
+}
+
+GraphicsColor UISegmentedControl::titleColor(UIControlState state) const
+{
+    if (state == kUIControlStateSelected)
+        return m_selectedTitleColor.value_or(UIControlColors::kWhite);
+    return m_normalTitleColor.value_or(m_tint);
 }
 
 } // namespace kelmo

@@ -27,6 +27,7 @@
 #include "Platform/UI/UIControl.h"
 #include "Platform/UI/UIImage.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,11 @@ public:
     void setTintColor(const GraphicsColor& color);
     Font& titleFont() const { return *m_font; }
     void setTitleFont(Ref<Font> font);
+    // This control's title colour in the normal or the selected state
+    // (white selected and the tint otherwise until set); other states
+    // change nothing.
+    void setTitleColor(const GraphicsColor& color, UIControlState state);
+    GraphicsColor titleColor(UIControlState state) const;
 
     // The segment's rect in the bounds as laid out now; the segment at a
     // point (-1 when none).
@@ -101,6 +107,8 @@ private:
     bool m_momentary = false;
     UISegmentedControlStyle m_style = UISegmentedControlStyle::kPlain;
     GraphicsColor m_tint = UIControlColors::kTint;
+    std::optional<GraphicsColor> m_normalTitleColor;
+    std::optional<GraphicsColor> m_selectedTitleColor;
     Ref<Font> m_font;
 };
 

@@ -7,6 +7,10 @@
 
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
 #include "App/Classes/UI/Presenter/PresentersModeSharedSlideViewCache.h"
+#include "App/Classes/UI/Presenter/PresentersModeTimer.h"
+#include "Platform/Foundation/String.h"
+#include "Platform/UI/UIPickerView.h"
+#include "Platform/UI/UISegmentedControl.h"
 #include "App/Classes/PageView/UIRichTextView.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PresentersModeState.h"
@@ -922,6 +926,627 @@ TEST(PresenterScreenLabels, SlideNumbersWithBuildSteps)
     EXPECT_EQ(PresentersModeViewController::labelWithPosition(S { 11, 3 }, false), u"12");
     EXPECT_EQ(PresentersModeViewController::labelWithPosition(S { -1, 0 }, true), u"");
     EXPECT_EQ(PresentersModeViewController::labelWithPosition(S { -2, 0 }, false), u"");
+}
+
+// ---- Clocks, the published state and visibility ----
+
+std::string Ascii(const std::u16string& value)
+{
+    return std::string(value.begin(), value.end());
+}
+
+// The screen's clocks and what it publishes, driven by taps where a
+// person would tap.
+class PresenterClockTest : public PresenterScreenTest {
+protected:
+    explicit PresenterClockTest(const UIScreenProfile& profile = UIScreenProfile::Tablet(),
+        UIInterfaceOrientation orientation = UIInterfaceOrientation::kLandscapeLeft)
+        : PresenterScreenTest(profile, orientation)
+    {
+        PresentersModeViewController::forgetPublishedTimerThresholds();
+        m_deck->slides = 5;
+    }
+
+public:
+    // What the shared checks below drive.
+    using PresenterScreenTest::m_deck;
+    using PresenterScreenTest::m_harness;
+    using PresenterScreenTest::m_screen;
+    using PresenterScreenTest::m_state;
+    using PresenterScreenTest::OpenLoaded;
+    void Tap(UIView& view)
+    {
+        ASSERT_FALSE(view.isHidden());
+        const GraphicsRect frame = view.frame();
+        // No time after the tap: what it published is of this moment.
+        m_harness.tap(m_harness.pointInView(view, { frame.width / 2, frame.height / 2 }));
+    }
+    void TapSegment(long index)
+    {
+        UISegmentedControl& control = *m_screen->countdownSegmentedControl();
+        const GraphicsRect r = control.rectForSegmentAtIndex(static_cast<size_t>(index));
+        m_harness.tap(m_harness.pointInView(control, { r.x + r.width / 2, r.y + r.height / 2 }));
+    }
+    std::string Label() const { return Ascii(m_screen->currentTimerLabel()->text()); }
+    std::string Title(UIButton* button) const
+    {
+        return Ascii(button->titleForState(kUIControlStateNormal).value_or(u""));
+    }
+    bool LabelRed() const
+    {
+        const auto colour = m_screen->currentTimerLabel()->backgroundColor();
+        return colour && colour->red == 1 && colour->green == 0 && colour->blue == 0;
+    }
+    void Choose(long hours, long minutes, long quarter)
+    {
+        UIPickerView& picker = *m_screen->picker();
+        const long rows[3] = { hours, minutes, quarter };
+        for (long component = 0; component < 3; ++component) {
+            picker.selectRow(rows[component], component, false);
+            m_screen->didSelectRow(picker, rows[component], component);
+        }
+    }
+    double Countdown() const { return m_screen->presentersModeTimer()->timeInSecondsFromTimer(kTimerTypeCountdown); }
+    // The dictionary the watch should see now, from the screen itself.
+    void ExpectPublishedMatchesScreen(const Dictionary& record)
+    {
+        auto number = [&](const char16_t* key) { return DynamicCast<kelmo::Number>(record.Find(key)); };
+        auto expectInteger = [&](const char16_t* key, int64_t value) {
+            kelmo::Number* n = number(key);
+            ASSERT_NE(n, nullptr) << Ascii(key);
+            EXPECT_EQ(n->GetKind(), kelmo::Number::Kind::Integer) << Ascii(key);
+            EXPECT_EQ(n->IntegerValue(), value) << Ascii(key);
+        };
+        auto expectBoolean = [&](const char16_t* key, bool value) {
+            kelmo::Number* n = number(key);
+            ASSERT_NE(n, nullptr) << Ascii(key);
+            EXPECT_EQ(n->GetKind(), kelmo::Number::Kind::Boolean) << Ascii(key);
+            EXPECT_EQ(n->BoolValue(), value) << Ascii(key);
+        };
+        auto expectDouble = [&](const char16_t* key, double value) {
+            kelmo::Number* n = number(key);
+            ASSERT_NE(n, nullptr) << Ascii(key);
+            EXPECT_EQ(n->GetKind(), kelmo::Number::Kind::Double) << Ascii(key);
+            EXPECT_NEAR(n->DoubleValue(), value, 1e-9) << Ascii(key);
+        };
+        PresentersModeTimer& clocks = *m_screen->presentersModeTimer();
+        const int32_t playing = m_deck->slides - static_cast<int32_t>(m_deck->hidden.size());
+        const long shown = m_screen->countdownSegmentedControl()->selectedSegmentIndex();
+        const double countdown = clocks.timeInSecondsFromTimer(kTimerTypeCountdown);
+        SingleSlideView* current = m_screen->slideViews()[kCurrentSlide].get();
+        EXPECT_EQ(record.Count(), 13u);
+        expectInteger(u"currentSlide", m_state->currentSlidePositioning().slideIndex);
+        expectInteger(u"totalSlides", playing);
+        expectInteger(u"totalAnimations", current ? current->numberOfTapAnimations() : 0);
+        expectInteger(u"currentAnimation", m_state->currentSlidePositioning().tapIndex);
+        expectDouble(u"elapsedTime", clocks.timeInSecondsFromTimer(kTimerTypeElapsed));
+        expectDouble(u"countdownTime", countdown);
+        expectInteger(u"timerShownToUser", shown);
+        expectInteger(u"elapsedTimeStatus", m_state->pmts_elapsedTime().status);
+        expectInteger(u"countdownTimeStatus", m_state->pmts_countdownTime().status);
+        expectBoolean(u"settingCountdownTime", m_screen->picker() != nullptr);
+        expectBoolean(u"externalDisplayPresent", m_deck->external);
+        const char* threshold = shown != 1 ? "timerDisplayRunning"
+            : countdown < 0.001            ? "timerDisplayExpired"
+            : countdown < 30               ? "timerDisplayNearlyExpired"
+                                           : "timerDisplayRunning";
+        auto* value = DynamicCast<String>(record.Find(u"timerDisplayThreshold"));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->UTF8(), threshold);
+        expectBoolean(u"exitPrompt", m_screen->exitAlertView() && m_screen->exitAlertView()->isVisible());
+    }
+    void ExpectLastPublishedMatchesScreen()
+    {
+        ASSERT_FALSE(m_deck->records.empty());
+        ExpectPublishedMatchesScreen(*m_deck->records.back());
+        ExpectPublishedMatchesScreen(*m_screen->propertyListFromDurableStateAndUIState());
+    }
+    std::string Threshold(size_t record) const
+    {
+        auto* value = DynamicCast<String>(m_deck->records[record]->Find(u"timerDisplayThreshold"));
+        return value ? value->UTF8() : std::string();
+    }
+};
+
+class PresenterPhoneClockTest : public PresenterClockTest {
+protected:
+    PresenterPhoneClockTest() : PresenterClockTest(UIScreenProfile::Phone(), UIInterfaceOrientation::kPortrait) { }
+};
+
+// Start at 0.3 s after the screen is ready; the label follows the ticks,
+// a pause keeps its value for as long as it lasts.
+template <typename Fixture> void RunElapsedClock(Fixture& t)
+{
+    t.OpenLoaded();
+    PresentersModeViewController& screen = *t.m_screen;
+    EXPECT_EQ(t.Label(), "00:00:00");
+    EXPECT_EQ(t.Title(screen.startPauseButton()), "Start");
+    EXPECT_EQ(t.Title(screen.setResetButton()), "Reset");
+    const double start = t.m_harness.now() + 0.3;
+    t.m_harness.advance(0.3 - 0.05);
+    t.Tap(*screen.startPauseButton());
+    EXPECT_NEAR(t.m_harness.now(), start, 0.02);
+    EXPECT_EQ(t.m_state->pmts_elapsedTime().status, kTimerStatusRunning);
+    EXPECT_EQ(t.Title(screen.startPauseButton()), "Pause");
+    t.ExpectLastPublishedMatchesScreen();
+    t.m_harness.advance(start + 60.5 - t.m_harness.now());
+    EXPECT_EQ(t.Label(), "00:01:00");
+    t.m_harness.advance(start + 3599.9 - t.m_harness.now());
+    t.Tap(*screen.startPauseButton());
+    EXPECT_EQ(t.Label(), "01:00:00");
+    EXPECT_EQ(t.Title(screen.startPauseButton()), "Start");
+    EXPECT_EQ(screen.presentersModeTimer()->platformTimer(), nullptr);
+    t.ExpectLastPublishedMatchesScreen();
+    t.m_harness.advance(7200 - t.m_harness.now());
+    EXPECT_EQ(t.Label(), "01:00:00");
+    EXPECT_FALSE(t.LabelRed());
+    // Reset on the elapsed clock goes back to zero and keeps it paused.
+    t.Tap(*screen.setResetButton());
+    EXPECT_EQ(t.Label(), "00:00:00");
+    EXPECT_EQ(t.m_state->pmts_elapsedTime(), (PresentersModeTimerState { 0, 0, 0, kTimerStatusPaused }));
+}
+
+TEST_F(PresenterClockTest, ElapsedClockOnTheHarnessClockPad)
+{
+    RunElapsedClock(*this);
+}
+
+TEST_F(PresenterPhoneClockTest, ElapsedClockOnTheHarnessClockPhone)
+{
+    RunElapsedClock(*this);
+}
+
+// The countdown: Set opens the picker at 0/5/0, a choice shows in the
+// label, Set stores it; the label runs down to zero and turns red while
+// the value goes on below zero; two threshold publications only.
+TEST_F(PresenterClockTest, CountdownSetThroughThePickerRunsDownAndExpires)
+{
+    OpenLoaded();
+    TapSegment(1);
+    EXPECT_EQ(m_screen->timerTypeShownInUI(), kTimerTypeCountdown);
+    EXPECT_EQ(Label(), "00:05:00");
+    EXPECT_EQ(Title(m_screen->startPauseButton()), "Start");
+    EXPECT_EQ(Title(m_screen->setResetButton()), "Set");
+    ExpectLastPublishedMatchesScreen();
+    Tap(*m_screen->setResetButton());
+    UIPickerView* picker = m_screen->picker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(m_screen->isSettingCountdownValue());
+    EXPECT_EQ(picker->superview(), m_screen->view());
+    EXPECT_EQ(picker->numberOfComponents(), 3);
+    EXPECT_EQ(picker->numberOfRowsInComponent(0), 24);
+    EXPECT_EQ(picker->numberOfRowsInComponent(1), 60);
+    EXPECT_EQ(picker->numberOfRowsInComponent(2), 4);
+    EXPECT_DOUBLE_EQ(picker->rowSizeForComponent(1).height, 20);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 5);
+    EXPECT_EQ(picker->selectedRowInComponent(2), 0);
+    auto* row = dynamic_cast<UILabel*>(m_screen->viewForRow(*picker, 3, 2, nullptr).get());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Ascii(row->text()), "45");
+    EXPECT_EQ(Ascii(dynamic_cast<UILabel*>(m_screen->viewForRow(*picker, 7, 1, nullptr).get())->text()), "07");
+    ASSERT_FALSE(m_deck->records.empty());
+    ExpectLastPublishedMatchesScreen();
+    // 1 h 30 min 45 s is 5445 s.
+    Choose(1, 30, 3);
+    EXPECT_EQ(m_screen->secondsFromPicker(*picker), 5445);
+    EXPECT_EQ(Label(), "01:30:45");
+    // A wheel turned by a notch reports its row once it settles.
+    picker->stepComponent(1, -30);
+    m_harness.advance(0.5);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 0);
+    // The desktop: a mouse wheel over the minutes, then Down once the
+    // picker has been clicked, each settle on a row and show in the label.
+    const GraphicsRect minutes = picker->componentRect(1);
+    const GraphicsPoint overMinutes = m_harness.pointInView(*picker, { minutes.x + minutes.width / 2, 40 });
+    m_harness.wheel(overMinutes, 0, 1);
+    m_harness.advance(0.5);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 1);
+    EXPECT_EQ(Label(), "01:01:45");
+    const SlidePositioning where = Current();
+    m_harness.tap(m_harness.pointInView(*picker, { minutes.x + minutes.width / 2, picker->bounds().height / 2 }));
+    m_harness.pressKey("Down");
+    m_harness.advance(0.5);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 2);
+    EXPECT_EQ(Label(), "01:02:45");
+    EXPECT_EQ(Current(), where);
+    Choose(0, 0, 3);
+    EXPECT_EQ(Label(), "00:00:45");
+    EXPECT_DOUBLE_EQ(Countdown(), 300);
+    Tap(*m_screen->setResetButton());
+    EXPECT_EQ(m_screen->picker(), nullptr);
+    EXPECT_EQ(m_state->pmts_countdownTime(), (PresentersModeTimerState { 45, 45, 0, kTimerStatusPaused }));
+    ExpectLastPublishedMatchesScreen();
+
+    Tap(*m_screen->startPauseButton());
+    EXPECT_EQ(Title(m_screen->setResetButton()), "Reset");
+    const double start = m_harness.now();
+    const size_t before = m_deck->records.size();
+    std::vector<std::string> labels;
+    for (int second = 1; second <= 50; ++second) {
+        m_harness.advance(start + second + 0.1 - m_harness.now());
+        labels.push_back(Label());
+        EXPECT_EQ(LabelRed(), Countdown() + (m_harness.now() - start - second) < 0.001 || second >= 45) << second;
+    }
+    EXPECT_EQ(labels[0], "00:00:44");
+    EXPECT_EQ(labels[43], "00:00:01");
+    EXPECT_EQ(labels[44], "00:00:00");
+    EXPECT_EQ(labels[49], "00:00:00");
+    EXPECT_LT(Countdown(), -4.9);
+    // Only the two crossings published while the clock alone ran.
+    ASSERT_EQ(m_deck->records.size(), before + 2);
+    EXPECT_EQ(Threshold(before), "timerDisplayNearlyExpired");
+    EXPECT_EQ(Threshold(before + 1), "timerDisplayExpired");
+    ExpectPublishedMatchesScreen(*m_screen->propertyListFromDurableStateAndUIState());
+    // Reset restarts the running countdown from its set value.
+    Tap(*m_screen->setResetButton());
+    EXPECT_EQ(Label(), "00:00:45");
+    EXPECT_FALSE(LabelRed());
+    EXPECT_EQ(m_state->pmts_countdownTime().status, kTimerStatusRunning);
+}
+
+TEST_F(PresenterClockTest, SwitchingToACountdownWithTenSecondsLeftPublishesNearlyExpired)
+{
+    OpenLoaded();
+    m_screen->presentersModeTimer()->setTimer(kTimerTypeCountdown, 10);
+    m_screen->presentersModeTimer()->startTimer(kTimerTypeCountdown);
+    m_harness.advance(0.5);
+    TapSegment(1);
+    ExpectLastPublishedMatchesScreen();
+    EXPECT_EQ(Threshold(m_deck->records.size() - 1), "timerDisplayNearlyExpired");
+    // Back to the elapsed clock: running, and no threshold check.
+    TapSegment(0);
+    EXPECT_EQ(Threshold(m_deck->records.size() - 1), "timerDisplayRunning");
+    EXPECT_FALSE(m_screen->timerEventNeedsPublishing());
+}
+
+// Hostile use of the picker and the buttons around it.
+TEST_F(PresenterClockTest, PickerUnderHostileUse)
+{
+    OpenLoaded();
+    TapSegment(1);
+    Tap(*m_screen->setResetButton());
+    UIPickerView* picker = m_screen->picker();
+    ASSERT_NE(picker, nullptr);
+    // Rows and components out of range: no view, no rows.
+    EXPECT_EQ(m_screen->numberOfRowsInComponent(*picker, 3), 0);
+    EXPECT_EQ(m_screen->numberOfRowsInComponent(*picker, -1), 0);
+    EXPECT_EQ(m_screen->viewForRow(*picker, 24, 0, nullptr), nullptr);
+    EXPECT_EQ(m_screen->viewForRow(*picker, -1, 1, nullptr), nullptr);
+    EXPECT_EQ(m_screen->viewForRow(*picker, 0, 3, nullptr), nullptr);
+    picker->selectRow(99, 0, false);
+    picker->selectRow(2, 3, false);
+    m_screen->didSelectRow(*picker, 99, 0);
+    m_screen->didSelectRow(*picker, 2, 3);
+    EXPECT_EQ(m_screen->secondsFromPicker(*picker), 300);
+    // Start/Pause while the picker is up: no clock moves; titles and a
+    // publication only.
+    const size_t published = m_deck->records.size();
+    const PresentersModeTimerState countdown = m_state->pmts_countdownTime();
+    const PresentersModeTimerState elapsed = m_state->pmts_elapsedTime();
+    m_screen->actionStartPauseTimer();
+    EXPECT_EQ(m_state->pmts_countdownTime(), countdown);
+    EXPECT_EQ(m_state->pmts_elapsedTime(), elapsed);
+    EXPECT_EQ(m_deck->records.size(), published + 1);
+    EXPECT_TRUE(m_screen->startPauseButton()->isHidden());
+    EXPECT_FALSE(m_screen->countdownSegmentedControl()->isUserInteractionEnabled());
+    // The segmented control changes nothing while the value is set.
+    m_screen->countdownSegmentedControl()->setSelectedSegmentIndex(0);
+    m_screen->actionElapsedCountdownChangedValue();
+    m_screen->countdownSegmentedControl()->setSelectedSegmentIndex(1);
+    EXPECT_NE(m_screen->picker(), nullptr);
+
+    // A choice arriving from the picker once it is gone changes nothing.
+    Ref<UIPickerView> old(*picker);
+    Choose(0, 2, 0);
+    m_screen->actionResetTimer();
+    EXPECT_EQ(m_screen->picker(), nullptr);
+    EXPECT_EQ(old->delegate(), nullptr);
+    EXPECT_EQ(Label(), "00:02:00");
+    m_screen->didSelectRow(*old, 10, 0);
+    EXPECT_EQ(Label(), "00:02:00");
+
+    // Set pressed 100 times in 0.1 s: open and close alternate, the last
+    // close stores the wheels' value, one picker at most.
+    for (int press = 0; press < 100; ++press) {
+        m_screen->actionResetTimer();
+        if (m_screen->picker())
+            Choose(0, press % 60, 1);
+        m_harness.runLoop().Advance(0.001);
+        const std::vector<UIView*> children = m_screen->view()->subviews();
+        EXPECT_LE(std::count_if(children.begin(), children.end(),
+                      [](UIView* child) { return dynamic_cast<UIPickerView*>(child) != nullptr; }),
+            1);
+    }
+    EXPECT_EQ(m_screen->picker(), nullptr);
+    EXPECT_DOUBLE_EQ(Countdown(), 98 % 60 * 60 + 15);
+    ExpectLastPublishedMatchesScreen();
+}
+
+// A tick after the screen went: the observer is gone and the ticker
+// stopped; the clock still runs in the state for the next screen.
+TEST_F(PresenterClockTest, ATickAfterTheScreenIsTornDown)
+{
+    OpenLoaded();
+    Tap(*m_screen->startPauseButton());
+    RefPtr<Timer> ticker = m_screen->presentersModeTimer()->platformTimer();
+    ASSERT_NE(ticker, nullptr);
+    m_harness.window().setRootViewController(nullptr);
+    m_screen->setPresentersModeProtocol(nullptr);
+    m_screen = nullptr;
+    EXPECT_FALSE(ticker->IsValid());
+    const size_t published = m_deck->records.size();
+    m_harness.advance(3);
+    NotificationCenter::Default().Post(*String::Create(kPresentersModeTimerNotification));
+    EXPECT_EQ(m_deck->records.size(), published);
+    EXPECT_EQ(m_state->pmts_elapsedTime().status, kTimerStatusRunning);
+    // The next screen on the same state finds the clock running.
+    m_screen = PresentersModeViewController::initWithNibName(nullptr, nullptr, *m_state);
+    ASSERT_NE(m_screen->presentersModeTimer()->platformTimer(), nullptr);
+    EXPECT_NEAR(m_screen->presentersModeTimer()->timeInSecondsFromTimer(kTimerTypeElapsed), 3.01, 0.02);
+}
+
+TEST_F(PresenterClockTest, PublishedStateWhileLoadingExitingAndWithoutAProtocol)
+{
+    Open();
+    ASSERT_FALSE(m_deck->records.empty());
+    const Dictionary& banner = *m_deck->records.back();
+    EXPECT_EQ(banner.Count(), 1u);
+    auto* message = DynamicCast<String>(banner.Find(u"bannerMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->UTF8(), "Loading");
+    m_harness.advance(1.1);
+    m_screen->progressIndicator()->setProgress(1.0);
+    m_screen->updateContentThatAffectsGeometry();
+    m_screen->advanceCurrentSlide();
+    m_harness.advance(0.1);
+    ExpectLastPublishedMatchesScreen();
+    m_deck->external = true;
+    m_screen->publishUserInterface();
+    ExpectLastPublishedMatchesScreen();
+    // The exit alert: shown, then cancelled, then the delayed publication.
+    m_screen->exitButtonPressed();
+    m_harness.advance(0.1);
+    EXPECT_TRUE(m_deck->exitPromptPublished());
+    ExpectLastPublishedMatchesScreen();
+    ASSERT_TRUE(m_harness.tapAlertButton("Cancel"));
+    m_harness.advance(1.1);
+    EXPECT_FALSE(m_deck->exitPromptPublished());
+    ExpectLastPublishedMatchesScreen();
+    // Without a protocol nothing goes out; exiting, nothing either.
+    const size_t published = m_deck->records.size();
+    m_screen->setPresentersModeProtocol(nullptr);
+    m_screen->publishUserInterface();
+    m_screen->setPresentersModeProtocol(m_deck.get());
+    m_state->setPresentersModeStatus(kPresentersModeStatusExiting);
+    m_screen->publishUserInterface();
+    m_screen->actionStartPauseTimer();
+    EXPECT_EQ(m_deck->records.size(), published);
+    m_state->setPresentersModeStatus(kPresentersModeStatusPresenting);
+}
+
+// What the watch's requests reach: steps refused while loading, a
+// thousand "next" in one second ending on a slide that plays with the
+// published state in line, an exit answer that ends at once with no alert,
+// and nothing after it.
+TEST_F(PresenterClockTest, WatchRequestsWhileLoadingInBurstsAndAfterExit)
+{
+    m_deck->hidden = { 1 };
+    Open();
+    PresentersModeView& presenter = *m_screen;
+    for (int request = 0; request < 10; ++request)
+        presenter.advanceCurrentSlide();
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 0, 0 }));
+    m_harness.advance(1.1);
+    m_screen->progressIndicator()->setProgress(1.0);
+    m_screen->updateContentThatAffectsGeometry();
+    m_harness.advance(0.05);
+    for (int request = 0; request < 1000; ++request) {
+        presenter.advanceCurrentSlide();
+        m_harness.advance(0.001);
+    }
+    m_harness.advance(0.5);
+    EXPECT_GT(Current().slideIndex, 0);
+    EXPECT_LT(Current().slideIndex, m_deck->slides);
+    EXPECT_NE(Current().slideIndex, 1);
+    ExpectLastPublishedMatchesScreen();
+    presenter.gotoPreviousSlide();
+    m_harness.advance(0.5);
+    ExpectLastPublishedMatchesScreen();
+    // The watch's exit answer: no alert, presenter mode ends once.
+    presenter.presentersModeExitResponse(true);
+    m_harness.advance(0.1);
+    EXPECT_FALSE(m_harness.tapAlertButton("Cancel"));
+    EXPECT_EQ(m_deck->exitRequests, 1);
+    const size_t published = m_deck->records.size();
+    presenter.advanceCurrentSlide();
+    presenter.gotoPreviousSlide();
+    presenter.presentersModeExitResponse(true);
+    presenter.publishUserInterface();
+    m_harness.advance(2);
+    EXPECT_EQ(m_deck->exitRequests, 1);
+    EXPECT_EQ(m_deck->records.size(), published);
+}
+
+// The resulting visibility over status, layout, tray, picker and external
+// display, from the table of what a person sees.
+template <typename Fixture> void CheckVisibilityTable(Fixture& t, bool phone)
+{
+    t.m_deck->hidden = {};
+    t.OpenLoaded();
+    t.m_screen->selectedSlideAtIndex(2);
+    PresentersModeViewController& s = *t.m_screen;
+    PresentersModeState& state = *t.m_state;
+    for (int32_t status : { kPresentersModeStatusLoading, kPresentersModeStatusPresenting,
+             kPresentersModeStatusFullScreen, kPresentersModeStatusEditingNotes }) {
+        for (int32_t layout = 0; layout < 5; ++layout) {
+            for (bool tray : { false, true }) {
+                for (bool picker : { false, true }) {
+                    for (bool external : { false, true }) {
+                        SCOPED_TRACE(testing::Message() << "status " << status << " layout " << layout << " tray "
+                                                        << tray << " picker " << picker << " external " << external);
+                        t.m_deck->external = external;
+                        state.setPresentersModeStatus(kPresentersModeStatusPresenting);
+                        state.setLayoutTrayIconSelected(layout);
+                        if (s.picker())
+                            s.removePicker();
+                        if (picker) {
+                            s.countdownSegmentedControl()->setSelectedSegmentIndex(1);
+                            s.introducePicker();
+                        }
+                        state.setPresentersModeStatus(status);
+                        state.setScrollingSlideListTrayActivated(!phone && tray);
+                        state.setLayoutButtonActivated(phone && tray);
+                        s.updateViewPropertiesForState();
+
+                        const bool P = status == kPresentersModeStatusPresenting;
+                        const bool L = status == kPresentersModeStatusLoading;
+                        const bool full = status == kPresentersModeStatusFullScreen;
+                        const bool editing = status == kPresentersModeStatusEditingNotes;
+                        const bool normal = P || L;
+                        const bool timeLayout = layout == kLayoutTimeSlidesAndNotes || layout == kLayoutTimeAndSlides;
+                        auto shownSlide = [&](int32_t element) {
+                            return !s.imageViews()[element]->isHidden()
+                                || (s.slideViews()[element] && !s.slideViews()[element]->isHidden());
+                        };
+                        // The slides (this screen is past loading: its
+                        // pictures are ready).
+                        EXPECT_EQ(shownSlide(kCurrentSlide), !editing && !(phone && layout == kLayoutNotesOnly));
+                        EXPECT_EQ(shownSlide(kPreviousSlide), !phone && P);
+                        EXPECT_EQ(shownSlide(kNextSlide), !phone && normal);
+                        for (int32_t element = kPreviousSlide; element <= kNextSlide; ++element)
+                            EXPECT_EQ(s.slideNumberLabels()[element]->isHidden(), phone || !normal || picker);
+                        EXPECT_TRUE(s.slideNumberLabels()[kFlyInSlide]->isHidden());
+                        const bool clock = normal && (!phone || timeLayout);
+                        EXPECT_EQ(!s.currentTimerLabel()->isHidden(), clock);
+                        EXPECT_EQ(!s.countdownSegmentedControl()->isHidden(), clock);
+                        EXPECT_EQ(!s.setResetButton()->isHidden(), clock);
+                        EXPECT_EQ(!s.startPauseButton()->isHidden(), P && timeLayout && !picker);
+                        EXPECT_EQ(!s.scrollingSlideListTrayButton()->isHidden(), !phone && normal && !picker);
+                        EXPECT_EQ(!s.layoutButton()->isHidden(), phone && normal && !picker);
+                        const bool notes
+                            = !full && !picker && layout != kLayoutTimeAndSlides && layout != kLayoutSlidesOnly;
+                        EXPECT_EQ(!s.softEdgeNotesContainerView()->isHidden(), notes);
+                        EXPECT_EQ(!s.notesEditButton()->isHidden(), notes && !external);
+                        EXPECT_EQ(!s.exitButton()->isHidden(), normal);
+                        EXPECT_EQ(!s.closeFullScreenModeButton()->isHidden(), full);
+                        EXPECT_EQ(!s.imageViews()[kLayoutTrayBackground]->isHidden(), phone && tray);
+                        EXPECT_TRUE(s.progressIndicator()->isHidden());
+                    }
+                }
+            }
+        }
+    }
+    state.setPresentersModeStatus(kPresentersModeStatusPresenting);
+    if (s.picker())
+        s.removePicker();
+    // While exiting nothing changes.
+    s.exitButton()->setHidden(false);
+    state.setPresentersModeStatus(kPresentersModeStatusExiting);
+    s.updateViewPropertiesForState();
+    EXPECT_FALSE(s.exitButton()->isHidden());
+    state.setPresentersModeStatus(kPresentersModeStatusPresenting);
+}
+
+TEST_F(PresenterClockTest, VisibilityTablePad)
+{
+    CheckVisibilityTable(*this, false);
+}
+
+TEST_F(PresenterPhoneClockTest, VisibilityTablePhone)
+{
+    CheckVisibilityTable(*this, true);
+}
+
+TEST_F(PresenterClockTest, FullScreenTouchHandlersAndTheSegmentColours)
+{
+    OpenLoaded();
+    m_state->setPresentersModeStatus(kPresentersModeStatusFullScreen);
+    m_screen->updateViewPropertiesForState();
+    EXPECT_TRUE(m_screen->slideGestures()[0]->view() == nullptr || m_screen->slideGestures().size() == 32);
+    auto attachedTo = [](const std::vector<Ref<UIGestureRecognizer>>& set, UIView* view) {
+        return std::count_if(set.begin(), set.end(), [&](const auto& g) { return view && g->view() == view; });
+    };
+    SingleSlideView* next = m_screen->slideViews()[kNextSlide].get();
+    SingleSlideView* current = m_screen->slideViews()[kCurrentSlide].get();
+    ASSERT_NE(current, nullptr);
+    const auto currentHandlers = attachedTo(m_screen->slideGestures(), current);
+    EXPECT_GT(currentHandlers, 0);
+    EXPECT_EQ(attachedTo(m_screen->slideGestures(), next), 0);
+    m_state->setPresentersModeStatus(kPresentersModeStatusEditingNotes);
+    m_screen->updateViewPropertiesForState();
+    EXPECT_EQ(attachedTo(m_screen->slideGestures(), current), 0);
+    m_state->setPresentersModeStatus(kPresentersModeStatusPresenting);
+    m_screen->updateViewPropertiesForState();
+    m_screen->updateViewPropertiesForState();
+    EXPECT_EQ(attachedTo(m_screen->slideGestures(), current), currentHandlers);
+    EXPECT_GT(attachedTo(m_screen->slideGestures(), next), 0);
+    // The screen's segment titles: white selected, its own normal colour;
+    // a control made elsewhere keeps the defaults.
+    UISegmentedControl& control = *m_screen->countdownSegmentedControl();
+    auto same = [](const GraphicsColor& a, const GraphicsColor& b) {
+        return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+    };
+    EXPECT_TRUE(same(control.titleColor(kUIControlStateSelected), { 1, 1, 1, 1 }));
+    EXPECT_TRUE(same(control.titleColor(kUIControlStateNormal), m_screen->themeColors()[8]));
+    EXPECT_FALSE(same(control.titleColor(kUIControlStateNormal), control.tintColor()));
+    Ref<UISegmentedControl> other = UISegmentedControl::CreateWithTitles({ u"A", u"B" });
+    EXPECT_TRUE(same(other->titleColor(kUIControlStateNormal), other->tintColor()));
+    // The ideal button side: the widest of the four titles plus 6.
+    EXPECT_GT(m_screen->buttonIdealWidth(), 6);
+    EXPECT_EQ(Title(m_screen->startPauseButton()), "Start");
+}
+
+TEST_F(PresenterClockTest, PresenterGoldenCountdownRunningPickerAndExpired)
+{
+    OpenLoaded();
+    TapSegment(1);
+    Tap(*m_screen->setResetButton());
+    Choose(0, 0, 2);
+    m_harness.advance(0.5);
+    ExpectGolden("pad-countdown-picker");
+    Tap(*m_screen->setResetButton());
+    Tap(*m_screen->startPauseButton());
+    m_harness.advance(10.2);
+    ExpectGolden("pad-countdown-running");
+    m_harness.advance(25);
+    EXPECT_TRUE(LabelRed());
+    ExpectGolden("pad-countdown-expired");
+}
+
+TEST_F(PresenterPhoneClockTest, PresenterGoldenPhoneLayouts)
+{
+    OpenLoaded();
+    for (int32_t layout : { kLayoutTimeSlidesAndNotes, kLayoutTimeAndSlides, kLayoutNotesOnly }) {
+        m_state->setLayoutTrayIconSelected(layout);
+        m_screen->updateContentThatAffectsGeometry();
+        m_harness.advance(0.1);
+        ExpectGolden("phone-portrait-layout" + std::to_string(layout));
+    }
+}
+
+class PresenterPhoneLandscapeClockTest : public PresenterClockTest {
+protected:
+    PresenterPhoneLandscapeClockTest()
+        : PresenterClockTest(UIScreenProfile::Phone(), UIInterfaceOrientation::kLandscapeLeft)
+    {
+    }
+};
+
+// Landscape on the phone is the slides-only layout's: no clock, no notes,
+// the current slide in the middle.
+TEST_F(PresenterPhoneLandscapeClockTest, PresenterGoldenPhoneLandscapeSlidesOnly)
+{
+    OpenLoaded();
+    m_state->setLayoutTrayIconSelected(kLayoutSlidesOnly);
+    m_screen->updateContentThatAffectsGeometry();
+    m_harness.advance(0.1);
+    EXPECT_TRUE(m_screen->currentTimerLabel()->isHidden());
+    EXPECT_TRUE(m_screen->startPauseButton()->isHidden());
+    EXPECT_TRUE(m_screen->softEdgeNotesContainerView()->isHidden());
+    EXPECT_FALSE(m_screen->imageViews()[kCurrentSlide]->isHidden());
+    ExpectGolden("phone-landscape-slides-only");
+    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
 }
 
 } // namespace

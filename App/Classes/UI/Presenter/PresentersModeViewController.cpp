@@ -1,4 +1,5 @@
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
+#include "App/Classes/UI/Presenter/PresentersModeTimer.h"
 
 #include "App/Classes/Animations/Jub/ColorObjects.h"
 #include "App/Classes/Animations/Jub/ImageAdditions.h"
@@ -23,6 +24,7 @@
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UILabel.h"
+#include "Platform/UI/UIPickerView.h"
 #include "Platform/UI/UIProgressView.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UISegmentedControl.h"
@@ -39,7 +41,12 @@ PresentersModeSlideViewCache* s_defaultCache = nullptr;
 const char16_t* const kTextKeys[13] = { u"Countdown Timer", u"Total Elapsed Time", u"Start", u"Set", u"Pause", u"Reset",
     u"Done", u"Exit Alert", u"Do you want to stop presenting slides?", u"OK", u"Cancel", u"Loading", u"Close" };
 
-const char16_t* const kTimerNotification = u"presentersModeTimerNotification";
+// What the last threshold check found, for the whole process: a new
+// screen goes on from the marks the last one left.
+bool oldWarningThresholdCrossed = false;
+bool oldExpiryThresholdCrossed = false;
+
+constexpr long kPickerRows[3] = { 24, 60, 4 };
 
 GraphicsColor rgb(double r, double g, double b)
 {
@@ -209,9 +216,6 @@ void PresentersModeViewController::customInitializationWithState(PresentersModeS
     m_slideGestures = makeGesturesArray();
     m_imageGestures = makeGesturesArray();
 
-    // The clocks' button size and timer come with the clocks.
-    _buttonIdealWidth = IsiPhoneApp() ? 60 : 80;
-
     for (size_t i = 0; i < 5; ++i) {
         m_slideNumberLabels[i] = UILabel::Create();
         m_imageViews[i] = UIImageView::Create();
@@ -230,8 +234,9 @@ void PresentersModeViewController::customInitializationWithState(PresentersModeS
     KELMO_BASIC_ASSERT(m_exitAlertView && m_imageManager && m_notesTextView);
     KELMO_BASIC_ASSERT(m_slideGestures.size() == 32 && m_imageGestures.size() == 32);
 
-    NotificationCenter& centre = NotificationCenter::Default();
-    centre.AddObserver(this, String::Create(kTimerNotification).get(), nullptr, [](const Notification&) {});
+    initializeIdealControlButtonWidth();
+    initializePresentationTimer();
+    registerForPresentersModeTimerNotifications();
     registerForKeyboardNotifications();
     publishUserInterface();
 }
@@ -348,10 +353,7 @@ void PresentersModeViewController::viewWillAppear(bool)
     m_exitButton->setImage(presenterImage("i_close"));
     root.addSubview(*m_exitButton);
     root.addSubview(*m_closeFullScreenModeButton);
-    root.addSubview(*m_countdownSegmentedControl);
-    root.addSubview(*m_startPauseButton);
-    root.addSubview(*m_setResetButton);
-    root.addSubview(*m_currentTimerLabel);
+    addTimerControlsTo(root);
     for (size_t i = 0; i < 5; ++i) {
         if (m_protocol)
             m_imageViews[i]->setImage(m_protocol->referenceBlackImage());
@@ -510,7 +512,10 @@ void PresentersModeViewController::arrangeGeometry(UIView& root)
     GraphicsRect bar = fittedFrame(*m_progressIndicator, false);
     m_exitButton->setFrame(g.areaForExitButtonGivenArea(w, fittedFrame(*m_exitButton, true)));
 
-    // The clock widgets, at their fitted sizes.
+    // The clock widgets, at their fitted sizes, the label with its text.
+    m_countdownSegmentedControl->setTitleFont(
+        Font::CreateWithUTF8(g.segmentedControlFont().name, g.segmentedControlFont().size));
+    updateCurrentTimerLabel();
     const PresentersModeClockPlacement clock = g.arrangeGeometryForCountdownControlsGivenWorkingArea(w,
         { fittedFrame(*m_countdownSegmentedControl, false).width,
             fittedFrame(*m_countdownSegmentedControl, false).height },
@@ -520,14 +525,23 @@ void PresentersModeViewController::arrangeGeometry(UIView& root)
         { fittedFrame(*m_setResetButton, false).width, fittedFrame(*m_setResetButton, false).height });
     m_countdownSegmentedControl->setFrame(clock.segmentedControl);
     m_currentTimerLabel->setFrame(clock.timerLabel);
+    if (clock.circular) {
+        makeTimerButtonsCircular();
+    } else {
+        revertTimerButtonsCircularAppearance();
+    }
     m_startPauseButton->setFrame(clock.startPauseButton);
     m_setResetButton->setFrame(clock.setResetButton);
+    const GraphicsRect picker
+        = m_picker ? g.pickerAreaRelativeToTimerLabelRect(clock.timerLabel, root.frame()) : GraphicsRect {};
+    if (m_picker)
+        m_picker->setFrame(picker);
 
     const GraphicsRect close
         = g.areaForCloseFullScreenModeButtonGivenWorkingArea(w, fittedFrame(*m_closeFullScreenModeButton, false));
     m_closeFullScreenModeButton->setFrame(close);
 
-    const GraphicsRect current = g.areaForCurrentSlideGivenArea(w, {}, close);
+    const GraphicsRect current = g.areaForCurrentSlideGivenArea(w, picker, close);
     if (m_slideViews[kCurrentSlide])
         m_slideViews[kCurrentSlide]->setFrame(current);
     m_imageViews[kCurrentSlide]->setFrame(current);
@@ -614,6 +628,15 @@ void PresentersModeViewController::finalization()
     _mapSlideListItemToSlide.clear();
     _mapBuilt = false;
     NotificationCenter::Default().RemoveObserver(this);
+    if (m_picker) {
+        m_picker->setDataSource(nullptr);
+        m_picker->setDelegate(nullptr);
+        m_picker->removeFromSuperview();
+        m_picker = nullptr;
+    }
+    // Freeing the clocks' object stops their ticks; the clocks themselves
+    // stay in the state for the screen that follows.
+    m_presentersModeTimer = nullptr;
     if (m_progressIndicator)
         m_progressIndicator->setProgress(0, true);
     UIApplication::runLoop().CancelPerforms(*this);
@@ -1240,25 +1263,372 @@ void PresentersModeViewController::fullScreenExited()
 
 void PresentersModeViewController::publishUserInterface()
 {
-    if (!m_state || !m_protocol)
+    if (!m_state || !m_protocol || m_finalized)
         return;
     const int32_t status = m_state->presentersModeStatus();
-    if (status == kPresentersModeStatusLoading || status == kPresentersModeStatusExiting)
+    if (status == kPresentersModeStatusExiting)
         return;
+    if (status == kPresentersModeStatusLoading) {
+        Ref<Dictionary> banner = Dictionary::Create(1);
+        banner->Set(u"bannerMessage", String::Create(text(u"Loading")));
+        m_protocol->publishUserInterfaceAsModel(*banner);
+        return;
+    }
+    if (RefPtr<Dictionary> record = propertyListFromDurableStateAndUIState())
+        m_protocol->publishUserInterfaceAsModel(*record);
+}
+
+RefPtr<Dictionary> PresentersModeViewController::propertyListFromDurableStateAndUIState()
+{
+    if (!m_state)
+        return nullptr;
     const SlidePositioning current = m_state->currentSlidePositioning();
-    Ref<Dictionary> record = Dictionary::Create(8);
+    Ref<Dictionary> record = Dictionary::Create(13);
     record->Set(u"currentSlide", Number::CreateInteger(current.slideIndex));
+    // The slides that play, counted on first need: the watch shows them
+    // whether or not the slide strip has asked yet.
     int32_t total = 0;
     SlideListToSlideMap(nullptr, &total);
     record->Set(u"totalSlides", Number::CreateInteger(total));
-    record->Set(u"totalAnimations", Number::CreateInteger(0));
+    int64_t animations = 0;
+    if (SingleSlideView* slide = m_slideViews[kCurrentSlide].get()) {
+        if (!slide->animationScheduler() && m_protocol && current.slideIndex >= 0)
+            m_protocol->refreshAnimationSchedulerForSlideView(*slide, current.slideIndex, false);
+        animations = slide->numberOfTapAnimations();
+    }
+    record->Set(u"totalAnimations", Number::CreateInteger(animations));
     record->Set(u"currentAnimation", Number::CreateInteger(current.tapIndex));
-    record->Set(u"elapsedTime", Number::CreateDouble(m_state->pmts_elapsedTime().currentSeconds));
-    record->Set(u"countdownTime", Number::CreateDouble(m_state->pmts_countdownTime().currentSeconds));
-    record->Set(u"timerShownToUser", Number::CreateInteger(m_state->layoutTrayIconSelected()));
-    record->Set(u"elapsedTimeStatus", Number::CreateInteger(int64_t(m_state->pmts_elapsedTime().status)));
+    PresentersModeTimer* clocks = m_presentersModeTimer.get();
+    const double elapsed = clocks ? clocks->timeInSecondsFromTimer(kTimerTypeElapsed) : 0;
+    const double countdown = clocks ? clocks->timeInSecondsFromTimer(kTimerTypeCountdown) : 0;
+    record->Set(u"elapsedTime", Number::CreateDouble(elapsed));
+    record->Set(u"countdownTime", Number::CreateDouble(countdown));
+    const uint64_t shown = timerTypeShownInUI();
+    record->Set(u"timerShownToUser", Number::CreateInteger(static_cast<int64_t>(shown)));
+    record->Set(u"elapsedTimeStatus",
+        Number::CreateInteger(clocks ? static_cast<int64_t>(clocks->statusForTimer(kTimerTypeElapsed)) : 0));
+    record->Set(u"countdownTimeStatus",
+        Number::CreateInteger(clocks ? static_cast<int64_t>(clocks->statusForTimer(kTimerTypeCountdown)) : 0));
+    record->Set(u"settingCountdownTime", Number::CreateBoolean(isSettingCountdownValue()));
+    record->Set(
+        u"externalDisplayPresent", Number::CreateBoolean(m_protocol && m_protocol->externalDisplayCurrentlyPresent()));
+    const char16_t* threshold = u"timerDisplayRunning";
+    if (shown == kTimerTypeCountdown && PresentersModeTimer::timerValueExpired(countdown))
+        threshold = u"timerDisplayExpired";
+    else if (shown == kTimerTypeCountdown && PresentersModeTimer::timerValueNearExpiration(countdown))
+        threshold = u"timerDisplayNearlyExpired";
+    record->Set(u"timerDisplayThreshold", String::Create(threshold));
     record->Set(u"exitPrompt", Number::CreateBoolean(m_exitAlertView && m_exitAlertView->isVisible()));
-    m_protocol->publishUserInterfaceAsModel(*record);
+    return record;
+}
+
+bool PresentersModeViewController::timerEventNeedsPublishing()
+{
+    if (timerTypeShownInUI() != kTimerTypeCountdown || !m_presentersModeTimer)
+        return false;
+    const double value = m_presentersModeTimer->timeInSecondsFromTimer(kTimerTypeCountdown);
+    const bool expired = PresentersModeTimer::timerValueExpired(value);
+    const bool near = PresentersModeTimer::timerValueNearExpiration(value);
+    const bool changed = expired != oldExpiryThresholdCrossed || near != oldWarningThresholdCrossed;
+    oldExpiryThresholdCrossed = expired;
+    oldWarningThresholdCrossed = near;
+    return changed;
+}
+
+void PresentersModeViewController::forgetPublishedTimerThresholds()
+{
+    oldWarningThresholdCrossed = false;
+    oldExpiryThresholdCrossed = false;
+}
+
+// ---- Clocks ----
+
+void PresentersModeViewController::initializePresentationTimer()
+{
+    if (!m_state)
+        return;
+    m_presentersModeTimer = PresentersModeTimer::initWithState(m_state.get());
+    const bool countdownRuns = m_presentersModeTimer->statusForTimer(kTimerTypeCountdown) == kTimerStatusRunning;
+    m_countdownSegmentedControl->setSelectedSegmentIndex(countdownRuns ? 1 : 0);
+    updateButtonLabels();
+    updateCurrentTimerLabel();
+}
+
+uint64_t PresentersModeViewController::timerTypeShownInUI() const
+{
+    const long index = m_countdownSegmentedControl ? m_countdownSegmentedControl->selectedSegmentIndex() : 0;
+    if (index == 0)
+        return kTimerTypeElapsed;
+    if (index == 1)
+        return kTimerTypeCountdown;
+    KELMO_BASIC_ASSERT(index == 0 || index == 1);
+    return kTimerTypeElapsed;
+}
+
+void PresentersModeViewController::setTimerLabel(UILabel& label, const std::u16string& value)
+{
+    const PresentersModeGeometry::Font font = PresentersModeGeometry(geometryContext()).timerLabelFont();
+    label.setFont(Font::CreateWithUTF8(font.name, font.size));
+    label.setText(value);
+}
+
+void PresentersModeViewController::setControlButton(UIButton& button, const std::u16string& value)
+{
+    button.setTitle(value);
+    const PresentersModeGeometry::Font font = PresentersModeGeometry(geometryContext()).controlButtonFont(value.size());
+    button.setTitleFont(Font::CreateWithUTF8(font.name, font.size));
+}
+
+void PresentersModeViewController::updateCurrentTimerLabel()
+{
+    if (isSettingCountdownValue() || !m_presentersModeTimer || !m_currentTimerLabel)
+        return;
+    const uint64_t shown = timerTypeShownInUI();
+    const double value = m_presentersModeTimer->timeInSecondsFromTimer(shown);
+    setTimerLabel(*m_currentTimerLabel, PresentersModeTimer::HHMMSS_fromSeconds(value));
+    m_currentTimerLabel->setTextColor(m_colors[kCountdownLabel]);
+    const bool red = shown == kTimerTypeCountdown && PresentersModeTimer::timerValueExpired(value);
+    m_currentTimerLabel->setBackgroundColor(red ? GraphicsColor { 1, 0, 0, 1 } : m_colors[kOffWhiteBackground]);
+    if (timerEventNeedsPublishing())
+        publishUserInterface();
+}
+
+void PresentersModeViewController::initializeIdealControlButtonWidth()
+{
+    _buttonIdealWidth = 0;
+    for (const char16_t* key : { u"Set", u"Reset", u"Pause", u"Start" }) {
+        setControlButton(*m_startPauseButton, text(key));
+        m_startPauseButton->sizeToFit();
+        _buttonIdealWidth = std::max(_buttonIdealWidth, m_startPauseButton->frame().width);
+    }
+    _buttonIdealWidth += 6;
+    KELMO_BASIC_ASSERT(_buttonIdealWidth > 0.0);
+}
+
+void PresentersModeViewController::makeControlButtonsIdealSize()
+{
+    for (UIButton* button : { m_startPauseButton.get(), m_setResetButton.get() }) {
+        const GraphicsRect frame = button->frame();
+        button->setFrame({ frame.x, frame.y, _buttonIdealWidth, _buttonIdealWidth });
+    }
+}
+
+void PresentersModeViewController::makeTimerButtonsCircular()
+{
+    makeControlButtonsIdealSize();
+    for (UIButton* button : { m_startPauseButton.get(), m_setResetButton.get() }) {
+        GraphicsRect frame = button->frame();
+        frame.height = frame.width;
+        button->setFrame(frame);
+        KELMO_BASIC_ASSERT(std::abs(button->frame().width - button->frame().height) < 1.0);
+        CALayer& layer = button->layer();
+        layer.setMasksToBounds(true);
+        layer.setCornerRadius(frame.width / 2);
+        layer.setBorderWidth(1);
+        layer.setBorderColor(button->titleColorForState(kUIControlStateNormal));
+    }
+}
+
+void PresentersModeViewController::revertTimerButtonsCircularAppearance()
+{
+    for (UIButton* button : { m_startPauseButton.get(), m_setResetButton.get() }) {
+        button->layer().setCornerRadius(0);
+        button->layer().setBorderWidth(0);
+        button->sizeToFit();
+    }
+}
+
+void PresentersModeViewController::addTimerControlsTo(UIView& v)
+{
+    m_countdownSegmentedControl->addTarget(
+        this, [this](UIControl&, UIEvent*) { actionElapsedCountdownChangedValue(); }, kUIControlEventValueChanged);
+    // This screen's control only; other screens' controls keep their colours.
+    m_countdownSegmentedControl->setTitleColor(GraphicsColor { 1, 1, 1, 1 }, kUIControlStateSelected);
+    m_countdownSegmentedControl->setTitleColor(m_colors[kSegmentedControlNormal], kUIControlStateNormal);
+    v.addSubview(*m_countdownSegmentedControl);
+    m_startPauseButton->addTarget(
+        this, [this](UIControl&, UIEvent*) { actionStartPauseTimer(); }, kUIControlEventTouchUpInside);
+    v.addSubview(*m_startPauseButton);
+    m_setResetButton->addTarget(
+        this, [this](UIControl&, UIEvent*) { actionResetTimer(); }, kUIControlEventTouchUpInside);
+    v.addSubview(*m_setResetButton);
+    v.addSubview(*m_currentTimerLabel);
+}
+
+void PresentersModeViewController::updateTimerButtonLabels()
+{
+    if (!m_startPauseButton || !m_setResetButton || !m_countdownSegmentedControl)
+        return;
+    m_startPauseButton->setHidden(shouldHideStartPauseButton());
+    if (isSettingCountdownValue()) {
+        m_countdownSegmentedControl->setUserInteractionEnabled(false);
+        return;
+    }
+    m_countdownSegmentedControl->setUserInteractionEnabled(true);
+    if (!m_presentersModeTimer)
+        return;
+    const uint64_t shown = timerTypeShownInUI();
+    const bool running = m_presentersModeTimer->statusForTimer(shown) == kTimerStatusRunning;
+    const char16_t* startPause = running ? u"Pause" : u"Start";
+    const char16_t* setReset = shown == kTimerTypeCountdown && !running ? u"Set" : u"Reset";
+    setControlButton(*m_startPauseButton, text(startPause));
+    setControlButton(*m_setResetButton, text(setReset));
+    makeTimerButtonsCircular();
+}
+
+void PresentersModeViewController::actionStartPauseTimer()
+{
+    if (isSettingCountdownValue()) {
+        KELMO_BASIC_ASSERT(!"Cannot start/pause the timer whilst setting the countdown value");
+    } else if (m_presentersModeTimer) {
+        const uint64_t shown = timerTypeShownInUI();
+        if (m_presentersModeTimer->statusForTimer(shown) == kTimerStatusPaused)
+            m_presentersModeTimer->startTimer(shown);
+        else
+            m_presentersModeTimer->pauseTimer(shown);
+    }
+    updateButtonLabels();
+    // A paused clock shows the value it stopped at, not the last tick's.
+    updateCurrentTimerLabel();
+    publishUserInterface();
+}
+
+void PresentersModeViewController::actionResetTimer()
+{
+    if (!m_presentersModeTimer)
+        return;
+    if (isSettingCountdownValue()) {
+        m_presentersModeTimer->setTimer(kTimerTypeCountdown, static_cast<double>(secondsFromPicker(*m_picker)));
+        removePicker();
+    } else if (timerTypeShownInUI() == kTimerTypeCountdown
+        && m_presentersModeTimer->statusForTimer(kTimerTypeCountdown) == kTimerStatusPaused) {
+        introducePicker();
+        publishUserInterface();
+        return;
+    } else {
+        m_presentersModeTimer->resetTimer(timerTypeShownInUI());
+        updateCurrentTimerLabel();
+    }
+    publishUserInterface();
+}
+
+void PresentersModeViewController::actionElapsedCountdownChangedValue()
+{
+    if (!isSettingCountdownValue()) {
+        updateButtonLabels();
+        updateCurrentTimerLabel();
+    }
+    publishUserInterface();
+}
+
+void PresentersModeViewController::presentersModeTimerCallback(const Notification&)
+{
+    updateCurrentTimerLabel();
+}
+
+void PresentersModeViewController::registerForPresentersModeTimerNotifications()
+{
+    NotificationCenter::Default().AddObserver(this, String::Create(kPresentersModeTimerNotification).get(), nullptr,
+        [this](const Notification& notification) { presentersModeTimerCallback(notification); });
+}
+
+void PresentersModeViewController::unregisterForPresentersModeTimerNotifications()
+{
+    NotificationCenter::Default().RemoveObserver(this, String::Create(kPresentersModeTimerNotification).get(), nullptr);
+}
+
+void PresentersModeViewController::introducePicker()
+{
+    if (m_picker || !m_presentersModeTimer || !m_state)
+        return;
+    updateButtonLabels();
+    updateCurrentTimerLabel();
+    UIView* root = viewIfLoaded();
+    const GraphicsRect rootFrame = root ? root->frame() : GraphicsRect {};
+    Ref<UIPickerView> picker
+        = UIPickerView::Create(PresentersModeGeometry(geometryContext())
+                                   .pickerAreaRelativeToTimerLabelRect(m_currentTimerLabel->frame(), rootFrame));
+    picker->setDataSource(this);
+    picker->setDelegate(this);
+    int64_t hours = 0;
+    int64_t minutes = 0;
+    int64_t seconds = 0;
+    PresentersModeTimer::convertSeconds(
+        m_presentersModeTimer->initialTimeValueInSecondsFromTimer(kTimerTypeCountdown), &hours, &minutes, &seconds);
+    // The wheels cannot show more than 23:59:45; a longer value shows as much.
+    picker->selectRow(std::min<int64_t>(hours, kPickerRows[0] - 1), 0, false);
+    picker->selectRow(minutes, 1, false);
+    picker->selectRow(seconds / 15, 2, false);
+    picker->setBackgroundColor(m_colors[kOffWhiteBackground]);
+    m_picker = picker.get();
+    if (root) {
+        root->addSubview(picker);
+        // The current slide makes room for the wheels.
+        root->setNeedsLayout();
+    }
+    updateViewPropertiesForState();
+}
+
+void PresentersModeViewController::removePicker()
+{
+    if (m_picker) {
+        // A wheel still settling must not reach this screen once it goes.
+        m_picker->setDataSource(nullptr);
+        m_picker->setDelegate(nullptr);
+        m_picker->removeFromSuperview();
+        m_picker = nullptr;
+    }
+    updateButtonLabels();
+    updateCurrentTimerLabel();
+    if (UIView* root = viewIfLoaded())
+        root->setNeedsLayout();
+    updateViewPropertiesForState();
+}
+
+long PresentersModeViewController::secondsFromPicker(UIPickerView& picker)
+{
+    // A wheel with no selection (-1) counts as its first row.
+    long rows[3];
+    for (long component = 0; component < 3; ++component)
+        rows[component] = std::clamp(picker.selectedRowInComponent(component), 0L, kPickerRows[component] - 1);
+    const long total = rows[0] * 3600 + rows[1] * 60 + rows[2] * 15;
+    KELMO_BASIC_ASSERT(total >= 0);
+    return std::max(total, 0L);
+}
+
+long PresentersModeViewController::numberOfComponentsInPickerView(UIPickerView&)
+{
+    return 3;
+}
+
+long PresentersModeViewController::numberOfRowsInComponent(UIPickerView&, long component)
+{
+    return component >= 0 && component < 3 ? kPickerRows[component] : 0;
+}
+
+std::optional<double> PresentersModeViewController::rowHeightForComponent(UIPickerView&, long)
+{
+    return 20.0;
+}
+
+RefPtr<UIView> PresentersModeViewController::viewForRow(UIPickerView&, long row, long component, UIView*)
+{
+    if (component < 0 || component >= 3 || row < 0 || row >= kPickerRows[component])
+        return nullptr;
+    char value[32];
+    std::snprintf(value, sizeof value, "%2.2lu", static_cast<unsigned long>(component == 2 ? row * 15 : row));
+    Ref<UILabel> label = UILabel::Create();
+    label->setText(std::u16string(value, value + std::char_traits<char>::length(value)));
+    label->sizeToFit();
+    label->setTextAlignment(StringDrawing::Alignment::kLeft);
+    return label;
+}
+
+void PresentersModeViewController::didSelectRow(UIPickerView& picker, long, long)
+{
+    if (&picker != m_picker.get() || !m_currentTimerLabel)
+        return;
+    setTimerLabel(*m_currentTimerLabel, PresentersModeTimer::HHMMSS_fromSeconds(secondsFromPicker(picker)));
 }
 
 // ---- Controls, labels and touch handlers ----
@@ -1329,7 +1699,7 @@ void PresentersModeViewController::updateSlideLabelsAndGeometry()
 
 void PresentersModeViewController::updateButtonLabels()
 {
-    // The clock buttons' titles come with the clocks.
+    updateTimerButtonLabels();
     updateNotesButtonLabels();
 }
 
@@ -1445,10 +1815,11 @@ void PresentersModeViewController::addSlideImageShadows()
 void PresentersModeViewController::removeAllControls(UIView& root)
 {
     root.setBackgroundColor(std::nullopt);
-    for (UIView* widget : { static_cast<UIView*>(m_progressIndicator.get()),
-             static_cast<UIView*>(m_progressMessage.get()), m_transitionHint.get(),
-             static_cast<UIView*>(m_countdownSegmentedControl.get()), static_cast<UIView*>(m_startPauseButton.get()),
-             static_cast<UIView*>(m_setResetButton.get()), static_cast<UIView*>(m_currentTimerLabel.get()) })
+    for (UIView* widget :
+        { static_cast<UIView*>(m_progressIndicator.get()), static_cast<UIView*>(m_progressMessage.get()),
+            m_transitionHint.get(), static_cast<UIView*>(m_countdownSegmentedControl.get()),
+            static_cast<UIView*>(m_startPauseButton.get()), static_cast<UIView*>(m_setResetButton.get()),
+            static_cast<UIView*>(m_currentTimerLabel.get()), static_cast<UIView*>(m_picker.get()) })
         if (widget)
             widget->removeFromSuperview();
     removeGesturesToToggleFullScreenMode();
@@ -1471,7 +1842,7 @@ void PresentersModeViewController::removeAllControls(UIView& root)
 
 void PresentersModeViewController::attach(std::vector<Ref<UIGestureRecognizer>>& set, size_t slot, UIView* target)
 {
-    if (!target || slot >= set.size())
+    if (!target || slot >= set.size() || set[slot]->view() == target)
         return;
     target->addGestureRecognizer(set[slot]);
     target->setUserInteractionEnabled(true);
@@ -1546,27 +1917,191 @@ void PresentersModeViewController::removeTouchHandlerPreviousSlide()
 
 void PresentersModeViewController::updateViewPropertiesForState()
 {
-    if (!m_state || m_finalized)
+    if (!m_state || m_finalized || m_state->presentersModeStatus() == kPresentersModeStatusExiting)
         return;
-    const int32_t status = m_state->presentersModeStatus();
-    const bool loading = status == kPresentersModeStatusLoading;
-    m_progressIndicator->setHidden(!loading);
-    m_progressMessage->setHidden(!loading);
-    const SlidePositioning positions[3]
-        = { m_state->previousSlidePositioning(), m_state->currentSlidePositioning(), m_state->nextSlidePositioning() };
-    for (int32_t element = kPreviousSlide; element <= kNextSlide; ++element)
-        showSlideOrImageViewInUserInterfaceElement(element, positions[element]);
+    updateTouchHandlersForState();
+    updateImagesForState();
+    hideWidgetsForState();
+    currentSlideToFront();
+    updateButtonLabels();
+}
+
+void PresentersModeViewController::updateTouchHandlersForState()
+{
+    const int32_t status = m_state ? m_state->presentersModeStatus() : kPresentersModeStatusExiting;
+    if (status == kPresentersModeStatusPresenting) {
+        addGesturesToToggleFullScreenMode();
+        addTouchHandlerCurrentSlideAdvance();
+        addTouchHandlerNextSlideAdvance();
+        addTouchHandlerPreviousSlide();
+    } else if (status == kPresentersModeStatusFullScreen) {
+        addGesturesToToggleFullScreenMode();
+        addTouchHandlerCurrentSlideAdvance();
+        removeTouchHandlerNextSlideAdvance();
+        removeTouchHandlerPreviousSlide();
+    } else if (status == kPresentersModeStatusEditingNotes) {
+        removeGesturesToToggleFullScreenMode();
+        removeTouchHandlerCurrentSlideAdvance();
+        removeTouchHandlerNextSlideAdvance();
+        removeTouchHandlerPreviousSlide();
+    }
+}
+
+void PresentersModeViewController::updateImagesForState()
+{
+    if (!m_layoutButton || !m_state)
+        return;
+    UIView* root = viewIfLoaded();
+    const GraphicsColor colour = m_state->layoutButtonActivated() && root ? root->tintColor() : m_colors[kExitButton];
+    m_layoutButton->setImage(paintedImage("i_grid", colour));
+}
+
+void PresentersModeViewController::hideProgressBarFromState()
+{
+    const bool complete = progressBarComplete();
+    m_progressIndicator->setHidden(complete);
+    m_progressMessage->setHidden(complete);
+}
+
+bool PresentersModeViewController::hidePresentersNotesFromState() const
+{
+    if (!m_state)
+        return true;
     const int32_t layout = m_state->layoutTrayIconSelected();
-    const bool notesShown = !loading && layout != kLayoutTimeAndSlides && layout != kLayoutSlidesOnly
-        && status != kPresentersModeStatusFullScreen;
-    m_softEdgeNotesContainerView->setHidden(!notesShown);
-    m_notesEditButton->setHidden(!notesShown);
+    return isSettingCountdownValue() || m_state->presentersModeStatus() == kPresentersModeStatusFullScreen
+        || layout == kLayoutTimeAndSlides || layout == kLayoutSlidesOnly;
+}
+
+bool PresentersModeViewController::hidePresentersNotesEditButtonFromState() const
+{
+    return hidePresentersNotesFromState() || (m_protocol && m_protocol->externalDisplayCurrentlyPresent());
+}
+
+bool PresentersModeViewController::shouldHideStartPauseButton() const
+{
+    if (!m_state)
+        return true;
+    const int32_t status = m_state->presentersModeStatus();
+    const int32_t layout = m_state->layoutTrayIconSelected();
+    return status == kPresentersModeStatusLoading || status == kPresentersModeStatusFullScreen
+        || status == kPresentersModeStatusEditingNotes || status == kPresentersModeStatusExiting
+        || isSettingCountdownValue() || layout == kLayoutSlidesAndNotes || layout == kLayoutNotesOnly
+        || layout == kLayoutSlidesOnly;
+}
+
+std::array<bool, 9> PresentersModeViewController::hideFlagsForState()
+{
+    hideProgressBarFromState();
+    std::array<bool, 9> f;
+    f.fill(true);
+    if (!m_state)
+        return f;
+    const int32_t status = m_state->presentersModeStatus();
+    const int32_t layout = m_state->layoutTrayIconSelected();
+    if (IsiPhoneApp()) {
+        f[0] = f[2] = true;
+        f[3] = f[4] = false;
+        f[7] = false;
+        f[8] = true;
+        f[1] = !(layout == kLayoutTimeSlidesAndNotes || layout == kLayoutTimeAndSlides);
+    } else {
+        f[0] = f[1] = f[2] = false;
+        f[3] = true;
+        f[7] = false;
+        f[8] = true;
+        f[4] = !m_state->scrollingSlideListTrayActivated();
+    }
+    if (isSettingCountdownValue())
+        f[0] = f[2] = f[3] = true;
+    if (status == kPresentersModeStatusFullScreen) {
+        f[0] = f[1] = f[2] = f[3] = f[4] = f[7] = true;
+        f[8] = false;
+    }
+    if (status == kPresentersModeStatusEditingNotes)
+        f[0] = f[1] = f[2] = f[3] = f[4] = f[7] = f[8] = true;
+    f[6] = hidePresentersNotesEditButtonFromState();
+    f[5] = hidePresentersNotesFromState();
+    return f;
+}
+
+void PresentersModeViewController::hideWidgetsForState()
+{
+    const std::array<bool, 9> f = hideFlagsForState();
+    slideNumberLabelsSetHidden(f[0], true);
+    m_scrollingSlideListTrayButton->setHidden(f[2]);
+    m_layoutButton->setHidden(f[3]);
+    for (UIView* widget :
+        { static_cast<UIView*>(m_currentTimerLabel.get()), static_cast<UIView*>(m_startPauseButton.get()),
+            static_cast<UIView*>(m_setResetButton.get()), static_cast<UIView*>(m_countdownSegmentedControl.get()) })
+        widget->setHidden(f[1]);
+    presentersModeSlideListSetHidden(f[4]);
+    m_softEdgeNotesContainerView->setHidden(f[5]);
+    m_notesEditButton->setHidden(f[6]);
+    m_exitButton->setHidden(f[7]);
+    m_closeFullScreenModeButton->setHidden(f[8]);
+    selectivelyUnhideSlideViewsAndImageViews();
+    showLayoutIconsAndLabelsForStateOrHide();
+}
+
+void PresentersModeViewController::slideNumberLabelsSetHidden(bool hidden, bool ignoreFlyInLabel)
+{
     for (int32_t element = kPreviousSlide; element <= kNextSlide; ++element)
-        m_slideNumberLabels[element]->setHidden(loading || status == kPresentersModeStatusEditingNotes);
-    // The fly-in slide's number shows only while a carousel flies it in.
-    m_slideNumberLabels[kFlyInSlide]->setHidden(true);
-    m_slideNumberLabels[kLayoutTrayBackground]->setHidden(true);
-    updateNotesButtonLabels();
+        m_slideNumberLabels[element]->setHidden(hidden);
+    m_slideNumberLabels[kFlyInSlide]->setHidden(hidden || ignoreFlyInLabel);
+}
+
+void PresentersModeViewController::presentersModeSlideListSetHidden(bool)
+{
+    // The slide strip is made by the slide set's change and is not made
+    // for this; until then there is nothing to show or hide.
+}
+
+void PresentersModeViewController::hideSlideViewAndImageViews()
+{
+    for (int32_t element = kPreviousSlide; element <= kFlyInSlide; ++element) {
+        m_imageViews[element]->setHidden(true);
+        if (m_slideViews[element])
+            m_slideViews[element]->setHidden(true);
+    }
+}
+
+void PresentersModeViewController::selectivelyUnhideSlideViewsAndImageViews()
+{
+    hideSlideViewAndImageViews();
+    const int32_t status = m_state ? m_state->presentersModeStatus() : kPresentersModeStatusExiting;
+    if (status == kPresentersModeStatusExiting || status == kPresentersModeStatusEditingNotes)
+        return;
+    if (!(IsiPhoneApp() && m_state->layoutTrayIconSelected() == kLayoutNotesOnly))
+        showSlideOrImageViewInUserInterfaceElement(kCurrentSlide, m_state->currentSlidePositioning());
+    if (IsiPhoneApp() || status == kPresentersModeStatusFullScreen)
+        return;
+    if (status != kPresentersModeStatusLoading)
+        showSlideOrImageViewInUserInterfaceElement(kPreviousSlide, m_state->previousSlidePositioning());
+    showSlideOrImageViewInUserInterfaceElement(kNextSlide, m_state->nextSlidePositioning());
+}
+
+void PresentersModeViewController::showLayoutIconsAndLabelsForStateOrHide()
+{
+    // The tray's icons and captions come with the layouts; the background
+    // follows the tray.
+    const bool shown = IsiPhoneApp() && m_state && m_state->layoutButtonActivated();
+    m_imageViews[kLayoutTrayBackground]->setHidden(!shown);
+}
+
+void PresentersModeViewController::currentSlideToFront()
+{
+    UIView* root = viewIfLoaded();
+    if (!root)
+        return;
+    if (m_slideViews[kCurrentSlide] && m_slideViews[kCurrentSlide]->superview() == root)
+        root->bringSubviewToFront(*m_slideViews[kCurrentSlide]);
+    if (m_imageViews[kCurrentSlide]->superview() == root)
+        root->bringSubviewToFront(*m_imageViews[kCurrentSlide]);
+    // The loading bar, its text and the transition hint stay above it.
+    for (UIView* widget : { static_cast<UIView*>(m_progressIndicator.get()),
+             static_cast<UIView*>(m_progressMessage.get()), m_transitionHint.get() })
+        if (widget && widget->superview() == root)
+            root->bringSubviewToFront(*widget);
 }
 
 bool PresentersModeViewController::handleKeyCommand(const UIKeyCommand& command)

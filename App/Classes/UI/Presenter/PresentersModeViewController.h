@@ -16,15 +16,20 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIGestureRecognizer.h"
+#include "Platform/UI/UIPickerView.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kelmo {
 
+class Dictionary;
+class Notification;
+class PresentersModeTimer;
 class SlideImageManager;
 class UIButton;
 class UIImageView;
@@ -87,7 +92,9 @@ struct SlideListVisualProperties {
 
 class PresentersModeViewController : public PresentersModeView,
                                      public UIAlertViewDelegate,
-                                     public ViewTransitionDelegate {
+                                     public ViewTransitionDelegate,
+                                     public UIPickerViewDataSource,
+                                     public UIPickerViewDelegate {
 public:
     // No file and no bundle: the view is built in code.
     static Ref<PresentersModeViewController> initWithNibName(
@@ -180,8 +187,45 @@ public:
     void unregisterKeyboardNotifications();
     void fullScreenExited();
 
+    // ---- Clocks ----
+    void initializePresentationTimer();
+    void initializeIdealControlButtonWidth();
+    // 0 elapsed, 1 countdown (the selected segment).
+    uint64_t timerTypeShownInUI() const;
+    // Whether the countdown value is being set (the picker is up).
+    bool isSettingCountdownValue() const { return m_picker != nullptr; }
+    void updateCurrentTimerLabel();
+    void introducePicker();
+    void removePicker();
+    long secondsFromPicker(UIPickerView& picker);
+    long numberOfComponentsInPickerView(UIPickerView& picker) override;
+    long numberOfRowsInComponent(UIPickerView& picker, long component) override;
+    std::optional<double> rowHeightForComponent(UIPickerView& picker, long component) override;
+    RefPtr<UIView> viewForRow(UIPickerView& picker, long row, long component, UIView* reusing) override;
+    void didSelectRow(UIPickerView& picker, long row, long component) override;
+    void registerForPresentersModeTimerNotifications();
+    void unregisterForPresentersModeTimerNotifications();
+    void addTimerControlsTo(UIView& v);
+    void updateTimerButtonLabels();
+    void setTimerLabel(UILabel& label, const std::u16string& text);
+    void setControlButton(UIButton& button, const std::u16string& text);
+    void makeControlButtonsIdealSize();
+    void makeTimerButtonsCircular();
+    void revertTimerButtonsCircularAppearance();
+    void actionStartPauseTimer();
+    void actionResetTimer();
+    void actionElapsedCountdownChangedValue();
+    void presentersModeTimerCallback(const Notification& notification);
+
     // ---- Watch state ----
     void publishUserInterface() override;
+    // The dictionary the watch mirrors (none without a state).
+    RefPtr<Dictionary> propertyListFromDurableStateAndUIState();
+    // Whether the shown countdown crossed its 30 s or its expiry mark
+    // since the last check (remembered for the whole process).
+    bool timerEventNeedsPublishing();
+    // The remembered marks back to a new process's (tests).
+    static void forgetPublishedTimerThresholds();
 
     // ---- Controls, labels and touch handlers ----
     static std::u16string labelWithPosition(SlidePositioning position, bool hasAnimations);
@@ -208,6 +252,23 @@ public:
     void removeTouchHandlerPreviousSlide();
     // Which widgets show in the status, all at once.
     void updateViewPropertiesForState();
+    void updateTouchHandlersForState();
+    void updateImagesForState();
+    void hideWidgetsForState();
+    void currentSlideToFront();
+    // Nine flags, each true when its widgets are to be hidden: slide
+    // numbers, clock widgets, strip tray tab, layout button, slide strip,
+    // notes, notes edit button, exit button, close full-screen button.
+    std::array<bool, 9> hideFlagsForState();
+    void hideProgressBarFromState();
+    bool hidePresentersNotesFromState() const;
+    bool hidePresentersNotesEditButtonFromState() const;
+    bool shouldHideStartPauseButton() const;
+    void showLayoutIconsAndLabelsForStateOrHide();
+    void selectivelyUnhideSlideViewsAndImageViews();
+    void hideSlideViewAndImageViews();
+    void presentersModeSlideListSetHidden(bool hidden);
+    void slideNumberLabelsSetHidden(bool hidden, bool ignoreFlyInLabel);
     // The keys of the desktop: next, back and the exit question.
     bool handleKeyCommand(const UIKeyCommand& command) override;
 
@@ -229,8 +290,17 @@ public:
     void setBlueThemeColors();
     void setGreenThemeColors();
     bool slideContentDirtyDueToBootstrap() const { return m_slideContentDirtyDueToBootstrap; }
-    // Whether the countdown value is being set (the clocks' picker).
-    bool isSettingCountdownValue() const { return false; }
+    UISegmentedControl* countdownSegmentedControl() const { return m_countdownSegmentedControl.get(); }
+    UIButton* startPauseButton() const { return m_startPauseButton.get(); }
+    UIButton* setResetButton() const { return m_setResetButton.get(); }
+    UILabel* currentTimerLabel() const { return m_currentTimerLabel.get(); }
+    UIPickerView* picker() const { return m_picker.get(); }
+    PresentersModeTimer* presentersModeTimer() const { return m_presentersModeTimer.get(); }
+    UIButton* closeFullScreenModeButton() const { return m_closeFullScreenModeButton.get(); }
+    UIButton* scrollingSlideListTrayButton() const { return m_scrollingSlideListTrayButton.get(); }
+    UIButton* layoutButton() const { return m_layoutButton.get(); }
+    UIView* softEdgeNotesContainerView() const { return m_softEdgeNotesContainerView.get(); }
+    double buttonIdealWidth() const { return _buttonIdealWidth; }
 
 private:
     explicit PresentersModeViewController(PresentersModeState& state);
@@ -266,6 +336,8 @@ private:
     RefPtr<UIButton> m_startPauseButton;
     RefPtr<UIButton> m_setResetButton;
     RefPtr<UILabel> m_currentTimerLabel;
+    RefPtr<UIPickerView> m_picker;
+    RefPtr<PresentersModeTimer> m_presentersModeTimer;
     RefPtr<SlideNotesView> m_notesTextView;
     RefPtr<UIView> m_softEdgeNotesContainerView;
     RefPtr<UIButton> m_notesEditButton;
