@@ -36,6 +36,7 @@
 namespace kelmo {
 
 class Document1;
+class DocumentWordCount;
 class DocumentContent;
 class DocumentRange;
 class ColorChooserViewController;
@@ -600,6 +601,8 @@ private:
     RefPtr<UIAlertController> m_gotoAlert;
     RefPtr<CoreTextScrollView> m_printPageView;
     uint32_t m_lastWordCount = 0;
+    // The count kept between typed spaces (the adaptor makes it).
+    std::shared_ptr<DocumentWordCount> m_wordCounter;
     std::shared_ptr<bool> m_toolsAlive = std::make_shared<bool>(true);
 };
 

@@ -139,12 +139,13 @@ void DocumentViewController::updateWordCountIfNecessary()
     Document1* document = sheet && sheet->workbook ? sheet->workbook->GetWordDocument() : nullptr;
     if (!document)
         return;
-    // Only the word count is shown.
-    QuvAdaptors::DocumentStats stats;
-    if (!QuvAdaptors::documentStats(*document, stats, true))
+    // Only the word count is shown; every typed space asks it again, so
+    // the runs unchanged since the last count are not counted again.
+    uint32_t words = 0;
+    if (!QuvAdaptors::documentWords(*document, m_wordCounter, words))
         return;
-    m_lastWordCount = stats.words;
-    updateWordCountLabel(stats.words);
+    m_lastWordCount = words;
+    updateWordCountLabel(words);
     positionWordCountLabel(false);
 }
 
