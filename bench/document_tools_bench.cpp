@@ -370,22 +370,36 @@ void BM_InsertJPEG24Megapixels(benchmark::State& state)
     size_t encoded = 0;
     int width = 0;
     int height = 0;
+    double decodeMs = 0, shrinkMs = 0, encodeMs = 0;
+    auto since = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
     for (auto _ : state) {
         std::string error;
+        auto start = Clock::now();
         RefPtr<GraphicsImage> image = ImageDecoder::DecodeImage(bytes, &error);
         if (!image) {
             state.SkipWithError(error.c_str());
             return;
         }
+        decodeMs += since(start);
+        start = Clock::now();
         RefPtr<GraphicsImage> shrunk = ShrinkImage(*image, 500);
         if (!shrunk) {
             state.SkipWithError("not shrunk");
             return;
         }
+        shrinkMs += since(start);
+        start = Clock::now();
         width = shrunk->GetWidth();
         height = shrunk->GetHeight();
         encoded = ImageDecoder::EncodePNG(*shrunk).size();
+        encodeMs += since(start);
     }
+    const double n = double(state.iterations());
+    state.counters["decode_ms"] = decodeMs / n;
+    state.counters["shrink_ms"] = shrinkMs / n;
+    state.counters["encode_ms"] = encodeMs / n;
     state.counters["out_width"] = width;
     state.counters["out_height"] = height;
     state.counters["png_bytes"] = double(encoded);

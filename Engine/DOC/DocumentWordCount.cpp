@@ -12,10 +12,7 @@ namespace kelmo {
 
 class DocumentWordCountWalk final : public DocumentIterator1 {
 public:
-    explicit DocumentWordCountWalk(DocumentWordCount& counter)
-        : m_counter(counter)
-    {
-    }
+    explicit DocumentWordCountWalk(DocumentWordCount& counter) : m_counter(counter) { }
 
     void HandleObjectEnd(BaseChildObject1& node, uint32_t depth, uint32_t index, uint32_t count) override
     {

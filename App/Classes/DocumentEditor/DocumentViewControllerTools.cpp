@@ -144,8 +144,11 @@ void DocumentViewController::updateWordCountIfNecessary()
     uint32_t words = 0;
     if (!QuvAdaptors::documentWords(*document, m_wordCounter, words))
         return;
+    // The label's text is laid out again only when the number changed.
+    const bool same = words == m_lastWordCount && m_wordCountLabel && !m_wordCountLabel->isHidden();
     m_lastWordCount = words;
-    updateWordCountLabel(words);
+    if (!same)
+        updateWordCountLabel(words);
     positionWordCountLabel(false);
 }
 
