@@ -181,9 +181,12 @@ void BM_GoToPage500(benchmark::State& state)
     }
     int64_t shown = -1;
     int64_t laid = 0;
+    double openMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const auto opening = Clock::now();
         auto screen = std::make_unique<Screen>(path);
+        openMs += std::chrono::duration<double, std::milli>(Clock::now() - opening).count();
         if (!screen->loaded()) {
             state.SkipWithError("the document did not load");
             return;
@@ -198,6 +201,9 @@ void BM_GoToPage500(benchmark::State& state)
         screen.reset();
         state.ResumeTiming();
     }
+    // The screen's open and first page, not timed above (kelmo convert's
+    // figure includes its own open).
+    state.counters["open_ms"] = openMs / double(state.iterations());
     state.counters["page_index_shown"] = double(shown);
     state.counters["pages_laid_out"] = double(laid);
     const std::string kelmo = Kelmo();
