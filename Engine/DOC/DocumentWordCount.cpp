@@ -87,6 +87,9 @@ bool DocumentWordCount::Count(Document1& model, uint32_t& words)
     // Leaves gone since an earlier count are dropped once they are many.
     if (m_leaves.size() > 2 * walk.leaves + 64)
         std::erase_if(m_leaves, [this](const auto& entry) { return entry.second.pass != m_pass; });
+    // A text this long is not kept twice: the next count walks it afresh.
+    if (walk.length > kMaxKeptLength)
+        m_leaves.clear();
     if (walk.length > DocHelper1::kMaxTextLength)
         return false;
     words = uint32_t(std::min<uint64_t>(walk.words, UINT32_MAX));

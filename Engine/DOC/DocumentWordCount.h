@@ -6,7 +6,8 @@
 // text's start, so each leaf's share depends only on its own characters
 // and the one before it. A count walks the tree, compares each leaf's
 // characters with the ones it had last time and counts again only the
-// leaves whose characters changed; the text is never copied whole.
+// leaves whose characters changed. Each leaf's characters are kept for
+// that comparison (up to kMaxKeptLength in all).
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,9 @@ public:
     // document's text may be); words is then left alone.
     bool Count(Document1& model, uint32_t& words);
     void Clear() { m_leaves.clear(); }
+
+    // The most characters kept between counts (64 MB of copies).
+    static constexpr uint64_t kMaxKeptLength = uint64_t(32) << 20;
 
     // Leaves counted again (their characters new or changed) by the last
     // Count.
