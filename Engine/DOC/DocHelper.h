@@ -321,6 +321,9 @@ public:
         uint32_t paragraphs = 0;
         uint32_t lines = 0;
     };
+    // What the counts take as white space: tab to carriage return, the
+    // space, en and em spaces.
+    static bool IsTextWhitespace(uint32_t c);
     // marksAreText off: the counts of the text a reader sees, the marks of
     // paragraphs and cells ending paragraphs and words without being
     // characters, picture and field marks and field codes left out.

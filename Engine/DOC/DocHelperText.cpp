@@ -10,14 +10,10 @@
 
 namespace kelmo {
 
-namespace {
-
-bool IsTextWhitespace(uint32_t c)
+bool DocHelper::IsTextWhitespace(uint32_t c)
 {
     return (c >= 9 && c <= 13) || c == 32 || c == 0x2002 || c == 0x2003;
 }
-
-} // namespace
 
 bool DocHelper::ReadClx(BaseBinaryInputStream& table, DOCDocument& document)
 {

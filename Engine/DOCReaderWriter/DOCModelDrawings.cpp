@@ -30,7 +30,7 @@ namespace kelmo {
 
 namespace {
 
-constexpr uint16_t sprmCFData = 0x0806;
+constexpr uint16_t kSprmCFDataPicture = 0x0806;
 constexpr uint16_t kTextBoxId = 0x0080;
 // The text-effect properties: the string, its size (16.16 points), its
 // font, and the booleans (values in the low word, their use bits above).
@@ -202,7 +202,7 @@ Ref<BaseChildObject1> DOCModelDrawings::PictureItem(const PX* chpx)
     uint32_t location = 0;
     uint8_t isData = 0;
     if (!chpx || !DocHelper::GetPropertyDWORD(chpx, SPRM::sprmCPicLocation, &location)
-        || (DocHelper::GetPropertyByte(chpx, sprmCFData, &isData) && isData))
+        || (DocHelper::GetPropertyByte(chpx, kSprmCFDataPicture, &isData) && isData))
         return item;
     const std::span<const uint8_t> data = m_source.GetDataStream();
     if (data.empty())

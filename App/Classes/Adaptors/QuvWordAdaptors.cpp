@@ -6,6 +6,7 @@
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/DOC/DOCPicture.h"
+#include "Engine/DOC/DocumentWordCount.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
@@ -350,6 +351,18 @@ bool documentStats(Document1& document, DocumentStats& stats, bool marksAreText)
             document, stats.words, stats.nonWhiteSpace, stats.whiteSpace, stats.paragraphs, stats.lines, marksAreText);
     } catch (const EngineException&) {
         stats = DocumentStats();
+        return false;
+    }
+}
+
+bool documentWords(Document1& document, std::shared_ptr<DocumentWordCount>& counter, uint32_t& words)
+{
+    if (!counter)
+        counter = std::make_shared<DocumentWordCount>();
+    try {
+        return counter->Count(document, words);
+    } catch (const EngineException&) {
+        counter->Clear();
         return false;
     }
 }

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace kelmo {
@@ -25,6 +26,7 @@ class Document1;
 class DocumentBase;
 class DocumentPosition;
 class DocumentRange;
+class DocumentWordCount;
 class DocumentShading;
 class FloatingItem;
 class FootEndNote;
@@ -136,6 +138,10 @@ struct DocumentStats {
     uint32_t words = 0, nonWhiteSpace = 0, whiteSpace = 0, paragraphs = 0, lines = 0;
 };
 bool documentStats(Document1& document, DocumentStats& stats, bool marksAreText);
+// The words documentStats gives with the marks as text, kept in counter
+// (made on the first call) so that only the runs changed since are counted
+// again.
+bool documentWords(Document1& document, std::shared_ptr<DocumentWordCount>& counter, uint32_t& words);
 
 // ---- The plain-text model -----------------------------------------------------------
 // Appends and returns a new paragraph.

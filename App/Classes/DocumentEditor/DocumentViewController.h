@@ -41,6 +41,7 @@ namespace kelmo {
 class BaseOfficeDocumentFrameView;
 class Document1;
 class DocumentPosition;
+class DocumentWordCount;
 class FloatingItem;
 class DocumentContent;
 class DocumentRange;
@@ -643,6 +644,8 @@ private:
     RefPtr<UIAlertController> m_gotoAlert;
     RefPtr<CoreTextScrollView> m_printPageView;
     uint32_t m_lastWordCount = 0;
+    // The count kept between typed spaces (the adaptor makes it).
+    std::shared_ptr<DocumentWordCount> m_wordCounter;
     std::shared_ptr<bool> m_toolsAlive = std::make_shared<bool>(true);
     // Inserting.
     void closeInsertChooser();

@@ -139,12 +139,16 @@ void DocumentViewController::updateWordCountIfNecessary()
     Document1* document = sheet && sheet->workbook ? sheet->workbook->GetWordDocument() : nullptr;
     if (!document)
         return;
-    // Only the word count is shown.
-    QuvAdaptors::DocumentStats stats;
-    if (!QuvAdaptors::documentStats(*document, stats, true))
+    // Only the word count is shown; every typed space asks it again, so
+    // the runs unchanged since the last count are not counted again.
+    uint32_t words = 0;
+    if (!QuvAdaptors::documentWords(*document, m_wordCounter, words))
         return;
-    m_lastWordCount = stats.words;
-    updateWordCountLabel(stats.words);
+    // The label's text is laid out again only when the number changed.
+    const bool same = words == m_lastWordCount && m_wordCountLabel && !m_wordCountLabel->isHidden();
+    m_lastWordCount = words;
+    if (!same)
+        updateWordCountLabel(words);
     positionWordCountLabel(false);
 }
 
