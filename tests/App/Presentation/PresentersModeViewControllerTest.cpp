@@ -203,6 +203,8 @@ protected:
         ResetCachedSystemChecks();
         UIScreen::mainScreen().setOrientation(orientation);
         m_harness.window().setFrame(UIScreen::mainScreen().bounds());
+        // The process's picture store may hold an earlier test's slides.
+        SlideImageManager::sharedInstance().releaseSlideImageResources();
     }
     // The screen against its golden picture; regenerate with
     //   KELMO_UPDATE_GOLDEN=1 build/test/tests/PresentationEditorTests --gtest_filter='*PresenterGolden*'

@@ -853,6 +853,9 @@ public:
     ~PresenterProgram()
     {
         PresentersModeView::setMaker(nullptr);
+        // The registration's slide view cache goes too: later tests of the
+        // process make presenters over their own.
+        PresentersModeViewController::setDefaultSlideViewCache(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
     }
@@ -932,11 +935,19 @@ TEST(PresenterHandOver, PractiseHandsTheDeviceOverAndReturnsToTheEditor)
             EXPECT_EQ(fixed->mask(), kOrientationMaskPortrait);
         }
 
-        // Stepping through the protocol skips hidden slides.
+        // Stepping through the protocol skips hidden slides, once the
+        // presenter's slides are loaded from the cache and the first
+        // slide's builds are shown.
         screen.hide({ 1 });
-        presenter->advanceCurrentSlide();
+        screen.harness().advance(3);
+        for (int step = 0; step < 10 && presenter->presentersModeState()->currentSlidePositioning().slideIndex == 0;
+             ++step) {
+            presenter->advanceCurrentSlide();
+            screen.harness().advance(2);
+        }
         EXPECT_EQ(presenter->presentersModeState()->currentSlidePositioning().slideIndex, 2);
         presenter->gotoPreviousSlide();
+        screen.harness().advance(2);
         EXPECT_EQ(presenter->presentersModeState()->currentSlidePositioning().slideIndex, 0);
 
         // Done: the editor as it was, in state 0.

@@ -150,6 +150,10 @@ void PresentationViewController::relayoutWhenReturningFromPresentersMode()
 
 void PresentationViewController::releasePresentersModeCache()
 {
+    // A presenter still up asks this screen nothing more: a caching request
+    // it had scheduled would hand the cache a closed screen.
+    if (_presentersModeViewController && _presentersModeViewController->presentersModeProtocol() == this)
+        _presentersModeViewController->setPresentersModeProtocol(nullptr);
     SingleSlideViewManager& cache = SingleSlideViewManager::sharedInstance();
     if (cache.presentersDelegate() == static_cast<PresentersModeProtocol*>(this))
         cache.stopCachingCallbackWhenComplete(nullptr);
