@@ -496,6 +496,22 @@ void UITableView::trimQueue()
         m_queueOrder.clear();
 }
 
+Ref<UITableViewCell> UITableView::dequeueCellForIndexPath(
+    UIIndexPath path, UITableViewCellStyle style, RefPtr<Font> titleFont)
+{
+    char identifier[48];
+    std::snprintf(identifier, sizeof identifier, "s%ldr%ld", path.section, path.row);
+    if (RefPtr<UITableViewCell> queued = dequeueReusableCellWithIdentifier(identifier))
+        return queued.releaseNonNull();
+    Ref<UITableViewCell> cell = UITableViewCell::Create(style, identifier);
+    if (titleFont) {
+        cell->textLabel().setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
+        cell->textLabel().setFont(titleFont.releaseNonNull());
+        cell->textLabel().setAdjustsFontSizeToFitWidth(true);
+    }
+    return cell;
+}
+
 size_t UITableView::queuedCellCount() const
 {
     size_t count = 0;

@@ -194,6 +194,11 @@ public:
 
     // A queued cell with the identifier, prepared for reuse; null when none.
     RefPtr<UITableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
+    // The queued cell kept for this index path alone, or a new one in `style`;
+    // a new cell's title label gets `titleFont`, a clear background and a size
+    // that shrinks to fit, when a font is given.
+    Ref<UITableViewCell> dequeueCellForIndexPath(
+        UIIndexPath path, UITableViewCellStyle style, RefPtr<Font> titleFont = nullptr);
     size_t queuedCellCount() const;
 
     // The row showing its Delete button, if any.

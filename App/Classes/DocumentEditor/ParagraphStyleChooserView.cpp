@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace kelmo {
 
@@ -104,15 +103,8 @@ std::optional<double> ParagraphStyleChooserView::heightForRowAtIndexPath(UITable
 
 RefPtr<UITableViewCell> ParagraphStyleChooserView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    char identifier[48];
-    std::snprintf(identifier, sizeof identifier, "s%ldr%ld", path.section, path.row);
-    RefPtr<UITableViewCell> cell = table.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) {
-        cell = UITableViewCell::Create(UITableViewCellStyle::kValue1, identifier);
-        cell->textLabel().setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
-        cell->textLabel().setFont(Font::Create(nullptr, 17, 2));
-        cell->textLabel().setAdjustsFontSizeToFitWidth(true);
-    }
+    RefPtr<UITableViewCell> cell
+        = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, Font::Create(nullptr, 17, 2));
     if (path.section == 0 && path.row >= 0 && size_t(path.row) < m_styles.size()) {
         cell->textLabel().setText(std::u16string(m_styles[size_t(path.row)]->GetName()->View()));
         cell->textLabel().setFont(fontForPreset(size_t(path.row)));

@@ -7,7 +7,6 @@
 #include "Platform/UI/UITableViewCell.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace kelmo {
 
@@ -81,15 +80,8 @@ double TableHeaderStyleView::updateTableViewCellText(UITableViewCell& cell, doub
 
 RefPtr<UITableViewCell> TableHeaderStyleView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    char identifier[48];
-    std::snprintf(identifier, sizeof identifier, "s%ldr%ld", path.section, path.row);
-    RefPtr<UITableViewCell> cell = table.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) {
-        cell = UITableViewCell::Create(UITableViewCellStyle::kValue1, identifier);
-        cell->textLabel().setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
-        cell->textLabel().setFont(Font::Create(nullptr, kLabelFontSize, FontTraitBold));
-        cell->textLabel().setAdjustsFontSizeToFitWidth(true);
-    }
+    RefPtr<UITableViewCell> cell = table.dequeueCellForIndexPath(
+        path, UITableViewCellStyle::kValue1, Font::Create(nullptr, kLabelFontSize, FontTraitBold));
     if (path.section < 0 || path.section > 2)
         return cell;
     cell->setFrame({ 0, 0, table.bounds().width, kRowHeight });

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace kelmo {
 
@@ -287,18 +286,13 @@ void ArrangeObjectChooserView::fillStackingCell(UITableViewCell& cell)
 
 RefPtr<UITableViewCell> ArrangeObjectChooserView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    char identifier[48];
-    std::snprintf(identifier, sizeof identifier, "s%ldr%ld", path.section, path.row);
-    RefPtr<UITableViewCell> cell = table.dequeueReusableCellWithIdentifier(identifier);
+    RefPtr<UITableViewCell> cell = table.dequeueCellForIndexPath(
+        path, path.section == 0 ? UITableViewCellStyle::kDefault : UITableViewCellStyle::kValue1);
     if (path.section == 0) {
-        if (!cell)
-            cell = UITableViewCell::Create(UITableViewCellStyle::kDefault, identifier);
         if (path.row == 0)
             fillStackingCell(*cell);
         return cell;
     }
-    if (!cell)
-        cell = UITableViewCell::Create(UITableViewCellStyle::kValue1, identifier);
     if (path.section == 1 && path.row == 0) {
         cell->textLabel().setText(std::u16string(ArrangeText(u"Wrap")->View()));
         cell->setAccessoryType(UITableViewCellAccessoryType::kDisclosureIndicator);

@@ -256,15 +256,8 @@ void BorderChooserView::SetupCellLineStyle(UITableViewCell& cell, long row, int 
 
 RefPtr<UITableViewCell> BorderChooserView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    char identifier[48];
-    std::snprintf(identifier, sizeof identifier, "s%ldr%ld", path.section, path.row);
-    RefPtr<UITableViewCell> cell = table.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) {
-        cell = UITableViewCell::Create(UITableViewCellStyle::kValue1, identifier);
-        cell->textLabel().setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
-        cell->textLabel().setFont(Font::Create(nullptr, kBorderTitleFontSize, kBorderBold));
-        cell->textLabel().setAdjustsFontSizeToFitWidth(true);
-    }
+    RefPtr<UITableViewCell> cell = table.dequeueCellForIndexPath(
+        path, UITableViewCellStyle::kValue1, Font::Create(nullptr, kBorderTitleFontSize, kBorderBold));
     auto title = [&](const char16_t* key) { cell->textLabel().setText(std::u16string(BorderText(key)->View())); };
     if (path.section == 0) {
         title(u"Border");

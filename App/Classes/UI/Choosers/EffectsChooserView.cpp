@@ -79,11 +79,7 @@ std::optional<std::u16string> EffectsChooserView::titleForHeaderInSection(UITabl
 
 RefPtr<UITableViewCell> EffectsChooserView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    char identifier[48];
-    std::snprintf(identifier, sizeof identifier, "s%ldr%ld", path.section, path.row);
-    RefPtr<UITableViewCell> cell = table.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell)
-        cell = UITableViewCell::Create(UITableViewCellStyle::kDefault, identifier);
+    RefPtr<UITableViewCell> cell = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kDefault);
     if (path.section != 0 || path.row != 0)
         return cell;
     EnsureSliderCreated();

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace kelmo {
 
@@ -131,16 +130,9 @@ RefPtr<UIView> ParagraphLayoutView::viewForFooterInSection(UITableView& table, l
 
 RefPtr<UITableViewCell> ParagraphLayoutView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    char identifier[48];
-    std::snprintf(identifier, sizeof identifier, "s%ldr%ld", path.section, path.row);
-    RefPtr<UITableViewCell> cell = table.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) {
-        cell = UITableViewCell::Create(UITableViewCellStyle::kValue1, identifier);
-        cell->textLabel().setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
-        cell->textLabel().setFont(Font::Create(nullptr, 17));
-        cell->textLabel().setTextColor(GraphicsColor { 0.33, 0.33, 0.33, 1 });
-        cell->textLabel().setAdjustsFontSizeToFitWidth(true);
-    }
+    RefPtr<UITableViewCell> cell
+        = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, Font::Create(nullptr, 17));
+    cell->textLabel().setTextColor(GraphicsColor { 0.33, 0.33, 0.33, 1 });
     GraphicsRect frame = cell->frame();
     if (table.bounds().width > 0 && frame.width != table.bounds().width) {
         frame.width = table.bounds().width;

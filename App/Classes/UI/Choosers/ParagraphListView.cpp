@@ -5,7 +5,6 @@
 #include "Platform/UI/UITableViewCell.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace kelmo {
 
@@ -71,11 +70,7 @@ void ParagraphListView::indentChanged(UISegmentedControl& control)
 
 RefPtr<UITableViewCell> ParagraphListView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    char identifier[48];
-    std::snprintf(identifier, sizeof identifier, "s%ldr%ld", path.section, path.row);
-    RefPtr<UITableViewCell> cell = table.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell)
-        cell = UITableViewCell::Create(UITableViewCellStyle::kDefault, identifier);
+    RefPtr<UITableViewCell> cell = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kDefault);
     if (path.section == 0 && path.row >= 0 && path.row < 3) {
         cell->textLabel().setText(
             std::u16string(Bundle::LocalizedString(kListRowTitles[path.row], u"Quv_Localizable")->View()));

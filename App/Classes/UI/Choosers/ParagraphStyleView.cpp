@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace kelmo {
 
@@ -24,13 +23,6 @@ namespace {
 Ref<String> StylePageText(std::u16string_view key)
 {
     return Bundle::LocalizedString(key, u"Quv_Localizable");
-}
-
-std::string StylePageCellIdentifier(UIIndexPath path)
-{
-    char identifier[48];
-    std::snprintf(identifier, sizeof identifier, "s%ldr%ld", path.section, path.row);
-    return identifier;
 }
 
 // A segmented control of pictures in a header, its action on this view.
@@ -138,14 +130,8 @@ double ParagraphStyleView::startingFontSize() const
 
 RefPtr<UITableViewCell> ParagraphStyleView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    const std::string identifier = StylePageCellIdentifier(path);
-    RefPtr<UITableViewCell> cell = table.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) {
-        cell = UITableViewCell::Create(UITableViewCellStyle::kValue1, identifier);
-        cell->textLabel().setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
-        cell->textLabel().setFont(Font::Create(nullptr, 17, 2));
-        cell->textLabel().setAdjustsFontSizeToFitWidth(true);
-    }
+    RefPtr<UITableViewCell> cell
+        = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, Font::Create(nullptr, 17, 2));
     GraphicsRect frame = cell->frame();
     if (table.bounds().width > 0 && frame.width != table.bounds().width) {
         frame.width = table.bounds().width;

@@ -23,8 +23,6 @@
 #include "Platform/UI/UITableViewCell.h"
 #include "Platform/UI/UIViewController.h"
 
-#include <cstdio>
-
 namespace kelmo {
 
 namespace {
@@ -401,15 +399,8 @@ std::optional<double> StyleChooserView::heightForHeaderInSection(UITableView&, l
 
 RefPtr<UITableViewCell> StyleChooserView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    char identifier[48];
-    std::snprintf(identifier, sizeof identifier, "s%ldr%ld", path.section, path.row);
-    RefPtr<UITableViewCell> cell = table.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) {
-        cell = UITableViewCell::Create(UITableViewCellStyle::kValue1, identifier);
-        cell->textLabel().setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
-        cell->textLabel().setFont(Font::Create(nullptr, 17, 2));
-        cell->textLabel().setAdjustsFontSizeToFitWidth(true);
-    }
+    RefPtr<UITableViewCell> cell
+        = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, Font::Create(nullptr, 17, 2));
     if (path.section == 0 && path.row == 0) {
         cell->textLabel().setText(std::u16string(StyleText(u"Style Options")->View()));
         cell->setAccessoryType(UITableViewCellAccessoryType::kDisclosureIndicator);
