@@ -2,10 +2,12 @@
 // slide's shape is one undo step that the saved slide reads (lxml), the
 // arrange page's front button and slider reorder the slide's shape tree,
 // the presentation panel shows no wrap row; on a word-processing file the
-// pick, the stacking order and the wrap reach word/document.xml.
+// pick, the stacking order and the wrap reach word/document.xml, and the
+// chart panel sends a chart behind shapes on the drawn page.
 
 #include "App/Classes/UI/Choosers/ArrangeObjectChooserView.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Choosers/DorvelChartStyleViewController.h"
 #include "App/Classes/UI/Choosers/DorvelImageStyleViewController.h"
 #include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
 #include "App/Classes/UI/Choosers/StyleChooserView.h"
@@ -24,13 +26,17 @@
 #include "Engine/Presentation/Slide.h"
 #include "Platform/UI/UISlider.h"
 #include "Platform/UI/UITestHarness.h"
+#include "Graphics/RasterCompare.h"
 
 #include "Platform/UI/UILabel.h"
 #include "Platform/UI/UITableViewCell.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -363,6 +369,108 @@ TEST(StylePanelsOnBench, DocumentTextPickReachesThePartInOneStep)
     printed.clear();
     Read(Save(*opened, "document-text-undone2.docx"), "word/footer2.xml", printed);
     EXPECT_NE(printed.find("box run b - i - colour - font - size -"), std::string::npos) << printed;
+}
+
+} // namespace style_bench_test
+} // namespace kelmo
+
+namespace kelmo {
+namespace style_bench_test {
+
+// The page of a saved document drawn by `kelmo convert` at 48 dpi.
+RasterCompare::RGBImage DrawnPage(const std::filesystem::path& file)
+{
+    const std::filesystem::path png = file.parent_path() / (file.stem().string() + "-page.png");
+    std::filesystem::remove(png);
+    const std::string command = std::string(KELMO_BINARY_DIR) + "/tools/kelmo/kelmo convert --page 1 --dpi 48 "
+        + file.string() + " " + png.string() + " 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    return RasterCompare::ReadPNG(png);
+}
+
+std::array<uint8_t, 3> AtPoint(const RasterCompare::RGBImage& page, double x, double y)
+{
+    return page.At(int(x * 48 / 72), int(y * 48 / 72));
+}
+
+// The chart panel on a page where a floating chart lies over two floating
+// rectangles: the slider sends the chart behind them and the wrap page
+// wraps it above and below, each one step; the saved anchors say so, and
+// the page drawn from the saved file shows the rectangle over the chart
+// where they overlap and the chart's bars where nothing covers them.
+TEST(StylePanelsOnBench, ChartPanelSendsAChartBehindShapesAndWrapsIt)
+{
+    const std::filesystem::path fixture
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "data" / "chart-page.docx";
+    DocumentService::OpenRequest request;
+    request.name = fixture.string();
+    RefPtr<ServiceDocument> opened = DocumentService::OpenFile(fixture.string(), request).document;
+    ASSERT_TRUE(opened && opened->GetWordDocument());
+    const std::array<uint8_t, 3> kWhite { 255, 255, 255 }, kAmber { 0xFF, 0xC0, 0x00 }, kBar { 0x1F, 0x4E, 0x79 };
+    // As made: the chart's white plot over the amber rectangle.
+    const RasterCompare::RGBImage before = DrawnPage(Save(*opened, "chart-page-before.docx"));
+    ASSERT_GT(before.width, 0) << "kelmo convert drew no page";
+    EXPECT_EQ(AtPoint(before, 200, 180), kWhite);
+    {
+        Bench made(*opened, "chart-style", 2);
+        ASSERT_TRUE(made.bench) << made.error;
+        auto* panel = DynamicCast<DorvelChartStyleViewController>(made.bench->stylePanel());
+        ASSERT_TRUE(panel);
+        ArrangeObjectChooserView* arrange = panel->arrangePage();
+        ASSERT_TRUE(arrange);
+        EXPECT_TRUE(arrange->showWrapOption());
+        arrange->cellForRowAtIndexPath(*arrange, { 0, 0 });
+        EXPECT_EQ(arrange->slider()->maximumValue(), 2);
+        EXPECT_EQ(arrange->slider()->value(), 2);
+        OfficeUndoManager& history = *opened->GetWordDocument()->GetUndoManager();
+        const uint32_t start = history.GetUndoActionCount();
+        arrange->slider()->setValue(0);
+        arrange->sliderChanged(*arrange->slider());
+        EXPECT_EQ(history.GetUndoActionCount(), start + 1);
+        EXPECT_FALSE(arrange->moveToBottomImageView()->isEnabled());
+        arrange->SetWrapAttributesFromWrapTypeChooserValue(ArrangeObjectChooserView::kWrapAboveAndBelow);
+        EXPECT_EQ(history.GetUndoActionCount(), start + 2);
+    }
+    const std::filesystem::path saved = Save(*opened, "chart-page-back.docx");
+    std::string printed;
+    const int status = Read(saved, "word/document.xml", printed);
+    if (status != 77) {
+        EXPECT_EQ(status, 0) << printed;
+        EXPECT_NE(printed.find("python-docx opens it"), std::string::npos) << printed;
+        // Back to front by relativeHeight: the chart, then the two rectangles.
+        std::vector<std::pair<long, std::string>> stacked;
+        size_t at = 0;
+        while ((at = printed.find("anchor ", at)) != std::string::npos) {
+            const size_t end = printed.find('\n', at);
+            const std::string line = printed.substr(at, end - at);
+            const size_t height = line.find(" height "), name = line.find(" name ");
+            if (height != std::string::npos && name != std::string::npos)
+                stacked.push_back({ std::atol(line.c_str() + height + 8), line.substr(name + 6) });
+            if (line.find("Chart 3") != std::string::npos) {
+                EXPECT_NE(line.find("anchor wrapTopAndBottom "), std::string::npos) << line;
+            }
+            at = end;
+        }
+        std::sort(stacked.begin(), stacked.end());
+        ASSERT_EQ(stacked.size(), 3u) << printed;
+        EXPECT_EQ(stacked[0].second, "Chart 3") << printed;
+        EXPECT_EQ(stacked[1].second, "Rectangle 1") << printed;
+        EXPECT_EQ(stacked[2].second, "Rectangle 2") << printed;
+    }
+    // The rectangle now covers the chart; the chart itself is still drawn.
+    const RasterCompare::RGBImage after = DrawnPage(saved);
+    ASSERT_GT(after.width, 0);
+    EXPECT_EQ(AtPoint(after, 200, 180), kAmber);
+    EXPECT_EQ(AtPoint(after, 230, 290), kBar);
+    const std::filesystem::path golden
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "golden" / "chart-page-back.png";
+    if (std::getenv("KELMO_UPDATE_GOLDEN"))
+        std::filesystem::copy_file(saved.parent_path() / "chart-page-back-page.png", golden,
+            std::filesystem::copy_options::overwrite_existing);
+    const RasterCompare::Counts counts = RasterCompare::Compare(
+        after, RasterCompare::ReadPNG(golden), saved.parent_path() / "chart-page-back-diff.png");
+    EXPECT_EQ(counts.strict, 0) << "see " << saved.parent_path() / "chart-page-back-page.png";
 }
 
 } // namespace style_bench_test

@@ -3,7 +3,7 @@ tests look for: per top-level shape of a slide its solid fill and outline
 ("shape N fill RRGGBB line none|RRGGBB", and for text the first run's
 look), the shape tree's order ("order" and
 the shapes' ids, back to front); for a word-processing
-part each drawing's wrap element and its relativeHeight. Exit 77 without
+part each drawing's wrap element, its relativeHeight and its name. Exit 77 without
 lxml."""
 
 import sys
@@ -85,7 +85,9 @@ def main():
     for anchor in root.iter("{%s}anchor" % WP, "{%s}inline" % WP):
         kind = etree.QName(anchor).localname
         wraps = [etree.QName(c).localname for c in anchor if etree.QName(c).localname.startswith("wrap")]
-        print("%s %s height %s" % (kind, ",".join(wraps) or "-", anchor.get("relativeHeight")))
+        named = anchor.find("{%s}docPr" % WP)
+        print("%s %s height %s name %s" % (kind, ",".join(wraps) or "-", anchor.get("relativeHeight"),
+                                           named.get("name") if named is not None else "-"))
     for wrap in root.iter("{urn:schemas-microsoft-com:office:word}wrap"):
         print("vml wrap %s" % wrap.get("type"))
     # The VML shapes' stacking: their ids, back to front by z-index.
