@@ -14,6 +14,9 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/SheetEditor/WorkSheetEditorViewController.h"
 #include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Choosers/DorvelImageStyleViewController.h"
+#include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
+#include "App/Classes/UI/Choosers/StyleChooserView.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "App/Classes/UI/Grid/GridController.h"
@@ -614,6 +617,24 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
         } else if (verb == "wait") {
             const double seconds = std::strtod(rest.c_str(), nullptr);
             harness.advance(std::isfinite(seconds) && seconds > 0 ? std::min(seconds, 60.0) : 0);
+        } else if (verb == "examples") {
+            // The style page's examples in window points, in grid order.
+            StyleChooserView* style = nullptr;
+            if (auto* shape = DynamicCast<DorvelShapeStyleViewController>(made.bench->stylePanel()))
+                style = shape->stylePage();
+            else if (auto* image = DynamicCast<DorvelImageStyleViewController>(made.bench->stylePanel()))
+                style = image->stylePage();
+            if (!style)
+                throw CommandError { "examples: no style page on show" };
+            size_t k = 0;
+            for (BaseOfficeDocumentFrameView* example : style->examples()) {
+                const GraphicsRect bounds = example->bounds();
+                const GraphicsPoint origin = example->convertPointToView({ 0, 0 }, nullptr);
+                char text[160];
+                std::snprintf(text, sizeof text, "example %zu %.2f %.2f %.2f %.2f", k++, origin.x, origin.y,
+                    bounds.width, bounds.height);
+                Say(text);
+            }
         } else if (verb == "render") {
             if (!harness.writePNG(rest, 1))
                 throw CommandError { rest + ": cannot be written" };

@@ -459,6 +459,8 @@ TEST(StyleChooser, TextExamplesAndTheirPicks)
     // The source's text is untouched by its examples.
     EXPECT_EQ(LookOf(*page.frame).text.rfind("Quarterly", 0), 0u);
     page.harness.advance(1);
+    // Each example draws its "TEXT" at 18 points in its own look.
+    controls_test::ExpectGolden(page.harness, "style-page-text", "style-panels");
     // Bold: black "ArialMT" at the text's own 24 points, mask 0x8001FC.
     page.chooser->frameViewWasSelected(examples[1]);
     TextLook picked = LookOf(*page.frame);

@@ -211,9 +211,10 @@ void ShapeFrameView::setupShapeTextView()
     view->setClipsToBounds(false);
     view->setLoopParentView(this);
     // The text view multiplies its units by the scale factor it is given:
-    // its units per inch are the container's at a scale of 1.
+    // its units per inch are the container's at a scale of 1 (a preview
+    // takes its logical units for points, so 72 of them make an inch).
     BaseOfficeDocumentFrameView* parent = parentFrame();
-    const double perInch = parent ? parent->UnitFromLogicalUnit(1) : UnitFromLogicalUnit(1);
+    const double perInch = parent ? parent->PixelsFromPoints(72) : PixelsFromPoints(72);
     const double scale = getScaleFactor();
     view->setPixelsPerLogicalUnit(scale > 0 && std::isfinite(scale) ? perInch / scale : perInch);
     view->SetScaleFactor(scale * m_fTextScaleFactor);
