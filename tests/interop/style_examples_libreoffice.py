@@ -5,6 +5,9 @@ source IN OUT: the deck with the freeform's text taken off.
 variations SOURCE EXAMPLES OURS OUT: a deck of the six variations, each
   at the example's shape size, on the example page's background colour.
 compare EXAMPLES OURS LO: silhouettes and inner colours, example by example.
+canvas EXAMPLES OURS CANVAS: the examples against kelmo convert's drawing of
+  the variation deck at 72 dpi (a pixel a point, as the examples): every
+  pixel within 8 a channel.
 """
 
 import copy
@@ -190,6 +193,29 @@ def compare(listed, ours_path, lo_path):
     print("OK: six examples against LibreOffice's drawing")
 
 
+def canvas(listed, ours_path, canvas_path):
+    ours = numpy.asarray(Image.open(ours_path).convert("RGB")).astype(int)
+    drawn = numpy.asarray(Image.open(canvas_path).convert("RGB")).astype(int)
+    width, height = SHAPE_W + 2 * MARGIN, SHAPE_H + 2 * MARGIN
+    failures = []
+    for k, (x, y, _, _) in enumerate(examples(listed)):
+        x0, y0 = int(round(x)) + SHAPE_X - MARGIN, int(round(y)) + SHAPE_Y - MARGIN
+        lx, ly = cell(k)
+        mine = ours[y0:y0 + height, x0:x0 + width]
+        theirs = drawn[ly - MARGIN:ly - MARGIN + height, lx - MARGIN:lx - MARGIN + width]
+        if mine.shape != theirs.shape:
+            failures.append("example %d: crops of %s and %s" % (k, mine.shape, theirs.shape))
+            continue
+        gap = numpy.abs(mine - theirs).max(axis=2)
+        print("example %d against the canvas: %d px more than 8 apart, at most %d" % (k, (gap > 8).sum(), gap.max()))
+        if (gap > 8).any():
+            failures.append("example %d: %d px differ from the canvas's drawing" % (k, (gap > 8).sum()))
+    if failures:
+        print("FAIL: " + "; ".join(failures))
+        sys.exit(1)
+    print("OK: six examples as the canvas draws their variations")
+
+
 def main():
     verb = sys.argv[1]
     if verb == "source":
@@ -198,6 +224,8 @@ def main():
         variations(*sys.argv[2:6])
     elif verb == "compare":
         compare(*sys.argv[2:5])
+    elif verb == "canvas":
+        canvas(*sys.argv[2:5])
     else:
         raise SystemExit("unknown verb " + verb)
 

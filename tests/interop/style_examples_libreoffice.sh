@@ -4,7 +4,9 @@
 # six variations the examples show into a deck of their own (lxml) on the
 # page's background, LibreOffice draws it to PDF (pdftoppm at 144 dpi), and
 # each example's silhouette matches LibreOffice's by IoU >= 0.9 and its
-# inner colour is LibreOffice's within 3 a channel.
+# inner colour is LibreOffice's within 3 a channel; our own canvas's drawing
+# of that deck (kelmo convert at 72 dpi) equals each example within 8 a
+# channel.
 # Exits 77 (skipped) without soffice, pdftoppm, lxml, numpy/PIL, kelmo or
 # the corpus.
 set -eu
@@ -31,3 +33,5 @@ printf 'wait 1\nexamples\nrender %s\n' "$WORK/ours.png" \
 "$PY" "$HERE/libreoffice.py" convert --to pdf --outdir "$WORK" "$WORK/variations.pptx" >/dev/null
 pdftoppm -r 144 -f 1 -l 1 -png "$WORK/variations.pdf" "$WORK/lo"
 "$PY" "$HERE/style_examples_libreoffice.py" compare "$WORK/examples.txt" "$WORK/ours.png" "$WORK"/lo*1.png
+"$KELMO_PROGRAM" convert --page 1 --dpi 72 "$WORK/variations.pptx" "$WORK/canvas.png"
+"$PY" "$HERE/style_examples_libreoffice.py" canvas "$WORK/examples.txt" "$WORK/ours.png" "$WORK/canvas.png"
