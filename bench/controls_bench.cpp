@@ -27,7 +27,14 @@
 //   the graphics context without frames;
 // - 1,000 width-slider steps of the border page on a shape of a 200-slide
 //   deck, each the page's change (the line style, so the slide's part)
-//   and a redraw of the slide view, against the 1,000 redraws alone.
+//   and a redraw of the slide view, against the 1,000 redraws alone;
+// - the style page opened for a shape whose text has 1,000 paragraphs (six
+//   examples, each copying the shape and its text document), against six
+//   copies of the shape alone;
+// - a style pick on a floating shape of a 500-page document, applied and
+//   the page view redrawn, against the page view's redraw alone;
+// - the stacking slider dragged over a slide's 200 shapes (200 reorders of
+//   the model, the part and the frames), against 200 model reorders.
 
 #include "tests/UI/controls_gallery/ControlsGallery.h"
 
@@ -73,6 +80,16 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UITestHarness.h"
+#include "App/Classes/UI/Choosers/ArrangeObjectChooserView.h"
+#include "App/Classes/UI/Choosers/ControlBench.h"
+#include "App/Classes/UI/Choosers/DorvelShapeStyleViewController.h"
+#include "App/Classes/UI/Choosers/StyleChooserView.h"
+#include "App/Classes/UI/Frames/FloatingItemContainerView.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "App/Classes/Adaptors/QuvAdaptors.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -922,6 +939,235 @@ void BM_WidthSliderRedrawFloor(benchmark::State& state)
         double(kWidthSteps) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WidthSliderRedrawFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A rectangle whose text has 1,000 paragraphs, in a frame of its own.
+struct LongTextShape {
+    LongTextShape()
+    {
+        Ref<EmbeddedDocument> text = EmbeddedDocument::Create();
+        auto* section = static_cast<Section1*>(text->GetDocumentContent()->GetChildSlot(0));
+        for (int i = 0; i < 1000; ++i) {
+            Paragraph1* paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+            paragraph->AddObject_(
+                TextRun::Create(u"the quick brown fox jumps over a lazy dog"), BaseChildObject1::kAppend);
+        }
+        text->GetDocumentContent()->ClearCache();
+        RefPtr<KelmoDocumentObject> holder = shape->GetEmbeddedText(true);
+        holder->SetEmbeddedDocument_(text.get());
+        holder->LinkEmbeddedDocument();
+        shape->SetPosition(10, 10);
+        shape->SetEnd(210, 160);
+        frame = FloatingItemContainerView::initWithFrame({ 0, 0, 800, 800 });
+        frame->setTopLevelView(true);
+        shapeFrame = frame->insertDorvelObject(shape.get());
+    }
+    Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
+    RefPtr<FloatingItemContainerView> frame;
+    RefPtr<BaseOfficeDocumentFrameView> shapeFrame;
+};
+
+void BM_StylePageForLongText(benchmark::State& state)
+{
+    LongTextShape made;
+    if (!made.shapeFrame) {
+        state.SkipWithError("no frame for the shape");
+        return;
+    }
+    UITestHarness harness;
+    for (auto _ : state) {
+        Ref<StyleChooserView> chooser = StyleChooserView::initWithFrame({ 0, 0, 320, 480 });
+        chooser->setShapeFrameView(made.shapeFrame.get());
+        harness.window().addSubview(*chooser);
+        chooser->setNeedsLayout();
+        chooser->layoutIfNeeded();
+        if (chooser->examples().size() != 6 || !StyleChooserView::shownText(*chooser->examples()[0]))
+            state.SkipWithError("the page made no six text examples");
+        chooser->removeFromSuperview();
+    }
+}
+BENCHMARK(BM_StylePageForLongText)->Unit(benchmark::kMillisecond);
+
+void BM_StylePageSixCopiesFloor(benchmark::State& state)
+{
+    LongTextShape made;
+    for (auto _ : state)
+        for (int i = 0; i < 6; ++i) {
+            RefPtr<KelmoObjectBase> copy = QuvAdaptors::newCloneInternal(*made.shape);
+            benchmark::DoNotOptimize(copy.get());
+        }
+}
+BENCHMARK(BM_StylePageSixCopiesFloor)->Unit(benchmark::kMillisecond);
+
+// Our own writer's floating shapes on the first of 500 pages, in a page
+// view, with the style panel bound to the rectangle.
+struct StyledLongDocument {
+    StyledLongDocument()
+    {
+        const char* source = std::getenv("KELMO_SOURCE_DIR");
+        const std::string path
+            = std::string(source && *source ? source : ".") + "/tests/App/Controls/data/line-shapes.docx";
+        DocumentService::OpenRequest request;
+        opened = DocumentService::OpenFile(path, request).document;
+        document = opened ? opened->GetWordDocument() : nullptr;
+        if (!document)
+            return;
+        auto* section = static_cast<Section1*>(
+            document->GetDocumentContent()->GetChildSlot(document->GetDocumentContent()->GetChildSlotCount() - 1));
+        const Ref<String> line = String::Create(u"the quick brown fox jumps over a lazy dog, and on again");
+        for (int i = 0; i < 500 * 45; ++i)
+            section->NewParagraphEx(BaseChildObject1::kAppend, true)
+                ->NewTextRun(BaseChildObject1::kAppend)
+                ->SetText_(*line);
+        document->GetDocumentContent()->ClearCache();
+        view = DocumentScreens::pageView(
+            *document, { .frame = harness.window().bounds(), .parent = &harness.window(), .loadedPages = 2 });
+        harness.advance(0.1);
+        ControlBench::Setup setup;
+        setup.panel = "style";
+        setup.window = &harness.window();
+        setup.document = document;
+        setup.view = view.get();
+        setup.object = 1;
+        setup.redraw = [this] { view->relayoutVisiblePages(true); };
+        std::string error;
+        bench = ControlBench::open(std::move(setup), &error);
+        if (bench)
+            bench->begin();
+        harness.advance(0.5);
+        auto* panel = bench ? DynamicCast<DorvelShapeStyleViewController>(bench->stylePanel()) : nullptr;
+        style = panel ? panel->stylePage() : nullptr;
+        if (style)
+            style->layoutIfNeeded();
+    }
+    void render()
+    {
+        RefPtr<GraphicsContext> image = harness.render(1);
+        benchmark::DoNotOptimize(image.get());
+    }
+    UITestHarness harness { UIScreenProfile::Tablet() };
+    RefPtr<ServiceDocument> opened;
+    Document1* document = nullptr;
+    RefPtr<CoreTextScrollView> view;
+    std::unique_ptr<ControlBench> bench;
+    StyleChooserView* style = nullptr;
+};
+
+void BM_StylePickOn500Pages(benchmark::State& state)
+{
+    StyledLongDocument made;
+    if (!made.style || made.style->examples().size() != 6) {
+        state.SkipWithError("no style page (set KELMO_SOURCE_DIR to the source tree)");
+        return;
+    }
+    int k = 0;
+    for (auto _ : state) {
+        made.style->frameViewWasSelected(made.style->examples()[size_t(k++ % 4)]);
+        made.harness.advance(0.5);
+        made.render();
+    }
+}
+BENCHMARK(BM_StylePickOn500Pages)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_StylePickPageRedrawFloor(benchmark::State& state)
+{
+    StyledLongDocument made;
+    if (!made.view) {
+        state.SkipWithError("no page view (set KELMO_SOURCE_DIR to the source tree)");
+        return;
+    }
+    for (auto _ : state) {
+        if (DocumentInfo* info = made.view->documentInfo())
+            info->invalidateLayoutFrom(0);
+        made.view->relayoutVisiblePages(true);
+        made.harness.advance(0.5);
+        made.render();
+    }
+}
+BENCHMARK(BM_StylePickPageRedrawFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+constexpr uint32_t kSiblings = 200;
+
+// The corpus deck's first slide grown to 200 shapes, the arrange page
+// bound to its freeform.
+struct StackedSlide {
+    StackedSlide()
+    {
+        const char* shared = std::getenv("KELMO_SHARED_DIR");
+        const std::string path
+            = std::string(shared && *shared ? shared : "../shared") + "/corpus/poi/slideshow/shapes.pptx";
+        DocumentService::OpenRequest request;
+        opened = DocumentService::OpenFile(path, request).document;
+        deck = opened ? opened->GetPresentation() : nullptr;
+        slide = deck ? deck->FindSlideByIndex(0) : nullptr;
+        if (!slide || !slide->GetObjects())
+            return;
+        for (uint32_t i = 0; slide->GetObjects()->GetSubObjectCount() < kSiblings; ++i)
+            if (!slide->NewRectangle(10 + i % 40 * 10, 10 + i / 40 * 40, 60 + i % 40 * 10, 40 + i / 40 * 40))
+                return;
+        shape = slide->GetObjects()->GetObjectAtIndex(2);
+        ControlBench::Setup setup;
+        setup.panel = "arrange";
+        setup.window = &harness.window();
+        setup.deck = deck;
+        setup.slide = [this] { return slide; };
+        setup.object = 2;
+        std::string error;
+        bench = ControlBench::open(std::move(setup), &error);
+        if (bench)
+            bench->begin();
+        harness.advance(0.5);
+        auto* panel = bench ? DynamicCast<DorvelShapeStyleViewController>(bench->stylePanel()) : nullptr;
+        arrange = panel ? panel->arrangePage() : nullptr;
+        if (arrange)
+            arrange->cellForRowAtIndexPath(*arrange, { 0, 0 });
+    }
+    UITestHarness harness { UIScreenProfile::Tablet() };
+    RefPtr<ServiceDocument> opened;
+    PresentationDocument* deck = nullptr;
+    Slide* slide = nullptr;
+    KelmoObjectBase* shape = nullptr;
+    std::unique_ptr<ControlBench> bench;
+    ArrangeObjectChooserView* arrange = nullptr;
+};
+
+void BM_StackingSliderOver200(benchmark::State& state)
+{
+    StackedSlide made;
+    if (!made.arrange || made.arrange->slider()->maximumValue() != float(kSiblings - 1)) {
+        state.SkipWithError("no arrange page over 200 shapes (KELMO_SHARED_DIR)");
+        return;
+    }
+    UISlider& slider = *made.arrange->slider();
+    bool up = true;
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < kSiblings; ++i) {
+            slider.setValue(float(up ? i : kSiblings - 1 - i));
+            made.arrange->sliderChanged(slider);
+        }
+        up = !up;
+    }
+    state.counters["us/reorder"] = benchmark::Counter(
+        double(kSiblings) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StackingSliderOver200)->Unit(benchmark::kMillisecond);
+
+void BM_StackingModelReordersFloor(benchmark::State& state)
+{
+    StackedSlide made;
+    if (!made.shape) {
+        state.SkipWithError("no corpus deck (KELMO_SHARED_DIR)");
+        return;
+    }
+    bool up = true;
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < kSiblings; ++i)
+            made.slide->SetObjectZOrder(made.shape, up ? i : kSiblings - 1 - i);
+        up = !up;
+    }
+    state.counters["us/reorder"] = benchmark::Counter(
+        double(kSiblings) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StackingModelReordersFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
