@@ -299,6 +299,7 @@ KelmoObjectBase* AddEmbeddedObjectPreview(OpenXMLSetupShapeHelper& setup, XMLTag
     image->m_uiOriginalWidth = twips(record.GetWidth());
     image->m_uiOriginalHeight = twips(record.GetHeight());
     picture->SetImage(image.get());
+    picture->m_bEmbeddedObjectPreview = true;
     KelmoImage* shown = picture.get();
     container.AddObject(std::move(picture));
     OpenXMLReaderWriter::SetupHidden(setup.GetScope(), shown, frame);

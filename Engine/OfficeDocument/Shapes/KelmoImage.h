@@ -56,6 +56,9 @@ public:
     static constexpr uint16_t kBlipToDisplayProperty = 0x104;
     // The PPT BLIP store entry of the picture on a presentation page, or none.
     RefPtr<Object> m_pOfficeArtFBSE;
+    // Only the preview of an embedded object whose frame holds no shape
+    // properties: an outline or fill given to it has nowhere to be saved.
+    bool m_bEmbeddedObjectPreview = false;
 
 protected:
     using KelmoComplexShape::KelmoComplexShape;

@@ -475,3 +475,28 @@ TEST(StylePanelsOnBench, ChartPanelSendsAChartBehindShapesAndWrapsIt)
 
 } // namespace style_bench_test
 } // namespace kelmo
+
+namespace kelmo {
+namespace style_bench_test {
+
+// An embedded object shown only by its preview (its frame holds no shape
+// properties) gets no examples: a picked look could not be saved.
+TEST(StylePanelsOnBench, AnEmbeddedObjectsBarePreviewHasNoExamples)
+{
+    RefPtr<ServiceDocument> opened = Open("poi/slideshow/45545_Comment.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    OfficeUndoManager& history = *opened->GetPresentation()->GetUndoManager();
+    const uint32_t start = history.GetUndoActionCount();
+    Bench made(*opened, "picture-style", 3);
+    ASSERT_TRUE(made.bench) << made.error;
+    auto* panel = DynamicCast<DorvelImageStyleViewController>(made.bench->stylePanel());
+    ASSERT_TRUE(panel);
+    StyleChooserView* style = panel->stylePage();
+    style->layoutIfNeeded();
+    EXPECT_TRUE(style->examples().empty());
+    EXPECT_EQ(history.GetUndoActionCount(), start);
+}
+
+} // namespace style_bench_test
+} // namespace kelmo

@@ -98,6 +98,9 @@ RefPtr<BaseOfficeDocumentFrameView> StyleChooserView::exampleShapeFromShape(Base
     KelmoObjectBase* source = frame.GetDorvelObjectBase();
     if (!source)
         return nullptr;
+    // A look picked for an embedded object's bare preview could not be saved.
+    if (auto* picture = DynamicCast<KelmoImage>(source); picture && picture->m_bEmbeddedObjectPreview)
+        return nullptr;
     RefPtr<KelmoObjectBase> copy = QuvAdaptors::newCloneInternal(*source);
     if (!copy)
         return nullptr;
