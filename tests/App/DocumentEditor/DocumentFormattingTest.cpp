@@ -34,6 +34,7 @@
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Foundation/EmbeddedResources.h"
@@ -1441,16 +1442,22 @@ TEST(DocumentFormatting, NavigationBarButtonsFollowTheEditorsState)
 }
 
 // The frame views of the shown pages whose object is a chart.
-std::vector<BaseOfficeDocumentFrameView*> ChartFrames(CoreTextScrollView& page)
+// The frames of the shown pages whose object is a Kind.
+template <typename Kind> std::vector<BaseOfficeDocumentFrameView*> FramesOf(CoreTextScrollView& page)
 {
     std::vector<BaseOfficeDocumentFrameView*> found;
     for (size_t slot = 0; slot < 3; ++slot)
         if (CoreTextPageView* shown = page.pageViewAt(slot))
             for (UIView* child : shown->subviews())
                 if (auto* frame = dynamic_cast<BaseOfficeDocumentFrameView*>(child))
-                    if (dynamic_cast<KelmoChartBase*>(frame->GetDorvelObjectBase()))
+                    if (dynamic_cast<Kind*>(frame->GetDorvelObjectBase()))
                         found.push_back(frame);
     return found;
+}
+
+std::vector<BaseOfficeDocumentFrameView*> ChartFrames(CoreTextScrollView& page)
+{
+    return FramesOf<KelmoChartBase>(page);
 }
 
 // A document LibreOffice made with an inline and a floating chart.
@@ -1489,6 +1496,59 @@ TEST(DocumentFormatting, AChartSelectedDisablesInfo)
         EXPECT_TRUE(e.infoButton()->isEnabled());
         EXPECT_EQ(e.undoTetherCount(), 1);
     }
+}
+
+// chart.docx with its floating chart made a diagram frame (dgm:relIds, the
+// four definition parts and the pre-drawn drawing), built with lxml.
+TEST(DocumentFormatting, ADiagramSelectedDisablesInfo)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir());
+    const std::filesystem::path file = folder / "diagram.docx";
+    const std::filesystem::path maker
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "data" / "make_diagram_docx.py";
+    const std::string made = RunPython("import runpy, sys\n"
+                                       "try:\n"
+                                       "    import lxml\n"
+                                       "except ImportError:\n"
+                                       "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
+                                       "sys.argv = sys.argv[1:]\n"
+                                       "runpy.run_path(sys.argv[0], run_name='__main__')\n",
+        "'" + maker.string() + "' '" + file.string() + "'");
+    if (made.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << made;
+    ASSERT_EQ(made, "made\n");
+    for (bool pad : { true, false }) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        Screen s(pad, nullptr, false, true, false, file.string());
+        ASSERT_TRUE(s.loaded());
+        DocumentViewController& e = *s.editor;
+        ASSERT_TRUE(e.infoButton());
+        s.page().becomeFirstResponder();
+        s.caret(s.offsetOf(u"The text after"));
+        EXPECT_TRUE(e.infoButton()->isEnabled());
+        EXPECT_TRUE(ChartFrames(s.page()).empty()) << "the floating chart became the diagram";
+        std::vector<BaseOfficeDocumentFrameView*> diagrams = FramesOf<KelmoDiagram>(s.page());
+        ASSERT_EQ(diagrams.size(), 1u);
+        BaseOfficeDocumentFrameView& diagram = *diagrams[0];
+        auto* object = dynamic_cast<KelmoDiagram*>(diagram.GetDorvelObjectBase());
+        ASSERT_TRUE(object && object->m_pDataModel);
+        EXPECT_EQ(object->GetGroup()->GetSubObjectCount(), 2u) << "the two pre-drawn boxes";
+        const GraphicsRect r = diagram.bounds();
+        s.m_harness.tap(s.m_harness.pointInView(diagram, { r.x + r.width / 4, r.y + r.height / 2 }));
+        s.m_harness.advance(0.3);
+        CoreTextPageView* active = s.page().activePageView();
+        ASSERT_TRUE(active);
+        EXPECT_EQ(active->activeFrameView(), &diagram);
+        EXPECT_TRUE(active->IsDiagramSelected());
+        EXPECT_FALSE(active->IsChartSelected());
+        EXPECT_FALSE(e.infoButton()->isEnabled());
+        active->setActiveFrameView(nullptr);
+        s.page().becomeFirstResponder();
+        s.caret(s.offsetOf(u"Quarterly"));
+        EXPECT_TRUE(e.infoButton()->isEnabled());
+        EXPECT_EQ(e.undoTetherCount(), 1);
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(DocumentFormatting, InfoOpensTheParagraphPanelWhosePresetsAndStyleOptionsWork)
