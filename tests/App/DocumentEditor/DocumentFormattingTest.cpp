@@ -963,6 +963,46 @@ TEST(DocumentFormatting, ShakePromptUndoesOrRedoes)
     EXPECT_EQ(s.undo().GetTetherCount(), 1u);
 }
 
+// The harness's shake reaches the screen through the page view; a shake
+// while a finger drags over the page shows no prompt (an undo then would
+// pull the text from under the drag), and the drag ends whole.
+TEST(DocumentFormatting, AShakeDuringADragShowsNoPrompt)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.page().becomeFirstResponder();
+    s.caret(at);
+    s.editor->touched();
+    s.press(15, 1);
+    ASSERT_EQ(s.alignmentAt(at), 1);
+    const size_t alerts = s.m_harness.alerts().size();
+    const GraphicsRect r = s.page().bounds();
+    const GraphicsPoint from = s.m_harness.pointInView(s.page(), { r.x + r.width / 3, r.y + r.height / 3 });
+    s.m_harness.touchDown(0, from);
+    s.m_harness.advance(0.05);
+    for (int step = 1; step <= 5; ++step) {
+        s.m_harness.touchMove(0, { from.x + 10 * step, from.y + 12 * step });
+        s.m_harness.advance(0.05);
+        s.m_harness.shake();
+    }
+    EXPECT_EQ(s.m_harness.alerts().size(), alerts) << "no prompt under the finger";
+    s.m_harness.touchUp(0, { from.x + 50, from.y + 60 });
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.alignmentAt(at), 1) << "nothing undone";
+    DocumentRange& selection = s.info().GetSelectionRange();
+    EXPECT_LE(selection.GetStart()->GetGlyphOffset(), selection.GetEnd()->GetGlyphOffset());
+    EXPECT_LE(uint32_t(selection.GetEnd()->GetGlyphOffset()), s.document().GetGlyphLength());
+    // With the finger up the same shake prompts, and Undo undoes.
+    s.page().becomeFirstResponder();
+    s.m_harness.shake();
+    ASSERT_EQ(s.m_harness.alerts().size(), alerts + 1);
+    EXPECT_EQ(s.m_harness.alerts().back()->tag(), DocumentViewController::kShakePromptTag);
+    ASSERT_TRUE(s.m_harness.tapAlertButton(0));
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.alignmentAt(at), 2);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
 TEST(DocumentFormatting, NoZoomWhileAnObjectTurns)
 {
     OPEN_PLAN(s, true);
