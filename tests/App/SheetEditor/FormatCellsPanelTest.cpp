@@ -1369,6 +1369,138 @@ TEST_P(FormatCellsPanelTest, HostileSizesShowInRangeAndStay)
         EXPECT_EQ(LineOf(after, head), LineOf(before, head)) << before << after;
 }
 
+// Sizes no program writes, put into the sheet's XML by hand: widths NaN,
+// INF, 1e308 and -INF characters, heights NaN, INF, 1e308 and -nan
+// points, the sheet's default width NaN and height INF; a plain 15.125 and 20
+// beside them.
+const char kNonFiniteBook[] = R"PY(
+import sys, re, zipfile, openpyxl
+b = openpyxl.Workbook()
+s = b.active
+s.title = "N"
+for r in range(1, 7):
+    for c in range(1, 6):
+        s.cell(row=r, column=c).value = "r%dc%d" % (r, c)
+widths = {"A": "NaN", "B": "INF", "C": "1e308", "D": "-INF"}
+heights = {1: "NaN", 2: "INF", 3: "1e308", 4: "-nan"}
+for i, col in enumerate(widths):
+    s.column_dimensions[col].width = 11.125 + i
+s.column_dimensions["E"].width = 15.125
+for row in heights:
+    s.row_dimensions[row].height = 31.125 + row
+s.row_dimensions[5].height = 20
+path = sys.argv[1]
+b.save(path)
+z = zipfile.ZipFile(path)
+entries = [(i, z.read(i.filename)) for i in z.infolist()]
+z.close()
+out = zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED)
+for info, body in entries:
+    if info.filename == "xl/worksheets/sheet1.xml":
+        text = body.decode()
+        for i, col in enumerate(widths):
+            text = text.replace('width="%s"' % repr(11.125 + i), 'width="%s"' % widths[col])
+        for row in heights:
+            text = text.replace('ht="%s"' % repr(31.125 + row), 'ht="%s"' % heights[row])
+        text = re.sub(r"<sheetFormatPr[^>]*/>",
+                      '<sheetFormatPr baseColWidth="8" defaultColWidth="NaN" defaultRowHeight="INF" customHeight="1"/>',
+                      text)
+        assert text.count("NaN") == 3 and text.count("INF") == 4, text
+        body = text.encode()
+    out.writestr(info, body)
+out.close()
+print("made")
+)PY";
+
+// The sizes of A:E and rows 1:6 as openpyxl reads them (repr, so NaN and
+// inf show as such).
+const char kReadSizes[] = R"PY(
+import sys, openpyxl
+s = openpyxl.load_workbook(sys.argv[1]).active
+f = s.sheet_format
+print("default", repr(f.defaultColWidth), repr(f.baseColWidth), repr(f.defaultRowHeight))
+for c in "ABCDE":
+    d = s.column_dimensions[c]
+    print("col", c, repr(d.width) if c in s.column_dimensions else None)
+for r in range(1, 7):
+    print("row", r, repr(s.row_dimensions[r].height) if r in s.row_dimensions else None)
+print("value", s["A1"].value, s["E6"].value)
+)PY";
+
+// A file's non-finite and huge sizes: the grid holds finite ones in its
+// ranges (NaN and negative as the default, INF and 1e308 at the maxima),
+// the Size page shows numbers in its sliders' ranges, an untouched page
+// writes nothing (the file's own text stays), and sliders moved on the
+// NaN column and row write plain numbers openpyxl reads.
+TEST_P(FormatCellsPanelTest, NonFiniteSizesInTheFileShowSaneAndSaveReadable)
+{
+    Panel p(GetParam(), kNonFiniteBook, "nonfinite.xlsx");
+    REQUIRE_BOOK(p);
+    Worksheet& sheet = *p.grid().currentWorksheet();
+    const double plainWidth = sheet.GetDefaultColWidth();
+    const double plainHeight = sheet.GetDefaultRowHeight();
+    EXPECT_TRUE(std::isfinite(plainWidth) && plainWidth > 0) << plainWidth;
+    EXPECT_TRUE(std::isfinite(plainHeight) && plainHeight > 0) << plainHeight;
+    EXPECT_LE(plainHeight, 409);
+    const double perCharacter = sheet.GetColWidth(4) / 15.125;
+    EXPECT_GT(perCharacter, 3);
+    struct Line {
+        int32_t index;
+        double expected;
+    };
+    for (const Line& c :
+        { Line { 0, plainWidth }, Line { 1, 255 * perCharacter }, Line { 2, 255 * perCharacter }, Line { 3, plainWidth } })
+        EXPECT_NEAR(sheet.GetColWidth(c.index), c.expected, 0.5) << "column " << c.index;
+    for (const Line& r : { Line { 0, plainHeight }, Line { 1, 409 }, Line { 2, 409 }, Line { 3, plainHeight } })
+        EXPECT_NEAR(sheet.GetRowHeight(r.index), r.expected, 0.01) << "row " << r.index;
+    const std::string before = p.read(kReadSizes);
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        p.select(i, i, 1, 1);
+        p.open();
+        p.show(2);
+        FormatCellSize& page = *p.editor->formatCellsPanel()->formatCellSizePage();
+        page.view();
+        page.cellForRowAtIndexPath(*page.myTableView(), { 0, 0 });
+        page.cellForRowAtIndexPath(*page.myTableView(), { 1, 0 });
+        for (UISlider* slider : { page.widthSlider(), page.heightSlider() }) {
+            ASSERT_TRUE(slider);
+            EXPECT_TRUE(std::isfinite(slider->value()));
+            EXPECT_GE(slider->value(), slider->minimumValue());
+            EXPECT_LE(slider->value(), slider->maximumValue());
+        }
+        p.save();
+    }
+    const std::string untouched = p.read(kReadSizes);
+    EXPECT_EQ(untouched, before);
+    EXPECT_EQ(LineOf(untouched, "col A"), "col A nan") << untouched;
+    EXPECT_EQ(LineOf(untouched, "row 2"), "row 2 inf") << untouched;
+    EXPECT_EQ(LineOf(untouched, "value"), "value r1c1 r6c5") << untouched;
+    // The NaN column and row moved: plain numbers replace the file's text.
+    p.select(0, 0, 1, 1);
+    p.open();
+    p.show(2);
+    FormatCellSize& page = *p.editor->formatCellsPanel()->formatCellSizePage();
+    page.view();
+    page.cellForRowAtIndexPath(*page.myTableView(), { 0, 0 });
+    page.cellForRowAtIndexPath(*page.myTableView(), { 1, 0 });
+    for (auto [slider, value] : { std::pair { page.widthSlider(), 90.0 }, std::pair { page.heightSlider(), 40.0 } }) {
+        slider->setValue(value);
+        slider->sendActionsForControlEvents(kUIControlEventValueChanged);
+    }
+    p.save();
+    const std::string moved = p.read(kReadSizes);
+    std::istringstream width(LineOf(moved, "col A").substr(6));
+    double characters = -1;
+    width >> characters;
+    EXPECT_NEAR(characters, 90 / perCharacter, 0.01) << moved;
+    EXPECT_EQ(LineOf(moved, "row 1"), "row 1 40.0") << moved;
+    for (const char* kept : { "col B", "col C", "col D", "col E", "row 2", "row 3", "row 4", "row 5", "default" })
+        EXPECT_EQ(LineOf(moved, kept), LineOf(before, kept)) << moved;
+    EXPECT_EQ(p.grid().currentWorksheet()->GetColWidth(0), 90);
+    EXPECT_EQ(p.grid().currentWorksheet()->GetRowHeight(0), 40);
+}
+
 // Every Align and Size edit reaches the saved file as openpyxl reads it;
 // merging over existing blocks leaves no two blocks overlapping.
 TEST_P(FormatCellsPanelTest, AlignAndSizeReachTheSavedFile)
