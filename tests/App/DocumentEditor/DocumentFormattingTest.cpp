@@ -49,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -409,6 +410,75 @@ std::string PythonDocxRuns(const std::filesystem::path& path, const std::string&
                                   "            print('%s|%s|%s' % (r.text, r.bold, r.italic))\n"
                                   "        break\n";
     return RunPython(kScript, "'" + path.string() + "' '" + prefix + "'");
+}
+
+// Runs a maker script of tests/App/DocumentEditor/data with its arguments
+// (quoted by the caller): "made\n", or "SKIP ..." without lxml.
+std::string RunMaker(const char* script, const std::string& arguments)
+{
+    const std::filesystem::path maker
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "data" / script;
+    return RunPython("import runpy, sys\n"
+                     "try:\n"
+                     "    import lxml\n"
+                     "except ImportError:\n"
+                     "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
+                     "sys.argv = sys.argv[1:]\n"
+                     "runpy.run_path(sys.argv[0], run_name='__main__')\n",
+        "'" + maker.string() + "' " + arguments);
+}
+
+// A line per body paragraph of a saved DOCX as lxml reads it:
+// "bidi/rtl/traits/jc/list/ind|text" (bidi and rtl "y" or "-", rtl when
+// every run with text is marked; traits "b", "i" shared by every run with
+// text; list "bullet" or the level's format; ind the left or start
+// indent), or "SKIP ...".
+std::vector<std::string> ParagraphFormatsOf(const std::filesystem::path& file)
+{
+    static const char kRead[]
+        = "import sys, zipfile\n"
+          "try:\n"
+          "    from lxml import etree\n"
+          "except ImportError:\n"
+          "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
+          "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+          "def val(e, name):\n"
+          "    x = e.find(W + name) if e is not None else None\n"
+          "    return None if x is None else x.get(W + 'val', 'on')\n"
+          "def on(e, name):\n"
+          "    return val(e, name) not in (None, '0', 'false', 'none')\n"
+          "z = zipfile.ZipFile(sys.argv[1])\n"
+          "formats = {}\n"
+          "if 'word/numbering.xml' in z.namelist():\n"
+          "    n = etree.fromstring(z.read('word/numbering.xml'))\n"
+          "    abstract = dict((a.get(W + 'abstractNumId'), a) for a in n.iter(W + 'abstractNum'))\n"
+          "    for num in n.iter(W + 'num'):\n"
+          "        a = abstract.get(val(num, 'abstractNumId'))\n"
+          "        if a is not None:\n"
+          "            formats[num.get(W + 'numId')] = dict((l.get(W + 'ilvl'), val(l, 'numFmt')) for l in "
+          "a.iter(W + 'lvl'))\n"
+          "out = []\n"
+          "for p in etree.fromstring(z.read('word/document.xml')).find(W + 'body').iter(W + 'p'):\n"
+          "    pPr = p.find(W + 'pPr')\n"
+          "    numPr = pPr.find(W + 'numPr') if pPr is not None else None\n"
+          "    listed = '-' if numPr is None else str(formats.get(val(numPr, 'numId'), {}).get(val(numPr, "
+          "'ilvl')))\n"
+          "    ind = pPr.find(W + 'ind') if pPr is not None else None\n"
+          "    left = '-' if ind is None else (ind.get(W + 'left') or ind.get(W + 'start') or '-')\n"
+          "    runs = [r for r in p.iter(W + 'r') if r.find(W + 't') is not None]\n"
+          "    props = [r.find(W + 'rPr') for r in runs]\n"
+          "    traits = ''.join(t for t in 'bi' if props and all(on(r, t) for r in props)) or '-'\n"
+          "    rtl = 'y' if props and all(on(r, 'rtl') for r in props) else '-'\n"
+          "    bidi = 'y' if on(pPr, 'bidi') else '-'\n"
+          "    text = ''.join(t.text or '' for t in p.iter(W + 't'))\n"
+          "    out.append('/'.join([bidi, rtl, traits, val(pPr, 'jc') or '-', listed, left]) + '|' + text)\n"
+          "sys.stdout.buffer.write(('\\n'.join(out) + '\\n').encode('utf-8'))\n";
+    const std::string read = RunPython(kRead, "'" + file.string() + "'");
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end; (end = read.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(read.substr(from, end - from));
+    return lines;
 }
 
 TEST(DocumentFormatting, CharacterStyleControlFollowsTheSelectionAndThePendingStyle)
@@ -1357,6 +1427,154 @@ TEST(DocumentFormatting, AlignmentAndIndentAcrossATableReachEveryCell)
     EXPECT_EQ(read, expected + "True\n");
 }
 
+// A folder of the test's own under the test temporary folder.
+std::filesystem::path OwnFolder(const char* stem)
+{
+    std::string base = ::testing::TempDir() + stem + "XXXXXX";
+    std::vector<char> pattern(base.begin(), base.end());
+    pattern.push_back('\0');
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return std::filesystem::path(pattern.data());
+}
+
+struct BarPress {
+    size_t item;
+    long segment;
+};
+
+// Each press over the whole text of the editor's document, after a touch
+// (its own step): one undo step each, the tether kept, no glyph lost.
+void PressEachOverAll(Screen& s, const std::vector<BarPress>& presses)
+{
+    const uint32_t length = s.document().GetGlyphLength();
+    const uint32_t steps = s.undo().GetUndoActionCount();
+    uint32_t pressed = 0;
+    for (const BarPress& c : presses) {
+        s.editor->touched();
+        s.select(0, length - 1);
+        auto t0 = std::chrono::steady_clock::now();
+        s.press(c.item, c.segment);
+        fprintf(stderr, "TIMING press %zu/%ld %.2f s\n", c.item, c.segment, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        ++pressed;
+        EXPECT_EQ(s.undo().GetUndoActionCount(), steps + pressed) << c.item << "/" << c.segment;
+        EXPECT_EQ(s.editor->undoTetherCount(), 1) << c.item << "/" << c.segment;
+        EXPECT_EQ(s.document().GetGlyphLength(), length) << c.item << "/" << c.segment;
+    }
+}
+
+// Right-to-left paragraphs (w:bidi, runs marked w:rtl) between a
+// left-to-right one: bold, italic, centre, right, bullet and an indent
+// over all of them reach every paragraph, each keeps its direction and its
+// text, and every step undone gives back the paragraphs as they were.
+TEST(DocumentFormatting, CommandsOnRightToLeftParagraphsKeepTheirDirection)
+{
+    const std::filesystem::path folder = OwnFolder("kelmo-rtl");
+    ASSERT_FALSE(folder.empty());
+    const std::filesystem::path file = folder / "rtl.docx";
+    const std::string made = RunMaker("make_paragraphs_docx.py", "'" + file.string() + "' rtl");
+    if (made.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << made;
+    ASSERT_EQ(made, "made\n");
+    const std::vector<std::string> before = ParagraphFormatsOf(file);
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(before[0].substr(0, before[0].find('|')), "y/y/-/-/-/-");
+    EXPECT_EQ(before[1].substr(0, before[1].find('|')), "-/-/-/-/-/-");
+    for (bool pad : { true, false }) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        Screen s(pad, nullptr, false, true, false, file.string());
+        ASSERT_TRUE(s.loaded());
+        s.page().becomeFirstResponder();
+        const uint32_t steps = s.undo().GetUndoActionCount();
+        const std::vector<BarPress> presses
+            = { { 4, 0 }, { 4, 1 }, { 15, 1 }, { 15, 2 }, { 9, 0 }, { 11, 1 } };
+        if (pad) {
+            PressEachOverAll(s, presses);
+        } else {
+            // The phone's menu items run the same commands.
+            const uint32_t length = s.document().GetGlyphLength();
+            CoreTextScrollView& page = s.page();
+            const std::function<void()> commands[] = { [&] { page.performBold(); }, [&] { page.performItalic(); },
+                [&] { page.centerAlign(); }, [&] { page.rightAlign(); }, [&] { page.bullet(); },
+                [&] { page.indentRight(); } };
+            uint32_t pressed = 0;
+            for (const auto& command : commands) {
+                s.editor->touched();
+                s.select(0, length - 1);
+                command();
+                s.m_harness.advance(0.05);
+                EXPECT_EQ(s.undo().GetUndoActionCount(), steps + ++pressed);
+                EXPECT_EQ(s.editor->undoTetherCount(), 1);
+            }
+        }
+        const std::filesystem::path saved = folder / (pad ? "pad.docx" : "phone.docx");
+        ASSERT_TRUE(SaveTo(*s.editor, saved));
+        const std::vector<std::string> after = ParagraphFormatsOf(saved);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool rtl = i != 1;
+            // Direction and text as they were; the commands' marks on each.
+            EXPECT_EQ(after[i], std::string(rtl ? "y/y" : "-/-") + "/bi/right/bullet/720" + before[i].substr(before[i].find('|')));
+        }
+        while (s.undo().GetUndoActionCount() > steps)
+            s.editor->DoUndo();
+        EXPECT_EQ(s.editor->undoTetherCount(), 1);
+        ASSERT_TRUE(SaveTo(*s.editor, saved));
+        EXPECT_EQ(ParagraphFormatsOf(saved), before);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// 10,000 paragraphs selected at once: bold, centre, bullet and an indent
+// reach each of them in the saved file, each command one undo step, and
+// the four undos give back the bare paragraphs.
+TEST(DocumentFormatting, TenThousandSelectedParagraphsFormatInOneStepEach)
+{
+    const std::filesystem::path folder = OwnFolder("kelmo-many");
+    ASSERT_FALSE(folder.empty());
+    const std::filesystem::path file = folder / "many.docx";
+    const std::string made = RunMaker("make_paragraphs_docx.py", "'" + file.string() + "' many");
+    if (made.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << made;
+    ASSERT_EQ(made, "made\n");
+    auto t0 = std::chrono::steady_clock::now();
+    auto lap = [&](const char* what) { fprintf(stderr, "TIMING %s %.2f s\n", what, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()); t0 = std::chrono::steady_clock::now(); };
+    Screen s(true, nullptr, false, true, false, file.string());
+    ASSERT_TRUE(s.loaded());
+    lap("load");
+    s.page().becomeFirstResponder();
+    const uint32_t steps = s.undo().GetUndoActionCount();
+    PressEachOverAll(s, { { 4, 0 }, { 15, 1 }, { 9, 0 }, { 11, 1 } });
+    lap("presses");
+    const std::filesystem::path saved = folder / "formatted.docx";
+    ASSERT_TRUE(SaveTo(*s.editor, saved));
+    lap("save");
+    auto tally = [](const std::vector<std::string>& lines) {
+        std::map<std::string, size_t> counts;
+        for (const std::string& line : lines)
+            ++counts[line.substr(0, line.find('|'))];
+        return counts;
+    };
+    const std::vector<std::string> formatted = ParagraphFormatsOf(saved);
+    ASSERT_EQ(formatted.size(), 10000u);
+    EXPECT_EQ(formatted.front(), "-/-/b/center/bullet/720|Paragraph 1 of many.");
+    EXPECT_EQ(formatted.back(), "-/-/b/center/bullet/720|Paragraph 10000 of many.");
+    EXPECT_EQ(tally(formatted), (std::map<std::string, size_t> { { "-/-/b/center/bullet/720", 10000 } }));
+    lap("read");
+    for (int i = 0; i < 4; ++i)
+        s.editor->DoUndo();
+    lap("undo");
+    EXPECT_EQ(s.undo().GetUndoActionCount(), steps);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+    ASSERT_TRUE(SaveTo(*s.editor, saved));
+    const std::vector<std::string> undone = ParagraphFormatsOf(saved);
+    ASSERT_EQ(undone.size(), 10000u);
+    EXPECT_EQ(undone[4999], "-/-/-/-/-/-|Paragraph 5000 of many.");
+    EXPECT_EQ(tally(undone), (std::map<std::string, size_t> { { "-/-/-/-/-/-", 10000 } }));
+    std::filesystem::remove_all(folder);
+}
+
 TEST(DocumentFormatting, OutlandishFontsAndColoursAreHeldOrRefused)
 {
     OPEN_PLAN(s, true);
@@ -1544,16 +1762,7 @@ TEST(DocumentFormatting, ADiagramSelectedDisablesInfo)
 {
     const std::filesystem::path folder = std::filesystem::path(::testing::TempDir());
     const std::filesystem::path file = folder / "diagram.docx";
-    const std::filesystem::path maker
-        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "data" / "make_diagram_docx.py";
-    const std::string made = RunPython("import runpy, sys\n"
-                                       "try:\n"
-                                       "    import lxml\n"
-                                       "except ImportError:\n"
-                                       "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
-                                       "sys.argv = sys.argv[1:]\n"
-                                       "runpy.run_path(sys.argv[0], run_name='__main__')\n",
-        "'" + maker.string() + "' '" + file.string() + "'");
+    const std::string made = RunMaker("make_diagram_docx.py", "'" + file.string() + "'");
     if (made.rfind("SKIP", 0) == 0)
         GTEST_SKIP() << made;
     ASSERT_EQ(made, "made\n");

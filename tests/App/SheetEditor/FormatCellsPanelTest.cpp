@@ -1448,8 +1448,8 @@ TEST_P(FormatCellsPanelTest, NonFiniteSizesInTheFileShowSaneAndSaveReadable)
         int32_t index;
         double expected;
     };
-    for (const Line& c :
-        { Line { 0, plainWidth }, Line { 1, 255 * perCharacter }, Line { 2, 255 * perCharacter }, Line { 3, plainWidth } })
+    for (const Line& c : { Line { 0, plainWidth }, Line { 1, 255 * perCharacter }, Line { 2, 255 * perCharacter },
+             Line { 3, plainWidth } })
         EXPECT_NEAR(sheet.GetColWidth(c.index), c.expected, 0.5) << "column " << c.index;
     for (const Line& r : { Line { 0, plainHeight }, Line { 1, 409 }, Line { 2, 409 }, Line { 3, plainHeight } })
         EXPECT_NEAR(sheet.GetRowHeight(r.index), r.expected, 0.01) << "row " << r.index;
