@@ -253,6 +253,57 @@ TEST(XMLNamespaceScopeTest, EnterPathFindsTheSamePathInEveryOrderAndAfterEdits)
     ExpectEveryPath(tree, std::vector<size_t> { 0, tree.tags.size() - 1, 5, 2 });
 }
 
+// FindParent answers as a walk from the root does, in every order and
+// after the tree changed under the last path it went by.
+TEST(XMLNamespaceScopeTest, FindParentGivesTheParentAndIndexAWalkGives)
+{
+    PathTree tree(30);
+    const auto expectAll = [&](const std::vector<size_t>& order) {
+        XMLTag* root = tree.document->GetRootTag();
+        for (size_t i : order) {
+            const auto& [tag, chain] = tree.tags[i];
+            XMLTag* parent = nullptr;
+            uint32_t index = 99;
+            if (chain.size() < 2) {
+                EXPECT_FALSE(XMLNamespaceScope::FindParent(*root, *tag, parent, index)) << i;
+                EXPECT_EQ(parent, nullptr);
+                continue;
+            }
+            ASSERT_TRUE(XMLNamespaceScope::FindParent(*root, *tag, parent, index)) << i;
+            EXPECT_EQ(parent, chain[chain.size() - 2]) << i;
+            EXPECT_EQ(int32_t(index), parent->GetSubTagIndex(tag)) << i;
+        }
+    };
+    const size_t n = tree.tags.size();
+    std::vector<size_t> forward(n), backward(n), jumping;
+    for (size_t i = 0; i < n; ++i) {
+        forward[i] = i;
+        backward[i] = n - 1 - i;
+        jumping.push_back((i * 37) % n);
+    }
+    expectAll(forward);
+    expectAll(backward);
+    expectAll(jumping);
+    // A paragraph found last taken out and put back earlier; another tree.
+    XMLTag* root = tree.document->GetRootTag();
+    XMLTag* body = root->GetSubTag(0);
+    XMLTag* parent = nullptr;
+    uint32_t index = 0;
+    XMLTag* found = body->GetSubTag(10);
+    ASSERT_TRUE(XMLNamespaceScope::FindParent(*root, *found, parent, index));
+    EXPECT_EQ(index, 10u);
+    RefPtr<XMLTag> taken = body->RemoveSubTag(found);
+    EXPECT_FALSE(XMLNamespaceScope::FindParent(*root, *taken, parent, index));
+    body->InsertTag(Ref<XMLTag>(*taken), 3, true);
+    ASSERT_TRUE(XMLNamespaceScope::FindParent(*root, *taken, parent, index));
+    EXPECT_EQ(parent, body);
+    EXPECT_EQ(index, 3u);
+    PathTree other(2, 700);
+    EXPECT_FALSE(XMLNamespaceScope::FindParent(*root, *other.document->GetRootTag()->GetSubTag(0), parent, index));
+    tree.Collect();
+    expectAll(jumping);
+}
+
 // Tags that declare nothing share their frame with the tag entered before
 // them; every step down and back up must still answer as the tags on the
 // path declare, a copy taken on the way included.

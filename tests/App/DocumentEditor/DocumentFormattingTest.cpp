@@ -49,7 +49,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -431,8 +430,8 @@ std::string RunMaker(const char* script, const std::string& arguments)
 // A line per body paragraph of a saved DOCX as lxml reads it:
 // "bidi/rtl/traits/jc/list/ind|text" (bidi and rtl "y" or "-", rtl when
 // every run with text is marked; traits "b", "i" shared by every run with
-// text; list "bullet" or the level's format; ind the left or start
-// indent), or "SKIP ...".
+// text; list the level's format and the level, "bullet:1"; ind the left or
+// start indent), or "SKIP ...".
 std::vector<std::string> ParagraphFormatsOf(const std::filesystem::path& file)
 {
     static const char kRead[]
@@ -461,8 +460,8 @@ std::vector<std::string> ParagraphFormatsOf(const std::filesystem::path& file)
           "for p in etree.fromstring(z.read('word/document.xml')).find(W + 'body').iter(W + 'p'):\n"
           "    pPr = p.find(W + 'pPr')\n"
           "    numPr = pPr.find(W + 'numPr') if pPr is not None else None\n"
-          "    listed = '-' if numPr is None else str(formats.get(val(numPr, 'numId'), {}).get(val(numPr, "
-          "'ilvl')))\n"
+          "    level = val(numPr, 'ilvl') if numPr is not None else None\n"
+          "    listed = '-' if numPr is None else '%s:%s' % (formats.get(val(numPr, 'numId'), {}).get(level), level)\n"
           "    ind = pPr.find(W + 'ind') if pPr is not None else None\n"
           "    left = '-' if ind is None else (ind.get(W + 'left') or ind.get(W + 'start') or '-')\n"
           "    runs = [r for r in p.iter(W + 'r') if r.find(W + 't') is not None]\n"
@@ -1453,9 +1452,7 @@ void PressEachOverAll(Screen& s, const std::vector<BarPress>& presses)
     for (const BarPress& c : presses) {
         s.editor->touched();
         s.select(0, length - 1);
-        auto t0 = std::chrono::steady_clock::now();
         s.press(c.item, c.segment);
-        fprintf(stderr, "TIMING press %zu/%ld %.2f s\n", c.item, c.segment, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         ++pressed;
         EXPECT_EQ(s.undo().GetUndoActionCount(), steps + pressed) << c.item << "/" << c.segment;
         EXPECT_EQ(s.editor->undoTetherCount(), 1) << c.item << "/" << c.segment;
@@ -1486,17 +1483,16 @@ TEST(DocumentFormatting, CommandsOnRightToLeftParagraphsKeepTheirDirection)
         ASSERT_TRUE(s.loaded());
         s.page().becomeFirstResponder();
         const uint32_t steps = s.undo().GetUndoActionCount();
-        const std::vector<BarPress> presses
-            = { { 4, 0 }, { 4, 1 }, { 15, 1 }, { 15, 2 }, { 9, 0 }, { 11, 1 } };
+        const std::vector<BarPress> presses = { { 4, 0 }, { 4, 1 }, { 15, 1 }, { 15, 2 }, { 9, 0 }, { 11, 1 } };
         if (pad) {
             PressEachOverAll(s, presses);
         } else {
             // The phone's menu items run the same commands.
             const uint32_t length = s.document().GetGlyphLength();
             CoreTextScrollView& page = s.page();
-            const std::function<void()> commands[] = { [&] { page.performBold(); }, [&] { page.performItalic(); },
-                [&] { page.centerAlign(); }, [&] { page.rightAlign(); }, [&] { page.bullet(); },
-                [&] { page.indentRight(); } };
+            const std::function<void()> commands[]
+                = { [&] { page.performBold(); }, [&] { page.performItalic(); }, [&] { page.centerAlign(); },
+                      [&] { page.rightAlign(); }, [&] { page.bullet(); }, [&] { page.indentRight(); } };
             uint32_t pressed = 0;
             for (const auto& command : commands) {
                 s.editor->touched();
@@ -1515,7 +1511,8 @@ TEST(DocumentFormatting, CommandsOnRightToLeftParagraphsKeepTheirDirection)
             SCOPED_TRACE(i);
             const bool rtl = i != 1;
             // Direction and text as they were; the commands' marks on each.
-            EXPECT_EQ(after[i], std::string(rtl ? "y/y" : "-/-") + "/bi/right/bullet/720" + before[i].substr(before[i].find('|')));
+            EXPECT_EQ(after[i],
+                std::string(rtl ? "y/y" : "-/-") + "/bi/right/bullet:1/-" + before[i].substr(before[i].find('|')));
         }
         while (s.undo().GetUndoActionCount() > steps)
             s.editor->DoUndo();
@@ -1538,18 +1535,13 @@ TEST(DocumentFormatting, TenThousandSelectedParagraphsFormatInOneStepEach)
     if (made.rfind("SKIP", 0) == 0)
         GTEST_SKIP() << made;
     ASSERT_EQ(made, "made\n");
-    auto t0 = std::chrono::steady_clock::now();
-    auto lap = [&](const char* what) { fprintf(stderr, "TIMING %s %.2f s\n", what, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()); t0 = std::chrono::steady_clock::now(); };
     Screen s(true, nullptr, false, true, false, file.string());
     ASSERT_TRUE(s.loaded());
-    lap("load");
     s.page().becomeFirstResponder();
     const uint32_t steps = s.undo().GetUndoActionCount();
     PressEachOverAll(s, { { 4, 0 }, { 15, 1 }, { 9, 0 }, { 11, 1 } });
-    lap("presses");
     const std::filesystem::path saved = folder / "formatted.docx";
     ASSERT_TRUE(SaveTo(*s.editor, saved));
-    lap("save");
     auto tally = [](const std::vector<std::string>& lines) {
         std::map<std::string, size_t> counts;
         for (const std::string& line : lines)
@@ -1558,13 +1550,11 @@ TEST(DocumentFormatting, TenThousandSelectedParagraphsFormatInOneStepEach)
     };
     const std::vector<std::string> formatted = ParagraphFormatsOf(saved);
     ASSERT_EQ(formatted.size(), 10000u);
-    EXPECT_EQ(formatted.front(), "-/-/b/center/bullet/720|Paragraph 1 of many.");
-    EXPECT_EQ(formatted.back(), "-/-/b/center/bullet/720|Paragraph 10000 of many.");
-    EXPECT_EQ(tally(formatted), (std::map<std::string, size_t> { { "-/-/b/center/bullet/720", 10000 } }));
-    lap("read");
+    EXPECT_EQ(formatted.front(), "-/-/b/center/bullet:1/-|Paragraph 1 of many.");
+    EXPECT_EQ(formatted.back(), "-/-/b/center/bullet:1/-|Paragraph 10000 of many.");
+    EXPECT_EQ(tally(formatted), (std::map<std::string, size_t> { { "-/-/b/center/bullet:1/-", 10000 } }));
     for (int i = 0; i < 4; ++i)
         s.editor->DoUndo();
-    lap("undo");
     EXPECT_EQ(s.undo().GetUndoActionCount(), steps);
     EXPECT_EQ(s.editor->undoTetherCount(), 1);
     ASSERT_TRUE(SaveTo(*s.editor, saved));

@@ -1501,6 +1501,63 @@ TEST_P(FormatCellsPanelTest, NonFiniteSizesInTheFileShowSaneAndSaveReadable)
     EXPECT_EQ(p.grid().currentWorksheet()->GetRowHeight(0), 40);
 }
 
+// A plain one-sheet book, filled by the test.
+const char kEmptyBook[] = R"PY(
+import sys, openpyxl
+b = openpyxl.Workbook()
+b.active.title = "M"
+b.active["A1"] = 0
+b.save(sys.argv[1])
+print("made")
+)PY";
+
+// What openpyxl reads (streaming) of the merged sheet: its blocks, the
+// cells holding a value, the first of them.
+const char kReadMerged[] = R"PY(
+import sys, openpyxl
+b = openpyxl.load_workbook(sys.argv[1], read_only=False)
+s = b.active
+print("merged", " ".join(sorted(str(m) for m in s.merged_cells.ranges)))
+held = [(k.coordinate, k.value) for row in s.iter_rows() for k in row if k.value is not None]
+print("held", len(held), held[:2])
+)PY";
+
+// The whole used range of a sheet of 1,000 x 1,000 cells (a number in
+// every tenth row's cells, 100,000 in all: the bench merges the dense
+// million) merged through the Align page, the pad's idiom only (the path
+// is shared): one block, the top-left's value kept and the rest emptied,
+// one undo step; the saved file holds one block and one value for
+// openpyxl.
+TEST(FormatCellsHostile, AMergeOfAMillionCellsSavesOneBlock)
+{
+    Panel p(true, kEmptyBook, "million.xlsx");
+    REQUIRE_BOOK(p);
+    Worksheet& sheet = *p.grid().currentWorksheet();
+    for (int32_t r = 0; r < 1000; r += 10)
+        for (int32_t c = 0; c < 1000; ++c)
+            sheet.SetCellNumericValue(c, r, double(r * 1000 + c), 0, 0);
+    sheet.SetCellNumericValue(999, 999, 999999, 0, 0);
+    const uint32_t steps = p.book().GetUndoCount();
+    p.select(0, 0, 1000, 1000);
+    p.open();
+    p.show(3);
+    FormatCellAlign& page = *p.editor->formatCellsPanel()->formatCellAlignPage();
+    page.view();
+    page.cellForRowAtIndexPath(*page.myTableView(), { 2, 0 });
+    p.segment(page.mergeCellsControl(), 0);
+    p.save();
+    EXPECT_EQ(p.book().GetUndoCount(), steps + 1);
+    int32_t cols = 0, rows = 0;
+    ASSERT_TRUE(sheet.GetCellMergeCounts(0, 0, &cols, &rows));
+    EXPECT_EQ(cols, 999);
+    EXPECT_EQ(rows, 999);
+    EXPECT_EQ(sheet.GetCellValue(0, 0)->UTF8(), "0");
+    EXPECT_EQ(sheet.GetCellValue(999, 999)->UTF8(), "");
+    const std::string saved = p.read(kReadMerged);
+    EXPECT_EQ(LineOf(saved, "merged"), "merged A1:ALL1000") << saved;
+    EXPECT_EQ(LineOf(saved, "held"), "held 1 [('A1', 0)]") << saved;
+}
+
 // Every Align and Size edit reaches the saved file as openpyxl reads it;
 // merging over existing blocks leaves no two blocks overlapping.
 TEST_P(FormatCellsPanelTest, AlignAndSizeReachTheSavedFile)
