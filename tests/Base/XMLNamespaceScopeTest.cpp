@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -184,16 +186,23 @@ void ExpectEveryPath(PathTree& tree, const std::vector<size_t>& order)
     }
 }
 
+// The orders tags are asked in: forward, backward, jumping by 37.
+std::array<std::vector<size_t>, 3> Orders(size_t n)
+{
+    std::array<std::vector<size_t>, 3> orders;
+    for (size_t i = 0; i < n; ++i) {
+        orders[0].push_back(i);
+        orders[1].push_back(n - 1 - i);
+        orders[2].push_back((i * 37) % n);
+    }
+    return orders;
+}
+
 TEST(XMLNamespaceScopeTest, EnterPathFindsTheSamePathInEveryOrderAndAfterEdits)
 {
     PathTree tree(30);
     const size_t n = tree.tags.size();
-    std::vector<size_t> forward(n), backward(n), jumping;
-    for (size_t i = 0; i < n; ++i) {
-        forward[i] = i;
-        backward[i] = n - 1 - i;
-        jumping.push_back((i * 37) % n);
-    }
+    const auto [forward, backward, jumping] = Orders(n);
     {
         SCOPED_TRACE("forward");
         ExpectEveryPath(tree, forward);
@@ -275,12 +284,7 @@ TEST(XMLNamespaceScopeTest, FindParentGivesTheParentAndIndexAWalkGives)
         }
     };
     const size_t n = tree.tags.size();
-    std::vector<size_t> forward(n), backward(n), jumping;
-    for (size_t i = 0; i < n; ++i) {
-        forward[i] = i;
-        backward[i] = n - 1 - i;
-        jumping.push_back((i * 37) % n);
-    }
+    const auto [forward, backward, jumping] = Orders(n);
     expectAll(forward);
     expectAll(backward);
     expectAll(jumping);

@@ -53,6 +53,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -1714,6 +1715,28 @@ std::string ChartDocument()
     return (std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "data" / "chart.docx").string();
 }
 
+// A touch on the frame (at the fraction across of its middle line)
+// selects it, as `selected` sees it, and disables info; back in the text,
+// info is there again.
+void ExpectInfoOffWhileSelected(Screen& s, BaseOfficeDocumentFrameView& frame, double across,
+    const std::function<bool(CoreTextPageView&)>& selected)
+{
+    DocumentViewController& e = *s.editor;
+    const GraphicsRect r = frame.bounds();
+    s.m_harness.tap(s.m_harness.pointInView(frame, { r.x + r.width * across, r.y + r.height / 2 }));
+    s.m_harness.advance(0.3);
+    CoreTextPageView* active = s.page().activePageView();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->activeFrameView(), &frame);
+    EXPECT_TRUE(selected(*active));
+    EXPECT_FALSE(e.infoButton()->isEnabled());
+    active->setActiveFrameView(nullptr);
+    s.page().becomeFirstResponder();
+    s.caret(s.offsetOf(u"Quarterly"));
+    EXPECT_TRUE(e.infoButton()->isEnabled());
+    EXPECT_EQ(e.undoTetherCount(), 1);
+}
+
 TEST(DocumentFormatting, AChartSelectedDisablesInfo)
 {
     for (bool pad : { true, false }) {
@@ -1728,21 +1751,7 @@ TEST(DocumentFormatting, AChartSelectedDisablesInfo)
         // A touch on the floating chart selects it: info describes no chart.
         std::vector<BaseOfficeDocumentFrameView*> charts = ChartFrames(s.page());
         ASSERT_EQ(charts.size(), 1u);
-        BaseOfficeDocumentFrameView& chart = *charts[0];
-        const GraphicsRect r = chart.bounds();
-        s.m_harness.tap(s.m_harness.pointInView(chart, { r.x + r.width / 2, r.y + r.height / 2 }));
-        s.m_harness.advance(0.3);
-        CoreTextPageView* active = s.page().activePageView();
-        ASSERT_TRUE(active);
-        EXPECT_EQ(active->activeFrameView(), &chart);
-        EXPECT_TRUE(active->IsChartSelected());
-        EXPECT_FALSE(e.infoButton()->isEnabled());
-        // Back in the text, info is there again.
-        active->setActiveFrameView(nullptr);
-        s.page().becomeFirstResponder();
-        s.caret(s.offsetOf(u"Quarterly"));
-        EXPECT_TRUE(e.infoButton()->isEnabled());
-        EXPECT_EQ(e.undoTetherCount(), 1);
+        ExpectInfoOffWhileSelected(s, *charts[0], 0.5, [](CoreTextPageView& page) { return page.IsChartSelected(); });
     }
 }
 
@@ -1772,20 +1781,9 @@ TEST(DocumentFormatting, ADiagramSelectedDisablesInfo)
         auto* object = dynamic_cast<KelmoDiagram*>(diagram.GetDorvelObjectBase());
         ASSERT_TRUE(object && object->m_pDataModel);
         EXPECT_EQ(object->GetGroup()->GetSubObjectCount(), 2u) << "the two pre-drawn boxes";
-        const GraphicsRect r = diagram.bounds();
-        s.m_harness.tap(s.m_harness.pointInView(diagram, { r.x + r.width / 4, r.y + r.height / 2 }));
-        s.m_harness.advance(0.3);
-        CoreTextPageView* active = s.page().activePageView();
-        ASSERT_TRUE(active);
-        EXPECT_EQ(active->activeFrameView(), &diagram);
-        EXPECT_TRUE(active->IsDiagramSelected());
-        EXPECT_FALSE(active->IsChartSelected());
-        EXPECT_FALSE(e.infoButton()->isEnabled());
-        active->setActiveFrameView(nullptr);
-        s.page().becomeFirstResponder();
-        s.caret(s.offsetOf(u"Quarterly"));
-        EXPECT_TRUE(e.infoButton()->isEnabled());
-        EXPECT_EQ(e.undoTetherCount(), 1);
+        // A touch on the first box selects the diagram's frame.
+        ExpectInfoOffWhileSelected(s, diagram, 0.25,
+            [](CoreTextPageView& page) { return page.IsDiagramSelected() && !page.IsChartSelected(); });
     }
     std::filesystem::remove(file);
 }

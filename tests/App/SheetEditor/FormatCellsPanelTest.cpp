@@ -189,6 +189,16 @@ struct Panel : PadEditor {
         return *editor->formatCellsPanel();
     }
     FormatCellType& type() { return *editor->formatCellsPanel()->formatCellTypePage(); }
+    // The Size page shown, its slider rows made.
+    FormatCellSize& sizePage()
+    {
+        show(2);
+        FormatCellSize& page = *editor->formatCellsPanel()->formatCellSizePage();
+        page.view();
+        page.cellForRowAtIndexPath(*page.myTableView(), { 0, 0 });
+        page.cellForRowAtIndexPath(*page.myTableView(), { 1, 0 });
+        return page;
+    }
     FormatCellStyle& style() { return *editor->formatCellsPanel()->formatCellStylePage(); }
     void show(long tab)
     {
@@ -1352,11 +1362,7 @@ TEST_P(FormatCellsPanelTest, HostileSizesShowInRangeAndStay)
         SCOPED_TRACE(i);
         p.select(i, i, 1, 1);
         p.open();
-        p.show(2);
-        FormatCellSize& page = *p.editor->formatCellsPanel()->formatCellSizePage();
-        page.view();
-        page.cellForRowAtIndexPath(*page.myTableView(), { 0, 0 });
-        page.cellForRowAtIndexPath(*page.myTableView(), { 1, 0 });
+        FormatCellSize& page = p.sizePage();
         for (UISlider* slider : { page.widthSlider(), page.heightSlider() }) {
             ASSERT_TRUE(slider);
             EXPECT_GE(slider->value(), slider->minimumValue());
@@ -1458,11 +1464,7 @@ TEST_P(FormatCellsPanelTest, NonFiniteSizesInTheFileShowSaneAndSaveReadable)
         SCOPED_TRACE(i);
         p.select(i, i, 1, 1);
         p.open();
-        p.show(2);
-        FormatCellSize& page = *p.editor->formatCellsPanel()->formatCellSizePage();
-        page.view();
-        page.cellForRowAtIndexPath(*page.myTableView(), { 0, 0 });
-        page.cellForRowAtIndexPath(*page.myTableView(), { 1, 0 });
+        FormatCellSize& page = p.sizePage();
         for (UISlider* slider : { page.widthSlider(), page.heightSlider() }) {
             ASSERT_TRUE(slider);
             EXPECT_TRUE(std::isfinite(slider->value()));
@@ -1479,11 +1481,7 @@ TEST_P(FormatCellsPanelTest, NonFiniteSizesInTheFileShowSaneAndSaveReadable)
     // The NaN column and row moved: plain numbers replace the file's text.
     p.select(0, 0, 1, 1);
     p.open();
-    p.show(2);
-    FormatCellSize& page = *p.editor->formatCellsPanel()->formatCellSizePage();
-    page.view();
-    page.cellForRowAtIndexPath(*page.myTableView(), { 0, 0 });
-    page.cellForRowAtIndexPath(*page.myTableView(), { 1, 0 });
+    FormatCellSize& page = p.sizePage();
     for (auto [slider, value] : { std::pair { page.widthSlider(), 90.0 }, std::pair { page.heightSlider(), 40.0 } }) {
         slider->setValue(value);
         slider->sendActionsForControlEvents(kUIControlEventValueChanged);
