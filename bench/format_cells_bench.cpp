@@ -237,16 +237,21 @@ void BM_PanelWidthOn16384Columns(benchmark::State& state)
 }
 BENCHMARK(BM_PanelWidthOn16384Columns)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// `width A:XFD W`: every column's width, as kelmo edit sets it.
-void BM_WorksheetWidthOn16384ColumnsFloor(benchmark::State& state)
+// kelmo edit's own size step, each iteration a new value, the frame after.
+void SizeFloor(benchmark::State& state, Book& b, void (*set)(Worksheet&, double))
 {
-    Book& b = Million();
     double value = 40;
     for (auto _ : state) {
-        b.sheet().SetColWidths(0, 16384, value, 0);
+        set(b.sheet(), value);
         value = value == 40 ? 60 : 40;
     }
     state.counters["frame_ms"] = FrameMs(b);
+}
+
+// `width A:XFD W`: every column's width, as kelmo edit sets it.
+void BM_WorksheetWidthOn16384ColumnsFloor(benchmark::State& state)
+{
+    SizeFloor(state, Million(), [](Worksheet& sheet, double value) { sheet.SetColWidths(0, 16384, value, 0); });
 }
 BENCHMARK(BM_WorksheetWidthOn16384ColumnsFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -259,13 +264,7 @@ BENCHMARK(BM_PanelHeightOnWholeColumnsOf100000Rows)->Unit(benchmark::kMillisecon
 // `height 1:100000 H`.
 void BM_WorksheetHeightOn100000RowsFloor(benchmark::State& state)
 {
-    Book& b = Tall();
-    double value = 40;
-    for (auto _ : state) {
-        b.sheet().SetRowHeights(0, 100000, value, 1);
-        value = value == 40 ? 60 : 40;
-    }
-    state.counters["frame_ms"] = FrameMs(b);
+    SizeFloor(state, Tall(), [](Worksheet& sheet, double value) { sheet.SetRowHeights(0, 100000, value, 1); });
 }
 BENCHMARK(BM_WorksheetHeightOn100000RowsFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
