@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 namespace kelmo {
@@ -149,6 +150,37 @@ void BM_UndoOfTheBold(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UndoOfTheBold)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(200)->Arg(400)->Arg(2000)->Iterations(1);
+
+// Bullet, then an indent, over every paragraph of a text of `paragraphs`
+// paragraphs through the page view's commands, then the two undos
+// (undo_ms); the engine's bold over the same text is the floor above.
+void BM_BulletAndIndentOverParagraphs(benchmark::State& state)
+{
+    Editor e(int(state.range(0)));
+    const uint32_t end = e.document().GetGlyphLength() - 1;
+    double undo = 0;
+    for (auto _ : state) {
+        e.page().documentInfo()->SetSelectionRange(*e.range(0, end));
+        e.page().bullet();
+        e.editor->touched();
+        e.page().documentInfo()->SetSelectionRange(*e.range(0, end));
+        e.page().indentRight();
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        e.editor->DoUndo();
+        e.editor->DoUndo();
+        undo += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+    }
+    state.counters["undo_ms"] = undo / double(state.iterations());
+}
+BENCHMARK(BM_BulletAndIndentOverParagraphs)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(10000)
+    ->Iterations(1);
 
 } // namespace
 } // namespace kelmo

@@ -32,9 +32,14 @@ XMLTag* MirrorParentOf(XMLDocument* tree, XMLTag* element, int32_t& index)
     index = -1;
     if (!tree || !tree->GetRootTag() || !element || tree->GetRootTag() == element)
         return nullptr;
+    // Found around the last path looked up: paragraphs edited in turn cost
+    // no search of the whole body each.
     XMLTag* parent = nullptr;
-    index = tree->GetRootTag()->FindSubTagIndex(element, parent);
-    return index < 0 ? nullptr : parent;
+    uint32_t at = 0;
+    if (!XMLNamespaceScope::FindParent(*tree->GetRootTag(), *element, parent, at))
+        return nullptr;
+    index = static_cast<int32_t>(at);
+    return parent;
 }
 
 // The declarations in force at the element's parent.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -184,16 +186,23 @@ void ExpectEveryPath(PathTree& tree, const std::vector<size_t>& order)
     }
 }
 
+// The orders tags are asked in: forward, backward, jumping by 37.
+std::array<std::vector<size_t>, 3> Orders(size_t n)
+{
+    std::array<std::vector<size_t>, 3> orders;
+    for (size_t i = 0; i < n; ++i) {
+        orders[0].push_back(i);
+        orders[1].push_back(n - 1 - i);
+        orders[2].push_back((i * 37) % n);
+    }
+    return orders;
+}
+
 TEST(XMLNamespaceScopeTest, EnterPathFindsTheSamePathInEveryOrderAndAfterEdits)
 {
     PathTree tree(30);
     const size_t n = tree.tags.size();
-    std::vector<size_t> forward(n), backward(n), jumping;
-    for (size_t i = 0; i < n; ++i) {
-        forward[i] = i;
-        backward[i] = n - 1 - i;
-        jumping.push_back((i * 37) % n);
-    }
+    const auto [forward, backward, jumping] = Orders(n);
     {
         SCOPED_TRACE("forward");
         ExpectEveryPath(tree, forward);
@@ -251,6 +260,52 @@ TEST(XMLNamespaceScopeTest, EnterPathFindsTheSamePathInEveryOrderAndAfterEdits)
     // The tree freed: a new one in its place is searched afresh.
     tree = PathTree(4, 500);
     ExpectEveryPath(tree, std::vector<size_t> { 0, tree.tags.size() - 1, 5, 2 });
+}
+
+// FindParent answers as a walk from the root does, in every order and
+// after the tree changed under the last path it went by.
+TEST(XMLNamespaceScopeTest, FindParentGivesTheParentAndIndexAWalkGives)
+{
+    PathTree tree(30);
+    const auto expectAll = [&](const std::vector<size_t>& order) {
+        XMLTag* root = tree.document->GetRootTag();
+        for (size_t i : order) {
+            const auto& [tag, chain] = tree.tags[i];
+            XMLTag* parent = nullptr;
+            uint32_t index = 99;
+            if (chain.size() < 2) {
+                EXPECT_FALSE(XMLNamespaceScope::FindParent(*root, *tag, parent, index)) << i;
+                EXPECT_EQ(parent, nullptr);
+                continue;
+            }
+            ASSERT_TRUE(XMLNamespaceScope::FindParent(*root, *tag, parent, index)) << i;
+            EXPECT_EQ(parent, chain[chain.size() - 2]) << i;
+            EXPECT_EQ(int32_t(index), parent->GetSubTagIndex(tag)) << i;
+        }
+    };
+    const size_t n = tree.tags.size();
+    const auto [forward, backward, jumping] = Orders(n);
+    expectAll(forward);
+    expectAll(backward);
+    expectAll(jumping);
+    // A paragraph found last taken out and put back earlier; another tree.
+    XMLTag* root = tree.document->GetRootTag();
+    XMLTag* body = root->GetSubTag(0);
+    XMLTag* parent = nullptr;
+    uint32_t index = 0;
+    XMLTag* found = body->GetSubTag(10);
+    ASSERT_TRUE(XMLNamespaceScope::FindParent(*root, *found, parent, index));
+    EXPECT_EQ(index, 10u);
+    RefPtr<XMLTag> taken = body->RemoveSubTag(found);
+    EXPECT_FALSE(XMLNamespaceScope::FindParent(*root, *taken, parent, index));
+    body->InsertTag(Ref<XMLTag>(*taken), 3, true);
+    ASSERT_TRUE(XMLNamespaceScope::FindParent(*root, *taken, parent, index));
+    EXPECT_EQ(parent, body);
+    EXPECT_EQ(index, 3u);
+    PathTree other(2, 700);
+    EXPECT_FALSE(XMLNamespaceScope::FindParent(*root, *other.document->GetRootTag()->GetSubTag(0), parent, index));
+    tree.Collect();
+    expectAll(jumping);
 }
 
 // Tags that declare nothing share their frame with the tag entered before

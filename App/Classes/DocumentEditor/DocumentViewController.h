@@ -329,7 +329,7 @@ public:
     void SetSelectionFromUndoRedoCookieSelectionRange(const DocumentRange& range);
     // The document's open tethers (1 from load to close), -1 unloaded.
     int64_t undoTetherCount() const;
-    void shakeGestureReceived();
+    void shakeGestureReceived() override;
 
     // ---- The page view's notices ----
     void selectionChanged() override;

@@ -103,6 +103,8 @@ public:
     virtual void floatingObjectSelected(Object* /*object*/) { }
     virtual void subObjectDidBeginRotating() { }
     virtual void subObjectDidFinishRotating() { }
+    // The device was shaken (the end of the motion), no finger down.
+    virtual void shakeGestureReceived() { }
 
 protected:
     ~CoreTextScrollViewDelegate() = default;
@@ -440,6 +442,9 @@ public:
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
     void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+    // A shake reaches the screen unless a finger is down: an undo under a
+    // drag would pull the text from under the dragged ends or object.
+    void motionEnded(UIEventSubtype motion, UIEvent* event) override;
     bool selectionDragging() const { return m_selectionDragging; }
     bool draggingSelectionEnd() const { return m_selectionDragging && m_draggedEnd == DraggedEnd::kEnd; }
     bool shouldAllowSelectionEvents() const { return !viewOnly; }

@@ -16,6 +16,7 @@
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIWindow.h"
 
 #include <cmath>
 
@@ -585,6 +586,19 @@ void CoreTextScrollView::touchesEnded(const UITouchSet& touches, UIEvent* event)
     touched();
     if (m_viewDelegate)
         m_viewDelegate->touched();
+}
+
+void CoreTextScrollView::motionEnded(UIEventSubtype motion, UIEvent* event)
+{
+    if (motion != UIEventSubtype::kMotionShake) {
+        FixScrollView::motionEnded(motion, event);
+        return;
+    }
+    UIWindow* shown = window();
+    if (shown && shown->activeTouchCount() > 0)
+        return;
+    if (m_viewDelegate)
+        m_viewDelegate->shakeGestureReceived();
 }
 
 void CoreTextScrollView::touchesCancelled(const UITouchSet& touches, UIEvent* event)

@@ -203,6 +203,19 @@ bool XMLNamespaceScope::EnterPath(const XMLTag& root, const XMLTag& target)
     return true;
 }
 
+bool XMLNamespaceScope::FindParent(const XMLTag& root, const XMLTag& target, XMLTag*& parent, uint32_t& index)
+{
+    parent = nullptr;
+    index = 0;
+    std::vector<PathStep> found;
+    if (&root == &target || !FindPath(root, target, found) || found.size() < 2)
+        return false;
+    const PathStep& above = found[found.size() - 2];
+    parent = const_cast<XMLTag*>(above.tag);
+    index = above.next;
+    return true;
+}
+
 std::u16string_view XMLNamespaceScope::URIForPrefix(std::u16string_view prefix) const noexcept
 {
     for (size_t i = m_bindings.size(); i-- > 0;) {

@@ -32,6 +32,11 @@ public:
     // included; false (and the scope unchanged) when target is not in the
     // tree under root.
     bool EnterPath(const XMLTag& root, const XMLTag& target);
+    // The target's parent under root and the target's index there, found
+    // as EnterPath finds its path (around the thread's last path first, so
+    // walking siblings in turn costs no search of the whole tree); false
+    // when target is root or not in the tree under it.
+    static bool FindParent(const XMLTag& root, const XMLTag& target, XMLTag*& parent, uint32_t& index);
     uint32_t Depth() const noexcept { return m_depth; }
     // How many declarations are in force (a declaring Enter adds to it).
     size_t BindingCount() const noexcept { return m_bindings.size(); }

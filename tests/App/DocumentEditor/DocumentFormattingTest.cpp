@@ -34,6 +34,7 @@
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Foundation/EmbeddedResources.h"
@@ -52,6 +53,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -408,6 +410,75 @@ std::string PythonDocxRuns(const std::filesystem::path& path, const std::string&
                                   "            print('%s|%s|%s' % (r.text, r.bold, r.italic))\n"
                                   "        break\n";
     return RunPython(kScript, "'" + path.string() + "' '" + prefix + "'");
+}
+
+// Runs a maker script of tests/App/DocumentEditor/data with its arguments
+// (quoted by the caller): "made\n", or "SKIP ..." without lxml.
+std::string RunMaker(const char* script, const std::string& arguments)
+{
+    const std::filesystem::path maker
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "data" / script;
+    return RunPython("import runpy, sys\n"
+                     "try:\n"
+                     "    import lxml\n"
+                     "except ImportError:\n"
+                     "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
+                     "sys.argv = sys.argv[1:]\n"
+                     "runpy.run_path(sys.argv[0], run_name='__main__')\n",
+        "'" + maker.string() + "' " + arguments);
+}
+
+// A line per body paragraph of a saved DOCX as lxml reads it:
+// "bidi/rtl/traits/jc/list/ind|text" (bidi and rtl "y" or "-", rtl when
+// every run with text is marked; traits "b", "i" shared by every run with
+// text; list the level's format and the level, "bullet:1"; ind the left or
+// start indent), or "SKIP ...".
+std::vector<std::string> ParagraphFormatsOf(const std::filesystem::path& file)
+{
+    static const char kRead[]
+        = "import sys, zipfile\n"
+          "try:\n"
+          "    from lxml import etree\n"
+          "except ImportError:\n"
+          "    print('SKIP python3-lxml is not installed'); sys.exit(0)\n"
+          "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+          "def val(e, name):\n"
+          "    x = e.find(W + name) if e is not None else None\n"
+          "    return None if x is None else x.get(W + 'val', 'on')\n"
+          "def on(e, name):\n"
+          "    return val(e, name) not in (None, '0', 'false', 'none')\n"
+          "z = zipfile.ZipFile(sys.argv[1])\n"
+          "formats = {}\n"
+          "if 'word/numbering.xml' in z.namelist():\n"
+          "    n = etree.fromstring(z.read('word/numbering.xml'))\n"
+          "    abstract = dict((a.get(W + 'abstractNumId'), a) for a in n.iter(W + 'abstractNum'))\n"
+          "    for num in n.iter(W + 'num'):\n"
+          "        a = abstract.get(val(num, 'abstractNumId'))\n"
+          "        if a is not None:\n"
+          "            formats[num.get(W + 'numId')] = dict((l.get(W + 'ilvl'), val(l, 'numFmt')) for l in "
+          "a.iter(W + 'lvl'))\n"
+          "out = []\n"
+          "for p in etree.fromstring(z.read('word/document.xml')).find(W + 'body').iter(W + 'p'):\n"
+          "    pPr = p.find(W + 'pPr')\n"
+          "    numPr = pPr.find(W + 'numPr') if pPr is not None else None\n"
+          "    level = val(numPr, 'ilvl') if numPr is not None else None\n"
+          "    listed = '-' if numPr is None else '%s:%s' % (formats.get(val(numPr, 'numId'), {}).get(level), level)\n"
+          "    ind = pPr.find(W + 'ind') if pPr is not None else None\n"
+          "    left = '-' if ind is None else (ind.get(W + 'left') or ind.get(W + 'start') or '-')\n"
+          "    runs = [r for r in p.iter(W + 'r') if r.find(W + 't') is not None]\n"
+          "    props = [r.find(W + 'rPr') for r in runs]\n"
+          "    traits = ''.join(t for t in 'bi' if props and all(on(r, t) for r in props)) or '-'\n"
+          "    rtl = 'y' if props and all(on(r, 'rtl') for r in props) else '-'\n"
+          "    bidi = 'y' if on(pPr, 'bidi') else '-'\n"
+          "    text = ''.join(t.text or '' for t in p.iter(W + 't'))\n"
+          "    out.append('/'.join([bidi, rtl, traits, val(pPr, 'jc') or '-', listed, left]) + '|' + text)\n"
+          "sys.stdout.buffer.write(('\\n'.join(out) + '\\n').encode('utf-8'))\n";
+    const std::string read = RunPython(kRead, "'" + file.string() + "'");
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end; (end = read.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(read.substr(from, end - from));
+    return lines;
 }
 
 TEST(DocumentFormatting, CharacterStyleControlFollowsTheSelectionAndThePendingStyle)
@@ -962,6 +1033,46 @@ TEST(DocumentFormatting, ShakePromptUndoesOrRedoes)
     EXPECT_EQ(s.undo().GetTetherCount(), 1u);
 }
 
+// The harness's shake reaches the screen through the page view; a shake
+// while a finger drags over the page shows no prompt (an undo then would
+// pull the text from under the drag), and the drag ends whole.
+TEST(DocumentFormatting, AShakeDuringADragShowsNoPrompt)
+{
+    OPEN_PLAN(s, true);
+    const uint32_t at = s.offsetOf(u"Right aligned");
+    s.page().becomeFirstResponder();
+    s.caret(at);
+    s.editor->touched();
+    s.press(15, 1);
+    ASSERT_EQ(s.alignmentAt(at), 1);
+    const size_t alerts = s.m_harness.alerts().size();
+    const GraphicsRect r = s.page().bounds();
+    const GraphicsPoint from = s.m_harness.pointInView(s.page(), { r.x + r.width / 3, r.y + r.height / 3 });
+    s.m_harness.touchDown(0, from);
+    s.m_harness.advance(0.05);
+    for (int step = 1; step <= 5; ++step) {
+        s.m_harness.touchMove(0, { from.x + 10 * step, from.y + 12 * step });
+        s.m_harness.advance(0.05);
+        s.m_harness.shake();
+    }
+    EXPECT_EQ(s.m_harness.alerts().size(), alerts) << "no prompt under the finger";
+    s.m_harness.touchUp(0, { from.x + 50, from.y + 60 });
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.alignmentAt(at), 1) << "nothing undone";
+    DocumentRange& selection = s.info().GetSelectionRange();
+    EXPECT_LE(selection.GetStart()->GetGlyphOffset(), selection.GetEnd()->GetGlyphOffset());
+    EXPECT_LE(uint32_t(selection.GetEnd()->GetGlyphOffset()), s.document().GetGlyphLength());
+    // With the finger up the same shake prompts, and Undo undoes.
+    s.page().becomeFirstResponder();
+    s.m_harness.shake();
+    ASSERT_EQ(s.m_harness.alerts().size(), alerts + 1);
+    EXPECT_EQ(s.m_harness.alerts().back()->tag(), DocumentViewController::kShakePromptTag);
+    ASSERT_TRUE(s.m_harness.tapAlertButton(0));
+    s.m_harness.advance(0.5);
+    EXPECT_EQ(s.alignmentAt(at), 2);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+}
+
 TEST(DocumentFormatting, NoZoomWhileAnObjectTurns)
 {
     OPEN_PLAN(s, true);
@@ -1316,6 +1427,145 @@ TEST(DocumentFormatting, AlignmentAndIndentAcrossATableReachEveryCell)
     EXPECT_EQ(read, expected + "True\n");
 }
 
+// A folder of the test's own under the test temporary folder.
+std::filesystem::path OwnFolder(const char* stem)
+{
+    std::string base = ::testing::TempDir() + stem + "XXXXXX";
+    std::vector<char> pattern(base.begin(), base.end());
+    pattern.push_back('\0');
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return std::filesystem::path(pattern.data());
+}
+
+struct BarPress {
+    size_t item;
+    long segment;
+};
+
+// Each press over the whole text of the editor's document, after a touch
+// (its own step): one undo step each, the tether kept, no glyph lost.
+void PressEachOverAll(Screen& s, const std::vector<BarPress>& presses)
+{
+    const uint32_t length = s.document().GetGlyphLength();
+    const uint32_t steps = s.undo().GetUndoActionCount();
+    uint32_t pressed = 0;
+    for (const BarPress& c : presses) {
+        s.editor->touched();
+        s.select(0, length - 1);
+        s.press(c.item, c.segment);
+        ++pressed;
+        EXPECT_EQ(s.undo().GetUndoActionCount(), steps + pressed) << c.item << "/" << c.segment;
+        EXPECT_EQ(s.editor->undoTetherCount(), 1) << c.item << "/" << c.segment;
+        EXPECT_EQ(s.document().GetGlyphLength(), length) << c.item << "/" << c.segment;
+    }
+}
+
+// Right-to-left paragraphs (w:bidi, runs marked w:rtl) between a
+// left-to-right one: bold, italic, centre, right, bullet and an indent
+// over all of them reach every paragraph, each keeps its direction and its
+// text, and every step undone gives back the paragraphs as they were.
+TEST(DocumentFormatting, CommandsOnRightToLeftParagraphsKeepTheirDirection)
+{
+    const std::filesystem::path folder = OwnFolder("kelmo-rtl");
+    ASSERT_FALSE(folder.empty());
+    const std::filesystem::path file = folder / "rtl.docx";
+    const std::string made = RunMaker("make_paragraphs_docx.py", "'" + file.string() + "' rtl");
+    if (made.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << made;
+    ASSERT_EQ(made, "made\n");
+    const std::vector<std::string> before = ParagraphFormatsOf(file);
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(before[0].substr(0, before[0].find('|')), "y/y/-/-/-/-");
+    EXPECT_EQ(before[1].substr(0, before[1].find('|')), "-/-/-/-/-/-");
+    for (bool pad : { true, false }) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        Screen s(pad, nullptr, false, true, false, file.string());
+        ASSERT_TRUE(s.loaded());
+        s.page().becomeFirstResponder();
+        const uint32_t steps = s.undo().GetUndoActionCount();
+        const std::vector<BarPress> presses = { { 4, 0 }, { 4, 1 }, { 15, 1 }, { 15, 2 }, { 9, 0 }, { 11, 1 } };
+        if (pad) {
+            PressEachOverAll(s, presses);
+        } else {
+            // The phone's menu items run the same commands.
+            const uint32_t length = s.document().GetGlyphLength();
+            CoreTextScrollView& page = s.page();
+            const std::function<void()> commands[]
+                = { [&] { page.performBold(); }, [&] { page.performItalic(); }, [&] { page.centerAlign(); },
+                      [&] { page.rightAlign(); }, [&] { page.bullet(); }, [&] { page.indentRight(); } };
+            uint32_t pressed = 0;
+            for (const auto& command : commands) {
+                s.editor->touched();
+                s.select(0, length - 1);
+                command();
+                s.m_harness.advance(0.05);
+                EXPECT_EQ(s.undo().GetUndoActionCount(), steps + ++pressed);
+                EXPECT_EQ(s.editor->undoTetherCount(), 1);
+            }
+        }
+        const std::filesystem::path saved = folder / (pad ? "pad.docx" : "phone.docx");
+        ASSERT_TRUE(SaveTo(*s.editor, saved));
+        const std::vector<std::string> after = ParagraphFormatsOf(saved);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool rtl = i != 1;
+            // Direction and text as they were; the commands' marks on each.
+            EXPECT_EQ(after[i],
+                std::string(rtl ? "y/y" : "-/-") + "/bi/right/bullet:1/-" + before[i].substr(before[i].find('|')));
+        }
+        while (s.undo().GetUndoActionCount() > steps)
+            s.editor->DoUndo();
+        EXPECT_EQ(s.editor->undoTetherCount(), 1);
+        ASSERT_TRUE(SaveTo(*s.editor, saved));
+        EXPECT_EQ(ParagraphFormatsOf(saved), before);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// 10,000 paragraphs selected at once: bold, centre, bullet and an indent
+// reach each of them in the saved file, each command one undo step, and
+// the four undos give back the bare paragraphs.
+TEST(DocumentFormatting, TenThousandSelectedParagraphsFormatInOneStepEach)
+{
+    const std::filesystem::path folder = OwnFolder("kelmo-many");
+    ASSERT_FALSE(folder.empty());
+    const std::filesystem::path file = folder / "many.docx";
+    const std::string made = RunMaker("make_paragraphs_docx.py", "'" + file.string() + "' many");
+    if (made.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << made;
+    ASSERT_EQ(made, "made\n");
+    Screen s(true, nullptr, false, true, false, file.string());
+    ASSERT_TRUE(s.loaded());
+    s.page().becomeFirstResponder();
+    const uint32_t steps = s.undo().GetUndoActionCount();
+    PressEachOverAll(s, { { 4, 0 }, { 15, 1 }, { 9, 0 }, { 11, 1 } });
+    const std::filesystem::path saved = folder / "formatted.docx";
+    ASSERT_TRUE(SaveTo(*s.editor, saved));
+    auto tally = [](const std::vector<std::string>& lines) {
+        std::map<std::string, size_t> counts;
+        for (const std::string& line : lines)
+            ++counts[line.substr(0, line.find('|'))];
+        return counts;
+    };
+    const std::vector<std::string> formatted = ParagraphFormatsOf(saved);
+    ASSERT_EQ(formatted.size(), 10000u);
+    EXPECT_EQ(formatted.front(), "-/-/b/center/bullet:1/-|Paragraph 1 of many.");
+    EXPECT_EQ(formatted.back(), "-/-/b/center/bullet:1/-|Paragraph 10000 of many.");
+    EXPECT_EQ(tally(formatted), (std::map<std::string, size_t> { { "-/-/b/center/bullet:1/-", 10000 } }));
+    for (int i = 0; i < 4; ++i)
+        s.editor->DoUndo();
+    EXPECT_EQ(s.undo().GetUndoActionCount(), steps);
+    EXPECT_EQ(s.editor->undoTetherCount(), 1);
+    ASSERT_TRUE(SaveTo(*s.editor, saved));
+    const std::vector<std::string> undone = ParagraphFormatsOf(saved);
+    ASSERT_EQ(undone.size(), 10000u);
+    EXPECT_EQ(undone[4999], "-/-/-/-/-/-|Paragraph 5000 of many.");
+    EXPECT_EQ(tally(undone), (std::map<std::string, size_t> { { "-/-/-/-/-/-", 10000 } }));
+    std::filesystem::remove_all(folder);
+}
+
 TEST(DocumentFormatting, OutlandishFontsAndColoursAreHeldOrRefused)
 {
     OPEN_PLAN(s, true);
@@ -1441,22 +1691,50 @@ TEST(DocumentFormatting, NavigationBarButtonsFollowTheEditorsState)
 }
 
 // The frame views of the shown pages whose object is a chart.
-std::vector<BaseOfficeDocumentFrameView*> ChartFrames(CoreTextScrollView& page)
+// The frames of the shown pages whose object is a Kind.
+template <typename Kind> std::vector<BaseOfficeDocumentFrameView*> FramesOf(CoreTextScrollView& page)
 {
     std::vector<BaseOfficeDocumentFrameView*> found;
     for (size_t slot = 0; slot < 3; ++slot)
         if (CoreTextPageView* shown = page.pageViewAt(slot))
             for (UIView* child : shown->subviews())
                 if (auto* frame = dynamic_cast<BaseOfficeDocumentFrameView*>(child))
-                    if (dynamic_cast<KelmoChartBase*>(frame->GetDorvelObjectBase()))
+                    if (dynamic_cast<Kind*>(frame->GetDorvelObjectBase()))
                         found.push_back(frame);
     return found;
+}
+
+std::vector<BaseOfficeDocumentFrameView*> ChartFrames(CoreTextScrollView& page)
+{
+    return FramesOf<KelmoChartBase>(page);
 }
 
 // A document LibreOffice made with an inline and a floating chart.
 std::string ChartDocument()
 {
     return (std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "DocumentEditor" / "data" / "chart.docx").string();
+}
+
+// A touch on the frame (at the fraction across of its middle line)
+// selects it, as `selected` sees it, and disables info; back in the text,
+// info is there again.
+void ExpectInfoOffWhileSelected(Screen& s, BaseOfficeDocumentFrameView& frame, double across,
+    const std::function<bool(CoreTextPageView&)>& selected)
+{
+    DocumentViewController& e = *s.editor;
+    const GraphicsRect r = frame.bounds();
+    s.m_harness.tap(s.m_harness.pointInView(frame, { r.x + r.width * across, r.y + r.height / 2 }));
+    s.m_harness.advance(0.3);
+    CoreTextPageView* active = s.page().activePageView();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->activeFrameView(), &frame);
+    EXPECT_TRUE(selected(*active));
+    EXPECT_FALSE(e.infoButton()->isEnabled());
+    active->setActiveFrameView(nullptr);
+    s.page().becomeFirstResponder();
+    s.caret(s.offsetOf(u"Quarterly"));
+    EXPECT_TRUE(e.infoButton()->isEnabled());
+    EXPECT_EQ(e.undoTetherCount(), 1);
 }
 
 TEST(DocumentFormatting, AChartSelectedDisablesInfo)
@@ -1473,22 +1751,41 @@ TEST(DocumentFormatting, AChartSelectedDisablesInfo)
         // A touch on the floating chart selects it: info describes no chart.
         std::vector<BaseOfficeDocumentFrameView*> charts = ChartFrames(s.page());
         ASSERT_EQ(charts.size(), 1u);
-        BaseOfficeDocumentFrameView& chart = *charts[0];
-        const GraphicsRect r = chart.bounds();
-        s.m_harness.tap(s.m_harness.pointInView(chart, { r.x + r.width / 2, r.y + r.height / 2 }));
-        s.m_harness.advance(0.3);
-        CoreTextPageView* active = s.page().activePageView();
-        ASSERT_TRUE(active);
-        EXPECT_EQ(active->activeFrameView(), &chart);
-        EXPECT_TRUE(active->IsChartSelected());
-        EXPECT_FALSE(e.infoButton()->isEnabled());
-        // Back in the text, info is there again.
-        active->setActiveFrameView(nullptr);
-        s.page().becomeFirstResponder();
-        s.caret(s.offsetOf(u"Quarterly"));
-        EXPECT_TRUE(e.infoButton()->isEnabled());
-        EXPECT_EQ(e.undoTetherCount(), 1);
+        ExpectInfoOffWhileSelected(s, *charts[0], 0.5, [](CoreTextPageView& page) { return page.IsChartSelected(); });
     }
+}
+
+// chart.docx with its floating chart made a diagram frame (dgm:relIds, the
+// four definition parts and the pre-drawn drawing), built with lxml.
+TEST(DocumentFormatting, ADiagramSelectedDisablesInfo)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir());
+    const std::filesystem::path file = folder / "diagram.docx";
+    const std::string made = RunMaker("make_diagram_docx.py", "'" + file.string() + "'");
+    if (made.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << made;
+    ASSERT_EQ(made, "made\n");
+    for (bool pad : { true, false }) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        Screen s(pad, nullptr, false, true, false, file.string());
+        ASSERT_TRUE(s.loaded());
+        DocumentViewController& e = *s.editor;
+        ASSERT_TRUE(e.infoButton());
+        s.page().becomeFirstResponder();
+        s.caret(s.offsetOf(u"The text after"));
+        EXPECT_TRUE(e.infoButton()->isEnabled());
+        EXPECT_TRUE(ChartFrames(s.page()).empty()) << "the floating chart became the diagram";
+        std::vector<BaseOfficeDocumentFrameView*> diagrams = FramesOf<KelmoDiagram>(s.page());
+        ASSERT_EQ(diagrams.size(), 1u);
+        BaseOfficeDocumentFrameView& diagram = *diagrams[0];
+        auto* object = dynamic_cast<KelmoDiagram*>(diagram.GetDorvelObjectBase());
+        ASSERT_TRUE(object && object->m_pDataModel);
+        EXPECT_EQ(object->GetGroup()->GetSubObjectCount(), 2u) << "the two pre-drawn boxes";
+        // A touch on the first box selects the diagram's frame.
+        ExpectInfoOffWhileSelected(s, diagram, 0.25,
+            [](CoreTextPageView& page) { return page.IsDiagramSelected() && !page.IsChartSelected(); });
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(DocumentFormatting, InfoOpensTheParagraphPanelWhosePresetsAndStyleOptionsWork)

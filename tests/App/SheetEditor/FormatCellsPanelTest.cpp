@@ -189,6 +189,16 @@ struct Panel : PadEditor {
         return *editor->formatCellsPanel();
     }
     FormatCellType& type() { return *editor->formatCellsPanel()->formatCellTypePage(); }
+    // The Size page shown, its slider rows made.
+    FormatCellSize& sizePage()
+    {
+        show(2);
+        FormatCellSize& page = *editor->formatCellsPanel()->formatCellSizePage();
+        page.view();
+        page.cellForRowAtIndexPath(*page.myTableView(), { 0, 0 });
+        page.cellForRowAtIndexPath(*page.myTableView(), { 1, 0 });
+        return page;
+    }
     FormatCellStyle& style() { return *editor->formatCellsPanel()->formatCellStylePage(); }
     void show(long tab)
     {
@@ -1352,11 +1362,7 @@ TEST_P(FormatCellsPanelTest, HostileSizesShowInRangeAndStay)
         SCOPED_TRACE(i);
         p.select(i, i, 1, 1);
         p.open();
-        p.show(2);
-        FormatCellSize& page = *p.editor->formatCellsPanel()->formatCellSizePage();
-        page.view();
-        page.cellForRowAtIndexPath(*page.myTableView(), { 0, 0 });
-        page.cellForRowAtIndexPath(*page.myTableView(), { 1, 0 });
+        FormatCellSize& page = p.sizePage();
         for (UISlider* slider : { page.widthSlider(), page.heightSlider() }) {
             ASSERT_TRUE(slider);
             EXPECT_GE(slider->value(), slider->minimumValue());
@@ -1367,6 +1373,187 @@ TEST_P(FormatCellsPanelTest, HostileSizesShowInRangeAndStay)
     const std::string after = p.read(kReadAlign);
     for (const char* head : { "col A", "col B", "col C", "row 1", "row 2", "row 3" })
         EXPECT_EQ(LineOf(after, head), LineOf(before, head)) << before << after;
+}
+
+// Sizes no program writes, put into the sheet's XML by hand: widths NaN,
+// INF, 1e308 and -INF characters, heights NaN, INF, 1e308 and -nan
+// points, the sheet's default width NaN and height INF; a plain 15.125 and 20
+// beside them.
+const char kNonFiniteBook[] = R"PY(
+import sys, re, zipfile, openpyxl
+b = openpyxl.Workbook()
+s = b.active
+s.title = "N"
+for r in range(1, 7):
+    for c in range(1, 6):
+        s.cell(row=r, column=c).value = "r%dc%d" % (r, c)
+widths = {"A": "NaN", "B": "INF", "C": "1e308", "D": "-INF"}
+heights = {1: "NaN", 2: "INF", 3: "1e308", 4: "-nan"}
+for i, col in enumerate(widths):
+    s.column_dimensions[col].width = 11.125 + i
+s.column_dimensions["E"].width = 15.125
+for row in heights:
+    s.row_dimensions[row].height = 31.125 + row
+s.row_dimensions[5].height = 20
+path = sys.argv[1]
+b.save(path)
+z = zipfile.ZipFile(path)
+entries = [(i, z.read(i.filename)) for i in z.infolist()]
+z.close()
+out = zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED)
+for info, body in entries:
+    if info.filename == "xl/worksheets/sheet1.xml":
+        text = body.decode()
+        for i, col in enumerate(widths):
+            text = text.replace('width="%s"' % repr(11.125 + i), 'width="%s"' % widths[col])
+        for row in heights:
+            text = text.replace('ht="%s"' % repr(31.125 + row), 'ht="%s"' % heights[row])
+        text = re.sub(r"<sheetFormatPr[^>]*/>",
+                      '<sheetFormatPr baseColWidth="8" defaultColWidth="NaN" defaultRowHeight="INF" customHeight="1"/>',
+                      text)
+        assert text.count("NaN") == 3 and text.count("INF") == 4, text
+        body = text.encode()
+    out.writestr(info, body)
+out.close()
+print("made")
+)PY";
+
+// The sizes of A:E and rows 1:6 as openpyxl reads them (repr, so NaN and
+// inf show as such).
+const char kReadSizes[] = R"PY(
+import sys, openpyxl
+s = openpyxl.load_workbook(sys.argv[1]).active
+f = s.sheet_format
+print("default", repr(f.defaultColWidth), repr(f.baseColWidth), repr(f.defaultRowHeight))
+for c in "ABCDE":
+    d = s.column_dimensions[c]
+    print("col", c, repr(d.width) if c in s.column_dimensions else None)
+for r in range(1, 7):
+    print("row", r, repr(s.row_dimensions[r].height) if r in s.row_dimensions else None)
+print("value", s["A1"].value, s["E6"].value)
+)PY";
+
+// A file's non-finite and huge sizes: the grid holds finite ones in its
+// ranges (NaN and negative as the default, INF and 1e308 at the maxima),
+// the Size page shows numbers in its sliders' ranges, an untouched page
+// writes nothing (the file's own text stays), and sliders moved on the
+// NaN column and row write plain numbers openpyxl reads.
+TEST_P(FormatCellsPanelTest, NonFiniteSizesInTheFileShowSaneAndSaveReadable)
+{
+    Panel p(GetParam(), kNonFiniteBook, "nonfinite.xlsx");
+    REQUIRE_BOOK(p);
+    Worksheet& sheet = *p.grid().currentWorksheet();
+    const double plainWidth = sheet.GetDefaultColWidth();
+    const double plainHeight = sheet.GetDefaultRowHeight();
+    EXPECT_TRUE(std::isfinite(plainWidth) && plainWidth > 0) << plainWidth;
+    EXPECT_TRUE(std::isfinite(plainHeight) && plainHeight > 0) << plainHeight;
+    EXPECT_LE(plainHeight, 409);
+    const double perCharacter = sheet.GetColWidth(4) / 15.125;
+    EXPECT_GT(perCharacter, 3);
+    struct Line {
+        int32_t index;
+        double expected;
+    };
+    for (const Line& c : { Line { 0, plainWidth }, Line { 1, 255 * perCharacter }, Line { 2, 255 * perCharacter },
+             Line { 3, plainWidth } })
+        EXPECT_NEAR(sheet.GetColWidth(c.index), c.expected, 0.5) << "column " << c.index;
+    for (const Line& r : { Line { 0, plainHeight }, Line { 1, 409 }, Line { 2, 409 }, Line { 3, plainHeight } })
+        EXPECT_NEAR(sheet.GetRowHeight(r.index), r.expected, 0.01) << "row " << r.index;
+    const std::string before = p.read(kReadSizes);
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        p.select(i, i, 1, 1);
+        p.open();
+        FormatCellSize& page = p.sizePage();
+        for (UISlider* slider : { page.widthSlider(), page.heightSlider() }) {
+            ASSERT_TRUE(slider);
+            EXPECT_TRUE(std::isfinite(slider->value()));
+            EXPECT_GE(slider->value(), slider->minimumValue());
+            EXPECT_LE(slider->value(), slider->maximumValue());
+        }
+        p.save();
+    }
+    const std::string untouched = p.read(kReadSizes);
+    EXPECT_EQ(untouched, before);
+    EXPECT_EQ(LineOf(untouched, "col A"), "col A nan") << untouched;
+    EXPECT_EQ(LineOf(untouched, "row 2"), "row 2 inf") << untouched;
+    EXPECT_EQ(LineOf(untouched, "value"), "value r1c1 r6c5") << untouched;
+    // The NaN column and row moved: plain numbers replace the file's text.
+    p.select(0, 0, 1, 1);
+    p.open();
+    FormatCellSize& page = p.sizePage();
+    for (auto [slider, value] : { std::pair { page.widthSlider(), 90.0 }, std::pair { page.heightSlider(), 40.0 } }) {
+        slider->setValue(value);
+        slider->sendActionsForControlEvents(kUIControlEventValueChanged);
+    }
+    p.save();
+    const std::string moved = p.read(kReadSizes);
+    std::istringstream width(LineOf(moved, "col A").substr(6));
+    double characters = -1;
+    width >> characters;
+    EXPECT_NEAR(characters, 90 / perCharacter, 0.01) << moved;
+    EXPECT_EQ(LineOf(moved, "row 1"), "row 1 40.0") << moved;
+    for (const char* kept : { "col B", "col C", "col D", "col E", "row 2", "row 3", "row 4", "row 5", "default" })
+        EXPECT_EQ(LineOf(moved, kept), LineOf(before, kept)) << moved;
+    EXPECT_EQ(p.grid().currentWorksheet()->GetColWidth(0), 90);
+    EXPECT_EQ(p.grid().currentWorksheet()->GetRowHeight(0), 40);
+}
+
+// A plain one-sheet book, filled by the test.
+const char kEmptyBook[] = R"PY(
+import sys, openpyxl
+b = openpyxl.Workbook()
+b.active.title = "M"
+b.active["A1"] = 0
+b.save(sys.argv[1])
+print("made")
+)PY";
+
+// What openpyxl reads (streaming) of the merged sheet: its blocks, the
+// cells holding a value, the first of them.
+const char kReadMerged[] = R"PY(
+import sys, openpyxl
+b = openpyxl.load_workbook(sys.argv[1], read_only=False)
+s = b.active
+print("merged", " ".join(sorted(str(m) for m in s.merged_cells.ranges)))
+held = [(k.coordinate, k.value) for row in s.iter_rows() for k in row if k.value is not None]
+print("held", len(held), held[:2])
+)PY";
+
+// The whole used range of a sheet of 1,000 x 1,000 cells (a number in
+// every tenth row's cells, 100,000 in all: the bench merges the dense
+// million) merged through the Align page, the pad's idiom only (the path
+// is shared): one block, the top-left's value kept and the rest emptied,
+// one undo step; the saved file holds one block and one value for
+// openpyxl.
+TEST(FormatCellsHostile, AMergeOfAMillionCellsSavesOneBlock)
+{
+    Panel p(true, kEmptyBook, "million.xlsx");
+    REQUIRE_BOOK(p);
+    Worksheet& sheet = *p.grid().currentWorksheet();
+    for (int32_t r = 0; r < 1000; r += 10)
+        for (int32_t c = 0; c < 1000; ++c)
+            sheet.SetCellNumericValue(c, r, double(r * 1000 + c), 0, 0);
+    sheet.SetCellNumericValue(999, 999, 999999, 0, 0);
+    const uint32_t steps = p.book().GetUndoCount();
+    p.select(0, 0, 1000, 1000);
+    p.open();
+    p.show(3);
+    FormatCellAlign& page = *p.editor->formatCellsPanel()->formatCellAlignPage();
+    page.view();
+    page.cellForRowAtIndexPath(*page.myTableView(), { 2, 0 });
+    p.segment(page.mergeCellsControl(), 0);
+    p.save();
+    EXPECT_EQ(p.book().GetUndoCount(), steps + 1);
+    int32_t cols = 0, rows = 0;
+    ASSERT_TRUE(sheet.GetCellMergeCounts(0, 0, &cols, &rows));
+    EXPECT_EQ(cols, 999);
+    EXPECT_EQ(rows, 999);
+    EXPECT_EQ(sheet.GetCellValue(0, 0)->UTF8(), "0");
+    EXPECT_EQ(sheet.GetCellValue(999, 999)->UTF8(), "");
+    const std::string saved = p.read(kReadMerged);
+    EXPECT_EQ(LineOf(saved, "merged"), "merged A1:ALL1000") << saved;
+    EXPECT_EQ(LineOf(saved, "held"), "held 1 [('A1', 0)]") << saved;
 }
 
 // Every Align and Size edit reaches the saved file as openpyxl reads it;
