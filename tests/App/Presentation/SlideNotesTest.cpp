@@ -199,6 +199,29 @@ public:
         DocumentSaveResult written = DocumentService::Write(*document, DocumentWriteFormat::Same);
         return written.bytes ? written.bytes->Vector() : std::vector<uint8_t> {};
     }
+    // With KELMO_SLIDE_NOTES_OUT set, the save as OUT/name.extension and
+    // each slide's notes as the screen left them in OUT/name.notes.txt, one
+    // line a slide, paragraph ends as spaces, for the peers' reading.
+    void keepForPeers(std::string name, const char* extension, const std::vector<uint8_t>& bytes)
+    {
+        const char* out = std::getenv("KELMO_SLIDE_NOTES_OUT");
+        if (!out)
+            return;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        const std::string stem = std::string(out) + "/" + name;
+        std::ofstream(stem + "." + extension, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream expected(stem + ".notes.txt", std::ios::binary);
+        for (uint32_t i = 0; i < deck().GetSlideCount(); ++i) {
+            std::string text = notesOf(deck(), int64_t(i));
+            for (char& ch : text)
+                if (ch == '\r' || ch == '\n' || ch == '\v')
+                    ch = ' ';
+            expected << text << '\n';
+        }
+    }
     DocumentOpenResult reopen(std::vector<uint8_t> bytes)
     {
         DocumentService::OpenRequest request;
@@ -287,24 +310,7 @@ TEST_P(SlideNotes, NotesFollowTheSelectionAndReachTheSave)
 
     std::vector<uint8_t> bytes = screen.savedBytes();
     ASSERT_FALSE(bytes.empty());
-    if (const char* out = std::getenv("KELMO_SLIDE_NOTES_OUT")) {
-        std::string name = c.name;
-        for (char& ch : name)
-            if (ch == ' ')
-                ch = '_';
-        std::ofstream(std::string(out) + "/" + name + "." + c.extension, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        // Each slide's notes as the screen left them, one line a slide,
-        // paragraph ends as spaces.
-        std::ofstream expected(std::string(out) + "/" + name + ".notes.txt", std::ios::binary);
-        for (uint32_t i = 0; i < screen.deck().GetSlideCount(); ++i) {
-            std::string text = screen.notesOf(screen.deck(), int64_t(i));
-            for (char& ch : text)
-                if (ch == '\r' || ch == '\n' || ch == '\v')
-                    ch = ' ';
-            expected << text << '\n';
-        }
-    }
+    screen.keepForPeers(c.name, c.extension, bytes);
     DocumentOpenResult back = screen.reopen(std::move(bytes));
     PresentationDocument* saved = back.document ? back.document->GetPresentation() : nullptr;
     ASSERT_TRUE(saved);
@@ -525,34 +531,43 @@ TEST(SlideNotesScreen, NotesTypedBeforeADragReorderStayWithTheirSlide)
     EXPECT_EQ(screen.notesOf(*saved, 0), "Moved" + before);
 }
 
-// A PPT notes page without a body placeholder (as some files have it) gets
-// one when notes are typed, and the save holds the text.
+// A notes page without a body placeholder (as some files have it) gets one
+// when notes are typed, written as the format's notes body (in PPTX a
+// "p:ph" of type body), so the save read again holds the text.
 TEST(SlideNotesScreen, ANotesPageWithoutItsBodyGetsOne)
 {
     if (!test::CorpusPresent())
         GTEST_SKIP() << "the corpus is not present";
-    for (const Case* c : { &kCases[2] }) {
+    for (const Case* c : { &kCases[0], &kCases[2] }) {
         SCOPED_TRACE(c->name);
         NotesScreen screen(*c);
-        Slide* slide = screen.deck().FindSlideByIndex(1);
+        Slide* slide = screen.deck().FindSlideByIndex(2);
         ASSERT_TRUE(slide);
         SlideBase* page = slide->GetSlideNotes()->GetNotesSlide();
-        ASSERT_TRUE(page) << "the deck has a notes page for slide 2";
+        ASSERT_TRUE(page) << "the deck has a notes page for slide 3";
         KelmoGraphicObjectBase* body = PresentationHelper::FindNotesBody(*page, false);
         ASSERT_TRUE(body);
         page->DeleteObject(body);
         slide->GetSlideNotes()->SetNotesDocument_(nullptr);
         ASSERT_FALSE(PresentationHelper::FindNotesBody(*page, false));
-        screen.pick(1);
-        screen.openNotes();
-        screen.type("Kept");
         screen.pick(2);
-        EXPECT_TRUE(screen.marker(1));
+        screen.openNotes();
+        screen.type("Third, kept");
+        screen.pick(0);
+        EXPECT_TRUE(screen.marker(2));
         screen.editor().doneEditingPresenterNotes();
-        DocumentOpenResult back = screen.reopen(screen.savedBytes());
+        std::vector<uint8_t> bytes = screen.savedBytes();
+        ASSERT_FALSE(bytes.empty());
+        // Beside the other decks, for lxml's and LibreOffice's reading.
+        screen.keepForPeers(std::string("body made ") + c->extension, c->extension, bytes);
+        DocumentOpenResult back = screen.reopen(std::move(bytes));
         PresentationDocument* saved = back.document ? back.document->GetPresentation() : nullptr;
         ASSERT_TRUE(saved);
-        EXPECT_EQ(screen.notesOf(*saved, 1), "Kept");
+        EXPECT_EQ(screen.notesOf(*saved, 2), "Third, kept");
+        Slide* read = saved->FindSlideByIndex(2);
+        SlideBase* readPage = read ? read->GetSlideNotes()->GetNotesSlide() : nullptr;
+        ASSERT_TRUE(readPage);
+        EXPECT_TRUE(PresentationHelper::FindNotesBody(*readPage, false)) << "read again as the notes body";
     }
 }
 
