@@ -1,9 +1,11 @@
-"""Speaker notes written in kelmo view's window under Xvfb, driven with
-xdotool on copies of three corpus decks (a PPTX, a PPTX without a notes
-master, a PPT): thumbnail 2, the tools button, "Presenter Notes"; notes
+"""Speaker notes written in kelmo-office's window under Xvfb (the pad, one
+app for the three decks, each opened from the Documents listing and
+closed back to it), driven with xdotool on copies of three corpus decks (a
+PPTX, a PPTX without a notes master, a PPT): thumbnail 2, the tools
+button, "Presenter Notes" (the bar shows "Slide 2 Notes" and "Done"); notes
 typed on slide 2; thumbnail 3 (slide 2's thumbnail gains the yellow
 corner); notes typed on slide 3; thumbnail 2, Control+A and BackSpace,
-thumbnail 3 (slide 2's corner goes); "Done"; Control+S. Then:
+thumbnail 3 (slide 2's corner goes); "Done"; Control+S; Control+W. Then:
   - kelmo text --json of each saved deck gives each slide's notes as typed
     (a slide's own notes after the typed words, none on slide 2) and the
     slides' shapes' texts of the source;
@@ -14,7 +16,7 @@ thumbnail 3 (slide 2's corner goes); "Done"; Control+S. Then:
   - LibreOffice's ODP of each saved deck: presentation:notes of each slide
     exactly as typed, none on slide 2.
 
-Usage: slide_notes_xvfb.py KELMO CORPUS WORK
+Usage: slide_notes_xvfb.py OFFICE KELMO CORPUS WORK
 """
 
 import json
@@ -33,9 +35,11 @@ import libreoffice  # noqa: E402
 import slide_notes_peers  # noqa: E402
 import xvfb  # noqa: E402
 
-KELMO, CORPUS, WORK = sys.argv[1:4]
+OFFICE, KELMO, CORPUS, WORK = sys.argv[1:5]
+ROOT = os.path.join(WORK, "root")
+DOCUMENTS = os.path.join(ROOT, "Documents")
+NOTES_TAG = 20007
 DECKS = ["poi/slideshow/45541_Footer.pptx", "poi/slideshow/OverlappingRelations.pptx", "generated/gen-pptx-lo.ppt"]
-WIDTH, HEIGHT = 1024, 768
 TYPED2 = "Notes for two \u00fcn\u00efc\u00f6d\u00e9"
 TYPED3 = "Slide three's notes"
 YELLOW = (255, 228, 38)
@@ -78,20 +82,15 @@ def wait_for(condition, what, timeout=120):
         fail(what)
 
 
-def thumbnail_box(ratio, index):
-    """The strip's thumbnail INDEX (window pixels): 100 wide at x 20, each
-    30 below the last (the strip is not scrolled for the first slides)."""
-    top = 30 + (100 * ratio + 30) * index
-    return 20, int(top), 120, int(top + 100 * ratio)
-
-
 def has_marker(image, box):
     """Whether the thumbnail's top right corner holds the notes marker's
     yellow."""
     left, top, right, bottom = box
     pixels = image.load()
+    # The marker's triangle: a fifth of the thumbnail's width down its right
+    # corner.
     yellow = 0
-    for y in range(top, top + int((bottom - top) * 0.2)):
+    for y in range(top, top + 20):
         for x in range(right - 20, right):
             p = pixels[x, y]
             if all(abs(p[i] - YELLOW[i]) <= 12 for i in range(3)):
@@ -99,85 +98,98 @@ def has_marker(image, box):
     return yellow >= 8
 
 
-def click_thumbnail(display, ratio, index):
-    left, top, right, bottom = thumbnail_box(ratio, index)
-    xdo(display, "mousemove", (left + right) // 2, (top + bottom) // 2, "click", 1)
+def tap(display, tree, text=None, kind=None, tag=None):
+    xvfb.wait_still(display, timeout=120, interval=0.25)
+    x, y = xvfb.find_view(tree, text, kind, tag)
+    xdo(display, "mousemove", x, y, "click", 1)
 
 
-def one_deck(name, display):
-    deck = os.path.join(WORK, os.path.basename(name))
-    shutil.copyfile(os.path.join(CORPUS, name), deck)
-    out = os.path.join(WORK, "saved-" + os.path.basename(name))
-    tree = os.path.join(WORK, os.path.basename(name) + ".tree.jsonl")
+def notes_panel(tree):
+    return [v for v in xvfb.shown_views(tree) if v["tag"] == NOTES_TAG]
+
+
+def one_deck(name, stem, display, tree):
+    """The deck (copied into Documents as STEM) opened from the listing,
+    its notes written, saved and closed back to the listing."""
+    deck = os.path.join(DOCUMENTS, stem + os.path.splitext(name)[1])
     source = text_json(deck)
     if len(source["slides"]) < 3:
         fail("%s has %d slides, three are needed" % (name, len(source["slides"])))
     before = notes_of(source)
-    view = subprocess.Popen([KELMO, "view", deck, "-o", out], env=dict(os.environ, DISPLAY=display,
-                                                                       KELMO_VIEW_TREE=tree))
-    label = os.path.basename(name)
-    try:
-        wait_for(lambda: views(tree, "SingleSlideView") and views(tree, "ScrollingSlideList"),
-                 "%s: no slide and strip shown" % label, timeout=180)
-        xvfb.wait_still(display, timeout=120)
-        slide = views(tree, "SingleSlideView")[0]
-        ratio = slide["h"] / slide["w"]
-        click_thumbnail(display, ratio, 1)
+    saved_at = os.path.getmtime(deck)
+    tap(display, tree, stem, "UILabel")
+    wait_for(lambda: views(tree, "SingleSlideView") and views(tree, "ScrollingSlideList"),
+             "%s: no slide and strip shown" % stem, timeout=180)
+    xvfb.wait_still(display, timeout=120)
+    slide = views(tree, "SingleSlideView")[0]
+    strip = views(tree, "ScrollingSlideList")[0]
+    ratio = slide["h"] / slide["w"]
+
+    def box(index):
+        # The strip along the bottom: 100-wide thumbnails 30 apart, centred
+        # in its height (the first ones are not scrolled).
+        left = strip["x"] + 30 + 130 * index
+        top = strip["y"] + (strip["h"] - 100 * ratio) / 2
+        return int(left), int(top), int(left + 100), int(top + 100 * ratio)
+
+    def pick(index, title):
+        left, top, right, bottom = box(index)
+        xdo(display, "mousemove", (left + right) // 2, (top + bottom) // 2, "click", 1)
+        xvfb.find_view(tree, text=title)
         xvfb.wait_still(display, timeout=60)
-        tools = xvfb.find_view(tree, tag=TOOLS_TAG)
-        xdo(display, "mousemove", tools[0], tools[1], "click", 1)
-        row = xvfb.find_view(tree, text="Presenter Notes")
-        xdo(display, "mousemove", row[0], row[1], "click", 1)
-        wait_for(lambda: [v for v in xvfb.shown_views(tree) if v["tag"] == 20007], "%s: no notes panel" % label)
-        xvfb.find_view(tree, text="Slide 2 Notes")
-        xvfb.wait_still(display, timeout=60)
-        xdo(display, "type", "--delay", "40", TYPED2)
-        xvfb.wait_still(display, timeout=60)
-        click_thumbnail(display, ratio, 2)
-        xvfb.find_view(tree, text="Slide 3 Notes")
-        xvfb.wait_still(display, timeout=60)
-        image = shot(display, os.path.join(WORK, label + ".marked.png"))
-        if not has_marker(image, thumbnail_box(ratio, 1)):
-            fail("%s: slide 2's thumbnail shows no notes marker after its notes were typed" % label)
-        xdo(display, "type", "--delay", "40", TYPED3)
-        xvfb.wait_still(display, timeout=60)
-        click_thumbnail(display, ratio, 1)
-        xvfb.find_view(tree, text="Slide 2 Notes")
-        xvfb.wait_still(display, timeout=60)
-        xdo(display, "key", "ctrl+a", "BackSpace")
-        xvfb.wait_still(display, timeout=60)
-        click_thumbnail(display, ratio, 2)
-        xvfb.find_view(tree, text="Slide 3 Notes")
-        xvfb.wait_still(display, timeout=60)
-        image = shot(display, os.path.join(WORK, label + ".cleared.png"))
-        if has_marker(image, thumbnail_box(ratio, 1)):
-            fail("%s: slide 2's thumbnail keeps its marker after its notes were deleted" % label)
-        if not has_marker(image, thumbnail_box(ratio, 2)):
-            fail("%s: slide 3's thumbnail shows no notes marker" % label)
-        done = xvfb.find_view(tree, text="Done")
-        xdo(display, "mousemove", done[0], done[1], "click", 1)
-        wait_for(lambda: not [v for v in xvfb.shown_views(tree) if v["tag"] == 20007],
-                 "%s: the notes panel stays after Done" % label)
-        xvfb.wait_still(display, timeout=60)
-        xdo(display, "key", "ctrl+s")
-        wait_for(lambda: os.path.exists(out), "%s: Control+S saved nothing" % label)
-    finally:
-        view.terminate()
-        try:
-            view.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            view.kill()
+
+    left, top, right, bottom = box(1)
+    xdo(display, "mousemove", (left + right) // 2, (top + bottom) // 2, "click", 1)
+    xvfb.wait_still(display, timeout=60)
+    # The tools button: the bar's last button without a title before Play.
+    buttons = sorted((v for v in views(tree, "UIBarItemView") if not v.get("text") and v["y"] < 44),
+                     key=lambda v: v["x"])
+    if not buttons:
+        fail("%s: no tools button in the bar" % stem)
+    tools = buttons[-1]
+    xdo(display, "mousemove", int(tools["x"] + tools["w"] / 2), int(tools["y"] + tools["h"] / 2), "click", 1)
+    tap(display, tree, "Presenter Notes")
+    wait_for(lambda: notes_panel(tree), "%s: no notes panel after Presenter Notes" % stem)
+    xvfb.find_view(tree, text="Slide 2 Notes")
+    xvfb.find_view(tree, text="Done")
+    xvfb.wait_still(display, timeout=60)
+    if not before[1] and has_marker(shot(display, os.path.join(WORK, stem + ".open.png")), box(1)):
+        fail("%s: slide 2's thumbnail shows a notes marker before it has notes" % stem)
+    xdo(display, "type", "--delay", "30", TYPED2)
+    xvfb.wait_still(display, timeout=60)
+    pick(2, "Slide 3 Notes")
+    if not has_marker(shot(display, os.path.join(WORK, stem + ".marked.png")), box(1)):
+        fail("%s: slide 2's thumbnail shows no notes marker after its notes were typed" % stem)
+    xdo(display, "type", "--delay", "30", TYPED3)
+    xvfb.wait_still(display, timeout=60)
+    pick(1, "Slide 2 Notes")
+    xdo(display, "key", "ctrl+a", "BackSpace")
+    xvfb.wait_still(display, timeout=60)
+    pick(2, "Slide 3 Notes")
+    image = shot(display, os.path.join(WORK, stem + ".cleared.png"))
+    if has_marker(image, box(1)):
+        fail("%s: slide 2's thumbnail keeps its marker after its notes were deleted" % stem)
+    if not has_marker(image, box(2)):
+        fail("%s: slide 3's thumbnail shows no notes marker" % stem)
+    tap(display, tree, "Done")
+    wait_for(lambda: not notes_panel(tree), "%s: the notes panel stays after Done" % stem)
+    xvfb.wait_still(display, timeout=60)
+    xdo(display, "key", "ctrl+s")
+    wait_for(lambda: os.path.getmtime(deck) != saved_at, "%s: Control+S saved nothing" % stem)
+    xvfb.wait_still(display, timeout=60)
+    xdo(display, "key", "ctrl+w")
+    wait_for(lambda: not views(tree, "ScrollingSlideList"), "%s: Control+W left the deck open" % stem)
     expected = list(before)
     expected[1] = ""
     # Typed where the caret starts: before the slide's own notes.
     expected[2] = TYPED3 + before[2]
-    saved = text_json(out)
+    saved = text_json(deck)
     if notes_of(saved) != expected:
-        fail("%s: kelmo text of the saved deck reads notes %r, typed %r" % (label, notes_of(saved), expected))
+        fail("%s: kelmo text of the saved deck reads notes %r, typed %r" % (stem, notes_of(saved), expected))
     if shapes_of(saved) != shapes_of(source):
-        fail("%s: the saved deck's slide texts differ from the source's" % label)
-    print("%s: kelmo text reads the notes as typed, the slides' texts unchanged" % label)
-    return deck, out, expected
+        fail("%s: the saved deck's slide texts differ from the source's" % stem)
+    print("%s: kelmo text reads the notes as typed, the slides' texts unchanged" % stem)
+    return os.path.join(CORPUS, name), deck, expected
 
 
 def unchanged_slide_parts(source, saved, label):
@@ -189,19 +201,38 @@ def unchanged_slide_parts(source, saved, label):
                     fail("%s: the slide part %s changed" % (label, part))
 
 
-TOOLS_TAG = None
-
-
 def main():
-    global TOOLS_TAG
     libreoffice.skip_unless_available(uno=False)
-    TOOLS_TAG = int(os.environ.get("KELMO_TOOLS_TAG", "0"))
-    server, display = xvfb.start_xvfb("%dx%dx24" % (WIDTH, HEIGHT))
+    subprocess.run([KELMO, "container", "init", ROOT], check=True, capture_output=True, timeout=120)
+    stems = ["Notes%d-%s" % (i + 1, os.path.splitext(os.path.basename(n))[0]) for i, n in enumerate(DECKS)]
+    for name, stem in zip(DECKS, stems):
+        shutil.copyfile(os.path.join(CORPUS, name), os.path.join(DOCUMENTS, stem + os.path.splitext(name)[1]))
+    tree = os.path.join(WORK, "views.jsonl")
+    # The pad's window stands upright (768 by 1024), the strip along the
+    # bottom.
+    server, display = xvfb.start_xvfb("1024x1024x24")
+    office = None
     results = []
     try:
-        for name in DECKS:
-            results.append(one_deck(name, display))
+        env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree)
+        with open(os.path.join(WORK, "office.stderr"), "wb") as log:
+            office = subprocess.Popen([OFFICE, "--container", ROOT, "--idiom", "pad"], env=env,
+                                      stdout=subprocess.DEVNULL, stderr=log)
+        # One app for the three decks, each opened from the listing (a
+        # closed deck gives back the start screen).
+        for name, stem in zip(DECKS, stems):
+            tap(display, tree, "Open")
+            tap(display, tree, "Local Files")
+            results.append(one_deck(name, stem, display, tree))
+        if office.poll() is not None:
+            fail("kelmo-office ended during the notes")
     finally:
+        if office:
+            office.terminate()
+            try:
+                office.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                office.kill()
         server.terminate()
         server.wait(timeout=30)
     failures = []

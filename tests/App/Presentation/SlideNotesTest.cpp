@@ -28,6 +28,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Text/Font.h"
 #include "Platform/Text/StringDrawing.h"
+#include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UIPasteboard.h"
@@ -177,12 +178,14 @@ public:
         m_harness.typeText(utf8);
         m_harness.advance(0.1);
     }
-    // Select All from the edit menu, then Backspace.
+    // Control+A through the window, as a person selects all, then
+    // Backspace.
     void clearNotes()
     {
         SlideNotesView* notes = m_editor->slideNotesView();
         ASSERT_TRUE(notes);
-        notes->selectAll();
+        ASSERT_TRUE(notes->isFirstResponder());
+        m_harness.pressKey("a", kUIKeyModifierControl);
         m_harness.pressKey("BackSpace");
         m_harness.advance(0.1);
     }
@@ -529,6 +532,36 @@ TEST(SlideNotesScreen, NotesTypedBeforeADragReorderStayWithTheirSlide)
     PresentationDocument* saved = back.document ? back.document->GetPresentation() : nullptr;
     ASSERT_TRUE(saved);
     EXPECT_EQ(screen.notesOf(*saved, 0), "Moved" + before);
+}
+
+// The window's edit keys reach the notes typed into, not the slides: all
+// of slide 2's notes copied with Control+A and Control+C arrive on slide 3
+// with Control+V, and Control+X takes them off slide 3 again.
+TEST(SlideNotesScreen, TheEditKeysWorkInTheNotes)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is not present";
+    NotesScreen screen(kCases[0]);
+    UIPasteboard::generalPasteboard().setString("");
+    screen.pick(1);
+    screen.openNotes();
+    screen.type("Copied words");
+    const std::string typed = screen.notesOf(screen.deck(), 1);
+    screen.harness().pressKey("a", kUIKeyModifierControl);
+    screen.harness().pressKey("c", kUIKeyModifierControl);
+    screen.pick(2);
+    screen.clearNotes();
+    screen.harness().pressKey("v", kUIKeyModifierControl);
+    screen.harness().advance(0.1);
+    screen.pick(1);
+    EXPECT_EQ(screen.notesOf(screen.deck(), 2), typed);
+    EXPECT_EQ(screen.deck().GetSlideCount(), 11u) << "no slide was pasted or cut";
+    screen.pick(2);
+    screen.harness().pressKey("a", kUIKeyModifierControl);
+    screen.harness().pressKey("x", kUIKeyModifierControl);
+    screen.pick(1);
+    EXPECT_EQ(screen.notesOf(screen.deck(), 2), "");
+    EXPECT_EQ(screen.notesOf(screen.deck(), 1), typed);
 }
 
 // A notes page without a body placeholder (as some files have it) gets one
