@@ -156,7 +156,7 @@ def odp_notes(path):
 
 def main(out):
     decks = sorted(f for f in os.listdir(out) if re.search(r"\.(pptx|ppt)$", f))
-    if len(decks) < 5:
+    if len(decks) < 6:
         print("FAIL: the gtest wrote %d decks" % len(decks))
         return 1
     expected = {}

@@ -42,6 +42,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -469,6 +470,78 @@ TEST(SlideNotesScreen, HostileNotes)
     // The odd text survives its save as text of about its length.
     const std::string oddBack = screen.notesOf(*saved, 1);
     EXPECT_GE(oddBack.size(), 65536u);
+}
+
+// Notes of 10 MB read from a file: shown whole, scrolled, not stored again
+// when the slide changes unchanged.
+TEST(SlideNotesScreen, TenMegabytesOfNotesReadFromAFile)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is not present";
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelmo-notes-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    const std::string path = pattern + "/big.pptx";
+    // 10,000 paragraphs of 1,000 characters.
+    std::u16string big;
+    for (int i = 0; i < 10000; ++i)
+        big += std::u16string(999, u'n') + u'\r';
+    {
+        NotesScreen maker(kCases[0]);
+        maker.deck().FindSlideByIndex(0)->GetSlideNotes()->SetNotesText(String::Create(big).get());
+        const std::vector<uint8_t> bytes = maker.savedBytes();
+        ASSERT_FALSE(bytes.empty());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    Case c = kCases[0];
+    c.deck = path.c_str();
+    {
+        NotesScreen screen(c);
+        PresentationViewController& editor = screen.editor();
+        ASSERT_FALSE(editor.IsDirty());
+        screen.pick(0);
+        screen.openNotes();
+        SlideNotesView* notes = editor.slideNotesView();
+        ASSERT_TRUE(notes);
+        EXPECT_GE(NotesText(DynamicCast<EmbeddedDocument>(notes->GetDocument())).size(), 10000u * 999u);
+        notes->setContentOffset({ 0, notes->contentSize().height / 2 });
+        screen.harness().advance(0.1);
+        EXPECT_GT(notes->contentSize().height, notes->bounds().height * 10) << "shown at its length";
+        screen.pick(1);
+        screen.pick(0);
+        editor.doneEditingPresenterNotes();
+        EXPECT_FALSE(editor.IsDirty()) << "shown notes are not stored unchanged";
+    }
+    std::filesystem::remove_all(pattern);
+}
+
+// A PPT without a notes list (no slide of it had notes): notes typed on
+// slide 3 make the deck's notes, and its save holds them (its records read
+// by olefile and LibreOffice in interop.slide_notes_peers).
+TEST(SlideNotesScreen, APPTWithoutANotesListTakesNotes)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is not present";
+    Case c = kCases[2];
+    c.deck = "poi/slideshow/backgrounds.ppt";
+    NotesScreen screen(c);
+    ASSERT_GE(screen.deck().GetSlideCount(), 3u);
+    for (uint32_t i = 0; i < screen.deck().GetSlideCount(); ++i)
+        ASSERT_FALSE(screen.deck().FindSlideByIndex(i)->GetSlideNotes()->GetNotesSlide()) << "no notes page " << i;
+    screen.pick(2);
+    screen.openNotes();
+    screen.type("Third, in a new notes list");
+    screen.pick(0);
+    EXPECT_TRUE(screen.marker(2));
+    screen.editor().doneEditingPresenterNotes();
+    std::vector<uint8_t> bytes = screen.savedBytes();
+    ASSERT_FALSE(bytes.empty());
+    screen.keepForPeers("no notes list ppt", c.extension, bytes);
+    DocumentOpenResult back = screen.reopen(std::move(bytes));
+    PresentationDocument* saved = back.document ? back.document->GetPresentation() : nullptr;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(screen.notesOf(*saved, 2), "Third, in a new notes list");
+    EXPECT_EQ(screen.notesOf(*saved, 1), "");
 }
 
 TEST(SlideNotesScreen, ThePanelWithNoSlideAndDoneWithoutThePanel)
