@@ -24,7 +24,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 import zipfile
 
 from PIL import Image
