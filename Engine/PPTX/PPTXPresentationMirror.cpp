@@ -3,15 +3,21 @@
 #include "Engine/Base/XML/XMLTag.h"
 #include "Engine/Document/Lists/NonDocumentListLevelGroup.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/NotesSlide.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXModifier.h"
 #include "Engine/PPTXReaderWriter/PPTXSlideXML.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/Slide.h"
+
+#include <cstring>
+#include <set>
+#include <string>
 
 namespace kelmo {
 
@@ -145,6 +151,52 @@ RefPtr<Object> PPTXPresentationMirror::AddLine(Object* part, double left, double
 RefPtr<Object> PPTXPresentationMirror::AddRectangle(Object* part, double left, double top, double right, double bottom)
 {
     return AddPreset(part, u"rect", left, top, right, bottom);
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddRectanglePlaceholder(
+    Object* part, int placeholderType, int nameNumber, double left, double top, double right, double bottom)
+{
+    RefPtr<Object> made = AddRectangle(part, left, top, right, bottom);
+    auto* shape = DynamicCast<XMLTag>(made.get());
+    const char* kind = PresentationHelper::PlaceholderKindName(placeholderType);
+    auto* slide = DynamicCast<PPTXSlideBase>(part);
+    XMLDocument* tree = slide ? slide->GetXMLDocument(*m_package) : nullptr;
+    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    if (!shape || !kind || !root)
+        return made;
+    PPTXSlideXML names(*root);
+    XMLTag* nonVisual = PPTXSlideXML::Child(*shape, names.P(u"nvSpPr"));
+    XMLTag* drawing = nonVisual ? PPTXSlideXML::Child(*nonVisual, names.P(u"cNvPr")) : nullptr;
+    XMLTag* shapeLocks = nonVisual ? PPTXSlideXML::Child(*nonVisual, names.P(u"cNvSpPr")) : nullptr;
+    XMLTag* properties = nonVisual ? PPTXSlideXML::Child(*nonVisual, names.P(u"nvPr")) : nullptr;
+    if (!drawing || !shapeLocks || !properties)
+        return made;
+    // The lowest index no other placeholder of the part uses.
+    std::set<int32_t> used;
+    for (XMLTag* other : PPTXHelper::GetShapeTags(*slide, *m_package)) {
+        XMLTag* otherNonVisual = PPTXSlideXML::Child(*other, names.P(u"nvSpPr"));
+        XMLTag* otherProperties = otherNonVisual ? PPTXSlideXML::Child(*otherNonVisual, names.P(u"nvPr")) : nullptr;
+        XMLTag* ph = otherProperties ? PPTXSlideXML::Child(*otherProperties, names.P(u"ph")) : nullptr;
+        RefPtr<String> idx = ph ? ph->GetUnquotedAttributeValue(KSTR("idx")) : nullptr;
+        if (idx)
+            used.insert(OpenXMLHelper::NumberFromString(idx.get()));
+    }
+    int32_t index = 1;
+    while (used.count(index))
+        ++index;
+    const std::u16string kindName(kind, kind + std::strlen(kind));
+    const bool notesBody = placeholderType == 11 || placeholderType == 17;
+    std::u16string name = notesBody ? u"Notes Placeholder " : u"Placeholder ";
+    for (char c : std::to_string(std::max(nameNumber, 1)))
+        name += static_cast<char16_t>(c);
+    PPTXSlideXML::SetAttribute(*drawing, u"name", name);
+    PPTXSlideXML::SetAttribute(
+        *shapeLocks->CreateSubTag(String::Create(names.A(u"spLocks")).get(), false), u"noGrp", u"1");
+    XMLTag* ph = properties->CreateSubTag(String::Create(names.P(u"ph")).get(), false);
+    PPTXSlideXML::SetAttribute(*ph, u"type", kindName);
+    PPTXSlideXML::SetAttribute(*ph, u"idx", static_cast<int64_t>(index));
+    slide->MarkChanged();
+    return made;
 }
 
 RefPtr<Object> PPTXPresentationMirror::AddEllipse(Object* part, double left, double top, double right, double bottom)

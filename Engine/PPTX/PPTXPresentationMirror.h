@@ -54,6 +54,10 @@ public:
     // drawing objects; the new elements are answered.
     RefPtr<Object> AddLine(Object* part, double left, double top, double right, double bottom) override;
     RefPtr<Object> AddRectangle(Object* part, double left, double top, double right, double bottom) override;
+    // A rectangle whose "p:ph" names the type's kind at a free index; a
+    // plain rectangle for a type without a kind.
+    RefPtr<Object> AddRectanglePlaceholder(Object* part, int placeholderType, int nameNumber, double left, double top,
+        double right, double bottom) override;
     RefPtr<Object> AddEllipse(Object* part, double left, double top, double right, double bottom) override;
     // 4, 5, 6 or 8 corners.
     RefPtr<Object> AddPolygon(

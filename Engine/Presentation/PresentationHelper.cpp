@@ -114,6 +114,9 @@ NotesSlide* PresentationHelper::AddNewNotesSlide(
 void PresentationHelper::AddBodyPlaceholderToNotesIfNeeded(NotesSlide& notesPage)
 {
     bool master = DynamicCast<NotesMasterSlide>(&notesPage);
+    // A page read from a file may hold its body at the top level.
+    if (FindNotesBody(notesPage, master))
+        return;
     KelmoObjectGroup* top = notesPage.GetTopLevelObjects();
     KelmoObjectGroup* group = nullptr;
     for (uint32_t i = 0; i < top->GetSubObjectCount() && !group; ++i)
@@ -122,10 +125,6 @@ void PresentationHelper::AddBodyPlaceholderToNotesIfNeeded(NotesSlide& notesPage
         Ref<KelmoObjectGroup> made = KelmoObjectGroup::Create(top, true);
         group = made.get();
         top->AddObject(std::move(made));
-    }
-    for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i) {
-        if (NotesBodyMatches(group->GetObjectAtIndex(i), master))
-            return;
     }
     notesPage.NewRectanglePlaceholder(
         0.75, 4.75, 6.75, 9.25, master ? kNotesMasterBodyType : kNotesPageBodyType, master ? 4 : 2);

@@ -213,6 +213,13 @@ public:
     // ---- Shapes of a slide-like part: each answers the new element ----
     virtual RefPtr<Object> AddLine(Object* /*part*/, double, double, double, double) { return nullptr; }
     virtual RefPtr<Object> AddRectangle(Object*, double, double, double, double) { return nullptr; }
+    // A placeholder of the engine's shape type, so the reader finds it again
+    // as that placeholder (a notes body holds the notes text).
+    virtual RefPtr<Object> AddRectanglePlaceholder(
+        Object* /*part*/, int /*placeholderType*/, int /*nameNumber*/, double, double, double, double)
+    {
+        return nullptr;
+    }
     virtual RefPtr<Object> AddEllipse(Object*, double, double, double, double) { return nullptr; }
     virtual RefPtr<Object> AddPolygon(Object*, double, double, double, double, uint32_t) { return nullptr; }
     // kind 0 isosceles, 1 right-angled.

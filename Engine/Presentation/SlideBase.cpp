@@ -464,7 +464,8 @@ KelmoObjectBase* SlideBase::NewRectanglePlaceholder(
                 GetPPTContainer(), placeholderType, nameNumber, x1, y1, x2, y2, slide, !slide, GetPPTInfo());
         }
     } else if (PresentationPPTXMirror* pptx = GetPPTXMirror()) {
-        shape->m_pXMLGroupOrShapeTag = pptx->AddRectangle(m_pPPTXSlideBase.get(), x1, y1, x2, y2);
+        shape->m_pXMLGroupOrShapeTag
+            = pptx->AddRectanglePlaceholder(m_pPPTXSlideBase.get(), placeholderType, nameNumber, x1, y1, x2, y2);
     }
     return object;
 }

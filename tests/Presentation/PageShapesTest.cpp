@@ -45,7 +45,7 @@ std::vector<Maker> Makers()
         { "image with data", [bytes](SlideBase& p) { return p.NewImageWithData(1, 2, 2, 2, bytes.get(), 2); },
             "PPT.AddImageToSlide", "PPTX.AddImage", "" },
         { "placeholder", [](SlideBase& p) { return p.NewRectanglePlaceholder(1, 2, 3, 4, 1, 3); },
-            "PPT.AddRectanglePlaceholderToSlide", "PPTX.AddRectangle", "" },
+            "PPT.AddRectanglePlaceholderToSlide", "PPTX.AddRectanglePlaceholder", "" },
         { "model rectangle", [](SlideBase& p) { return p.NewRectangle_(String::Create(u"rect").get(), 1, 2, 3, 4); },
             "", "", "" },
         { "model polygon", [](SlideBase& p) { return p.NewPolygon_(nullptr, 1, 2, 3, 4, 3); }, "", "", "" },

@@ -150,9 +150,14 @@ TEST(PresentationNotes, NotesPagesAreMadeOnlyWhenSet)
                 "PPT.AddRectanglePlaceholderToNotesSlide", "PPT.AddSlideNotes", "PPT.AddPlaceholdersToNotesSlide",
                 "PPT.AddRectanglePlaceholderToNotesSlide", "PPT.SetShapeText" };
         if (backing == 2)
-            expected = { "PPTX.AddSlideMasterNotes", "PPTX.AddRectangle", "PPTX.AddSlideNotes", "PPTX.AddRectangle",
-                "PPTX.SetShapeText" };
+            expected = { "PPTX.AddSlideMasterNotes", "PPTX.AddRectanglePlaceholder", "PPTX.AddSlideNotes",
+                "PPTX.AddRectanglePlaceholder", "PPTX.SetShapeText" };
         EXPECT_EQ(deck.log.Names(), expected);
+        if (backing == 2) {
+            // Placeholders of the notes body in the parts, not plain shapes.
+            EXPECT_EQ(deck.log.calls[1].args.substr(0, 5), "11,4,");
+            EXPECT_EQ(deck.log.calls[3].args.substr(0, 5), "17,2,");
+        }
         if (backing == 1) {
             EXPECT_EQ(deck.log.calls[0].args, "notes master");
             EXPECT_EQ(deck.log.calls[2].args.substr(0, 5), "11,4,") << "name number 4 on the notes master";

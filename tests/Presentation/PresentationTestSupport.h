@@ -252,6 +252,12 @@ public:
     {
         return Element("PPTX.AddRectangle", p, Box(a, b, d, e));
     }
+    RefPtr<Object> AddRectanglePlaceholder(
+        Object* p, int type, int name, double a, double b, double d, double e) override
+    {
+        return Element("PPTX.AddRectanglePlaceholder", p,
+            std::to_string(type) + "," + std::to_string(name) + "," + Box(a, b, d, e));
+    }
     RefPtr<Object> AddEllipse(Object* p, double a, double b, double d, double e) override
     {
         return Element("PPTX.AddEllipse", p, Box(a, b, d, e));

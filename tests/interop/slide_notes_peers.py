@@ -6,7 +6,10 @@ notes master, which the presentation lists, and the notes slide's body
 placeholder holds the text; no slide relates two notes slides. In the
 saved PPT (olefile) a notes container holds the typed text. LibreOffice's
 ODP of each saved deck (content.xml) holds each slide's notes in
-presentation:notes as the screen left them (none on slide 2)."""
+presentation:notes as the screen left them (none on slide 2 of the
+headline's decks). The body_made_* decks had slide 3's notes body deleted
+before notes were typed there: the body made for them is a notes body
+placeholder again, one per notes slide."""
 import os
 import re
 import struct
@@ -85,11 +88,12 @@ def check_pptx(path, expected, label):
                 failures.append("%s: notes slide %s relates the notes master %s (listed: %s)"
                                 % (label, notes[0], master, masters))
             tree = etree.fromstring(package.read(notes[0]))
-            body = None
-            for sp in tree.iter("{%s}sp" % NS["p"]):
-                ph = sp.find("p:nvSpPr/p:nvPr/p:ph", NS)
-                if ph is not None and ph.get("type") == "body":
-                    body = sp
+            bodies = [sp for sp in tree.iter("{%s}sp" % NS["p"])
+                      if (sp.find("p:nvSpPr/p:nvPr/p:ph", NS) is not None
+                          and sp.find("p:nvSpPr/p:nvPr/p:ph", NS).get("type") == "body")]
+            if len(bodies) > 1:
+                failures.append("%s: notes slide %s has %d body placeholders" % (label, notes[0], len(bodies)))
+            body = bodies[-1] if bodies else None
             text = "" if body is None else " ".join(
                 "".join(t.text or "" for t in p.iter("{%s}t" % NS["a"])) for p in body.iter("{%s}p" % NS["a"]))
             if squash(text) != squash(want):
@@ -152,7 +156,7 @@ def odp_notes(path):
 
 def main(out):
     decks = sorted(f for f in os.listdir(out) if re.search(r"\.(pptx|ppt)$", f))
-    if len(decks) < 3:
+    if len(decks) < 6:
         print("FAIL: the gtest wrote %d decks" % len(decks))
         return 1
     expected = {}
@@ -176,7 +180,7 @@ def main(out):
         for index, (g, w) in enumerate(zip(got, want)):
             if g != w:
                 failures.append("%s: LibreOffice reads slide %d's notes as %r, not %r" % (deck, index + 1, g[:80], w[:80]))
-        if len(got) > 1 and got[1]:
+        if len(got) > 1 and got[1] and not deck.startswith("body_made"):
             failures.append("%s: slide 2 keeps notes after they were cleared" % deck)
     for line in failures:
         print("FAIL: " + line)

@@ -3,7 +3,11 @@
 # gtests' NotesFollowTheSelectionAndReachTheSave on a PPTX, a PPTX without a
 # notes master and a PPT of the corpus), their saved files read by lxml
 # (notes slides related both ways, a notes master, the text in the body
-# placeholder), olefile (the PPT's notes containers) and LibreOffice's ODP
+# placeholder; also a PPTX and a PPT whose notes page lost its body before
+# notes were typed, ANotesPageWithoutItsBodyGetsOne), olefile (the PPT's
+# notes containers; also a PPT that had no notes list,
+# APPTWithoutANotesListTakesNotes)
+# notes containers) and LibreOffice's ODP
 # conversion (presentation:notes), against the notes the screen left
 # (slide_notes_peers.py). Exits 77 (skipped) without soffice,
 # python3-lxml, python3-olefile, the test program or the corpus.
@@ -18,7 +22,7 @@ TESTS="${KELMO_BINARY_DIR:-build/test}/tests/PresentationEditorTests"
 [ -x "$TESTS" ] || { echo "SKIP: $TESTS is not built"; exit 77; }
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
-KELMO_SLIDE_NOTES_OUT="$OUT" "$TESTS" --gtest_filter='Decks/SlideNotes.NotesFollowTheSelectionAndReachTheSave/pad_*' \
+KELMO_SLIDE_NOTES_OUT="$OUT" "$TESTS" --gtest_filter='Decks/SlideNotes.NotesFollowTheSelectionAndReachTheSave/pad_*:SlideNotesScreen.ANotesPageWithoutItsBodyGetsOne:SlideNotesScreen.APPTWithoutANotesListTakesNotes' \
     --gtest_brief=1 >"$OUT/gtest.log" 2>&1 || { cat "$OUT/gtest.log"; exit 1; }
 status=0
 PYTHONDONTWRITEBYTECODE=1 "$PY" "$HERE/slide_notes_peers.py" "$OUT" || status=$?

@@ -28,6 +28,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Text/Font.h"
 #include "Platform/Text/StringDrawing.h"
+#include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIKeyboard.h"
 #include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UIPasteboard.h"
@@ -41,6 +42,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -177,12 +179,14 @@ public:
         m_harness.typeText(utf8);
         m_harness.advance(0.1);
     }
-    // Select All from the edit menu, then Backspace.
+    // Control+A through the window, as a person selects all, then
+    // Backspace.
     void clearNotes()
     {
         SlideNotesView* notes = m_editor->slideNotesView();
         ASSERT_TRUE(notes);
-        notes->selectAll();
+        ASSERT_TRUE(notes->isFirstResponder());
+        m_harness.pressKey("a", kUIKeyModifierControl);
         m_harness.pressKey("BackSpace");
         m_harness.advance(0.1);
     }
@@ -198,6 +202,29 @@ public:
             return {};
         DocumentSaveResult written = DocumentService::Write(*document, DocumentWriteFormat::Same);
         return written.bytes ? written.bytes->Vector() : std::vector<uint8_t> {};
+    }
+    // With KELMO_SLIDE_NOTES_OUT set, the save as OUT/name.extension and
+    // each slide's notes as the screen left them in OUT/name.notes.txt, one
+    // line a slide, paragraph ends as spaces, for the peers' reading.
+    void keepForPeers(std::string name, const char* extension, const std::vector<uint8_t>& bytes)
+    {
+        const char* out = std::getenv("KELMO_SLIDE_NOTES_OUT");
+        if (!out)
+            return;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        const std::string stem = std::string(out) + "/" + name;
+        std::ofstream(stem + "." + extension, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream expected(stem + ".notes.txt", std::ios::binary);
+        for (uint32_t i = 0; i < deck().GetSlideCount(); ++i) {
+            std::string text = notesOf(deck(), int64_t(i));
+            for (char& ch : text)
+                if (ch == '\r' || ch == '\n' || ch == '\v')
+                    ch = ' ';
+            expected << text << '\n';
+        }
     }
     DocumentOpenResult reopen(std::vector<uint8_t> bytes)
     {
@@ -287,24 +314,7 @@ TEST_P(SlideNotes, NotesFollowTheSelectionAndReachTheSave)
 
     std::vector<uint8_t> bytes = screen.savedBytes();
     ASSERT_FALSE(bytes.empty());
-    if (const char* out = std::getenv("KELMO_SLIDE_NOTES_OUT")) {
-        std::string name = c.name;
-        for (char& ch : name)
-            if (ch == ' ')
-                ch = '_';
-        std::ofstream(std::string(out) + "/" + name + "." + c.extension, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        // Each slide's notes as the screen left them, one line a slide,
-        // paragraph ends as spaces.
-        std::ofstream expected(std::string(out) + "/" + name + ".notes.txt", std::ios::binary);
-        for (uint32_t i = 0; i < screen.deck().GetSlideCount(); ++i) {
-            std::string text = screen.notesOf(screen.deck(), int64_t(i));
-            for (char& ch : text)
-                if (ch == '\r' || ch == '\n' || ch == '\v')
-                    ch = ' ';
-            expected << text << '\n';
-        }
-    }
+    screen.keepForPeers(c.name, c.extension, bytes);
     DocumentOpenResult back = screen.reopen(std::move(bytes));
     PresentationDocument* saved = back.document ? back.document->GetPresentation() : nullptr;
     ASSERT_TRUE(saved);
@@ -462,6 +472,78 @@ TEST(SlideNotesScreen, HostileNotes)
     EXPECT_GE(oddBack.size(), 65536u);
 }
 
+// Notes of 10 MB read from a file: shown whole, scrolled, not stored again
+// when the slide changes unchanged.
+TEST(SlideNotesScreen, TenMegabytesOfNotesReadFromAFile)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is not present";
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelmo-notes-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    const std::string path = pattern + "/big.pptx";
+    // 10,000 paragraphs of 1,000 characters.
+    std::u16string big;
+    for (int i = 0; i < 10000; ++i)
+        big += std::u16string(999, u'n') + u'\r';
+    {
+        NotesScreen maker(kCases[0]);
+        maker.deck().FindSlideByIndex(0)->GetSlideNotes()->SetNotesText(String::Create(big).get());
+        const std::vector<uint8_t> bytes = maker.savedBytes();
+        ASSERT_FALSE(bytes.empty());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    Case c = kCases[0];
+    c.deck = path.c_str();
+    {
+        NotesScreen screen(c);
+        PresentationViewController& editor = screen.editor();
+        ASSERT_FALSE(editor.IsDirty());
+        screen.pick(0);
+        screen.openNotes();
+        SlideNotesView* notes = editor.slideNotesView();
+        ASSERT_TRUE(notes);
+        EXPECT_GE(NotesText(DynamicCast<EmbeddedDocument>(notes->GetDocument())).size(), 10000u * 999u);
+        notes->setContentOffset({ 0, notes->contentSize().height / 2 });
+        screen.harness().advance(0.1);
+        EXPECT_GT(notes->contentSize().height, notes->bounds().height * 10) << "shown at its length";
+        screen.pick(1);
+        screen.pick(0);
+        editor.doneEditingPresenterNotes();
+        EXPECT_FALSE(editor.IsDirty()) << "shown notes are not stored unchanged";
+    }
+    std::filesystem::remove_all(pattern);
+}
+
+// A PPT without a notes list (no slide of it had notes): notes typed on
+// slide 3 make the deck's notes, and its save holds them (its records read
+// by olefile and LibreOffice in interop.slide_notes_peers).
+TEST(SlideNotesScreen, APPTWithoutANotesListTakesNotes)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is not present";
+    Case c = kCases[2];
+    c.deck = "poi/slideshow/backgrounds.ppt";
+    NotesScreen screen(c);
+    ASSERT_GE(screen.deck().GetSlideCount(), 3u);
+    for (uint32_t i = 0; i < screen.deck().GetSlideCount(); ++i)
+        ASSERT_FALSE(screen.deck().FindSlideByIndex(i)->GetSlideNotes()->GetNotesSlide()) << "no notes page " << i;
+    screen.pick(2);
+    screen.openNotes();
+    screen.type("Third, in a new notes list");
+    screen.pick(0);
+    EXPECT_TRUE(screen.marker(2));
+    screen.editor().doneEditingPresenterNotes();
+    std::vector<uint8_t> bytes = screen.savedBytes();
+    ASSERT_FALSE(bytes.empty());
+    screen.keepForPeers("no notes list ppt", c.extension, bytes);
+    DocumentOpenResult back = screen.reopen(std::move(bytes));
+    PresentationDocument* saved = back.document ? back.document->GetPresentation() : nullptr;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(screen.notesOf(*saved, 2), "Third, in a new notes list");
+    EXPECT_EQ(screen.notesOf(*saved, 1), "");
+}
+
 TEST(SlideNotesScreen, ThePanelWithNoSlideAndDoneWithoutThePanel)
 {
     if (!test::CorpusPresent())
@@ -525,34 +607,73 @@ TEST(SlideNotesScreen, NotesTypedBeforeADragReorderStayWithTheirSlide)
     EXPECT_EQ(screen.notesOf(*saved, 0), "Moved" + before);
 }
 
-// A PPT notes page without a body placeholder (as some files have it) gets
-// one when notes are typed, and the save holds the text.
+// The window's edit keys reach the notes typed into, not the slides: all
+// of slide 2's notes copied with Control+A and Control+C arrive on slide 3
+// with Control+V, and Control+X takes them off slide 3 again.
+TEST(SlideNotesScreen, TheEditKeysWorkInTheNotes)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is not present";
+    NotesScreen screen(kCases[0]);
+    UIPasteboard::generalPasteboard().setString("");
+    screen.pick(1);
+    screen.openNotes();
+    screen.type("Copied words");
+    const std::string typed = screen.notesOf(screen.deck(), 1);
+    screen.harness().pressKey("a", kUIKeyModifierControl);
+    screen.harness().pressKey("c", kUIKeyModifierControl);
+    screen.pick(2);
+    screen.clearNotes();
+    screen.harness().pressKey("v", kUIKeyModifierControl);
+    screen.harness().advance(0.1);
+    screen.pick(1);
+    EXPECT_EQ(screen.notesOf(screen.deck(), 2), typed);
+    EXPECT_EQ(screen.deck().GetSlideCount(), 11u) << "no slide was pasted or cut";
+    screen.pick(2);
+    screen.harness().pressKey("a", kUIKeyModifierControl);
+    screen.harness().pressKey("x", kUIKeyModifierControl);
+    screen.pick(1);
+    EXPECT_EQ(screen.notesOf(screen.deck(), 2), "");
+    EXPECT_EQ(screen.notesOf(screen.deck(), 1), typed);
+}
+
+// A notes page without a body placeholder (as some files have it) gets one
+// when notes are typed, written as the format's notes body (in PPTX a
+// "p:ph" of type body), so the save read again holds the text.
 TEST(SlideNotesScreen, ANotesPageWithoutItsBodyGetsOne)
 {
     if (!test::CorpusPresent())
         GTEST_SKIP() << "the corpus is not present";
-    for (const Case* c : { &kCases[2] }) {
+    for (const Case* c : { &kCases[0], &kCases[2] }) {
         SCOPED_TRACE(c->name);
         NotesScreen screen(*c);
-        Slide* slide = screen.deck().FindSlideByIndex(1);
+        Slide* slide = screen.deck().FindSlideByIndex(2);
         ASSERT_TRUE(slide);
         SlideBase* page = slide->GetSlideNotes()->GetNotesSlide();
-        ASSERT_TRUE(page) << "the deck has a notes page for slide 2";
+        ASSERT_TRUE(page) << "the deck has a notes page for slide 3";
         KelmoGraphicObjectBase* body = PresentationHelper::FindNotesBody(*page, false);
         ASSERT_TRUE(body);
         page->DeleteObject(body);
         slide->GetSlideNotes()->SetNotesDocument_(nullptr);
         ASSERT_FALSE(PresentationHelper::FindNotesBody(*page, false));
-        screen.pick(1);
-        screen.openNotes();
-        screen.type("Kept");
         screen.pick(2);
-        EXPECT_TRUE(screen.marker(1));
+        screen.openNotes();
+        screen.type("Third, kept");
+        screen.pick(0);
+        EXPECT_TRUE(screen.marker(2));
         screen.editor().doneEditingPresenterNotes();
-        DocumentOpenResult back = screen.reopen(screen.savedBytes());
+        std::vector<uint8_t> bytes = screen.savedBytes();
+        ASSERT_FALSE(bytes.empty());
+        // Beside the other decks, for lxml's and LibreOffice's reading.
+        screen.keepForPeers(std::string("body made ") + c->extension, c->extension, bytes);
+        DocumentOpenResult back = screen.reopen(std::move(bytes));
         PresentationDocument* saved = back.document ? back.document->GetPresentation() : nullptr;
         ASSERT_TRUE(saved);
-        EXPECT_EQ(screen.notesOf(*saved, 1), "Kept");
+        EXPECT_EQ(screen.notesOf(*saved, 2), "Third, kept");
+        Slide* read = saved->FindSlideByIndex(2);
+        SlideBase* readPage = read ? read->GetSlideNotes()->GetNotesSlide() : nullptr;
+        ASSERT_TRUE(readPage);
+        EXPECT_TRUE(PresentationHelper::FindNotesBody(*readPage, false)) << "read again as the notes body";
     }
 }
 

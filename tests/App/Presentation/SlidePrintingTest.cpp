@@ -8,8 +8,10 @@
 #include "App/Classes/Printing/SlideHandoutPrintView.h"
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
+#include "App/Classes/UI/EditorBase/SaveAsViewController.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
+#include "App/Classes/iPhone/GenericChooserViewController.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/OtherSources/EditionSwitches.h"
@@ -22,6 +24,7 @@
 #include "Platform/UI/Print/UIPrintInfo.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/Print/UIPrintPanel.h"
+#include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIKeyCommand.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
@@ -464,6 +467,39 @@ TEST(SlidePrinting, ThePrintPanelSavesThePrintoutAsPDF)
     else
         unsetenv("CUPS_SERVER");
     ResetApplicationConfigurationAndPolicy();
+}
+
+// Save As PDF of a deck without slides writes nothing and says why, not
+// that the folder is read-only.
+TEST(SlidePrinting, SaveAsPDFOfNoSlidesSaysWhy)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    PrintScreen screen("poi/slideshow/layouts.pptx", true);
+    // The screen keeps one slide (deleting the last makes a new one): the
+    // deck's own slides go, as a file without slides reads.
+    for (uint32_t n = screen.deck().GetSlideCount(); n > 0; --n)
+        screen.deck().DeleteSlide(n - 1);
+    ASSERT_EQ(screen.deck().GetSlideCount(), 0u);
+    PresentationViewController& editor = screen.editor();
+    editor.supportsSaveAs = true;
+    editor.saveAs();
+    screen.harness().advance(0.5);
+    SaveAsViewController* form = editor.saveAsForm();
+    ASSERT_TRUE(form);
+    Ref<GenericChooserViewController> chooser = GenericChooserViewController::controller();
+    chooser->setValue(kFileTypePDF);
+    form->updateExportFormat(*chooser);
+    form->setFilename(u"Nothing");
+    screen.harness().advance(0.5);
+    const size_t before = screen.harness().alerts().size();
+    editor.doSaveAs();
+    screen.harness().advance(0.5);
+    EXPECT_EQ(editor.lastSaveAsOutcome(), AbstractOfficeDocumentViewController::SaveAsOutcome::kFailed);
+    EXPECT_FALSE(fs::exists(screen.documents() + "/Nothing.pdf"));
+    ASSERT_GT(screen.harness().alerts().size(), before);
+    const UIAlertView& alert = *screen.harness().alerts().back();
+    EXPECT_EQ(alert.message(), "There are no pages to print.");
+    EXPECT_EQ(alert.message().find("read-only"), std::string::npos);
 }
 
 // With a real server (tests/interop/print_cups.sh): every deck listed in

@@ -514,6 +514,9 @@ private:
     // as it was when the write failed. True when written.
     bool writeSaveAs(const SaveAsTarget& target);
     void finishSaveAs(const SaveAsTarget& target, bool saved, bool animated);
+    // A failed Save As said: a PDF that drew nothing gives its reason, any
+    // other failure the folder's alert.
+    void alertSaveAsFailed(const String* path);
     bool answerFileExists(UIAlertView& alert, long buttonIndex);
     std::optional<SaveAsTarget> m_pendingSaveAs;
     SaveAsOutcome m_saveAsOutcome = SaveAsOutcome::kNone;

@@ -16,6 +16,10 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/UIApplication.h"
 
+#include <cctype>
+#include <optional>
+#include <string>
+
 namespace kelmo {
 
 namespace {
@@ -31,6 +35,19 @@ std::u16string_view SaveAsExtensionOf(std::u16string_view path)
     const std::u16string_view last = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
     const size_t dot = last.rfind(u'.');
     return dot == std::u16string_view::npos || dot == 0 ? std::u16string_view() : last.substr(dot + 1);
+}
+
+// A PDF that drew nothing (a deck without slides) says why, with the
+// drawing's own notice as a sentence; none for every other failure.
+std::optional<std::string> PDFFailureSentence(const String* path, const std::string& notice)
+{
+    if (notice.empty() || SpreadSheetObject::fileTypeFromFilename(path) != kFileTypePDF)
+        return std::nullopt;
+    std::string sentence = notice;
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    if (sentence.back() != '.')
+        sentence += '.';
+    return sentence;
 }
 
 void SaveAsPostFileAdded()
@@ -288,7 +305,7 @@ void AbstractOfficeDocumentViewController::finishSaveAs(const SaveAsTarget& targ
         dismissSaveAsModalViewController(animated);
         // The editor stays open with its edits, whatever was to follow.
         shouldCloseAfterSaveAsComplete = false;
-        alertReadonlyFile();
+        alertSaveAsFailed(target.path.get());
         return;
     }
     const bool close = shouldCloseAfterSaveAsComplete;
@@ -302,6 +319,18 @@ void AbstractOfficeDocumentViewController::finishSaveAs(const SaveAsTarget& targ
         if (close && protect->sheet && protect->sheet->isLoaded())
             protect->doCancelDocument();
     });
+}
+
+void AbstractOfficeDocumentViewController::alertSaveAsFailed(const String* path)
+{
+    const std::optional<std::string> why = PDFFailureSentence(path, m_printNotice);
+    if (!why) {
+        alertReadonlyFile();
+        return;
+    }
+    showActivityScreen(false);
+    const std::string ok = SaveAsText(u"OK");
+    presentAlert(*UIAlertView::alertWithTitle(SaveAsText(u"Save Failed"), *why, this, &ok, {}));
 }
 
 void AbstractOfficeDocumentViewController::alertFileAlreadyExists()
@@ -377,7 +406,7 @@ bool AbstractOfficeDocumentViewController::PerformSaveAs()
     dismissSaveAsModalViewController(false);
     m_saveAsOutcome = saved ? SaveAsOutcome::kWritten : SaveAsOutcome::kFailed;
     if (!saved) {
-        alertReadonlyFile();
+        alertSaveAsFailed(target->path.get());
         return false;
     }
     Ref<Dictionary> info = Dictionary::Create();

@@ -24,8 +24,10 @@
 #include "Platform/UI/UIWindow.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace kelmo {
 
@@ -682,6 +684,21 @@ bool PresentationViewController::handleKeyCommand(const UIKeyCommand& command)
         if (command.name == "Delete" && _scrollingSlideList
             && UIApplication::firstResponder() == _scrollingSlideList.get())
             return _scrollingSlideList->performAction("delete:", nullptr) || true;
+    }
+    // The notes being typed take their own edit keys: the editor's Select
+    // All, Copy, Cut and Paste would not reach them.
+    if (!presentedAlert() && command.control && !command.alt && !command.shift && command.name.size() == 1
+        && m_slideNotesView && UIApplication::firstResponder() == m_slideNotesView.get()) {
+        static constexpr std::pair<char, const char*> kTextKeys[]
+            = { { 'a', "selectAll:" }, { 'c', "copy:" }, { 'x', "cut:" }, { 'v', "paste:" } };
+        const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(command.name[0])));
+        for (const auto& [letter, action] : kTextKeys) {
+            if (key == letter) {
+                if (m_slideNotesView->canPerformAction(action, nullptr))
+                    m_slideNotesView->performAction(action, nullptr);
+                return true;
+            }
+        }
     }
     if (!presentedAlert() && command.control && !command.alt && !command.shift && _scrollingSlideList
         && (command.name == "d" || command.name == "D")) {

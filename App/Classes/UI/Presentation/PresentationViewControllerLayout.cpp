@@ -534,6 +534,9 @@ void PresentationViewController::setTitleForEditingSlides()
     } else {
         title.clear();
     }
+    // Shown at once, with the items set before it (the notes' Done gone).
+    if (UINavigationController* navigation = navigationController())
+        navigation->titleDidChange();
 }
 
 } // namespace kelmo

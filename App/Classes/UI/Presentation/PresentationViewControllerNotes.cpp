@@ -205,6 +205,10 @@ void PresentationViewController::setTitleForEditingCurrentSlidePresenterNotes()
     const int64_t selected = _scrollingSlideList ? _scrollingSlideList->selectedSlideIndex() : 0;
     title = NotesLocalized(u"Slide") + " " + std::to_string((selected < 0 ? 0 : selected) + 1) + " "
         + NotesLocalized(u"Notes");
+    // The bar reads the title and the items set before it when it lays
+    // out: the panel's title and Done show at once.
+    if (UINavigationController* navigation = navigationController())
+        navigation->titleDidChange();
 }
 
 void PresentationViewController::setupRightNavigationBarForEditingPresenterNotes()

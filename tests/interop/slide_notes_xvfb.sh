@@ -1,0 +1,31 @@
+#!/bin/sh
+# Speaker notes written in kelmo-office's window under Xvfb with xdotool on
+# copies of two PPTX (one without a notes master) and a PPT of the corpus,
+# one app for the three: the tools button, "Presenter Notes", notes typed on
+# slides 2 and 3 (the thumbnails' notes markers), slide 2's deleted again,
+# Done, Control+S; kelmo text --json, lxml (notes slides related both ways,
+# a notes master, the text in the body placeholder, slide parts unchanged),
+# olefile and LibreOffice's ODP conversion read the notes as typed
+# (slide_notes_xvfb.py). Exits 77 (skipped) without Xvfb, xdotool,
+# ImageMagick, LibreOffice, python3-lxml, python3-pil, python3-olefile,
+# the programs or the corpus.
+set -eu
+HERE=$(cd "$(dirname "$0")" && pwd)
+PY=/usr/bin/python3
+for program in Xvfb xdotool import; do
+    command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }
+done
+"$PY" "$HERE/libreoffice.py" available
+"$PY" -c "import lxml, PIL, olefile" 2>/dev/null || { echo "SKIP: python3-lxml, python3-pil or python3-olefile is missing"; exit 77; }
+KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+OFFICE="${KELMO_OFFICE:-${KELMO_BINARY_DIR:-build/test}/App/kelmo-office}"
+[ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+[ -x "$OFFICE" ] || { echo "SKIP: $OFFICE is not built"; exit 77; }
+[ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "SKIP: the corpus is missing"; exit 77; }
+WORK=$(mktemp -d)
+[ -n "${KELMO_KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
+export PYTHONDONTWRITEBYTECODE=1
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
+status=0
+"$PY" "$HERE/slide_notes_xvfb.py" "$OFFICE" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK" || status=$?
+exit $status
