@@ -1,0 +1,68 @@
+# kelmo-check
+"""The GL driver is loaded only by a run that asks for GL.
+
+The dynamic loader's own trace (LD_DEBUG=libs) names every library it
+initialises. kelmo --version, dump of a deck's shapes and a conversion of
+a document to PDF draw nothing through GL and must not load libEGL or
+libGLESv2 (with the driver behind them, a third of a start-up's libraries
+and most of its page faults); kelmo --version --gl must, and its GL line
+must say what it found. A GL call moved into a start-up path, or the GL
+libraries linked into kelmo, loads them in every run again."""
+import kelmo_check as kc
+import os
+import subprocess
+
+GL_LIBRARIES = ("libEGL.so", "libGLESv2.so")
+
+
+def run_traced(kelmo, args):
+    env = dict(os.environ, LD_DEBUG="libs")
+    env.pop("KELMO_GL", None)
+    result = subprocess.run([kelmo] + args, capture_output=True, env=env, timeout=120)
+    loaded = [line for line in result.stderr.decode("utf-8", "replace").splitlines()
+              if "calling init:" in line]
+    gl = sorted({name for line in loaded for name in GL_LIBRARIES if name in line})
+    return result, gl, len(loaded)
+
+
+def main():
+    faults = kc.Faults()
+    kelmo = kc.kelmo()
+    shared = kc.shared_dir()
+    if not shared:
+        kc.skip("KELMO_SHARED_DIR is not set")
+    corpus = os.path.join(shared, "corpus")
+    deck = os.path.join(corpus, "poi/slideshow/45541_Footer.pptx")
+    document = os.path.join(corpus, "poi/document/documentProtection_comments_no_password.docx")
+    with kc.scratch() as work:
+        pdf = os.path.join(work, "out.pdf")
+        for args in (["--version"], ["dump", deck, "shapes"], ["convert", document, pdf]):
+            result, gl, count = run_traced(kelmo, args)
+            faults.check(result.returncode == 0, "%s failed: %s" % (args[0], result.stderr[-300:]))
+            faults.check(count > 0, "%s: no library initialisation traced" % args[0])
+            faults.check(not gl, "%s loads %s" % (" ".join(args[:1] + args[2:]), ", ".join(gl)))
+            if args[0] == "--version":
+                lines = result.stdout.decode("utf-8", "replace").splitlines()
+                faults.check(len(lines) == 1 and lines[0].startswith("kelmo "), "--version printed %r" % lines)
+        with open(pdf, "rb") as data:
+            faults.check(data.read(5) == b"%PDF-", "convert wrote no PDF")
+        result, gl, _ = run_traced(kelmo, ["--version", "--gl"])
+        faults.check(result.returncode == 0, "--version --gl failed: %s" % result.stderr[-300:])
+        lines = result.stdout.decode("utf-8", "replace").splitlines()
+        if len(lines) == 1:
+            print("kelmo is built without the GL layer: --version --gl has no GL line")
+        else:
+            faults.check(len(lines) == 2 and lines[1].startswith("GL: "), "--version --gl printed %r" % lines)
+            line = lines[-1]
+            # Only a missing EGL library leaves it unloaded.
+            if not line.startswith("GL: absent (no EGL library"):
+                faults.check("libEGL.so" in gl, "--version --gl (%s) did not load libEGL" % line)
+            if "libEGL.so" in gl and not line.startswith("GL: absent"):
+                faults.check("libGLESv2.so" in gl, "--version --gl (%s) did not load libGLESv2" % line)
+        result = subprocess.run([kelmo, "--version", "--bogus"], capture_output=True, timeout=120)
+        faults.check(result.returncode == 2 and b"usage: kelmo" in result.stderr,
+                     "--version --bogus: status %d, %r" % (result.returncode, result.stderr[-200:]))
+    faults.finish(faults.checked, "checks")
+
+
+main()
