@@ -1,28 +1,30 @@
 # kelmo-check
-"""The GL driver is loaded only by a run that asks for GL.
+"""The GL driver and libcups are loaded only by a run that uses them.
 
 The dynamic loader's own trace (LD_DEBUG=libs) names every library it
 initialises. kelmo --version, dump of a deck's shapes and a conversion of
 a document to PDF draw nothing through GL and must not load libEGL or
 libGLESv2 (with the driver behind them, a third of a start-up's libraries
-and most of its page faults); kelmo --version --gl must, and its GL line
-must say what it found. A GL call moved into a start-up path, or the GL
-libraries linked into kelmo, loads them in every run again."""
+and most of its page faults) nor libcups (two dozen libraries with TLS and
+Kerberos); kelmo --version --gl must load GL, and its GL line must say what
+it found; kelmo print --list must load libcups, and with no server reached
+still list "Save as PDF". A GL or libcups call moved into a start-up path,
+or either library linked into kelmo, loads it in every run again."""
 import kelmo_check as kc
 import os
 import subprocess
 
-GL_LIBRARIES = ("libEGL.so", "libGLESv2.so")
+LAZY_LIBRARIES = ("libEGL.so", "libGLESv2.so", "libcups.so")
 
 
-def run_traced(kelmo, args):
-    env = dict(os.environ, LD_DEBUG="libs")
+def run_traced(kelmo, args, **extra):
+    env = dict(os.environ, LD_DEBUG="libs", **extra)
     env.pop("KELMO_GL", None)
     result = subprocess.run([kelmo] + args, capture_output=True, env=env, timeout=120)
     loaded = [line for line in result.stderr.decode("utf-8", "replace").splitlines()
               if "calling init:" in line]
-    gl = sorted({name for line in loaded for name in GL_LIBRARIES if name in line})
-    return result, gl, len(loaded)
+    lazy = sorted({name for line in loaded for name in LAZY_LIBRARIES if name in line})
+    return result, lazy, len(loaded)
 
 
 def main():
@@ -37,10 +39,10 @@ def main():
     with kc.scratch() as work:
         pdf = os.path.join(work, "out.pdf")
         for args in (["--version"], ["dump", deck, "shapes"], ["convert", document, pdf]):
-            result, gl, count = run_traced(kelmo, args)
+            result, loaded, count = run_traced(kelmo, args)
             faults.check(result.returncode == 0, "%s failed: %s" % (args[0], result.stderr[-300:]))
             faults.check(count > 0, "%s: no library initialisation traced" % args[0])
-            faults.check(not gl, "%s loads %s" % (" ".join(args[:1] + args[2:]), ", ".join(gl)))
+            faults.check(not loaded, "%s loads %s" % (args[0], ", ".join(loaded)))
             if args[0] == "--version":
                 lines = result.stdout.decode("utf-8", "replace").splitlines()
                 faults.check(len(lines) == 1 and lines[0].startswith("kelmo "), "--version printed %r" % lines)
@@ -62,6 +64,14 @@ def main():
         result = subprocess.run([kelmo, "--version", "--bogus"], capture_output=True, timeout=120)
         faults.check(result.returncode == 2 and b"usage: kelmo" in result.stderr,
                      "--version --bogus: status %d, %r" % (result.returncode, result.stderr[-200:]))
+        # A server that is not there: libcups is loaded, asked and fails at once.
+        result, loaded, _ = run_traced(kelmo, ["print", "--list"], CUPS_SERVER=os.path.join(work, "none.sock"))
+        faults.check(result.returncode == 0 and result.stdout.startswith(b"Save as PDF"),
+                     "print --list without a server: status %d, %r" % (result.returncode, result.stdout[-200:]))
+        if b"no print server support" in result.stderr:
+            print("kelmo is built without CUPS: print --list loads no libcups")
+        else:
+            faults.check("libcups.so" in loaded, "print --list did not load libcups")
     faults.finish(faults.checked, "checks")
 
 
