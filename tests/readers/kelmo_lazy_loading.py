@@ -1,20 +1,22 @@
 # kelmo-check
-"""The GL driver and libcups are loaded only by a run that uses them.
+"""The GL driver, libcups and poppler are loaded only by a run using them.
 
 The dynamic loader's own trace (LD_DEBUG=libs) names every library it
 initialises. kelmo --version, dump of a deck's shapes and a conversion of
 a document to PDF draw nothing through GL and must not load libEGL or
 libGLESv2 (with the driver behind them, a third of a start-up's libraries
-and most of its page faults) nor libcups (two dozen libraries with TLS and
-Kerberos); kelmo --version --gl must load GL, and its GL line must say what
-it found; kelmo print --list must load libcups, and with no server reached
-still list "Save as PDF". A GL or libcups call moved into a start-up path,
-or either library linked into kelmo, loads it in every run again."""
+and most of its page faults), libcups (two dozen libraries with TLS and
+Kerberos) nor poppler-glib (a dozen with NSS); kelmo --version --gl must
+load GL, and its GL line must say what it found; kelmo print --list must
+load libcups, and with no server reached still list "Save as PDF"; kelmo
+view -o of the converted PDF must load poppler-glib and draw the page. A
+call moved into a start-up path, or one of these libraries linked into
+kelmo, loads it in every run again."""
 import kelmo_check as kc
 import os
 import subprocess
 
-LAZY_LIBRARIES = ("libEGL.so", "libGLESv2.so", "libcups.so")
+LAZY_LIBRARIES = ("libEGL.so", "libGLESv2.so", "libcups.so", "libpoppler-glib.so")
 
 
 def run_traced(kelmo, args, **extra):
@@ -48,6 +50,16 @@ def main():
                 faults.check(len(lines) == 1 and lines[0].startswith("kelmo "), "--version printed %r" % lines)
         with open(pdf, "rb") as data:
             faults.check(data.read(5) == b"%PDF-", "convert wrote no PDF")
+        shown = os.path.join(work, "shown.png")
+        result, loaded, _ = run_traced(kelmo, ["view", "-o", shown, pdf])
+        faults.check(result.returncode == 0, "view of the PDF failed: %s" % result.stderr[-300:])
+        faults.check("libpoppler-glib.so" in loaded, "view of the PDF did not load poppler-glib")
+        if os.path.exists(shown):
+            from PIL import Image
+            darkest = Image.open(shown).convert("L").getextrema()[0]
+            faults.check(darkest < 100, "view of the PDF drew no text (darkest grey %d)" % darkest)
+        else:
+            faults.bad("view of the PDF wrote no picture")
         result, gl, _ = run_traced(kelmo, ["--version", "--gl"])
         faults.check(result.returncode == 0, "--version --gl failed: %s" % result.stderr[-300:])
         lines = result.stdout.decode("utf-8", "replace").splitlines()
