@@ -411,7 +411,7 @@ def check_blinds(tally, work, size, first, second, vertical):
 def main():
     work = tempfile.mkdtemp(prefix="gl-effects-", dir=os.environ.get("KELMO_BINARY_DIR"))
     try:
-        probe = subprocess.run([KELMO, "--version"], capture_output=True, text=True, timeout=60)
+        probe = subprocess.run([KELMO, "--version", "--gl"], capture_output=True, text=True, timeout=60)
         if "llvmpipe" not in probe.stdout and "OpenGL ES" not in probe.stdout:
             print("SKIP: kelmo finds no GL device: " + probe.stdout.strip().splitlines()[-1])
             return 77

@@ -1,6 +1,6 @@
 #!/bin/sh
 # eglinfo (mesa-utils) lists the surfaceless platform and its renderer on
-# its own; kelmo --version's GL line must name the same renderer and EGL
+# its own; kelmo --version --gl names in its GL line the same renderer and EGL
 # version. Exits 77 (skipped) when eglinfo is absent or reports no
 # surfaceless renderer, or kelmo was built without the GL layer.
 set -eu
@@ -9,7 +9,7 @@ if ! command -v eglinfo >/dev/null 2>&1; then
     exit 77
 fi
 kelmo=${KELMO:?KELMO names the kelmo program}
-line=$("$kelmo" --version | grep '^GL: ' || true)
+line=$("$kelmo" --version --gl | grep '^GL: ' || true)
 if [ -z "$line" ]; then
     echo "SKIP: kelmo was built without the GL layer"
     exit 77

@@ -91,6 +91,26 @@ slowest=$(awk '/slowest/ { on = 1; next } on { print $3 }' "$scratch/out" | tr '
 [ "$slowest" = "t12 t11 t10 t9 t8 t7 t6 t5 t4 t3 " ] || fail "finished run: slowest were '$slowest'"
 ls "$scratch"/work/measure-ci.* >/dev/null 2>&1 && fail "finished run: the clone was left behind"
 
+# Warm, with no CCACHE_DIR given: the run finds the user's ccache
+# configuration (its size limit), not the defaults a named folder would get.
+if command -v ccache >/dev/null 2>&1; then
+  mkdir -p "$scratch/home/.config/ccache"
+  printf 'cache_dir = %s\nmax_size = 7.0G\n' "$scratch/home/cache" >"$scratch/home/.config/ccache/ccache.conf"
+  fake_repo 'mkdir -p build/test/Testing/Temporary
+printf "1/1 Test: t1\nTest time =  1.00 sec\n" >build/test/Testing/Temporary/LastTest.log
+[ -z "${CCACHE_DIR+set}" ] || exit 5
+[ "$(ccache --get-config max_size)" = 7.0G ] || exit 7
+echo "100% tests passed, 0 tests failed out of 1"
+echo "Total Test time (real) =  1.00 sec"'
+  (
+    unset CCACHE_DIR CCACHE_CONFIGPATH
+    HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache \
+      expect "warm run, user's cache configuration" 0 "logs in" --warm
+    grep -q '^build cache .*(limit 7.0G)' "$scratch/out" || fail "warm run: no build cache line: $(cat "$scratch/out")"
+    [ "$failures" = 0 ]
+  ) || failures=$((failures + 1))
+fi
+
 # Interrupted: the run and its children end, and no figure is printed.
 fake_repo "sleep 300 & echo \$! >$scratch/child.pid; wait"
 set +e

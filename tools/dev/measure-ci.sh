@@ -10,7 +10,8 @@
 # Cold (the default): a fresh empty CCACHE_DIR, KELMO_PEER_CACHE and
 # KELMO_FORMAT_CACHE inside the temporary folder, as a fresh machine has
 # them. --warm: the caches as they are (CCACHE_DIR, KELMO_PEER_CACHE and
-# KELMO_FORMAT_CACHE from the environment, else their defaults). --cores 0,1 pins the run to those cores (taskset); the run then
+# KELMO_FORMAT_CACHE from the environment, else their defaults; ccache with
+# the user's own configuration). --cores 0,1 pins the run to those cores (taskset); the run then
 # sees that many cores (nproc) and sizes its jobs to them. --keep keeps the
 # clone and its build; otherwise only the logs are kept, and their folder is
 # printed. KELMO_MEASURE_PEERS names the peer programs that must be present
@@ -53,7 +54,7 @@ while [ $# -gt 0 ]; do
     shift
     ;;
   -h | --help)
-    sed -n '2,22s/^# \{0,1\}//p' "$0"
+    sed -n '2,23s/^# \{0,1\}//p' "$0"
     exit 0
     ;;
   -*) usage ;;
@@ -121,8 +122,15 @@ fi
 writable() {
   mkdir -p "$1" 2>/dev/null && probe=$(mktemp "$1/.measure-ci.XXXXXX" 2>/dev/null) && rm -f "$probe"
 }
+# The run's compiler cache is named to it only where it differs from what
+# ccache would find alone: a CCACHE_DIR given makes ccache read that
+# folder's configuration instead of the user's, so a warm cache would fall
+# to the default size limit (5 GB) and, larger than that, evict the run's
+# own entries as each miss is stored (a warm build taking twice its time).
+cache_env=()
 if [ "$warm" = 1 ]; then
   ccache_dir=${CCACHE_DIR:-}
+  [ -n "$ccache_dir" ] && cache_env=(CCACHE_DIR="$ccache_dir")
   if [ -z "$ccache_dir" ] && command -v ccache >/dev/null 2>&1; then
     ccache_dir=$(ccache --get-config cache_dir 2>/dev/null)
   fi
@@ -132,6 +140,7 @@ if [ "$warm" = 1 ]; then
   mode=warm
 else
   ccache_dir=$tmp/ccache
+  cache_env=(CCACHE_DIR="$ccache_dir")
   peer_cache=$tmp/peer-outputs
   format_cache=$tmp/format
   mode=cold
@@ -184,6 +193,13 @@ ln -s "$shared" "$tmp/shared"
   exit 1
 }
 
+# The cache's counters before and after, so that the figures say how much
+# of the build the cache served (other compiles at the same time count too).
+cache_stats() {
+  command -v ccache >/dev/null 2>&1 && env "${cache_env[@]}" ccache --print-stats 2>/dev/null >"$logs/$1"
+}
+cache_stats ccache-before.txt
+
 pin=()
 [ -n "$cores" ] && pin=(taskset -c "$cores")
 seen_cores=$("${pin[@]}" nproc 2>/dev/null || echo "?")
@@ -192,13 +208,14 @@ start=$(date +%s)
 # A session of its own, so that an interruption reaches every process the
 # run started.
 (cd "$tmp/src" && exec setsid /usr/bin/time -v -o "$logs/time.txt" "${pin[@]}" \
-  env CI=true CCACHE_DIR="$ccache_dir" KELMO_PEER_CACHE="$peer_cache" KELMO_FORMAT_CACHE="$format_cache" .ci/run) \
+  env CI=true "${cache_env[@]}" KELMO_PEER_CACHE="$peer_cache" KELMO_FORMAT_CACHE="$format_cache" .ci/run) \
   </dev/null >"$logs/run.log" 2>&1 &
 pid=$!
 wait "$pid"
 status=$?
 pid=""
 end=$(date +%s)
+cache_stats ccache-after.txt
 [ -f "$tmp/src/build/test/Testing/Temporary/LastTest.log" ] &&
   cp "$tmp/src/build/test/Testing/Temporary/LastTest.log" "$logs/"
 
@@ -242,6 +259,17 @@ skipped=$(grep -cE '^[[:space:]]*[0-9]+ - .*\(Skipped\)$' "$logs/run.log")
     printf "peak memory %.2f GB (largest resident set of one process)\n", rss / 1048576
     printf "2-core est. %.0f s (%.1f min) = CPU / 2\n", cpu / 2, cpu / 120
   }'
+  if [ -s "$logs/ccache-before.txt" ] && [ -s "$logs/ccache-after.txt" ]; then
+    limit=$(env "${cache_env[@]}" ccache --get-config max_size 2>/dev/null)
+    awk -v limit="${limit:-?}" 'NR == FNR { before[$1] = $2; next } { after[$1] = $2 }
+      END {
+        d = after["direct_cache_hit"] - before["direct_cache_hit"]
+        p = after["preprocessed_cache_hit"] - before["preprocessed_cache_hit"]
+        m = after["cache_miss"] - before["cache_miss"]
+        c = after["cleanups_performed"] - before["cleanups_performed"]
+        printf "build cache %d hits (%d direct), %d misses, %d cleanups during the run (limit %s)\n", d + p, d, m, c, limit
+      }' "$logs/ccache-before.txt" "$logs/ccache-after.txt"
+  fi
   echo "tests       $summary; $skipped skipped"
   # A test that failed and passed on its rerun is named: a flake to mend.
   reran=$(sed -n 's/^.*Test *#[0-9]*: \([^ ]*\) .*\*\*\*Failed.*$/\1/p' "$logs/run.log" | sort -u | tr '\n' ' ')

@@ -3,7 +3,8 @@
 
     tools/dev/test-acct.py [--build DIR] [-j N] [--top K] [-- CTEST-ARGS...]
 
-Runs CTest in a built test tree (default build/test) under the kernel's
+Runs CTest in a built test tree (default build/test), with the slots the
+test command gives N cores (-j, default all), under the kernel's
 process accounting (accton, as root) and reads every process that ended
 under it: a program's CPU (user + system) summed by its name, and each
 entry's (the test's own process and all its descendants, daemons that
@@ -104,7 +105,12 @@ def main():
     start = int(time.time()) - 1
     try:
         with open(log, "w") as out:
-            ctest = subprocess.Popen(["ctest", "-j", str(args.j), "--timeout", "600"] + args.ctest,
+            # Slots as the test command gives them for N cores (window
+            # checks take one, every other entry two).
+            slots = ["-j", str(2 * (args.j + 1))]
+            if os.path.isfile(os.path.join(args.build, "ctest-resources.json")):
+                slots += ["--resource-spec-file", "ctest-resources.json"]
+            ctest = subprocess.Popen(["ctest"] + slots + ["--timeout", "600"] + args.ctest,
                                      cwd=args.build, stdout=out, stderr=subprocess.STDOUT)
             status = ctest.wait()
     finally:

@@ -39,7 +39,7 @@ std::vector<KelmoCommand>& Registry()
 void PrintUsage(FILE* out)
 {
     std::fprintf(out,
-        "usage: kelmo [--help] [--version] COMMAND [ARGS...]\n"
+        "usage: kelmo [--help] [--version [--gl]] COMMAND [ARGS...]\n"
         "\n"
         "Commands:\n");
     std::vector<KelmoCommand> sorted = Commands();
@@ -91,11 +91,21 @@ int RunCommandLine(const std::vector<std::string>& commandLine)
         return kExitOK;
     }
     if (first == "--version") {
+        const bool withGL = commandLine.size() == 2 && commandLine[1] == "--gl";
+        if (commandLine.size() > 1 && !withGL) {
+            std::fprintf(stderr, "kelmo: --version takes only --gl\n");
+            PrintUsage(stderr);
+            return kExitUsage;
+        }
         std::printf("kelmo %s\n", kelmo::EngineDefaults::GetEngineVersion()->UTF8().c_str());
+        // Describing GL opens the driver (a third of the libraries and most
+        // of the start-up's faults), so only --gl asks for it.
 #if KELMO_HAVE_GL
-        // The line itself says what the display's log would.
-        kelmo::GLDisplay::setLogSink([](const std::string&) {});
-        std::printf("%s\n", kelmo::GLDisplay::describe().c_str());
+        if (withGL) {
+            // The line itself says what the display's log would.
+            kelmo::GLDisplay::setLogSink([](const std::string&) {});
+            std::printf("%s\n", kelmo::GLDisplay::describe().c_str());
+        }
 #endif
         return kExitOK;
     }

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #if KELMO_HAVE_CUPS
-#include <cups/cups.h>
+#include "Platform/UI/Print/CupsCalls.h"
 #endif
 
 namespace kelmo {
@@ -51,6 +51,12 @@ const char* PrintDestination::StateTitle(State state)
 #if KELMO_HAVE_CUPS
 
 namespace {
+
+// libcups's table; only reached once Connect found it loaded.
+const CupsCalls& Calls()
+{
+    return *Cups();
+}
 
 // Ends a connection's waits once nothing happened on it for the limit:
 // libcups's own per-call waits are longer (a minute) than a print service
@@ -108,7 +114,7 @@ private:
             // Again on each turn: libcups may connect anew after a failure
             // and wait on the new socket.
             if (m_expired && m_http) {
-                const int fd = httpGetFd(m_http);
+                const int fd = Calls().httpGetFd(m_http);
                 if (fd >= 0)
                     shutdown(fd, SHUT_RDWR);
             }
@@ -138,25 +144,27 @@ int KeepWaiting(http_t*, void* data)
 // watched by deadline; null when there is none.
 http_t* Connect(Deadline& deadline)
 {
+    if (!Cups())
+        return nullptr;
     // libcups keeps the server per thread once read: read CUPS_SERVER and
     // client.conf again, so a server named since is the one reached.
-    cupsSetServer(nullptr);
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-        static_cast<int>(PrintServer::TimeoutSeconds() * 1000), nullptr);
+    Calls().cupsSetServer(nullptr);
+    http_t* http = Calls().httpConnect2(Calls().cupsServer(), Calls().ippPort(), nullptr, AF_UNSPEC,
+        Calls().cupsEncryption(), 1, static_cast<int>(PrintServer::TimeoutSeconds() * 1000), nullptr);
     if (!http)
         return nullptr;
-    httpSetTimeout(http, 1.0, KeepWaiting, &deadline);
+    Calls().httpSetTimeout(http, 1.0, KeepWaiting, &deadline);
     deadline.watchConnection(http);
     // A first question on this connection: some of libcups's calls ask on
     // a connection of their own, which the deadline cannot end, so a
     // server is asked here first and left alone when it does not answer.
-    ipp_t* response = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    ipp_t* response = Calls().cupsDoRequest(http, Calls().ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
     if (!response) {
         deadline.watchConnection(nullptr);
-        httpClose(http);
+        Calls().httpClose(http);
         return nullptr;
     }
-    ippDelete(response);
+    Calls().ippDelete(response);
     return http;
 }
 
@@ -164,7 +172,7 @@ http_t* Connect(Deadline& deadline)
 void Disconnect(Deadline& deadline, http_t* http)
 {
     deadline.watchConnection(nullptr);
-    httpClose(http);
+    Calls().httpClose(http);
 }
 
 std::string TimedOut(const Deadline& deadline, std::string error)
@@ -176,7 +184,7 @@ std::string TimedOut(const Deadline& deadline, std::string error)
 
 PrintDestination::State StateOf(const cups_dest_t& dest)
 {
-    const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
+    const char* state = Calls().cupsGetOption("printer-state", dest.num_options, dest.options);
     const int value = state ? std::atoi(state) : 3;
     return value == 5 ? PrintDestination::State::kStopped
         : value == 4  ? PrintDestination::State::kPrinting
@@ -185,7 +193,7 @@ PrintDestination::State StateOf(const cups_dest_t& dest)
 
 std::string LastError(const char* what)
 {
-    const char* message = cupsLastErrorString();
+    const char* message = Cups() ? Calls().cupsLastErrorString() : "libcups could not be loaded";
     return std::string(what) + (message && *message ? std::string(": ") + message : std::string());
 }
 
@@ -215,21 +223,21 @@ public:
             error = LastError("the print server could not be reached");
             return false;
         }
-        m_dest = cupsGetNamedDest(m_http, m_printer.c_str(), nullptr);
+        m_dest = Calls().cupsGetNamedDest(m_http, m_printer.c_str(), nullptr);
         if (!m_dest) {
             error = LastError(("no printer " + m_printer).c_str());
             return false;
         }
         if (StateOf(*m_dest) == PrintDestination::State::kStopped) {
-            const char* message = cupsGetOption("printer-state-message", m_dest->num_options, m_dest->options);
-            const char* reasons = cupsGetOption("printer-state-reasons", m_dest->num_options, m_dest->options);
+            const char* message = Calls().cupsGetOption("printer-state-message", m_dest->num_options, m_dest->options);
+            const char* reasons = Calls().cupsGetOption("printer-state-reasons", m_dest->num_options, m_dest->options);
             error = "the printer " + m_printer + " is stopped"
                 + (message && *message        ? std::string(": ") + message
                         : reasons && *reasons ? std::string(" (") + reasons + ")"
                                               : std::string());
             return false;
         }
-        m_info = cupsCopyDestInfo(m_http, m_dest);
+        m_info = Calls().cupsCopyDestInfo(m_http, m_dest);
         if (!m_info) {
             error = LastError("the printer's details could not be read");
             return false;
@@ -237,22 +245,22 @@ public:
         cups_option_t* options = nullptr;
         int count = 0;
         const std::string copies = std::to_string(std::clamp(m_options.copies, 1, 9999));
-        count = cupsAddOption("copies", copies.c_str(), count, &options);
+        count = Calls().cupsAddOption("copies", copies.c_str(), count, &options);
         if (!m_options.paper.name.empty())
-            count = cupsAddOption("media", m_options.paper.name.c_str(), count, &options);
-        count = cupsAddOption("orientation-requested", m_options.landscape ? "4" : "3", count, &options);
-        count = cupsAddOption("sides", m_options.sides.c_str(), count, &options);
+            count = Calls().cupsAddOption("media", m_options.paper.name.c_str(), count, &options);
+        count = Calls().cupsAddOption("orientation-requested", m_options.landscape ? "4" : "3", count, &options);
+        count = Calls().cupsAddOption("sides", m_options.sides.c_str(), count, &options);
         if (m_options.monochrome)
-            count = cupsAddOption("print-color-mode", "monochrome", count, &options);
+            count = Calls().cupsAddOption("print-color-mode", "monochrome", count, &options);
         const ipp_status_t created
-            = cupsCreateDestJob(m_http, m_dest, m_info, &m_jobID, m_options.jobName.c_str(), count, options);
-        cupsFreeOptions(count, options);
+            = Calls().cupsCreateDestJob(m_http, m_dest, m_info, &m_jobID, m_options.jobName.c_str(), count, options);
+        Calls().cupsFreeOptions(count, options);
         if (created > IPP_STATUS_OK_EVENTS_COMPLETE || !m_jobID) {
             error = LastError("the print server refused the job");
             m_jobID = 0;
             return false;
         }
-        if (cupsStartDestDocument(
+        if (Calls().cupsStartDestDocument(
                 m_http, m_dest, m_info, m_jobID, m_options.jobName.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1)
             != HTTP_STATUS_CONTINUE) {
             error = LastError("the print server refused the document");
@@ -266,14 +274,14 @@ public:
     {
         Deadline::Call call(*m_deadline);
         const http_status_t status
-            = cupsWriteRequestData(m_http, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            = Calls().cupsWriteRequestData(m_http, reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (status != HTTP_STATUS_CONTINUE) {
             // A failed write leaves libcups's last IPP message as it was:
             // the connection's own error says what happened.
-            const int failure = httpError(m_http);
+            const int failure = Calls().httpError(m_http);
             error = TimedOut(*m_deadline,
                 std::string("the print server stopped taking the job: ")
-                    + (failure ? std::strerror(failure) : httpStatus(status)));
+                    + (failure ? std::strerror(failure) : Calls().httpStatus(status)));
             return false;
         }
         return true;
@@ -283,7 +291,7 @@ public:
     {
         Deadline::Call call(*m_deadline);
         m_started = false;
-        const ipp_status_t status = cupsFinishDestDocument(m_http, m_dest, m_info);
+        const ipp_status_t status = Calls().cupsFinishDestDocument(m_http, m_dest, m_info);
         if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
             error = TimedOut(*m_deadline, LastError("the print server did not accept the job"));
             return false;
@@ -298,7 +306,7 @@ public:
             // A fresh connection: the job's own may be mid-request or gone.
             Deadline deadline(PrintServer::TimeoutSeconds());
             if (http_t* http = Connect(deadline)) {
-                cupsCancelDestJob(http, m_dest, m_jobID);
+                Calls().cupsCancelDestJob(http, m_dest, m_jobID);
                 Disconnect(deadline, http);
             }
             m_jobID = 0;
@@ -320,10 +328,10 @@ private:
     void closeConnection()
     {
         if (m_info)
-            cupsFreeDestInfo(m_info);
+            Calls().cupsFreeDestInfo(m_info);
         m_info = nullptr;
         if (m_dest)
-            cupsFreeDests(1, m_dest);
+            Calls().cupsFreeDests(1, m_dest);
         m_dest = nullptr;
         if (m_http)
             Disconnect(*m_deadline, m_http);
@@ -359,7 +367,7 @@ std::vector<PrintDestination> PrintServer::Destinations(std::string* error)
         return list;
     }
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http, &dests);
+    const int count = Calls().cupsGetDests2(http, &dests);
     for (int i = 0; i < count && list.size() < kMaxDestinations; ++i) {
         const cups_dest_t& dest = dests[i];
         if (!dest.name || dest.instance)
@@ -367,13 +375,13 @@ std::vector<PrintDestination> PrintServer::Destinations(std::string* error)
         PrintDestination d;
         d.name = dest.name;
         d.title = PrintJobNames::ForDisplay(dest.name);
-        const char* info = cupsGetOption("printer-info", dest.num_options, dest.options);
+        const char* info = Calls().cupsGetOption("printer-info", dest.num_options, dest.options);
         d.info = info ? PrintJobNames::ForDisplay(info) : std::string();
         d.state = StateOf(dest);
         d.isDefault = dest.is_default != 0;
         list.push_back(std::move(d));
     }
-    cupsFreeDests(count, dests);
+    Calls().cupsFreeDests(count, dests);
     Disconnect(deadline, http);
     std::stable_sort(list.begin(), list.end(), [](const PrintDestination& a, const PrintDestination& b) {
         return a.isDefault != b.isDefault ? a.isDefault : a.name < b.name;
@@ -388,13 +396,13 @@ std::vector<PrintPaper> PrintServer::Papers(const std::string& printer, std::opt
     http_t* http = Connect(deadline);
     if (!http)
         return papers;
-    cups_dest_t* dest = cupsGetNamedDest(http, printer.c_str(), nullptr);
-    cups_dinfo_t* info = dest ? cupsCopyDestInfo(http, dest) : nullptr;
+    cups_dest_t* dest = Calls().cupsGetNamedDest(http, printer.c_str(), nullptr);
+    cups_dinfo_t* info = dest ? Calls().cupsCopyDestInfo(http, dest) : nullptr;
     if (info) {
-        const int count = std::min(cupsGetDestMediaCount(http, dest, info, 0), 1000);
+        const int count = std::min(Calls().cupsGetDestMediaCount(http, dest, info, 0), 1000);
         for (int i = 0; i < count; ++i) {
             cups_size_t size {};
-            if (!cupsGetDestMediaByIndex(http, dest, info, i, 0, &size))
+            if (!Calls().cupsGetDestMediaByIndex(http, dest, info, i, 0, &size))
                 continue;
             size.media[sizeof size.media - 1] = 0;
             std::optional<PrintPaper> paper = PrintPapers::FromHundredthsOfMillimetre(
@@ -405,16 +413,16 @@ std::vector<PrintPaper> PrintServer::Papers(const std::string& printer, std::opt
                 papers.push_back(*paper);
         }
         cups_size_t size {};
-        if (defaultPaper && cupsGetDestMediaDefault(http, dest, info, 0, &size)) {
+        if (defaultPaper && Calls().cupsGetDestMediaDefault(http, dest, info, 0, &size)) {
             size.media[sizeof size.media - 1] = 0;
             for (const PrintPaper& p : papers)
                 if (p.name == size.media)
                     *defaultPaper = p;
         }
-        cupsFreeDestInfo(info);
+        Calls().cupsFreeDestInfo(info);
     }
     if (dest)
-        cupsFreeDests(1, dest);
+        Calls().cupsFreeDests(1, dest);
     Disconnect(deadline, http);
     return papers;
 }

@@ -7,10 +7,10 @@
 
 #ifdef KELMO_HAVE_POPPLER
 
+#include "Platform/UI/Web/PopplerCalls.h"
 #include "Platform/UI/Web/WebLimits.h"
 
 #include <cairo.h>
-#include <poppler.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,16 +19,22 @@ namespace kelmo {
 
 namespace {
 
+// poppler-glib's table; only reached once CreatePDFContent found it loaded.
+const PopplerCalls& Calls()
+{
+    return *Poppler();
+}
+
 class PDFContent final : public WebContent {
 public:
     PDFContent(PopplerDocument* document, GBytes* bytes) : m_document(document), m_bytes(bytes)
     {
-        int count = std::min(poppler_document_get_n_pages(m_document), WebLimits::kMaxPDFPages);
+        int count = std::min(Calls().poppler_document_get_n_pages(m_document), WebLimits::kMaxPDFPages);
         m_sizes.reserve(static_cast<size_t>(std::max(count, 0)));
         for (int i = 0; i < count; ++i) {
             double w = 0, h = 0;
-            if (PopplerPage* page = poppler_document_get_page(m_document, i)) {
-                poppler_page_get_size(page, &w, &h);
+            if (PopplerPage* page = Calls().poppler_document_get_page(m_document, i)) {
+                Calls().poppler_page_get_size(page, &w, &h);
                 g_object_unref(page);
             }
             // A page of no size still takes a line; a huge one is capped.
@@ -95,8 +101,8 @@ public:
     {
         std::string text;
         for (size_t i = 0; i < m_sizes.size() && text.size() < WebLimits::kMaxContentBytes; ++i) {
-            if (PopplerPage* page = poppler_document_get_page(m_document, static_cast<int>(i))) {
-                if (char* pageText = poppler_page_get_text(page)) {
+            if (PopplerPage* page = Calls().poppler_document_get_page(m_document, static_cast<int>(i))) {
+                if (char* pageText = Calls().poppler_page_get_text(page)) {
                     if (!text.empty())
                         text += "\n";
                     text += pageText;
@@ -118,7 +124,7 @@ public:
         double scale = std::min(printable.width / size.width, printable.height / size.height);
         GraphicsRect page { (printable.width - size.width * scale) / 2, 0, size.width * scale, size.height * scale };
         if (printsVectors() && context.GetKind() == GraphicsContext::Kind::kPDF) {
-            PopplerPage* popplerPage = poppler_document_get_page(m_document, static_cast<int>(index));
+            PopplerPage* popplerPage = Calls().poppler_document_get_page(m_document, static_cast<int>(index));
             if (!popplerPage)
                 return;
             context.DrawNative([&](cairo_t* cr) {
@@ -126,7 +132,7 @@ public:
                 cairo_scale(cr, scale, scale);
                 cairo_rectangle(cr, 0, 0, size.width, size.height);
                 cairo_clip(cr);
-                poppler_page_render_for_printing(popplerPage, cr);
+                Calls().poppler_page_render_for_printing(popplerPage, cr);
             });
             g_object_unref(popplerPage);
             return;
@@ -167,7 +173,7 @@ private:
         const int ph = static_cast<int>(std::min(std::ceil((y1 - y0) * k), kMaxSide));
         if (pw <= 0 || ph <= 0)
             return;
-        PopplerPage* popplerPage = poppler_document_get_page(m_document, static_cast<int>(index));
+        PopplerPage* popplerPage = Calls().poppler_document_get_page(m_document, static_cast<int>(index));
         if (!popplerPage)
             return;
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
@@ -191,7 +197,7 @@ private:
         }
         cairo_translate(cr, page.x, page.y);
         cairo_scale(cr, page.width / m_sizes[index].width, page.height / m_sizes[index].height);
-        poppler_page_render(popplerPage, cr);
+        Calls().poppler_page_render(popplerPage, cr);
         cairo_destroy(cr);
         g_object_unref(popplerPage);
         cairo_surface_flush(surface);
@@ -229,11 +235,15 @@ bool WebContentFactory::ReadsPDF()
 WebContentResult CreatePDFContent(std::span<const uint8_t> bytes)
 {
     WebContentResult result;
+    if (!Poppler()) {
+        result.error = std::string("The PDF cannot be read: ") + PopplerLibraryName() + " did not load.";
+        return result;
+    }
     GBytes* data = g_bytes_new(bytes.data(), bytes.size());
     GError* error = nullptr;
-    PopplerDocument* document = poppler_document_new_from_bytes(data, nullptr, &error);
+    PopplerDocument* document = Calls().poppler_document_new_from_bytes(data, nullptr, &error);
     if (!document) {
-        if (error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED)
+        if (error && error->domain == Calls().poppler_error_quark() && error->code == POPPLER_ERROR_ENCRYPTED)
             result.error = "The PDF is encrypted: it needs a password to open.";
         else
             result.error = std::string("The PDF cannot be read")
@@ -243,7 +253,7 @@ WebContentResult CreatePDFContent(std::span<const uint8_t> bytes)
         g_bytes_unref(data);
         return result;
     }
-    if (poppler_document_get_n_pages(document) <= 0) {
+    if (Calls().poppler_document_get_n_pages(document) <= 0) {
         result.error = "The PDF has no pages.";
         g_object_unref(document);
         g_bytes_unref(data);

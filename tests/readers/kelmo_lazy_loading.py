@@ -1,0 +1,90 @@
+# kelmo-check
+"""The GL driver, libcups and poppler are loaded only by a run using them.
+
+The dynamic loader's own trace (LD_DEBUG=libs) names every library it
+initialises. kelmo --version, dump of a deck's shapes and a conversion of
+a document to PDF draw nothing through GL and must not load libEGL or
+libGLESv2 (with the driver behind them, a third of a start-up's libraries
+and most of its page faults), libcups (two dozen libraries with TLS and
+Kerberos) nor poppler-glib (a dozen with NSS); kelmo --version --gl must
+load GL, and its GL line must say what it found; kelmo print --list must
+load libcups, and with no server reached still list "Save as PDF"; kelmo
+view -o of the converted PDF must load poppler-glib and draw the page. A
+call moved into a start-up path, or one of these libraries linked into
+kelmo, loads it in every run again."""
+import kelmo_check as kc
+import os
+import subprocess
+
+LAZY_LIBRARIES = ("libEGL.so", "libGLESv2.so", "libcups.so", "libpoppler-glib.so")
+
+
+def run_traced(kelmo, args, **extra):
+    env = dict(os.environ, LD_DEBUG="libs", **extra)
+    env.pop("KELMO_GL", None)
+    result = subprocess.run([kelmo] + args, capture_output=True, env=env, timeout=120)
+    loaded = [line for line in result.stderr.decode("utf-8", "replace").splitlines()
+              if "calling init:" in line]
+    lazy = sorted({name for line in loaded for name in LAZY_LIBRARIES if name in line})
+    return result, lazy, len(loaded)
+
+
+def main():
+    faults = kc.Faults()
+    kelmo = kc.kelmo()
+    shared = kc.shared_dir()
+    if not shared:
+        kc.skip("KELMO_SHARED_DIR is not set")
+    corpus = os.path.join(shared, "corpus")
+    deck = os.path.join(corpus, "poi/slideshow/45541_Footer.pptx")
+    document = os.path.join(corpus, "poi/document/documentProtection_comments_no_password.docx")
+    with kc.scratch() as work:
+        pdf = os.path.join(work, "out.pdf")
+        for args in (["--version"], ["dump", deck, "shapes"], ["convert", document, pdf]):
+            result, loaded, count = run_traced(kelmo, args)
+            faults.check(result.returncode == 0, "%s failed: %s" % (args[0], result.stderr[-300:]))
+            faults.check(count > 0, "%s: no library initialisation traced" % args[0])
+            faults.check(not loaded, "%s loads %s" % (args[0], ", ".join(loaded)))
+            if args[0] == "--version":
+                lines = result.stdout.decode("utf-8", "replace").splitlines()
+                faults.check(len(lines) == 1 and lines[0].startswith("kelmo "), "--version printed %r" % lines)
+        with open(pdf, "rb") as data:
+            faults.check(data.read(5) == b"%PDF-", "convert wrote no PDF")
+        shown = os.path.join(work, "shown.png")
+        result, loaded, _ = run_traced(kelmo, ["view", "-o", shown, pdf])
+        faults.check(result.returncode == 0, "view of the PDF failed: %s" % result.stderr[-300:])
+        faults.check("libpoppler-glib.so" in loaded, "view of the PDF did not load poppler-glib")
+        if os.path.exists(shown):
+            from PIL import Image
+            darkest = Image.open(shown).convert("L").getextrema()[0]
+            faults.check(darkest < 100, "view of the PDF drew no text (darkest grey %d)" % darkest)
+        else:
+            faults.bad("view of the PDF wrote no picture")
+        result, gl, _ = run_traced(kelmo, ["--version", "--gl"])
+        faults.check(result.returncode == 0, "--version --gl failed: %s" % result.stderr[-300:])
+        lines = result.stdout.decode("utf-8", "replace").splitlines()
+        if len(lines) == 1:
+            print("kelmo is built without the GL layer: --version --gl has no GL line")
+        else:
+            faults.check(len(lines) == 2 and lines[1].startswith("GL: "), "--version --gl printed %r" % lines)
+            line = lines[-1]
+            # Only a missing EGL library leaves it unloaded.
+            if not line.startswith("GL: absent (no EGL library"):
+                faults.check("libEGL.so" in gl, "--version --gl (%s) did not load libEGL" % line)
+            if "libEGL.so" in gl and not line.startswith("GL: absent"):
+                faults.check("libGLESv2.so" in gl, "--version --gl (%s) did not load libGLESv2" % line)
+        result = subprocess.run([kelmo, "--version", "--bogus"], capture_output=True, timeout=120)
+        faults.check(result.returncode == 2 and b"usage: kelmo" in result.stderr,
+                     "--version --bogus: status %d, %r" % (result.returncode, result.stderr[-200:]))
+        # A server that is not there: libcups is loaded, asked and fails at once.
+        result, loaded, _ = run_traced(kelmo, ["print", "--list"], CUPS_SERVER=os.path.join(work, "none.sock"))
+        faults.check(result.returncode == 0 and result.stdout.startswith(b"Save as PDF"),
+                     "print --list without a server: status %d, %r" % (result.returncode, result.stdout[-200:]))
+        if b"no print server support" in result.stderr:
+            print("kelmo is built without CUPS: print --list loads no libcups")
+        else:
+            faults.check("libcups.so" in loaded, "print --list did not load libcups")
+    faults.finish(faults.checked, "checks")
+
+
+main()
