@@ -101,8 +101,13 @@ public:
         notesShown.push_back(index);
         view.SetDocument(MakeEmptyRichText().get());
         view.placeInsertionPointAtBeginning();
+        // The view is read-only while presenting: the notes are typed in
+        // with it writable, as the deck's document would hold them.
+        const bool readOnly = view.readOnly;
+        view.readOnly = false;
         if (index >= 0)
             view.SetText(u"Notes of slide " + std::u16string(1, static_cast<char16_t>(u'1' + index % 9)));
+        view.readOnly = readOnly;
     }
     void executeTransitionsOnSingleSlideView(SingleSlideView& view, PresentersModeSlidePositioning from, int32_t to,
         ViewTransitionDelegate* delegate) override
