@@ -949,6 +949,17 @@ TEST(PresenterHandOver, PractiseHandsTheDeviceOverAndReturnsToTheEditor)
         presenter->gotoPreviousSlide();
         screen.harness().advance(2);
         EXPECT_EQ(presenter->presentersModeState()->currentSlidePositioning().slideIndex, 0);
+        // The window's keys reach the presenter, not the editor behind it.
+        for (int step = 0; step < 10 && presenter->presentersModeState()->currentSlidePositioning().slideIndex == 0;
+             ++step) {
+            screen.harness().pressKey("Right");
+            screen.harness().advance(2);
+        }
+        EXPECT_EQ(presenter->presentersModeState()->currentSlidePositioning().slideIndex, 2);
+        screen.harness().pressKey("Left");
+        screen.harness().advance(2);
+        EXPECT_EQ(presenter->presentersModeState()->currentSlidePositioning().slideIndex, 0);
+        EXPECT_EQ(editor._playState, 1);
 
         // Done: the editor as it was, in state 0.
         Ref<PresentersModeState> state = *editor._presentersModeState;
@@ -1107,6 +1118,14 @@ TEST(PresenterHandOver, NotesServices)
     EXPECT_FALSE(editor.notesPresentInSlideAtIndex(1)) << "empty notes are not present";
     EXPECT_FALSE(editor.notesPresentInSlideAtIndex(-1));
     EXPECT_FALSE(editor.notesPresentInSlideAtIndex(int32_t(screen.deck().GetSlideCount())));
+    // A slide without notes: an empty notes document to type into.
+    Slide& bare = *screen.deck().FindSlideByIndex(2);
+    PresentationHelper::SetNotesDocument(bare, nullptr);
+    Ref<UIRichTextView> blank = UIRichTextView::initWithFrame({ 0, 0, 300, 200 });
+    editor.updatePresenterNotesInView(blank, 2);
+    auto* empty = dynamic_cast<EmbeddedDocument*>(blank->GetDocument());
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->IsEmpty());
 
     Ref<UIRichTextView> notes = UIRichTextView::initWithFrame({ 0, 0, 300, 200 });
     editor.updatePresenterNotesInView(notes, 1);

@@ -461,6 +461,10 @@ void PresentationViewController::removePlayGestureRecognizers()
 
 bool PresentationViewController::handlePlayKeyCommand(const UIKeyCommand& command)
 {
+    // The presenter view, shown over the editor, takes the keys of the
+    // show (the window hands them to the editor, its root).
+    if (_playState != 0 && _presentersModeViewController)
+        return _presentersModeViewController->handleKeyCommand(command);
     if (command.alt || command.control)
         return false;
     // F5 starts the show from the editor, as the Play button does.
