@@ -959,6 +959,12 @@ TEST(PresenterHandOver, PractiseHandsTheDeviceOverAndReturnsToTheEditor)
         screen.harness().pressKey("Left");
         screen.harness().advance(2);
         EXPECT_EQ(presenter->presentersModeState()->currentSlidePositioning().slideIndex, 0);
+        // Keys the presenter has no use for leave the slides behind it be.
+        const size_t slides = screen.deck().GetSlideCount();
+        screen.harness().pressKey("Delete");
+        screen.harness().pressKey("F5");
+        screen.harness().advance(1);
+        EXPECT_EQ(screen.deck().GetSlideCount(), slides);
         EXPECT_EQ(editor._playState, 1);
 
         // Done: the editor as it was, in state 0.

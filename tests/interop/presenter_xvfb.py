@@ -1,0 +1,421 @@
+"""The presenter view of kelmo view under Xvfb with two X screens, on a
+container's copy of a corpus deck (run by presenter_xvfb.sh).
+
+Practise, one screen: F5 and "Practice Presentation" (found by its title)
+fill the window with the presenter view; its current and next slide areas
+show LibreOffice's PDF pages 1 and 2 (the nearest page of all, in order);
+Right steps on (the areas show pages 2 and 3); the close button and "Yes"
+return to the editor, whose capture equals the one before F5.
+
+Play, with the second X screen as the external display: F5 opens the
+presenter view at once and the audience screen shows the first slide
+letterboxed as `kelmo play --external` draws it. `kelmo container watch`
+beside it hears "bannerMessage" alone first, then the full record; three
+Right presses step the presenter, the record's "currentSlide" and
+"currentAnimation" follow its slide number label, and the audience screen
+shows that slide and build as kelmo play does; a click on "Countdown
+Timer" gives "timerShownToUser" 1; the watch's --request next steps the
+presenter (the audience screen shows the next slide); Escape and "Cancel"
+publish "exitPrompt" true, then false; notes typed after a click on the
+notes button are saved by a second click; the watch's --request exit ends
+presenter mode with no alert. Control+S saves the deck: lxml finds the
+typed notes in the slide's notes slide and LibreOffice's ODP holds them in
+that page's presentation:notes."""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+import zipfile
+
+import numpy as np
+from lxml import etree
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import libreoffice  # noqa: E402
+import slide_captures  # noqa: E402
+import xvfb  # noqa: E402
+
+KELMO, CORPUS, WORK = sys.argv[1:4]
+DECK = "poi/slideshow/alterman_security.pptx"
+WIDTH, HEIGHT = 1024, 768
+OUTSIDE = (1280, 720)
+NOTES = "Kelmo presenter notes check"
+KEYS = {"countdownTime", "countdownTimeStatus", "currentAnimation", "currentSlide", "elapsedTime",
+        "elapsedTimeStatus", "exitPrompt", "externalDisplayPresent", "settingCountdownTime",
+        "timerDisplayThreshold", "timerShownToUser", "totalAnimations", "totalSlides"}
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+class View:
+    """One kelmo view process on the server's first screen."""
+
+    def __init__(self, display, root, name, more=()):
+        self.display = display
+        self.tree = os.path.join(WORK, name + "-views.jsonl")
+        self.env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=self.tree,
+                        ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+        self.log = os.path.join(WORK, name + "-stderr.txt")
+        with open(self.log, "wb") as log:
+            self.process = subprocess.Popen([KELMO, "view", "--container", root, "/Documents/deck.pptx"] + list(more),
+                                            env=self.env, stdout=subprocess.DEVNULL, stderr=log)
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=self.env, check=True,
+                       capture_output=True, timeout=60)
+
+    def xdo(self, *arguments):
+        subprocess.run(["xdotool"] + list(arguments), env=self.env, check=True, timeout=30)
+
+    def still(self):
+        rgb = xvfb.wait_still(self.display, timeout=90)
+        return np.frombuffer(rgb, dtype=np.uint8).reshape(HEIGHT, WIDTH, 3).astype(int)
+
+    def views(self):
+        return xvfb.shown_views(self.tree)
+
+    def click(self, text=None, kind=None):
+        self.still()
+        x, y = xvfb.find_view(self.tree, text, kind)
+        self.xdo("mousemove", str(x), str(y), "click", "1")
+
+    def click_at(self, x, y):
+        self.xdo("mousemove", str(int(x)), str(int(y)), "click", "1")
+
+    def key(self, name):
+        self.xdo("key", name)
+
+    def presenter(self, timeout=60):
+        """The presenter's views once it shows its slides: the two slide
+        areas (current, next; the larger first) and the number labels."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            views = self.views()
+            roots = [v for v in views if v["type"] == "PresentersModeRootView"]
+            if roots:
+                depth = roots[-1]["depth"] + 1
+                areas = [v for v in views if v["depth"] == depth and v["type"] in ("UIImageView", "SingleSlideView")
+                         and v["w"] > 100]
+                if len(areas) >= 2:
+                    areas.sort(key=lambda v: -v["w"] * v["h"])
+                    return areas, views
+            time.sleep(0.2)
+        fail("no presenter view with two slide areas; shown: %s" % sorted({v["type"] for v in self.views()}))
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def pdf_pages(pdf, size):
+    """LibreOffice's pages as pictures of SIZE (width), by page from 1."""
+    prefix = os.path.join(WORK, "page")
+    subprocess.run(["pdftoppm", "-png", "-scale-to-x", str(size[0]), "-scale-to-y", str(size[1]), pdf, prefix],
+                   check=True, timeout=240)
+    pages = {}
+    for name in sorted(os.listdir(WORK)):
+        if name.startswith("page-") and name.endswith(".png"):
+            pages[int(name[5:-4])] = np.array(Image.open(os.path.join(WORK, name)).convert("RGB")).astype(float)
+    return pages
+
+
+def nearest_page(shot, area, pages):
+    """The PDF page the area of the capture shows: the nearest by mean
+    difference, with that difference and the next nearest one's."""
+    x, y = int(round(area["x"])) + 2, int(round(area["y"])) + 2
+    w, h = int(area["w"]) - 4, int(area["h"]) - 4
+    crop = Image.fromarray(shot[y:y + h, x:x + w].astype(np.uint8)).resize((64, 48), Image.BILINEAR)
+    crop = np.array(crop).astype(float)
+    scores = []
+    for number, page in pages.items():
+        small = np.array(Image.fromarray(page.astype(np.uint8)).resize((64, 48), Image.BILINEAR)).astype(float)
+        scores.append((np.abs(small - crop).mean(), number))
+    scores.sort()
+    return scores[0][1], scores[0][0], scores[1][0]
+
+
+def expect_pages(what, shot, areas, pages, want):
+    for area, page in zip(areas, want):
+        got, score, second = nearest_page(shot, area, pages)
+        print("%s: an area %dx%d shows page %d (difference %.1f, next %.1f)" % (what, area["w"], area["h"], got,
+                                                                             score, second))
+        if got != page:
+            Image.fromarray(shot.astype(np.uint8)).save(os.path.join(WORK, "capture-presenter.png"))
+            fail("%s: the presenter's area shows PDF page %d, not %d" % (what, got, page))
+
+
+def label_number(views):
+    """The presenter's current slide number label ("3" or "3b"), the one
+    drawn above the larger slide area."""
+    labels = [v for v in views if v["type"] == "UILabel" and v.get("text") and v["text"][0].isdigit()
+              and ":" not in v["text"]]
+    return labels
+
+
+class Watch:
+    """kelmo container watch beside the program: its printed records."""
+
+    def __init__(self, root):
+        self.root = root
+        self.out = os.path.join(WORK, "watch.txt")
+        self.file = open(self.out, "w")
+        self.process = subprocess.Popen([KELMO, "container", "watch", root, "--count", "400", "--timeout", "300"],
+                                        stdout=self.file, stderr=subprocess.STDOUT)
+
+    def lines(self):
+        with open(self.out) as f:
+            return [line.rstrip("\n") for line in f]
+
+    def records(self):
+        return [json.loads(line) for line in self.lines() if line.startswith("{")]
+
+    def wait(self, condition, what, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            records = self.records()
+            if records and condition(records[-1]):
+                return records[-1]
+            time.sleep(0.1)
+        fail("the watch never heard %s; last: %s" % (what, self.records()[-1:]))
+
+    def request(self, what, salt):
+        subprocess.run([KELMO, "container", "watch", self.root, "--request", what, "--salt", str(salt)], check=True,
+                       capture_output=True, timeout=60)
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.file.close()
+
+
+def compare(what, got, want):
+    try:
+        slide_captures.compare(what, got, want, WORK)
+    except slide_captures.Failure as failure:
+        fail(str(failure))
+
+
+def audience(display, deck, slide, taps):
+    compare("slide %d after %d taps on the audience screen" % (slide, taps),
+            slide_captures.screen(display, WORK, 1),
+            slide_captures.render(KELMO, WORK, deck, slide, OUTSIDE, taps=taps, external=OUTSIDE))
+
+
+def practise(display, root, pages):
+    view = View(display, root, "practise")
+    try:
+        before = view.still()
+        view.key("F5")
+        view.click("Practice Presentation")
+        areas, views = view.presenter()
+        shot = view.still()
+        if (shot[:, :] == before).all():
+            fail("the window did not change for the presenter")
+        expect_pages("practise, slide 1", shot, areas, pages, (1, 2))
+        # Right steps past the first slide (it has no builds).
+        view.key("Right")
+        time.sleep(0.5)
+        areas, views = view.presenter()
+        expect_pages("practise, after Right", view.still(), areas, pages, (2, 3))
+        view.key("Escape")
+        view.click("OK")
+        time.sleep(1.0)
+        back = view.still()
+        compare("the editor after the presenter", back, before)
+        if view.process.poll() is not None:
+            fail("kelmo view ended while practising")
+        print("practise: the presenter, Right, then the editor as before")
+    finally:
+        view.end()
+
+
+def play(display, root, deck, pages):
+    watch = Watch(root)
+    view = View(display, root, "play", ["--external-display", "auto"])
+    try:
+        view.still()
+        view.key("F5")
+        areas, views = view.presenter()
+        first = watch.wait(lambda r: "currentSlide" in r, "the full record")
+        heard = watch.records()
+        if heard[0] != {"bannerMessage": "Loading"}:
+            fail("the watch's first record is %r, not the loading banner" % heard[0])
+        if set(first) != KEYS:
+            fail("the record's keys are %s" % sorted(first))
+        if first["externalDisplayPresent"] is not True or first["currentSlide"] != 0:
+            fail("the first record: %r" % first)
+        print("the watch: %r, then %d keys" % (heard[0], len(first)))
+        expect_pages("play, slide 1", view.still(), areas, pages, (1, 2))
+        audience(display, deck, 1, 0)
+
+        # Three Right presses: the record follows the presenter's label.
+        for _ in range(3):
+            view.key("Right")
+            view.still()
+        record = watch.wait(lambda r: r.get("currentSlide", 0) + r.get("currentAnimation", 0) >= 3,
+                            "three steps")
+        time.sleep(1.5)
+        view.still()
+        record = watch.records()[-1]
+        areas, views = view.presenter()
+        slide, taps = record["currentSlide"] + 1, record["currentAnimation"]
+        shown = [v["text"] for v in label_number(views)]
+        want = str(slide) + ("" if not taps else "abcdefghijklmnopqrstuvwxyz"[taps - 1])
+        if want not in shown:
+            fail("after three Right presses the record says slide %d build %d, the labels %s" % (slide, taps, shown))
+        print("three Right presses: slide %d, build %d (labels %s)" % (slide, taps, shown))
+        audience(display, deck, slide, taps)
+
+        # The countdown segment.
+        view.click_at(*segment_point(views, 1))
+        watch.wait(lambda r: r.get("timerShownToUser") == 1, "timerShownToUser 1")
+        print("the countdown segment: timerShownToUser 1")
+
+        # The watch's next request steps the presenter.
+        before = record["currentSlide"], record["currentAnimation"]
+        watch.request("next", 11)
+        record = watch.wait(lambda r: (r.get("currentSlide"), r.get("currentAnimation")) != before, "a step")
+        time.sleep(1.5)
+        view.still()
+        record = watch.records()[-1]
+        audience(display, deck, record["currentSlide"] + 1, record["currentAnimation"])
+        print("--request next: slide %d, build %d" % (record["currentSlide"] + 1, record["currentAnimation"]))
+
+        # Escape, "Cancel": the exit prompt published, then taken back.
+        view.key("Escape")
+        view.click("Cancel")
+        watch.wait(lambda r: r.get("exitPrompt") is True, "exitPrompt true")
+        watch.wait(lambda r: r.get("exitPrompt") is False, "exitPrompt false")
+        print("Escape and Cancel: exitPrompt true, then false")
+
+        # Notes typed on the presenter's notes, saved by the second click.
+        noted = record["currentSlide"]
+        areas, views = view.presenter()
+        button = notes_button(views)
+        view.click_at(*button)
+        time.sleep(0.5)
+        view.still()
+        view.xdo("type", "--delay", "20", NOTES + " ")
+        view.still()
+        view.click_at(*button)
+        view.still()
+
+        # The watch's exit request ends presenter mode with no alert.
+        watch.request("exit", 12)
+        deadline = time.time() + 30
+        while any(v["type"] == "PresentersModeRootView" for v in view.views()):
+            if time.time() > deadline:
+                fail("--request exit left the presenter on show")
+            time.sleep(0.2)
+        if any(v.get("text") == "Cancel" for v in view.views()):
+            fail("--request exit opened an alert")
+        view.still()
+        print("--request exit: the editor")
+        view.key("ctrl+s")
+        time.sleep(1.0)
+        view.still()
+        if view.process.poll() is not None:
+            fail("kelmo view ended: " + open(view.log, errors="replace").read()[-300:])
+        return noted
+    finally:
+        view.end()
+        watch.end()
+
+
+def segment_point(views, index):
+    """The centre of segment INDEX of the presenter's clock segments."""
+    control = [v for v in views if v["type"] == "UISegmentedControl"]
+    if not control:
+        fail("no clock segments shown")
+    c = control[-1]
+    return c["x"] + c["w"] * (index + 0.5) / 2, c["y"] + c["h"] / 2
+
+
+def notes_button(views):
+    """The notes button: the untitled button at the notes area's top right."""
+    notes = [v for v in views if v["type"] == "SlideNotesView"]
+    if not notes:
+        fail("no notes view shown")
+    n = notes[-1]
+    buttons = [v for v in views if v["type"] == "UIButton" and not v.get("text") and abs(v["y"] - n["y"]) < 2
+               and v["x"] >= n["x"] + n["w"] - 1]
+    if not buttons:
+        fail("no notes button beside the notes")
+    b = buttons[-1]
+    return b["x"] + b["w"] / 2, b["y"] + b["h"] / 2
+
+
+def notes_in_pptx(path, index):
+    """The text of slide INDEX's (from 0) notes slide in the saved PPTX."""
+    ns = {"p": "http://schemas.openxmlformats.org/presentationml/2006/main",
+          "a": "http://schemas.openxmlformats.org/drawingml/2006/main",
+          "r": "http://schemas.openxmlformats.org/officeDocument/2006/relationships"}
+    rel_ns = "{http://schemas.openxmlformats.org/package/2006/relationships}"
+    with zipfile.ZipFile(path) as package:
+        presentation = etree.fromstring(package.read("ppt/presentation.xml"))
+        rels = etree.fromstring(package.read("ppt/_rels/presentation.xml.rels"))
+        targets = {r.get("Id"): r.get("Target") for r in rels.iter(rel_ns + "Relationship")}
+        ids = presentation.findall("p:sldIdLst/p:sldId", ns)
+        slide = "ppt/" + targets[ids[index].get("{%s}id" % ns["r"])].lstrip("/").replace("ppt/", "")
+        folder, name = os.path.split(slide)
+        slide_rels = etree.fromstring(package.read(folder + "/_rels/" + name + ".rels"))
+        notes = [r.get("Target") for r in slide_rels.iter(rel_ns + "Relationship") if r.get("Type").endswith("/notesSlide")]
+        if not notes:
+            return ""
+        part = os.path.normpath(os.path.join(folder, notes[0]))
+        tree = etree.fromstring(package.read(part))
+        return " ".join("".join(t.text or "" for t in p.iter("{%s}t" % ns["a"])) for p in tree.iter("{%s}p" % ns["a"]))
+
+
+def notes_in_odp(path, index):
+    ns = {"draw": "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0",
+          "presentation": "urn:oasis:names:tc:opendocument:xmlns:presentation:1.0",
+          "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0"}
+    with zipfile.ZipFile(path) as package:
+        content = etree.fromstring(package.read("content.xml"))
+    pages = list(content.iter("{%s}page" % ns["draw"]))
+    notes = pages[index].find("presentation:notes", ns)
+    if notes is None:
+        return ""
+    return " ".join("".join(p.itertext()) for p in notes.iter("{%s}p" % ns["text"]))
+
+
+def main():
+    libreoffice.skip_unless_available(uno=False)
+    root = os.path.join(WORK, "root")
+    subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
+    deck = os.path.join(root, "Documents", "deck.pptx")
+    shutil.copyfile(os.path.join(CORPUS, DECK), deck)
+    original = os.path.join(WORK, "original.pptx")
+    shutil.copyfile(deck, original)
+    pdf = libreoffice.convert([original], "pdf", os.path.join(WORK, "lo"))[os.path.abspath(original)]
+    pages = pdf_pages(pdf, (128, 96))
+    print("LibreOffice's PDF: %d pages" % len(pages))
+
+    server, display = xvfb.start_xvfb("%dx%dx24" % (WIDTH, HEIGHT), more_screens=("%dx%dx24" % OUTSIDE,))
+    try:
+        practise(display, root, pages)
+        noted = play(display, root, original, pages)
+    finally:
+        server.terminate()
+        server.wait(timeout=30)
+    typed = notes_in_pptx(deck, noted)
+    print("lxml: slide %d's notes slide holds %r" % (noted + 1, typed[:80]))
+    if NOTES not in typed:
+        fail("the saved deck's notes of slide %d hold %r, not the typed %r" % (noted + 1, typed[:120], NOTES))
+    odp = libreoffice.convert([deck], "odp", os.path.join(WORK, "odp"))[os.path.abspath(deck)]
+    text = notes_in_odp(odp, noted)
+    print("LibreOffice's ODP: page %d's notes hold %r" % (noted + 1, text[:80]))
+    if NOTES not in text:
+        fail("LibreOffice reads slide %d's notes as %r" % (noted + 1, text[:120]))
+    print("ok")
+
+
+main()
