@@ -6,6 +6,7 @@
 // slide numbers and the cache windows.
 
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "App/Classes/UI/Presenter/PresentersModeSharedSlideViewCache.h"
 #include "App/Classes/UI/Presenter/PresentersModeTimer.h"
 #include "Platform/Foundation/String.h"
@@ -578,9 +579,20 @@ TEST_F(PresenterScreenTest, WatchAnswersCloseTheAlert)
 {
     m_deck->slides = 2;
     OpenLoaded();
+    // The alert is drawn in the window over the presenter until answered.
+    auto panels = [this] {
+        size_t count = 0;
+        for (const auto& view : m_harness.window().subviews())
+            count += dynamic_cast<EditorAlertPanel*>(view) != nullptr;
+        return count;
+    };
     m_screen->exitButtonPressed();
+    EXPECT_EQ(panels(), 1u);
+    m_screen->exitButtonPressed();
+    EXPECT_EQ(panels(), 1u) << "once";
     m_screen->presentersModeExitResponse(false);
     EXPECT_FALSE(m_screen->exitAlertView()->isVisible());
+    EXPECT_EQ(panels(), 0u);
     EXPECT_EQ(m_deck->exitRequests, 0);
     // A stop from the watch ends presenter mode with no alert on screen.
     m_screen->presentersModeExitResponse(true);
