@@ -1105,8 +1105,32 @@ TEST(PresenterHandOver, PlayWithASecondScreenStartsThePresenterAtOnce)
     editor.presentOnExternalScreenSlideAtIndex(-1);
     EXPECT_EQ(editor._externalWindow->subviews().size(), 1u) << "always one child";
 
-    Presenter(editor)->presentersModeExitResponse(true);
-    screen.harness().advance(2);
+    // The paired watch's requests step the presenter and answer its exit.
+    KelmoAPI::resetWatchStateForTesting();
+    int64_t salt = 40;
+    auto request = [&](std::u16string_view text) {
+        KelmoAPI::handleKelmoWearableRequestWithDictionary(WatchChannel::MakeRequest(text, ++salt).get(), nullptr);
+        screen.harness().advance(2);
+    };
+    PresentersModeState& state = *editor._presentersModeState;
+    screen.harness().advance(3);
+    ASSERT_EQ(state.presentersModeStatus(), kPresentersModeStatusPresenting);
+    auto position = [&] {
+        return std::pair { state.currentSlidePositioning().slideIndex, state.currentSlidePositioning().tapIndex };
+    };
+    const auto first = position();
+    request(WatchChannel::kNextSlide);
+    EXPECT_NE(position(), first) << "next steps";
+    for (int step = 0; step < 10 && position().first == first.first; ++step)
+        request(WatchChannel::kNextSlide);
+    ASSERT_GT(position().first, first.first);
+    request(WatchChannel::kPreviousSlide);
+    EXPECT_EQ(position().first, first.first) << "previous goes back a slide";
+    Presenter(editor)->exitButtonPressed();
+    request(WatchChannel::kShouldNotExit);
+    EXPECT_FALSE(Presenter(editor)->exitAlertView()->isVisible()) << "stay closes the alert";
+    EXPECT_EQ(editor._playState, 2);
+    request(WatchChannel::kShouldExit);
     EXPECT_EQ(editor._playState, 0);
     EXPECT_EQ(cache.presentationDoc(), nullptr) << "the cache stopped";
     EXPECT_EQ(cache.totalNumberOfSlides(), 0);
