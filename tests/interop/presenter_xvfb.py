@@ -81,7 +81,12 @@ class View:
 
     def click(self, text=None, kind=None):
         self.still()
-        x, y = xvfb.find_view(self.tree, text, kind)
+        try:
+            x, y = xvfb.find_view(self.tree, text, kind)
+        except RuntimeError as error:
+            subprocess.run(["import", "-display", self.display, "-window", "root",
+                            os.path.join(WORK, "capture-window.png")], timeout=60)
+            fail(str(error))
         self.xdo("mousemove", str(x), str(y), "click", "1")
 
     def click_at(self, x, y):
@@ -130,11 +135,11 @@ def nearest_page(shot, area, pages):
     difference, with that difference and the next nearest one's."""
     x, y = int(round(area["x"])) + 2, int(round(area["y"])) + 2
     w, h = int(area["w"]) - 4, int(area["h"]) - 4
-    crop = Image.fromarray(shot[y:y + h, x:x + w].astype(np.uint8)).resize((64, 48), Image.BILINEAR)
+    crop = Image.fromarray(shot[y:y + h, x:x + w].astype(np.uint8)).resize((128, 96), Image.BILINEAR)
     crop = np.array(crop).astype(float)
     scores = []
     for number, page in pages.items():
-        small = np.array(Image.fromarray(page.astype(np.uint8)).resize((64, 48), Image.BILINEAR)).astype(float)
+        small = np.array(Image.fromarray(page.astype(np.uint8)).resize((128, 96), Image.BILINEAR)).astype(float)
         scores.append((np.abs(small - crop).mean(), number))
     scores.sort()
     return scores[0][1], scores[0][0], scores[1][0]
@@ -148,6 +153,17 @@ def expect_pages(what, shot, areas, pages, want):
         if got != page:
             Image.fromarray(shot.astype(np.uint8)).save(os.path.join(WORK, "capture-presenter.png"))
             fail("%s: the presenter's area shows PDF page %d, not %d" % (what, got, page))
+
+
+def current_slide(areas, views):
+    """The current slide's index from its number label, the one nearest
+    the larger slide area's top left corner."""
+    area = areas[0]
+    labels = label_number(views)
+    if not labels:
+        fail("no slide number labels shown")
+    label = min(labels, key=lambda v: abs(v["x"] + v["w"] - area["x"]) + abs(v["y"] + v["h"] - area["y"]))
+    return int("".join(c for c in label["text"] if c.isdigit())) - 1
 
 
 def label_number(views):
@@ -229,9 +245,33 @@ def practise(display, root, pages):
         time.sleep(1.0)
         back = view.still()
         compare("the editor after the presenter", back, before)
-        if view.process.poll() is not None:
-            fail("kelmo view ended while practising")
         print("practise: the presenter, Right, then the editor as before")
+
+        # Practised again (the notes button shows without a second
+        # screen): notes typed after a click on it, saved by "Done".
+        view.key("F5")
+        view.click("Practice Presentation")
+        areas, views = view.presenter()
+        noted = current_slide(areas, views)
+        button = notes_button(views)
+        view.click_at(*button)
+        view.still()
+        view.xdo("type", "--delay", "20", NOTES + " ")
+        view.still()
+        # While the notes are edited they fill the screen; the button,
+        # moved to the top right, reads "Done".
+        view.click("Done", "UIButton")
+        view.still()
+        view.key("Escape")
+        view.click("OK")
+        view.still()
+        view.key("ctrl+s")
+        time.sleep(1.0)
+        view.still()
+        if view.process.poll() is not None:
+            fail("kelmo view ended while practising: " + open(view.log, errors="replace").read()[-300:])
+        print("notes typed on slide %d's presenter notes, the deck saved" % (noted + 1))
+        return noted
     finally:
         view.end()
 
@@ -271,12 +311,30 @@ def play(display, root, deck, pages):
         if want not in shown:
             fail("after three Right presses the record says slide %d build %d, the labels %s" % (slide, taps, shown))
         print("three Right presses: slide %d, build %d (labels %s)" % (slide, taps, shown))
+        expect_pages("play, slide %d" % slide, view.still(), areas, pages, (slide, slide + 1))
         audience(display, deck, slide, taps)
 
         # The countdown segment.
         view.click_at(*segment_point(views, 1))
         watch.wait(lambda r: r.get("timerShownToUser") == 1, "timerShownToUser 1")
         print("the countdown segment: timerShownToUser 1")
+
+        # Set opens the picker (0 h 5 min 0 s); a wheel step down on its
+        # minutes and Set again store 6 minutes.
+        view.click("Set", "UIButton")
+        watch.wait(lambda r: r.get("settingCountdownTime") is True, "settingCountdownTime true")
+        view.still()
+        pickers = [v for v in view.views() if v["type"] == "UIPickerView"]
+        if not pickers:
+            fail("Set opened no picker")
+        p = pickers[-1]
+        view.xdo("mousemove", str(int(p["x"] + p["w"] / 2)), str(int(p["y"] + p["h"] / 2)), "click", "5")
+        view.still()
+        view.click("Set", "UIButton")
+        picked = watch.wait(lambda r: r.get("settingCountdownTime") is False, "settingCountdownTime false")
+        if picked["countdownTime"] != 360:
+            fail("the picked countdown is %r, not 360 (6 minutes)" % picked["countdownTime"])
+        print("Set, a wheel step on the minutes, Set: countdownTime %r" % picked["countdownTime"])
 
         # The watch's next request steps the presenter.
         before = record["currentSlide"], record["currentAnimation"]
@@ -295,18 +353,6 @@ def play(display, root, deck, pages):
         watch.wait(lambda r: r.get("exitPrompt") is False, "exitPrompt false")
         print("Escape and Cancel: exitPrompt true, then false")
 
-        # Notes typed on the presenter's notes, saved by the second click.
-        noted = record["currentSlide"]
-        areas, views = view.presenter()
-        button = notes_button(views)
-        view.click_at(*button)
-        time.sleep(0.5)
-        view.still()
-        view.xdo("type", "--delay", "20", NOTES + " ")
-        view.still()
-        view.click_at(*button)
-        view.still()
-
         # The watch's exit request ends presenter mode with no alert.
         watch.request("exit", 12)
         deadline = time.time() + 30
@@ -318,12 +364,8 @@ def play(display, root, deck, pages):
             fail("--request exit opened an alert")
         view.still()
         print("--request exit: the editor")
-        view.key("ctrl+s")
-        time.sleep(1.0)
-        view.still()
         if view.process.poll() is not None:
             fail("kelmo view ended: " + open(view.log, errors="replace").read()[-300:])
-        return noted
     finally:
         view.end()
         watch.end()
@@ -401,8 +443,8 @@ def main():
 
     server, display = xvfb.start_xvfb("%dx%dx24" % (WIDTH, HEIGHT), more_screens=("%dx%dx24" % OUTSIDE,))
     try:
-        practise(display, root, pages)
-        noted = play(display, root, original, pages)
+        noted = practise(display, root, pages)
+        play(display, root, original, pages)
     finally:
         server.terminate()
         server.wait(timeout=30)
