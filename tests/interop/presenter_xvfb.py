@@ -4,23 +4,28 @@ container's copy of a corpus deck (run by presenter_xvfb.sh).
 Practise, one screen: F5 and "Practice Presentation" (found by its title)
 fill the window with the presenter view; its current and next slide areas
 show LibreOffice's PDF pages 1 and 2 (the nearest page of all, in order);
-Right steps on (the areas show pages 2 and 3); the close button and "Yes"
-return to the editor, whose capture equals the one before F5.
+Right steps on (the areas show pages 2 and 3); the close button and "OK"
+return to the editor, whose capture equals the one before F5. Practised
+again: notes typed after a click on the notes button (the notes then fill
+the screen) are saved by "Done"; OK ends, Control+S saves the deck.
 
 Play, with the second X screen as the external display: F5 opens the
 presenter view at once and the audience screen shows the first slide
 letterboxed as `kelmo play --external` draws it. `kelmo container watch`
 beside it hears "bannerMessage" alone first, then the full record; three
 Right presses step the presenter, the record's "currentSlide" and
-"currentAnimation" follow its slide number label, and the audience screen
-shows that slide and build as kelmo play does; a click on "Countdown
-Timer" gives "timerShownToUser" 1; the watch's --request next steps the
+"currentAnimation" follow its slide number label, its areas show the PDF's
+pages of that slide and the next, and the audience screen shows that
+slide and build as kelmo play does; a click on "Countdown Timer" gives
+"timerShownToUser" 1; Set opens the picker ("settingCountdownTime" true),
+a wheel step on the minutes and Set store 6 minutes ("countdownTime" 360,
+"settingCountdownTime" false); the watch's --request next steps the
 presenter (the audience screen shows the next slide); Escape and "Cancel"
-publish "exitPrompt" true, then false; notes typed after a click on the
-notes button are saved by a second click; the watch's --request exit ends
-presenter mode with no alert. Control+S saves the deck: lxml finds the
-typed notes in the slide's notes slide and LibreOffice's ODP holds them in
-that page's presentation:notes."""
+publish "exitPrompt" true, then false; the watch's --request exit ends
+presenter mode with no alert.
+
+The saved deck: lxml finds the typed notes in the slide's notes slide and
+LibreOffice's ODP holds them in that page's presentation:notes."""
 
 import json
 import os
@@ -240,7 +245,12 @@ def practise(display, root, pages):
         time.sleep(0.5)
         areas, views = view.presenter()
         expect_pages("practise, after Right", view.still(), areas, pages, (2, 3))
-        view.key("Escape")
+        # The close button (untitled, at the top right) asks; OK ends.
+        close = [v for v in views if v["type"] == "UIButton" and not v.get("text") and v["y"] < 100]
+        if not close:
+            fail("no close button at the presenter's top")
+        c = max(close, key=lambda v: v["x"])
+        view.click_at(c["x"] + c["w"] / 2, c["y"] + c["h"] / 2)
         view.click("OK")
         time.sleep(1.0)
         back = view.still()
