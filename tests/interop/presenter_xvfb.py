@@ -374,6 +374,12 @@ def play(display, root, deck, pages):
             fail("--request exit opened an alert")
         view.still()
         print("--request exit: the editor")
+        # Every record after the loading banner is the whole table.
+        records = watch.records()
+        partial = [r for r in records[1:] if set(r) != KEYS]
+        if partial:
+            fail("%d of %d records lack keys of the table: %r" % (len(partial), len(records), partial[0]))
+        print("the watch: %d records, each of the 13 keys" % (len(records) - 1))
         if view.process.poll() is not None:
             fail("kelmo view ended: " + open(view.log, errors="replace").read()[-300:])
     finally:
