@@ -223,6 +223,30 @@ def compare(what, got, want):
         fail(str(failure))
 
 
+def current_area(what, shot, areas, deck, slide, taps):
+    """The presenter's current slide area against kelmo play's frame of
+    that slide at the cached picture's size (the frame's size rounded up
+    to whole pixels), mapped onto the window's pixels as the image view
+    maps the picture onto its fractional frame (bilinear), on the window
+    pixels the frame covers whole."""
+    a = areas[0]
+    ax, ay, aw, ah = (float(a[k]) for k in ("x", "y", "w", "h"))
+    size = (int(np.ceil(aw - 1e-6)), int(np.ceil(ah - 1e-6)))
+    picture = slide_captures.render(KELMO, WORK, deck, slide, size, taps=taps).astype(float)
+    x0, y0, x1, y1 = int(np.ceil(ax)), int(np.ceil(ay)), int(np.floor(ax + aw)), int(np.floor(ay + ah))
+    u = (np.arange(x0, x1) + 0.5 - ax) * size[0] / aw - 0.5
+    v = (np.arange(y0, y1) + 0.5 - ay) * size[1] / ah - 0.5
+    u0 = np.clip(np.floor(u).astype(int), 0, size[0] - 1)
+    v0 = np.clip(np.floor(v).astype(int), 0, size[1] - 1)
+    u1, v1 = np.minimum(u0 + 1, size[0] - 1), np.minimum(v0 + 1, size[1] - 1)
+    fu, fv = np.clip(u - u0, 0, 1)[None, :, None], np.clip(v - v0, 0, 1)[:, None, None]
+    top = picture[v0][:, u0] * (1 - fu) + picture[v0][:, u1] * fu
+    bottom = picture[v1][:, u0] * (1 - fu) + picture[v1][:, u1] * fu
+    want = np.rint(top * (1 - fv) + bottom * fv).astype(int)
+    print("%s: the area %.1f,%.1f %.1fx%.1f, its picture %dx%d" % (what, ax, ay, aw, ah, size[0], size[1]))
+    compare(what, shot[y0:y1, x0:x1], want)
+
+
 def audience(display, deck, slide, taps):
     compare("slide %d after %d taps on the audience screen" % (slide, taps),
             slide_captures.screen(display, WORK, 1),
@@ -240,6 +264,7 @@ def practise(display, root, pages):
         if (shot[:, :] == before).all():
             fail("the window did not change for the presenter")
         expect_pages("practise, slide 1", shot, areas, pages, (1, 2))
+        current_area("practise, the current slide 1", shot, areas, os.path.join(WORK, "original.pptx"), 1, 0)
         # Right steps past the first slide (it has no builds).
         view.key("Right")
         time.sleep(0.5)
@@ -302,13 +327,19 @@ def play(display, root, deck, pages):
         if first["externalDisplayPresent"] is not True or first["currentSlide"] != 0:
             fail("the first record: %r" % first)
         print("the watch: %r, then %d keys" % (heard[0], len(first)))
-        expect_pages("play, slide 1", view.still(), areas, pages, (1, 2))
+        screen = Screen(display, deck)
+        expect_record("play, slide 1", watch, screen, view, clock_stopped(view))
+        shot = view.still()
+        expect_pages("play, slide 1", shot, areas, pages, (1, 2))
+        current_area("play, the current slide 1", shot, areas, deck, 1, 0)
         audience(display, deck, 1, 0)
 
         # Three Right presses: the record follows the presenter's label.
-        for _ in range(3):
+        for step in range(1, 4):
             view.key("Right")
-            view.still()
+            record = watch.wait(lambda r: r.get("currentSlide", 0) + r.get("currentAnimation", 0) >= step,
+                                "step %d" % step)
+            expect_record("Right press %d" % step, watch, screen, view)
         record = watch.wait(lambda r: r.get("currentSlide", 0) + r.get("currentAnimation", 0) >= 3,
                             "three steps")
         time.sleep(1.5)
@@ -321,19 +352,21 @@ def play(display, root, deck, pages):
         if want not in shown:
             fail("after three Right presses the record says slide %d build %d, the labels %s" % (slide, taps, shown))
         print("three Right presses: slide %d, build %d (labels %s)" % (slide, taps, shown))
+        expect_record("three Right presses", watch, screen, view)
         expect_pages("play, slide %d" % slide, view.still(), areas, pages, (slide, slide + 1))
         audience(display, deck, slide, taps)
 
         # The countdown segment.
         view.click_at(*segment_point(views, 1))
-        watch.wait(lambda r: r.get("timerShownToUser") == 1, "timerShownToUser 1")
+        record = watch.wait(lambda r: r.get("timerShownToUser") == 1, "timerShownToUser 1")
+        expect_record("the countdown segment", watch, screen, view, clock_stopped(view))
         print("the countdown segment: timerShownToUser 1")
 
         # Set opens the picker (0 h 5 min 0 s); a wheel step down on its
         # minutes and Set again store 6 minutes.
         view.click("Set", "UIButton")
-        watch.wait(lambda r: r.get("settingCountdownTime") is True, "settingCountdownTime true")
-        view.still()
+        record = watch.wait(lambda r: r.get("settingCountdownTime") is True, "settingCountdownTime true")
+        expect_record("Set", watch, screen, view)
         pickers = [v for v in view.views() if v["type"] == "UIPickerView"]
         if not pickers:
             fail("Set opened no picker")
@@ -345,6 +378,7 @@ def play(display, root, deck, pages):
         if picked["countdownTime"] != 360:
             fail("the picked countdown is %r, not 360 (6 minutes)" % picked["countdownTime"])
         print("Set, a wheel step on the minutes, Set: countdownTime %r" % picked["countdownTime"])
+        expect_record("Set again", watch, screen, view)
 
         # The watch's next request steps the presenter.
         before = record["currentSlide"], record["currentAnimation"]
@@ -355,12 +389,15 @@ def play(display, root, deck, pages):
         record = watch.records()[-1]
         audience(display, deck, record["currentSlide"] + 1, record["currentAnimation"])
         print("--request next: slide %d, build %d" % (record["currentSlide"] + 1, record["currentAnimation"]))
+        expect_record("--request next", watch, screen, view)
 
         # Escape, "Cancel": the exit prompt published, then taken back.
         view.key("Escape")
+        record = watch.wait(lambda r: r.get("exitPrompt") is True, "exitPrompt true")
+        expect_record("Escape", watch, screen, view)
         view.click("Cancel")
-        watch.wait(lambda r: r.get("exitPrompt") is True, "exitPrompt true")
-        watch.wait(lambda r: r.get("exitPrompt") is False, "exitPrompt false")
+        record = watch.wait(lambda r: r.get("exitPrompt") is False, "exitPrompt false")
+        expect_record("Cancel", watch, screen, view)
         print("Escape and Cancel: exitPrompt true, then false")
 
         # The watch's exit request ends presenter mode with no alert.
@@ -376,6 +413,9 @@ def play(display, root, deck, pages):
         print("--request exit: the editor")
         # Every record after the loading banner is the whole table.
         records = watch.records()
+        unread = sorted(set(range(1, len(records))) - COMPARED)
+        if unread:
+            fail("records %s were not compared with the screen: %r" % (unread, records[unread[0]]))
         partial = [r for r in records[1:] if set(r) != KEYS]
         if partial:
             fail("%d of %d records lack keys of the table: %r" % (len(partial), len(records), partial[0]))
@@ -385,6 +425,130 @@ def play(display, root, deck, pages):
     finally:
         view.end()
         watch.end()
+
+
+def clock_seconds(text):
+    """"01:02:03" (or "-00:00:05") as seconds."""
+    sign = -1 if text.startswith("-") else 1
+    h, m, sec = (int(part) for part in text.lstrip("-").split(":"))
+    return sign * (h * 3600 + m * 60 + sec)
+
+
+def builds_of_slides(path):
+    """The tap-started builds of each slide (from 0), read with lxml."""
+    p = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
+    counts = []
+    with zipfile.ZipFile(path) as package:
+        presentation = etree.fromstring(package.read("ppt/presentation.xml"))
+        rels = etree.fromstring(package.read("ppt/_rels/presentation.xml.rels"))
+        targets = {r.get("Id"): r.get("Target") for r in rels}
+        for slide in presentation.iter(p + "sldId"):
+            target = targets[slide.get("{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id")]
+            tree = etree.fromstring(package.read("ppt/" + target.lstrip("/").replace("ppt/", "")))
+            counts.append(sum(1 for n in tree.iter(p + "cTn") if n.get("nodeType") == "clickEffect"))
+    return counts
+
+
+class Screen:
+    """The watch's dictionary as the check reads it off the presenter's
+    screen: the slide label, the clock label and segments, the picker,
+    the alert; the slide count and builds from the deck (lxml), the
+    audience screen from X screen 1."""
+
+    def __init__(self, display, deck):
+        self.display = display
+        self.builds = builds_of_slides(deck)
+        audience = slide_captures.screen(display, WORK, 1)
+        self.external = bool(audience.std() > 1)
+        self.countdown = None
+        self.position = None
+
+    def read(self, view, shot):
+        areas, views = view.presenter()
+        picking = any(v["type"] == "UIPickerView" for v in views)
+        if picking and self.position:
+            # The picker's layout moves the slide areas off their labels;
+            # the slide stays as it was read before.
+            slide, taps = self.position
+        else:
+            labels = label_number(views)
+            slide = current_slide(areas, views)
+            text = min(labels, key=lambda v: abs(v["x"] + v["w"] - areas[0]["x"])
+                       + abs(v["y"] + v["h"] - areas[0]["y"]))["text"]
+            taps = "abcdefghijklmnopqrstuvwxyz".find(text[-1]) + 1 if text[-1].isalpha() else 0
+            self.position = slide, taps
+        control = [v for v in views if v["type"] == "UISegmentedControl"][-1]
+        shown = self.selected_segment(shot, control)
+        clock = [v for v in views if v["type"] == "UILabel" and ":" in v.get("text", "") and v["y"] < 250]
+        seconds = clock_seconds(clock[0]["text"]) if clock else None
+        if shown == 1 and seconds is not None:
+            self.countdown = seconds
+        countdown = self.countdown if self.countdown is not None else 300
+        if shown == 1 and countdown < 0.001:
+            threshold = "timerDisplayExpired"
+        elif shown == 1 and countdown < 30:
+            threshold = "timerDisplayNearlyExpired"
+        else:
+            threshold = "timerDisplayRunning"
+        return {"currentSlide": slide, "currentAnimation": taps, "totalSlides": len(self.builds),
+                "totalAnimations": self.builds[slide], "elapsedTime": seconds if shown == 0 else None,
+                "countdownTime": countdown, "timerShownToUser": shown, "elapsedTimeStatus": None,
+                "countdownTimeStatus": None, "settingCountdownTime": picking,
+                "externalDisplayPresent": self.external, "timerDisplayThreshold": threshold,
+                "exitPrompt": any(v["type"] == "UIButton" and v.get("text") == "Cancel" for v in views)}
+
+    @staticmethod
+    def selected_segment(shot, control):
+        """The tinted (selected) segment: the half whose pixels lie
+        further from the control's lightest colour."""
+        x, y, w, h = (int(round(control[k])) for k in ("x", "y", "w", "h"))
+        box = shot[y + 3:y + h - 3, x + 3:x + w - 3]
+        half = box.shape[1] // 2
+        return 0 if box[:, :half].mean() < box[:, half:].mean() else 1
+
+
+COMPARED = set()
+
+
+def expect_record(what, watch, screen, view, stopped=None):
+    """The watch's last record against the dictionary read off the
+    screen: the keys of the table, equal values; the clocks' shown
+    seconds within one second, a stopped clock's status 1 (the shown
+    label the same 1.2 s later), a running one's 0."""
+    shot = view.still()
+    want = screen.read(view, shot)
+    records = watch.records()
+    record = records[-1]
+    if watch.records() != records:
+        fail("%s: the watch heard another record while the screen was read" % what)
+    COMPARED.add(len(records) - 1)
+    if set(record) != KEYS:
+        fail("%s: the record's keys are %s" % (what, sorted(record)))
+    wrong = {}
+    for key in sorted(KEYS):
+        got, expected = record[key], want[key]
+        if key in ("elapsedTime", "countdownTime"):
+            if expected is not None and abs(got - expected) > 1.0:
+                wrong[key] = (got, expected)
+        elif key in ("elapsedTimeStatus", "countdownTimeStatus"):
+            if stopped is not None and key == ("elapsedTimeStatus" if want["timerShownToUser"] == 0
+                                               else "countdownTimeStatus") and got != (1 if stopped else 0):
+                wrong[key] = (got, 1 if stopped else 0)
+        elif got != expected or type(got) is not type(expected):
+            wrong[key] = (got, expected)
+    if wrong:
+        fail("%s: the record differs from the screen (record, screen): %r" % (what, wrong))
+    print("%s: the record's 13 keys agree with the screen" % what)
+
+
+def clock_stopped(view):
+    """Whether the shown clock stands still over 1.2 s."""
+    def text():
+        return [v["text"] for v in view.views() if v["type"] == "UILabel" and ":" in v.get("text", "") and v["y"] < 250]
+    before = text()
+    time.sleep(1.2)
+    view.still()
+    return text() == before
 
 
 def segment_point(views, index):
