@@ -3,11 +3,18 @@ container's copy of a corpus deck (run by presenter_xvfb.sh).
 
 Practise, one screen: F5 and "Practice Presentation" (found by its title)
 fill the window with the presenter view; its current and next slide areas
-show LibreOffice's PDF pages 1 and 2 (the nearest page of all, in order);
+show LibreOffice's PDF pages 1 and 2 (the nearest page of all, in order),
+the current one as kelmo play draws slide 1 at the cached picture's size
+(the area's size rounded up to whole pixels) mapped onto the area;
 Right steps on (the areas show pages 2 and 3); the close button and "OK"
 return to the editor, whose capture equals the one before F5. Practised
 again: notes typed after a click on the notes button (the notes then fill
 the screen) are saved by "Done"; OK ends, Control+S saves the deck.
+
+The presenter stored its preferences in the container's settings file
+(lxml reads "layoutTrayIconSelected" 0 and the orientation); the check
+stores layout 1 (time and slides), and the play run, a new process, shows
+the presenter without notes and leaves both values stored.
 
 Play, with the second X screen as the external display: F5 opens the
 presenter view at once and the audience screen shows the first slide
@@ -23,6 +30,13 @@ a wheel step on the minutes and Set store 6 minutes ("countdownTime" 360,
 presenter (the audience screen shows the next slide); Escape and "Cancel"
 publish "exitPrompt" true, then false; the watch's --request exit ends
 presenter mode with no alert.
+
+Every record the watch heard after the banner is compared, all thirteen
+keys, with the dictionary the check reads off the screen at that step: the
+slide label and its build letter, the shown clock (seconds, and stopped or
+running over 1.2 s), the tinted segment, the picker, the alert, the
+audience screen; the slide count and the slide's tap builds from the deck
+(lxml); the threshold from the shown countdown.
 
 The saved deck: lxml finds the typed notes in the slide's notes slide and
 LibreOffice's ODP holds them in that page's presentation:notes."""
@@ -319,6 +333,12 @@ def play(display, root, deck, pages):
         view.key("F5")
         areas, views = view.presenter()
         first = watch.wait(lambda r: "currentSlide" in r, "the full record")
+        # The stored layout "time and slides": the clocks, no notes.
+        areas, views = view.presenter()
+        if any(v["type"] == "SlideNotesView" for v in views) or not any(
+                v["type"] == "UISegmentedControl" for v in views):
+            fail("the presenter's layout is not the stored time and slides")
+        print("play: the stored layout, time and slides, no notes")
         heard = watch.records()
         if heard[0] != {"bannerMessage": "Loading"}:
             fail("the watch's first record is %r, not the loading banner" % heard[0])
@@ -609,6 +629,19 @@ def notes_in_odp(path, index):
     return " ".join("".join(p.itertext()) for p in notes.iter("{%s}p" % ns["text"]))
 
 
+def preferences(path):
+    """The presenter's two preferences in the settings file (lxml)."""
+    tree = etree.parse(path)
+    return {name: tree.getroot().find(name).get("val") for name in ("layoutTrayIconSelected", "preferredOrientation")
+            if tree.getroot().find(name) is not None}
+
+
+def store_preference(path, name, value):
+    tree = etree.parse(path)
+    tree.getroot().find(name).set("val", value)
+    tree.write(path, xml_declaration=True, encoding="UTF-8", standalone=True)
+
+
 def main():
     libreoffice.skip_unless_available(uno=False)
     root = os.path.join(WORK, "root")
@@ -624,7 +657,19 @@ def main():
     server, display = xvfb.start_xvfb("%dx%dx24" % (WIDTH, HEIGHT), more_screens=("%dx%dx24" % OUTSIDE,))
     try:
         noted = practise(display, root, pages)
+        # The presenter stored its preferences; the next start (the play
+        # below, a new process) takes a layout the store names.
+        settings = os.path.join(root, "settings.xml")
+        stored = preferences(settings)
+        if stored.get("layoutTrayIconSelected") != "0" or stored.get("preferredOrientation") not in ("3", "4"):
+            fail("the settings file after practising holds %r" % stored)
+        print("settings.xml after practising: %r" % stored)
+        store_preference(settings, "layoutTrayIconSelected", "1")
         play(display, root, original, pages)
+        again = preferences(settings)
+        if again != dict(stored, layoutTrayIconSelected="1"):
+            fail("the settings file after playing holds %r" % again)
+        print("settings.xml after playing: %r" % again)
     finally:
         server.terminate()
         server.wait(timeout=30)
