@@ -1,14 +1,15 @@
 """The slide show of the presentation editor (kelmo view) under Xvfb, on a
-copy of a corpus deck with hidden slides, an external display on the
-second X screen. F5 plays at once (with a second screen there is no
-practice-or-play sheet): after the 1.0 s fade the window is black with the first slide fitted, as `kelmo play -o --taps 0`
-draws it at that size. Space steps on: the show stays in play for exactly
-as many slides as LibreOffice's PDF of the deck has pages (hidden slides
-left out), and the last one shown is the last page's slide (its PDF text
-among kelmo's words of that slide) drawn as kelmo play draws it. The
-second X screen, the external display, shows the first and the last slide
-letterboxed as kelmo play's external frames are. One more Space returns
-to the editor with its strip, the external display black. The deck is a
+copy of a corpus deck with hidden slides, on the device's one screen. F5
+asks whether to practise or play; the check answers "Play Presentation",
+found by its title (with the presenter view in the program "Practice
+Presentation" comes first). After the 1.0 s fade the window is black with
+the first slide fitted, as `kelmo play -o --taps 0` draws it at that size.
+Space steps on: the show stays in play for exactly as many slides as
+LibreOffice's PDF of the deck has pages (hidden slides left out), and the
+last one shown is the last page's slide (its PDF text among kelmo's words
+of that slide) drawn as kelmo play draws it. One more Space returns to the
+editor with its strip. (Play with a second screen hands the device to the
+presenter view: presenter_xvfb checks it.) The deck is a
 container's file: `kelmo container watch` in a second process hears
 "org.kelmo.wearable.start", one update a slide shown with the stored
 record ("currentSlide" following the show) and "...exit"; its --request
@@ -23,20 +24,15 @@ import sys
 import time
 
 import numpy as np
-from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import libreoffice  # noqa: E402
+import slide_captures  # noqa: E402
 import xvfb  # noqa: E402
 
 KELMO, CORPUS, WORK = sys.argv[1:4]
 DECK = "poi/slideshow/60810.pptx"
 WIDTH, HEIGHT = 1024, 768
-OUTSIDE = (1280, 720)
-# A capture against a render: off an edge within 8 a channel, on an edge
-# within 40 of some pixel of the render's 3 x 3 neighbourhood (the window
-# may place an edge a fraction of a pixel apart); this share may break it.
-TOLERANCE = 0.002
 
 
 def fail(message):
@@ -53,43 +49,15 @@ def still(display):
     return np.frombuffer(rgb, dtype=np.uint8).reshape(HEIGHT, WIDTH, 3).astype(int)
 
 
-def render(deck, slide, external=False):
-    out = os.path.join(WORK, "render-%d%s.png" % (slide, "-external" if external else ""))
-    more = ["--external-display", "%dx%d" % OUTSIDE, "--external"] if external else []
-    subprocess.run([KELMO, "play", deck, "--slide", str(slide), "--size", "%dx%d" % (WIDTH, HEIGHT), "--taps", "0",
-                    "-o", out] + more, check=True, stderr=subprocess.DEVNULL, timeout=240)
-    return np.array(Image.open(out).convert("RGB")).astype(int)
-
-
-def outside(display):
-    """The external display's X screen, once it is still."""
-    path = os.path.join(WORK, "outside.png")
-    previous = None
-    for _ in range(60):
-        subprocess.run(["import", "-display", display + ".1", "-window", "root", "png:" + path], check=True,
-                       timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        shot = np.array(Image.open(path).convert("RGB")).astype(int)
-        if previous is not None and np.array_equal(shot, previous):
-            return shot
-        previous = shot
-        time.sleep(0.3)
-    fail("the external display did not settle")
+def render(deck, slide):
+    return slide_captures.render(KELMO, WORK, deck, slide, (WIDTH, HEIGHT))
 
 
 def compare(what, got, want):
-    if got.shape != want.shape:
-        fail("%s: capture %s against render %s" % (what, got.shape, want.shape))
-    height, width = want.shape[:2]
-    pad = np.pad(want, ((1, 1), (1, 1), (0, 0)), mode="edge")
-    stack = np.stack([pad[1 + dy:1 + dy + height, 1 + dx:1 + dx + width] for dy in (-1, 0, 1) for dx in (-1, 0, 1)])
-    edge = (stack.max(axis=0) - stack.min(axis=0)).max(axis=2) > 24
-    direct = np.abs(got - want).max(axis=2)
-    nearest = np.abs(stack - got[None]).max(axis=3).min(axis=0)
-    bad = int(np.where(edge, nearest > 40, direct > 8).sum())
-    print("%s: %d pixels break the window rule" % (what, bad))
-    if bad > TOLERANCE * width * height:
-        Image.fromarray(got.astype(np.uint8)).save(os.path.join(WORK, "capture.png"))
-        fail("%s: the window differs from kelmo play's frame" % what)
+    try:
+        slide_captures.compare(what, got, want, WORK)
+    except slide_captures.Failure as failure:
+        fail(str(failure))
 
 
 def slide_words(deck):
@@ -125,27 +93,30 @@ def main():
         fail("no slide of kelmo's text matches the PDF's last page")
     print("LibreOffice's PDF: %d pages, the last slide %d" % (pages, last))
 
-    server, display = xvfb.start_xvfb("%dx%dx24" % (WIDTH, HEIGHT), more_screens=("%dx%dx24" % OUTSIDE,))
+    server, display = xvfb.start_xvfb("%dx%dx24" % (WIDTH, HEIGHT))
+    tree = os.path.join(WORK, "views.jsonl")
     # The paired watch in a process of its own: start, an update a slide
     # shown, exit.
     watch = subprocess.Popen([KELMO, "container", "watch", root, "--count", str(pages + 2), "--timeout", "240"],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    view = subprocess.Popen([KELMO, "view", "--container", root, "/Documents/deck.pptx", "--external-display", "auto"],
-                            env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+    view = subprocess.Popen([KELMO, "view", "--container", root, "/Documents/deck.pptx"],
+                            env=dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE,
                             text=True, errors="replace")
     try:
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"],
                        env=dict(os.environ, DISPLAY=display), check=True, capture_output=True, timeout=60)
         still(display)
-        # With a second screen Play plays at once (no sheet).
+        # One screen: Play asks, the check answers by the button's title.
         xdo(display, "key", "F5")
+        xvfb.wait_still(display, timeout=90)
+        x, y = xvfb.find_view(tree, "Play Presentation")
+        xdo(display, "mousemove", str(x), str(y), "click", "1")
         time.sleep(1.2)
         first = still(display)
         if (first[:, :8] > 8).any() and (first[:8] > 8).any():
             fail("the show is not on black: neither the left nor the top band is black")
         compare("slide 1 in play", first, render(deck, 1))
-        # The external display shows it too, letterboxed on black.
-        compare("slide 1 on the external display", outside(display), render(deck, 1, external=True))
         shown = 1
         while shown < pages:
             if shown == 2:
@@ -157,15 +128,12 @@ def main():
             still(display)
             shown += 1
         compare("slide %d, the last shown" % last, still(display), render(deck, last))
-        compare("slide %d on the external display" % last, outside(display), render(deck, last, external=True))
         xdo(display, "key", "space")
         time.sleep(1.2)
         back = still(display)
         # The strip is back: the editor's left column is no longer black.
         if (back[100:600, 10:120] < 8).all():
             fail("a Space past the last slide did not return to the editor")
-        if outside(display).max() > 8:
-            fail("the external display is not blank after the show")
         if view.poll() is not None:
             fail("kelmo view ended: " + view.stderr.read()[-300:])
         print("%d slides played, then the editor" % shown)

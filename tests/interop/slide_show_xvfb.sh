@@ -1,11 +1,9 @@
 #!/bin/sh
-# The slide show from the presentation editor of kelmo view under Xvfb with
-# an external display on the second X screen: F5 fades into the first
-# slide, drawn as kelmo play draws it, and letterboxed outside as kelmo
-# play's external frame; Space steps through exactly the pages of
+# The slide show from the presentation editor of kelmo view under Xvfb on
+# one screen: F5 and "Play Presentation" fade into the first slide, drawn
+# as kelmo play draws it; Space steps through exactly the pages of
 # LibreOffice's PDF (hidden slides left out), the last equal to kelmo
-# play's on both screens; one more Space returns to the editor and blanks
-# the external display (slide_show_xvfb.py).
+# play's; one more Space returns to the editor (slide_show_xvfb.py).
 # Exits 77 (skipped) without Xvfb, xdotool, ImageMagick, LibreOffice,
 # pdfinfo, python3-pil or python3-numpy, the program or the corpus.
 set -eu

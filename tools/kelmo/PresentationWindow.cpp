@@ -14,6 +14,7 @@
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
+#include "App/Classes/UI/Presenter/PresentersModeViewController.h"
 #include "App/OtherSources/KelmoAPI.h"
 #include "Platform/Container/SecureContainer.h"
 #include "Platform/UI/UIApplication.h"
@@ -121,6 +122,7 @@ int RunDeckWindow(SpreadSheetObject& entry, const std::string& name, Presentatio
         ended = status;
         loop->requestQuit();
     };
+    registerPresentersModeViewController();
     Ref<PresentationViewController> editor = PresentationViewController::initWithSetup(std::move(setup));
     editor->sheet = &entry;
     editor->readOnly = readOnly;

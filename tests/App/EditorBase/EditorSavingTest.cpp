@@ -1301,6 +1301,47 @@ TEST(EditorAlertPanelOverAWindow, TapAndReturnAnswerTheNotice)
     }
 }
 
+// A sheet whose titles a row would cut stands its buttons in a column,
+// each as wide as the card; one whose titles fit keeps its row.
+TEST(EditorAlertPanelOverAWindow, ASheetOfLongTitlesStandsInAColumn)
+{
+    UITestHarness harness;
+    Ref<UIViewController> root = UIViewController::Create();
+    harness.window().setRootViewController(root.get());
+    harness.advance(0);
+    const std::string cancel = "Cancel";
+    struct Case {
+        std::vector<std::string> titles;
+        bool column;
+    };
+    for (const Case& c :
+        { Case { { "Practice Presentation", "Play Presentation" }, true }, Case { { "Yes", "No" }, false } }) {
+        SCOPED_TRACE(c.titles[0]);
+        Ref<UIAlertView> sheet
+            = UIAlertView::sheetWithTitle("Do you want to practice or play?", nullptr, &cancel, nullptr, c.titles);
+        sheet->show();
+        Ref<EditorAlertPanel> panel = EditorAlertPanel::Create(harness.window(), *sheet);
+        harness.advance(0.1);
+        UIView* first = panel->viewWithTag(100);
+        UIView* second = panel->viewWithTag(101);
+        UIView* last = panel->viewWithTag(102);
+        ASSERT_TRUE(first && second && last);
+        if (c.column) {
+            EXPECT_EQ(first->frame().x, second->frame().x);
+            EXPECT_LT(first->frame().y, second->frame().y);
+            EXPECT_LT(second->frame().y, last->frame().y);
+            for (UIView* button : { first, second, last })
+                EXPECT_GE(button->frame().width, button->sizeThatFits({ 1e6, 36 }).width);
+        } else {
+            EXPECT_EQ(first->frame().y, last->frame().y);
+            EXPECT_LT(first->frame().x, second->frame().x);
+        }
+        panel->detach();
+        panel->removeFromSuperview();
+        sheet->dismiss();
+    }
+}
+
 // The alert's field takes its editing keys: Control+V pastes the
 // clipboard into it (a password copied from elsewhere), a paste past the
 // field's limit is refused whole, and the editor's other Control keys

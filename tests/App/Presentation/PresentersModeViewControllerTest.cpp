@@ -6,6 +6,7 @@
 // slide numbers and the cache windows.
 
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 #include "App/Classes/UI/Presenter/PresentersModeSharedSlideViewCache.h"
 #include "App/Classes/UI/Presenter/PresentersModeTimer.h"
 #include "Platform/Foundation/String.h"
@@ -101,8 +102,13 @@ public:
         notesShown.push_back(index);
         view.SetDocument(MakeEmptyRichText().get());
         view.placeInsertionPointAtBeginning();
+        // The view is read-only while presenting: the notes are typed in
+        // with it writable, as the deck's document would hold them.
+        const bool readOnly = view.readOnly;
+        view.readOnly = false;
         if (index >= 0)
             view.SetText(u"Notes of slide " + std::u16string(1, static_cast<char16_t>(u'1' + index % 9)));
+        view.readOnly = readOnly;
     }
     void executeTransitionsOnSingleSlideView(SingleSlideView& view, PresentersModeSlidePositioning from, int32_t to,
         ViewTransitionDelegate* delegate) override
@@ -573,9 +579,20 @@ TEST_F(PresenterScreenTest, WatchAnswersCloseTheAlert)
 {
     m_deck->slides = 2;
     OpenLoaded();
+    // The alert is drawn in the window over the presenter until answered.
+    auto panels = [this] {
+        size_t count = 0;
+        for (const auto& view : m_harness.window().subviews())
+            count += dynamic_cast<EditorAlertPanel*>(view) != nullptr;
+        return count;
+    };
     m_screen->exitButtonPressed();
+    EXPECT_EQ(panels(), 1u);
+    m_screen->exitButtonPressed();
+    EXPECT_EQ(panels(), 1u) << "once";
     m_screen->presentersModeExitResponse(false);
     EXPECT_FALSE(m_screen->exitAlertView()->isVisible());
+    EXPECT_EQ(panels(), 0u);
     EXPECT_EQ(m_deck->exitRequests, 0);
     // A stop from the watch ends presenter mode with no alert on screen.
     m_screen->presentersModeExitResponse(true);

@@ -949,6 +949,23 @@ TEST(PresenterHandOver, PractiseHandsTheDeviceOverAndReturnsToTheEditor)
         presenter->gotoPreviousSlide();
         screen.harness().advance(2);
         EXPECT_EQ(presenter->presentersModeState()->currentSlidePositioning().slideIndex, 0);
+        // The window's keys reach the presenter, not the editor behind it.
+        for (int step = 0; step < 10 && presenter->presentersModeState()->currentSlidePositioning().slideIndex == 0;
+             ++step) {
+            screen.harness().pressKey("Right");
+            screen.harness().advance(2);
+        }
+        EXPECT_EQ(presenter->presentersModeState()->currentSlidePositioning().slideIndex, 2);
+        screen.harness().pressKey("Left");
+        screen.harness().advance(2);
+        EXPECT_EQ(presenter->presentersModeState()->currentSlidePositioning().slideIndex, 0);
+        // Keys the presenter has no use for leave the slides behind it be.
+        const size_t slides = screen.deck().GetSlideCount();
+        screen.harness().pressKey("Delete");
+        screen.harness().pressKey("F5");
+        screen.harness().advance(1);
+        EXPECT_EQ(screen.deck().GetSlideCount(), slides);
+        EXPECT_EQ(editor._playState, 1);
 
         // Done: the editor as it was, in state 0.
         Ref<PresentersModeState> state = *editor._presentersModeState;
@@ -1088,8 +1105,32 @@ TEST(PresenterHandOver, PlayWithASecondScreenStartsThePresenterAtOnce)
     editor.presentOnExternalScreenSlideAtIndex(-1);
     EXPECT_EQ(editor._externalWindow->subviews().size(), 1u) << "always one child";
 
-    Presenter(editor)->presentersModeExitResponse(true);
-    screen.harness().advance(2);
+    // The paired watch's requests step the presenter and answer its exit.
+    KelmoAPI::resetWatchStateForTesting();
+    int64_t salt = 40;
+    auto request = [&](std::u16string_view text) {
+        KelmoAPI::handleKelmoWearableRequestWithDictionary(WatchChannel::MakeRequest(text, ++salt).get(), nullptr);
+        screen.harness().advance(2);
+    };
+    PresentersModeState& state = *editor._presentersModeState;
+    screen.harness().advance(3);
+    ASSERT_EQ(state.presentersModeStatus(), kPresentersModeStatusPresenting);
+    auto position = [&] {
+        return std::pair { state.currentSlidePositioning().slideIndex, state.currentSlidePositioning().tapIndex };
+    };
+    const auto first = position();
+    request(WatchChannel::kNextSlide);
+    EXPECT_NE(position(), first) << "next steps";
+    for (int step = 0; step < 10 && position().first == first.first; ++step)
+        request(WatchChannel::kNextSlide);
+    ASSERT_GT(position().first, first.first);
+    request(WatchChannel::kPreviousSlide);
+    EXPECT_EQ(position().first, first.first) << "previous goes back a slide";
+    Presenter(editor)->exitButtonPressed();
+    request(WatchChannel::kShouldNotExit);
+    EXPECT_FALSE(Presenter(editor)->exitAlertView()->isVisible()) << "stay closes the alert";
+    EXPECT_EQ(editor._playState, 2);
+    request(WatchChannel::kShouldExit);
     EXPECT_EQ(editor._playState, 0);
     EXPECT_EQ(cache.presentationDoc(), nullptr) << "the cache stopped";
     EXPECT_EQ(cache.totalNumberOfSlides(), 0);
@@ -1107,6 +1148,14 @@ TEST(PresenterHandOver, NotesServices)
     EXPECT_FALSE(editor.notesPresentInSlideAtIndex(1)) << "empty notes are not present";
     EXPECT_FALSE(editor.notesPresentInSlideAtIndex(-1));
     EXPECT_FALSE(editor.notesPresentInSlideAtIndex(int32_t(screen.deck().GetSlideCount())));
+    // A slide without notes: an empty notes document to type into.
+    Slide& bare = *screen.deck().FindSlideByIndex(2);
+    PresentationHelper::SetNotesDocument(bare, nullptr);
+    Ref<UIRichTextView> blank = UIRichTextView::initWithFrame({ 0, 0, 300, 200 });
+    editor.updatePresenterNotesInView(blank, 2);
+    auto* empty = dynamic_cast<EmbeddedDocument*>(blank->GetDocument());
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->IsEmpty());
 
     Ref<UIRichTextView> notes = UIRichTextView::initWithFrame({ 0, 0, 300, 200 });
     editor.updatePresenterNotesInView(notes, 1);

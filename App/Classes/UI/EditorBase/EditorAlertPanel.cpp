@@ -128,10 +128,16 @@ void EditorAlertPanel::layoutSubviews()
         if (std::isfinite(fits) && fits > messageHeight)
             messageHeight = std::min(std::ceil(fits), std::max(kMessageHeight, area.height / 2));
     }
-    // A sheet of more than three buttons stands them in a column (a row
-    // cuts their titles); alerts and smaller sheets keep their row.
+    // A sheet of more than three buttons, or of titles a row would cut,
+    // stands them in a column; alerts keep their row.
     const size_t count = m_alert->buttonTitles().size();
-    const bool column = m_alert->kind() == UIAlertView::Kind::kActionSheet && count > 3;
+    bool column = m_alert->kind() == UIAlertView::Kind::kActionSheet && count > 3;
+    if (m_alert->kind() == UIAlertView::Kind::kActionSheet && count > 0 && !column) {
+        const double share = (width - 2 * kPadding) / static_cast<double>(count);
+        for (size_t i = 0; i < count && !column; ++i)
+            if (UIView* button = m_card->viewWithTag(static_cast<long>(100 + i)))
+                column = button->sizeThatFits({ 1e6, kButtonHeight }).width > share;
+    }
     const double buttons = column ? kButtonHeight * static_cast<double>(count) : kButtonHeight;
     const double height
         = kPadding + kTitleHeight + messageHeight + (field ? kFieldHeight + kPadding : 0) + buttons + kPadding;

@@ -442,16 +442,26 @@ void PresentationViewController::handleExternalGesture(uint64_t kind)
         AddGoogleAnalyticsPageView("User connected the paired watch to control presentation");
     if (editingPresentation())
         return;
+    // In presenter mode the presenter view steps the talk.
+    if (RefPtr<PresentersModeView> presenter = _presentersModeViewController) {
+        if (kind == 2)
+            presenter->advanceCurrentSlide();
+        else
+            presenter->gotoPreviousSlide();
+        return;
+    }
     if (kind == 2)
         singleTapGestureRecognizer(nullptr);
     else
         swipeRightGestureRecognizer(nullptr);
 }
 
-void PresentationViewController::handleExternalPresentersModeExitResponse(bool)
+void PresentationViewController::handleExternalPresentersModeExitResponse(bool shouldExit)
 {
     // Only the presenter view asks whether to end; without one nothing
     // waits for the answer.
+    if (RefPtr<PresentersModeView> presenter = _presentersModeViewController; presenter && !editingPresentation())
+        presenter->presentersModeExitResponse(shouldExit);
 }
 
 void PresentationViewController::resetWatchStateForTesting()

@@ -461,6 +461,13 @@ void PresentationViewController::removePlayGestureRecognizers()
 
 bool PresentationViewController::handlePlayKeyCommand(const UIKeyCommand& command)
 {
+    // The presenter view, shown over the editor, takes the keys (the
+    // window hands them to the editor, its root); the editor behind it
+    // takes none, so no key edits the slides under the talk.
+    if (_playState != 0 && _presentersModeViewController) {
+        _presentersModeViewController->handleKeyCommand(command);
+        return true;
+    }
     if (command.alt || command.control)
         return false;
     // F5 starts the show from the editor, as the Play button does.

@@ -199,7 +199,10 @@ void PresentationViewController::updateNotesForSlideAtIndex(int32_t index, UIRic
 void PresentationViewController::updatePresenterNotesInView(UIRichTextView& view, int32_t index)
 {
     Slide* slide = SlideAt(presentationDocument(), index);
-    view.SetDocument(slide ? PresentationHelper::GetNotesDocument(*slide) : nullptr);
+    EmbeddedDocument* notes = slide ? PresentationHelper::GetNotesDocument(*slide) : nullptr;
+    // A slide without notes shows an empty notes document, which typing
+    // in the presenter view fills.
+    view.SetDocument(notes ? static_cast<DocumentBase*>(notes) : PresentationHelper::CreateNotesDocument(u"").get());
 }
 
 bool PresentationViewController::notesPresentInSlideAtIndex(int32_t index) const

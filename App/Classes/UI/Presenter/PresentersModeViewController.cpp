@@ -1,5 +1,6 @@
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
 #include "App/Classes/UI/Presenter/PresentersModeTimer.h"
+#include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
 
 #include "App/Classes/Animations/Jub/ColorObjects.h"
 #include "App/Classes/Animations/Jub/ImageAdditions.h"
@@ -644,6 +645,7 @@ void PresentersModeViewController::finalization()
         m_state->setPreviousSlidePositioning(kClearPosition);
         m_state->setNextSlidePositioning(kClearPosition);
     }
+    EditorAlertPanel::TakeDown(m_exitAlertPanel);
     m_exitAlertView = nullptr;
     m_highlightImage = nullptr;
     m_state = nullptr;
@@ -1098,13 +1100,15 @@ void PresentersModeViewController::exitButtonPressed()
 {
     if (!m_state || !m_exitAlertView)
         return;
+    // Shown in the window over the presenter (a panel of its own).
     if (!m_exitAlertView->isVisible())
-        m_exitAlertView->show();
+        m_exitAlertPanel = EditorAlertPanel::Present(view(), *m_exitAlertView);
     publishUserInterface();
 }
 
 void PresentersModeViewController::alertView(UIAlertView&, long buttonIndex)
 {
+    EditorAlertPanel::TakeDown(m_exitAlertPanel);
     if (buttonIndex != 0 && buttonIndex != 1) {
         KELMO_BASIC_ASSERT(buttonIndex == 0 || buttonIndex == 1);
         return;

@@ -350,6 +350,8 @@ private:
     std::vector<Ref<UIGestureRecognizer>> m_slideGestures;
     std::vector<Ref<UIGestureRecognizer>> m_imageGestures;
     RefPtr<UIAlertView> m_exitAlertView;
+    // The exit alert as the window draws it, while it is up.
+    RefPtr<UIView> m_exitAlertPanel;
     PresentersModeSlideViewCache* m_cache = nullptr;
     bool m_cachingRequested = false;
     bool m_finalized = false;
