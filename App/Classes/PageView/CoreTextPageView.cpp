@@ -842,9 +842,12 @@ CoreTextPageView::ListLabel CoreTextPageView::listLabelForParagraphFrame(Paragra
     if (rtl)
         x0 += frame.drawRect.width;
     const double baseline = frame.lines.empty() ? frame.rect.y + ascent : frame.lines.front().baseline;
-    // An empty item of a faded-bullet editor shows its label faint.
+    // An empty item of a faded-bullet editor shows its label faint while
+    // its caret shows, and none otherwise (a playing slide shows none).
     const bool semi = LayoutPolicy::sharedInstance().shouldBulletOnEmptyShapeBeSemiTransparent;
     const bool empty = paragraph->GetGlyphLength() <= 1;
+    if (semi && empty && !(m_parent && m_parent->caretShown()))
+        return label;
     label.faded = semi && empty;
     // A shape's empty paragraph shows no bullet (a word-processing list
     // item keeps its label), unless the editor shows it faint.

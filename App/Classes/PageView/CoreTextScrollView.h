@@ -263,6 +263,8 @@ public:
 
     // ---- Caret and selection ----
     CursorController& cursorController();
+    // Whether the caret is on (without making its controller).
+    bool caretShown() const;
     SelectionRangeController& selectionRangeController();
     bool paragraphBasedSelection() const { return m_paragraphBasedSelection; }
     // updateLoupe: the loupe shows for character selection and hides for

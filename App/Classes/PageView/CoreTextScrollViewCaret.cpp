@@ -214,6 +214,11 @@ void CoreTextScrollView::showCaretIfSelectionEmpty()
         setCaretOn(true);
 }
 
+bool CoreTextScrollView::caretShown() const
+{
+    return m_cursorController && m_cursorController->GetVisible();
+}
+
 void CoreTextScrollView::setCaretOn(bool on)
 {
     cursorController().SetVisible(on);

@@ -3,6 +3,7 @@
 // faint label of an empty item, and the page view's picture cache.
 
 #include "App/Classes/PageView/CoreTextPageView.h"
+#include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"
@@ -218,31 +219,45 @@ TEST(ListLabels, PictureBulletsScaleToTheLineAndAMissingOneIsACircle)
     }
 }
 
-TEST(ListLabels, AnEmptyItemOfAFadedBulletEditorShowsItsLabelFaint)
+TEST(ListLabels, AnEmptyItemOfAFadedBulletEditorShowsItsLabelFaintWhileItsCaretShows)
 {
-    auto darkest = [](bool faded) {
+    // The darkest red of the label's box; 255 when no label is drawn.
+    auto darkest = [](bool faded, bool caret) {
         LayoutPolicy::sharedInstance().setShouldBulletOnEmptyShapeBeSemiTransparent(faded);
         ListDoc doc(DocumentHelper::kListTypeBullet, u"\u2022", -0.25);
         doc.Item(u"");
         Ref<DocumentInfo> info = doc.Layout();
         CoreTextPageInfo& page = *info->pageInfoForPage(0);
-        Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+        Ref<CoreTextScrollView> scroll = CoreTextScrollView::initWithFrame({ 0, 0, 612, 792 });
+        scroll->setCaretOn(caret);
+        Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(scroll.get());
         view->setPageInfo(&page);
         Ref<GraphicsContext> image = *GraphicsContext::CreateImageContext({ 612, 792 }, 1);
         image->Clear({ 1, 1, 1, 1 });
         view->drawPageContents(*image);
         const CoreTextPageView::ListLabel label = view->listLabelForParagraphFrame(*FramesOf(page).at(0));
-        EXPECT_EQ(label.faded, faded);
+        EXPECT_EQ(label.faded, faded && caret);
         int least = 255;
         for (int y = static_cast<int>(label.rect.y); y < static_cast<int>(label.rect.MaxY()); ++y)
             for (int x = static_cast<int>(label.rect.x); x < static_cast<int>(label.rect.MaxX()); ++x)
                 least = std::min(least, static_cast<int>(image->GetPixel(x, y).red));
+        // Nothing drawn anywhere left of the text either.
+        if (faded && !caret)
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 200; ++x)
+                    least = std::min(least, static_cast<int>(image->GetPixel(x, y).red));
         LayoutPolicy::sharedInstance().setDefaultValueShouldBulletOnEmptyShapeBeSemiTransparent();
+        view->removeFromSuperview();
         return least;
     };
-    EXPECT_LT(darkest(false), 60);
+    EXPECT_LT(darkest(false, false), 60);
+    EXPECT_LT(darkest(false, true), 60);
     // A quarter of black over white.
-    EXPECT_GT(darkest(true), 150);
+    const int faint = darkest(true, true);
+    EXPECT_GT(faint, 150);
+    EXPECT_LT(faint, 255);
+    // Without the caret (a playing slide) no label at all.
+    EXPECT_EQ(darkest(true, false), 255);
 }
 
 } // namespace
