@@ -80,12 +80,7 @@ def compare(what, got, want):
     if got.shape != want.shape:
         fail("%s: capture %s against render %s" % (what, got.shape, want.shape))
     height, width = want.shape[:2]
-    pad = np.pad(want, ((1, 1), (1, 1), (0, 0)), mode="edge")
-    stack = np.stack([pad[1 + dy:1 + dy + height, 1 + dx:1 + dx + width] for dy in (-1, 0, 1) for dx in (-1, 0, 1)])
-    edge = (stack.max(axis=0) - stack.min(axis=0)).max(axis=2) > 24
-    direct = np.abs(got - want).max(axis=2)
-    nearest = np.abs(stack - got[None]).max(axis=3).min(axis=0)
-    bad = int(np.where(edge, nearest > 40, direct > 8).sum())
+    bad = xvfb.window_rule(got, want)
     print("%s: %d pixels break the window rule" % (what, bad))
     if bad > TOLERANCE * width * height:
         Image.fromarray(got.astype(np.uint8)).save(os.path.join(WORK, "capture.png"))
