@@ -46,8 +46,9 @@ SLIDES = [
 ]
 # Mid-run captures: fractions of each transition's duration (both screens
 # at the first, the device alone at the others). The checkerboard's cell
-# delays are the process's random draws, which the external display's run
-# takes in another order than a headless run: the device alone.
+# delays are draws from the process's random() sequence: the window's
+# external display gets other delays than a headless run's (not traced
+# further), so the device alone.
 MID = {"fade": (0.5,), "push": (0.4, 0.7), "checkerboard": (0.4,), "cover": (0.3, 0.6)}
 DEVICE_ONLY = ("checkerboard",)
 # Pixels allowed off by more than 8 a channel (a fraction of the screen).
