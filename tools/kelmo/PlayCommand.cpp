@@ -23,6 +23,7 @@
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/Transition.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIGestureRecognizer.h"
 #include "Platform/UI/UIImage.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIViewController.h"
@@ -696,6 +697,12 @@ int PlayWindow(PresentationDocument& deck, uint32_t slideIndex, const PlayOption
         else
             tap();
     });
+    // A pinch (the window's Control + wheel) ends the show, as in the editor's.
+    Ref<UIPinchGestureRecognizer> pinch = UIPinchGestureRecognizer::Create([&finish](UIGestureRecognizer& r) {
+        if (r.state() == UIGestureRecognizerState::kBegan)
+            finish();
+    });
+    surface->addGestureRecognizer(*pinch);
     controller->setView(surface.get());
     window->setRootViewController(controller.get());
     // The slide lies under the surface that takes the clicks.
@@ -856,11 +863,12 @@ const KelmoCommandRegistration s_playCommand({
     RunPlay,
     "In a window on $DISPLAY: slide N (from 1) fills it; a click, Space, Right or\n"
     "  Page Down is the tap (the next build while one is pending, else the next\n"
-    "  shown slide), Left or Page Up the previous slide, a double click or Escape\n"
-    "  ends (status 0). --clock manual: the window's clock moves only by lines on\n"
-    "  standard input, \"advance MS\" (milliseconds) or \"tick\", each answered on\n"
-    "  standard output by \"at MS\" (the clock's time) once the window and the\n"
-    "  external display show that time, so frames can be taken at set times.\n"
+    "  shown slide), Left or Page Up the previous slide, a double click, Escape or\n"
+    "  Control + wheel (a pinch) ends (status 0). --clock manual: the window's\n"
+    "  clock moves only by lines on standard input, \"advance MS\" (milliseconds)\n"
+    "  or \"tick\", each answered on standard output by \"at MS\" (the clock's\n"
+    "  time) once the window and the external display show that time, so frames\n"
+    "  can be taken at set times.\n"
     "Headless, on a virtual clock: -o OUT.png writes the slide after K taps (each\n"
     "  tap once the builds the one before set off have ended), T seconds into the\n"
     "  group the K-th tap started (default: its end); --frames T0:T1:STEP writes\n"

@@ -814,12 +814,14 @@ void UIX11Window::handle(void* raw)
             for (UIView* v = hit; v && !scroll; v = v->superview())
                 scroll = dynamic_cast<UIScrollView*>(v);
             const unsigned button = event.xbutton.button;
-            // Control zooms the scroll view under the pointer; a plain
-            // wheel goes to the window, which also turns pickers.
+            // Control is a pinch for the program's own pinch recognisers
+            // (a slide show's end), else it zooms the scroll view under the
+            // pointer; a plain wheel goes to the window, which also turns
+            // pickers.
             if (event.xbutton.state & ControlMask) {
-                if (scroll && (button == Button4 || button == Button5))
-                    scroll->zoomByFactor(
-                        button == Button4 ? kWheelZoom : 1 / kWheelZoom, scroll->convertPointFromView(at, nullptr));
+                const double factor = button == Button4 ? kWheelZoom : 1 / kWheelZoom;
+                if ((button == Button4 || button == Button5) && !root.sendPinch(at, factor) && scroll)
+                    scroll->zoomByFactor(factor, scroll->convertPointFromView(at, nullptr));
             } else {
                 // Shift turns the vertical wheel sideways.
                 const bool sideways = (event.xbutton.state & ShiftMask) != 0;
