@@ -704,7 +704,8 @@ bool UIWindow::sendPinch(GraphicsPoint at, double scale)
         chain.push_back(Ref<UIView>(*v));
     for (const Ref<UIView>& view : chain) {
         auto* scroll = dynamic_cast<UIScrollView*>(view.get());
-        for (const Ref<UIGestureRecognizer>& recognizer : std::vector<Ref<UIGestureRecognizer>>(view->gestureRecognizers())) {
+        for (const Ref<UIGestureRecognizer>& recognizer :
+            std::vector<Ref<UIGestureRecognizer>>(view->gestureRecognizers())) {
             auto* pinch = dynamic_cast<UIPinchGestureRecognizer*>(recognizer.get());
             if (!pinch || !pinch->isEnabled() || pinch->state() != UIGestureRecognizerState::kPossible
                 || (scroll && pinch == &scroll->pinchGestureRecognizer()))

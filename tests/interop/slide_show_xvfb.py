@@ -8,7 +8,8 @@ left out), and the last one shown is the last page's slide (its PDF text
 among kelmo's words of that slide) drawn as kelmo play draws it. The
 second X screen, the external display, shows the first and the last slide
 letterboxed as kelmo play's external frames are. One more Space returns
-to the editor with its strip, the external display black. The deck is a
+to the editor with its strip, the external display black; F5 plays again
+and Control + wheel (a pinch) returns to the editor. The deck is a
 container's file: `kelmo container watch` in a second process hears
 "org.kelmo.wearable.start", one update a slide shown with the stored
 record ("currentSlide" following the show) and "...exit"; its --request
@@ -161,6 +162,16 @@ def main():
             fail("a Space past the last slide did not return to the editor")
         if outside(display).max() > 8:
             fail("the external display is not blank after the show")
+        # Control + wheel, a pinch, ends a show too.
+        xdo(display, "key", "F5")
+        time.sleep(1.2)
+        if not (still(display)[100:600, 10:120] < 8).all():
+            fail("F5 did not play the show again")
+        xdo(display, "mousemove", "512", "384", "keydown", "Control_L", "click", "5", "keyup", "Control_L")
+        time.sleep(1.2)
+        if (still(display)[100:600, 10:120] < 8).all():
+            fail("Control + wheel did not end the show")
+        print("Control + wheel ended the second show")
         if view.poll() is not None:
             fail("kelmo view ended: " + view.stderr.read()[-300:])
         print("%d slides played, then the editor" % shown)

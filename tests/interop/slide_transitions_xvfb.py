@@ -18,7 +18,6 @@ Usage: slide_transitions_xvfb.py KELMO WORK_DIR
 import os
 import subprocess
 import sys
-import time
 
 import numpy as np
 from PIL import Image

@@ -137,7 +137,8 @@ def main():
         mids = {}
         for index, (name, _) in enumerate(CLASSES):
             for number, at in enumerate(MID.get(name, ())):
-                mids[(name, at)] = [headless(index + 2, screen == 1, at) for screen in ((0, 1) if number == 0 else (0,))]
+                screens = (0, 1) if number == 0 else (0,)
+                mids[(name, at)] = [headless(index + 2, screen == 1, at) for screen in screens]
     try:
         server, display = xvfb.start_xvfb(f"{WIDTH}x{HEIGHT}x24", more_screens=(f"{EXTERNAL[0]}x{EXTERNAL[1]}x24",))
     except RuntimeError as error:

@@ -857,7 +857,8 @@ int RunPlay(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_playCommand({
     "play",
-    "FILE [--slide N] [--size WxH] [--external-display auto|WxH] [--clock manual] [-o OUT.png [--taps K | --transition [--from M]] "
+    "FILE [--slide N] [--size WxH] [--external-display auto|WxH] [--clock manual] [-o OUT.png [--taps K | --transition "
+    "[--from M]] "
     "[--at T] [--frames T0:T1:STEP] [--external] [--each-slide] [--save OUT.pptx]] [--json] [--password-file F]",
     "play a presentation's slide show, its builds tap by tap, its slides through their transitions",
     RunPlay,

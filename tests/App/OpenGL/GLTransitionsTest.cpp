@@ -613,8 +613,8 @@ TEST_F(GLTransitionsTest, HostileSizesDurationsClocksAndShaders)
         RefPtr<GLViewTransition> t = make("RippleTransition", 0, 0.2f);
         t->runTransition();
         EXPECT_FALSE(t->glView()->drawsGL());
-        const std::string missing = std::string("the shader resource NoSuchShader.") + (vertex ? "vsh" : "fsh")
-            + " is missing";
+        const std::string missing
+            = std::string("the shader resource NoSuchShader.") + (vertex ? "vsh" : "fsh") + " is missing";
         EXPECT_EQ(t->glView()->failed(), missing);
         runOut(0.5);
         EXPECT_EQ(reports.count, 1);
