@@ -162,16 +162,21 @@ def main():
             fail("a Space past the last slide did not return to the editor")
         if outside(display).max() > 8:
             fail("the external display is not blank after the show")
-        # Control + wheel, a pinch, ends a show too.
+        # Control + wheel, a pinch, ends a show too: the editor's strip is
+        # back (its selection on slide 1, where that show ended).
         xdo(display, "key", "F5")
         time.sleep(1.2)
-        if not (still(display)[100:600, 10:120] < 8).all():
-            fail("F5 did not play the show again")
+        playing = still(display)
+        changed = int((np.abs(playing - back) > 8).any(axis=2).sum())
+        if changed < 0.2 * WIDTH * HEIGHT:
+            fail("F5 did not play the show again (%d pixels off the editor)" % changed)
         xdo(display, "mousemove", "512", "384", "keydown", "Control_L", "click", "5", "keyup", "Control_L")
         time.sleep(1.2)
-        if (still(display)[100:600, 10:120] < 8).all():
-            fail("Control + wheel did not end the show")
-        print("Control + wheel ended the second show")
+        ended = still(display)
+        changed = int((np.abs(ended - playing) > 8).any(axis=2).sum())
+        if (ended[100:600, 10:120] < 8).all() or changed < 0.2 * WIDTH * HEIGHT:
+            fail("Control + wheel did not end the show (%d pixels off the show)" % changed)
+        print("Control + wheel ended the second show: the editor's strip is back")
         if view.poll() is not None:
             fail("kelmo view ended: " + view.stderr.read()[-300:])
         print("%d slides played, then the editor" % shown)
