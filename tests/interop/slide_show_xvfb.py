@@ -32,6 +32,8 @@ import xvfb  # noqa: E402
 
 KELMO, CORPUS, WORK = sys.argv[1:4]
 DECK = "poi/slideshow/60810.pptx"
+# Zoom transitions between its eleven slides, a build on the first.
+TRANSITIONS_DECK = "poi/slideshow/45541_Footer.pptx"
 WIDTH, HEIGHT = 1024, 768
 OUTSIDE = (1280, 720)
 # A capture against a render: off an edge within 8 a channel, on an edge
@@ -54,11 +56,11 @@ def still(display):
     return np.frombuffer(rgb, dtype=np.uint8).reshape(HEIGHT, WIDTH, 3).astype(int)
 
 
-def render(deck, slide, external=False):
-    out = os.path.join(WORK, "render-%d%s.png" % (slide, "-external" if external else ""))
+def render(deck, slide, external=False, taps=0):
+    out = os.path.join(WORK, "render-%d-%d%s.png" % (slide, taps, "-external" if external else ""))
     more = ["--external-display", "%dx%d" % OUTSIDE, "--external"] if external else []
-    subprocess.run([KELMO, "play", deck, "--slide", str(slide), "--size", "%dx%d" % (WIDTH, HEIGHT), "--taps", "0",
-                    "-o", out] + more, check=True, stderr=subprocess.DEVNULL, timeout=240)
+    subprocess.run([KELMO, "play", deck, "--slide", str(slide), "--size", "%dx%d" % (WIDTH, HEIGHT), "--taps",
+                    str(taps), "-o", out] + more, check=True, stderr=subprocess.DEVNULL, timeout=240)
     return np.array(Image.open(out).convert("RGB")).astype(int)
 
 
@@ -99,6 +101,61 @@ def slide_words(deck):
         elif current is not None:
             words[current].update(w for w in line.split() if len(w) > 3 and w.isalpha())
     return words
+
+
+def tap_counts(deck):
+    """Each slide's on-tap build steps, by slide number from 1."""
+    counts, slide = {}, 0
+    for line in subprocess.run([KELMO, "dump", deck, "effects"], capture_output=True, text=True,
+                               check=True).stdout.splitlines():
+        if line.startswith("slide "):
+            slide = int(line.split()[1])
+        elif line.strip().startswith("numberOfTapAnimations"):
+            counts[slide] = int(line.split()[1])
+    return counts
+
+
+def paced_clicks(display):
+    """The transitions deck in kelmo view on a paced clock (--clock manual):
+    after F5 and after each Space, once the fade, the group or the
+    transition has ended, the window equals kelmo play -o --taps K of that
+    slide by the window rule (the external display at the first and the
+    last slide); a Space past the last slide returns to the editor."""
+    deck = os.path.join(WORK, "transitions.pptx")
+    shutil.copyfile(os.path.join(CORPUS, TRANSITIONS_DECK), deck)
+    taps = tap_counts(deck)
+    env = dict(os.environ, DISPLAY=display)
+    play = xvfb.PacedPlay([KELMO, "view", deck, "--external-display", "auto"], env)
+    try:
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
+                       capture_output=True, timeout=60)
+        # The load 0.1 s after the window shows.
+        play.advance(500)
+        xdo(display, "key", "F5")
+        play.tick()
+        # The 1.0 s fade, then the slide fitted over 1.0 s.
+        play.advance(2500)
+        steps = [(slide, k) for slide in sorted(taps) for k in range(taps[slide] + 1)]
+        for number, (slide, k) in enumerate(steps):
+            if number:
+                xdo(display, "key", "space")
+                play.tick()
+                # The group or the transition, and what follows it.
+                play.advance(4000)
+            compare("paced: slide %d after %d taps" % (slide, k), still(display), render(deck, slide, taps=k))
+            if number in (0, len(steps) - 1):
+                compare("paced: slide %d on the external display" % slide, outside(display),
+                        render(deck, slide, external=True, taps=k))
+        xdo(display, "key", "space")
+        play.tick()
+        play.advance(2500)
+        if (still(display)[100:600, 10:120] < 8).all():
+            fail("paced: a Space past the last slide did not return to the editor")
+        print("paced: %d steps over %d slides, then the editor" % (len(steps), len(taps)))
+    except RuntimeError as error:
+        fail("paced: %s" % error)
+    finally:
+        play.stop()
 
 
 def main():
@@ -189,6 +246,9 @@ def main():
         if len(current) != pages or current != sorted(set(current)) or current[-1] != last - 1:
             fail("the watch's records follow the show: %r" % current)
         print("the watch: start, %d records (slides %s ... %s), exit" % (len(current), current[:3], current[-1]))
+        view.kill()
+        view.wait()
+        paced_clicks(display)
     finally:
         if watch.poll() is None:
             watch.kill()
