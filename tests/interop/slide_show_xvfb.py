@@ -13,8 +13,11 @@ and Control + wheel (a pinch) returns to the editor. The deck is a
 container's file: `kelmo container watch` in a second process hears
 "org.kelmo.wearable.start", one update a slide shown with the stored
 record ("currentSlide" following the show) and "...exit"; its --request
-next moves the show on as a tap does. Run by
-slide_show_xvfb.sh."""
+next moves the show on as a tap does. Then, on a paced clock (kelmo view
+--clock manual), the corpus's transitions deck and its deck with builds:
+after F5 and after each Space, once the fade, the group or the transition
+has ended, the window equals `kelmo play -o --taps K` of that slide by the
+window rule. Run by slide_show_xvfb.sh."""
 
 import json
 import os
@@ -34,6 +37,9 @@ KELMO, CORPUS, WORK = sys.argv[1:4]
 DECK = "poi/slideshow/60810.pptx"
 # Zoom transitions between its eleven slides, a build on the first.
 TRANSITIONS_DECK = "poi/slideshow/45541_Footer.pptx"
+# Five on-tap build steps on slide 16 of its 23; those slides captured.
+BUILDS_DECK = "poi/slideshow/alterman_security.pptx"
+BUILD_SLIDES = (1, 16, 17, 23)
 WIDTH, HEIGHT = 1024, 768
 OUTSIDE = (1280, 720)
 # A capture against a render: off an edge within 8 a channel, on an edge
@@ -115,14 +121,15 @@ def tap_counts(deck):
     return counts
 
 
-def paced_clicks(display):
-    """The transitions deck in kelmo view on a paced clock (--clock manual):
-    after F5 and after each Space, once the fade, the group or the
-    transition has ended, the window equals kelmo play -o --taps K of that
-    slide by the window rule (the external display at the first and the
-    last slide); a Space past the last slide returns to the editor."""
-    deck = os.path.join(WORK, "transitions.pptx")
-    shutil.copyfile(os.path.join(CORPUS, TRANSITIONS_DECK), deck)
+def paced_clicks(display, name, captured=None):
+    """A corpus deck in kelmo view on a paced clock (--clock manual): after
+    F5 and after each Space, once the fade, the group or the transition has
+    ended, the window equals kelmo play -o --taps K of that slide by the
+    window rule (of the CAPTURED slides, all by default; the external
+    display at the first and the last step); a Space past the last slide
+    returns to the editor."""
+    deck = os.path.join(WORK, "paced-" + os.path.basename(name))
+    shutil.copyfile(os.path.join(CORPUS, name), deck)
     taps = tap_counts(deck)
     env = dict(os.environ, DISPLAY=display)
     play = xvfb.PacedPlay([KELMO, "view", deck, "--external-display", "auto"], env)
@@ -142,6 +149,8 @@ def paced_clicks(display):
                 play.tick()
                 # The group or the transition, and what follows it.
                 play.advance(4000)
+            if captured is not None and slide not in captured:
+                continue
             compare("paced: slide %d after %d taps" % (slide, k), still(display), render(deck, slide, taps=k))
             if number in (0, len(steps) - 1):
                 compare("paced: slide %d on the external display" % slide, outside(display),
@@ -151,7 +160,7 @@ def paced_clicks(display):
         play.advance(2500)
         if (still(display)[100:600, 10:120] < 8).all():
             fail("paced: a Space past the last slide did not return to the editor")
-        print("paced: %d steps over %d slides, then the editor" % (len(steps), len(taps)))
+        print("paced: %s, %d steps over %d slides, then the editor" % (name, len(steps), len(taps)))
     except RuntimeError as error:
         fail("paced: %s" % error)
     finally:
@@ -248,7 +257,8 @@ def main():
         print("the watch: start, %d records (slides %s ... %s), exit" % (len(current), current[:3], current[-1]))
         view.kill()
         view.wait()
-        paced_clicks(display)
+        paced_clicks(display, TRANSITIONS_DECK)
+        paced_clicks(display, BUILDS_DECK, captured=BUILD_SLIDES)
     finally:
         if watch.poll() is None:
             watch.kill()
