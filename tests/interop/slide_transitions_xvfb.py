@@ -44,12 +44,12 @@ SLIDES = [
     ("cover", "slideWipe", "fromLeft", "", "medium", "1s"),
 ]
 # Mid-run captures: fractions of each transition's duration (both screens
-# at the first, the device alone at the others). The checkerboard's cell
-# delays are draws from the process's random() sequence: the window's
-# external display gets other delays than a headless run's (not traced
-# further), so the device alone.
+# at the first, the device alone at the others).
 MID = {"fade": (0.5,), "push": (0.4, 0.7), "checkerboard": (0.4,), "cover": (0.3, 0.6)}
-DEVICE_ONLY = ("checkerboard",)
+# The checkerboard's cell delays are draws from the process's random()
+# sequence, which one kelmo batch carries from job to job: its frames come
+# from fresh processes, whose draws start as the window's do.
+FRESH = ("checkerboard",)
 # Pixels allowed off by more than 8 a channel (a fraction of the screen).
 TOLERANCE = 0.003
 
@@ -79,15 +79,17 @@ def capture(env, screen, path, size):
     return np.array(Image.open(path).convert("RGB")).astype(int)[:size[1], :size[0]]
 
 
-def headless(session, deck, slide, out, external=False, at=None):
+def headless(session, deck, slide, out, external=False, at=None, fresh=False):
     """Slide N's headless frame (with AT, its transition's frame AT seconds
-    in); a kelmo_check.Session runs it."""
+    in); the kelmo_check.Session runs it, or when FRESH a process of its
+    own."""
     args = ["play", deck, "--slide", str(slide), "--size", f"{WIDTH}x{HEIGHT}", "-o", out]
     if at is not None:
         args += ["--transition", "--at", "%.4f" % at]
     if external:
         args += ["--external-display", f"{EXTERNAL[0]}x{EXTERNAL[1]}", "--external"]
-    run = session.run(*args, text=True)
+    run = subprocess.run([session.program] + args, text=True, capture_output=True) if fresh else session.run(
+        *args, text=True)
     if run.returncode != 0:
         fail(f"kelmo {' '.join(args)}: {run.stderr.strip()}")
     return np.array(Image.open(out).convert("RGB")).astype(int)
@@ -115,8 +117,8 @@ def main():
             for number, fraction in enumerate(MID.get(kind, ())):
                 at = durations[index + 1] * fraction
                 mids[(kind, fraction)] = [headless(session, deck, index + 2, os.path.join(work, f"mid{screen}.png"),
-                                                   screen == 1, at)
-                                      for screen in ((0, 1) if number == 0 and kind not in DEVICE_ONLY else (0,))]
+                                                   screen == 1, at, kind in FRESH)
+                                          for screen in ((0, 1) if number == 0 else (0,))]
     try:
         server, display = xvfb.start_xvfb(f"{WIDTH}x{HEIGHT}x24", more_screens=(f"{EXTERNAL[0]}x{EXTERNAL[1]}x24",))
     except RuntimeError as error:
