@@ -10,7 +10,9 @@ fade, the push, the checkerboard and the cover the captures equal the
 headless frames of the transition at those times (--transition --at T) by
 the window rule, and half way through the fade both screens show neither
 slide; Space moves on; a click during the wipe ends it at once on the incoming slide;
-Escape ends with status 0.
+Escape ends with status 0. Lines the paced clock cannot read are answered
+"error: ..." and leave it where it was; --clock takes real or manual, and
+manual goes with the window only.
 
 Usage: slide_transitions_xvfb.py KELMO WORK_DIR
 """
@@ -119,6 +121,13 @@ def main():
                 mids[(kind, fraction)] = [headless(session, deck, index + 2, os.path.join(work, f"mid{screen}.png"),
                                                    screen == 1, at, kind in FRESH)
                                           for screen in ((0, 1) if number == 0 else (0,))]
+        # --clock takes real or manual, and manual is for the window only.
+        refused = ((["--clock", "soon"], "--clock is real or manual"),
+                   (["--clock", "manual", "-o", os.path.join(work, "x.png")], "--clock manual is for the window"))
+        for args, why in refused:
+            run = session.run("play", deck, *args, text=True)
+            if run.returncode != 2 or why not in run.stderr:
+                fail(f"kelmo play {' '.join(args)}: status {run.returncode}, {run.stderr.strip()!r}")
     try:
         server, display = xvfb.start_xvfb(f"{WIDTH}x{HEIGHT}x24", more_screens=(f"{EXTERNAL[0]}x{EXTERNAL[1]}x24",))
     except RuntimeError as error:
@@ -131,7 +140,16 @@ def main():
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
                        stdout=subprocess.DEVNULL, timeout=30)
         # The external display's window and the first slide's builds.
-        play.advance(1000)
+        now = play.advance(1000)
+        # Lines it cannot read are answered and leave the clock alone.
+        for line in ("advance -5", "advance 4000000", "advance soon", "advance ", "jump 5"):
+            answer = play.answer(line)
+            if not answer.startswith("error: "):
+                failures += 1
+                print(f"FAIL: the paced clock answered {answer!r} to {line!r}")
+        if play.tick() != now:
+            failures += 1
+            print("FAIL: a line it could not read moved the paced clock")
 
         def click():
             subprocess.run(["xdotool", "mousemove", "500", "400", "click", "1"], env=env, check=True)

@@ -477,13 +477,17 @@ class PacedPlay:
         self.process = subprocess.Popen(list(args) + ["--clock", "manual"], env=env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
 
-    def _line(self, line):
+    def answer(self, line):
+        """The program's answer to one line, as it wrote it."""
         import select
 
         self.process.stdin.write((line + "\n").encode())
         self.process.stdin.flush()
         ready = select.select([self.process.stdout], [], [], self.timeout)[0]
-        answer = self.process.stdout.readline().decode().strip() if ready else ""
+        return self.process.stdout.readline().decode().strip() if ready else ""
+
+    def _line(self, line):
+        answer = self.answer(line)
         if not answer.startswith("at "):
             raise RuntimeError("kelmo play answered %r to %r" % (answer, line))
         return float(answer[3:])
