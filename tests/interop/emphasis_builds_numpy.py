@@ -1,6 +1,6 @@
-"""Fade, grow, spin, faded zoom, expand, grow and turn, transparency and
-motion-path builds on one-object slides (a rectangle, a picture, a text
-box; PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run)
+"""Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
+motion-path, spinner and pinwheel builds on one-object slides (a
+rectangle, a picture, a text box; PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run)
 against references computed here: the object at rest faded, scaled,
 turned about its centre and moved by the effects' formulas with numpy and
 PIL. Pixels within 3 of a strong change
@@ -21,7 +21,7 @@ deck.MARGIN = 150
 W, H = 200, 100
 SLIDE = (W + 2 * deck.MARGIN, H + 2 * deck.MARGIN)
 TIMES = [0, 0.25, 0.5, 0.75]
-KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path"]
+KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel"]
 OBJECTS = ("rectangle", "picture", "text")
 # A slide at rest, then each effect on a rectangle, a picture and a text box.
 SLIDES = [("rectangle", W, H, None)] + [(o, W, H, k) for k in KINDS for o in OBJECTS]
@@ -31,7 +31,7 @@ PATH_END = (0.25, 0.2)
 
 def behaviour(kind):
     target = '<p:tgtEl><p:spTgt spid="2"/></p:tgtEl>'
-    if kind in ("fade", "fadedzoom", "expand", "growturn"):
+    if kind in ("fade", "fadedzoom", "expand", "growturn", "spinner", "pinwheel"):
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/></p:stCondLst>'
                 '</p:cTn>%s<p:attrNameLst><p:attrName>style.visibility</p:attrName></p:attrNameLst></p:cBhvr>'
                 '<p:to><p:strVal val="visible"/></p:to></p:set><p:animEffect transition="in" filter="fade">'
@@ -54,7 +54,7 @@ def timing_xml(build):
     kind = build
     preset, klass = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
                      "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
-                     "path": (0, "path")}[kind]
+                     "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr")}[kind]
     return ('<p:timing><p:tnLst><p:par><p:cTn id="1" dur="indefinite" restart="never" nodeType="tmRoot"><p:childTnLst>'
             '<p:seq concurrent="1" nextAc="seek"><p:cTn id="2" dur="indefinite" nodeType="mainSeq"><p:childTnLst>'
             '<p:par><p:cTn id="3" fill="hold"><p:stCondLst><p:cond delay="indefinite"/></p:stCondLst><p:childTnLst>'
@@ -85,6 +85,18 @@ def placed(rest, sx, sy, angle, dx=0.0, dy=0.0):
     return np.asarray(picture.transform(picture.size, Image.AFFINE, m, Image.BILINEAR), np.float64)
 
 
+def ease_out(t):
+    """The ease-out curve (control points (0, 0), (0.58, 1)) at time t,
+    its parameter found by bisection."""
+    lo, hi = 0.0, 1.0
+    for _ in range(60):
+        s = (lo + hi) / 2
+        x = 3 * (1 - s) * s * s * 0.58 + s ** 3
+        lo, hi = (s, hi) if x < t else (lo, s)
+    s = (lo + hi) / 2
+    return 3 * (1 - s) * s * s + s ** 3
+
+
 def reference(rest, kind, t):
     """The rest picture (H x W x 3, uint8) as the effect shows it at t, over
     the slide's black: opacities multiply."""
@@ -98,6 +110,14 @@ def reference(rest, kind, t):
         return placed(rest, 0.5 + 0.5 * t, 1, 0) * t
     if kind == "growturn":
         return placed(rest, t, t, -1.5 * np.pi - 0.5 * np.pi * t) * t
+    if kind == "spinner":
+        # Turn, scale and fade all eased out.
+        u = ease_out(t)
+        return placed(rest, u, u, 1.5 * np.pi * (1 - u)) * u
+    if kind == "pinwheel":
+        # An even turn from -pi to -4pi; scale and fade eased out.
+        u = ease_out(t)
+        return placed(rest, u, u, -np.pi - 3 * np.pi * t) * u
     if kind == "transparency":
         return rest.astype(np.float64) * 0.5
     if kind == "path":
@@ -115,6 +135,8 @@ def reference(rest, kind, t):
 
 
 def opacity(kind, t):
+    if kind in ("spinner", "pinwheel"):
+        return ease_out(t)
     if kind in ("fade", "fadedzoom", "expand", "growturn"):
         return t
     return 0.5 if kind == "transparency" else 1.0
@@ -142,7 +164,8 @@ def main():
     classes = {"fade": ("FadeAnimation", "nan"), "grow": ("GrowShrinkAnimation", "1.5"),
                "spin": ("SpinAnimation", "1.5708"), "fadedzoom": ("FadedZoomAnimation", "nan"),
                "expand": ("ExpandContractAnimation", "nan"), "growturn": ("GrowShrinkAndTurnAnimation", "nan"),
-               "transparency": ("TransparencyAnimation", "0.5"), "path": ("PathAnimation", "nan")}
+               "transparency": ("TransparencyAnimation", "0.5"), "path": ("PathAnimation", "nan"),
+               "spinner": ("SpinnerAnimation", "nan"), "pinwheel": ("PinwheelAnimation", "nan")}
     want = [classes[k] for k in KINDS for _ in OBJECTS]
     failures = []
     if read != want:
