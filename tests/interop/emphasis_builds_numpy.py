@@ -1,5 +1,5 @@
 """Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
-motion-path, spinner and pinwheel builds on one-object slides (a
+motion-path, spinner, pinwheel and zoom builds on one-object slides (a
 rectangle, a picture, a text box; PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run)
 against references computed here: the object at rest faded, scaled,
 turned about its centre and moved by the effects' formulas with numpy and
@@ -21,7 +21,8 @@ deck.MARGIN = 150
 W, H = 200, 100
 SLIDE = (W + 2 * deck.MARGIN, H + 2 * deck.MARGIN)
 TIMES = [0, 0.25, 0.5, 0.75]
-KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel"]
+KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel",
+         "zoom"]
 OBJECTS = ("rectangle", "picture", "text")
 # A slide at rest, then each effect on a rectangle, a picture and a text box.
 SLIDES = [("rectangle", W, H, None)] + [(o, W, H, k) for k in KINDS for o in OBJECTS]
@@ -31,6 +32,10 @@ PATH_END = (0.25, 0.2)
 
 def behaviour(kind):
     target = '<p:tgtEl><p:spTgt spid="2"/></p:tgtEl>'
+    if kind == "zoom":
+        return ('<p:set><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst><p:attrName>'
+                'style.visibility</p:attrName></p:attrNameLst></p:cBhvr><p:to><p:strVal val="visible"/></p:to>'
+                '</p:set>' % target)
     if kind in ("fade", "fadedzoom", "expand", "growturn", "spinner", "pinwheel"):
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/></p:stCondLst>'
                 '</p:cTn>%s<p:attrNameLst><p:attrName>style.visibility</p:attrName></p:attrNameLst></p:cBhvr>'
@@ -54,7 +59,7 @@ def timing_xml(build):
     kind = build
     preset, klass = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
                      "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
-                     "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr")}[kind]
+                     "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr")}[kind]
     return ('<p:timing><p:tnLst><p:par><p:cTn id="1" dur="indefinite" restart="never" nodeType="tmRoot"><p:childTnLst>'
             '<p:seq concurrent="1" nextAc="seek"><p:cTn id="2" dur="indefinite" nodeType="mainSeq"><p:childTnLst>'
             '<p:par><p:cTn id="3" fill="hold"><p:stCondLst><p:cond delay="indefinite"/></p:stCondLst><p:childTnLst>'
@@ -118,6 +123,10 @@ def reference(rest, kind, t):
         # An even turn from -pi to -4pi; scale and fade eased out.
         u = ease_out(t)
         return placed(rest, u, u, -np.pi - 3 * np.pi * t) * u
+    if kind == "zoom":
+        # In, the menu's first choice: from nothing about the object's
+        # place, unfaded.
+        return placed(rest, t, t, 0)
     if kind == "transparency":
         return rest.astype(np.float64) * 0.5
     if kind == "path":
@@ -165,7 +174,8 @@ def main():
                "spin": ("SpinAnimation", "1.5708"), "fadedzoom": ("FadedZoomAnimation", "nan"),
                "expand": ("ExpandContractAnimation", "nan"), "growturn": ("GrowShrinkAndTurnAnimation", "nan"),
                "transparency": ("TransparencyAnimation", "0.5"), "path": ("PathAnimation", "nan"),
-               "spinner": ("SpinnerAnimation", "nan"), "pinwheel": ("PinwheelAnimation", "nan")}
+               "spinner": ("SpinnerAnimation", "nan"), "pinwheel": ("PinwheelAnimation", "nan"),
+               "zoom": ("ZoomAnimation", "nan")}
     want = [classes[k] for k in KINDS for _ in OBJECTS]
     failures = []
     if read != want:
