@@ -1,5 +1,5 @@
 """Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
-motion-path, spinner, pinwheel and zoom builds on one-object slides (a
+motion-path, spinner, pinwheel, zoom and swivel builds on one-object slides (a
 rectangle, a picture, a text box; PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run)
 against references computed here: the object at rest faded, scaled,
 turned about its centre and moved by the effects' formulas with numpy and
@@ -22,7 +22,7 @@ W, H = 200, 100
 SLIDE = (W + 2 * deck.MARGIN, H + 2 * deck.MARGIN)
 TIMES = [0, 0.25, 0.5, 0.75]
 KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel",
-         "zoom"]
+         "zoom", "swivel"]
 OBJECTS = ("rectangle", "picture", "text")
 # A slide at rest, then each effect on a rectangle, a picture and a text box.
 SLIDES = [("rectangle", W, H, None)] + [(o, W, H, k) for k in KINDS for o in OBJECTS]
@@ -32,7 +32,7 @@ PATH_END = (0.25, 0.2)
 
 def behaviour(kind):
     target = '<p:tgtEl><p:spTgt spid="2"/></p:tgtEl>'
-    if kind == "zoom":
+    if kind in ("zoom", "swivel"):
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst><p:attrName>'
                 'style.visibility</p:attrName></p:attrNameLst></p:cBhvr><p:to><p:strVal val="visible"/></p:to>'
                 '</p:set>' % target)
@@ -59,7 +59,8 @@ def timing_xml(build):
     kind = build
     preset, klass = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
                      "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
-                     "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr")}[kind]
+                     "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
+                     "swivel": (19, "entr")}[kind]
     return ('<p:timing><p:tnLst><p:par><p:cTn id="1" dur="indefinite" restart="never" nodeType="tmRoot"><p:childTnLst>'
             '<p:seq concurrent="1" nextAc="seek"><p:cTn id="2" dur="indefinite" nodeType="mainSeq"><p:childTnLst>'
             '<p:par><p:cTn id="3" fill="hold"><p:stCondLst><p:cond delay="indefinite"/></p:stCondLst><p:childTnLst>'
@@ -90,16 +91,32 @@ def placed(rest, sx, sy, angle, dx=0.0, dy=0.0):
     return np.asarray(picture.transform(picture.size, Image.AFFINE, m, Image.BILINEAR), np.float64)
 
 
-def ease_out(t):
-    """The ease-out curve (control points (0, 0), (0.58, 1)) at time t,
+def eased(t, x1, x2):
+    """The timing curve with control points (x1, 0), (x2, 1) at time t,
     its parameter found by bisection."""
     lo, hi = 0.0, 1.0
     for _ in range(60):
         s = (lo + hi) / 2
-        x = 3 * (1 - s) * s * s * 0.58 + s ** 3
+        x = 3 * (1 - s) ** 2 * s * x1 + 3 * (1 - s) * s * s * x2 + s ** 3
         lo, hi = (s, hi) if x < t else (lo, s)
     s = (lo + hi) / 2
     return 3 * (1 - s) * s * s + s ** 3
+
+
+def ease_out(t):
+    return eased(t, 0, 0.58)
+
+
+def swivel_width(t):
+    """The swivel's width factor: passes of 0.4 of the run from -1 to 1
+    and back, eased in and out, started a sixth of the run in and wrapped
+    round its span (the run)."""
+    place = (t + 1 / 6) % 1.0 / 0.4
+    leg = int(place)
+    u = place - leg
+    if leg % 2:
+        u = 1 - u
+    return -1 + 2 * eased(u, 0.42, 0.58)
 
 
 def reference(rest, kind, t):
@@ -123,6 +140,8 @@ def reference(rest, kind, t):
         # An even turn from -pi to -4pi; scale and fade eased out.
         u = ease_out(t)
         return placed(rest, u, u, -np.pi - 3 * np.pi * t) * u
+    if kind == "swivel":
+        return placed(rest, swivel_width(t), 1, 0)
     if kind == "zoom":
         # In, the menu's first choice: from nothing about the object's
         # place, unfaded.
@@ -175,7 +194,7 @@ def main():
                "expand": ("ExpandContractAnimation", "nan"), "growturn": ("GrowShrinkAndTurnAnimation", "nan"),
                "transparency": ("TransparencyAnimation", "0.5"), "path": ("PathAnimation", "nan"),
                "spinner": ("SpinnerAnimation", "nan"), "pinwheel": ("PinwheelAnimation", "nan"),
-               "zoom": ("ZoomAnimation", "nan")}
+               "zoom": ("ZoomAnimation", "nan"), "swivel": ("SwivelAnimation", "nan")}
     want = [classes[k] for k in KINDS for _ in OBJECTS]
     failures = []
     if read != want:
