@@ -1,10 +1,11 @@
 """Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
-motion-path, spinner, pinwheel, zoom and swivel builds on one-object slides (a
-rectangle, a picture, a text box; PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run)
-against references computed here: the object at rest faded, scaled,
-turned about its centre and moved by the effects' formulas with numpy and
-PIL. Pixels within 3 of a strong change
-of the reference are left out (edge-pixel rule); the rest agree within 12
+motion-path, spinner, pinwheel, zoom and swivel builds on one-object
+slides (a rectangle, a picture, a text box; PPTX over `kelmo edit --new`,
+one `kelmo play --each-slide` run), and fade, spin, grow and turn and the
+path on 1024 x 768 slides, against references computed here: the object
+at rest faded, scaled, turned about its centre and moved by the effects'
+formulas with numpy and PIL. Pixels within 3 of a strong change of the
+reference are left out (edge-pixel rule); the rest agree within 12
 levels. Usage: emphasis_builds_numpy.py KELMO WORKDIR."""
 
 import os
@@ -26,6 +27,9 @@ KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparenc
 OBJECTS = ("rectangle", "picture", "text")
 # A slide at rest, then each effect on a rectangle, a picture and a text box.
 SLIDES = [("rectangle", W, H, None)] + [(o, W, H, k) for k in KINDS for o in OBJECTS]
+# The same on 1024 x 768 slides: the object fills all but the margin.
+BIG = (1024, 768)
+BIG_KINDS = ["fade", "spin", "growturn", "path"]
 # The path's end, in slide sizes.
 PATH_END = (0.25, 0.2)
 
@@ -183,9 +187,25 @@ def edges(ref):
 
 
 def main():
+    global SLIDE
     kelmo, work = sys.argv[1], sys.argv[2]
-    slides = SLIDES
-    path = deck.write(kelmo, os.path.join(work, "emphasis.pptx"), SLIDE, slides)
+    failures = check(kelmo, os.path.join(work, "emphasis.pptx"), KINDS)
+    SLIDE = BIG
+    failures += check(kelmo, os.path.join(work, "big.pptx"), BIG_KINDS)
+    for f in failures:
+        print("FAIL " + f)
+    print("FAIL" if failures else "PASS")
+    return 1 if failures else 0
+
+
+def check(kelmo, path, kinds):
+    """One deck of the kinds (fade first: its ends are the rests) on
+    SLIDE-sized slides, played once; the failures."""
+    w, h = SLIDE[0] - 2 * deck.MARGIN, SLIDE[1] - 2 * deck.MARGIN
+    slides = [("rectangle", w, h, None)] + [(o, w, h, k) for k in kinds for o in OBJECTS]
+    work = os.path.dirname(path)
+    name = os.path.splitext(os.path.basename(path))[0]
+    path = deck.write(kelmo, path, SLIDE, slides)
     dump = subprocess.run([kelmo, "dump", path, "effects"], capture_output=True, text=True, check=True).stdout
     rows = [line for line in dump.splitlines() if line.startswith("  ") and " shape " in line]
     read = [(line.split()[3], line.split(" float ")[1].split()[0]) for line in rows]
@@ -195,11 +215,11 @@ def main():
                "transparency": ("TransparencyAnimation", "0.5"), "path": ("PathAnimation", "nan"),
                "spinner": ("SpinnerAnimation", "nan"), "pinwheel": ("PinwheelAnimation", "nan"),
                "zoom": ("ZoomAnimation", "nan"), "swivel": ("SwivelAnimation", "nan")}
-    want = [classes[k] for k in KINDS for _ in OBJECTS]
+    want = [classes[k] for k in kinds for _ in OBJECTS]
     failures = []
     if read != want:
         failures.append("dump effects reads %s, not %s" % (read, want))
-    out = os.path.join(work, "f-%s-%d.png")
+    out = os.path.join(work, name + "-%s-%d.png")
     args = [kelmo, "play", path, "--each-slide", "--size", "%dx%d" % SLIDE, "--taps", "1", "--frames", "0:1:0.25",
             "-o", out]
     done = subprocess.run(args, capture_output=True, text=True, timeout=600)
@@ -226,9 +246,10 @@ def main():
             compared = int(keep.sum())
             bad = int(((diff > 12) & keep).sum())
             rate = 1 - bad / max(compared, 1)
-            print("%s %s t=%.2f rate %.5f (%d pixels)" % (kind, kind_of_object, t, rate, compared))
+            print("%s: %s %s t=%.2f rate %.5f (%d pixels)" % (name, kind, kind_of_object, t, rate, compared))
             if rate < 0.9995:
-                failures.append("%s %s at t=%.2f: %d of %d pixels off" % (kind, kind_of_object, t, bad, compared))
+                failures.append("%s: %s %s at t=%.2f: %d of %d pixels off" % (name, kind, kind_of_object, t, bad,
+                                                                              compared))
         # The kept ends: grow, spin and the path stay changed after the
         # run; the others end at rest.
         end = frame(number, 4).astype(np.float64)
@@ -236,11 +257,8 @@ def main():
         keep = ~edges(ref)
         bad = int(((np.abs(end - ref).max(axis=2) > 12) & keep).sum())
         if bad > 0.0005 * keep.sum():
-            failures.append("%s %s end: %d pixels off" % (kind, kind_of_object, bad))
-    for f in failures:
-        print("FAIL " + f)
-    print("FAIL" if failures else "PASS")
-    return 1 if failures else 0
+            failures.append("%s: %s %s end: %d pixels off" % (name, kind, kind_of_object, bad))
+    return failures
 
 
 if __name__ == "__main__":

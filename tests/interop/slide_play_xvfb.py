@@ -74,10 +74,15 @@ def compare(what, shot, render):
         fail(f"{what}: the window differs from the headless frame")
 
 
+# The written deck's rest and its first eight classes (the classes' round
+# has every class).
+WRITTEN = emphasis.SLIDES[:1 + 8 * len(emphasis.OBJECTS)]
+
+
 def written_round(env, work):
     """Every build slide of the written deck in one window, one click for
     the build and one to move on."""
-    written = emphasis.deck.write(KELMO, os.path.join(work, "emphasis.pptx"), emphasis.SLIDE, emphasis.SLIDES)
+    written = emphasis.deck.write(KELMO, os.path.join(work, "emphasis.pptx"), emphasis.SLIDE, WRITTEN)
     subprocess.run([KELMO, "play", written, "--each-slide", "--size", f"{WIDTH}x{HEIGHT}", "--taps", "1", "-o",
                     os.path.join(work, "end-%s.png")], check=True, stderr=subprocess.DEVNULL)
     play = subprocess.Popen([KELMO, "play", written, "--slide", "2", "--size", f"{WIDTH}x{HEIGHT}"], env=env,
@@ -86,7 +91,7 @@ def written_round(env, work):
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
                        stdout=subprocess.DEVNULL, timeout=30)
         xvfb.wait_still(env["DISPLAY"])
-        for slide in range(2, len(emphasis.SLIDES) + 1):
+        for slide in range(2, len(WRITTEN) + 1):
             subprocess.run(["xdotool", "mousemove", "400", "300", "click", "1"], env=env, check=True)
             # The builds last a second; a transparency holds one picture
             # all through, so the still screen is looked for after it.
@@ -94,9 +99,9 @@ def written_round(env, work):
             xvfb.wait_still(env["DISPLAY"])
             shot = capture(env, os.path.join(work, "shot.png"))
             render = np.array(Image.open(os.path.join(work, "end-%d.png" % slide)).convert("RGB")).astype(int)
-            compare("written deck slide %d (%s, %s) after its click" % ((slide,) + emphasis.SLIDES[slide - 1][::3]),
+            compare("written deck slide %d (%s, %s) after its click" % ((slide,) + WRITTEN[slide - 1][::3]),
                     shot, render)
-            if slide < len(emphasis.SLIDES):
+            if slide < len(WRITTEN):
                 subprocess.run(["xdotool", "mousemove", "400", "300", "click", "1"], env=env, check=True)
                 xvfb.wait_still(env["DISPLAY"])
         subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
