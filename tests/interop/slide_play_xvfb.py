@@ -150,6 +150,16 @@ def classes_round(env, work):
                    check=True, stderr=subprocess.DEVNULL)
     play = xvfb.PacedPlay([KELMO, "play", written, "--slide", "1", "--size", f"{WIDTH}x{HEIGHT}"], env)
     failures = []
+    # One connection for the round's captures (a program start each costs
+    # more than the capture).
+    root = xvfb._RootCapture(env["DISPLAY"])
+
+    def shoot():
+        pixels = root.pixels()
+        if pixels is None:
+            return capture(env, os.path.join(work, "shot.png"))
+        return pixels[:HEIGHT, :WIDTH, 2::-1].astype(int)
+
     try:
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
                        stdout=subprocess.DEVNULL, timeout=30)
@@ -166,7 +176,7 @@ def classes_round(env, work):
                 now = play.advance(round(at * 1000 - (now - start), 3))
                 if name in END_ONLY and index < len(PACED) - 1:
                     continue
-                shot = capture(env, os.path.join(work, "shot.png"))
+                shot = shoot()
                 render = np.array(Image.open(os.path.join(work, "c-%d-%d.png" % (slide, index))).convert("RGB"))
                 bad = xvfb.window_rule(shot, render.astype(int))
                 print(f"slide {slide} ({name}, {role}) at {(now - start) / 1000:.3f} s: {bad} pixels break the "
@@ -179,6 +189,7 @@ def classes_round(env, work):
         subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
         status = play.wait(timeout=20)
     finally:
+        root.close()
         play.stop()
     if failures:
         fail("the window differs from the headless frames: " + ", ".join(failures))
