@@ -694,6 +694,35 @@ bool UIWindow::sendSecondaryClick(GraphicsPoint at)
     return false;
 }
 
+bool UIWindow::sendPinch(GraphicsPoint at, double scale)
+{
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(scale) || scale <= 0)
+        return false;
+    Ref<UIWindow> keep(*this);
+    std::vector<Ref<UIView>> chain;
+    for (UIView* v = hitTest(convertPointFromView(at, nullptr), nullptr); v; v = v->superview())
+        chain.push_back(Ref<UIView>(*v));
+    for (const Ref<UIView>& view : chain) {
+        auto* scroll = dynamic_cast<UIScrollView*>(view.get());
+        for (const Ref<UIGestureRecognizer>& recognizer :
+            std::vector<Ref<UIGestureRecognizer>>(view->gestureRecognizers())) {
+            auto* pinch = dynamic_cast<UIPinchGestureRecognizer*>(recognizer.get());
+            if (!pinch || !pinch->isEnabled() || pinch->state() != UIGestureRecognizerState::kPossible
+                || (scroll && pinch == &scroll->pinchGestureRecognizer()))
+                continue;
+            pinch->scale = scale;
+            pinch->setState(UIGestureRecognizerState::kBegan);
+            const bool began = pinch->state() == UIGestureRecognizerState::kBegan;
+            if (began)
+                pinch->setState(UIGestureRecognizerState::kEnded);
+            pinch->finishIfDone();
+            if (began)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool UIWindow::sendWheel(GraphicsPoint at, double dx, double dy)
 {
     if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(dx) || !std::isfinite(dy))

@@ -108,6 +108,12 @@ public:
     // scroll view under it that can move that way, else its nearest
     // ancestor that can; false when none moved.
     bool sendWheel(GraphicsPoint at, double dx, double dy);
+    // A pinch to scale with no fingers to follow (a back end's Control +
+    // wheel): the first enabled pinch recogniser the program put on the
+    // view under the point or its superviews is told it began and ended at
+    // that scale. A scroll view's own pinch is left out (the wheel zooms
+    // it by steps). False when none took it.
+    bool sendPinch(GraphicsPoint at, double scale);
     // A secondary-button press at a window point: offered to the view
     // under it, then to its superviews, until one acts; false when none.
     bool sendSecondaryClick(GraphicsPoint at);

@@ -1,10 +1,11 @@
-"""Fade, grow, spin, faded zoom, expand, grow and turn, transparency and
-motion-path builds on one-object slides (a rectangle, a picture, a text
-box; PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run)
-against references computed here: the object at rest faded, scaled,
-turned about its centre and moved by the effects' formulas with numpy and
-PIL. Pixels within 3 of a strong change
-of the reference are left out (edge-pixel rule); the rest agree within 12
+"""Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
+motion-path, spinner, pinwheel, zoom and swivel builds on one-object
+slides (a rectangle, a picture, a text box; PPTX over `kelmo edit --new`,
+one `kelmo play --each-slide` run), and fade, spin, grow and turn and the
+path on 1024 x 768 slides, against references computed here: the object
+at rest faded, scaled, turned about its centre and moved by the effects'
+formulas with numpy and PIL. Pixels within 3 of a strong change of the
+reference are left out (edge-pixel rule); the rest agree within 12
 levels. Usage: emphasis_builds_numpy.py KELMO WORKDIR."""
 
 import os
@@ -21,17 +22,25 @@ deck.MARGIN = 150
 W, H = 200, 100
 SLIDE = (W + 2 * deck.MARGIN, H + 2 * deck.MARGIN)
 TIMES = [0, 0.25, 0.5, 0.75]
-KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path"]
+KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel",
+         "zoom", "swivel"]
 OBJECTS = ("rectangle", "picture", "text")
 # A slide at rest, then each effect on a rectangle, a picture and a text box.
 SLIDES = [("rectangle", W, H, None)] + [(o, W, H, k) for k in KINDS for o in OBJECTS]
+# The same on 1024 x 768 slides: the object fills all but the margin.
+BIG = (1024, 768)
+BIG_KINDS = ["fade", "spin", "growturn", "path"]
 # The path's end, in slide sizes.
 PATH_END = (0.25, 0.2)
 
 
 def behaviour(kind):
     target = '<p:tgtEl><p:spTgt spid="2"/></p:tgtEl>'
-    if kind in ("fade", "fadedzoom", "expand", "growturn"):
+    if kind in ("zoom", "swivel"):
+        return ('<p:set><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst><p:attrName>'
+                'style.visibility</p:attrName></p:attrNameLst></p:cBhvr><p:to><p:strVal val="visible"/></p:to>'
+                '</p:set>' % target)
+    if kind in ("fade", "fadedzoom", "expand", "growturn", "spinner", "pinwheel"):
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/></p:stCondLst>'
                 '</p:cTn>%s<p:attrNameLst><p:attrName>style.visibility</p:attrName></p:attrNameLst></p:cBhvr>'
                 '<p:to><p:strVal val="visible"/></p:to></p:set><p:animEffect transition="in" filter="fade">'
@@ -54,7 +63,8 @@ def timing_xml(build):
     kind = build
     preset, klass = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
                      "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
-                     "path": (0, "path")}[kind]
+                     "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
+                     "swivel": (19, "entr")}[kind]
     return ('<p:timing><p:tnLst><p:par><p:cTn id="1" dur="indefinite" restart="never" nodeType="tmRoot"><p:childTnLst>'
             '<p:seq concurrent="1" nextAc="seek"><p:cTn id="2" dur="indefinite" nodeType="mainSeq"><p:childTnLst>'
             '<p:par><p:cTn id="3" fill="hold"><p:stCondLst><p:cond delay="indefinite"/></p:stCondLst><p:childTnLst>'
@@ -85,6 +95,34 @@ def placed(rest, sx, sy, angle, dx=0.0, dy=0.0):
     return np.asarray(picture.transform(picture.size, Image.AFFINE, m, Image.BILINEAR), np.float64)
 
 
+def eased(t, x1, x2):
+    """The timing curve with control points (x1, 0), (x2, 1) at time t,
+    its parameter found by bisection."""
+    lo, hi = 0.0, 1.0
+    for _ in range(60):
+        s = (lo + hi) / 2
+        x = 3 * (1 - s) ** 2 * s * x1 + 3 * (1 - s) * s * s * x2 + s ** 3
+        lo, hi = (s, hi) if x < t else (lo, s)
+    s = (lo + hi) / 2
+    return 3 * (1 - s) * s * s + s ** 3
+
+
+def ease_out(t):
+    return eased(t, 0, 0.58)
+
+
+def swivel_width(t):
+    """The swivel's width factor: passes of 0.4 of the run from -1 to 1
+    and back, eased in and out, started a sixth of the run in and wrapped
+    round its span (the run)."""
+    place = (t + 1 / 6) % 1.0 / 0.4
+    leg = int(place)
+    u = place - leg
+    if leg % 2:
+        u = 1 - u
+    return -1 + 2 * eased(u, 0.42, 0.58)
+
+
 def reference(rest, kind, t):
     """The rest picture (H x W x 3, uint8) as the effect shows it at t, over
     the slide's black: opacities multiply."""
@@ -98,6 +136,20 @@ def reference(rest, kind, t):
         return placed(rest, 0.5 + 0.5 * t, 1, 0) * t
     if kind == "growturn":
         return placed(rest, t, t, -1.5 * np.pi - 0.5 * np.pi * t) * t
+    if kind == "spinner":
+        # Turn, scale and fade all eased out.
+        u = ease_out(t)
+        return placed(rest, u, u, 1.5 * np.pi * (1 - u)) * u
+    if kind == "pinwheel":
+        # An even turn from -pi to -4pi; scale and fade eased out.
+        u = ease_out(t)
+        return placed(rest, u, u, -np.pi - 3 * np.pi * t) * u
+    if kind == "swivel":
+        return placed(rest, swivel_width(t), 1, 0)
+    if kind == "zoom":
+        # In, the menu's first choice: from nothing about the object's
+        # place, unfaded.
+        return placed(rest, t, t, 0)
     if kind == "transparency":
         return rest.astype(np.float64) * 0.5
     if kind == "path":
@@ -115,6 +167,8 @@ def reference(rest, kind, t):
 
 
 def opacity(kind, t):
+    if kind in ("spinner", "pinwheel"):
+        return ease_out(t)
     if kind in ("fade", "fadedzoom", "expand", "growturn"):
         return t
     return 0.5 if kind == "transparency" else 1.0
@@ -133,21 +187,39 @@ def edges(ref):
 
 
 def main():
+    global SLIDE
     kelmo, work = sys.argv[1], sys.argv[2]
-    slides = SLIDES
-    path = deck.write(kelmo, os.path.join(work, "emphasis.pptx"), SLIDE, slides)
+    failures = check(kelmo, os.path.join(work, "emphasis.pptx"), KINDS)
+    SLIDE = BIG
+    failures += check(kelmo, os.path.join(work, "big.pptx"), BIG_KINDS)
+    for f in failures:
+        print("FAIL " + f)
+    print("FAIL" if failures else "PASS")
+    return 1 if failures else 0
+
+
+def check(kelmo, path, kinds):
+    """One deck of the kinds (fade first: its ends are the rests) on
+    SLIDE-sized slides, played once; the failures."""
+    w, h = SLIDE[0] - 2 * deck.MARGIN, SLIDE[1] - 2 * deck.MARGIN
+    slides = [("rectangle", w, h, None)] + [(o, w, h, k) for k in kinds for o in OBJECTS]
+    work = os.path.dirname(path)
+    name = os.path.splitext(os.path.basename(path))[0]
+    path = deck.write(kelmo, path, SLIDE, slides)
     dump = subprocess.run([kelmo, "dump", path, "effects"], capture_output=True, text=True, check=True).stdout
     rows = [line for line in dump.splitlines() if line.startswith("  ") and " shape " in line]
     read = [(line.split()[3], line.split(" float ")[1].split()[0]) for line in rows]
     classes = {"fade": ("FadeAnimation", "nan"), "grow": ("GrowShrinkAnimation", "1.5"),
                "spin": ("SpinAnimation", "1.5708"), "fadedzoom": ("FadedZoomAnimation", "nan"),
                "expand": ("ExpandContractAnimation", "nan"), "growturn": ("GrowShrinkAndTurnAnimation", "nan"),
-               "transparency": ("TransparencyAnimation", "0.5"), "path": ("PathAnimation", "nan")}
-    want = [classes[k] for k in KINDS for _ in OBJECTS]
+               "transparency": ("TransparencyAnimation", "0.5"), "path": ("PathAnimation", "nan"),
+               "spinner": ("SpinnerAnimation", "nan"), "pinwheel": ("PinwheelAnimation", "nan"),
+               "zoom": ("ZoomAnimation", "nan"), "swivel": ("SwivelAnimation", "nan")}
+    want = [classes[k] for k in kinds for _ in OBJECTS]
     failures = []
     if read != want:
         failures.append("dump effects reads %s, not %s" % (read, want))
-    out = os.path.join(work, "f-%s-%d.png")
+    out = os.path.join(work, name + "-%s-%d.png")
     args = [kelmo, "play", path, "--each-slide", "--size", "%dx%d" % SLIDE, "--taps", "1", "--frames", "0:1:0.25",
             "-o", out]
     done = subprocess.run(args, capture_output=True, text=True, timeout=600)
@@ -174,9 +246,10 @@ def main():
             compared = int(keep.sum())
             bad = int(((diff > 12) & keep).sum())
             rate = 1 - bad / max(compared, 1)
-            print("%s %s t=%.2f rate %.5f (%d pixels)" % (kind, kind_of_object, t, rate, compared))
+            print("%s: %s %s t=%.2f rate %.5f (%d pixels)" % (name, kind, kind_of_object, t, rate, compared))
             if rate < 0.9995:
-                failures.append("%s %s at t=%.2f: %d of %d pixels off" % (kind, kind_of_object, t, bad, compared))
+                failures.append("%s: %s %s at t=%.2f: %d of %d pixels off" % (name, kind, kind_of_object, t, bad,
+                                                                              compared))
         # The kept ends: grow, spin and the path stay changed after the
         # run; the others end at rest.
         end = frame(number, 4).astype(np.float64)
@@ -184,11 +257,8 @@ def main():
         keep = ~edges(ref)
         bad = int(((np.abs(end - ref).max(axis=2) > 12) & keep).sum())
         if bad > 0.0005 * keep.sum():
-            failures.append("%s %s end: %d pixels off" % (kind, kind_of_object, bad))
-    for f in failures:
-        print("FAIL " + f)
-    print("FAIL" if failures else "PASS")
-    return 1 if failures else 0
+            failures.append("%s: %s %s end: %d pixels off" % (name, kind, kind_of_object, bad))
+    return failures
 
 
 if __name__ == "__main__":

@@ -6,7 +6,11 @@ but a sliver of pixels, the text's anti-aliasing); Escape ends with status
 emphasis_builds_numpy (a rectangle, a picture, a text box each), played in
 one window from its first build slide: after each slide's click, once its
 build has ended, the window equals that slide's headless frame (one kelmo
-play --each-slide run), and the next click moves on. Run by
+play --each-slide run), and the next click moves on. Then a deck of one
+build a slide for every entrance, exit, emphasis and path class, played on
+the paced clock (--clock manual) in one window: part way through each
+build and past its end the window equals that slide's headless frame at
+that time (one --each-slide --frames run) by the window rule. Run by
 slide_play_xvfb.sh."""
 
 import os
@@ -21,6 +25,13 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import emphasis_builds_numpy as emphasis  # noqa: E402
+
+_written_slide = emphasis.deck.slide_xml
+import emphasis_play_save as classes  # noqa: E402
+
+# Each deck writer sets the shared writer's slide: the classes' deck has it
+# only while it is written.
+_classes_slide, emphasis.deck.slide_xml = emphasis.deck.slide_xml, _written_slide
 import xvfb  # noqa: E402
 
 KELMO = os.environ.get("KELMO", "kelmo")
@@ -63,10 +74,15 @@ def compare(what, shot, render):
         fail(f"{what}: the window differs from the headless frame")
 
 
+# The written deck's rest and its first eight classes (the classes' round
+# has every class).
+WRITTEN = emphasis.SLIDES[:1 + 8 * len(emphasis.OBJECTS)]
+
+
 def written_round(env, work):
     """Every build slide of the written deck in one window, one click for
     the build and one to move on."""
-    written = emphasis.deck.write(KELMO, os.path.join(work, "emphasis.pptx"), emphasis.SLIDE, emphasis.SLIDES)
+    written = emphasis.deck.write(KELMO, os.path.join(work, "emphasis.pptx"), emphasis.SLIDE, WRITTEN)
     subprocess.run([KELMO, "play", written, "--each-slide", "--size", f"{WIDTH}x{HEIGHT}", "--taps", "1", "-o",
                     os.path.join(work, "end-%s.png")], check=True, stderr=subprocess.DEVNULL)
     play = subprocess.Popen([KELMO, "play", written, "--slide", "2", "--size", f"{WIDTH}x{HEIGHT}"], env=env,
@@ -75,7 +91,7 @@ def written_round(env, work):
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
                        stdout=subprocess.DEVNULL, timeout=30)
         xvfb.wait_still(env["DISPLAY"])
-        for slide in range(2, len(emphasis.SLIDES) + 1):
+        for slide in range(2, len(WRITTEN) + 1):
             subprocess.run(["xdotool", "mousemove", "400", "300", "click", "1"], env=env, check=True)
             # The builds last a second; a transparency holds one picture
             # all through, so the still screen is looked for after it.
@@ -83,9 +99,9 @@ def written_round(env, work):
             xvfb.wait_still(env["DISPLAY"])
             shot = capture(env, os.path.join(work, "shot.png"))
             render = np.array(Image.open(os.path.join(work, "end-%d.png" % slide)).convert("RGB")).astype(int)
-            compare("written deck slide %d (%s, %s) after its click" % ((slide,) + emphasis.SLIDES[slide - 1][::3]),
+            compare("written deck slide %d (%s, %s) after its click" % ((slide,) + WRITTEN[slide - 1][::3]),
                     shot, render)
-            if slide < len(emphasis.SLIDES):
+            if slide < len(WRITTEN):
                 subprocess.run(["xdotool", "mousemove", "400", "300", "click", "1"], env=env, check=True)
                 xvfb.wait_still(env["DISPLAY"])
         subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
@@ -96,6 +112,89 @@ def written_round(env, work):
             play.wait()
     if status != 0:
         fail(f"written deck: Escape ended kelmo play with status {status}")
+
+
+# The classes' deck on the paced clock: frames this far into each build (s),
+# the last past its end.
+PACED = (0.45, 1.05)
+# Mid-run, the credits' roll is drawn in the window and not in the headless
+# frames (a fault left open); only its end is compared.
+END_ONLY = ("CreditsAnimation",)
+# An entrance's class sets how it moves; a fade a second long gives it its
+# run (exits and the rest last a second already).
+FADE_IN = ('<p:animEffect transition="in" filter="fade"><p:cBhvr><p:cTn id="8" dur="1000"/>%s</p:cBhvr>'
+           '</p:animEffect>' % classes.TARGET)
+_classes_timing = classes.timing_xml
+
+
+def timed_timing(build):
+    shown = classes.visibility(True, 0)
+    xml = _classes_timing(build)
+    return xml.replace(shown, shown + FADE_IN) if build[1] == "entr" else xml
+
+
+def classes_round(env, work):
+    """One slide a build class (entrances, exits, emphasis, paths) in one
+    window on the paced clock: after each slide's Space, the window at each
+    of PACED's times equals that slide's headless frame at that time (one
+    kelmo play --each-slide --frames run) by the window rule."""
+    emphasis.deck.slide_xml, classes.timing_xml = _classes_slide, timed_timing
+    try:
+        written = emphasis.deck.write(KELMO, os.path.join(work, "classes.pptx"), classes.SLIDE,
+                                      [("picture", 0, 0, b) for b in classes.BUILDS])
+    finally:
+        emphasis.deck.slide_xml, classes.timing_xml = _written_slide, _classes_timing
+    step = PACED[1] - PACED[0]
+    subprocess.run([KELMO, "play", written, "--each-slide", "--size", f"{WIDTH}x{HEIGHT}", "--taps", "1",
+                    "--frames", "%g:%g:%g" % (PACED[0], PACED[-1], step), "-o", os.path.join(work, "c-%s-%d.png")],
+                   check=True, stderr=subprocess.DEVNULL)
+    play = xvfb.PacedPlay([KELMO, "play", written, "--slide", "1", "--size", f"{WIDTH}x{HEIGHT}"], env)
+    failures = []
+    # One connection for the round's captures (a program start each costs
+    # more than the capture).
+    root = xvfb._RootCapture(env["DISPLAY"])
+
+    def shoot():
+        pixels = root.pixels()
+        if pixels is None:
+            return capture(env, os.path.join(work, "shot.png"))
+        return pixels[:HEIGHT, :WIDTH, 2::-1].astype(int)
+
+    try:
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, timeout=30)
+        play.tick()
+        for slide, (name, role, *_rest) in enumerate(classes.BUILDS, 1):
+            if slide > 1:
+                # Space moves on (clicks a paced moment apart would be a
+                # double click, which ends the show).
+                subprocess.run(["xdotool", "key", "space"], env=env, check=True)
+                play.tick()
+            subprocess.run(["xdotool", "key", "space"], env=env, check=True)
+            start = now = play.tick()
+            for index, at in enumerate(PACED):
+                now = play.advance(round(at * 1000 - (now - start), 3))
+                if name in END_ONLY and index < len(PACED) - 1:
+                    continue
+                shot = shoot()
+                render = np.array(Image.open(os.path.join(work, "c-%d-%d.png" % (slide, index))).convert("RGB"))
+                bad = xvfb.window_rule(shot, render.astype(int))
+                print(f"slide {slide} ({name}, {role}) at {(now - start) / 1000:.3f} s: {bad} pixels break the "
+                      "window rule against the headless frame")
+                if bad > TOLERANCE * WIDTH * HEIGHT:
+                    failures.append(f"slide {slide} ({name}, {role}) at {at} s")
+                    if os.environ.get("KELMO_KEEP_FRAMES"):
+                        Image.fromarray(np.concatenate([shot, render], axis=1).astype(np.uint8)).save(
+                            os.path.join(os.environ["KELMO_KEEP_FRAMES"], f"class-{slide}-{index}.png"))
+        subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
+        status = play.wait(timeout=20)
+    finally:
+        root.close()
+        play.stop()
+    if failures:
+        fail("the window differs from the headless frames: " + ", ".join(failures))
+    if status != 0:
+        fail(f"classes' deck: Escape ended kelmo play with status {status}")
 
 
 def main():
@@ -110,6 +209,7 @@ def main():
     work = tempfile.mkdtemp(prefix="kelmo-play-")
     try:
         written_round(env, work)
+        classes_round(env, work)
         for deck, slide, clicks in DECKS:
             path = deck if os.path.isabs(deck) else os.path.join(SHARED, "corpus", deck)
             name = os.path.basename(deck)

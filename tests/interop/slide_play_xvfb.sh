@@ -1,7 +1,9 @@
 #!/bin/sh
 # kelmo play's window under Xvfb: after each click, once its builds have
 # ended, a capture equals the headless frame of that many taps; Escape ends
-# the program with status 0 (tests/interop/slide_play_xvfb.py). Exits 77
+# the program with status 0; a deck of every build class on the paced clock
+# equals its headless frames part way through each build and at its end
+# (tests/interop/slide_play_xvfb.py). Exits 77
 # (skipped) when Xvfb, xdotool or ImageMagick's import is absent.
 set -eu
 for program in Xvfb xdotool import; do

@@ -8,13 +8,17 @@ Space steps on: the show stays in play for exactly as many slides as
 LibreOffice's PDF of the deck has pages (hidden slides left out), and the
 last one shown is the last page's slide (its PDF text among kelmo's words
 of that slide) drawn as kelmo play draws it. One more Space returns to the
-editor with its strip. (Play with a second screen hands the device to the
+editor with its strip; F5 plays again and Control + wheel (a pinch)
+returns to the editor. (Play with a second screen hands the device to the
 presenter view: presenter_xvfb checks it.) The deck is a
 container's file: `kelmo container watch` in a second process hears
 "org.kelmo.wearable.start", one update a slide shown with the stored
 record ("currentSlide" following the show) and "...exit"; its --request
-next moves the show on as a tap does. Run by
-slide_show_xvfb.sh."""
+next moves the show on as a tap does. Then, on a paced clock (kelmo view
+--clock manual), the corpus's transitions deck and its deck with builds:
+after F5 and after each Space, once the fade, the group or the transition
+has ended, the window equals `kelmo play -o --taps K` of that slide by the
+window rule. Run by slide_show_xvfb.sh."""
 
 import json
 import os
@@ -32,6 +36,11 @@ import xvfb  # noqa: E402
 
 KELMO, CORPUS, WORK = sys.argv[1:4]
 DECK = "poi/slideshow/60810.pptx"
+# Zoom transitions between its eleven slides, a build on the first.
+TRANSITIONS_DECK = "poi/slideshow/45541_Footer.pptx"
+# Five on-tap build steps on slide 16 of its 23; those slides captured.
+BUILDS_DECK = "poi/slideshow/alterman_security.pptx"
+BUILD_SLIDES = (1, 16, 17, 23)
 WIDTH, HEIGHT = 1024, 768
 
 
@@ -49,8 +58,8 @@ def still(display):
     return np.frombuffer(rgb, dtype=np.uint8).reshape(HEIGHT, WIDTH, 3).astype(int)
 
 
-def render(deck, slide):
-    return slide_captures.render(KELMO, WORK, deck, slide, (WIDTH, HEIGHT))
+def render(deck, slide, taps=0):
+    return slide_captures.render(KELMO, WORK, deck, slide, (WIDTH, HEIGHT), taps=taps)
 
 
 def compare(what, got, want):
@@ -71,6 +80,65 @@ def slide_words(deck):
         elif current is not None:
             words[current].update(w for w in line.split() if len(w) > 3 and w.isalpha())
     return words
+
+
+def tap_counts(deck):
+    """Each slide's on-tap build steps, by slide number from 1."""
+    counts, slide = {}, 0
+    for line in subprocess.run([KELMO, "dump", deck, "effects"], capture_output=True, text=True,
+                               check=True).stdout.splitlines():
+        if line.startswith("slide "):
+            slide = int(line.split()[1])
+        elif line.strip().startswith("numberOfTapAnimations"):
+            counts[slide] = int(line.split()[1])
+    return counts
+
+
+def paced_clicks(display, name, captured=None):
+    """A corpus deck in kelmo view on a paced clock (--clock manual): after
+    F5 and after each Space, once the fade, the group or the transition has
+    ended, the window equals kelmo play -o --taps K of that slide by the
+    window rule (of the CAPTURED slides, all by default); a Space past the
+    last slide returns to the editor."""
+    deck = os.path.join(WORK, "paced-" + os.path.basename(name))
+    shutil.copyfile(os.path.join(CORPUS, name), deck)
+    taps = tap_counts(deck)
+    tree = os.path.join(WORK, "paced-views.jsonl")
+    env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=tree)
+    play = xvfb.PacedPlay([KELMO, "view", deck], env)
+    try:
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
+                       capture_output=True, timeout=60)
+        # The load 0.1 s after the window shows.
+        play.advance(500)
+        xdo(display, "key", "F5")
+        play.tick()
+        play.advance(500)
+        x, y = xvfb.find_view(tree, "Play Presentation")
+        xdo(display, "mousemove", str(x), str(y), "click", "1")
+        play.tick()
+        # The 1.0 s fade, then the slide fitted over 1.0 s.
+        play.advance(2500)
+        steps = [(slide, k) for slide in sorted(taps) for k in range(taps[slide] + 1)]
+        for number, (slide, k) in enumerate(steps):
+            if number:
+                xdo(display, "key", "space")
+                play.tick()
+                # The group or the transition, and what follows it.
+                play.advance(4000)
+            if captured is not None and slide not in captured:
+                continue
+            compare("paced: slide %d after %d taps" % (slide, k), still(display), render(deck, slide, taps=k))
+        xdo(display, "key", "space")
+        play.tick()
+        play.advance(2500)
+        if (still(display)[100:600, 10:120] < 8).all():
+            fail("paced: a Space past the last slide did not return to the editor")
+        print("paced: %s, %d steps over %d slides, then the editor" % (name, len(steps), len(taps)))
+    except RuntimeError as error:
+        fail("paced: %s" % error)
+    finally:
+        play.stop()
 
 
 def main():
@@ -134,6 +202,24 @@ def main():
         # The strip is back: the editor's left column is no longer black.
         if (back[100:600, 10:120] < 8).all():
             fail("a Space past the last slide did not return to the editor")
+        # Control + wheel, a pinch, ends a show too: the editor's strip is
+        # back (its selection on slide 1, where that show ended).
+        xdo(display, "key", "F5")
+        xvfb.wait_still(display, timeout=90)
+        x, y = xvfb.find_view(tree, "Play Presentation")
+        xdo(display, "mousemove", str(x), str(y), "click", "1")
+        time.sleep(1.2)
+        playing = still(display)
+        changed = int((np.abs(playing - back) > 8).any(axis=2).sum())
+        if changed < 0.2 * WIDTH * HEIGHT:
+            fail("F5 did not play the show again (%d pixels off the editor)" % changed)
+        xdo(display, "mousemove", "512", "384", "keydown", "Control_L", "click", "5", "keyup", "Control_L")
+        time.sleep(1.2)
+        ended = still(display)
+        changed = int((np.abs(ended - playing) > 8).any(axis=2).sum())
+        if (ended[100:600, 10:120] < 8).all() or changed < 0.2 * WIDTH * HEIGHT:
+            fail("Control + wheel did not end the show (%d pixels off the show)" % changed)
+        print("Control + wheel ended the second show: the editor's strip is back")
         if view.poll() is not None:
             fail("kelmo view ended: " + view.stderr.read()[-300:])
         print("%d slides played, then the editor" % shown)
@@ -146,6 +232,10 @@ def main():
         if len(current) != pages or current != sorted(set(current)) or current[-1] != last - 1:
             fail("the watch's records follow the show: %r" % current)
         print("the watch: start, %d records (slides %s ... %s), exit" % (len(current), current[:3], current[-1]))
+        view.kill()
+        view.wait()
+        paced_clicks(display, TRANSITIONS_DECK)
+        paced_clicks(display, BUILDS_DECK, captured=BUILD_SLIDES)
     finally:
         if watch.poll() is None:
             watch.kill()

@@ -1,7 +1,7 @@
 #!/bin/sh
-# kelmo play's window and external display under Xvfb moving through a
-# LibreOffice-written deck's transitions: after each one both screens equal
-# the headless frames of the slide, the fade shows on both at once, a click
+# kelmo play's window and external display under Xvfb, on a paced clock,
+# moving through a LibreOffice-written deck's transitions: in the middle of
+# four and after each one both screens equal the headless frames, a click
 # ends a transition (tests/interop/slide_transitions_xvfb.py). Exits 77
 # (skipped) without Xvfb, xdotool, ImageMagick's import, soffice, numpy, PIL
 # or lxml.

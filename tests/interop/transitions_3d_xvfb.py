@@ -17,7 +17,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 import zipfile
 
 import numpy as np
@@ -57,6 +56,10 @@ CLASSES = [
     ("FerrisWheelTransition", 'p14:ferris dir="l"'), ("RandomBarsTransition", 'p:randomBar dir="vert"'),
 ]
 DURATION_MS = 800
+# Mid-run captures (ms into the run; both screens at the first, the device
+# alone at the second), of classes whose frames draw no random numbers.
+MID = {"GalleryTransition": (240, 480), "CubeTransition": (240, 480), "DoorsTransition": (400,),
+       "RippleTransition": (240, 480), "FerrisWheelTransition": (400,), "FlashTransition": (400,)}
 
 
 def fail(message):
@@ -68,19 +71,6 @@ def transition_xml(element):
     return (f'<mc:AlternateContent xmlns:mc="{MC}"><mc:Choice xmlns:p14="{P14}" Requires="p14">'
             f'<p:transition spd="fast" p14:dur="{DURATION_MS}"><{element}/></p:transition></mc:Choice>'
             '<mc:Fallback><p:transition spd="fast"><p:fade/></p:transition></mc:Fallback></mc:AlternateContent>')
-
-
-def still(env, screen, path, size, timeout=30):
-    """A capture of the screen once two taken 0.3 s apart agree."""
-    deadline = time.time() + timeout
-    last = capture(env, screen, path, size)
-    while time.time() < deadline:
-        time.sleep(0.3)
-        shot = capture(env, screen, path, size)
-        if np.array_equal(shot, last):
-            return shot
-        last = shot
-    fail(f"screen {screen} did not settle within {timeout} s")
 
 
 def make_deck(work):
@@ -131,17 +121,24 @@ def main():
         if [name for name, _ in lines[1:]] != [c for c, _ in CLASSES]:
             fail(f"dump effects gives {[name for name, _ in lines]}")
 
-        def headless(slide, external=False):
+        def headless(slide, external=False, at=None):
             out = os.path.join(work, "headless.png")
             args = ["play", deck, "--slide", str(slide), "--size", f"{WIDTH}x{HEIGHT}", "-o", out]
+            if at is not None:
+                args += ["--transition", "--at", "%.4f" % (at / 1000)]
             if external:
                 args += ["--external-display", f"{EXTERNAL[0]}x{EXTERNAL[1]}", "--external"]
             run = session.run(*args, text=True)
             if run.returncode != 0:
-                fail(f"kelmo play -o of slide {slide}: {run.stderr.strip()}")
+                fail(f"kelmo {' '.join(args)}: {run.stderr.strip()}")
             return np.array(Image.open(out).convert("RGB")).astype(int)
 
         frames = [(headless(n), headless(n, True)) for n in range(2, len(CLASSES) + 2)]
+        mids = {}
+        for index, (name, _) in enumerate(CLASSES):
+            for number, at in enumerate(MID.get(name, ())):
+                screens = (0, 1) if number == 0 else (0,)
+                mids[(name, at)] = [headless(index + 2, screen == 1, at) for screen in screens]
     try:
         server, display = xvfb.start_xvfb(f"{WIDTH}x{HEIGHT}x24", more_screens=(f"{EXTERNAL[0]}x{EXTERNAL[1]}x24",))
     except RuntimeError as error:
@@ -149,39 +146,55 @@ def main():
     env = dict(os.environ, DISPLAY=display)
     # GL threads under LeakSanitizer can crash its tracer.
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
-    play = subprocess.Popen([kelmo, "play", deck, "--slide", "1", "--size", f"{WIDTH}x{HEIGHT}",
-                             "--external-display", "auto"], env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    sizes = ((WIDTH, HEIGHT), EXTERNAL)
+    play = xvfb.PacedPlay([kelmo, "play", deck, "--slide", "1", "--size", f"{WIDTH}x{HEIGHT}",
+                           "--external-display", "auto"], env)
+
+    def compare(what, shot, want, screen, rule=xvfb.window_rule):
+        bad = rule(shot, want)
+        print(f"{what}, screen {screen}: {bad} pixels off the headless frame")
+        if bad <= TOLERANCE * sizes[screen][0] * sizes[screen][1]:
+            return 0
+        if os.environ.get("KELMO_KEEP_FRAMES"):
+            both = np.concatenate([shot, want], axis=1).astype(np.uint8)
+            Image.fromarray(both).save(os.path.join(os.environ["KELMO_KEEP_FRAMES"], f"{what}-{screen}.png"))
+        print(f"FAIL: screen {screen}, {what}, differs from the headless frame")
+        return 1
+
     try:
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
                        stdout=subprocess.DEVNULL, timeout=30)
-        xvfb.wait_still(display)
+        # The external display's window and the first slide.
+        play.advance(1000)
         for index, (name, _) in enumerate(CLASSES):
             slide = index + 2
-            subprocess.run(["xdotool", "mousemove", "500", "400", "click", "1"], env=env, check=True)
-            # The run itself, then until both screens are still.
-            time.sleep(lines[slide - 1][1])
-            xvfb.wait_still(display)
-            for screen, size in ((0, (WIDTH, HEIGHT)), (1, EXTERNAL)):
-                shot = still(env, screen, os.path.join(work, f"shot{screen}.png"), size)
-                bad = off(shot, frames[index][screen])
-                print(f"after the {name} into slide {slide}, screen {screen}: {bad} pixels off the headless frame")
-                if bad > TOLERANCE * size[0] * size[1]:
-                    if os.environ.get("KELMO_KEEP_FRAMES"):
-                        both = np.concatenate([shot, frames[index][screen]], axis=1).astype(np.uint8)
-                        Image.fromarray(both).save(os.path.join(os.environ["KELMO_KEEP_FRAMES"],
-                                                                f"{name}-{screen}.png"))
-                    failures += 1
-                    print(f"FAIL: screen {screen} after the {name} differs from slide {slide}")
+            subprocess.run(["xdotool", "key", "space"], env=env, check=True)
+            start = now = play.tick()
+            for at in MID.get(name, ()):
+                now = play.advance(at - (now - start))
+                for screen, want in enumerate(mids[(name, at)]):
+                    shot = capture(env, screen, os.path.join(work, f"shot{screen}.png"), sizes[screen])
+                    failures += compare(f"{name} at {at} ms", shot, want, screen)
+                    # In the middle, not the incoming slide already.
+                    if off(shot, frames[index][screen]) < 0.05 * sizes[screen][0] * sizes[screen][1]:
+                        failures += 1
+                        print(f"FAIL: screen {screen} shows the incoming slide {at} ms into the {name}")
+            # Past the end and its report, then one more pass.
+            play.advance(lines[slide - 1][1] * 1000 - (now - start) + 100)
+            play.tick()
+            for screen, size in enumerate(sizes):
+                shot = capture(env, screen, os.path.join(work, f"shot{screen}.png"), size)
+                failures += compare(f"after the {name} into slide {slide}", shot, frames[index][screen], screen, off)
         subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
         status = play.wait(timeout=20)
         if status != 0:
             failures += 1
             print(f"FAIL: Escape ended kelmo play with status {status}")
+    except RuntimeError as error:
+        failures += 1
+        print(f"FAIL: {error}")
     finally:
-        if play.poll() is None:
-            play.kill()
-            play.wait()
+        play.stop()
         server.terminate()
         server.wait(timeout=10)
     print(f"{failures} failures")

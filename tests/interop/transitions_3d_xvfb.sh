@@ -1,7 +1,8 @@
 #!/bin/sh
-# kelmo play's window and external display under Xvfb moving through one
-# slide per depth transition class: after each one both screens equal the
-# headless frames of the slide (tests/interop/transitions_3d_xvfb.py).
+# kelmo play's window and external display under Xvfb, on a paced clock,
+# moving through one slide per depth and GL transition class: in the middle
+# of six of them and after each one both screens equal the headless frames
+# (tests/interop/transitions_3d_xvfb.py).
 # Exits 77 (skipped) without Xvfb, xdotool, ImageMagick's import, soffice,
 # numpy, PIL or lxml.
 set -eu

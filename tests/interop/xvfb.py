@@ -447,3 +447,62 @@ class SheetWindow:
         except subprocess.TimeoutExpired:
             self.process.kill()
             return ""
+
+
+def window_rule(got, want):
+    """The UI layer's window rule between a capture and a headless render
+    (RGB arrays of one shape): pixels on an edge of the render (a 3 x 3
+    neighbourhood spanning more than 24) are off when no neighbour is
+    within 40, the others when more than 8 off. Returns the count off."""
+    import numpy as np
+
+    height, width = want.shape[:2]
+    pad = np.pad(want, ((1, 1), (1, 1), (0, 0)), mode="edge")
+    stack = np.stack([pad[1 + dy:1 + dy + height, 1 + dx:1 + dx + width] for dy in (-1, 0, 1) for dx in (-1, 0, 1)])
+    edge = (stack.max(axis=0) - stack.min(axis=0)).max(axis=2) > 24
+    direct = np.abs(got - want).max(axis=2)
+    nearest = np.abs(stack - got[None]).max(axis=3).min(axis=0)
+    return int(np.where(edge, nearest > 40, direct > 8).sum())
+
+
+class PacedPlay:
+    """`kelmo play ... --clock manual` in a window: its clock moves only by
+    advance(ms), which returns the clock's time (ms) once the window and
+    the external display show it. Events the server sent before a line
+    (an xdotool click that has returned) are handled before the clock
+    moves."""
+
+    def __init__(self, args, env, timeout=60):
+        self.timeout = timeout
+        self.process = subprocess.Popen(list(args) + ["--clock", "manual"], env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+    def answer(self, line):
+        """The program's answer to one line, as it wrote it."""
+        import select
+
+        self.process.stdin.write((line + "\n").encode())
+        self.process.stdin.flush()
+        ready = select.select([self.process.stdout], [], [], self.timeout)[0]
+        return self.process.stdout.readline().decode().strip() if ready else ""
+
+    def _line(self, line):
+        answer = self.answer(line)
+        if not answer.startswith("at "):
+            raise RuntimeError("kelmo play answered %r to %r" % (answer, line))
+        return float(answer[3:])
+
+    def advance(self, ms):
+        return self._line("advance %g" % ms)
+
+    def tick(self):
+        return self._line("tick")
+
+    def wait(self, timeout):
+        self.process.stdin.close()
+        return self.process.wait(timeout=timeout)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()

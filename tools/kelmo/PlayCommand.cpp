@@ -23,6 +23,7 @@
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/Transition.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIGestureRecognizer.h"
 #include "Platform/UI/UIImage.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIViewController.h"
@@ -70,6 +71,9 @@ struct PlayOptions {
     // every asked slide has played (what play leaves on layers stays off
     // the file).
     std::string save;
+    // The window's clock moved only by lines on standard input
+    // (UIX11Window::OpenPaced), so a check captures it at set times.
+    bool manualClock = false;
 };
 
 double ParseSeconds(const std::string& text, const char* what)
@@ -625,7 +629,9 @@ int PlayWindow(PresentationDocument& deck, uint32_t slideIndex, const PlayOption
     window->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
     window->makeKeyAndVisible();
     std::string error;
-    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
+    std::unique_ptr<UIX11Window> x11 = options.manualClock
+        ? UIX11Window::OpenPaced(*window, nullptr, STDIN_FILENO, stdout, &error)
+        : UIX11Window::Open(*window, nullptr, &error);
     if (!x11)
         throw CommandError { "cannot open a window: " + error };
     UIApplication::setRunLoop(&x11->runLoop());
@@ -691,6 +697,12 @@ int PlayWindow(PresentationDocument& deck, uint32_t slideIndex, const PlayOption
         else
             tap();
     });
+    // A pinch (the window's Control + wheel) ends the show, as in the editor's.
+    Ref<UIPinchGestureRecognizer> pinch = UIPinchGestureRecognizer::Create([&finish](UIGestureRecognizer& r) {
+        if (r.state() == UIGestureRecognizerState::kBegan)
+            finish();
+    });
+    surface->addGestureRecognizer(*pinch);
     controller->setView(surface.get());
     window->setRootViewController(controller.get());
     // The slide lies under the surface that takes the clicks.
@@ -760,6 +772,11 @@ int RunPlay(const std::vector<std::string>& args)
             if (!parsed)
                 throw UsageError { "--external-display is auto, off or WIDTHxHEIGHT" };
             options.externalDisplay = *parsed;
+        } else if (arg == "--clock") {
+            const std::string& clock = value();
+            if (clock != "manual" && clock != "real")
+                throw UsageError { "--clock is real or manual" };
+            options.manualClock = clock == "manual";
         } else if (arg == "--json") {
             options.json = true;
             headlessAsked = true;
@@ -820,6 +837,8 @@ int RunPlay(const std::vector<std::string>& args)
             WriteDocumentToFile(*opened, DocumentWriteFormat::Same, options.save);
         return kExitOK;
     }
+    if (options.manualClock && (headlessAsked || options.frames))
+        throw UsageError { "--clock manual is for the window: headless frames are on a virtual clock already" };
     if (headlessAsked || options.frames) {
         const int status = PlayHeadless(deck, index, options);
         if (status == kExitOK && !options.save.empty())
@@ -838,14 +857,19 @@ int RunPlay(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_playCommand({
     "play",
-    "FILE [--slide N] [--size WxH] [--external-display auto|WxH] [-o OUT.png [--taps K | --transition [--from M]] "
+    "FILE [--slide N] [--size WxH] [--external-display auto|WxH] [--clock manual] [-o OUT.png [--taps K | --transition "
+    "[--from M]] "
     "[--at T] [--frames T0:T1:STEP] [--external] [--each-slide] [--save OUT.pptx]] [--json] [--password-file F]",
     "play a presentation's slide show, its builds tap by tap, its slides through their transitions",
     RunPlay,
     "In a window on $DISPLAY: slide N (from 1) fills it; a click, Space, Right or\n"
     "  Page Down is the tap (the next build while one is pending, else the next\n"
-    "  shown slide), Left or Page Up the previous slide, a double click or Escape\n"
-    "  ends (status 0).\n"
+    "  shown slide), Left or Page Up the previous slide, a double click, Escape or\n"
+    "  Control + wheel (a pinch) ends (status 0). --clock manual: the window's\n"
+    "  clock moves only by lines on standard input, \"advance MS\" (milliseconds)\n"
+    "  or \"tick\", each answered on standard output by \"at MS\" (the clock's\n"
+    "  time) once the window and the external display show that time, so frames\n"
+    "  can be taken at set times.\n"
     "Headless, on a virtual clock: -o OUT.png writes the slide after K taps (each\n"
     "  tap once the builds the one before set off have ended), T seconds into the\n"
     "  group the K-th tap started (default: its end); --frames T0:T1:STEP writes\n"

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace kelmo::tool {
 
@@ -50,6 +51,15 @@ bool IsPresentationFile(const std::string& path)
         return false;
     }
     return kind == OfficeFileKind::PPTX || kind == OfficeFileKind::PPTM || kind == OfficeFileKind::PPT;
+}
+
+namespace {
+bool s_deckWindowPaced = false;
+} // namespace
+
+void SetDeckWindowPaced(bool paced)
+{
+    s_deckWindowPaced = paced;
 }
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
@@ -89,7 +99,9 @@ int RunDeckWindow(SpreadSheetObject& entry, const std::string& name, Presentatio
     window->setBackgroundColor(GraphicsColor { 0.85, 0.85, 0.85, 1 });
     window->makeKeyAndVisible();
     std::string error;
-    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
+    std::unique_ptr<UIX11Window> x11 = s_deckWindowPaced
+        ? UIX11Window::OpenPaced(*window, nullptr, STDIN_FILENO, stdout, &error)
+        : UIX11Window::Open(*window, nullptr, &error);
     if (!x11)
         throw CommandError { "cannot open a window: " + error };
     std::unique_ptr<UIX11ExternalDisplay> external;

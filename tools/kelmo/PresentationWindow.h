@@ -14,6 +14,9 @@ class UIExternalDisplayOption;
 
 namespace kelmo::tool {
 
+// --clock manual: the deck's window runs paced (UIX11Window::OpenPaced over
+// standard input and output), so a check captures it at set times.
+void SetDeckWindowPaced(bool paced);
 // Whether the file at the path is a presentation, by its content.
 bool IsPresentationFile(const std::string& path);
 // The screen over the file: its load runs 0.1 s after the window shows, a

@@ -454,6 +454,10 @@ int RunView(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--container needs a folder" };
             container = args[++i];
+        } else if (args[i] == "--clock") {
+            if (i + 1 >= args.size() || (args[i + 1] != "manual" && args[i + 1] != "real"))
+                throw UsageError { "--clock is real or manual" };
+            SetDeckWindowPaced(args[++i] == "manual");
         } else if (args[i] == "--autosave-seconds") {
             autosaveSeconds = ParseAutosaveSeconds(i + 1 < args.size() ? &args[++i] : nullptr);
         } else {
@@ -582,7 +586,8 @@ std::string ViewDetails()
 
 const KelmoCommandRegistration s_viewCommand({
     "view",
-    "[-o OUT | --container DIR] [--idiom pad|phone] [--external-display auto|WxH|off] [--password-file F] FILE | "
+    "[-o OUT | --container DIR] [--idiom pad|phone] [--external-display auto|WxH|off] [--clock manual] "
+    "[--password-file F] FILE | "
     "--compose | "
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | --panel help FILE [-o "
     "OUT.png] | "
@@ -628,6 +633,8 @@ const KelmoCommandRegistration s_viewCommand({
     "--external-display connects a second screen at start (auto: the display's\n"
     "  second X screen, else its second monitor; WxH: a window of that size;\n"
     "  off, the default: none); Control + Alt + D unplugs it or plugs it again.\n"
+    "--clock manual (a presentation): the window's clock moves only by lines on\n"
+    "  standard input, as kelmo play's --clock manual.\n"
     "--compose --container DIR shows the mail composer alone: Send puts the\n"
     "  message into the container's Outbox; prints sent, saved, cancelled or\n"
     "  failed: WHY. --pick-picture --container DIR shows the picture picker over\n"

@@ -288,6 +288,12 @@ void UIX11ExternalDisplay::repaint()
     XFlush(impl.own);
 }
 
+void UIX11ExternalDisplay::syncWithServer()
+{
+    if (m_impl->own && !m_impl->lost)
+        XSync(m_impl->own, False);
+}
+
 bool UIX11ExternalDisplay::handleEvent(void* raw)
 {
     Impl& impl = *m_impl;

@@ -54,6 +54,7 @@ public:
 
     bool handleEvent(void* event) override;
     void afterPass(bool marked) override;
+    void syncWithServer() override;
 
     struct Impl;
 

@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/select.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Platform/Foundation/Unicode.h"
@@ -102,7 +103,14 @@ struct UIX11Window::Impl {
     cairo_surface_t* surface = nullptr;
     Ref<UIWindow> root;
     SteadyClock clock;
+    // Over the steady clock, or paced over its own virtual one.
     RunLoop loop;
+    bool paced = false;
+    int paceInput = -1;
+    std::FILE* paceAnswer = nullptr;
+    std::string paceLine;
+    // Answers owed once the frame at the clock's time is on the server.
+    std::vector<std::string> paceAnswers;
     // dirty: the whole window is drawn again; moving: only where layers in
     // flight were and are drawn, over the last frame.
     bool dirty = true;
@@ -162,7 +170,11 @@ struct UIX11Window::Impl {
     // The character type in force before the window took a UTF-8 one.
     std::string savedCharacterType;
     std::vector<UIX11Companion*> companions;
-    explicit Impl(UIWindow& w) : root(w), loop(clock) { }
+    Impl(UIWindow& w, bool pacedClock) : root(w), paced(pacedClock)
+    {
+        if (!paced)
+            loop.SetClock(clock);
+    }
     ~Impl()
     {
         if (surface)
@@ -261,7 +273,16 @@ void UseInputMethodLocale(UIX11Window::Impl& impl)
 
 std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* displayName, std::string* error)
 {
-    auto impl = std::make_unique<Impl>(window);
+    return OpenPaced(window, displayName, -1, nullptr, error);
+}
+
+// input -1: the steady clock (Open).
+std::unique_ptr<UIX11Window> UIX11Window::OpenPaced(
+    UIWindow& window, const char* displayName, int input, std::FILE* answer, std::string* error)
+{
+    auto impl = std::make_unique<Impl>(window, input >= 0);
+    impl->paceInput = input;
+    impl->paceAnswer = answer;
     impl->display = XOpenDisplay(displayName);
     if (!impl->display) {
         if (error)
@@ -793,12 +814,14 @@ void UIX11Window::handle(void* raw)
             for (UIView* v = hit; v && !scroll; v = v->superview())
                 scroll = dynamic_cast<UIScrollView*>(v);
             const unsigned button = event.xbutton.button;
-            // Control zooms the scroll view under the pointer; a plain
-            // wheel goes to the window, which also turns pickers.
+            // Control is a pinch for the program's own pinch recognisers
+            // (a slide show's end), else it zooms the scroll view under the
+            // pointer; a plain wheel goes to the window, which also turns
+            // pickers.
             if (event.xbutton.state & ControlMask) {
-                if (scroll && (button == Button4 || button == Button5))
-                    scroll->zoomByFactor(
-                        button == Button4 ? kWheelZoom : 1 / kWheelZoom, scroll->convertPointFromView(at, nullptr));
+                const double factor = button == Button4 ? kWheelZoom : 1 / kWheelZoom;
+                if ((button == Button4 || button == Button5) && !root.sendPinch(at, factor) && scroll)
+                    scroll->zoomByFactor(factor, scroll->convertPointFromView(at, nullptr));
             } else {
                 // Shift turns the vertical wheel sideways.
                 const bool sideways = (event.xbutton.state & ShiftMask) != 0;
@@ -995,6 +1018,94 @@ RunLoop& UIX11Window::runLoop()
     return m_impl->loop;
 }
 
+bool UIX11Window::readPacing()
+{
+    Impl& impl = *m_impl;
+    if (impl.paceInput < 0)
+        return false;
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(impl.paceInput, &ready);
+    timeval none { 0, 0 };
+    if (select(impl.paceInput + 1, &ready, nullptr, nullptr, &none) <= 0)
+        return false;
+    char chunk[4096];
+    const ssize_t got = ::read(impl.paceInput, chunk, sizeof chunk);
+    if (got <= 0) {
+        // Its end (or a failed read) leaves the clock where it stands.
+        impl.paceInput = -1;
+        return false;
+    }
+    impl.paceLine.append(chunk, size_t(got));
+    bool any = false;
+    // What the server sent before the line was read is handled first: a
+    // click whose sender has gone counts before the clock moves.
+    if (impl.paceLine.find('\n') != std::string::npos) {
+        XSync(impl.display, False);
+        while (XPending(impl.display) && !m_quit) {
+            XEvent event;
+            XNextEvent(impl.display, &event);
+            handle(&event);
+        }
+    }
+    for (size_t end; (end = impl.paceLine.find('\n')) != std::string::npos;) {
+        std::string line = impl.paceLine.substr(0, end);
+        impl.paceLine.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        any = true;
+        double ms = 0;
+        if (line.rfind("advance ", 0) == 0) {
+            char* stop = nullptr;
+            const std::string number = line.substr(8);
+            ms = std::strtod(number.c_str(), &stop);
+            // An hour at most a line: a mistyped number does not run a
+            // day's timers in one pass.
+            if (number.empty() || *stop != '\0' || !std::isfinite(ms) || ms < 0 || ms > 3.6e6) {
+                impl.paceAnswers.push_back("error: advance takes milliseconds from 0 to 3600000");
+                continue;
+            }
+        } else if (line != "tick") {
+            impl.paceAnswers.push_back("error: unknown line (advance MS or tick)");
+            continue;
+        }
+        impl.loop.Advance(ms / 1000);
+        impl.paceAnswers.push_back({});
+    }
+    // More than a line's worth without an end is no line.
+    if (impl.paceLine.size() > 4096) {
+        impl.paceLine.clear();
+        impl.paceAnswers.push_back("error: line too long");
+        any = true;
+    }
+    if (any)
+        impl.dirty = true;
+    return any;
+}
+
+void UIX11Window::answerPacing()
+{
+    Impl& impl = *m_impl;
+    if (impl.paceAnswers.empty())
+        return;
+    XSync(impl.display, False);
+    for (UIX11Companion* companion : impl.companions)
+        companion->syncWithServer();
+    for (const std::string& answer : impl.paceAnswers) {
+        if (!impl.paceAnswer)
+            break;
+        if (answer.empty())
+            std::fprintf(impl.paceAnswer, "at %.3f\n", impl.loop.Now() * 1000);
+        else
+            std::fprintf(impl.paceAnswer, "%s\n", answer.c_str());
+    }
+    if (impl.paceAnswer)
+        std::fflush(impl.paceAnswer);
+    impl.paceAnswers.clear();
+}
+
 int UIX11Window::run()
 {
     Impl& impl = *m_impl;
@@ -1010,6 +1121,7 @@ int UIX11Window::run()
             handle(&event);
             ++handled;
         }
+        readPacing();
         impl.loop.RunDue();
         syncPasteboard(false);
         const bool marked = impl.dirty || impl.moving || impl.settling;
@@ -1045,12 +1157,14 @@ int UIX11Window::run()
         if (impl.treeStale
             && (impl.clock.Now() - impl.treeWritten >= 0.1 || UIView::hierarchyGeneration() != impl.treeGeneration))
             writeViewTree();
+        answerPacing();
         // Layers still moving are shown again on the next pass, and once
-        // more when they have stopped.
+        // more when they have stopped; on a paced clock they move only
+        // when it does, and each line draws the window anyway.
         const bool flying = CALayer::animationsInFlight();
-        if (flying)
+        if (flying && !impl.paced)
             impl.moving = true;
-        else if (impl.wasFlying)
+        else if (!flying && impl.wasFlying)
             impl.settling = true;
         impl.wasFlying = flying;
         if (XPending(impl.display))
@@ -1063,8 +1177,10 @@ int UIX11Window::run()
         FD_SET(fd, &read);
         if (wake >= 0)
             FD_SET(wake, &read);
+        if (impl.paceInput >= 0)
+            FD_SET(impl.paceInput, &read);
         timeval wait { 0, 10000 };
-        select(std::max(fd, wake) + 1, &read, nullptr, nullptr, &wait);
+        select(std::max({ fd, wake, impl.paceInput }) + 1, &read, nullptr, nullptr, &wait);
     }
     return 0;
 }

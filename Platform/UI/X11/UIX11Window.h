@@ -22,6 +22,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UIWindow.h"
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ public:
     virtual ~UIX11Companion() = default;
     // An XEvent; true when the companion took it.
     virtual bool handleEvent(void* event) = 0;
+    // Waits until the server has drawn what was sent to it (a paced
+    // clock's answer follows only then).
+    virtual void syncWithServer() { }
     // marked: the trees were marked for display since the last pass, or
     // layers are moving.
     virtual void afterPass(bool marked) = 0;
@@ -46,6 +50,17 @@ public:
     // Opens the display (DISPLAY when null) and maps a window of the
     // UIWindow's size at the top left; null with the reason in *error.
     static std::unique_ptr<UIX11Window> Open(UIWindow& window, const char* display, std::string* error);
+    // A paced window: its loop runs on its own virtual clock (as a test
+    // harness's does), which moves only when a line read from input says
+    // so: "advance MS" moves it MS milliseconds on, running each piece of
+    // work at its time, and "tick" moves it not at all. After each line the
+    // window and its companions are drawn at that time and, once the server
+    // has them, "at MS" (the clock's time) is written to answer; a line it
+    // cannot read is answered "error: " and the reason. Events still come
+    // in real time. Set before anything is scheduled on the loop; input is
+    // read without blocking, and its end leaves the clock where it stands.
+    static std::unique_ptr<UIX11Window> OpenPaced(
+        UIWindow& window, const char* display, int input, std::FILE* answer, std::string* error);
     ~UIX11Window();
     UIX11Window(const UIX11Window&) = delete;
     UIX11Window& operator=(const UIX11Window&) = delete;
@@ -98,6 +113,9 @@ private:
     void awaitImport();
     // Tells the input context where the caret is, when it moved.
     void placeInputSpot();
+    // Reads the pacing lines waiting on the input; true when one came.
+    bool readPacing();
+    void answerPacing();
     std::unique_ptr<Impl> m_impl;
     std::function<bool(const KeyCommand&)> m_keyCommands;
     std::function<bool()> m_closeRequest;

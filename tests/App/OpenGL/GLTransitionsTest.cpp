@@ -125,6 +125,7 @@ protected:
         TransitionAndAnimationBase::setLookupReporter(nullptr);
         GLViewTransition::setProcessorCountForTesting(0);
         GLView::setShaderSourcesForTesting(std::nullopt, std::nullopt);
+        GLView::setShaderResourceNamesForTesting("", "");
         setRandomSource(nullptr);
     }
     RefPtr<GLViewTransition> make(
@@ -600,6 +601,28 @@ TEST_F(GLTransitionsTest, HostileSizesDurationsClocksAndShaders)
         GLView::setShaderSourcesForTesting(std::nullopt, std::nullopt);
         GLDisplay::setLogSink(nullptr);
         EXPECT_FALSE(lines.empty());
+    }
+    // A shader resource file missing from the bundle, either one: a clear
+    // message naming it, nothing drawn, the run ends at its time.
+    for (bool vertex : { true, false }) {
+        SCOPED_TRACE(vertex ? "no vertex shader" : "no fragment shader");
+        std::vector<std::string> lines;
+        GLDisplay::setLogSink([&](const std::string& line) { lines.push_back(line); });
+        GLView::setShaderResourceNamesForTesting(vertex ? "NoSuchShader" : "", vertex ? "" : "NoSuchShader");
+        reports = Reports {};
+        RefPtr<GLViewTransition> t = make("RippleTransition", 0, 0.2f);
+        t->runTransition();
+        EXPECT_FALSE(t->glView()->drawsGL());
+        const std::string missing
+            = std::string("the shader resource NoSuchShader.") + (vertex ? "vsh" : "fsh") + " is missing";
+        EXPECT_EQ(t->glView()->failed(), missing);
+        runOut(0.5);
+        EXPECT_EQ(reports.count, 1);
+        t->stop();
+        GLView::setShaderResourceNamesForTesting("", "");
+        GLDisplay::setLogSink(nullptr);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(missing), std::string::npos);
     }
     EXPECT_EQ(GLDisplay::liveContexts(), 0);
 }

@@ -698,10 +698,20 @@ TEST(SlideShow, TouchesOnTheSlideAreThePlayGestures)
     screen.harness().pinch(centre, 200, 100);
     screen.harness().advance(1.5);
     EXPECT_EQ(editor._playState, 0);
-    // Back in the editor the gestures are gone: a tap plays nothing.
+    // The window's Control + wheel, a pinch with no fingers, ends it too.
+    screen.play();
+    screen.settle();
+    EXPECT_NE(editor._playState, 0);
+    EXPECT_TRUE(screen.harness().window().sendPinch(centre, 1 / 1.1));
+    screen.harness().advance(1.5);
+    EXPECT_EQ(editor._playState, 0);
+    // Back in the editor the gestures are gone: a tap plays nothing, and
+    // the wheel's pinch is no one's (the window zooms the scroll view).
     screen.harness().tap(centre);
     screen.harness().advance(0.5);
     EXPECT_EQ(editor._playState, 0);
+    EXPECT_FALSE(screen.harness().window().sendPinch(centre, 1.1));
+    EXPECT_FALSE(screen.harness().window().sendPinch(centre, std::nan("")));
 }
 
 // The presenter view's neighbours skip hidden slides and answer -1 past

@@ -30,6 +30,12 @@ std::optional<std::string>& FragmentShaderOverride()
     return s_text;
 }
 
+std::string& ShaderResourceName(bool vertex)
+{
+    static std::string s_vertex = "VertexShader", s_fragment = "FragmentShader";
+    return vertex ? s_vertex : s_fragment;
+}
+
 // The rest quad: the picture at rest, filling the view.
 const GLVertex kRestQuad[4] = {
     { { -1, -1, 0 }, { 0, 0 }, 1 },
@@ -105,6 +111,12 @@ GLView::~GLView()
         teardown();
     m_displayLink = nullptr;
     m_associatedView = nullptr;
+}
+
+void GLView::setShaderResourceNamesForTesting(std::string vertex, std::string fragment)
+{
+    ShaderResourceName(true) = vertex.empty() ? "VertexShader" : std::move(vertex);
+    ShaderResourceName(false) = fragment.empty() ? "FragmentShader" : std::move(fragment);
 }
 
 void GLView::setShaderSourcesForTesting(std::optional<std::string> vertex, std::optional<std::string> fragment)
@@ -205,14 +217,14 @@ bool GLView::setupProgram()
     std::optional<std::string> vertexText = VertexShaderOverride();
     std::optional<std::string> fragmentText = FragmentShaderOverride();
     if (!vertexText)
-        if (auto text = Bundle::Resource("VertexShader", "vsh"))
+        if (auto text = Bundle::Resource(ShaderResourceName(true), "vsh"))
             vertexText = std::string(*text);
     if (!fragmentText)
-        if (auto text = Bundle::Resource("FragmentShader", "fsh"))
+        if (auto text = Bundle::Resource(ShaderResourceName(false), "fsh"))
             fragmentText = std::string(*text);
     if (!vertexText || !fragmentText) {
-        fail(std::string("the shader resource ") + (vertexText ? "FragmentShader.fsh" : "VertexShader.vsh")
-            + " is missing");
+        fail("the shader resource "
+            + (vertexText ? ShaderResourceName(false) + ".fsh" : ShaderResourceName(true) + ".vsh") + " is missing");
         return false;
     }
     GLProgramBuild build = GLProgram::build(*m_context, *vertexText, *fragmentText, GLProgram::effectAttributes());

@@ -134,6 +134,9 @@ public:
     }
     // Tests: shader texts used instead of the bundle's (none: the bundle).
     static void setShaderSourcesForTesting(std::optional<std::string> vertex, std::optional<std::string> fragment);
+    // Tests: the bundle's resources looked up under these names (a name the
+    // bundle lacks is a missing file); empty puts the shaders' own back.
+    static void setShaderResourceNamesForTesting(std::string vertex, std::string fragment);
 
     // Seconds since the run started, from the run loop's clock.
     double elapsed() const;
