@@ -817,6 +817,47 @@ TEST(DocumentInserting, TableHeadersPageSetsTheSelectedTablesCounts)
     EXPECT_EQ(header.headerRowsSelectorView()->number(), 1);
 }
 
+// In the window: a picture inserted (its frame active), then a table from
+// the chooser; the table is selected instead, and the info button opens
+// the table's panel, whose Headers page sets the header row.
+TEST(DocumentInserting, InfoButtonOnATableChosenAfterAPictureOpensTheTablePanel)
+{
+    NEW_INSERT_SCREEN(screen, true);
+    screen.type(u"Above.");
+    screen.editor->imageAdded(*InsertPicture(300, 200));
+    screen.m_harness.advance(0.3);
+    ASSERT_TRUE(screen.activeFrame());
+    screen.caretAtEnd();
+    wp::TableProperties table;
+    table.numberOfNormalColumns = 3;
+    table.numberOfNormalRows = 2;
+    screen.editor->tableChosen(table);
+    screen.m_harness.advance(0.3);
+    ASSERT_TRUE(screen.page().TableSelectionOverlayVisible());
+    EXPECT_FALSE(screen.activeFrame()) << "the picture's frame stayed active beside the selected table";
+
+    screen.editor->SetupRightNavigationBarToolbar();
+    ASSERT_TRUE(screen.editor->infoButton());
+    screen.editor->infoButtonPressed(*screen.editor->infoButton());
+    screen.m_harness.advance(0.5);
+    ASSERT_TRUE(screen.editor->popOverController);
+    auto* stack = dynamic_cast<UINavigationController*>(&screen.editor->popOverController->contentViewController());
+    ASSERT_TRUE(stack);
+    auto* panel = dynamic_cast<TableStyleViewController*>(stack->topViewController());
+    ASSERT_TRUE(panel);
+    panel->switchToViewAtIndex(1);
+    TableHeaderStyleView& header = *panel->headerPage();
+    header.setFrame({ 0, 0, 320, 400 });
+    for (long section = 0; section < 3; ++section)
+        header.cellForRowAtIndexPath(header, { section, 0 });
+    ASSERT_TRUE(header.headerRowsSelectorView());
+    const uint32_t before = screen.undo().GetUndoActionCount();
+    header.headerRowsSelectorView()->increase();
+    screen.m_harness.advance(0.3);
+    EXPECT_EQ(screen.page().GetHeaderRowCount(), 1u);
+    EXPECT_EQ(screen.undo().GetUndoActionCount(), before + 1);
+}
+
 TEST(DocumentInserting, TheHeaderLabelShrinksPointByPointToAFloor)
 {
     Ref<UITableViewCell> cell = UITableViewCell::Create(UITableViewCellStyle::kValue1, "s1r0");
