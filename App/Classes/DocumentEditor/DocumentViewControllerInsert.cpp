@@ -146,6 +146,7 @@ void DocumentViewController::tableChosen(const wp::TableProperties& properties)
                 page->selectTable(*frame, *start);
     }
     SetUndoBoundary();
+    enableButtons();
     notifyDocumentChanged(0);
 }
 

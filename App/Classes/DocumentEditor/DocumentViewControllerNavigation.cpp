@@ -218,7 +218,7 @@ void DocumentViewController::enableButtons()
     }
     const bool oneObject = active && active->activeFrameView();
     m_infoButton->setEnabled(oneObject || page->isFirstResponder() || page->isTableCellRowOrColumnSelected()
-        || page->isInlineImageSelected());
+        || page->TableSelectionOverlayVisible() || page->isInlineImageSelected());
 }
 
 void DocumentViewController::floatingObjectSelected(Object*)

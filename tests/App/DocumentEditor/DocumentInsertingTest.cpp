@@ -838,6 +838,8 @@ TEST(DocumentInserting, InfoButtonOnATableChosenAfterAPictureOpensTheTablePanel)
 
     screen.editor->SetupRightNavigationBarToolbar();
     ASSERT_TRUE(screen.editor->infoButton());
+    screen.editor->enableButtons();
+    EXPECT_TRUE(screen.editor->infoButton()->isEnabled());
     screen.editor->infoButtonPressed(*screen.editor->infoButton());
     screen.m_harness.advance(0.5);
     ASSERT_TRUE(screen.editor->popOverController);

@@ -1,0 +1,435 @@
+"""Inserting in kelmo-office's document editor under Xvfb, one program
+for each idiom, on a new DOCX (kelmo edit --new docx) in a container
+whose Documents folder also holds a 1,000 x 500 PNG:
+  three paragraphs typed; the PNG picked in the insert chooser's
+  "Documents" album (a file chooser over the container, not only the
+  photo library) arrives floating; the info panel's Arrange page wraps it
+  "Around" (saved and read), then "Above and below", and the Effects
+  page's opacity slider is dragged down; a table from the chooser's Tables
+  page, one header row from its info panel's "Headers" page; a shape from
+  the Shapes page; two columns from the paragraph panel's Layout page, a
+  column break, a continuous and a next-page section break and a page
+  break at the very end from the format bar's break control; a footnote,
+  an endnote and a comment on selected words from the edit menu's panels;
+  Control+S.
+python-docx and lxml read: the three paragraphs; the picture as
+wp:anchor with wp:wrapSquare (first save) then wp:wrapTopAndBottom, its
+extent in EMU the page view's rule gives 500 x 250 pixels (within a
+twip's rounding), its a:alphaModFix at the slider's percentage; the
+table of the chosen tile's columns with its first row only w:tblHeader;
+one shape; w:br page and column breaks, no paragraph after the last page
+break; sections "continuous" and "nextPage", two columns; the footnote,
+endnote and comment texts. One Control+Z and a save take the comment
+out and nothing else. LibreOffice, once per idiom's file: its PDF has
+as many pages as `kelmo convert` lays out (pdfinfo), and the PDF's text
+(pdftotext) holds the footnote and endnote texts. The pad's file is
+also saved as DOC by LibreOffice, opened by `kelmo convert` and written
+back as DOC, and LibreOffice's DOCX of that DOC keeps the table's
+header row (w:tblHeader) and the notes.
+
+Usage: document_insert_xvfb.py OFFICE KELMO WORKDIR
+"""
+
+import io
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+import zipfile
+
+import docx
+from lxml import etree
+
+import libreoffice
+import xvfb
+
+OFFICE, KELMO, WORK = sys.argv[1:4]
+NS = {"w": "http://schemas.openxmlformats.org/wordprocessingml/2006/main",
+      "wp": "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing",
+      "a": "http://schemas.openxmlformats.org/drawingml/2006/main",
+      "v": "urn:schemas-microsoft-com:vml",
+      "wps": "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"}
+Q = "{%s}" % NS["w"]
+PARAGRAPHS = ["First paragraph of the text.", "Second paragraph here.", "Third paragraph ends."]
+NOTES = {"footnote": "The footnote's text.", "endnote": "The endnote's text.", "comment": "A comment on the words."}
+# Chooser tiles, from the top left of its pages (tag 10002): the second
+# table style (three columns), the oval of the first shape page.
+TABLE_TILE = (233, 62)
+OVAL_TILE = (263, 154)
+EMU_PER_INCH = 914400
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL: " + message)
+
+
+def run(*arguments, timeout=300):
+    return subprocess.run([KELMO] + list(arguments), capture_output=True, text=True, timeout=timeout)
+
+
+def centre(v):
+    return (int(v["x"] + v["w"] / 2), int(v["y"] + v["h"] / 2))
+
+
+class Window:
+    def __init__(self, display, root, idiom):
+        self.display = display
+        self.idiom = idiom
+        self.tree = os.path.join(WORK, "tree-%s.jsonl" % idiom)
+        self.env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=self.tree, ASAN_OPTIONS="detect_leaks=0")
+        self.log = open(os.path.join(WORK, "office-%s.log" % idiom), "w")
+        self.process = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom], env=self.env,
+                                        stderr=self.log)
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=self.env,
+                       check=True, capture_output=True, timeout=120)
+        self.still()
+
+    def xdo(self, *arguments):
+        subprocess.run(["xdotool"] + [str(a) for a in arguments], env=self.env, check=True, timeout=60)
+
+    def still(self):
+        xvfb.wait_still(self.display, timeout=120)
+
+    def click(self, point, button=1):
+        self.xdo("mousemove", int(point[0]), int(point[1]), "click", button)
+        self.still()
+
+    def double_click(self, point):
+        self.xdo("mousemove", int(point[0]), int(point[1]), "click", "--repeat", 2, "--delay", 80, 1)
+        self.still()
+
+    def drag(self, start, end):
+        self.xdo("mousemove", int(start[0]), int(start[1]), "mousedown", 1)
+        for step in range(1, 6):
+            self.xdo("mousemove", int(start[0] + (end[0] - start[0]) * step / 5), int(start[1]))
+            time.sleep(0.05)
+        self.xdo("mouseup", 1)
+        self.still()
+
+    def key(self, *keys):
+        for k in keys:
+            self.xdo("key", k)
+        self.still()
+
+    def type(self, text):
+        self.xdo("type", "--delay", 40, text)
+        self.still()
+
+    def views(self):
+        return xvfb.shown_views(self.tree)
+
+    def find(self, text=None, type=None, tag=None, timeout=60):
+        try:
+            return xvfb.find_view(self.tree, text=text, type=type, tag=tag, timeout=timeout)
+        except RuntimeError as error:
+            raise SystemExit("FAIL: %s: %s" % (self.idiom, error))
+
+    def tap(self, text, type=None):
+        self.click(self.find(text=text, type=type))
+
+    def shown(self, text):
+        return any(v.get("text") == text for v in self.views())
+
+    def bar_items(self):
+        """The navigation bar's insert, info and tools buttons, left to right."""
+        items = [v for v in self.views() if v["type"] == "UIBarItemView" and not v.get("text") and v["y"] < 44]
+        return [centre(v) for v in sorted(items, key=lambda v: v["x"])][-3:]
+
+    def pages(self):
+        """The top left of the open panel's pages (tag 10002)."""
+        found = [v for v in self.views() if v["tag"] == 10002 and v["type"] == "SwitchableViewContainer"]
+        if not found:
+            raise SystemExit("FAIL: %s: no panel pages shown" % self.idiom)
+        return found[-1]["x"], found[-1]["y"]
+
+    def segment(self, index, count):
+        """A segment of the open panel's segmented control (tag 10001)."""
+        found = [v for v in self.views() if v["tag"] == 10001 and v["type"] == "UISegmentedControl"]
+        if not found:
+            raise SystemExit("FAIL: %s: the panel shows no segments" % self.idiom)
+        v = found[-1]
+        self.click((v["x"] + v["w"] * (index + 0.5) / count, v["y"] + v["h"] / 2))
+
+    def save(self, path, copy):
+        before = os.stat(path).st_mtime_ns
+        self.key("ctrl+s")
+        deadline = time.time() + 120
+        while os.stat(path).st_mtime_ns == before:
+            if time.time() > deadline:
+                raise SystemExit("FAIL: %s: Control+S wrote nothing" % self.idiom)
+            time.sleep(0.1)
+        time.sleep(0.5)
+        shutil.copyfile(path, copy)
+        return copy
+
+    def end(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        self.log.close()
+
+
+def open_plan(w, root):
+    if w.idiom == "pad":
+        w.click(xvfb.PAD_OPEN_BUTTON)
+    if not any(v.get("text") == "Plan" for v in w.views()):
+        w.tap("Local Files")
+    w.click(w.find(text="Plan", type="UILabel"))
+    w.find(tag=20002)
+    w.still()
+
+
+def document_parts(path):
+    with zipfile.ZipFile(path) as z:
+        return {name: z.read(name) for name in z.namelist()}
+
+
+def anchors(path):
+    body = etree.fromstring(document_parts(path)["word/document.xml"])
+    found = []
+    for anchor in body.iterfind(".//wp:anchor", NS):
+        wraps = [etree.QName(e).localname for e in anchor if etree.QName(e).localname.startswith("wrap")]
+        extent = anchor.find("wp:extent", NS)
+        alpha = [int(a.get("amt")) for a in anchor.iterfind(".//a:alphaModFix", NS)]
+        found.append({"wrap": wraps, "cx": int(extent.get("cx")), "cy": int(extent.get("cy")), "alpha": alpha,
+                      "picture": anchor.find(".//a:blip", NS) is not None})
+    return found
+
+
+def notes_texts(parts, name, tag):
+    if name not in parts:
+        return []
+    root = etree.fromstring(parts[name])
+    texts = []
+    for note in root.iterfind("w:" + tag, NS):
+        if note.get(Q + "type") in ("separator", "continuationSeparator"):
+            continue
+        text = "".join(t.text or "" for t in note.iter(Q + "t")).strip()
+        if text:
+            texts.append(text)
+    return texts
+
+
+def check_saved(label, path, wanted_alpha, extent_emu):
+    document = docx.Document(path)
+    parts = document_parts(path)
+    body = etree.fromstring(parts["word/document.xml"])
+    texts = [p.text for p in document.paragraphs]
+    for paragraph in PARAGRAPHS:
+        if not any(t.startswith(paragraph.split()[0]) and paragraph.split()[-1] in t for t in texts):
+            fail("%s: no paragraph %r among %r" % (label, paragraph, texts[:8]))
+    found = [a for a in anchors(path) if a["picture"]]
+    if len(found) != 1:
+        fail("%s: %d floating pictures, want 1" % (label, len(found)))
+    else:
+        picture = found[0]
+        if picture["wrap"] != ["wrapTopAndBottom"]:
+            fail("%s: the picture wraps %r, want wrapTopAndBottom" % (label, picture["wrap"]))
+        if abs(picture["cx"] - extent_emu[0]) > 635 or abs(picture["cy"] - extent_emu[1]) > 635:
+            fail("%s: the picture's extent is %d x %d EMU, want %d x %d" % (label, picture["cx"], picture["cy"],
+                                                                          *extent_emu))
+        if len(picture["alpha"]) != 1 or abs(picture["alpha"][0] - wanted_alpha) > 1000:
+            fail("%s: the picture's alphaModFix is %r, want %d" % (label, picture["alpha"], wanted_alpha))
+        print("%s: picture %s" % (label, picture))
+    tables = document.tables
+    if len(tables) != 1:
+        fail("%s: %d tables, want 1" % (label, len(tables)))
+    else:
+        rows = tables[0]._tbl.xpath("./w:tr")
+        headers = [bool(r.xpath("./w:trPr/w:tblHeader")) for r in rows]
+        columns = len(rows[0].xpath("./w:tc")) if rows else 0
+        if columns != 3 or headers[:1] != [True] or any(headers[1:]):
+            fail("%s: the table has %d columns, header flags %r" % (label, columns, headers))
+        print("%s: table %d x %d, header rows %r" % (label, len(rows), columns, headers))
+    shapes = body.xpath("//w:pict/*[local-name()!='shapetype']|//wps:wsp", namespaces=NS)
+    if len(shapes) != 1:
+        fail("%s: %d shapes, want 1" % (label, len(shapes)))
+    breaks = [b.get(Q + "type") for b in body.iter(Q + "br")]
+    if breaks.count("page") != 1 or breaks.count("column") != 1:
+        fail("%s: breaks %r, want one page and one column break" % (label, breaks))
+    paragraphs = body.find(Q + "body").findall(Q + "p")
+    last_page = [i for i, p in enumerate(paragraphs) if any(b.get(Q + "type") == "page" for b in p.iter(Q + "br"))]
+    if last_page and last_page[-1] != len(paragraphs) - 1:
+        fail("%s: %d paragraphs follow the last page break" % (label, len(paragraphs) - 1 - last_page[-1]))
+    sections = [(s.findtext("w:type", namespaces=NS) or (s.find("w:type", NS).get(Q + "val")
+                                                         if s.find("w:type", NS) is not None else None),
+                 s.find("w:cols", NS).get(Q + "num") if s.find("w:cols", NS) is not None else None)
+                for s in body.iter(Q + "sectPr")]
+    kinds = [kind for kind, _ in sections]
+    if "continuous" not in kinds or "nextPage" not in kinds or not any(c == "2" for _, c in sections):
+        fail("%s: sections %r, want a continuous and a nextPage one and two columns" % (label, sections))
+    print("%s: breaks %r, sections %r" % (label, breaks, sections))
+    for kind, part, tag in (("footnote", "word/footnotes.xml", "footnote"), ("endnote", "word/endnotes.xml",
+                                                                               "endnote"),
+                            ("comment", "word/comments.xml", "comment")):
+        got = notes_texts(parts, part, tag)
+        if got != [NOTES[kind]]:
+            fail("%s: %s texts %r, want %r" % (label, kind, got, [NOTES[kind]]))
+    return document
+
+
+def pdf_pages(path):
+    out = subprocess.run(["pdfinfo", path], capture_output=True, text=True, timeout=60).stdout
+    m = re.search(r"^Pages:\s+(\d+)", out, re.M)
+    return int(m.group(1)) if m else None
+
+
+def check_libreoffice(label, saved):
+    """LibreOffice's PDF of the saved file: our layout's page count, and
+    the notes' texts among its words."""
+    out = os.path.join(WORK, label + "-lo")
+    pdf = libreoffice.convert([saved], "pdf", out)[saved]
+    theirs = pdf_pages(pdf)
+    ours_pdf = os.path.join(WORK, label + "-ours.pdf")
+    made = run("convert", saved, ours_pdf)
+    ours = pdf_pages(ours_pdf) if made.returncode == 0 else None
+    if theirs is None or theirs != ours:
+        fail("%s: LibreOffice's PDF has %r pages, our layout %r (%s)" % (label, theirs, ours, made.stderr[-200:]))
+    words = " ".join(subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True,
+                                    timeout=60).stdout.split())
+    for kind in ("footnote", "endnote"):
+        if NOTES[kind] not in words.replace("\u2019", "'"):
+            fail("%s: LibreOffice's text has no %s %r" % (label, kind, NOTES[kind]))
+    print("%s: LibreOffice's PDF %r pages, ours %r; notes in its text" % (label, theirs, ours))
+
+
+def check_doc_round_trip(saved):
+    """The DOCX to DOC by LibreOffice, that DOC written again by kelmo,
+    back to DOCX by LibreOffice: the header row and notes are kept."""
+    out = os.path.join(WORK, "doc-round")
+    doc = libreoffice.convert([saved], "doc", out)[saved]
+    ours = os.path.join(out, "ours.doc")
+    made = run("convert", doc, ours)
+    if made.returncode != 0 or not os.path.exists(ours):
+        fail("kelmo convert of LibreOffice's DOC: %s" % made.stderr[-300:])
+        return
+    back_dir = os.path.join(out, "back")
+    back = libreoffice.convert([ours], "docx", back_dir)[ours]
+    document = docx.Document(back)
+    rows = document.tables[0]._tbl.xpath("./w:tr") if document.tables else []
+    headers = [bool(r.xpath("./w:trPr/w:tblHeader")) for r in rows]
+    if headers[:1] != [True] or any(headers[1:]):
+        fail("DOC round trip: LibreOffice reads the header flags %r" % headers)
+    parts = document_parts(back)
+    for kind, part, tag in (("footnote", "word/footnotes.xml", "footnote"), ("endnote", "word/endnotes.xml",
+                                                                               "endnote")):
+        if notes_texts(parts, part, tag) != [NOTES[kind]]:
+            fail("DOC round trip: %s texts %r" % (kind, notes_texts(parts, part, tag)))
+    print("DOC round trip: header rows %r, notes kept" % headers)
+
+
+def one_idiom(display, idiom):
+    label = idiom
+    root = os.path.join(WORK, "c-" + idiom)
+    made = run("container", "init", root)
+    if made.returncode != 0:
+        raise SystemExit("container init: " + made.stderr)
+    plan = os.path.join(root, "Documents", "Plan.docx")
+    made = run("edit", "--new", "docx", "-o", plan)
+    if made.returncode != 0:
+        raise SystemExit("kelmo edit --new: " + made.stderr)
+    os.chmod(plan, 0o600)
+    from PIL import Image
+    Image.new("RGB", (1000, 500), (30, 120, 200)).save(os.path.join(root, "Documents", "Wide.png"))
+    w = Window(display, root, idiom)
+    try:
+        open_plan(w, root)
+        w.click((300, 300))
+        for i, paragraph in enumerate(PARAGRAPHS):
+            if i:
+                w.key("Return")
+            w.type(paragraph)
+        insert, info, tools = w.bar_items()
+
+        # The picture from the container's Documents, floating; Around.
+        w.click(insert)
+        w.tap("Documents (1)")
+        w.click(w.find(type="UIButton", tag=1))
+        w.click(info)
+        w.segment(1, 2)
+        w.tap("Wrap")
+        w.tap("Around")
+        first = w.save(plan, os.path.join(WORK, idiom + "-around.docx"))
+        around = [a for a in anchors(first) if a["picture"]]
+        if [a["wrap"] for a in around] != [["wrapSquare"]]:
+            fail("%s: after Around the picture wraps %r" % (label, [a["wrap"] for a in around]))
+        extent = (around[0]["cx"], around[0]["cy"]) if around else (0, 0)
+        # 1,000 x 500 arrives 500 x 250: the extent keeps that proportion.
+        if around and abs(extent[0] - 2 * extent[1]) > 1270:
+            fail("%s: the picture's extent %r is not 2:1" % (label, extent))
+        w.click(info)
+        w.segment(1, 2)
+        w.tap("Wrap")
+        w.tap("Above and below")
+        w.click(info)
+        w.segment(0, 2)
+        w.tap("Style Options")
+        w.segment(1, 2)
+        slider = [v for v in w.views() if v["type"] == "UISlider"]
+        if not slider:
+            raise SystemExit("FAIL: %s: no opacity slider" % label)
+        s = slider[-1]
+        w.drag((s["x"] + s["w"] - 4, s["y"] + s["h"] / 2), (s["x"] + s["w"] / 2, s["y"] + s["h"] / 2))
+        percent = [v["text"] for v in w.views() if v.get("text", "").endswith("%")]
+        opacity = int(percent[-1][:-1]) if percent else 100
+        if opacity >= 100:
+            fail("%s: the opacity slider shows %r" % (label, percent))
+        w.key("Escape")
+
+        # The table at the end, one header row.
+        w.click((300, 800))
+        w.click(insert)
+        w.segment(1, 3)
+        x, y = w.pages()
+        w.click((x + TABLE_TILE[0], y + TABLE_TILE[1]))
+        w.click(info)
+        w.segment(1, 3)
+        counters = [v for v in w.views() if v["type"] == "NumberUpDownView"]
+        if not counters:
+            raise SystemExit("FAIL: %s: the Headers page shows no counters (%s)" % (
+                label, sorted({v["type"] for v in w.views()})))
+        first_counter = sorted(counters, key=lambda v: v["y"])[0]
+        # The counter's up arrow: its top right quarter.
+        w.click((first_counter["x"] + first_counter["w"] - 12, first_counter["y"] + first_counter["h"] / 4))
+        w.key("Escape")
+
+        # The shape.
+        w.click((300, 800))
+        w.click(insert)
+        w.segment(2, 3)
+        x, y = w.pages()
+        w.click((x + OVAL_TILE[0], y + OVAL_TILE[1]))
+
+        saved = w.save(plan, os.path.join(WORK, idiom + ".docx"))
+    finally:
+        w.end()
+    check_saved(label, saved, opacity * 1000, extent)
+    return saved
+
+
+def main():
+    server, display = xvfb.start_xvfb("1280x1100x24")
+    saved = {}
+    try:
+        for idiom in os.environ.get("KELMO_INSERT_IDIOMS", "pad,phone").split(","):
+            saved[idiom] = one_idiom(display, idiom)
+    finally:
+        server.terminate()
+        server.wait()
+    for idiom, path in saved.items():
+        check_libreoffice(idiom, path)
+    if "pad" in saved:
+        check_doc_round_trip(saved["pad"])
+    if failures:
+        sys.exit(1)
+    print("ok")
+
+
+main()
