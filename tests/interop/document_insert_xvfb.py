@@ -59,7 +59,9 @@ NOTES = {"footnote": "The footnote's text.", "endnote": "The endnote's text.", "
 # table style (three columns), the oval of the first shape page.
 TABLE_TILE = (233, 62)
 OVAL_TILE = (263, 154)
-EMU_PER_INCH = 914400
+# Words of the first line in the pad's window (the page at the program's
+# scale with the project's fonts).
+FIRST_LINE = {"First": (100, 164), "paragraph": (175, 164), "text": (245, 164)}
 failures = []
 
 
@@ -127,7 +129,9 @@ class Window:
         try:
             return xvfb.find_view(self.tree, text=text, type=type, tag=tag, timeout=timeout)
         except RuntimeError as error:
-            raise SystemExit("FAIL: %s: %s" % (self.idiom, error))
+            shot = os.path.join(WORK, "%s-missing.png" % self.idiom)
+            subprocess.run(["import", "-display", self.display, "-window", "root", shot], timeout=60)
+            raise SystemExit("FAIL: %s: %s (the window: %s)" % (self.idiom, error, shot))
 
     def tap(self, text, type=None):
         self.click(self.find(text=text, type=type))
@@ -325,6 +329,22 @@ def check_doc_round_trip(saved):
     print("DOC round trip: header rows %r, notes kept" % headers)
 
 
+def insert_break(w, row):
+    """A break from the format bar's break control's panel (its sixth row
+    scrolled into view)."""
+    bars = [v for v in w.views() if v["type"] == "UISegmentedControl" and v["w"] == 40 and v["x"] > 500
+            and v["y"] < 120]
+    if not bars:
+        raise SystemExit("FAIL: %s: no break control in the format bar" % w.idiom)
+    w.click(centre(bars[0]))
+    w.find(text="Insert")
+    if not w.shown(row):
+        table = [v for v in w.views() if v["type"] == "UITableView" and v["w"] == 320]
+        w.xdo("mousemove", *centre(table[-1]), "click", "--repeat", 3, 5)
+        w.still()
+    w.tap(row)
+
+
 def one_idiom(display, idiom):
     label = idiom
     root = os.path.join(WORK, "c-" + idiom)
@@ -407,10 +427,54 @@ def one_idiom(display, idiom):
         x, y = w.pages()
         w.click((x + OVAL_TILE[0], y + OVAL_TILE[1]))
 
+        # Two columns, a column break inside their paragraph, the two
+        # section breaks, a page break at the very end.
+        w.click((300, 800))
+        w.key("Return")
+        w.type("A two-column part.")
+        w.click(info)
+        w.segment(2, 3)
+        columns = [v for v in w.views() if v["type"] == "UISegmentedControl" and v["tag"] == 10000]
+        if not columns:
+            raise SystemExit("FAIL: %s: the Layout page shows no columns control" % label)
+        c = columns[-1]
+        w.click((c["x"] + c["w"] * 1.5 / 4, c["y"] + c["h"] / 2))
+        w.key("Escape")
+        w.key(*["Left"] * 5)
+        insert_break(w, "Column Break")
+        w.key(*["Right"] * 5)
+        w.key("Return")
+        w.type("After a continuous break.")
+        insert_break(w, "Section Break (continuous)")
+        w.type("Next page part.")
+        insert_break(w, "Section Break (next page)")
+        w.type("Last words.")
+        insert_break(w, "Page Break")
+
+        # The notes and the comment on words of the first line, from the
+        # edit menu's panels.
+        for kind, word in (("Footnote", FIRST_LINE["First"]), ("Endnote", FIRST_LINE["paragraph"]),
+                           ("Comment", FIRST_LINE["text"])):
+            w.double_click(word)
+            w.click(word, button=3)
+            w.tap(kind)
+            w.click(w.find(tag=10001, type="UITextView"))
+            w.type(NOTES[kind.lower()])
+            w.tap("Done")
+
         saved = w.save(plan, os.path.join(WORK, idiom + ".docx"))
+        # One undo takes the comment out, and only it.
+        w.key("ctrl+z")
+        undone = w.save(plan, os.path.join(WORK, idiom + "-undone.docx"))
     finally:
         w.end()
     check_saved(label, saved, opacity * 1000, extent)
+    parts = document_parts(undone)
+    if notes_texts(parts, "word/comments.xml", "comment") or notes_texts(
+            parts, "word/endnotes.xml", "endnote") != [NOTES["endnote"]]:
+        fail("%s: one undo left comments %r, endnotes %r" % (label, notes_texts(parts, "word/comments.xml",
+                                                                              "comment"),
+                                                            notes_texts(parts, "word/endnotes.xml", "endnote")))
     return saved
 
 

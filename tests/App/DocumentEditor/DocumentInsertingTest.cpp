@@ -5,6 +5,7 @@
 // and lxml (data/inserted_facts.py).
 
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/DocumentEditor/EditMenuPopup.h"
 #include "App/Classes/DocumentEditor/InsertBreakViewController.h"
 #include "App/Classes/DocumentEditor/InsertTextViewController.h"
 #include "App/Classes/DocumentEditor/TableStyleViewController.h"
@@ -858,6 +859,34 @@ TEST(DocumentInserting, InfoButtonOnATableChosenAfterAPictureOpensTheTablePanel)
     screen.m_harness.advance(0.3);
     EXPECT_EQ(screen.page().GetHeaderRowCount(), 1u);
     EXPECT_EQ(screen.undo().GetUndoActionCount(), before + 1);
+}
+
+// The right button over the app's page opens the edit menu at the pointer;
+// its Footnote item opens the note's text panel.
+TEST(DocumentInserting, TheRightButtonOpensTheEditMenuWithTheNoteItems)
+{
+    NEW_INSERT_SCREEN(screen, true);
+    screen.type(u"Words to note.");
+    screen.select(0, 5);
+    // Below the ruler, over the page.
+    const GraphicsPoint at = screen.m_harness.pointInView(screen.page(), { 100, 300 });
+    EXPECT_TRUE(screen.m_harness.window().sendSecondaryClick(at));
+    screen.m_harness.advance(0.2);
+    EditMenuPopup* popup = nullptr;
+    for (UIView* view : screen.m_harness.window().subviews())
+        if (auto* found = dynamic_cast<EditMenuPopup*>(view))
+            popup = found;
+    ASSERT_TRUE(popup);
+    const std::vector<std::string>& titles = popup->titles();
+    for (const char* item : { "Footnote", "Endnote", "Comment" })
+        EXPECT_NE(std::find(titles.begin(), titles.end(), item), titles.end()) << item;
+    // A touch on the Footnote row: the panel opens over the range.
+    const size_t row = size_t(std::find(titles.begin(), titles.end(), "Footnote") - titles.begin());
+    const GraphicsPoint item { at.x + 20, at.y + 26.0 * double(row) + 13 };
+    screen.m_harness.tap(item);
+    screen.m_harness.advance(0.5);
+    EXPECT_FALSE(popup->isOpen());
+    EXPECT_TRUE(screen.editor->textPanel());
 }
 
 TEST(DocumentInserting, TheHeaderLabelShrinksPointByPointToAFloor)
