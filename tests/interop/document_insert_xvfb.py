@@ -162,10 +162,12 @@ class Window:
     def save(self, path, copy):
         before = os.stat(path).st_mtime_ns
         self.key("ctrl+s")
-        deadline = time.time() + 120
+        deadline = time.time() + 40
         while os.stat(path).st_mtime_ns == before:
             if time.time() > deadline:
-                raise SystemExit("FAIL: %s: Control+S wrote nothing" % self.idiom)
+                shot = os.path.join(WORK, "%s-unsaved.png" % self.idiom)
+                subprocess.run(["import", "-display", self.display, "-window", "root", shot], timeout=60)
+                raise SystemExit("FAIL: %s: Control+S wrote nothing (the window: %s)" % (self.idiom, shot))
             time.sleep(0.1)
         time.sleep(0.5)
         shutil.copyfile(path, copy)
@@ -368,6 +370,18 @@ def one_idiom(display, idiom):
             w.type(paragraph)
         insert, info, tools = w.bar_items()
 
+        # The notes and the comment on words of the first line, from the
+        # edit menu's panels.
+        for kind, word in (("Footnote", FIRST_LINE["First"]), ("Endnote", FIRST_LINE["paragraph"]),
+                           ("Comment", FIRST_LINE["text"])):
+            w.double_click(word)
+            w.click(word, button=3)
+            w.tap(kind)
+            w.click(w.find(tag=10001, type="UITextView"))
+            w.type(NOTES[kind.lower()])
+            w.tap("Done")
+
+
         # The picture from the container's Documents, floating; Around.
         w.click(insert)
         w.tap("Documents (1)")
@@ -450,17 +464,6 @@ def one_idiom(display, idiom):
         insert_break(w, "Section Break (next page)")
         w.type("Last words.")
         insert_break(w, "Page Break")
-
-        # The notes and the comment on words of the first line, from the
-        # edit menu's panels.
-        for kind, word in (("Footnote", FIRST_LINE["First"]), ("Endnote", FIRST_LINE["paragraph"]),
-                           ("Comment", FIRST_LINE["text"])):
-            w.double_click(word)
-            w.click(word, button=3)
-            w.tap(kind)
-            w.click(w.find(tag=10001, type="UITextView"))
-            w.type(NOTES[kind.lower()])
-            w.tap("Done")
 
         saved = w.save(plan, os.path.join(WORK, idiom + ".docx"))
         # One undo takes the comment out, and only it.

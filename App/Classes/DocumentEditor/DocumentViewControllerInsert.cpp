@@ -388,6 +388,8 @@ void DocumentViewController::didInsertTextItem(InsertTextViewController& item)
     page->InvalidateAllPages();
     page->relayoutVisiblePages(true);
     finish();
+    // The keys go back to the page: typing and the save key work on.
+    page->becomeFirstResponder();
 }
 
 // ---- Arranging ----

@@ -305,6 +305,8 @@ TEST(DocumentInserting, EveryInsertionIsOneUndoStepAndReachesTheSavedFile)
     screen.editor->showInsertCommentAt(screen.info().GetSelectionRange());
     EXPECT_EQ(screen.steps([&] { screen.finishTextPanel(u"A comment on the words."); }), 1u);
     EXPECT_TRUE(screen.editor->shouldShowTrackChanges());
+    // The keys are the page's again once the panel closed.
+    EXPECT_TRUE(screen.page().isFirstResponder());
 
     auto facts = screen.facts("headline");
     EXPECT_EQ(facts["pageBreaks"], "1") << facts["error"];
