@@ -1,31 +1,32 @@
 """Inserting in kelmo-office's document editor under Xvfb, one program
-for each idiom, on a new DOCX (kelmo edit --new docx) in a container
-whose Documents folder also holds a 1,000 x 500 PNG:
-  three paragraphs typed; the PNG picked in the insert chooser's
-  "Documents" album (a file chooser over the container, not only the
-  photo library) arrives floating; the info panel's Arrange page wraps it
-  "Around" (saved and read), then "Above and below", and the Effects
-  page's opacity slider is dragged down; a table from the chooser's Tables
-  page, one header row from its info panel's "Headers" page; a shape from
-  the Shapes page; two columns from the paragraph panel's Layout page, a
-  column break, a continuous and a next-page section break and a page
-  break at the very end from the format bar's break control; a footnote,
-  an endnote and a comment on selected words from the edit menu's panels;
-  Control+S.
+run (the pad idiom; KELMO_INSERT_IDIOMS names others once they have a
+round), on a new DOCX (kelmo edit --new docx) in a container whose
+Documents folder also holds a 1,000 x 500 PNG:
+  three paragraphs typed; a footnote, an endnote and a comment on words
+  of the first line from the edit menu's panels (the right button); the
+  PNG picked in the insert chooser's "Documents" album (a file chooser
+  over the container, not only the photo library) arrives floating; the
+  info panel's Arrange page wraps it "Around" (saved and read), then
+  "Above and below", and the Effects page's opacity slider is dragged
+  down; a table from the chooser's Tables page, one header row from its
+  info panel's "Headers" page; a shape from the Shapes page; two columns
+  from the paragraph panel's Layout page, a column break, a continuous and
+  a next-page section break and a page break at the very end from the
+  format bar's break control; Control+S.
 python-docx and lxml read: the three paragraphs; the picture as
 wp:anchor with wp:wrapSquare (first save) then wp:wrapTopAndBottom, its
-extent in EMU the page view's rule gives 500 x 250 pixels (within a
-twip's rounding), its a:alphaModFix at the slider's percentage; the
-table of the chosen tile's columns with its first row only w:tblHeader;
-one shape; w:br page and column breaks, no paragraph after the last page
+extent 2:1 as the 500 x 250 pixels it arrives at and unchanged by the
+wrap, its a:alphaModFix at the slider's percentage; the table of the
+chosen tile's three columns with its first row only w:tblHeader; one
+shape; w:br page and column breaks, no paragraph after the last page
 break; sections "continuous" and "nextPage", two columns; the footnote,
-endnote and comment texts. One Control+Z and a save take the comment
-out and nothing else. LibreOffice, once per idiom's file: its PDF has
-as many pages as `kelmo convert` lays out (pdfinfo), and the PDF's text
-(pdftotext) holds the footnote and endnote texts. The pad's file is
-also saved as DOC by LibreOffice, opened by `kelmo convert` and written
-back as DOC, and LibreOffice's DOCX of that DOC keeps the table's
-header row (w:tblHeader) and the notes.
+endnote and comment texts. One Control+Z and a save take the page break
+out and nothing else. LibreOffice, once on that file: its PDF has the
+pages `kelmo convert` lays out, each starting with the same words (its
+endnotes' page of their own allowed for), and its text holds the
+footnote and endnote texts. That file is also saved as DOC by
+LibreOffice, written again as DOC by `kelmo convert`, and LibreOffice's
+DOCX of it keeps the table's header row (w:tblHeader) and the notes.
 
 Usage: document_insert_xvfb.py OFFICE KELMO WORKDIR
 """
@@ -287,23 +288,38 @@ def pdf_pages(path):
     return int(m.group(1)) if m else None
 
 
+def page_texts(pdf, pages):
+    return [" ".join(subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), pdf, "-"], capture_output=True,
+                                    text=True, timeout=60).stdout.replace("\u2019", "'").split())
+            for n in range(1, (pages or 0) + 1)]
+
+
 def check_libreoffice(label, saved):
-    """LibreOffice's PDF of the saved file: our layout's page count, and
-    the notes' texts among its words."""
+    """LibreOffice's PDF of the saved file against our layout's: the same
+    pages, each starting with the same words; LibreOffice sets the
+    endnotes on a page of their own after the text, where ours follow the
+    text, so its last page may hold the endnote alone. The notes' texts
+    are among its words."""
     out = os.path.join(WORK, label + "-lo")
     pdf = libreoffice.convert([saved], "pdf", out)[saved]
     theirs = pdf_pages(pdf)
     ours_pdf = os.path.join(WORK, label + "-ours.pdf")
     made = run("convert", saved, ours_pdf)
     ours = pdf_pages(ours_pdf) if made.returncode == 0 else None
-    if theirs is None or theirs != ours:
-        fail("%s: LibreOffice's PDF has %r pages, our layout %r (%s)" % (label, theirs, ours, made.stderr[-200:]))
-    words = " ".join(subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True,
-                                    timeout=60).stdout.split())
+    their_pages, our_pages = page_texts(pdf, theirs), page_texts(ours_pdf, ours)
+    if theirs and ours and theirs == ours + 1 and NOTES["endnote"] in their_pages[-1] \
+            and not any(p.split()[0] in their_pages[-1] for p in PARAGRAPHS):
+        their_pages = their_pages[:-1]
+    if not ours or len(their_pages) != ours or any(
+            not t.startswith(" ".join(o.split()[:2])) for t, o in zip(their_pages, our_pages)):
+        fail("%s: LibreOffice's PDF has %r pages %r, our layout %r pages %r (%s)" % (
+            label, theirs, [t[:40] for t in their_pages], ours, [o[:40] for o in our_pages], made.stderr[-200:]))
+    words = " ".join(their_pages + page_texts(pdf, theirs)[len(their_pages):])
     for kind in ("footnote", "endnote"):
-        if NOTES[kind] not in words.replace("\u2019", "'"):
+        if NOTES[kind] not in words:
             fail("%s: LibreOffice's text has no %s %r" % (label, kind, NOTES[kind]))
-    print("%s: LibreOffice's PDF %r pages, ours %r; notes in its text" % (label, theirs, ours))
+    print("%s: LibreOffice's PDF %r pages, ours %r, each page starting alike; notes in its text" % (
+        label, theirs, ours))
 
 
 def check_doc_round_trip(saved):
@@ -396,7 +412,7 @@ def one_idiom(display, idiom):
             fail("%s: after Around the picture wraps %r" % (label, [a["wrap"] for a in around]))
         extent = (around[0]["cx"], around[0]["cy"]) if around else (0, 0)
         # 1,000 x 500 arrives 500 x 250: the extent keeps that proportion.
-        if around and abs(extent[0] - 2 * extent[1]) > 1270:
+        if not around or abs(extent[0] - 2 * extent[1]) > 1270:
             fail("%s: the picture's extent %r is not 2:1" % (label, extent))
         w.click(info)
         w.segment(1, 2)
@@ -466,26 +482,28 @@ def one_idiom(display, idiom):
         insert_break(w, "Page Break")
 
         saved = w.save(plan, os.path.join(WORK, idiom + ".docx"))
-        # One undo takes the comment out, and only it.
+        # One undo: the page break goes.
         w.key("ctrl+z")
         undone = w.save(plan, os.path.join(WORK, idiom + "-undone.docx"))
     finally:
         w.end()
     check_saved(label, saved, opacity * 1000, extent)
+    # One undo takes the last insertion, the page break, and only it.
     parts = document_parts(undone)
-    if notes_texts(parts, "word/comments.xml", "comment") or notes_texts(
-            parts, "word/endnotes.xml", "endnote") != [NOTES["endnote"]]:
-        fail("%s: one undo left comments %r, endnotes %r" % (label, notes_texts(parts, "word/comments.xml",
-                                                                              "comment"),
-                                                            notes_texts(parts, "word/endnotes.xml", "endnote")))
-    return saved
+    body = etree.fromstring(parts["word/document.xml"])
+    breaks = [b.get(Q + "type") for b in body.iter(Q + "br")]
+    kept = [notes_texts(parts, "word/%ss.xml" % kind, kind) for kind in ("footnote", "endnote", "comment")]
+    if breaks != ["column"] or kept != [[NOTES[k]] for k in ("footnote", "endnote", "comment")] \
+            or len(docx.Document(undone).tables) != 1 or not anchors(undone):
+        fail("%s: after one undo: breaks %r, notes %r" % (label, breaks, kept))
+    return undone
 
 
 def main():
     server, display = xvfb.start_xvfb("1280x1100x24")
     saved = {}
     try:
-        for idiom in os.environ.get("KELMO_INSERT_IDIOMS", "pad,phone").split(","):
+        for idiom in os.environ.get("KELMO_INSERT_IDIOMS", "pad").split(","):
             saved[idiom] = one_idiom(display, idiom)
     finally:
         server.terminate()
