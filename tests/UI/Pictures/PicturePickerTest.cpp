@@ -277,9 +277,9 @@ TEST_F(Picker, ContainerFoldersBecomeAlbums)
     const fs::path root = m_parent.path() + "/root";
     const fs::path sample = root / "Pictures" / "orient0.jpg";
     ASSERT_TRUE(fs::exists(sample));
-    for (const char* place : { "Documents/a.jpg", "Documents/Trips/b.JPG", "Documents/Trips/c.png",
-             "Documents/Trips/Day/d.jpg", "Documents/.hidden/e.jpg", "Inbox/f.jpg", "tmp/g.jpg", "run/h.jpg",
-             "Documents/1/2/3/4/deep.jpg" }) {
+    for (const char* place :
+        { "Documents/a.jpg", "Documents/Trips/b.JPG", "Documents/Trips/c.png", "Documents/Trips/Day/d.jpg",
+            "Documents/.hidden/e.jpg", "Inbox/f.jpg", "tmp/g.jpg", "run/h.jpg", "Documents/1/2/3/4/deep.jpg" }) {
         fs::create_directories((root / place).parent_path());
         fs::copy_file(sample, root / place, fs::copy_options::overwrite_existing);
     }
