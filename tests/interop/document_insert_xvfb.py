@@ -2,7 +2,7 @@
 run (the pad idiom; KELMO_INSERT_IDIOMS names others once they have a
 round), on a new DOCX (kelmo edit --new docx) in a container whose
 Documents folder also holds a 1,000 x 500 PNG:
-  three paragraphs typed; a footnote, an endnote and a comment on words
+  the tools button's menu (its seven rows); three paragraphs typed; a footnote, an endnote and a comment on words
   of the first line from the edit menu's panels (the right button); the
   PNG picked in the insert chooser's "Documents" album (a file chooser
   over the container, not only the photo library) arrives floating; the
@@ -385,6 +385,11 @@ def one_idiom(display, idiom):
                 w.key("Return")
             w.type(paragraph)
         insert, info, tools = w.bar_items()
+        # The tools button, right of info, opens the Tools menu.
+        w.click(tools)
+        for row in ("Find", "Print", "Check Spelling", "Word Count", "View", "Track Changes", "Go to"):
+            w.find(text=row)
+        w.key("Escape")
 
         # The notes and the comment on words of the first line, from the
         # edit menu's panels.
