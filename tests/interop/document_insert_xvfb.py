@@ -1,7 +1,7 @@
 """Inserting in kelmo-office's document editor under Xvfb, one program
-run (the pad idiom; KELMO_INSERT_IDIOMS names others once they have a
-round), on a new DOCX (kelmo edit --new docx) in a container whose
-Documents folder also holds a 1,000 x 500 PNG:
+run per idiom (KELMO_INSERT_IDIOMS, "pad,phone" by default), each on a
+new DOCX (kelmo edit --new docx) in a container whose Documents folder
+also holds a 1,000 x 500 PNG:
   the tools button's menu (its seven rows); three paragraphs typed; a footnote, an endnote and a comment on words
   of the first line from the edit menu's panels (the right button); the
   PNG picked in the insert chooser's "Documents" album (a file chooser
@@ -27,6 +27,13 @@ endnotes' page of their own allowed for), and its text holds the
 footnote and endnote texts. That file is also saved as DOC by
 LibreOffice, written again as DOC by `kelmo convert`, and LibreOffice's
 DOCX of it keeps the table's header row (w:tblHeader) and the notes.
+
+The phone's round, driven by the same view tree's texts (its menus and
+panels are pushed screens left by their back buttons): the tools menu's
+rows, the notes and the comment, the picture from "Documents"; its saved
+file is read for the paragraphs, the three note texts and one floating
+picture at 2:1. Its picture arrives unselected and a tap on it places the
+caret, so the info panel's steps stay the pad's.
 
 Usage: document_insert_xvfb.py OFFICE KELMO WORKDIR
 """
@@ -60,9 +67,11 @@ NOTES = {"footnote": "The footnote's text.", "endnote": "The endnote's text.", "
 # table style (three columns), the oval of the first shape page.
 TABLE_TILE = (233, 62)
 OVAL_TILE = (263, 154)
-# Words of the first line in the pad's window (the page at the program's
-# scale with the project's fonts).
-FIRST_LINE = {"First": (100, 164), "paragraph": (175, 164), "text": (245, 164)}
+# Words of the first line in each idiom's window (the page at the
+# program's scale with the project's fonts), and a point below the text.
+FIRST_LINE = {"pad": {"First": (100, 164), "paragraph": (175, 164), "text": (245, 164)},
+              "phone": {"First": (38, 187), "paragraph": (103, 187), "text": (207, 187)}}
+BELOW_TEXT = {"pad": (300, 800), "phone": (300, 560)}
 failures = []
 
 
@@ -134,6 +143,11 @@ class Window:
             subprocess.run(["import", "-display", self.display, "-window", "root", shot], timeout=60)
             raise SystemExit("FAIL: %s: %s (the window: %s)" % (self.idiom, error, shot))
 
+    def shot(self, name):
+        path = os.path.join(WORK, "%s-%s.png" % (self.idiom, name))
+        subprocess.run(["import", "-display", self.display, "-window", "root", path], timeout=60)
+        return path
+
     def tap(self, text, type=None):
         self.click(self.find(text=text, type=type))
 
@@ -142,8 +156,26 @@ class Window:
 
     def bar_items(self):
         """The navigation bar's insert, info and tools buttons, left to right."""
-        items = [v for v in self.views() if v["type"] == "UIBarItemView" and not v.get("text") and v["y"] < 44]
+        views = self.views()
+        # The phone's bar also holds the keyboard button at its right end.
+        groups = [v for v in views if v["type"] == "TransparentToolbar" and v["y"] < 44]
+        items = [v for v in views if v["type"] == "UIBarItemView" and not v.get("text") and v["y"] < 44
+                 and all(g["x"] <= v["x"] < g["x"] + g["w"] for g in groups[-1:])]
         return [centre(v) for v in sorted(items, key=lambda v: v["x"])][-3:]
+
+    def dismiss(self):
+        """Closes the open menu or panel: Escape on the pad's popovers; the
+        phone pushes them as screens, left by their back buttons."""
+        if self.idiom != "phone":
+            self.key("Escape")
+            return
+        for _ in range(4):
+            backs = [v for v in self.views() if v["type"] == "BackButton" and v["y"] < 44]
+            if not backs:
+                return
+            self.click(centre(backs[-1]))
+            self.still()
+        raise SystemExit("FAIL: %s: the panel does not close" % self.idiom)
 
     def pages(self):
         """The top left of the open panel's pages (tag 10002)."""
@@ -156,7 +188,7 @@ class Window:
         """A segment of the open panel's segmented control (tag 10001)."""
         found = [v for v in self.views() if v["tag"] == 10001 and v["type"] == "UISegmentedControl"]
         if not found:
-            raise SystemExit("FAIL: %s: the panel shows no segments" % self.idiom)
+            raise SystemExit("FAIL: %s: the panel shows no segments (the window: %s)" % (self.idiom, self.shot("segments")))
         v = found[-1]
         self.click((v["x"] + v["w"] * (index + 0.5) / count, v["y"] + v["h"] / 2))
 
@@ -282,6 +314,25 @@ def check_saved(label, path, wanted_alpha, extent_emu):
     return document
 
 
+def check_phone(path):
+    """The phone's round: the paragraphs, the notes and the comment, and
+    the picture from Documents floating at 2:1."""
+    parts = document_parts(path)
+    texts = [p.text for p in docx.Document(path).paragraphs]
+    for paragraph in PARAGRAPHS:
+        if not any(t.startswith(paragraph.split()[0]) and paragraph.split()[-1] in t for t in texts):
+            fail("phone: no paragraph %r among %r" % (paragraph, texts[:8]))
+    for kind in ("footnote", "endnote", "comment"):
+        got = notes_texts(parts, "word/%ss.xml" % kind, kind)
+        if got != [NOTES[kind]]:
+            fail("phone: %s texts %r, want %r" % (kind, got, [NOTES[kind]]))
+    found = [a for a in anchors(path) if a["picture"]]
+    if len(found) != 1 or abs(found[0]["cx"] - 2 * found[0]["cy"]) > 1270:
+        fail("phone: floating pictures %r, want one at 2:1" % found)
+    print("phone: paragraphs, notes, comment and picture %r read back" % found)
+    return None
+
+
 def pdf_pages(path):
     out = subprocess.run(["pdfinfo", path], capture_output=True, text=True, timeout=60).stdout
     m = re.search(r"^Pages:\s+(\d+)", out, re.M)
@@ -389,12 +440,12 @@ def one_idiom(display, idiom):
         w.click(tools)
         for row in ("Find", "Print", "Check Spelling", "Word Count", "View", "Track Changes", "Go to"):
             w.find(text=row)
-        w.key("Escape")
+        w.dismiss()
 
         # The notes and the comment on words of the first line, from the
         # edit menu's panels.
-        for kind, word in (("Footnote", FIRST_LINE["First"]), ("Endnote", FIRST_LINE["paragraph"]),
-                           ("Comment", FIRST_LINE["text"])):
+        line = FIRST_LINE[idiom]
+        for kind, word in (("Footnote", line["First"]), ("Endnote", line["paragraph"]), ("Comment", line["text"])):
             w.double_click(word)
             w.click(word, button=3)
             w.tap(kind)
@@ -404,9 +455,19 @@ def one_idiom(display, idiom):
 
 
         # The picture from the container's Documents, floating; Around.
+        if idiom == "phone":
+            # The phone's note panels are pushed screens: after their back
+            # the page takes the keys only once tapped.
+            w.click(BELOW_TEXT[idiom])
         w.click(insert)
         w.tap("Documents (1)")
         w.click(w.find(type="UIButton", tag=1))
+        if idiom == "phone":
+            # The phone's picture arrives unselected and a tap on it puts
+            # the caret in the text: its info panel is out of reach, so the
+            # phone's round ends with this save.
+            phone = w.save(plan, os.path.join(WORK, idiom + ".docx"))
+            return check_phone(phone)
         w.click(info)
         w.segment(1, 2)
         w.tap("Wrap")
@@ -436,10 +497,10 @@ def one_idiom(display, idiom):
         opacity = int(percent[-1][:-1]) if percent else 100
         if opacity >= 100:
             fail("%s: the opacity slider shows %r" % (label, percent))
-        w.key("Escape")
+        w.dismiss()
 
         # The table at the end, one header row.
-        w.click((300, 800))
+        w.click(BELOW_TEXT[idiom])
         w.click(insert)
         w.segment(1, 3)
         x, y = w.pages()
@@ -453,10 +514,10 @@ def one_idiom(display, idiom):
         first_counter = sorted(counters, key=lambda v: v["y"])[0]
         # The counter's up arrow: its top right quarter.
         w.click((first_counter["x"] + first_counter["w"] - 12, first_counter["y"] + first_counter["h"] / 4))
-        w.key("Escape")
+        w.dismiss()
 
         # The shape.
-        w.click((300, 800))
+        w.click(BELOW_TEXT[idiom])
         w.click(insert)
         w.segment(2, 3)
         x, y = w.pages()
@@ -464,7 +525,7 @@ def one_idiom(display, idiom):
 
         # Two columns, a column break inside their paragraph, the two
         # section breaks, a page break at the very end.
-        w.click((300, 800))
+        w.click(BELOW_TEXT[idiom])
         w.key("Return")
         w.type("A two-column part.")
         w.click(info)
@@ -474,7 +535,7 @@ def one_idiom(display, idiom):
             raise SystemExit("FAIL: %s: the Layout page shows no columns control" % label)
         c = columns[-1]
         w.click((c["x"] + c["w"] * 1.5 / 4, c["y"] + c["h"] / 2))
-        w.key("Escape")
+        w.dismiss()
         w.key(*["Left"] * 5)
         insert_break(w, "Column Break")
         w.key(*["Right"] * 5)
@@ -508,8 +569,10 @@ def main():
     server, display = xvfb.start_xvfb("1280x1100x24")
     saved = {}
     try:
-        for idiom in os.environ.get("KELMO_INSERT_IDIOMS", "pad").split(","):
-            saved[idiom] = one_idiom(display, idiom)
+        for idiom in os.environ.get("KELMO_INSERT_IDIOMS", "pad,phone").split(","):
+            kept = one_idiom(display, idiom)
+            if kept:
+                saved[idiom] = kept
     finally:
         server.terminate()
         server.wait()

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Inserting in kelmo-office's document editor under Xvfb (pad idiom): a
+# Inserting in kelmo-office's document editor under Xvfb (pad, then phone): a
 # picture from the container's Documents arranged, a table with a header
 # row, a shape, columns and the breaks, a footnote, an endnote and a comment,
 # read back with python-docx and lxml, against LibreOffice's PDF, and
