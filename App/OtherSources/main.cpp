@@ -22,6 +22,7 @@
 #endif
 
 #include "Platform/UI/Mail/MFMailComposeViewController.h"
+#include "Platform/UI/Pictures/UIImagePickerController.h"
 #include "Platform/UI/Media/MoviePipeline.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
@@ -169,6 +170,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelmo-office: crashes will not be recorded: %s\n", crashWhy.c_str());
     // Mail (links, crash reports) is composed into the container's Outbox.
     MFMailComposeViewController::setContainer(&container->fileSystem(), &container->policy());
+    // Pictures are picked from the container's files, read through it.
+    UIImagePickerController::setContainer(&container->fileSystem());
     // What an earlier run left in the app's own temporary folder goes.
     DeleteAllTemporaryNativeFiles();
     // And the plain copies handed to desktop applications outside it.
@@ -306,6 +309,7 @@ int main(int argc, char** argv)
     // The delegate hears the end before the container finishes.
     UIApplication::terminate();
     MFMailComposeViewController::setContainer(nullptr, nullptr);
+    UIImagePickerController::setContainer(nullptr);
     container->authorisation().finish();
     recordLifecycle("containerFinished");
     UIApplication::setLifecycleObserver(nullptr);

@@ -179,6 +179,11 @@ void DOCDocument::SetTableRowHeight(
     MirrorTableRowHeight(cp, level, row, specified, inches, exact);
 }
 
+void DOCDocument::SetTableRowHeader(uint32_t cp, uint32_t level, uint32_t row, bool on)
+{
+    MirrorTableRowHeader(cp, level, row, on);
+}
+
 void DOCDocument::SetTableCellBackgroundShading(
     uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading)
 {

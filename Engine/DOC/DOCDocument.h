@@ -534,6 +534,7 @@ public:
     void SetTableCellColSpan(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, uint32_t span) override;
     void SetTableRowHeight(
         uint32_t cp, uint32_t level, uint32_t row, bool specified, double inches, bool exact) override;
+    void SetTableRowHeader(uint32_t cp, uint32_t level, uint32_t row, bool on) override;
     void SetTableCellBackgroundShading(
         uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading) override;
     // The row end of a row of the table of that depth starting at start,
@@ -575,6 +576,8 @@ public:
     // cells; a width of type 3 moves the cells after it), shading (one
     // entry per cell up to the one set) and direction (every row).
     void MirrorTableRowHeight(uint32_t cp, uint32_t level, uint32_t row, bool specified, double inches, bool exact);
+    // The header flag (sprmTTableHeader), written only while it is on.
+    void MirrorTableRowHeader(uint32_t cp, uint32_t level, uint32_t row, bool on);
     void MirrorTableCellWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, bool specified,
         bool isPercentage, int32_t twips, double fraction);
     void MirrorTableCellDisplayedWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, int32_t twips);

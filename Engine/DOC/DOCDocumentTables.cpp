@@ -348,6 +348,17 @@ void DOCDocument::MirrorTableRowHeight(
         DocHelper::DeleteProperty(*run, tables::sprmTDyaRowHeight);
 }
 
+void DOCDocument::MirrorTableRowHeader(uint32_t cp, uint32_t level, uint32_t row, bool on)
+{
+    PX* run = TableRowEndRun(cp, level, row, nullptr, "a header flag");
+    if (!run)
+        return;
+    if (on)
+        DocHelper::SetPropertyByte(*run, SPRM::sprmTTableHeader, 1);
+    else
+        DocHelper::DeleteProperty(*run, SPRM::sprmTTableHeader);
+}
+
 void DOCDocument::MirrorTableCellWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, bool specified,
     bool isPercentage, int32_t twips, double fraction)
 {

@@ -11,6 +11,7 @@
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/NamedStyle.h"
+#include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -395,6 +396,8 @@ void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1& node, uint32_t dep
             AddTableMarks(*papx, level);
             DocHelper::AddSPRM(papx->m_pSPRMs, level > 1 ? sprmPFInnerTtp : sprmPFTtp, 1);
         }
+        if (auto* row = dynamic_cast<TableRow1*>(&node); row && row->GetRepeatsAsHeader())
+            DocHelper::AddSPRM(papx->m_pSPRMs, SPRM::sprmTTableHeader, 1);
         m_pPAPXs.push_back(std::move(papx));
     } else if (node.IsParagraph() || (EndsWithParagraph(node) && !m_pPAPXs.empty())) {
         // The paragraph's own end, or its container's end serving as the

@@ -21,6 +21,7 @@ class SPRM final : public Object {
 public:
     static constexpr uint16_t sprmPChgTabs = 0xC615;
     static constexpr uint16_t sprmTDefTable = 0xD608;
+    static constexpr uint16_t sprmTTableHeader = 0x3404;
     static constexpr uint16_t sprmPHugePapx = 0x6646;
     static constexpr uint16_t sprmPTableProps = 0x646B;
     static constexpr uint16_t sprmCFSpec = 0x0855;

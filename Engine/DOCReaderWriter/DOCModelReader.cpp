@@ -1331,6 +1331,9 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
         const int32_t twips = static_cast<int16_t>(height & 0xFFFF);
         row->SetHeight_(twips != 0, Inches(std::abs(twips)), twips < 0);
     }
+    uint32_t header = 0;
+    if (row && FindOperand(papx, SPRM::sprmTTableHeader, &header))
+        row->SetRepeatsAsHeader_((header & 0xFF) != 0);
     ReadCellShadings(papx, row);
     // The operand: the length's high byte, the cell count, the edges, then
     // a 20-byte TC80 per cell (which may be left out).

@@ -225,6 +225,11 @@ public:
     {
         (void)cp, (void)level, (void)row, (void)specified, (void)inches, (void)exact;
     }
+    // The row repeats as the table's header on each page.
+    virtual void SetTableRowHeader(uint32_t cp, uint32_t level, uint32_t row, bool on)
+    {
+        (void)cp, (void)level, (void)row, (void)on;
+    }
     // None clears the cell's shading; the caller keeps the shading.
     virtual void SetTableCellBackgroundShading(
         uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading)

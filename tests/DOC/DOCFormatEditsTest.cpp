@@ -17,6 +17,7 @@
 #include "Engine/DOC/STTB_FontTable.h"
 #include "Engine/DOC/SmallRecords.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Review/Quv_TrackChangeInfo.h"
@@ -1949,6 +1950,63 @@ TEST(DOCTableEdits, HeightWidthAndShadingLandOnTheRowEnd)
     EXPECT_TRUE(shown->GetForegroundColor()->GetIsAuto());
     // The nil shading of row 1 is none.
     EXPECT_FALSE(static_cast<TableCell1*>(second->GetObjectEx(0))->GetBackgroundShading_());
+}
+
+// A row's header flag: on the row end while it is on, read into the model,
+// set through the model (one undo step) and written by a new file's walk.
+TEST(DOCTableEdits, TheHeaderRowFlagLandsOnTheRowEndAndReadsBack)
+{
+    auto firstRows = [](Document1& model) {
+        std::vector<bool> headers;
+        auto* section = static_cast<Section1*>(model.GetDocumentContent()->GetObjectEx(0));
+        auto* table = section ? dynamic_cast<Table1*>(section->GetObjectEx(0)) : nullptr;
+        for (uint32_t r = 0; table && r < table->GetRowCount(); ++r)
+            headers.push_back(table->GetRow(r)->GetRepeatsAsHeader());
+        return headers;
+    };
+    RefPtr<DOCDocument> document = TableFixture();
+    ASSERT_TRUE(document);
+    document->SetTableRowHeader(0, 1, 0, true);
+    EXPECT_EQ(OperandAt(*document, true, 6, 0x3404), 1u);
+    EXPECT_EQ(OperandAt(*document, true, 11, 0x3404), std::nullopt);
+    EXPECT_EQ(OperandAt(*document, true, 5, 0x3404), std::nullopt);
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(document->CheckConsistency_(), "");
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*again);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(firstRows(*model), (std::vector<bool> { true, false }));
+
+    // Through the model: the second row too, then the first off; each one
+    // undo step, mirrored on its row end.
+    auto* section = static_cast<Section1*>(model->GetDocumentContent()->GetObjectEx(0));
+    auto* table = dynamic_cast<Table1*>(section->GetObjectEx(0));
+    ASSERT_TRUE(table);
+    OfficeUndoManager& undo = *model->GetUndoManager();
+    const uint32_t before = undo.GetUndoActionCount();
+    table->GetRow(1)->SetRepeatsAsHeader(true);
+    table->GetRow(0)->SetRepeatsAsHeader(false);
+    EXPECT_EQ(undo.GetUndoActionCount(), before + 2);
+    DOCDocument& records = *DOCReaderWriter::GetDOCDocument(model.get());
+    EXPECT_EQ(OperandAt(records, true, 6, 0x3404), std::nullopt);
+    EXPECT_EQ(OperandAt(records, true, 11, 0x3404), 1u);
+    undo.Undo(nullptr);
+    EXPECT_EQ(OperandAt(records, true, 6, 0x3404), 1u);
+    EXPECT_EQ(firstRows(*model), (std::vector<bool> { true, true }));
+
+    // A new file's walk writes the flag of each header row.
+    RefPtr<DOCDocument> made = DOCReaderWriter::DOCDocumentFromDocument(*model);
+    ASSERT_TRUE(made);
+    RefPtr<Data> written = DocHelper::WriteDOCDocumentToDOCData(*made, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(written);
+    RefPtr<DOCDocument> read = ReadRecords(*written);
+    ASSERT_TRUE(read);
+    RefPtr<Document1> remade = DOCReaderWriter::DocumentFromDOCDocument(*read);
+    ASSERT_TRUE(remade);
+    EXPECT_EQ(firstRows(*remade), (std::vector<bool> { true, true }));
 }
 
 // Definitions shorter than their count are read as far as they go and

@@ -37,6 +37,15 @@ public:
             return true;
         return UIView::handleKeyCommand(command);
     }
+    // The right button over the page (the app's window, where no handler
+    // of the window's own takes it): the edit menu at the pointer.
+    bool secondaryClick(GraphicsPoint point) override
+    {
+        if (!m_screen)
+            return false;
+        m_screen->secondaryClick(convertPointToView(point, nullptr));
+        return true;
+    }
     // A read-only screen's keys (Control+P, the arrows) come here: nothing
     // there takes text.
     bool canBecomeFirstResponder() override { return m_screen != nullptr; }

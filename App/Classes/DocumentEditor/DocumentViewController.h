@@ -439,6 +439,8 @@ public:
     // panel of their own yet: nothing opens.
     void infoButtonPressed(UIBarButtonItem& sender);
     void showNoteObjectChooser(UIBarButtonItem& sender);
+    // The insert-object chooser offers tables in a word-processing document.
+    bool newObjectChooserShouldIncludeTablePicker() override { return true; }
     // The bar's legacy tint (its pages and the ruler's background) and the
     // controls' (which shows nothing).
     void setToolbarTintColor(const GraphicsColor& colour);

@@ -146,6 +146,7 @@ void DocumentViewController::tableChosen(const wp::TableProperties& properties)
                 page->selectTable(*frame, *start);
     }
     SetUndoBoundary();
+    enableButtons();
     notifyDocumentChanged(0);
 }
 
@@ -387,6 +388,8 @@ void DocumentViewController::didInsertTextItem(InsertTextViewController& item)
     page->InvalidateAllPages();
     page->relayoutVisiblePages(true);
     finish();
+    // The keys go back to the page: typing and the save key work on.
+    page->becomeFirstResponder();
 }
 
 // ---- Arranging ----

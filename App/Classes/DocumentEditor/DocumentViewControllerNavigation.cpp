@@ -8,6 +8,7 @@
 #include "App/Classes/Animations/Jub/TransparentToolbar.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/DocumentEditor/TableStyleViewController.h"
 #include "App/Classes/DocumentEditor/DocumentRuler.h"
 #include "App/Classes/DocumentEditor/DocumentRulerEditor.h"
 #include "App/Classes/DocumentEditor/InlineImageStyleViewController.h"
@@ -217,7 +218,7 @@ void DocumentViewController::enableButtons()
     }
     const bool oneObject = active && active->activeFrameView();
     m_infoButton->setEnabled(oneObject || page->isFirstResponder() || page->isTableCellRowOrColumnSelected()
-        || page->isInlineImageSelected());
+        || page->TableSelectionOverlayVisible() || page->isInlineImageSelected());
 }
 
 void DocumentViewController::floatingObjectSelected(Object*)
@@ -309,9 +310,9 @@ void DocumentViewController::infoButtonPressed(UIBarButtonItem& sender)
     } else if (frame) {
         // A group or a diagram: no panel of its own.
         return;
-    } else if (page->isTableCellRowOrColumnSelected()) {
-        // The table style panel comes with the table panels.
-        return;
+    } else if (page->isTableCellRowOrColumnSelected() || page->TableSelectionOverlayVisible()) {
+        // Cells, rows, columns or the whole table shown in the overlay.
+        panel = TableStyleViewController::initWithDelegate(*page).get();
     } else if (page->isInlineImageSelected()) {
         Ref<InlineImageStyleViewController> made = InlineImageStyleViewController::initWithInlineImage(nullptr);
         made->setViewDelegate(dynamic_cast<InlineImageStyleViewControllerDelegate*>(this));

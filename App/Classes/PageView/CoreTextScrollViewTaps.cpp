@@ -209,8 +209,11 @@ void CoreTextScrollView::deselectSelectedInlineImage()
 
 void CoreTextScrollView::deselectActiveFrame()
 {
-    // Floating objects keep their own selection in their frame views;
-    // nothing is selected here until those views are in the scroll view.
+    // Floating objects are selected in their page's view: a table or an
+    // inline picture selected instead leaves none of them active.
+    for (const RefPtr<CoreTextPageView>& view : m_pageViews)
+        if (view && view->activeFrameView())
+            view->deselectActiveFrame();
 }
 
 bool CoreTextScrollView::isInlineImageSelected() const

@@ -692,9 +692,9 @@ void Table1::LowLevelSetRowHeight(uint32_t row, bool specified, double inches, b
 
 void Table1::LowLevelSetRowHeader(uint32_t row, bool on)
 {
-    if (GetDOCBacking())
-        return;
-    if (DocumentModifier* modifier = GetDOCXModifier())
+    if (DocumentDOCBacking* doc = GetDOCBacking())
+        doc->SetTableRowHeader(GetDOCOffset(), GetTableLevel(), row, on);
+    else if (DocumentModifier* modifier = GetDOCXModifier())
         modifier->SetTableRowHeader(m_pDOCXDocumentObject_.get(), row, on);
 }
 

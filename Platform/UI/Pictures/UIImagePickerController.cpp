@@ -292,6 +292,37 @@ void UIImagePickerController::listAlbums()
         if (entry.isFolder)
             m_albums.push_back({ entry.name, "/Pictures/" + entry.name, count("/Pictures/" + entry.name) });
     }
+    if (!listsContainerFolders)
+        return;
+    // The user's other folders, breadth first: those holding a picture,
+    // named by their path. The program's own (tmp, run) and hidden ones
+    // are left out; the walk is bounded in depth and in folders read.
+    std::vector<std::pair<std::string, size_t>> pending;
+    for (const Entry& entry : FolderEntries("/")) {
+        if (entry.isFolder && entry.name != "Pictures" && entry.name != "tmp" && entry.name != "run"
+            && entry.name[0] != '.')
+            pending.push_back({ "/" + entry.name, 1 });
+    }
+    std::sort(pending.begin(), pending.end());
+    size_t read = 0;
+    for (size_t next = 0; next < pending.size() && read < kMaxFoldersRead; ++next, ++read) {
+        const auto [folder, depth] = pending[next];
+        size_t pictures = 0;
+        std::vector<std::string> inner;
+        for (const Entry& entry : FolderEntries(folder)) {
+            if (entry.name[0] == '.')
+                continue;
+            if (!entry.isFolder)
+                pictures += IsPictureName(entry.name);
+            else if (depth < kMaxFolderDepth)
+                inner.push_back(folder + "/" + entry.name);
+        }
+        if (pictures)
+            m_albums.push_back({ folder.substr(1), folder, pictures });
+        std::sort(inner.begin(), inner.end());
+        for (std::string& path : inner)
+            pending.push_back({ std::move(path), depth + 1 });
+    }
 }
 
 void UIImagePickerController::listItems(const std::string& folder)

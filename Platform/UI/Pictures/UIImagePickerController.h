@@ -1,7 +1,8 @@
 #pragma once
 
 // The picture picker over the container's /Pictures folder (the photo
-// library: it and its subfolders; the saved-photos album: /Pictures/Saved),
+// library: it and its subfolders; the saved-photos album: /Pictures/Saved;
+// with listsContainerFolders, the other folders holding pictures too),
 // read only through the container, so links are never followed. Levels:
 // the albums (name and count), then a grid of square thumbnails, newest
 // first, 4 a row on the phone idiom and 7 on the pad. A tap picks; a file
@@ -69,6 +70,9 @@ public:
     static constexpr uint64_t kMaxPictureBytes = uint64_t(64) << 20;
     // Pictures listed in one album at most.
     static constexpr size_t kMaxListed = 100000;
+    // The container's other folders walked for albums: how deep, how many.
+    static constexpr size_t kMaxFolderDepth = 4;
+    static constexpr size_t kMaxFoldersRead = 512;
 
     struct Album {
         std::string name;
@@ -94,6 +98,10 @@ public:
     UIImagePickerControllerSourceType sourceType = UIImagePickerControllerSourceType::kPhotoLibrary;
     std::vector<std::string> mediaTypes { "public.image" };
     bool allowsEditing = false;
+    // Albums also of the container's other folders holding pictures
+    // (Documents, Inbox...), after the library's: a file chooser over the
+    // container rather than the photo library alone.
+    bool listsContainerFolders = false;
     UIImagePickerControllerDelegate* delegate() const { return m_delegate; }
     void setDelegate(UIImagePickerControllerDelegate* delegate) { m_delegate = delegate; }
 

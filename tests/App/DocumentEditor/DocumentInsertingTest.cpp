@@ -5,6 +5,7 @@
 // and lxml (data/inserted_facts.py).
 
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
+#include "App/Classes/DocumentEditor/EditMenuPopup.h"
 #include "App/Classes/DocumentEditor/InsertBreakViewController.h"
 #include "App/Classes/DocumentEditor/InsertTextViewController.h"
 #include "App/Classes/DocumentEditor/TableStyleViewController.h"
@@ -304,6 +305,8 @@ TEST(DocumentInserting, EveryInsertionIsOneUndoStepAndReachesTheSavedFile)
     screen.editor->showInsertCommentAt(screen.info().GetSelectionRange());
     EXPECT_EQ(screen.steps([&] { screen.finishTextPanel(u"A comment on the words."); }), 1u);
     EXPECT_TRUE(screen.editor->shouldShowTrackChanges());
+    // The keys are the page's again once the panel closed.
+    EXPECT_TRUE(screen.page().isFirstResponder());
 
     auto facts = screen.facts("headline");
     EXPECT_EQ(facts["pageBreaks"], "1") << facts["error"];
@@ -815,6 +818,77 @@ TEST(DocumentInserting, TableHeadersPageSetsTheSelectedTablesCounts)
     ASSERT_TRUE(header.footerRowsSelectorView());
     EXPECT_EQ(header.footerRowsSelectorView()->number(), 0);
     EXPECT_EQ(header.headerRowsSelectorView()->number(), 1);
+}
+
+// In the window: a picture inserted (its frame active), then a table from
+// the chooser; the table is selected instead, and the info button opens
+// the table's panel, whose Headers page sets the header row.
+TEST(DocumentInserting, InfoButtonOnATableChosenAfterAPictureOpensTheTablePanel)
+{
+    NEW_INSERT_SCREEN(screen, true);
+    screen.type(u"Above.");
+    screen.editor->imageAdded(*InsertPicture(300, 200));
+    screen.m_harness.advance(0.3);
+    ASSERT_TRUE(screen.activeFrame());
+    screen.caretAtEnd();
+    wp::TableProperties table;
+    table.numberOfNormalColumns = 3;
+    table.numberOfNormalRows = 2;
+    screen.editor->tableChosen(table);
+    screen.m_harness.advance(0.3);
+    ASSERT_TRUE(screen.page().TableSelectionOverlayVisible());
+    EXPECT_FALSE(screen.activeFrame()) << "the picture's frame stayed active beside the selected table";
+
+    screen.editor->SetupRightNavigationBarToolbar();
+    ASSERT_TRUE(screen.editor->infoButton());
+    screen.editor->enableButtons();
+    EXPECT_TRUE(screen.editor->infoButton()->isEnabled());
+    screen.editor->infoButtonPressed(*screen.editor->infoButton());
+    screen.m_harness.advance(0.5);
+    ASSERT_TRUE(screen.editor->popOverController);
+    auto* stack = dynamic_cast<UINavigationController*>(&screen.editor->popOverController->contentViewController());
+    ASSERT_TRUE(stack);
+    auto* panel = dynamic_cast<TableStyleViewController*>(stack->topViewController());
+    ASSERT_TRUE(panel);
+    panel->switchToViewAtIndex(1);
+    TableHeaderStyleView& header = *panel->headerPage();
+    header.setFrame({ 0, 0, 320, 400 });
+    for (long section = 0; section < 3; ++section)
+        header.cellForRowAtIndexPath(header, { section, 0 });
+    ASSERT_TRUE(header.headerRowsSelectorView());
+    const uint32_t before = screen.undo().GetUndoActionCount();
+    header.headerRowsSelectorView()->increase();
+    screen.m_harness.advance(0.3);
+    EXPECT_EQ(screen.page().GetHeaderRowCount(), 1u);
+    EXPECT_EQ(screen.undo().GetUndoActionCount(), before + 1);
+}
+
+// The right button over the app's page opens the edit menu at the pointer;
+// its Footnote item opens the note's text panel.
+TEST(DocumentInserting, TheRightButtonOpensTheEditMenuWithTheNoteItems)
+{
+    NEW_INSERT_SCREEN(screen, true);
+    screen.type(u"Words to note.");
+    screen.select(0, 5);
+    // Below the ruler, over the page.
+    const GraphicsPoint at = screen.m_harness.pointInView(screen.page(), { 100, 300 });
+    EXPECT_TRUE(screen.m_harness.window().sendSecondaryClick(at));
+    screen.m_harness.advance(0.2);
+    EditMenuPopup* popup = nullptr;
+    for (UIView* view : screen.m_harness.window().subviews())
+        if (auto* found = dynamic_cast<EditMenuPopup*>(view))
+            popup = found;
+    ASSERT_TRUE(popup);
+    const std::vector<std::string>& titles = popup->titles();
+    for (const char* item : { "Footnote", "Endnote", "Comment" })
+        EXPECT_NE(std::find(titles.begin(), titles.end(), item), titles.end()) << item;
+    // A touch on the Footnote row: the panel opens over the range.
+    const size_t row = size_t(std::find(titles.begin(), titles.end(), "Footnote") - titles.begin());
+    const GraphicsPoint item { at.x + 20, at.y + 26.0 * double(row) + 13 };
+    screen.m_harness.tap(item);
+    screen.m_harness.advance(0.5);
+    EXPECT_FALSE(popup->isOpen());
+    EXPECT_TRUE(screen.editor->textPanel());
 }
 
 TEST(DocumentInserting, TheHeaderLabelShrinksPointByPointToAFloor)

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -267,6 +268,53 @@ TEST_F(Picker, EmbeddedSavedAlbum)
 // Many pictures: the first screen's thumbnails come within a bounded
 // number of passes, each pass short; scrolling keeps the tiles and the
 // cache within their bounds.
+// As the insert chooser's file chooser: the container's other folders
+// holding pictures follow the library's albums, by path; the program's own
+// folders, hidden ones, folders without pictures and links are left out.
+TEST_F(Picker, ContainerFoldersBecomeAlbums)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = m_parent.path() + "/root";
+    const fs::path sample = root / "Pictures" / "orient0.jpg";
+    ASSERT_TRUE(fs::exists(sample));
+    for (const char* place :
+        { "Documents/a.jpg", "Documents/Trips/b.JPG", "Documents/Trips/c.png", "Documents/Trips/Day/d.jpg",
+            "Documents/.hidden/e.jpg", "Inbox/f.jpg", "tmp/g.jpg", "run/h.jpg", "Documents/1/2/3/4/deep.jpg" }) {
+        fs::create_directories((root / place).parent_path());
+        fs::copy_file(sample, root / place, fs::copy_options::overwrite_existing);
+    }
+    fs::create_directories(root / "Documents" / "Letters");
+    std::ofstream(root / "Documents" / "Letters" / "note.docx") << "not a picture";
+    fs::create_directories(root / "Outside");
+    fs::copy_file(sample, root / "Outside" / "i.jpg");
+    fs::create_directory_symlink(root / "Outside", root / "Documents" / "Linked");
+
+    picker->listsContainerFolders = true;
+    m_root->presentViewController(*picker, false);
+    m_harness.advance(1);
+    std::vector<std::pair<std::string, size_t>> albums;
+    for (const auto& album : picker->albums())
+        albums.push_back({ album.name, album.count });
+    const std::vector<std::pair<std::string, size_t>> want { { "Pictures", 19 }, { "Saved", 2 }, { "Documents", 1 },
+        { "Inbox", 1 }, { "Outside", 1 }, { "Documents/Trips", 2 }, { "Documents/Trips/Day", 1 } };
+    EXPECT_EQ(albums, want);
+    // An album of a folder picks from it.
+    picker->openAlbum(5);
+    m_harness.advance(1);
+    ASSERT_EQ(picker->items().size(), 2u);
+    EXPECT_EQ(picker->items()[0].path.rfind("/Documents/Trips/", 0), 0u) << picker->items()[0].path;
+    passesUntilThumbnailsDone();
+    EXPECT_TRUE(picker->pickItem(0));
+    ASSERT_EQ(recorder.picked.size(), 1u);
+    EXPECT_TRUE(recorder.picked[0].originalImage);
+    EXPECT_EQ(recorder.picked[0].referenceURL.rfind("/Documents/Trips/", 0), 0u);
+
+    // Off (the photo library alone), as before.
+    RefPtr<UIImagePickerController> library = UIImagePickerController::Create();
+    library->view();
+    EXPECT_EQ(library->albums().size(), 2u);
+}
+
 TEST_F(Picker, ManyPicturesStayWithinBounds)
 {
     const std::string png = ReadHostFile(m_parent.path() + "/root/Pictures/copy.png");

@@ -50,6 +50,8 @@ void NewNoteObjectViewController::loadView()
         platform->allowsEditing = false;
         platform->setDelegate(this);
         platform->sourceType = UIImagePickerControllerSourceType::kPhotoLibrary;
+        // In the window the chooser picks from the container's files.
+        platform->listsContainerFolders = true;
     }
     m_picker = picker;
     appendView(*picker->view());

@@ -1,0 +1,588 @@
+"""Inserting in kelmo-office's document editor under Xvfb, one program
+run per idiom (KELMO_INSERT_IDIOMS, "pad,phone" by default), each on a
+new DOCX (kelmo edit --new docx) in a container whose Documents folder
+also holds a 1,000 x 500 PNG:
+  the tools button's menu (its seven rows); three paragraphs typed; a footnote, an endnote and a comment on words
+  of the first line from the edit menu's panels (the right button); the
+  PNG picked in the insert chooser's "Documents" album (a file chooser
+  over the container, not only the photo library) arrives floating; the
+  info panel's Arrange page wraps it "Around" (saved and read), then
+  "Above and below", and the Effects page's opacity slider is dragged
+  down; a table from the chooser's Tables page, one header row from its
+  info panel's "Headers" page; a shape from the Shapes page; two columns
+  from the paragraph panel's Layout page, a column break, a continuous and
+  a next-page section break and a page break at the very end from the
+  format bar's break control; Control+S.
+python-docx and lxml read: the three paragraphs; the picture as
+wp:anchor with wp:wrapSquare (first save) then wp:wrapTopAndBottom, its
+extent 2:1 as the 500 x 250 pixels it arrives at and unchanged by the
+wrap, its a:alphaModFix at the slider's percentage; the table of the
+chosen tile's three columns with its first row only w:tblHeader; one
+shape; w:br page and column breaks, no paragraph after the last page
+break; sections "continuous" and "nextPage", two columns; the footnote,
+endnote and comment texts. One Control+Z and a save take the page break
+out and nothing else. LibreOffice, once on that file: its PDF has the
+pages `kelmo convert` lays out, each starting with the same words (its
+endnotes' page of their own allowed for), and its text holds the
+footnote and endnote texts. That file is also saved as DOC by
+LibreOffice, written again as DOC by `kelmo convert`, and LibreOffice's
+DOCX of it keeps the table's header row (w:tblHeader) and the notes.
+
+The phone's round, driven by the same view tree's texts (its menus and
+panels are pushed screens left by their back buttons): the tools menu's
+rows, the notes and the comment, the picture from "Documents"; its saved
+file is read for the paragraphs, the three note texts and one floating
+picture at 2:1. Its picture arrives unselected and a tap on it places the
+caret, so the info panel's steps stay the pad's.
+
+Usage: document_insert_xvfb.py OFFICE KELMO WORKDIR
+"""
+
+import io
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+import zipfile
+
+import docx
+from lxml import etree
+
+import libreoffice
+import xvfb
+
+OFFICE, KELMO, WORK = sys.argv[1:4]
+NS = {"w": "http://schemas.openxmlformats.org/wordprocessingml/2006/main",
+      "wp": "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing",
+      "a": "http://schemas.openxmlformats.org/drawingml/2006/main",
+      "v": "urn:schemas-microsoft-com:vml",
+      "wps": "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"}
+Q = "{%s}" % NS["w"]
+PARAGRAPHS = ["First paragraph of the text.", "Second paragraph here.", "Third paragraph ends."]
+NOTES = {"footnote": "The footnote's text.", "endnote": "The endnote's text.", "comment": "A comment on the words."}
+# Chooser tiles, from the top left of its pages (tag 10002): the second
+# table style (three columns), the oval of the first shape page.
+TABLE_TILE = (233, 62)
+OVAL_TILE = (263, 154)
+# Words of the first line in each idiom's window (the page at the
+# program's scale with the project's fonts), and a point below the text.
+FIRST_LINE = {"pad": {"First": (100, 164), "paragraph": (175, 164), "text": (245, 164)},
+              "phone": {"First": (38, 187), "paragraph": (103, 187), "text": (207, 187)}}
+BELOW_TEXT = {"pad": (300, 800), "phone": (300, 560)}
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL: " + message)
+
+
+def run(*arguments, timeout=300):
+    return subprocess.run([KELMO] + list(arguments), capture_output=True, text=True, timeout=timeout)
+
+
+def centre(v):
+    return (int(v["x"] + v["w"] / 2), int(v["y"] + v["h"] / 2))
+
+
+class Window:
+    def __init__(self, display, root, idiom):
+        self.display = display
+        self.idiom = idiom
+        self.tree = os.path.join(WORK, "tree-%s.jsonl" % idiom)
+        self.env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=self.tree, ASAN_OPTIONS="detect_leaks=0")
+        self.log = open(os.path.join(WORK, "office-%s.log" % idiom), "w")
+        self.process = subprocess.Popen([OFFICE, "--container", root, "--idiom", idiom], env=self.env,
+                                        stderr=self.log)
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=self.env,
+                       check=True, capture_output=True, timeout=120)
+        self.still()
+
+    def xdo(self, *arguments):
+        subprocess.run(["xdotool"] + [str(a) for a in arguments], env=self.env, check=True, timeout=60)
+
+    def still(self):
+        xvfb.wait_still(self.display, timeout=120)
+
+    def click(self, point, button=1):
+        self.xdo("mousemove", int(point[0]), int(point[1]), "click", button)
+        self.still()
+
+    def double_click(self, point):
+        self.xdo("mousemove", int(point[0]), int(point[1]), "click", "--repeat", 2, "--delay", 80, 1)
+        self.still()
+
+    def drag(self, start, end):
+        self.xdo("mousemove", int(start[0]), int(start[1]), "mousedown", 1)
+        for step in range(1, 6):
+            self.xdo("mousemove", int(start[0] + (end[0] - start[0]) * step / 5), int(start[1]))
+            time.sleep(0.05)
+        self.xdo("mouseup", 1)
+        self.still()
+
+    def key(self, *keys):
+        for k in keys:
+            self.xdo("key", k)
+        self.still()
+
+    def type(self, text):
+        self.xdo("type", "--delay", 40, text)
+        self.still()
+
+    def views(self):
+        return xvfb.shown_views(self.tree)
+
+    def find(self, text=None, type=None, tag=None, timeout=60):
+        try:
+            return xvfb.find_view(self.tree, text=text, type=type, tag=tag, timeout=timeout)
+        except RuntimeError as error:
+            shot = os.path.join(WORK, "%s-missing.png" % self.idiom)
+            subprocess.run(["import", "-display", self.display, "-window", "root", shot], timeout=60)
+            raise SystemExit("FAIL: %s: %s (the window: %s)" % (self.idiom, error, shot))
+
+    def shot(self, name):
+        path = os.path.join(WORK, "%s-%s.png" % (self.idiom, name))
+        subprocess.run(["import", "-display", self.display, "-window", "root", path], timeout=60)
+        return path
+
+    def tap(self, text, type=None):
+        self.click(self.find(text=text, type=type))
+
+    def shown(self, text):
+        return any(v.get("text") == text for v in self.views())
+
+    def bar_items(self):
+        """The navigation bar's insert, info and tools buttons, left to right."""
+        views = self.views()
+        # The phone's bar also holds the keyboard button at its right end.
+        groups = [v for v in views if v["type"] == "TransparentToolbar" and v["y"] < 44]
+        items = [v for v in views if v["type"] == "UIBarItemView" and not v.get("text") and v["y"] < 44
+                 and all(g["x"] <= v["x"] < g["x"] + g["w"] for g in groups[-1:])]
+        return [centre(v) for v in sorted(items, key=lambda v: v["x"])][-3:]
+
+    def dismiss(self):
+        """Closes the open menu or panel: Escape on the pad's popovers; the
+        phone pushes them as screens, left by their back buttons."""
+        if self.idiom != "phone":
+            self.key("Escape")
+            return
+        for _ in range(4):
+            backs = [v for v in self.views() if v["type"] == "BackButton" and v["y"] < 44]
+            if not backs:
+                return
+            self.click(centre(backs[-1]))
+            self.still()
+        raise SystemExit("FAIL: %s: the panel does not close" % self.idiom)
+
+    def pages(self):
+        """The top left of the open panel's pages (tag 10002)."""
+        found = [v for v in self.views() if v["tag"] == 10002 and v["type"] == "SwitchableViewContainer"]
+        if not found:
+            raise SystemExit("FAIL: %s: no panel pages shown" % self.idiom)
+        return found[-1]["x"], found[-1]["y"]
+
+    def segment(self, index, count):
+        """A segment of the open panel's segmented control (tag 10001)."""
+        found = [v for v in self.views() if v["tag"] == 10001 and v["type"] == "UISegmentedControl"]
+        if not found:
+            raise SystemExit("FAIL: %s: the panel shows no segments (the window: %s)" % (self.idiom, self.shot("segments")))
+        v = found[-1]
+        self.click((v["x"] + v["w"] * (index + 0.5) / count, v["y"] + v["h"] / 2))
+
+    def save(self, path, copy):
+        before = os.stat(path).st_mtime_ns
+        self.key("ctrl+s")
+        deadline = time.time() + 40
+        while os.stat(path).st_mtime_ns == before:
+            if time.time() > deadline:
+                shot = os.path.join(WORK, "%s-unsaved.png" % self.idiom)
+                subprocess.run(["import", "-display", self.display, "-window", "root", shot], timeout=60)
+                raise SystemExit("FAIL: %s: Control+S wrote nothing (the window: %s)" % (self.idiom, shot))
+            time.sleep(0.1)
+        time.sleep(0.5)
+        shutil.copyfile(path, copy)
+        return copy
+
+    def end(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        self.log.close()
+
+
+def open_plan(w, root):
+    if w.idiom == "pad":
+        w.click(xvfb.PAD_OPEN_BUTTON)
+    if not any(v.get("text") == "Plan" for v in w.views()):
+        w.tap("Local Files")
+    w.click(w.find(text="Plan", type="UILabel"))
+    w.find(tag=20002)
+    w.still()
+
+
+def document_parts(path):
+    with zipfile.ZipFile(path) as z:
+        return {name: z.read(name) for name in z.namelist()}
+
+
+def anchors(path):
+    body = etree.fromstring(document_parts(path)["word/document.xml"])
+    found = []
+    for anchor in body.iterfind(".//wp:anchor", NS):
+        wraps = [etree.QName(e).localname for e in anchor if etree.QName(e).localname.startswith("wrap")]
+        extent = anchor.find("wp:extent", NS)
+        alpha = [int(a.get("amt")) for a in anchor.iterfind(".//a:alphaModFix", NS)]
+        found.append({"wrap": wraps, "cx": int(extent.get("cx")), "cy": int(extent.get("cy")), "alpha": alpha,
+                      "picture": anchor.find(".//a:blip", NS) is not None})
+    return found
+
+
+def notes_texts(parts, name, tag):
+    if name not in parts:
+        return []
+    root = etree.fromstring(parts[name])
+    texts = []
+    for note in root.iterfind("w:" + tag, NS):
+        if note.get(Q + "type") in ("separator", "continuationSeparator"):
+            continue
+        text = "".join(t.text or "" for t in note.iter(Q + "t")).strip()
+        if text:
+            texts.append(text)
+    return texts
+
+
+def check_saved(label, path, wanted_alpha, extent_emu):
+    document = docx.Document(path)
+    parts = document_parts(path)
+    body = etree.fromstring(parts["word/document.xml"])
+    texts = [p.text for p in document.paragraphs]
+    for paragraph in PARAGRAPHS:
+        if not any(t.startswith(paragraph.split()[0]) and paragraph.split()[-1] in t for t in texts):
+            fail("%s: no paragraph %r among %r" % (label, paragraph, texts[:8]))
+    found = [a for a in anchors(path) if a["picture"]]
+    if len(found) != 1:
+        fail("%s: %d floating pictures, want 1" % (label, len(found)))
+    else:
+        picture = found[0]
+        if picture["wrap"] != ["wrapTopAndBottom"]:
+            fail("%s: the picture wraps %r, want wrapTopAndBottom" % (label, picture["wrap"]))
+        if abs(picture["cx"] - extent_emu[0]) > 635 or abs(picture["cy"] - extent_emu[1]) > 635:
+            fail("%s: the picture's extent is %d x %d EMU, want %d x %d" % (label, picture["cx"], picture["cy"],
+                                                                          *extent_emu))
+        if len(picture["alpha"]) != 1 or abs(picture["alpha"][0] - wanted_alpha) > 1000:
+            fail("%s: the picture's alphaModFix is %r, want %d" % (label, picture["alpha"], wanted_alpha))
+        print("%s: picture %s" % (label, picture))
+    tables = document.tables
+    if len(tables) != 1:
+        fail("%s: %d tables, want 1" % (label, len(tables)))
+    else:
+        rows = tables[0]._tbl.xpath("./w:tr")
+        headers = [bool(r.xpath("./w:trPr/w:tblHeader")) for r in rows]
+        columns = len(rows[0].xpath("./w:tc")) if rows else 0
+        if columns != 3 or headers[:1] != [True] or any(headers[1:]):
+            fail("%s: the table has %d columns, header flags %r" % (label, columns, headers))
+        print("%s: table %d x %d, header rows %r" % (label, len(rows), columns, headers))
+    shapes = body.xpath("//w:pict/*[local-name()!='shapetype']|//wps:wsp", namespaces=NS)
+    if len(shapes) != 1:
+        fail("%s: %d shapes, want 1" % (label, len(shapes)))
+    breaks = [b.get(Q + "type") for b in body.iter(Q + "br")]
+    if breaks.count("page") != 1 or breaks.count("column") != 1:
+        fail("%s: breaks %r, want one page and one column break" % (label, breaks))
+    paragraphs = body.find(Q + "body").findall(Q + "p")
+    last_page = [i for i, p in enumerate(paragraphs) if any(b.get(Q + "type") == "page" for b in p.iter(Q + "br"))]
+    if last_page and last_page[-1] != len(paragraphs) - 1:
+        fail("%s: %d paragraphs follow the last page break" % (label, len(paragraphs) - 1 - last_page[-1]))
+    sections = [(s.findtext("w:type", namespaces=NS) or (s.find("w:type", NS).get(Q + "val")
+                                                         if s.find("w:type", NS) is not None else None),
+                 s.find("w:cols", NS).get(Q + "num") if s.find("w:cols", NS) is not None else None)
+                for s in body.iter(Q + "sectPr")]
+    kinds = [kind for kind, _ in sections]
+    if "continuous" not in kinds or "nextPage" not in kinds or not any(c == "2" for _, c in sections):
+        fail("%s: sections %r, want a continuous and a nextPage one and two columns" % (label, sections))
+    print("%s: breaks %r, sections %r" % (label, breaks, sections))
+    for kind, part, tag in (("footnote", "word/footnotes.xml", "footnote"), ("endnote", "word/endnotes.xml",
+                                                                               "endnote"),
+                            ("comment", "word/comments.xml", "comment")):
+        got = notes_texts(parts, part, tag)
+        if got != [NOTES[kind]]:
+            fail("%s: %s texts %r, want %r" % (label, kind, got, [NOTES[kind]]))
+    return document
+
+
+def check_phone(path):
+    """The phone's round: the paragraphs, the notes and the comment, and
+    the picture from Documents floating at 2:1."""
+    parts = document_parts(path)
+    texts = [p.text for p in docx.Document(path).paragraphs]
+    for paragraph in PARAGRAPHS:
+        if not any(t.startswith(paragraph.split()[0]) and paragraph.split()[-1] in t for t in texts):
+            fail("phone: no paragraph %r among %r" % (paragraph, texts[:8]))
+    for kind in ("footnote", "endnote", "comment"):
+        got = notes_texts(parts, "word/%ss.xml" % kind, kind)
+        if got != [NOTES[kind]]:
+            fail("phone: %s texts %r, want %r" % (kind, got, [NOTES[kind]]))
+    found = [a for a in anchors(path) if a["picture"]]
+    if len(found) != 1 or abs(found[0]["cx"] - 2 * found[0]["cy"]) > 1270:
+        fail("phone: floating pictures %r, want one at 2:1" % found)
+    print("phone: paragraphs, notes, comment and picture %r read back" % found)
+    return None
+
+
+def pdf_pages(path):
+    out = subprocess.run(["pdfinfo", path], capture_output=True, text=True, timeout=60).stdout
+    m = re.search(r"^Pages:\s+(\d+)", out, re.M)
+    return int(m.group(1)) if m else None
+
+
+def page_texts(pdf, pages):
+    return [" ".join(subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), pdf, "-"], capture_output=True,
+                                    text=True, timeout=60).stdout.replace("\u2019", "'").split())
+            for n in range(1, (pages or 0) + 1)]
+
+
+def check_libreoffice(label, saved):
+    """LibreOffice's PDF of the saved file against our layout's: the same
+    pages, each starting with the same words; LibreOffice sets the
+    endnotes on a page of their own after the text, where ours follow the
+    text, so its last page may hold the endnote alone. The notes' texts
+    are among its words."""
+    out = os.path.join(WORK, label + "-lo")
+    pdf = libreoffice.convert([saved], "pdf", out)[saved]
+    theirs = pdf_pages(pdf)
+    ours_pdf = os.path.join(WORK, label + "-ours.pdf")
+    made = run("convert", saved, ours_pdf)
+    ours = pdf_pages(ours_pdf) if made.returncode == 0 else None
+    their_pages, our_pages = page_texts(pdf, theirs), page_texts(ours_pdf, ours)
+    if theirs and ours and theirs == ours + 1 and NOTES["endnote"] in their_pages[-1] \
+            and not any(p.split()[0] in their_pages[-1] for p in PARAGRAPHS):
+        their_pages = their_pages[:-1]
+    if not ours or len(their_pages) != ours or any(
+            not t.startswith(" ".join(o.split()[:2])) for t, o in zip(their_pages, our_pages)):
+        fail("%s: LibreOffice's PDF has %r pages %r, our layout %r pages %r (%s)" % (
+            label, theirs, [t[:40] for t in their_pages], ours, [o[:40] for o in our_pages], made.stderr[-200:]))
+    words = " ".join(their_pages + page_texts(pdf, theirs)[len(their_pages):])
+    for kind in ("footnote", "endnote"):
+        if NOTES[kind] not in words:
+            fail("%s: LibreOffice's text has no %s %r" % (label, kind, NOTES[kind]))
+    print("%s: LibreOffice's PDF %r pages, ours %r, each page starting alike; notes in its text" % (
+        label, theirs, ours))
+
+
+def check_doc_round_trip(saved):
+    """The DOCX to DOC by LibreOffice, that DOC written again by kelmo,
+    back to DOCX by LibreOffice: the header row and notes are kept."""
+    out = os.path.join(WORK, "doc-round")
+    doc = libreoffice.convert([saved], "doc", out)[saved]
+    ours = os.path.join(out, "ours.doc")
+    made = run("convert", doc, ours)
+    if made.returncode != 0 or not os.path.exists(ours):
+        fail("kelmo convert of LibreOffice's DOC: %s" % made.stderr[-300:])
+        return
+    back_dir = os.path.join(out, "back")
+    back = libreoffice.convert([ours], "docx", back_dir)[ours]
+    document = docx.Document(back)
+    rows = document.tables[0]._tbl.xpath("./w:tr") if document.tables else []
+    headers = [bool(r.xpath("./w:trPr/w:tblHeader")) for r in rows]
+    if headers[:1] != [True] or any(headers[1:]):
+        fail("DOC round trip: LibreOffice reads the header flags %r" % headers)
+    parts = document_parts(back)
+    for kind, part, tag in (("footnote", "word/footnotes.xml", "footnote"), ("endnote", "word/endnotes.xml",
+                                                                               "endnote")):
+        if notes_texts(parts, part, tag) != [NOTES[kind]]:
+            fail("DOC round trip: %s texts %r" % (kind, notes_texts(parts, part, tag)))
+    print("DOC round trip: header rows %r, notes kept" % headers)
+
+
+def insert_break(w, row):
+    """A break from the format bar's break control's panel (its sixth row
+    scrolled into view)."""
+    bars = [v for v in w.views() if v["type"] == "UISegmentedControl" and v["w"] == 40 and v["x"] > 500
+            and v["y"] < 120]
+    if not bars:
+        raise SystemExit("FAIL: %s: no break control in the format bar" % w.idiom)
+    w.click(centre(bars[0]))
+    w.find(text="Insert")
+    if not w.shown(row):
+        table = [v for v in w.views() if v["type"] == "UITableView" and v["w"] == 320]
+        w.xdo("mousemove", *centre(table[-1]), "click", "--repeat", 3, 5)
+        w.still()
+    w.tap(row)
+
+
+def one_idiom(display, idiom):
+    label = idiom
+    root = os.path.join(WORK, "c-" + idiom)
+    made = run("container", "init", root)
+    if made.returncode != 0:
+        raise SystemExit("container init: " + made.stderr)
+    plan = os.path.join(root, "Documents", "Plan.docx")
+    made = run("edit", "--new", "docx", "-o", plan)
+    if made.returncode != 0:
+        raise SystemExit("kelmo edit --new: " + made.stderr)
+    os.chmod(plan, 0o600)
+    from PIL import Image
+    Image.new("RGB", (1000, 500), (30, 120, 200)).save(os.path.join(root, "Documents", "Wide.png"))
+    w = Window(display, root, idiom)
+    try:
+        open_plan(w, root)
+        w.click((300, 300))
+        for i, paragraph in enumerate(PARAGRAPHS):
+            if i:
+                w.key("Return")
+            w.type(paragraph)
+        insert, info, tools = w.bar_items()
+        # The tools button, right of info, opens the Tools menu.
+        w.click(tools)
+        for row in ("Find", "Print", "Check Spelling", "Word Count", "View", "Track Changes", "Go to"):
+            w.find(text=row)
+        w.dismiss()
+
+        # The notes and the comment on words of the first line, from the
+        # edit menu's panels.
+        line = FIRST_LINE[idiom]
+        for kind, word in (("Footnote", line["First"]), ("Endnote", line["paragraph"]), ("Comment", line["text"])):
+            w.double_click(word)
+            w.click(word, button=3)
+            w.tap(kind)
+            w.click(w.find(tag=10001, type="UITextView"))
+            w.type(NOTES[kind.lower()])
+            w.tap("Done")
+
+
+        # The picture from the container's Documents, floating; Around.
+        if idiom == "phone":
+            # The phone's note panels are pushed screens: after their back
+            # the page takes the keys only once tapped.
+            w.click(BELOW_TEXT[idiom])
+        w.click(insert)
+        w.tap("Documents (1)")
+        w.click(w.find(type="UIButton", tag=1))
+        if idiom == "phone":
+            # The phone's picture arrives unselected and a tap on it puts
+            # the caret in the text: its info panel is out of reach, so the
+            # phone's round ends with this save.
+            phone = w.save(plan, os.path.join(WORK, idiom + ".docx"))
+            return check_phone(phone)
+        w.click(info)
+        w.segment(1, 2)
+        w.tap("Wrap")
+        w.tap("Around")
+        first = w.save(plan, os.path.join(WORK, idiom + "-around.docx"))
+        around = [a for a in anchors(first) if a["picture"]]
+        if [a["wrap"] for a in around] != [["wrapSquare"]]:
+            fail("%s: after Around the picture wraps %r" % (label, [a["wrap"] for a in around]))
+        extent = (around[0]["cx"], around[0]["cy"]) if around else (0, 0)
+        # 1,000 x 500 arrives 500 x 250: the extent keeps that proportion.
+        if not around or abs(extent[0] - 2 * extent[1]) > 1270:
+            fail("%s: the picture's extent %r is not 2:1" % (label, extent))
+        w.click(info)
+        w.segment(1, 2)
+        w.tap("Wrap")
+        w.tap("Above and below")
+        w.click(info)
+        w.segment(0, 2)
+        w.tap("Style Options")
+        w.segment(1, 2)
+        slider = [v for v in w.views() if v["type"] == "UISlider"]
+        if not slider:
+            raise SystemExit("FAIL: %s: no opacity slider" % label)
+        s = slider[-1]
+        w.drag((s["x"] + s["w"] - 4, s["y"] + s["h"] / 2), (s["x"] + s["w"] / 2, s["y"] + s["h"] / 2))
+        percent = [v["text"] for v in w.views() if v.get("text", "").endswith("%")]
+        opacity = int(percent[-1][:-1]) if percent else 100
+        if opacity >= 100:
+            fail("%s: the opacity slider shows %r" % (label, percent))
+        w.dismiss()
+
+        # The table at the end, one header row.
+        w.click(BELOW_TEXT[idiom])
+        w.click(insert)
+        w.segment(1, 3)
+        x, y = w.pages()
+        w.click((x + TABLE_TILE[0], y + TABLE_TILE[1]))
+        w.click(info)
+        w.segment(1, 3)
+        counters = [v for v in w.views() if v["type"] == "NumberUpDownView"]
+        if not counters:
+            raise SystemExit("FAIL: %s: the Headers page shows no counters (%s)" % (
+                label, sorted({v["type"] for v in w.views()})))
+        first_counter = sorted(counters, key=lambda v: v["y"])[0]
+        # The counter's up arrow: its top right quarter.
+        w.click((first_counter["x"] + first_counter["w"] - 12, first_counter["y"] + first_counter["h"] / 4))
+        w.dismiss()
+
+        # The shape.
+        w.click(BELOW_TEXT[idiom])
+        w.click(insert)
+        w.segment(2, 3)
+        x, y = w.pages()
+        w.click((x + OVAL_TILE[0], y + OVAL_TILE[1]))
+
+        # Two columns, a column break inside their paragraph, the two
+        # section breaks, a page break at the very end.
+        w.click(BELOW_TEXT[idiom])
+        w.key("Return")
+        w.type("A two-column part.")
+        w.click(info)
+        w.segment(2, 3)
+        columns = [v for v in w.views() if v["type"] == "UISegmentedControl" and v["tag"] == 10000]
+        if not columns:
+            raise SystemExit("FAIL: %s: the Layout page shows no columns control" % label)
+        c = columns[-1]
+        w.click((c["x"] + c["w"] * 1.5 / 4, c["y"] + c["h"] / 2))
+        w.dismiss()
+        w.key(*["Left"] * 5)
+        insert_break(w, "Column Break")
+        w.key(*["Right"] * 5)
+        w.key("Return")
+        w.type("After a continuous break.")
+        insert_break(w, "Section Break (continuous)")
+        w.type("Next page part.")
+        insert_break(w, "Section Break (next page)")
+        w.type("Last words.")
+        insert_break(w, "Page Break")
+
+        saved = w.save(plan, os.path.join(WORK, idiom + ".docx"))
+        # One undo: the page break goes.
+        w.key("ctrl+z")
+        undone = w.save(plan, os.path.join(WORK, idiom + "-undone.docx"))
+    finally:
+        w.end()
+    check_saved(label, saved, opacity * 1000, extent)
+    # One undo takes the last insertion, the page break, and only it.
+    parts = document_parts(undone)
+    body = etree.fromstring(parts["word/document.xml"])
+    breaks = [b.get(Q + "type") for b in body.iter(Q + "br")]
+    kept = [notes_texts(parts, "word/%ss.xml" % kind, kind) for kind in ("footnote", "endnote", "comment")]
+    if breaks != ["column"] or kept != [[NOTES[k]] for k in ("footnote", "endnote", "comment")] \
+            or len(docx.Document(undone).tables) != 1 or not anchors(undone):
+        fail("%s: after one undo: breaks %r, notes %r" % (label, breaks, kept))
+    return undone
+
+
+def main():
+    server, display = xvfb.start_xvfb("1280x1100x24")
+    saved = {}
+    try:
+        for idiom in os.environ.get("KELMO_INSERT_IDIOMS", "pad,phone").split(","):
+            kept = one_idiom(display, idiom)
+            if kept:
+                saved[idiom] = kept
+    finally:
+        server.terminate()
+        server.wait()
+    for idiom, path in saved.items():
+        check_libreoffice(idiom, path)
+    if "pad" in saved:
+        check_doc_round_trip(saved["pad"])
+    if failures:
+        sys.exit(1)
+    print("ok")
+
+
+main()
