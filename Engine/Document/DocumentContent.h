@@ -165,6 +165,9 @@ public:
     // The author of the root document's edits, borrowed; none when the root
     // is not a word-processing file's document or has no author yet.
     String* GetAuthor() const;
+    // The author a revision record names, borrowed; the edits' author
+    // without a record.
+    String* GetAuthor(const Quv_TrackChangeInfo* info) const;
     // False for an empty text. A text starting with a mark at a table's
     // start, outside the table, keeps the position's level (the mark makes
     // a paragraph before the table); otherwise the position takes its

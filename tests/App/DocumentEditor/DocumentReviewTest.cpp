@@ -878,7 +878,8 @@ TEST(DocumentReview, CommandsWithoutAWordProcessingDocumentDoNothing)
 // For tests/interop/doc_review_editor_libreoffice.sh: each DOCX or DOC of
 // the folder KELMO_REVIEW_PEER_DIR names (made by LibreOffice) opened in
 // the editor, all accepted (then all rejected, in a second screen), saved
-// as NAME.accept.EXT and NAME.reject.EXT beside it.
+// as NAME.accept.EXT and NAME.reject.EXT beside it, then undone once and
+// saved as NAME.accept-undone.EXT and NAME.reject-undone.EXT.
 TEST(DocumentReviewPeer, AcceptAndRejectAllOfTheFilesNamed)
 {
     const char* folder = std::getenv("KELMO_REVIEW_PEER_DIR");
@@ -898,9 +899,14 @@ TEST(DocumentReviewPeer, AcceptAndRejectAllOfTheFilesNamed)
             EXPECT_GT(s.reviewObjects(), 0u);
             accept ? s.editor->AcceptAllTrackChanges() : s.editor->RejectAllTrackChanges();
             s.m_harness.advance(0.2);
-            const std::filesystem::path out
-                = path.parent_path() / (stem + (accept ? ".accept" : ".reject") + path.extension().string());
-            EXPECT_TRUE(s.saveTo(out));
+            const std::string mode = accept ? ".accept" : ".reject";
+            EXPECT_TRUE(s.saveTo(path.parent_path() / (stem + mode + path.extension().string())));
+            // One undo gives every change back: the peer reads this file
+            // against the source.
+            const size_t left = s.reviewObjects();
+            s.editor->DoUndo();
+            EXPECT_GT(s.reviewObjects(), left);
+            EXPECT_TRUE(s.saveTo(path.parent_path() / (stem + mode + "-undone" + path.extension().string())));
         }
     }
     EXPECT_GT(files, 0);
