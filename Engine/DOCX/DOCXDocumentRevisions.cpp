@@ -136,6 +136,30 @@ void IsolateInRevision(XMLTag& parent, XMLTag& revision, XMLTag* firstRun, XMLTa
     }
 }
 
+// Text moved here is inserted text.
+bool IsInsertion(const XMLTag& tag)
+{
+    return RevisionLocalIs(tag, u"ins") || RevisionLocalIs(tag, u"moveTo");
+}
+
+// Deletes the revision emptied of its runs from holder, and each holder
+// above it that is a revision left empty, up to the paragraph.
+void DeleteEmptiedRevision(XMLTag& p, XMLTag& holder, XMLTag& revision)
+{
+    if (revision.GetSubTagCount() != 0)
+        return;
+    holder.DeleteSubTag(&revision);
+    XMLTag* emptied = &holder;
+    while (emptied != &p && emptied->GetSubTagCount() == 0
+        && (IsInsertion(*emptied) || RevisionLocalIs(*emptied, u"del") || RevisionLocalIs(*emptied, u"moveFrom"))) {
+        XMLTag* above = nullptr;
+        if (p.FindSubTagIndex(emptied, above) < 0 || !above)
+            return;
+        above->DeleteSubTag(emptied);
+        emptied = above;
+    }
+}
+
 // The runs of [offset, offset + length) that stand in insertions placed
 // directly in the paragraph, grouped by insertion in document order.
 struct InsertionRuns {
@@ -151,13 +175,13 @@ std::vector<InsertionRuns> RunsInInsertions(DOCXParagraph& paragraph, uint32_t o
     bool any = false;
     for (XMLTag* run : paragraph.RunsIn(offset, offset + length, false)) {
         XMLTag* parent = paragraph.GetRunParent(run);
-        any |= parent && parent != p && RevisionLocalIs(*parent, u"ins");
+        any |= parent && parent != p && IsInsertion(*parent);
     }
     if (!any)
         return groups;
     for (XMLTag* run : paragraph.IsolateRuns(offset, offset + length)) {
         XMLTag* parent = paragraph.GetRunParent(run);
-        if (!parent || parent == p || !RevisionLocalIs(*parent, u"ins") || p->GetSubTagIndex(parent) < 0)
+        if (!parent || parent == p || !IsInsertion(*parent) || p->GetSubTagIndex(parent) < 0)
             continue;
         if (groups.empty() || groups.back().insertion != parent)
             groups.push_back({ parent, {} });
@@ -423,7 +447,7 @@ bool DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject* element, O
         deletion->DeleteSubTag(r);
     XMLTag* holder = nullptr;
     if (deletion->GetSubTagCount() == 0 && p->FindSubTagIndex(deletion, holder) >= 0 && holder)
-        holder->DeleteSubTag(deletion);
+        DeleteEmptiedRevision(*p, *holder, *deletion);
     MarkPartChanged(element->GetXMLDocument());
     return true;
 }
@@ -566,8 +590,7 @@ bool DOCXDocument::ResolveDeletionAt(DOCXDocumentObject* element, uint32_t offse
                         RenameTexts(*element, *run->GetSubTag(i), false);
             }
         }
-        if (deletion->GetSubTagCount() == 0)
-            holder->DeleteSubTag(deletion);
+        DeleteEmptiedRevision(*p, *holder, *deletion);
         changed = true;
     }
     if (changed)

@@ -198,7 +198,7 @@ void AcceptOrRejectAll(Document1& document, bool accept)
     std::vector<Ref<ReviewObjectBase>> list = ListReviewObjects(document);
     for (size_t i = list.size(); i-- > 0;) {
         if (auto* change = dynamic_cast<TrackChangeObject*>(list[i].get()))
-            accept ? change->AcceptChange() : change->RejectChange();
+            accept ? change->AcceptChange() : change->RejectChangeWhole();
     }
     document.ResolveParagraphMarkChanges(accept);
 }

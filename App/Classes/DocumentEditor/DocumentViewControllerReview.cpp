@@ -126,7 +126,7 @@ void DocumentViewController::AcceptOrRejectAllTrackChanges(bool accept)
             if (accept)
                 change->AcceptChange();
             else
-                change->RejectChange();
+                change->RejectChangeWhole();
         }
         // Tracked paragraph marks go as the views join them, so that no
         // revision is left in the saved file.

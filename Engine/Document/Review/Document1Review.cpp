@@ -83,7 +83,7 @@ void AcceptRejectAll(Document1& document, bool accept)
         if (accept)
             change->AcceptChange();
         else
-            change->RejectChange();
+            change->RejectChangeWhole();
     }
     document.ResolveParagraphMarkChanges(accept);
 }

@@ -117,6 +117,26 @@ void TrackChangeObject::RejectChange()
     DoRejectChange();
 }
 
+void TrackChangeObject::RejectChangeWhole()
+{
+    // Each object's place: the run that comes back stands there.
+    std::vector<std::pair<BaseChildObject1*, int32_t>> places;
+    for (const RefPtr<ParagraphObject>& object : m_pParagraphObjects) {
+        BaseChildObject1* paragraph = object->GetParent();
+        if (m_bDelete && object->m_pTrackInsertInfo && paragraph)
+            places.emplace_back(paragraph, paragraph->GetObjectIndex(object.get()));
+    }
+    RejectChange();
+    // From the last place, so that the earlier ones stay.
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        auto [paragraph, index] = *place;
+        auto* back = index >= 0 ? dynamic_cast<ParagraphObject*>(paragraph->GetObjectEx(static_cast<uint32_t>(index)))
+                                : nullptr;
+        if (back && KindOf(*back) == Kind::kInsert)
+            Create(m_pDocument, false, back->m_pTrackInsertInfo.get(), back)->RejectChange();
+    }
+}
+
 void TrackChangeObject::DoAcceptChange()
 {
     DocumentContent* content = m_pDocument ? m_pDocument->GetDocumentContent() : nullptr;
