@@ -1257,6 +1257,40 @@ TEST(DocumentReviewCard, BubbleTapOpensTheCardWhoseButtonsReachTheSavedFile)
     }
 }
 
+// The card of the last bubble: its change resolved, the markup goes with
+// the panel, and the editor takes the keys again all the same (a command
+// key after it reached nothing).
+TEST(DocumentReviewCard, LastBubblesCardGivesTheKeysBackToTheEditor)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(2);
+    UIWindow& window = s.m_harness.window();
+    for (const char16_t* control : { u"Accept", u"Reject" }) {
+        auto [view, change] = FirstBubble(s.page(), TrackChangeInfo::kDeletion);
+        ASSERT_TRUE(change);
+        const GraphicsRect bubble = BubbleInWindow(*view, *change);
+        s.m_harness.tap({ bubble.x + 10, bubble.y + 2 });
+        s.m_harness.advance(0.5);
+        TrackChangesReviewView* card = OpenCard(window);
+        ASSERT_TRUE(card);
+        EXPECT_FALSE(s.page().isFirstResponder());
+        UIButton* button = nullptr;
+        for (UIButton* b : ControlsOf(*card).buttons)
+            if (b->shownText() == control)
+                button = b;
+        ASSERT_TRUE(button);
+        s.m_harness.tap(CentreOf(button->convertRectToView(button->bounds(), nullptr)));
+        s.m_harness.advance(0.5);
+        EXPECT_FALSE(OpenBacking(window));
+        EXPECT_TRUE(s.page().isFirstResponder());
+    }
+    EXPECT_FALSE(FirstBubble(s.page(), TrackChangeInfo::kDeletion).second);
+    EXPECT_TRUE(PagesWithPanels(s.page()).empty());
+}
+
 // A change selected in the text offers Accept, Reject and More...: More...
 // opens the change's card; Accept reaches the document.
 TEST(DocumentReviewCard, SelectedChangesMoreOpensItsCardAndAcceptReachesTheDocument)
