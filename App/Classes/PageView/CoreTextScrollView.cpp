@@ -244,8 +244,12 @@ void CoreTextScrollView::positionPage(CoreTextPageView& view)
         view.setFrame({ 0, y, frame().width, GetPageHeight(view) });
     } else {
         const double width = GetPageWidth(view);
+        // The page and its comments panel are centred together: the
+        // content is that wide, and the page alone centred would put the
+        // panel past the content's (and the window's) right edge.
+        const double block = m_showCommentsPanel && !m_isPrinting ? width / minimumZoomForShowingCommentsPane() : width;
         // On a whole view unit, so the page's text is drawn as it is printed.
-        view.setFrame({ std::floor((frame().width - width) / 2), y, width, GetPageHeight(view) });
+        view.setFrame({ std::floor((frame().width - block) / 2), y, width, GetPageHeight(view) });
     }
     const bool panel = m_showCommentsPanel && !wrapped && !m_isPrinting;
     if (panel != (view.commentsPanel() != nullptr))
