@@ -963,6 +963,45 @@ std::pair<CoreTextPageView*, TrackChangeInfo*> FirstBubble(CoreTextScrollView& p
     return { nullptr, nullptr };
 }
 
+// At scroll 0 the page and its panel stand inside the content, the panel
+// right of the page, and inside the screen where the content fits it (the
+// page alone centred put the panel past their right edge; PadShellTest's
+// review render has a content that fits): two pages wider than the pad's
+// screen at the lowest review zoom, in the pad's window and the phone's.
+TEST(DocumentReviewBubbles, PanelStandsInsideTheContentAndTheScreenAtScrollZero)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    namespace fs = std::filesystem;
+    const std::string files[] = { (fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "Shell" / "review.docx").string(),
+        (test::CorpusRoot() / "poi/document/58067.docx").string() };
+    for (const std::string& file : files) {
+        for (bool pad : { true, false }) {
+            SCOPED_TRACE(file + (pad ? " pad" : " phone"));
+            ReviewScreen s(file, pad);
+            ASSERT_TRUE(s.loaded());
+            s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+            s.m_harness.advance(2);
+            CoreTextScrollView& page = s.page();
+            std::vector<CoreTextPageView*> pages = PagesWithPanels(page);
+            ASSERT_FALSE(pages.empty());
+            EXPECT_DOUBLE_EQ(page.contentOffset().x, 0);
+            const GraphicsRect screen = page.convertRectToView(page.bounds(), nullptr);
+            const bool fits = page.contentSize().width * page.zoomScale() <= screen.width + 0.5;
+
+            for (CoreTextPageView* view : pages) {
+                TrackChangesViewContainer* panel = view->commentsPanel();
+                EXPECT_GE(view->frame().x, 0);
+                EXPECT_GT(panel->frame().x, view->bounds().width / 2);
+                EXPECT_LE(view->frame().x + panel->frame().x + panel->frame().width, page.contentSize().width + 0.5);
+                const GraphicsRect column = panel->convertRectToView(panel->bounds(), nullptr);
+                if (fits) {
+                    EXPECT_LE(column.x + column.width, screen.x + screen.width + 0.5);
+                }
+            }
+        }
+    }
+}
+
 // Markup on: each page view carries the panel (tag 30001, bubbles 50001);
 // the bubbles sit at or below their anchors in glyph order, never
 // overlapping; the column is at least the container's height; the hit band
