@@ -326,6 +326,47 @@ bool DOCXDocument::AcceptTrackInsertTextChange(DOCXDocumentObject* element, uint
     return true;
 }
 
+namespace {
+
+// Whether a move or a move's range mark stands in the tag's content, to a
+// fixed depth.
+bool HoldsMoves(const XMLTag& tag, uint32_t depth)
+{
+    if (depth > 32)
+        return false;
+    for (uint32_t i = 0; i < tag.GetSubTagCount(); ++i) {
+        const XMLTag& child = *tag.GetSubTag(i);
+        const std::u16string_view local = XMLNamespaceScope::LocalName(child.NameView());
+        if (local.rfind(u"moveFrom", 0) == 0 || local.rfind(u"moveTo", 0) == 0)
+            return true;
+        if (local != u"pPr" && local != u"rPr" && HoldsMoves(child, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+RefPtr<XMLTag> DOCXDocument::CopyParagraphMoves(DOCXDocumentObject* element)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    if (!p || !HoldsMoves(*p, 0))
+        return nullptr;
+    return p->Clone();
+}
+
+bool DOCXDocument::RestoreParagraphContent(DOCXDocumentObject* element, XMLTag* copy)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    if (!p || !copy || copy->NameView() != p->NameView())
+        return false;
+    p->DeleteAllSubTags();
+    for (uint32_t i = 0; i < copy->GetSubTagCount(); ++i)
+        p->AddTag(*copy->GetSubTag(i), false);
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
+}
+
 bool DOCXDocument::ClearParagraphMarkRevisions(DOCXDocumentObject* element)
 {
     XMLTag* p = element ? element->GetElement() : nullptr;

@@ -118,6 +118,7 @@ void DocumentViewController::AcceptOrRejectAllTrackChanges(bool accept)
         // text's tail unreviewed.
         std::vector<Ref<ReviewObjectBase>> list;
         document->GetReviewObjectsInRange(list, 0, content->GetGlyphLength());
+        document->KeepMovesForUndo();
         // From the end, so the offsets of the changes still to come stay.
         for (size_t i = list.size(); i-- > 0;) {
             auto* change = dynamic_cast<TrackChangeObject*>(list[i].get());

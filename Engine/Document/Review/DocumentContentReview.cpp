@@ -194,6 +194,25 @@ uint32_t DOCPlaceOfMark(DocumentContent& content, Paragraph1& paragraph)
 
 } // namespace
 
+RefPtr<Object> DocumentContent::LowLevelCopyParagraphMoves(Paragraph1& paragraph)
+{
+    DocumentModifier* modifier = GetDOCBacking() ? nullptr : GetDOCXModifier();
+    return modifier ? modifier->CopyParagraphMoves(paragraph.GetDOCXDocumentObject()) : nullptr;
+}
+
+bool DocumentContent::LowLevelRestoreParagraphContent(Paragraph1& paragraph, Object* copy)
+{
+    DocumentModifier* modifier = GetDOCBacking() ? nullptr : GetDOCXModifier();
+    if (!modifier || !modifier->RestoreParagraphContent(paragraph.GetDOCXDocumentObject(), copy))
+        return false;
+    // The links point into the content that went.
+    for (uint32_t i = 0; i < paragraph.GetChildSlotCount(); ++i) {
+        if (auto* object = dynamic_cast<ParagraphObject*>(paragraph.GetChildSlot(i)))
+            object->SetDOCXParagraphObject(nullptr, nullptr);
+    }
+    return true;
+}
+
 void DocumentContent::LowLevelClearParagraphMarkRevisions(Paragraph1& paragraph)
 {
     if (!paragraph.HasEndMarker() || paragraph.GetGlyphLength() == 0)

@@ -6,6 +6,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 
 namespace kelmo {
 
@@ -181,6 +182,10 @@ void TrackChangeObject::DoRejectChange()
             run->SetDOCXParagraphObject(hidden->GetDOCXParagraphObject(), hidden->GetDOCXRunContent());
             paragraph->RemoveObject(static_cast<uint32_t>(index));
             paragraph->AddObject_(run, static_cast<uint32_t>(index));
+            // A later step on the text that came back (rejecting a deleted
+            // insertion whole) holds this run when redone.
+            if (OfficeUndoManager* manager = m_pDocument->GetUndoManager())
+                manager->UpdateObjectNumber(hidden->GetObjectNumber(), run->GetObjectNumber(), run.get(), true);
             paragraph->ContentLengthChanged(offset, length, false, true);
             // A comment starting at the hidden run's place starts after the
             // text that comes back.
@@ -206,7 +211,9 @@ void TrackChangeObject::DoRejectChange()
 void TrackChangeObject::UpdateObjectNumber(uint32_t oldNumber, uint32_t, Object* newObject)
 {
     auto* replacement = dynamic_cast<ParagraphObject*>(newObject);
-    if (!replacement)
+    // A deletion's objects stay deleted ones: the run that took a rejected
+    // deletion's place is not its object.
+    if (!replacement || (m_bDelete && replacement->IsKind(NodeKind::TextRun)))
         return;
     for (RefPtr<ParagraphObject>& object : m_pParagraphObjects) {
         if (object->GetObjectNumber() == oldNumber)

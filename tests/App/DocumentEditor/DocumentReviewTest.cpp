@@ -16,6 +16,7 @@
 #include "App/Classes/PageView/TrackChangesView.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
+#include "Engine/Document/Review/TrackChangeObject.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Review/ReviewObjectBase.h"
@@ -223,6 +224,27 @@ const char kReviewReadScript[]
       "        text += ''.join(t.text or '' for t in p.iter(W + 't', W + 'delText')) + ('' if joins else ' ')\n"
       "    print(squeeze(text))\n";
 
+// The body's moves (w:moveFrom and w:moveTo with their content, their
+// ranges' marks) as lxml writes them canonically, one a line; with "body",
+// the whole body.
+const char kReviewMovesScript[]
+    = "import sys, zipfile\n"
+      "from lxml import etree\n"
+      "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+      "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+      "    body = etree.fromstring(z.read('word/document.xml')).find(W + 'body')\n"
+      "if sys.argv[2] == 'body':\n"
+      "    print(etree.tostring(body, method='c14n').decode())\n"
+      "else:\n"
+      "    for e in body.iter():\n"
+      "        if isinstance(e.tag, str) and e.tag[len(W):].startswith(('moveFrom', 'moveTo')):\n"
+      "            print(etree.tostring(e, method='c14n', with_tail=False).decode())\n";
+
+std::string ReviewMoves(const std::filesystem::path& file, const char* what = "moves")
+{
+    return ReviewPython(kReviewMovesScript, { file.string(), what });
+}
+
 struct ReviewRead {
     std::string counts, runs, text, derived;
     bool skipped = false;
@@ -315,11 +337,7 @@ TEST(DocumentReview, AcceptAndRejectAllLeaveNoRevisionKeepCommentsAndUndoAsOneSt
             EXPECT_EQ(resolved.text, resolved.derived);
             if (original.counts.rfind("0 0 ", 0) != 0)
                 ++withChanges;
-            // Tika-792's moved text was inserted and deleted by one author:
-            // the undo's replay deletes the author's own insertion outright,
-            // so its moves do not come back (left open).
-            if (std::string(name).find("Tika-792") != std::string::npos)
-                continue;
+            const std::string resolvedBody = ReviewMoves(after, "body"), sourceMoves = ReviewMoves(source);
             // One undo puts every change back, the paragraph marks' too.
             const size_t objects = s.reviewObjects();
             s.editor->DoUndo();
@@ -330,13 +348,23 @@ TEST(DocumentReview, AcceptAndRejectAllLeaveNoRevisionKeepCommentsAndUndoAsOneSt
             EXPECT_EQ(back.runs, original.runs);
             EXPECT_EQ(back.counts, original.counts);
             EXPECT_EQ(back.text, original.text);
-            // And redo resolves them again.
+            // The moves come back as they were, ranges and all.
+            EXPECT_EQ(ReviewMoves(undone), sourceMoves);
+            // And redo resolves them again, as the first time.
             s.editor->DoRedo();
             ASSERT_TRUE(s.saveTo(after));
             EXPECT_EQ(ReadReviewSave(after).counts, "0 0 0 0 0 " + CommentsOf(original.counts));
+            // (Without moves a zero-width mark, as a bookmark, may stand on the
+            // other side of its neighbour after the redo.)
+            if (!sourceMoves.empty()) {
+                EXPECT_EQ(ReviewMoves(after, "body"), resolvedBody);
+            }
         }
     }
     ASSERT_EQ(withChanges, 4);
+    // The moved file's moves are there to compare.
+    EXPECT_NE(ReviewMoves(test::CorpusRoot() / "poi/document/Tika-792.docx").find("moveFromRangeStart"),
+        std::string::npos);
 }
 
 TEST(DocumentReview, AcceptAllWithNoChangesChangesNothing)
