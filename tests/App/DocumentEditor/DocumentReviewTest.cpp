@@ -363,8 +363,8 @@ TEST(DocumentReview, AcceptAndRejectAllLeaveNoRevisionKeepCommentsAndUndoAsOneSt
     }
     ASSERT_EQ(withChanges, 4);
     // The moved file's moves are there to compare.
-    EXPECT_NE(ReviewMoves(test::CorpusRoot() / "poi/document/Tika-792.docx").find("moveFromRangeStart"),
-        std::string::npos);
+    EXPECT_NE(
+        ReviewMoves(test::CorpusRoot() / "poi/document/Tika-792.docx").find("moveFromRangeStart"), std::string::npos);
 }
 
 TEST(DocumentReview, AcceptAllWithNoChangesChangesNothing)
