@@ -284,6 +284,9 @@ public:
     // text ("w:moveFrom", "w:moveTo") or a move's range marks; none
     // otherwise.
     RefPtr<XMLTag> CopyParagraphMoves(DOCXDocumentObject* paragraph);
+    // Removes the move ranges' marks ("w:moveFromRangeStart"...) left in
+    // the paragraph once it holds no "w:moveFrom" or "w:moveTo".
+    bool ClearMoveRanges(DOCXDocumentObject* paragraph);
     // The paragraph element's sub-tags replaced by clones of the copy's
     // (copy stays as it is, for another restore).
     bool RestoreParagraphContent(DOCXDocumentObject* paragraph, XMLTag* copy);

@@ -355,6 +355,50 @@ RefPtr<XMLTag> DOCXDocument::CopyParagraphMoves(DOCXDocumentObject* element)
     return p->Clone();
 }
 
+namespace {
+
+bool IsMoveRangeMark(std::u16string_view local)
+{
+    return local == u"moveFromRangeStart" || local == u"moveFromRangeEnd" || local == u"moveToRangeStart"
+        || local == u"moveToRangeEnd";
+}
+
+// Removes the range marks below tag, to a fixed depth; answers whether any
+// went.
+bool RemoveMoveRangeMarks(XMLTag& tag, uint32_t depth)
+{
+    if (depth > 32)
+        return false;
+    bool removed = false;
+    for (uint32_t i = tag.GetSubTagCount(); i-- > 0;) {
+        XMLTag& child = *tag.GetSubTag(i);
+        const std::u16string_view local = XMLNamespaceScope::LocalName(child.NameView());
+        if (IsMoveRangeMark(local)) {
+            tag.DeleteSubTagAtIndex(i);
+            removed = true;
+        } else if (local != u"pPr" && local != u"rPr") {
+            removed |= RemoveMoveRangeMarks(child, depth + 1);
+        }
+    }
+    return removed;
+}
+
+} // namespace
+
+bool DOCXDocument::ClearMoveRanges(DOCXDocumentObject* element)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    if (!p || !HoldsMoves(*p, 0))
+        return false;
+    // Moved text still there keeps its ranges.
+    Ref<XMLTag> probe = p->Clone();
+    RemoveMoveRangeMarks(*probe, 0);
+    if (HoldsMoves(*probe, 0) || !RemoveMoveRangeMarks(*p, 0))
+        return false;
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
+}
+
 bool DOCXDocument::RestoreParagraphContent(DOCXDocumentObject* element, XMLTag* copy)
 {
     XMLTag* p = element ? element->GetElement() : nullptr;

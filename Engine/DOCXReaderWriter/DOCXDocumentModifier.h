@@ -530,6 +530,11 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e ? m_pDOCXDocument->CopyParagraphMoves(e) : nullptr;
     }
+    bool ClearMoveRanges(Object* element) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->ClearMoveRanges(e);
+    }
     bool RestoreParagraphContent(Object* element, Object* copy) override
     {
         DOCXDocumentObject* e = ElementOf(element);

@@ -294,6 +294,9 @@ public:
     // found by offset).
     RefPtr<Object> LowLevelCopyParagraphMoves(Paragraph1& paragraph);
     bool LowLevelRestoreParagraphContent(Paragraph1& paragraph, Object* copy);
+    // The DOCX paragraph's move ranges' marks gone once no moved text is
+    // left in it.
+    bool LowLevelClearMoveRanges(Paragraph1& paragraph);
     void LowLevelRejectTrackChange(ParagraphObject& object, bool isDelete);
     void LowLevelEnableTrackChanges(bool value);
     // Comments: the new comment over [start, end) with the text, the

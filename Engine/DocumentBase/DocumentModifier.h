@@ -270,6 +270,9 @@ public:
     // or a move's range marks (the model keeps no move of its own), for
     // RestoreParagraphContent; none otherwise.
     virtual RefPtr<Object> CopyParagraphMoves(Object* element) { return (void)element, nullptr; }
+    // The marks of move ranges go from a paragraph element that holds no
+    // moved text any more.
+    virtual bool ClearMoveRanges(Object* element) { return (void)element, false; }
     // The paragraph element's content replaced by a copy of such a copy.
     virtual bool RestoreParagraphContent(Object* element, Object* copy) { return (void)element, (void)copy, false; }
     // The comment (a CommentX, its range, author, time and text) added to

@@ -132,6 +132,7 @@ void DocumentViewController::AcceptOrRejectAllTrackChanges(bool accept)
         // Tracked paragraph marks go as the views join them, so that no
         // revision is left in the saved file.
         document->ResolveParagraphMarkChanges(accept);
+        document->ClearMoveRanges();
     }
     formatted();
     trackChangeWasAcceptedOrRejected();

@@ -87,6 +87,7 @@ void AcceptRejectAll(Document1& document, bool accept)
             change->RejectChangeWhole();
     }
     document.ResolveParagraphMarkChanges(accept);
+    document.ClearMoveRanges();
 }
 
 } // namespace
@@ -150,6 +151,14 @@ void Document1::KeepMovesForUndo()
     InternalCallsScope<DocumentBase> scope(*this);
     Ref<DocParagraphMovesUndoAction> action = DocParagraphMovesUndoAction::Create(*this);
     if (!action->IsEmpty())
+        RegisterUndoAction_(action.get());
+}
+
+void Document1::ClearMoveRanges()
+{
+    InternalCallsScope<DocumentBase> scope(*this);
+    Ref<DocMoveRangesUndoAction> action = DocMoveRangesUndoAction::Create(*this);
+    if (action->Clear() && GetUndoEnabled())
         RegisterUndoAction_(action.get());
 }
 

@@ -200,6 +200,12 @@ RefPtr<Object> DocumentContent::LowLevelCopyParagraphMoves(Paragraph1& paragraph
     return modifier ? modifier->CopyParagraphMoves(paragraph.GetDOCXDocumentObject()) : nullptr;
 }
 
+bool DocumentContent::LowLevelClearMoveRanges(Paragraph1& paragraph)
+{
+    DocumentModifier* modifier = GetDOCBacking() ? nullptr : GetDOCXModifier();
+    return modifier && modifier->ClearMoveRanges(paragraph.GetDOCXDocumentObject());
+}
+
 bool DocumentContent::LowLevelRestoreParagraphContent(Paragraph1& paragraph, Object* copy)
 {
     DocumentModifier* modifier = GetDOCBacking() ? nullptr : GetDOCXModifier();

@@ -101,6 +101,26 @@ Paragraph1* ReviewParagraphAtMark(Document1& document, uint32_t mark)
     return paragraph;
 }
 
+// Each paragraph of the main text with its mark, tables' included, in no
+// particular order.
+template <typename Visit> void ReviewEachParagraph(DocumentContent& content, Visit visit)
+{
+    std::vector<BaseChildObject1*> work { &content };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        if (auto* paragraph = dynamic_cast<Paragraph1*>(node)) {
+            if (paragraph->HasEndMarker() && paragraph->GetGlyphLength() > 0)
+                visit(*paragraph);
+            continue;
+        }
+        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetChildSlot(i))
+                work.push_back(child);
+        }
+    }
+}
+
 uint32_t ReviewAuthorOf(const Quv_TrackChangeInfo* info)
 {
     return info ? info->GetAuthorIndex() : Quv_TrackChangeInfo::kNoAuthor;
@@ -331,24 +351,28 @@ DocParagraphMovesUndoAction::DocParagraphMovesUndoAction(Document1& document) : 
     DocumentContent* content = document.GetDocumentContent();
     if (!content)
         return;
-    // The main text's paragraphs, tables' included, in no particular order.
-    std::vector<BaseChildObject1*> work { content };
-    while (!work.empty()) {
-        BaseChildObject1* node = work.back();
-        work.pop_back();
-        if (auto* paragraph = dynamic_cast<Paragraph1*>(node)) {
-            RefPtr<Object> copy = paragraph->HasEndMarker() && paragraph->GetGlyphLength() > 0
-                ? content->LowLevelCopyParagraphMoves(*paragraph)
-                : nullptr;
-            if (copy)
-                m_copies.emplace_back(paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() - 1, *copy);
-            continue;
-        }
-        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
-            if (BaseChildObject1* child = node->GetChildSlot(i))
-                work.push_back(child);
-        }
-    }
+    ReviewEachParagraph(*content, [&](Paragraph1& paragraph) {
+        if (RefPtr<Object> copy = content->LowLevelCopyParagraphMoves(paragraph))
+            m_copies.emplace_back(paragraph.GetGlyphOffset() + paragraph.GetGlyphLength() - 1, *copy);
+    });
+}
+
+DocMoveRangesUndoAction::DocMoveRangesUndoAction(Document1& document) : DocUndoAction(&document) { }
+
+Ref<DocMoveRangesUndoAction> DocMoveRangesUndoAction::Create(Document1& document)
+{
+    return adoptRef(new DocMoveRangesUndoAction(document));
+}
+
+bool DocMoveRangesUndoAction::Clear()
+{
+    Document1* document = GetRootDocument();
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    bool any = false;
+    if (content)
+        ReviewEachParagraph(
+            *content, [&](Paragraph1& paragraph) { any |= content->LowLevelClearMoveRanges(paragraph); });
+    return any;
 }
 
 Ref<DocParagraphMovesUndoAction> DocParagraphMovesUndoAction::Create(Document1& document)

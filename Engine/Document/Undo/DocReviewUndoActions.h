@@ -114,6 +114,23 @@ private:
     std::vector<std::pair<uint32_t, Ref<Object>>> m_copies;
 };
 
+// (No name.) Last of accept or reject all: the move ranges' marks left
+// without moves go (at once and on redo); undo leaves them to
+// DocParagraphMovesUndoAction.
+class DocMoveRangesUndoAction final : public DocUndoAction {
+public:
+    static Ref<DocMoveRangesUndoAction> Create(Document1& document);
+    // Clears the marks; answers whether a paragraph had any.
+    bool Clear();
+
+protected:
+    bool DoApplyUndo(DocumentUndoCookie&) override { return true; }
+    bool DoApplyRedo(DocumentUndoCookie*) override { return Clear(), true; }
+
+private:
+    explicit DocMoveRangesUndoAction(Document1& document);
+};
+
 // (No name.) The comments' starts before a deletion; undo puts them back
 // once the deleted content (and any reference in it) is back.
 class DocCommentStartsUndoAction final : public DocUndoAction {

@@ -335,6 +335,8 @@ TEST(DocumentReview, AcceptAndRejectAllLeaveNoRevisionKeepCommentsAndUndoAsOneSt
             const ReviewRead resolved = ReadReviewSave(after, source, accept ? "accept" : "reject");
             EXPECT_EQ(resolved.counts, "0 0 0 0 0 " + CommentsOf(original.counts));
             EXPECT_EQ(resolved.text, resolved.derived);
+            // No move range is left without its moves.
+            EXPECT_EQ(ReviewMoves(after), "");
             if (original.counts.rfind("0 0 ", 0) != 0)
                 ++withChanges;
             const std::string resolvedBody = ReviewMoves(after, "body"), sourceMoves = ReviewMoves(source);
