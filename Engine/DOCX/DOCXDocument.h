@@ -280,6 +280,16 @@ public:
     // The paragraph mark's tracked insertion, deletion or move
     // (w:pPr/w:rPr/w:ins|w:del|w:moveTo|w:moveFrom) goes; the mark stays.
     virtual bool ClearParagraphMarkRevisions(DOCXDocumentObject* paragraph);
+    // A deep copy of the paragraph element when its content holds moved
+    // text ("w:moveFrom", "w:moveTo") or a move's range marks; none
+    // otherwise.
+    RefPtr<XMLTag> CopyParagraphMoves(DOCXDocumentObject* paragraph);
+    // Removes the move ranges' marks ("w:moveFromRangeStart"...) left in
+    // the paragraph once it holds no "w:moveFrom" or "w:moveTo".
+    bool ClearMoveRanges(DOCXDocumentObject* paragraph);
+    // The paragraph element's sub-tags replaced by clones of the copy's
+    // (copy stays as it is, for another restore).
+    bool RestoreParagraphContent(DOCXDocumentObject* paragraph, XMLTag* copy);
     // The mark's w:ins and w:del back at the front of the paragraph's
     // w:pPr/w:rPr (made when missing).
     bool RestoreParagraphMarkRevisions(DOCXDocumentObject* paragraph, Object* insertInfo, const String* insertAuthor,

@@ -136,6 +136,30 @@ void IsolateInRevision(XMLTag& parent, XMLTag& revision, XMLTag* firstRun, XMLTa
     }
 }
 
+// Text moved here is inserted text.
+bool IsInsertion(const XMLTag& tag)
+{
+    return RevisionLocalIs(tag, u"ins") || RevisionLocalIs(tag, u"moveTo");
+}
+
+// Deletes the revision emptied of its runs from holder, and each holder
+// above it that is a revision left empty, up to the paragraph.
+void DeleteEmptiedRevision(XMLTag& p, XMLTag& holder, XMLTag& revision)
+{
+    if (revision.GetSubTagCount() != 0)
+        return;
+    holder.DeleteSubTag(&revision);
+    XMLTag* emptied = &holder;
+    while (emptied != &p && emptied->GetSubTagCount() == 0
+        && (IsInsertion(*emptied) || RevisionLocalIs(*emptied, u"del") || RevisionLocalIs(*emptied, u"moveFrom"))) {
+        XMLTag* above = nullptr;
+        if (p.FindSubTagIndex(emptied, above) < 0 || !above)
+            return;
+        above->DeleteSubTag(emptied);
+        emptied = above;
+    }
+}
+
 // The runs of [offset, offset + length) that stand in insertions placed
 // directly in the paragraph, grouped by insertion in document order.
 struct InsertionRuns {
@@ -151,13 +175,13 @@ std::vector<InsertionRuns> RunsInInsertions(DOCXParagraph& paragraph, uint32_t o
     bool any = false;
     for (XMLTag* run : paragraph.RunsIn(offset, offset + length, false)) {
         XMLTag* parent = paragraph.GetRunParent(run);
-        any |= parent && parent != p && RevisionLocalIs(*parent, u"ins");
+        any |= parent && parent != p && IsInsertion(*parent);
     }
     if (!any)
         return groups;
     for (XMLTag* run : paragraph.IsolateRuns(offset, offset + length)) {
         XMLTag* parent = paragraph.GetRunParent(run);
-        if (!parent || parent == p || !RevisionLocalIs(*parent, u"ins") || p->GetSubTagIndex(parent) < 0)
+        if (!parent || parent == p || !IsInsertion(*parent) || p->GetSubTagIndex(parent) < 0)
             continue;
         if (groups.empty() || groups.back().insertion != parent)
             groups.push_back({ parent, {} });
@@ -302,6 +326,91 @@ bool DOCXDocument::AcceptTrackInsertTextChange(DOCXDocumentObject* element, uint
     return true;
 }
 
+namespace {
+
+// Whether a move or a move's range mark stands in the tag's content, to a
+// fixed depth.
+bool HoldsMoves(const XMLTag& tag, uint32_t depth)
+{
+    if (depth > 32)
+        return false;
+    for (uint32_t i = 0; i < tag.GetSubTagCount(); ++i) {
+        const XMLTag& child = *tag.GetSubTag(i);
+        const std::u16string_view local = XMLNamespaceScope::LocalName(child.NameView());
+        if (local.rfind(u"moveFrom", 0) == 0 || local.rfind(u"moveTo", 0) == 0)
+            return true;
+        if (local != u"pPr" && local != u"rPr" && HoldsMoves(child, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+RefPtr<XMLTag> DOCXDocument::CopyParagraphMoves(DOCXDocumentObject* element)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    if (!p || !HoldsMoves(*p, 0))
+        return nullptr;
+    return p->Clone();
+}
+
+namespace {
+
+bool IsMoveRangeMark(std::u16string_view local)
+{
+    return local == u"moveFromRangeStart" || local == u"moveFromRangeEnd" || local == u"moveToRangeStart"
+        || local == u"moveToRangeEnd";
+}
+
+// Removes the range marks below tag, to a fixed depth; answers whether any
+// went.
+bool RemoveMoveRangeMarks(XMLTag& tag, uint32_t depth)
+{
+    if (depth > 32)
+        return false;
+    bool removed = false;
+    for (uint32_t i = tag.GetSubTagCount(); i-- > 0;) {
+        XMLTag& child = *tag.GetSubTag(i);
+        const std::u16string_view local = XMLNamespaceScope::LocalName(child.NameView());
+        if (IsMoveRangeMark(local)) {
+            tag.DeleteSubTagAtIndex(i);
+            removed = true;
+        } else if (local != u"pPr" && local != u"rPr") {
+            removed |= RemoveMoveRangeMarks(child, depth + 1);
+        }
+    }
+    return removed;
+}
+
+} // namespace
+
+bool DOCXDocument::ClearMoveRanges(DOCXDocumentObject* element)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    if (!p || !HoldsMoves(*p, 0))
+        return false;
+    // Moved text still there keeps its ranges.
+    Ref<XMLTag> probe = p->Clone();
+    RemoveMoveRangeMarks(*probe, 0);
+    if (HoldsMoves(*probe, 0) || !RemoveMoveRangeMarks(*p, 0))
+        return false;
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
+}
+
+bool DOCXDocument::RestoreParagraphContent(DOCXDocumentObject* element, XMLTag* copy)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    if (!p || !copy || copy->NameView() != p->NameView())
+        return false;
+    p->DeleteAllSubTags();
+    for (uint32_t i = 0; i < copy->GetSubTagCount(); ++i)
+        p->AddTag(*copy->GetSubTag(i), false);
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
+}
+
 bool DOCXDocument::ClearParagraphMarkRevisions(DOCXDocumentObject* element)
 {
     XMLTag* p = element ? element->GetElement() : nullptr;
@@ -423,7 +532,7 @@ bool DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject* element, O
         deletion->DeleteSubTag(r);
     XMLTag* holder = nullptr;
     if (deletion->GetSubTagCount() == 0 && p->FindSubTagIndex(deletion, holder) >= 0 && holder)
-        holder->DeleteSubTag(deletion);
+        DeleteEmptiedRevision(*p, *holder, *deletion);
     MarkPartChanged(element->GetXMLDocument());
     return true;
 }
@@ -566,8 +675,7 @@ bool DOCXDocument::ResolveDeletionAt(DOCXDocumentObject* element, uint32_t offse
                         RenameTexts(*element, *run->GetSubTag(i), false);
             }
         }
-        if (deletion->GetSubTagCount() == 0)
-            holder->DeleteSubTag(deletion);
+        DeleteEmptiedRevision(*p, *holder, *deletion);
         changed = true;
     }
     if (changed)

@@ -525,6 +525,21 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->ClearParagraphMarkRevisions(e);
     }
+    RefPtr<Object> CopyParagraphMoves(Object* element) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e ? m_pDOCXDocument->CopyParagraphMoves(e) : nullptr;
+    }
+    bool ClearMoveRanges(Object* element) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->ClearMoveRanges(e);
+    }
+    bool RestoreParagraphContent(Object* element, Object* copy) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->RestoreParagraphContent(e, DynamicCast<XMLTag>(copy));
+    }
     bool RestoreParagraphMarkRevisions(Object* element, Object* insertInfo, const String* insertAuthor,
         Object* deleteInfo, const String* deleteAuthor) override
     {

@@ -110,6 +110,11 @@ public:
     // where a section break stands); then no mark keeps a record. Each
     // join is an untracked deletion of the mark, its own undo step.
     void ResolveParagraphMarkChanges(bool accept);
+    // Before accept or reject all: an undo step that gives the package's
+    // moves back as they were once the changes are back.
+    void KeepMovesForUndo();
+    // After them: the move ranges' marks left without moves go, undoably.
+    void ClearMoveRanges();
     // The comments and then the tracked changes that touch the glyph range
     // [start, end) of the main text, appended to list. A caller whose range
     // lies inside one node (a paragraph) names it, and only that subtree is

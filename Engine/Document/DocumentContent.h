@@ -165,6 +165,9 @@ public:
     // The author of the root document's edits, borrowed; none when the root
     // is not a word-processing file's document or has no author yet.
     String* GetAuthor() const;
+    // The author a revision record names, borrowed; the edits' author
+    // without a record.
+    String* GetAuthor(const Quv_TrackChangeInfo* info) const;
     // False for an empty text. A text starting with a mark at a table's
     // start, outside the table, keeps the position's level (the mark makes
     // a paragraph before the table); otherwise the position takes its
@@ -211,6 +214,11 @@ public:
     // paragraph's content, or one mark). The end ends at the start. Ends
     // when a pass removes nothing.
     void DoDeleteSectionContent(DocumentPosition& start, DocumentPosition& end, NodeList* removed);
+    // While set, a tracked deletion keeps the current author's own
+    // insertion as deleted text (an undo giving a deleted insertion back)
+    // instead of dropping it.
+    void SetDeleteKeepsOwnInsertions(bool keep) { m_bDeleteKeepsOwnInsertions = keep; }
+    bool DeleteKeepsOwnInsertions() const { return m_bDeleteKeepsOwnInsertions; }
     uint32_t DoDeleteContainedTables(DocumentPosition& start, DocumentPosition& end);
     // One piece: registers its undo step when recording, then deletes it.
     void DeleteParagraphContent(DocumentPosition& start, DocumentPosition& end, NodeList* removed);
@@ -280,6 +288,15 @@ public:
     // The paragraph's mark records written back to its DOCX element (a DOC
     // backing keeps none of its own for them here).
     void LowLevelRestoreParagraphMarkRevisions(Paragraph1& paragraph);
+    // A copy of the paragraph's DOCX content when it holds moves (none
+    // otherwise, and for a DOC); put back by LowLevelRestoreParagraphContent,
+    // which leaves the paragraph's objects unlinked (their places are
+    // found by offset).
+    RefPtr<Object> LowLevelCopyParagraphMoves(Paragraph1& paragraph);
+    bool LowLevelRestoreParagraphContent(Paragraph1& paragraph, Object* copy);
+    // The DOCX paragraph's move ranges' marks gone once no moved text is
+    // left in it.
+    bool LowLevelClearMoveRanges(Paragraph1& paragraph);
     void LowLevelRejectTrackChange(ParagraphObject& object, bool isDelete);
     void LowLevelEnableTrackChanges(bool value);
     // Comments: the new comment over [start, end) with the text, the
@@ -436,6 +453,7 @@ private:
     RefPtr<PaperInfo> m_pDefaultPaperInfo;
     RefPtr<MarginInfo> m_pDefaultMarginInfo;
     bool m_bDifferentOddEvenHeaders = false;
+    bool m_bDeleteKeepsOwnInsertions = false;
     bool m_bTablesOutdentedByCellMargin = false;
     std::unique_ptr<OffsetCache> m_pPageBreakOffsets;
     std::unique_ptr<OffsetCache> m_pColumnBreakOffsets;

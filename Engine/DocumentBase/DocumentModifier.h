@@ -266,6 +266,15 @@ public:
     {
         return (void)element, (void)offset, (void)length, (void)insertInfo, false;
     }
+    // A copy of the paragraph element's content when it holds moved text
+    // or a move's range marks (the model keeps no move of its own), for
+    // RestoreParagraphContent; none otherwise.
+    virtual RefPtr<Object> CopyParagraphMoves(Object* element) { return (void)element, nullptr; }
+    // The marks of move ranges go from a paragraph element that holds no
+    // moved text any more.
+    virtual bool ClearMoveRanges(Object* element) { return (void)element, false; }
+    // The paragraph element's content replaced by a copy of such a copy.
+    virtual bool RestoreParagraphContent(Object* element, Object* copy) { return (void)element, (void)copy, false; }
     // The comment (a CommentX, its range, author, time and text) added to
     // the package; its text replaced (none: empty).
     virtual bool AddComment(Object* comment) { return (void)comment, false; }

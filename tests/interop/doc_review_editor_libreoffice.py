@@ -99,6 +99,39 @@ def make_review_document(office, work, filters=FILTERS):
     return paths
 
 
+def make_marks_document(office, work):
+    """A DOC whose changes take paragraph marks: Ann's deletion across a
+    paragraph break (joining two paragraphs when accepted) and Bob's
+    inserted break (splitting one); its path."""
+    from com.sun.star.text.ControlCharacter import PARAGRAPH_BREAK
+
+    set_author(office, "Ann", "First")
+    doc = office.desktop.loadComponentFromURL("private:factory/swriter", "_blank", 0,
+                                              libreoffice.props(Hidden=True))
+    text = doc.Text
+    cursor = text.createTextCursor()
+    lines = ["Nu xi omicron.", "Pi rho sigma.", "Tau upsilon phi chi."]
+    for i, line in enumerate(lines):
+        text.insertString(cursor, line, False)
+        if i + 1 < len(lines):
+            text.insertControlCharacter(cursor, PARAGRAPH_BREAK, False)
+    doc.RecordChanges = True
+    # "omicron." and the break after it, and "Pi ".
+    c = text.createTextCursorByRange(list(iter_paragraphs(doc))[0].getStart())
+    c.goRight(6, False)
+    c.goRight(8 + 1 + 3, True)
+    c.setString("")
+    set_author(office, "Bob", "Second")
+    c = text.createTextCursorByRange(list(iter_paragraphs(doc))[1].getStart())
+    c.goRight(8, False)
+    text.insertControlCharacter(c, PARAGRAPH_BREAK, False)
+    doc.RecordChanges = False
+    path = os.path.join(work, "marks.doc")
+    doc.storeToURL("file://" + path, libreoffice.props(FilterName=FILTERS[".doc"]))
+    doc.close(True)
+    return path
+
+
 def iter_paragraphs(doc):
     enumeration = doc.Text.createEnumeration()
     while enumeration.hasMoreElements():
@@ -150,6 +183,38 @@ def office_authors(office, path):
         doc.close(True)
 
 
+def office_changes(office, path):
+    """LibreOffice's text of PATH with its changes shown, and each
+    insertion and deletion as (kind, author, text), sorted."""
+    doc = office.load(path)
+    try:
+        found = []
+        redlines = doc.getRedlines().createEnumeration()
+        while redlines.hasMoreElements():
+            redline = redlines.nextElement()
+            kind = redline.getPropertyValue("RedlineType")
+            if kind in ("Insert", "Delete"):
+                cursor = doc.Text.createTextCursorByRange(redline.getPropertyValue("RedlineStart"))
+                cursor.gotoRange(redline.getPropertyValue("RedlineEnd"), True)
+                found.append((kind, redline.getPropertyValue("RedlineAuthor"), cursor.getString()))
+        return squeeze(doc.Text.getString()), sorted(found)
+    finally:
+        doc.close(True)
+
+
+def docx_changes(path):
+    """Each w:ins and w:del of the body's runs and paragraph marks as
+    (kind, author, text), sorted."""
+    with zipfile.ZipFile(path) as z:
+        body = etree.fromstring(z.read("word/document.xml"))
+    found = []
+    for tag in ("ins", "del"):
+        for e in body.iter(W + tag):
+            text = "".join(t.text or "" for t in e.iter(W + "t", W + "delText"))
+            found.append((tag, e.get(W + "author"), e.getparent().tag == W + "rPr", text))
+    return sorted(found)
+
+
 def docx_read(path):
     with zipfile.ZipFile(path) as z:
         body = etree.fromstring(z.read("word/document.xml"))
@@ -168,7 +233,7 @@ def main(argv):
     notes = []
     checked = 0
     with libreoffice.Session() as office:
-        sources = make_review_document(office, work)
+        sources = make_review_document(office, work) + [make_marks_document(office, work)]
         run = subprocess.run([tests, "--gtest_filter=DocumentReviewPeer.*", "--gtest_brief=1"],
                              env=dict(os.environ, KELMO_REVIEW_PEER_DIR=work, TMPDIR=work),
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=240)
@@ -179,7 +244,10 @@ def main(argv):
         for source in sources:
             base, extension = os.path.splitext(source)
             _, source_redlines, source_comments, _ = office_read(office, source)
-            if source_redlines < 4:
+            # review: two insertions, two deletions; marks: a deletion and an
+            # insertion, LibreOffice's deletion split at the break.
+            expected = 3 if os.path.basename(base) == "marks" else 4
+            if source_redlines != expected:
                 differences.append(f"{source}: LibreOffice reads {source_redlines} insertions and deletions")
             for mode, command in (("accept", ".uno:AcceptAllTrackedChanges"), ("reject", ".uno:RejectAllTrackedChanges")):
                 checked += 1
@@ -201,6 +269,19 @@ def main(argv):
                     differences.append(f"{name}: {comments} comments, the source has {source_comments}")
                 if text != peer_text:
                     differences.append(f"{name}: text {text!r}, LibreOffice's {peer_text!r}")
+                # One undo gave every change back: the same insertions and
+                # deletions (lxml for DOCX, LibreOffice for DOC), the same text.
+                undone = f"{base}.{mode}-undone{extension}"
+                checked += 1
+                if extension == ".docx":
+                    if docx_changes(undone) != docx_changes(source):
+                        differences.append(f"{os.path.basename(undone)}: changes {docx_changes(undone)!r}, "
+                                           f"the source's {docx_changes(source)!r}")
+                else:
+                    back, theirs = office_changes(office, undone), office_changes(office, source)
+                    if back != theirs:
+                        differences.append(f"{os.path.basename(undone)}: LibreOffice reads {back!r}, "
+                                           f"in the source {theirs!r}")
         # The editor's recording with the panel's author, as LibreOffice
         # lists it: an insertion and a deletion by that name.
         recorded = os.path.join(work, "review.recorded.docx")

@@ -18,7 +18,10 @@ finds in the saved file exactly the w:ins and w:del (kind, author, text)
 that LibreOffice's own result holds; python-docx's text equals its text
 of LibreOffice's result (python-docx leaves out runs inside w:ins), and
 the saved text with its insertions equals LibreOffice's text of its
-result; word/comments.xml lost exactly the deleted comment.
+result; word/comments.xml lost exactly the deleted comment. Then, in the
+same window, Apache POI's review file from the corpus: its first
+deletion accepted, the other rejected, saved, against LibreOffice's
+accept and reject of the same deletions.
 
 Usage: doc_review_window_xvfb.py OFFICE KELMO WORKDIR
        doc_review_window_xvfb.py --fixture PATH WORKDIR (writes the file
@@ -50,6 +53,12 @@ GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "App", "
                       "editor-review-markup.png")
 CARET = (slice(150, 205), slice(112, 124))
 COMMENTS = [(1, "Cy Third", "Check the zeta figure."), (2, "Dee Fourth", "Keep lambda as it is.")]
+# Apache POI's review file: two deletions (one a whole paragraph's
+# text), inserted text and paragraph marks, by one author.
+CORPUS = os.environ.get("KELMO_CORPUS", "")
+CORPUS_FILE = "poi/document/58067.docx"
+CORPUS_NAME = "Revisions 58067.docx"
+CORPUS_DELETIONS = 2
 
 
 def fail(message):
@@ -86,15 +95,15 @@ def deletions(doc):
     return found
 
 
-def libreoffice_result(office, source, target):
-    """LibreOffice's accept of the first deletion and reject of the next,
-    saved as target; its text."""
+def libreoffice_result(office, source, target, commands=(".uno:AcceptTrackedChange", ".uno:RejectTrackedChange")):
+    """LibreOffice's accept of the first deletion and reject of the next
+    (each command on the first deletion left), saved as target; its text."""
     doc = office.load(source)
     try:
         helper = office.context.ServiceManager.createInstanceWithContext("com.sun.star.frame.DispatchHelper",
                                                                          office.context)
         frame = doc.getCurrentController().getFrame()
-        for command in (".uno:AcceptTrackedChange", ".uno:RejectTrackedChange"):
+        for command in commands:
             listed = deletions(doc)
             if not listed:
                 fail("LibreOffice lists no deletion left for %s" % command)
@@ -164,6 +173,14 @@ def revisions(path):
     return sorted(found)
 
 
+def mark_revisions(path):
+    """Each paragraph mark's w:ins and w:del as (kind, author), sorted."""
+    with zipfile.ZipFile(path) as z:
+        body = etree.fromstring(z.read("word/document.xml"))
+    return sorted((e.tag[len(Q):], e.get(Q + "author")) for tag in ("ins", "del") for e in body.iter(Q + tag)
+                  if e.getparent().tag == Q + "rPr")
+
+
 def python_docx_text(path):
     return review.squeeze(" ".join(p.text for p in docx.Document(path).paragraphs))
 
@@ -221,6 +238,25 @@ class Window:
                 return found
             time.sleep(0.2)
         fail("the window never showed %s; it shows %s" % (what, sorted({v["type"] for v in self.views()})))
+
+    def open_file(self, stem):
+        """The pad's Open button, then Local Files when the browser shows
+        the top level, then the file's row, found by their texts."""
+        self.click(xvfb.PAD_OPEN_BUTTON)
+        rows = [v for v in self.views() if v.get("text") == stem]
+        if not rows:
+            self.click(xvfb.find_view(self.tree, text="Local Files"))
+        self.click(xvfb.find_view(self.tree, text=stem))
+
+    def save(self, source):
+        before = os.stat(source).st_mtime_ns
+        self.key("ctrl+s")
+        deadline = time.time() + 120
+        while os.stat(source).st_mtime_ns == before:
+            if time.time() > deadline:
+                fail("Control+S wrote nothing to %s" % source)
+            time.sleep(0.1)
+        time.sleep(0.3)
 
     def bubbles(self):
         return sorted((v for v in self.views() if v["type"] == "TrackChangesViewPart"), key=lambda v: v["y"])
@@ -306,9 +342,17 @@ def main():
     root = os.path.join(WORK, "container")
     kelmo("container", "init", root)
     lo_result = os.path.join(WORK, "libreoffice-result.docx")
+    # A corpus file with revisions from another program: its first
+    # deletion accepted and the other rejected, in the window and by
+    # LibreOffice.
+    corpus_source = os.path.join(root, "Documents", CORPUS_NAME)
+    shutil.copyfile(os.path.join(CORPUS, CORPUS_FILE), corpus_source)
+    os.chmod(corpus_source, 0o600)
+    corpus_result = os.path.join(WORK, "libreoffice-corpus-result.docx")
     with libreoffice.Session() as office:
         made = review.make_review_document(office, WORK, {".docx": review.FILTERS[".docx"]})[0]
         lo_text = libreoffice_result(office, made, lo_result)
+        corpus_text = libreoffice_result(office, corpus_source, corpus_result)
     source = os.path.join(root, "Documents", NAME)
     add_comments(made, source)
     os.chmod(source, 0o600)
@@ -344,16 +388,24 @@ def main():
         w.wait_for(lambda vs: [v for v in vs if v["type"] == "UISegmentedControl"], "the second comment's card")
         w.key("Escape")
         w.wait_for(lambda vs: not card_shown(vs) or None, "the card closed by Escape")
-        before = os.stat(source).st_mtime_ns
-        w.key("ctrl+s")
-        deadline = time.time() + 120
-        while os.stat(source).st_mtime_ns == before:
-            if time.time() > deadline:
-                fail("Control+S wrote nothing")
-            time.sleep(0.1)
-        time.sleep(0.3)
+        w.save(source)
         saved = os.path.join(WORK, "saved.docx")
         shutil.copyfile(source, saved)
+        # The corpus file in the same window: a bubble per deletion, the
+        # first accepted and the other rejected through their cards, saved.
+        w.key("ctrl+w")
+        w.open_file(CORPUS_NAME[:-5])
+        w.wait_for(lambda vs: [v for v in vs if v["type"] == "TrackChangesViewPart"
+                               and v.get("text", "").startswith("Deleted")], "a deletion's bubble")
+        w.still()
+        deleted = [b["text"] for b in w.bubbles() if b["text"].startswith("Deleted")]
+        if len(deleted) != CORPUS_DELETIONS:
+            fail("%s shows the bubbles %r" % (CORPUS_FILE, [b["text"] for b in w.bubbles()]))
+        review_one(w, "Deleted", 0, "Accept")
+        review_one(w, "Deleted", 0, "Reject")
+        w.save(corpus_source)
+        corpus_saved = os.path.join(WORK, "corpus-saved.docx")
+        shutil.copyfile(corpus_source, corpus_saved)
     finally:
         if w:
             w.end()
@@ -376,6 +428,24 @@ def main():
     if left != sorted(c[2] for c in COMMENTS[1:]):
         fail("the saved comments are %r; only %r was deleted" % (left, COMMENTS[0][2]))
     print("text as LibreOffice's; comments left: %r" % left)
+    # The changes of text. LibreOffice writes a paragraph mark's insertion
+    # as an empty run in a w:ins, and resolves the deleted paragraph's
+    # mark with its text's deletion; the model reviews marks apart (accept
+    # and reject all resolve them), so here they stay as they were.
+    ours = [r for r in revisions(corpus_saved) if r[2]]
+    theirs = [r for r in revisions(corpus_result) if r[2]]
+    if ours != theirs:
+        fail("%s saved: insertions and deletions %r, LibreOffice's %r" % (CORPUS_FILE, ours, theirs))
+    if mark_revisions(corpus_saved) != mark_revisions(os.path.join(CORPUS, CORPUS_FILE)):
+        fail("%s saved: the paragraph marks' revisions %r, the source's %r"
+             % (CORPUS_FILE, mark_revisions(corpus_saved), mark_revisions(os.path.join(CORPUS, CORPUS_FILE))))
+    if python_docx_text(corpus_saved) != python_docx_text(corpus_result):
+        fail("%s saved: python-docx reads %r, in LibreOffice's result %r"
+             % (CORPUS_FILE, python_docx_text(corpus_saved), python_docx_text(corpus_result)))
+    if shown_text(corpus_saved) != corpus_text:
+        fail("%s saved: the text with its insertions is %r, LibreOffice's %r"
+             % (CORPUS_FILE, shown_text(corpus_saved), corpus_text))
+    print("%s: accepted and rejected as LibreOffice's; revisions left: %r" % (CORPUS_FILE, ours))
     print("ok")
 
 

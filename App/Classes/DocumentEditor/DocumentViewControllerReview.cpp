@@ -118,6 +118,7 @@ void DocumentViewController::AcceptOrRejectAllTrackChanges(bool accept)
         // text's tail unreviewed.
         std::vector<Ref<ReviewObjectBase>> list;
         document->GetReviewObjectsInRange(list, 0, content->GetGlyphLength());
+        document->KeepMovesForUndo();
         // From the end, so the offsets of the changes still to come stay.
         for (size_t i = list.size(); i-- > 0;) {
             auto* change = dynamic_cast<TrackChangeObject*>(list[i].get());
@@ -126,11 +127,12 @@ void DocumentViewController::AcceptOrRejectAllTrackChanges(bool accept)
             if (accept)
                 change->AcceptChange();
             else
-                change->RejectChange();
+                change->RejectChangeWhole();
         }
         // Tracked paragraph marks go as the views join them, so that no
         // revision is left in the saved file.
         document->ResolveParagraphMarkChanges(accept);
+        document->ClearMoveRanges();
     }
     formatted();
     trackChangeWasAcceptedOrRejected();

@@ -244,8 +244,16 @@ void CoreTextScrollView::positionPage(CoreTextPageView& view)
         view.setFrame({ 0, y, frame().width, GetPageHeight(view) });
     } else {
         const double width = GetPageWidth(view);
+        // With markup the page and its comments panel are centred together
+        // in the content, which is at least that wide: the page alone
+        // centred put the panel past the content's (and the window's)
+        // right edge.
+        const bool panel = m_showCommentsPanel && !m_isPrinting;
+        const double block = panel ? width / minimumZoomForShowingCommentsPane() : width;
+        const double outer = panel ? std::max(frame().width, GetMaxPageWidth()) : frame().width;
         // On a whole view unit, so the page's text is drawn as it is printed.
-        view.setFrame({ std::floor((frame().width - width) / 2), y, width, GetPageHeight(view) });
+        const double x = std::floor((outer - block) / 2);
+        view.setFrame({ panel ? std::max(0.0, x) : x, y, width, GetPageHeight(view) });
     }
     const bool panel = m_showCommentsPanel && !wrapped && !m_isPrinting;
     if (panel != (view.commentsPanel() != nullptr))

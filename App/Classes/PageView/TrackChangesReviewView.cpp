@@ -235,9 +235,10 @@ void TrackChangesReviewView::close()
     UIView* backing = superview();
     if (!backing || !backing->superview())
         return;
+    RefPtr<UIView> host = backing->superview();
     backing->removeFromSuperview();
     if (m_target)
-        m_target->reviewPaneDidClose();
+        m_target->reviewPaneDidClose(host.get());
 }
 
 void TrackChangesReviewView::sendAndClose(Action action)

@@ -562,10 +562,29 @@ void TrackChangesViewContainer::didAnimateChangeReviewPane(const std::string&, b
     backing->setReady(true);
 }
 
-void TrackChangesViewContainer::reviewPaneDidClose()
+namespace {
+
+CoreTextScrollView* ScrollViewUnder(UIView& view, int depth)
+{
+    if (auto* scroll = dynamic_cast<CoreTextScrollView*>(&view))
+        return scroll;
+    if (depth > 8)
+        return nullptr;
+    for (UIView* child : view.subviews()) {
+        if (CoreTextScrollView* scroll = child ? ScrollViewUnder(*child, depth + 1) : nullptr)
+            return scroll;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TrackChangesViewContainer::reviewPaneDidClose(UIView* host)
 {
     CoreTextPageView* page = livePage();
     CoreTextScrollView* scroll = page ? page->GetCoreTextScrollView() : nullptr;
+    if (!scroll && host)
+        scroll = ScrollViewUnder(*host, 0);
     if (scroll && scroll->window())
         scroll->becomeFirstResponder();
 }

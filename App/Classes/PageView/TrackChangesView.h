@@ -88,8 +88,10 @@ public:
     // the bubble to its place over a darkening backing.
     void ShowTrackChangeReviewPane(TrackChangeInfo& change, CoreTextScrollView& scroll);
     void didAnimateChangeReviewPane(const std::string& animationID, bool finished, Object* context);
-    // The card closed: the editor takes the keys again.
-    void reviewPaneDidClose();
+    // The card closed: the editor (the page view's scroll view under host,
+    // the card's parent) takes the keys again, though the panel may have
+    // left its page with the last change.
+    void reviewPaneDidClose(UIView* host);
 
 private:
     explicit TrackChangesViewContainer(CoreTextPageView* pageView);

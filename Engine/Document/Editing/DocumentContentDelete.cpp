@@ -370,7 +370,7 @@ void DocumentContent::LowLevelDeleteParagraphContent(DocumentPosition& start, Do
         if (g < b)
             DoLowLevelDeleteContent(g, b);
         // The current author's own tracked insertion simply goes.
-        bool own = run->m_pTrackInsertInfo && document
+        bool own = !m_bDeleteKeepsOwnInsertions && run->m_pTrackInsertInfo && document
             && run->m_pTrackInsertInfo->GetAuthorIndex() == document->GetAuthorIndex();
         if (own) {
             DoLowLevelDeleteContent(e, g);

@@ -54,6 +54,14 @@ String* DocumentContent::GetAuthor() const
     return document ? document->GetAuthor(document->GetAuthorIndex()) : nullptr;
 }
 
+String* DocumentContent::GetAuthor(const Quv_TrackChangeInfo* info) const
+{
+    auto* document = dynamic_cast<Document1*>(GetRootDocument());
+    if (!info || !document)
+        return GetAuthor();
+    return document->GetAuthor(info->GetAuthorIndex());
+}
+
 bool DocumentContent::ValidateInsertTextArguments(DocumentPosition& position, std::u16string_view text)
 {
     if (text.empty())

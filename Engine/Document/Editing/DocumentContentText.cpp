@@ -99,7 +99,8 @@ void DocumentContent::LowLevelTrackInsertTextChange(TextRun* run, uint32_t offse
                 return;
             }
         }
-        doc->TrackInsertTextChange(cp, length, run->m_pTrackInsertInfo.get(), GetAuthor());
+        // An insertion put back by an undo keeps its record's author.
+        doc->TrackInsertTextChange(cp, length, run->m_pTrackInsertInfo.get(), GetAuthor(run->m_pTrackInsertInfo.get()));
         return;
     }
     DocumentModifier* modifier = GetDOCXModifier();

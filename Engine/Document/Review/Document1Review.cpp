@@ -66,6 +66,7 @@ void AcceptRejectAll(Document1& document, bool accept)
     if (!content)
         return;
     InternalCallsScope<DocumentBase> scope(document);
+    document.KeepMovesForUndo();
     std::vector<RefPtr<ParagraphObject>> objects;
     for (ParagraphObject* object : content->GetRevisedParagraphObjects())
         objects.push_back(object);
@@ -83,9 +84,10 @@ void AcceptRejectAll(Document1& document, bool accept)
         if (accept)
             change->AcceptChange();
         else
-            change->RejectChange();
+            change->RejectChangeWhole();
     }
     document.ResolveParagraphMarkChanges(accept);
+    document.ClearMoveRanges();
 }
 
 } // namespace
@@ -140,6 +142,24 @@ void Document1::ResolveParagraphMarkChanges(bool accept)
         DeleteContent(*start, *end);
     }
     EnableTrackChanges_(recording);
+}
+
+void Document1::KeepMovesForUndo()
+{
+    if (!GetUndoEnabled())
+        return;
+    InternalCallsScope<DocumentBase> scope(*this);
+    Ref<DocParagraphMovesUndoAction> action = DocParagraphMovesUndoAction::Create(*this);
+    if (!action->IsEmpty())
+        RegisterUndoAction_(action.get());
+}
+
+void Document1::ClearMoveRanges()
+{
+    InternalCallsScope<DocumentBase> scope(*this);
+    Ref<DocMoveRangesUndoAction> action = DocMoveRangesUndoAction::Create(*this);
+    if (action->Clear() && GetUndoEnabled())
+        RegisterUndoAction_(action.get());
 }
 
 void Document1::AcceptAllChanges()

@@ -179,15 +179,52 @@ void DocumentContent::LowLevelEnableTrackChanges(bool value)
         modifier->EnableTrackChanges(value);
 }
 
+namespace {
+
+// The DOC character place of the paragraph's mark; kNoDOCPlace without one.
+uint32_t DOCPlaceOfMark(DocumentContent& content, Paragraph1& paragraph)
+{
+    DocumentBase* document = content.GetDocument();
+    if (!document || !paragraph.HasEndMarker() || paragraph.GetGlyphLength() == 0)
+        return DocumentBase::kNoDOCPlace;
+    const uint32_t mark = paragraph.GetGlyphOffset() + paragraph.GetGlyphLength() - 1;
+    Ref<DocumentPosition> at = DocumentPosition::Create(&content, static_cast<int32_t>(mark));
+    return document->ConvertPositionToDOCOffset(*at);
+}
+
+} // namespace
+
+RefPtr<Object> DocumentContent::LowLevelCopyParagraphMoves(Paragraph1& paragraph)
+{
+    DocumentModifier* modifier = GetDOCBacking() ? nullptr : GetDOCXModifier();
+    return modifier ? modifier->CopyParagraphMoves(paragraph.GetDOCXDocumentObject()) : nullptr;
+}
+
+bool DocumentContent::LowLevelClearMoveRanges(Paragraph1& paragraph)
+{
+    DocumentModifier* modifier = GetDOCBacking() ? nullptr : GetDOCXModifier();
+    return modifier && modifier->ClearMoveRanges(paragraph.GetDOCXDocumentObject());
+}
+
+bool DocumentContent::LowLevelRestoreParagraphContent(Paragraph1& paragraph, Object* copy)
+{
+    DocumentModifier* modifier = GetDOCBacking() ? nullptr : GetDOCXModifier();
+    if (!modifier || !modifier->RestoreParagraphContent(paragraph.GetDOCXDocumentObject(), copy))
+        return false;
+    // The links point into the content that went.
+    for (uint32_t i = 0; i < paragraph.GetChildSlotCount(); ++i) {
+        if (auto* object = dynamic_cast<ParagraphObject*>(paragraph.GetChildSlot(i)))
+            object->SetDOCXParagraphObject(nullptr, nullptr);
+    }
+    return true;
+}
+
 void DocumentContent::LowLevelClearParagraphMarkRevisions(Paragraph1& paragraph)
 {
     if (!paragraph.HasEndMarker() || paragraph.GetGlyphLength() == 0)
         return;
     if (DocumentDOCBacking* doc = GetDOCBacking()) {
-        DocumentBase* document = GetDocument();
-        const uint32_t mark = paragraph.GetGlyphOffset() + paragraph.GetGlyphLength() - 1;
-        Ref<DocumentPosition> at = DocumentPosition::Create(this, static_cast<int32_t>(mark));
-        const uint32_t cp = document ? document->ConvertPositionToDOCOffset(*at) : DocumentBase::kNoDOCPlace;
+        const uint32_t cp = DOCPlaceOfMark(*this, paragraph);
         if (cp == DocumentBase::kNoDOCPlace)
             return;
         doc->AcceptTrackInsertTextChange(nullptr, cp, 1);
@@ -201,16 +238,28 @@ void DocumentContent::LowLevelClearParagraphMarkRevisions(Paragraph1& paragraph)
 
 void DocumentContent::LowLevelRestoreParagraphMarkRevisions(Paragraph1& paragraph)
 {
-    DocumentModifier* modifier = GetDOCXModifier();
     auto* document = dynamic_cast<Document1*>(GetRootDocument());
-    if (!modifier || !document || !paragraph.GetDOCXDocumentObject())
+    if (!document)
         return;
-    auto author = [document](const Quv_TrackChangeInfo* info) {
-        return info ? document->GetAuthor(info->GetAuthorIndex()) : nullptr;
-    };
-    modifier->RestoreParagraphMarkRevisions(paragraph.GetDOCXDocumentObject(), paragraph.m_pMarkInsertInfo.get(),
-        author(paragraph.m_pMarkInsertInfo.get()), paragraph.m_pMarkDeleteInfo.get(),
-        author(paragraph.m_pMarkDeleteInfo.get()));
+    Quv_TrackChangeInfo* inserted = paragraph.m_pMarkInsertInfo.get();
+    Quv_TrackChangeInfo* deleted = paragraph.m_pMarkDeleteInfo.get();
+    if (DocumentDOCBacking* doc = GetDOCBacking()) {
+        // The mark's character takes its records again.
+        const uint32_t cp = DOCPlaceOfMark(*this, paragraph);
+        if (cp == DocumentBase::kNoDOCPlace)
+            return;
+        if (inserted)
+            doc->TrackInsertTextChange(cp, 1, inserted, GetAuthor(inserted));
+        if (deleted)
+            doc->TrackDeleteContentChange(deleted, cp, 1, GetAuthor(deleted));
+        return;
+    }
+    DocumentModifier* modifier = GetDOCXModifier();
+    if (!modifier || !paragraph.GetDOCXDocumentObject())
+        return;
+    auto author = [this](const Quv_TrackChangeInfo* info) { return info ? GetAuthor(info) : nullptr; };
+    modifier->RestoreParagraphMarkRevisions(
+        paragraph.GetDOCXDocumentObject(), inserted, author(inserted), deleted, author(deleted));
 }
 
 void DocumentContent::LowLevelAcceptTrackChange(ParagraphObject& object, bool isDelete)

@@ -6,6 +6,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 
 namespace kelmo {
 
@@ -117,6 +118,26 @@ void TrackChangeObject::RejectChange()
     DoRejectChange();
 }
 
+void TrackChangeObject::RejectChangeWhole()
+{
+    // Each object's place: the run that comes back stands there.
+    std::vector<std::pair<BaseChildObject1*, int32_t>> places;
+    for (const RefPtr<ParagraphObject>& object : m_pParagraphObjects) {
+        BaseChildObject1* paragraph = object->GetParent();
+        if (m_bDelete && object->m_pTrackInsertInfo && paragraph)
+            places.emplace_back(paragraph, paragraph->GetObjectIndex(object.get()));
+    }
+    RejectChange();
+    // From the last place, so that the earlier ones stay.
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        auto [paragraph, index] = *place;
+        auto* back = index >= 0 ? dynamic_cast<ParagraphObject*>(paragraph->GetObjectEx(static_cast<uint32_t>(index)))
+                                : nullptr;
+        if (back && KindOf(*back) == Kind::kInsert)
+            Create(m_pDocument, false, back->m_pTrackInsertInfo.get(), back)->RejectChange();
+    }
+}
+
 void TrackChangeObject::DoAcceptChange()
 {
     DocumentContent* content = m_pDocument ? m_pDocument->GetDocumentContent() : nullptr;
@@ -161,6 +182,10 @@ void TrackChangeObject::DoRejectChange()
             run->SetDOCXParagraphObject(hidden->GetDOCXParagraphObject(), hidden->GetDOCXRunContent());
             paragraph->RemoveObject(static_cast<uint32_t>(index));
             paragraph->AddObject_(run, static_cast<uint32_t>(index));
+            // A later step on the text that came back (rejecting a deleted
+            // insertion whole) holds this run when redone.
+            if (OfficeUndoManager* manager = m_pDocument->GetUndoManager())
+                manager->UpdateObjectNumber(hidden->GetObjectNumber(), run->GetObjectNumber(), run.get(), true);
             paragraph->ContentLengthChanged(offset, length, false, true);
             // A comment starting at the hidden run's place starts after the
             // text that comes back.
@@ -186,7 +211,9 @@ void TrackChangeObject::DoRejectChange()
 void TrackChangeObject::UpdateObjectNumber(uint32_t oldNumber, uint32_t, Object* newObject)
 {
     auto* replacement = dynamic_cast<ParagraphObject*>(newObject);
-    if (!replacement)
+    // A deletion's objects stay deleted ones: the run that took a rejected
+    // deletion's place is not its object.
+    if (!replacement || (m_bDelete && replacement->IsKind(NodeKind::TextRun)))
         return;
     for (RefPtr<ParagraphObject>& object : m_pParagraphObjects) {
         if (object->GetObjectNumber() == oldNumber)

@@ -37,6 +37,10 @@ public:
     void RejectChange();
     void DoAcceptChange();
     void DoRejectChange();
+    // Reject all's step: a rejected deletion of inserted text (text moved
+    // here, then deleted) comes back as an insertion, which is rejected
+    // too, its own undo step.
+    void RejectChangeWhole();
     // Puts the new object in place of every object with the old number.
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* newObject);
 

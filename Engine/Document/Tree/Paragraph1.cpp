@@ -304,13 +304,15 @@ bool Paragraph1::ObjectDeleted(uint32_t index, NodeList* removed)
     if (!child->IsKind(NodeKind::TextRun) || !TrackChangesOn())
         return false;
     auto* run = static_cast<TextRun*>(child.get());
-    if (run->m_pTrackInsertInfo && run->m_pTrackDeleteInfo_
+    DocumentContent* content = GetDocumentContent();
+    const bool keepOwn = content && content->DeleteKeepsOwnInsertions();
+    if (!keepOwn && run->m_pTrackInsertInfo && run->m_pTrackDeleteInfo_
         && run->m_pTrackInsertInfo->GetAuthorIndex() == run->m_pTrackDeleteInfo_->GetAuthorIndex())
         return false;
     auto* document = static_cast<Document1*>(GetRootDocument());
     // Text typed by the current author while tracking and deleted by that
     // author simply goes.
-    if (run->m_pTrackInsertInfo && run->m_pTrackInsertInfo->GetAuthorIndex() == document->GetAuthorIndex())
+    if (!keepOwn && run->m_pTrackInsertInfo && run->m_pTrackInsertInfo->GetAuthorIndex() == document->GetAuthorIndex())
         return false;
     Ref<HiddenTextRun> hidden = HiddenTextRun::Create(run->GetText_()->View());
     hidden->SetStyleClone(run->GetCharacterStyle());

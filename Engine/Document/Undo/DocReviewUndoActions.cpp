@@ -52,8 +52,15 @@ Ref<DocumentPosition> ReviewPositionAt(DocumentContent& content, uint32_t offset
     return DocumentPosition::Create(&content, static_cast<int32_t>(std::min<uint32_t>(offset, INT32_MAX)));
 }
 
+void ReviewRenumber(DocumentBase& document, BaseChildObject1& old, BaseChildObject1& replacement)
+{
+    if (OfficeUndoManager* manager = document.GetUndoManager())
+        manager->UpdateObjectNumber(old.GetObjectNumber(), replacement.GetObjectNumber(), &replacement, true);
+}
+
 // Deletes [start, end) again with recording on; answers the hidden runs
-// that took the deleted text runs' places, in order.
+// that took the deleted text runs' places, in order. The steps holding a
+// deleted text run hold its hidden run from then on.
 std::vector<HiddenTextRun*> ReviewDeleteAgain(DocumentContent& content, uint32_t start, uint32_t end)
 {
     std::vector<HiddenTextRun*> hidden;
@@ -64,19 +71,54 @@ std::vector<HiddenTextRun*> ReviewDeleteAgain(DocumentContent& content, uint32_t
     if (!content.ValidateDeleteContentArguments(*from, *to))
         return hidden;
     NodeList removed;
+    // The deleted text comes back deleted, its author's insertions too.
+    content.SetDeleteKeepsOwnInsertions(true);
     content.DoDeleteSectionContent(*from, *to, &removed);
+    content.SetDeleteKeepsOwnInsertions(false);
     for (const RefPtr<BaseChildObject1>& node : removed) {
         if (node && node->IsKind(NodeKind::TextRun) && node->GetReplacedBy()
-            && node->GetReplacedBy()->IsKind(NodeKind::HiddenTextRun))
+            && node->GetReplacedBy()->IsKind(NodeKind::HiddenTextRun)) {
             hidden.push_back(static_cast<HiddenTextRun*>(node->GetReplacedBy()));
+            if (DocumentBase* document = content.GetRootDocument())
+                ReviewRenumber(*document, *node, *hidden.back());
+        }
     }
     return hidden;
 }
 
-void ReviewRenumber(DocumentBase& document, BaseChildObject1& old, BaseChildObject1& replacement)
+// The paragraph of the main text whose mark stands at the glyph offset,
+// or null.
+Paragraph1* ReviewParagraphAtMark(Document1& document, uint32_t mark)
 {
-    if (OfficeUndoManager* manager = document.GetUndoManager())
-        manager->UpdateObjectNumber(old.GetObjectNumber(), replacement.GetObjectNumber(), &replacement, true);
+    DocumentContent* content = document.GetDocumentContent();
+    if (!content || mark >= content->GetGlyphLength())
+        return nullptr;
+    Ref<DocumentPosition> at = DocumentPosition::Create(content, static_cast<int32_t>(mark));
+    Paragraph1* paragraph = at->GetParagraph();
+    if (!paragraph || !paragraph->HasEndMarker() || paragraph->GetGlyphLength() == 0
+        || paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() - 1 != mark)
+        return nullptr;
+    return paragraph;
+}
+
+// Each paragraph of the main text with its mark, tables' included, in no
+// particular order.
+template <typename Visit> void ReviewEachParagraph(DocumentContent& content, Visit visit)
+{
+    std::vector<BaseChildObject1*> work { &content };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        if (auto* paragraph = dynamic_cast<Paragraph1*>(node)) {
+            if (paragraph->HasEndMarker() && paragraph->GetGlyphLength() > 0)
+                visit(*paragraph);
+            continue;
+        }
+        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetChildSlot(i))
+                work.push_back(child);
+        }
+    }
 }
 
 uint32_t ReviewAuthorOf(const Quv_TrackChangeInfo* info)
@@ -275,15 +317,7 @@ Ref<DocParagraphMarkRevisionsUndoAction> DocParagraphMarkRevisionsUndoAction::Cr
 Paragraph1* DocParagraphMarkRevisionsUndoAction::ParagraphAtMark() const
 {
     Document1* document = GetRootDocument();
-    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
-    if (!content || m_ulMarkOffset >= content->GetGlyphLength())
-        return nullptr;
-    Ref<DocumentPosition> at = DocumentPosition::Create(content, static_cast<int32_t>(m_ulMarkOffset));
-    Paragraph1* paragraph = at->GetParagraph();
-    if (!paragraph || !paragraph->HasEndMarker() || paragraph->GetGlyphLength() == 0
-        || paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() - 1 != m_ulMarkOffset)
-        return nullptr;
-    return paragraph;
+    return document ? ReviewParagraphAtMark(*document, m_ulMarkOffset) : nullptr;
 }
 
 bool DocParagraphMarkRevisionsUndoAction::DoApplyUndo(DocumentUndoCookie&)
@@ -307,6 +341,61 @@ bool DocParagraphMarkRevisionsUndoAction::DoApplyRedo(DocumentUndoCookie*)
     paragraph->m_pMarkInsertInfo = nullptr;
     paragraph->m_pMarkDeleteInfo = nullptr;
     content->LowLevelClearParagraphMarkRevisions(*paragraph);
+    return true;
+}
+
+// ---- Moves of accept and reject all ----
+
+DocParagraphMovesUndoAction::DocParagraphMovesUndoAction(Document1& document) : DocUndoAction(&document)
+{
+    DocumentContent* content = document.GetDocumentContent();
+    if (!content)
+        return;
+    ReviewEachParagraph(*content, [&](Paragraph1& paragraph) {
+        if (RefPtr<Object> copy = content->LowLevelCopyParagraphMoves(paragraph))
+            m_copies.emplace_back(paragraph.GetGlyphOffset() + paragraph.GetGlyphLength() - 1, *copy);
+    });
+}
+
+DocMoveRangesUndoAction::DocMoveRangesUndoAction(Document1& document) : DocUndoAction(&document) { }
+
+Ref<DocMoveRangesUndoAction> DocMoveRangesUndoAction::Create(Document1& document)
+{
+    return adoptRef(new DocMoveRangesUndoAction(document));
+}
+
+bool DocMoveRangesUndoAction::Clear()
+{
+    Document1* document = GetRootDocument();
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    bool any = false;
+    if (content)
+        ReviewEachParagraph(
+            *content, [&](Paragraph1& paragraph) { any |= content->LowLevelClearMoveRanges(paragraph); });
+    return any;
+}
+
+Ref<DocParagraphMovesUndoAction> DocParagraphMovesUndoAction::Create(Document1& document)
+{
+    return adoptRef(new DocParagraphMovesUndoAction(document));
+}
+
+bool DocParagraphMovesUndoAction::DoApplyUndo(DocumentUndoCookie&)
+{
+    Document1* document = GetRootDocument();
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    if (!content)
+        return false;
+    bool all = true;
+    for (const auto& [mark, copy] : m_copies) {
+        Paragraph1* paragraph = ReviewParagraphAtMark(*document, mark);
+        all &= paragraph && content->LowLevelRestoreParagraphContent(*paragraph, copy.get());
+    }
+    return all;
+}
+
+bool DocParagraphMovesUndoAction::DoApplyRedo(DocumentUndoCookie*)
+{
     return true;
 }
 

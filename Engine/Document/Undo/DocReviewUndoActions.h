@@ -18,6 +18,7 @@
 namespace kelmo {
 
 class CommentX;
+class Document1;
 class Paragraph1;
 class Quv_TrackChangeInfo;
 class TrackChangeObject;
@@ -91,6 +92,43 @@ private:
     Paragraph1* ParagraphAtMark() const;
     uint32_t m_ulMarkOffset;
     RefPtr<Quv_TrackChangeInfo> m_pInsertInfo, m_pDeleteInfo;
+};
+
+// (No name.) Accept or reject all: a copy of each paragraph's package
+// content that holds moves, made before the changes went. Undo, once the
+// changes are back, puts the moves back as they were (the changes' own
+// steps give them back as plain insertions and deletions); redo does
+// nothing (the changes' steps resolve them again). A paragraph is found
+// again by its mark's glyph offset.
+class DocParagraphMovesUndoAction final : public DocUndoAction {
+public:
+    static Ref<DocParagraphMovesUndoAction> Create(Document1& document);
+    bool IsEmpty() const { return m_copies.empty(); }
+
+protected:
+    bool DoApplyUndo(DocumentUndoCookie& cookie) override;
+    bool DoApplyRedo(DocumentUndoCookie* cookie) override;
+
+private:
+    explicit DocParagraphMovesUndoAction(Document1& document);
+    std::vector<std::pair<uint32_t, Ref<Object>>> m_copies;
+};
+
+// (No name.) Last of accept or reject all: the move ranges' marks left
+// without moves go (at once and on redo); undo leaves them to
+// DocParagraphMovesUndoAction.
+class DocMoveRangesUndoAction final : public DocUndoAction {
+public:
+    static Ref<DocMoveRangesUndoAction> Create(Document1& document);
+    // Clears the marks; answers whether a paragraph had any.
+    bool Clear();
+
+protected:
+    bool DoApplyUndo(DocumentUndoCookie&) override { return true; }
+    bool DoApplyRedo(DocumentUndoCookie*) override { return Clear(), true; }
+
+private:
+    explicit DocMoveRangesUndoAction(Document1& document);
 };
 
 // (No name.) The comments' starts before a deletion; undo puts them back

@@ -16,6 +16,7 @@
 #include "App/Classes/PageView/TrackChangesView.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
+#include "Engine/Document/Review/TrackChangeObject.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Review/ReviewObjectBase.h"
@@ -213,14 +214,36 @@ const char kReviewReadScript[]
       "if len(sys.argv) > 3:\n"
       "    source = part(sys.argv[2], 'word/document.xml')\n"
       "    drop = 'del' if sys.argv[3] == 'accept' else 'ins'\n"
+      "    moved = 'moveFrom' if sys.argv[3] == 'accept' else 'moveTo'\n"
       "    text = ''\n"
       "    for p in source.find(W + 'body').findall(W + 'p'):\n"
       "        joins = p.find(W + 'pPr/' + W + 'rPr/' + W + drop) is not None\n"
-      "        for e in list(p.iter(W + drop)):\n"
-      "            if e.getparent().tag != W + 'rPr':\n"
+      "        for e in list(p.iter(W + drop, W + moved)):\n"
+      "            if e.getparent() is not None and e.getparent().tag != W + 'rPr':\n"
       "                e.getparent().remove(e)\n"
       "        text += ''.join(t.text or '' for t in p.iter(W + 't', W + 'delText')) + ('' if joins else ' ')\n"
       "    print(squeeze(text))\n";
+
+// The body's moves (w:moveFrom and w:moveTo with their content, their
+// ranges' marks) as lxml writes them canonically, one a line; with "body",
+// the whole body.
+const char kReviewMovesScript[]
+    = "import sys, zipfile\n"
+      "from lxml import etree\n"
+      "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+      "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+      "    body = etree.fromstring(z.read('word/document.xml')).find(W + 'body')\n"
+      "if sys.argv[2] == 'body':\n"
+      "    print(etree.tostring(body, method='c14n').decode())\n"
+      "else:\n"
+      "    for e in body.iter():\n"
+      "        if isinstance(e.tag, str) and e.tag[len(W):].startswith(('moveFrom', 'moveTo')):\n"
+      "            print(etree.tostring(e, method='c14n', with_tail=False).decode())\n";
+
+std::string ReviewMoves(const std::filesystem::path& file, const char* what = "moves")
+{
+    return ReviewPython(kReviewMovesScript, { file.string(), what });
+}
 
 struct ReviewRead {
     std::string counts, runs, text, derived;
@@ -260,9 +283,9 @@ std::string CommentsOf(const std::string& counts)
     return counts.substr(counts.rfind(' ') + 1);
 }
 
-// Revisions of runs and paragraph marks, comments, recording on with no
-// change. (Tika-792.docx's moves and property changes are not review
-// objects of the model: accept and reject all leave them.)
+// Revisions of runs and paragraph marks, moves (Tika-792.docx: text moved
+// and then deleted, an insertion moved away), comments, recording on with
+// no change.
 // Each w:ins and w:del of the body: "TAG AUTHOR recent" when its date is
 // within the last minute, else the date.
 const char kReviewAuthorsScript[] = "import sys, zipfile, datetime\n"
@@ -283,7 +306,7 @@ const char kReviewAuthorsScript[] = "import sys, zipfile, datetime\n"
 
 const char* const kReviewFiles[] = { "poi/document/58067.docx", "poi/document/comment.docx",
     "poi/document/testComment.docx", "poi/document/documentProtection_trackedChanges_no_password.docx",
-    "poi/document/bug56075-changeTracking_on.docx" };
+    "poi/document/bug56075-changeTracking_on.docx", "poi/document/Tika-792.docx" };
 
 TEST(DocumentReview, AcceptAndRejectAllLeaveNoRevisionKeepCommentsAndUndoAsOneStep)
 {
@@ -312,8 +335,11 @@ TEST(DocumentReview, AcceptAndRejectAllLeaveNoRevisionKeepCommentsAndUndoAsOneSt
             const ReviewRead resolved = ReadReviewSave(after, source, accept ? "accept" : "reject");
             EXPECT_EQ(resolved.counts, "0 0 0 0 0 " + CommentsOf(original.counts));
             EXPECT_EQ(resolved.text, resolved.derived);
+            // No move range is left without its moves.
+            EXPECT_EQ(ReviewMoves(after), "");
             if (original.counts.rfind("0 0 ", 0) != 0)
                 ++withChanges;
+            const std::string resolvedBody = ReviewMoves(after, "body"), sourceMoves = ReviewMoves(source);
             // One undo puts every change back, the paragraph marks' too.
             const size_t objects = s.reviewObjects();
             s.editor->DoUndo();
@@ -324,13 +350,23 @@ TEST(DocumentReview, AcceptAndRejectAllLeaveNoRevisionKeepCommentsAndUndoAsOneSt
             EXPECT_EQ(back.runs, original.runs);
             EXPECT_EQ(back.counts, original.counts);
             EXPECT_EQ(back.text, original.text);
-            // And redo resolves them again.
+            // The moves come back as they were, ranges and all.
+            EXPECT_EQ(ReviewMoves(undone), sourceMoves);
+            // And redo resolves them again, as the first time.
             s.editor->DoRedo();
             ASSERT_TRUE(s.saveTo(after));
             EXPECT_EQ(ReadReviewSave(after).counts, "0 0 0 0 0 " + CommentsOf(original.counts));
+            // (Without moves a zero-width mark, as a bookmark, may stand on the
+            // other side of its neighbour after the redo.)
+            if (!sourceMoves.empty()) {
+                EXPECT_EQ(ReviewMoves(after, "body"), resolvedBody);
+            }
         }
     }
-    ASSERT_EQ(withChanges, 2);
+    ASSERT_EQ(withChanges, 4);
+    // The moved file's moves are there to compare.
+    EXPECT_NE(
+        ReviewMoves(test::CorpusRoot() / "poi/document/Tika-792.docx").find("moveFromRangeStart"), std::string::npos);
 }
 
 TEST(DocumentReview, AcceptAllWithNoChangesChangesNothing)
@@ -878,7 +914,8 @@ TEST(DocumentReview, CommandsWithoutAWordProcessingDocumentDoNothing)
 // For tests/interop/doc_review_editor_libreoffice.sh: each DOCX or DOC of
 // the folder KELMO_REVIEW_PEER_DIR names (made by LibreOffice) opened in
 // the editor, all accepted (then all rejected, in a second screen), saved
-// as NAME.accept.EXT and NAME.reject.EXT beside it.
+// as NAME.accept.EXT and NAME.reject.EXT beside it, then undone once and
+// saved as NAME.accept-undone.EXT and NAME.reject-undone.EXT.
 TEST(DocumentReviewPeer, AcceptAndRejectAllOfTheFilesNamed)
 {
     const char* folder = std::getenv("KELMO_REVIEW_PEER_DIR");
@@ -898,9 +935,14 @@ TEST(DocumentReviewPeer, AcceptAndRejectAllOfTheFilesNamed)
             EXPECT_GT(s.reviewObjects(), 0u);
             accept ? s.editor->AcceptAllTrackChanges() : s.editor->RejectAllTrackChanges();
             s.m_harness.advance(0.2);
-            const std::filesystem::path out
-                = path.parent_path() / (stem + (accept ? ".accept" : ".reject") + path.extension().string());
-            EXPECT_TRUE(s.saveTo(out));
+            const std::string mode = accept ? ".accept" : ".reject";
+            EXPECT_TRUE(s.saveTo(path.parent_path() / (stem + mode + path.extension().string())));
+            // One undo gives every change back: the peer reads this file
+            // against the source.
+            const size_t left = s.reviewObjects();
+            s.editor->DoUndo();
+            EXPECT_GT(s.reviewObjects(), left);
+            EXPECT_TRUE(s.saveTo(path.parent_path() / (stem + mode + "-undone" + path.extension().string())));
         }
     }
     EXPECT_GT(files, 0);
@@ -949,6 +991,45 @@ std::pair<CoreTextPageView*, TrackChangeInfo*> FirstBubble(CoreTextScrollView& p
             if (change->type == type)
                 return { view, change };
     return { nullptr, nullptr };
+}
+
+// At scroll 0 the page and its panel stand inside the content, the panel
+// right of the page, and inside the screen where the content fits it (the
+// page alone centred put the panel past their right edge; PadShellTest's
+// review render has a content that fits): two pages wider than the pad's
+// screen at the lowest review zoom, in the pad's window and the phone's.
+TEST(DocumentReviewBubbles, PanelStandsInsideTheContentAndTheScreenAtScrollZero)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    namespace fs = std::filesystem;
+    const std::string files[] = { (fs::path(KELMO_TEST_SOURCE_DIR) / "App" / "Shell" / "review.docx").string(),
+        (test::CorpusRoot() / "poi/document/58067.docx").string() };
+    for (const std::string& file : files) {
+        for (bool pad : { true, false }) {
+            SCOPED_TRACE(file + (pad ? " pad" : " phone"));
+            ReviewScreen s(file, pad);
+            ASSERT_TRUE(s.loaded());
+            s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+            s.m_harness.advance(2);
+            CoreTextScrollView& page = s.page();
+            std::vector<CoreTextPageView*> pages = PagesWithPanels(page);
+            ASSERT_FALSE(pages.empty());
+            EXPECT_DOUBLE_EQ(page.contentOffset().x, 0);
+            const GraphicsRect screen = page.convertRectToView(page.bounds(), nullptr);
+            const bool fits = page.contentSize().width * page.zoomScale() <= screen.width + 0.5;
+
+            for (CoreTextPageView* view : pages) {
+                TrackChangesViewContainer* panel = view->commentsPanel();
+                EXPECT_GE(view->frame().x, 0);
+                EXPECT_GT(panel->frame().x, view->bounds().width / 2);
+                EXPECT_LE(view->frame().x + panel->frame().x + panel->frame().width, page.contentSize().width + 0.5);
+                const GraphicsRect column = panel->convertRectToView(panel->bounds(), nullptr);
+                if (fits) {
+                    EXPECT_LE(column.x + column.width, screen.x + screen.width + 0.5);
+                }
+            }
+        }
+    }
 }
 
 // Markup on: each page view carries the panel (tag 30001, bubbles 50001);
@@ -1243,6 +1324,40 @@ TEST(DocumentReviewCard, BubbleTapOpensTheCardWhoseButtonsReachTheSavedFile)
         ASSERT_TRUE(s.saveTo(saved));
         EXPECT_EQ(ReadReviewSave(saved).runs, original.runs);
     }
+}
+
+// The card of the last bubble: its change resolved, the markup goes with
+// the panel, and the editor takes the keys again all the same (a command
+// key after it reached nothing).
+TEST(DocumentReviewCard, LastBubblesCardGivesTheKeysBackToTheEditor)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ReviewScreen s((test::CorpusRoot() / "poi/document/58067.docx").string());
+    ASSERT_TRUE(s.loaded());
+    s.editor->ShowOrHideTrackChangeCommentsPanelAsNecessary();
+    s.m_harness.advance(2);
+    UIWindow& window = s.m_harness.window();
+    for (const char16_t* control : { u"Accept", u"Reject" }) {
+        auto [view, change] = FirstBubble(s.page(), TrackChangeInfo::kDeletion);
+        ASSERT_TRUE(change);
+        const GraphicsRect bubble = BubbleInWindow(*view, *change);
+        s.m_harness.tap({ bubble.x + 10, bubble.y + 2 });
+        s.m_harness.advance(0.5);
+        TrackChangesReviewView* card = OpenCard(window);
+        ASSERT_TRUE(card);
+        EXPECT_FALSE(s.page().isFirstResponder());
+        UIButton* button = nullptr;
+        for (UIButton* b : ControlsOf(*card).buttons)
+            if (b->shownText() == control)
+                button = b;
+        ASSERT_TRUE(button);
+        s.m_harness.tap(CentreOf(button->convertRectToView(button->bounds(), nullptr)));
+        s.m_harness.advance(0.5);
+        EXPECT_FALSE(OpenBacking(window));
+        EXPECT_TRUE(s.page().isFirstResponder());
+    }
+    EXPECT_FALSE(FirstBubble(s.page(), TrackChangeInfo::kDeletion).second);
+    EXPECT_TRUE(PagesWithPanels(s.page()).empty());
 }
 
 // A change selected in the text offers Accept, Reject and More...: More...

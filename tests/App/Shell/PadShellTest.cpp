@@ -4,6 +4,7 @@
 // request made while it is open waiting for its close prompt, cancelled
 // and carried out later, full screen and its restore, rotation.
 
+#include "App/Classes/PageView/TrackChangesView.h"
 #include "App/Classes/Animations/Jub/CloudMoviePlayer.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
@@ -719,6 +720,20 @@ TEST_F(PadShellTest, ReviewDocumentOpensWithMarkupRender)
     ASSERT_TRUE(screen && screen->pageView());
     m_harness.advance(2);
     EXPECT_TRUE(screen->pageView()->showCommentsPanel());
+    // The content fits the window: the page's panel stands inside it.
+    CoreTextScrollView& page = *screen->pageView();
+    ASSERT_LE(page.contentSize().width * page.zoomScale(), page.bounds().width + 0.5);
+    bool panels = false;
+    for (size_t slot = 0; slot < 3; ++slot) {
+        CoreTextPageView* view = page.pageViewAt(slot);
+        if (!view || !view->commentsPanel())
+            continue;
+        panels = true;
+        UIView& panel = *view->commentsPanel();
+        const GraphicsRect column = panel.convertRectToView(panel.bounds(), nullptr);
+        EXPECT_LE(column.x + column.width, page.convertRectToView(page.bounds(), nullptr).width + 0.5);
+    }
+    EXPECT_TRUE(panels);
     expectGolden("editor-review-markup");
     screen->closeSheet();
     m_harness.advance(1);
