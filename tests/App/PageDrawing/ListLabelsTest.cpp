@@ -4,6 +4,8 @@
 
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
+#include "App/Classes/Screens/DocumentScreens.h"
+#include "Platform/UI/UITestHarness.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"
@@ -226,12 +228,31 @@ TEST(ListLabels, AnEmptyItemOfAFadedBulletEditorShowsItsLabelFaintWhileItsCaretS
         LayoutPolicy::sharedInstance().setShouldBulletOnEmptyShapeBeSemiTransparent(faded);
         ListDoc doc(DocumentHelper::kListTypeBullet, u"\u2022", -0.25);
         doc.Item(u"");
+        // With the caret: the page view of an editing scroll view whose
+        // caret is on; without: a page view of no scroll view.
+        UITestHarness harness;
+        RefPtr<CoreTextScrollView> scroll;
         Ref<DocumentInfo> info = doc.Layout();
-        CoreTextPageInfo& page = *info->pageInfoForPage(0);
-        Ref<CoreTextScrollView> scroll = CoreTextScrollView::initWithFrame({ 0, 0, 612, 792 });
-        scroll->setCaretOn(caret);
-        Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(scroll.get());
-        view->setPageInfo(&page);
+        RefPtr<CoreTextPageView> view;
+        CoreTextPageInfo* shown = info->pageInfoForPage(0);
+        if (caret) {
+            scroll = DocumentScreens::pageView(
+                *doc.document, { .frame = harness.window().bounds(), .parent = &harness.window() });
+            harness.advance(0.1);
+            scroll->setCaretOn(true);
+            DocumentInfo* laid = scroll->documentInfo();
+            shown = laid ? laid->pageInfoForPage(0) : nullptr;
+            view = CoreTextPageView::initWithScrollView(scroll.get());
+            view->setPageInfo(shown);
+        } else {
+            view = CoreTextPageView::initWithScrollView(nullptr);
+            view->setPageInfo(shown);
+        }
+        if (!view || !shown) {
+            ADD_FAILURE() << "no page view";
+            return 0;
+        }
+        CoreTextPageInfo& page = *shown;
         Ref<GraphicsContext> image = *GraphicsContext::CreateImageContext({ 612, 792 }, 1);
         image->Clear({ 1, 1, 1, 1 });
         view->drawPageContents(*image);
@@ -247,7 +268,6 @@ TEST(ListLabels, AnEmptyItemOfAFadedBulletEditorShowsItsLabelFaintWhileItsCaretS
                 for (int x = 0; x < 200; ++x)
                     least = std::min(least, static_cast<int>(image->GetPixel(x, y).red));
         LayoutPolicy::sharedInstance().setDefaultValueShouldBulletOnEmptyShapeBeSemiTransparent();
-        view->removeFromSuperview();
         return least;
     };
     EXPECT_LT(darkest(false, false), 60);
