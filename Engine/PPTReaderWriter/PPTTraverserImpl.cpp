@@ -235,11 +235,13 @@ void PPTTraverserImpl::SetShapeText(
         if (end == std::u16string_view::npos)
             end = text.size();
         const TextPFRun* pf = paragraphs.At(start);
-        // The paragraph's number entry is the one its first run names.
+        // The paragraph's number entry is the one its first run names (the
+        // first entry where the run holds no style word).
         const TextCFRun* first = characters.At(start);
         const TextPFException9* numbers = nullptr;
-        if (block.numbers && first && first->cf.fontStyle) {
-            const size_t entry = static_cast<size_t>(first->cf.fontStyle->pp9rt);
+        if (block.numbers) {
+            const size_t entry
+                = first && first->cf.fontStyle ? static_cast<size_t>(first->cf.fontStyle->pp9rt) : size_t { 0 };
             if (entry < block.numbers->items.size())
                 numbers = &block.numbers->items[entry].pf9;
         }
