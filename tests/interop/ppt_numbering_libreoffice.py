@@ -38,14 +38,19 @@ def kelmo(*args, steps=None):
     return run.stdout
 
 
-def slide_lists(path, slide):
-    """(list type, start) of each paragraph of each shape of a slide, as kelmo dump shapes gives them."""
+def slide_lists(path, slide, bold=None):
+    """(list type, start) of each paragraph of each shape of a slide, as kelmo dump shapes gives them; bold, when
+    given, gets each shape's runs' bold flags."""
     shapes, inside = [], False
     for line in kelmo("dump", path, "shapes").splitlines():
         if line.startswith("# "):
             inside = line in ("# slide %d" % slide, "# part ppt/slides/slide%d.xml" % slide)
         elif inside and line.startswith("shape "):
             shapes.append([])
+            if bold is not None:
+                bold.append([])
+        elif inside and line.strip().startswith("run ") and bold:
+            bold[-1].append(" b=1 " in line)
         elif inside and line.strip().startswith("para ") and shapes:
             kind = re.search(r" list=(\d+)", line)
             start = re.search(r" start=(\d+)", line)
@@ -100,15 +105,19 @@ if not title:
     fail("slide 2 has no other text shape: %r" % lists)
     sys.exit(1)
 
-# Bold on the numbered shape rewrites its text; Numbered on the other.
+# Bold on the numbered shape rewrites its text (its numbers written by
+# our writer); Numbered on the other.
 saved = os.path.join(WORK, "saved.ppt")
-steps = ("slide 2\nobject %d\ntap-pane 60 30\nwait 1\nobject %d\ntap-pane 160 22\nwait 1\ntap-pane 70 214\nwait 1\n"
+steps = ("slide 2\nobject %d\nwait 1\ntap-pane 60 74\nwait 1\nobject %d\nwait 1\ntap-pane 160 22\nwait 1\ntap-pane 70 214\nwait 1\n"
          "key Control+s\n" % (target[0], title[0]))
 kelmo("view", ppt, "-o", saved, "--panel", "paragraph", "--object", str(target[0]), steps=steps)
 if not os.path.exists(saved):
     fail("kelmo view saved nothing")
     sys.exit(1)
-after = slide_lists(saved, 2)
+bolds = []
+after = slide_lists(saved, 2, bolds)
+if len(bolds) > target[0] and not (bolds[target[0]] and all(bolds[target[0]])):
+    fail("the numbered shape's runs are not all bold: %r" % bolds[target[0]])
 if len(after) != len(lists) or after[target[0]] != wanted:
     fail("our reader of our PPT, numbered shape: %r, wanted %r" % (after[target[0]] if len(after) > target[0]
                                                                     else after, wanted))
