@@ -371,9 +371,10 @@ bool ShapeTextView::takeShapeTextIfReplaced()
     auto* now = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr;
     if (!now || now == m_written.get() || now == GetDocument())
         return false;
-    // The view edits the shape's own text in place again, as when made.
+    // The view edits the shape's own text in place again, as when made;
+    // a later step's text is told from it.
     SetDocument(now);
-    m_written = nullptr;
+    m_written = now;
     m_textAsWritten = nullptr;
     relayoutVisiblePages();
     setNeedsDisplay();
