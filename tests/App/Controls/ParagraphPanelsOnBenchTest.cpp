@@ -264,6 +264,11 @@ TEST(ParagraphPanelsOnBench, DocumentObjectBoundFormatsItsTextAndLeavesTheBodyAl
     ASSERT_TRUE(view->loadPage(0));
     const int32_t bold = view->boldFromInsertionPoint();
     const double spacing = view->lineSpacingMultiplierFromInsertionPoint();
+    // Recording on, as the editor has it.
+    OfficeUndoManager* undo = document->GetUndoManager();
+    ASSERT_TRUE(undo);
+    undo->SetEnabled(true);
+    const uint32_t groupsBefore = undo->GetUndoActionCount();
     struct Case {
         int64_t object;
         bool formats;
@@ -333,6 +338,25 @@ TEST(ParagraphPanelsOnBench, DocumentObjectBoundFormatsItsTextAndLeavesTheBodyAl
     auto boxAt
         = [](const std::string& text, size_t at) { return text.substr(at, text.find("</w:txbxContent>", at) - at); };
     EXPECT_EQ(boxAt(xml, second), boxAt(source, sourceSecond));
+    // Each write of the box's text was one step of the document's undo
+    // (bold, then each spacing step): all undone, the box is bold nowhere
+    // and spaced as read; all redone, it is as saved above.
+    const uint32_t steps = undo->GetUndoActionCount() - groupsBefore;
+    EXPECT_GE(steps, 2u);
+    for (uint32_t i = 0; i < steps; ++i)
+        EXPECT_TRUE(undo->Undo(nullptr));
+    RefPtr<Data> undone = controls_test::SaveDOCX(*document);
+    ASSERT_TRUE(undone);
+    const std::string undoneXML = controls_test::DocumentPartXML(*undone);
+    const std::string undoneBox = boxAt(undoneXML, undoneXML.find("<w:txbxContent"));
+    EXPECT_EQ(undoneBox.find("<w:b/>"), std::string::npos) << undoneBox.substr(0, 2000);
+    EXPECT_EQ(undoneBox.find("w:lineRule=\"auto\""), std::string::npos);
+    for (uint32_t i = 0; i < steps; ++i)
+        EXPECT_TRUE(undo->Redo(nullptr));
+    RefPtr<Data> redone = controls_test::SaveDOCX(*document);
+    ASSERT_TRUE(redone);
+    const std::string redoneXML = controls_test::DocumentPartXML(*redone);
+    EXPECT_EQ(boxAt(redoneXML, redoneXML.find("<w:txbxContent")), boxAt(xml, first));
     view->removeFromSuperview();
 }
 
