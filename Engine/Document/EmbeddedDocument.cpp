@@ -6,8 +6,11 @@
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Lists/NonDocumentListLevelGroup.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/NonDocumentParagraphStyle.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectHost.h"
@@ -46,11 +49,15 @@ public:
 
     RefPtr<Object> ReadContent(std::span<const uint8_t> bytes, Object* outer) const override
     {
-        // A document of its own, its content read with a context bound to
-        // it: nothing of the form reaches another document. The nesting
-        // goes on from the enclosing read's, so text in a shape in text in
-        // a shape cannot nest past the form's cap.
-        Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
+        return ReadInto(EmbeddedDocument::Create(), bytes, outer);
+    }
+
+    // A document of its own, its content read with a context bound to it:
+    // nothing of the form reaches another document. The nesting goes on
+    // from the enclosing read's, so text in a shape in text in a shape
+    // cannot nest past the form's cap.
+    static RefPtr<Object> ReadInto(Ref<EmbeddedDocument> document, std::span<const uint8_t> bytes, Object* outer)
+    {
         InternalCallsScope<DocumentBase> calls(*document);
         Ref<DocSerializeHelper> context = DocSerializeHelper::Create(document.get(), true);
         if (auto* enclosing = DynamicCast<DocSerializeHelper>(outer))
@@ -74,11 +81,19 @@ public:
         std::vector<uint8_t> content;
         if (!WriteContent(document, content) || content.size() >= UINT32_MAX)
             return nullptr;
-        RefPtr<Object> copy = ReadContent(content, nullptr);
+        // The copy has no holder while it is read: its paragraphs take the
+        // kind of formatting the original's make (a word-processing text
+        // box's keep their lists and page-only values).
+        Ref<EmbeddedDocument> made = EmbeddedDocument::Create();
         auto* from = DynamicCast<EmbeddedDocument>(&document);
+        if (from)
+            made->SetParentTypeWhenOrphaned(from->ParentTypeMade());
+        RefPtr<Object> copy = ReadInto(made, content, nullptr);
         auto* to = DynamicCast<EmbeddedDocument>(copy.get());
-        if (from && to)
+        if (from && to) {
             CarryParagraphLists(*from, *to);
+            CarryNamedStyles(*from, *to);
+        }
         return copy;
     }
 
@@ -149,6 +164,61 @@ private:
             copies[i]->DoClearCache();
         }
     }
+
+    static void CarryStyleLinks(const FormatStyleBase* from, FormatStyleBase* to)
+    {
+        if (!from || !to)
+            return;
+        to->SetNamedStyle(from->GetNamedStyle());
+        to->SetParentNamedStyle(from->GetParentNamedStyle());
+    }
+
+    // The named styles a node's formatting inherits from are weak links the
+    // node form leaves out: each paragraph and run of the copy takes its
+    // original's, so the copy looks as the original. The two trees are
+    // walked side by side; where they part (they never should), nothing
+    // more is carried.
+    static void CarryNamedStyles(EmbeddedDocument& from, EmbeddedDocument& to)
+    {
+        InternalCallsScope<DocumentBase> fromCalls(from);
+        InternalCallsScope<DocumentBase> toCalls(to);
+        DocumentContent* original = from.GetDocumentContent();
+        DocumentContent* copied = to.GetDocumentContent();
+        if (!original || !copied)
+            return;
+        std::vector<std::pair<BaseChildObject1*, BaseChildObject1*>> work { { original, copied } };
+        while (!work.empty()) {
+            auto [one, other] = work.back();
+            work.pop_back();
+            if (one->GetKind() != other->GetKind() || one->GetChildSlotCount() != other->GetChildSlotCount())
+                return;
+            if (one->IsParagraph()) {
+                auto& paragraph = static_cast<Paragraph1&>(*one);
+                auto& copy = static_cast<Paragraph1&>(*other);
+                if (const ParagraphStyleBase* own = paragraph.GetParagraphStyle(); own && own->GetParentNamedStyle())
+                    CarryStyleLinks(own, copy.GetOrCreateParagraphStyle());
+                if (const CharacterStyle* own = paragraph.GetCharacterStyle(); own && own->GetParentNamedStyle())
+                    CarryStyleLinks(own, copy.GetOrCreateCharacterStyle());
+                if (const CharacterStyle* mark = paragraph.GetInitialCharacterStyle();
+                    mark && mark->GetParentNamedStyle())
+                    CarryStyleLinks(mark, copy.GetOrCreateInitialCharacterStyle());
+                copy.DoClearCache();
+            } else if (auto* run = dynamic_cast<TextRunBase*>(one)) {
+                const CharacterStyle* own = run->GetCharacterStyle();
+                auto* copy = dynamic_cast<TextRunBase*>(other);
+                if (own && own->GetParentNamedStyle() && copy)
+                    CarryStyleLinks(own, copy->GetOrCreateCharacterStyle());
+            }
+            for (uint32_t i = one->GetChildSlotCount(); i-- > 0;) {
+                BaseChildObject1* a = one->GetChildSlot(i);
+                BaseChildObject1* b = other->GetChildSlot(i);
+                if (!a != !b)
+                    return;
+                if (a)
+                    work.emplace_back(a, b);
+            }
+        }
+    }
 };
 
 void InstallEmbeddedTextNodeForm_()
@@ -173,6 +243,28 @@ Ref<EmbeddedDocument> EmbeddedDocument::Create()
     Ref<EmbeddedDocument> document = adoptRef(new EmbeddedDocument());
     document->GetDocumentContent()->NewSection_(BaseChildObject1::kAppend);
     return document;
+}
+
+int32_t EmbeddedDocument::ParentTypeMade()
+{
+    InternalCallsScope<DocumentBase> calls(*this);
+    RefPtr<ParagraphStyleBase> kind = CreateParagraphStyle();
+    return DynamicCast<DocumentParagraphStyle>(kind.get()) ? 0 : 1;
+}
+
+void EmbeddedDocument::EmbeddedTextHolderLettingGo(KelmoDocumentObject* holder)
+{
+    // An editor may go on editing the text let go: its paragraphs keep
+    // taking the kind of formatting they had under the holder.
+    if (m_pEmbeddedText == holder && holder && m_lParentTypeWhenOrphaned < 0)
+        m_lParentTypeWhenOrphaned = ParentTypeMade();
+}
+
+RefPtr<ParagraphStyleBase> EmbeddedDocument::CreateParagraphStyle()
+{
+    if (m_lParentTypeWhenOrphaned == 0 && !GetRootDocument())
+        return DocumentParagraphStyle::Create();
+    return DocumentBase::CreateParagraphStyle();
 }
 
 DocumentBase* EmbeddedDocument::GetRootDocument()

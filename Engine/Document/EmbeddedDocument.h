@@ -23,12 +23,17 @@ public:
         if (m_pEmbeddedText == holder)
             m_pEmbeddedText = nullptr;
     }
+    void EmbeddedTextHolderLettingGo(KelmoDocumentObject* holder) override;
     void EmbeddedTextHolderTaken(KelmoDocumentObject* holder) override { m_pEmbeddedText = holder; }
     KelmoDocumentObject* GetEmbeddedText() const { return m_pEmbeddedText; }
     // The kind of paragraph styles a document without a host makes: 0
-    // word-processing, 1 slide and sheet text.
+    // word-processing, 1 slide and sheet text, -1 (unset) as any document
+    // without a root (slide and sheet text).
     void SetParentTypeWhenOrphaned(int32_t type) { m_lParentTypeWhenOrphaned = type; }
     int32_t GetParentTypeWhenOrphaned() const { return m_lParentTypeWhenOrphaned; }
+    RefPtr<ParagraphStyleBase> CreateParagraphStyle() override;
+    // The kind of paragraph styles the document makes now (0 or 1 above).
+    int32_t ParentTypeMade();
 
     // The document that hosts the holder's drawing; none without a holder
     // or host.
@@ -51,7 +56,7 @@ protected:
 
 private:
     KelmoDocumentObject* m_pEmbeddedText = nullptr;
-    int32_t m_lParentTypeWhenOrphaned = 0;
+    int32_t m_lParentTypeWhenOrphaned = -1;
     RefPtr<String> m_lastThemeBodyFont;
     RefPtr<String> m_lastThemeHeadingFont;
 

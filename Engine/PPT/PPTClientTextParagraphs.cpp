@@ -14,6 +14,7 @@
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTTraverser.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
+#include "Engine/PPT/TextPFException.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
 
@@ -58,6 +59,7 @@ namespace {
 
 constexpr double kMasterUnitsPerInch = 576.0;
 constexpr double kLevelIndent = 0.25;
+constexpr int32_t kArabicPeriod = 3;
 
 // Spacing above or below a paragraph: a positive value is hundredths of a
 // line, kept as the model's share of the line so the text layer measures
@@ -81,7 +83,8 @@ void SetSpacing(MarginInfo& margins, int16_t value, bool above)
 } // namespace
 
 Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t type, EmbeddedDocument& document,
-    const StyleTextPropAtom*, const TextPFRun* run, const PPTTraverser& traverser, bool applySpaceBefore, bool empty)
+    const StyleTextPropAtom*, const TextPFRun* run, const PPTTraverser& traverser, bool applySpaceBefore, bool empty,
+    const TextPFException9* numbers)
 {
     DocumentContent* content = document.GetDocumentContent();
     auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
@@ -121,6 +124,17 @@ Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t type, EmbeddedDoc
                     if (chain->HasBulletColor(run, type, &colour))
                         shown->SetBulletOrNumberColor_(colour);
                 }
+            }
+            // The bullet is a number where the version 9 properties say so;
+            // a scheme the records do not define numbers as "1.".
+            if (numbers && numbers->fBulletHasAutoNumber.value_or(0) != 0) {
+                int32_t numbered = 0;
+                if (numbers->bulletAutoNumberScheme) {
+                    numbered = PPTHelper::ListTypeFromAutoNumberScheme(numbers->bulletAutoNumberScheme->scheme);
+                    levelStyle->SetStartAt(
+                        static_cast<uint32_t>(std::max<int16_t>(numbers->bulletAutoNumberScheme->startNum, 1)));
+                }
+                levelStyle->SetListType(numbered ? numbered : PPTHelper::ListTypeFromAutoNumberScheme(kArabicPeriod));
             }
         }
     }

@@ -27,6 +27,7 @@ class Paragraph1;
 class SlideBase;
 class StyleTextPropAtom;
 class TextRun;
+struct TextPFException9;
 struct TextPFRun;
 
 // The shape's rectangle in master units (576 to the inch): the 8-byte form
@@ -142,9 +143,12 @@ public:
     // level's indents, line spacing, space before (only with
     // applySpaceBefore), space after, left margin and first-line indent.
     // An empty paragraph shows no bullet. atom, the run's style atom, is not
-    // consulted. Null when the document has no section to take it.
+    // consulted. numbers, the version 9 properties the paragraph's first
+    // character run names, makes a bullet an automatic number. Null when
+    // the document has no section to take it.
     static Paragraph1* CreateParagraph(int32_t type, EmbeddedDocument& document, const StyleTextPropAtom* atom,
-        const TextPFRun* run, const PPTTraverser& traverser, bool applySpaceBefore, bool empty = false);
+        const TextPFRun* run, const PPTTraverser& traverser, bool applySpaceBefore, bool empty = false,
+        const TextPFException9* numbers = nullptr);
     // Ends the paragraph being filled: with clearSpaceAfter its bottom
     // margin becomes 0; both references are emptied.
     static void ResetParagraph(RefPtr<Paragraph1>& paragraph, RefPtr<TextRun>& run, bool clearSpaceAfter);

@@ -7,6 +7,7 @@
 
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OfficeBinary/RC4_CryptoAPI_EncryptedSummary.h"
+#include "Engine/PPT/PPTExtendedTextProps.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
@@ -247,6 +248,9 @@ public:
         Ref<TextCharsAtom> chars;
         Ref<StyleTextPropAtom> style;
         Ref<TextSpecialInfoAtom> specialInfo;
+        // The paragraphs' automatic numbers, which the character runs'
+        // pp9rt index; null when no paragraph is numbered.
+        RefPtr<StyleTextProp9Atom> numbers;
     };
     static TextRecords CreateTextRecords(
         EmbeddedDocument* document, DocumentContainer* documentContainer, uint16_t language = kDefaultTextLanguage);
@@ -280,6 +284,17 @@ public:
     // Model alignment to the record's: left 0, centre 1, right 2, justified
     // 3, distributed 4; anything else 0.
     static int32_t TextAlignmentEnumFromTextAlignment(int32_t alignment);
+    // A list level's numbered type (3-43) from an automatic numbering
+    // scheme of the records, 0 for a scheme out of range; and back, the
+    // arabic period scheme for a type that is not numbered.
+    static int32_t ListTypeFromAutoNumberScheme(int32_t scheme);
+    static int32_t AutoNumberSchemeFromListType(int32_t type);
+    // The version 9 text properties a shape's own text box carries in its
+    // "___PPT9" tag (borrowed), or null.
+    static StyleTextProp9Atom* GetShapeTextProps9(const OfficeArtSpContainer& shape);
+    // Puts props as those properties, or with null removes them; makes the
+    // client data and the tag where the shape has none.
+    static void SetShapeTextProps9(OfficeArtSpContainer& shape, RefPtr<StyleTextProp9Atom> props);
     // Paragraph spacing in inches as minus master units, rounded half away
     // from zero and held to 16 bits.
     static int16_t LogicalUnitParaSpacing(double inches);

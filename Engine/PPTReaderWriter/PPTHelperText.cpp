@@ -13,6 +13,7 @@
 #include "Engine/PPT/PPTDocumentLists.h"
 #include "Engine/PPT/PPTDocumentTextInfo.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTStringRecords.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
 
@@ -37,6 +38,14 @@ constexpr uint16_t kInteractiveInfo = 0x0FF2;
 constexpr uint16_t kTextInteractiveInfo = 0x0FDF;
 constexpr uint16_t kTextBookmark = 0x0FA7;
 constexpr uint16_t kTextRuler = 0x0FA6;
+
+// The model's numbered list type of each automatic numbering scheme of the
+// records, by scheme.
+constexpr int32_t kSchemeListTypes[] = { 7, 8, 10, 11, 13, 15, 17, 18, 3, 5, 4, 6, 9, 12, 14, 16, 25, 24, 19, 21, 20,
+    27, 26, 31, 32, 33, 29, 30, 23, 22, 34, 35, 36, 37, 38, 39, 40, 41, 28, 42, 43 };
+constexpr int32_t kArabicPeriodScheme = 3;
+// The pp9rt index a character run holds is four bits wide.
+constexpr size_t kMostNumberEntries = 16;
 
 bool IsTextAtom(uint16_t type)
 {
@@ -156,6 +165,41 @@ void FillParagraphRun(TextPFRun& run, Paragraph1* paragraph, bool empty)
     }
 }
 
+// A number entry: the scheme and start of a numbered paragraph.
+StyleTextProp9 NumberEntry(int32_t scheme, uint32_t start)
+{
+    StyleTextProp9 entry;
+    entry.pf9.fBulletHasAutoNumber = 1;
+    TextAutoNumberScheme numbers;
+    numbers.scheme = scheme;
+    numbers.startNum = static_cast<int16_t>(std::clamp<uint32_t>(start, 1, INT16_MAX));
+    entry.pf9.bulletAutoNumberScheme = numbers;
+    return entry;
+}
+
+// The entry a paragraph's runs name for its number, added when new; 0 (the
+// entry of unnumbered paragraphs) when the paragraph is not numbered or the
+// entries are all taken.
+int32_t NumberEntryOf(Paragraph1* paragraph, std::vector<StyleTextProp9>& entries)
+{
+    ParagraphStyleBase* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    ListLevelStyleBase* level = style ? style->GetListLevelStyle() : nullptr;
+    if (!level || ListLevelStyleBase::ListStyleFromType(level->GetListType()) != ListLevelStyleBase::kListStyleNumbered)
+        return 0;
+    StyleTextProp9 wanted = NumberEntry(PPTHelper::AutoNumberSchemeFromListType(level->GetListType()),
+        level->HasBits(ListLevelStyleBase::kStartAt) ? level->GetStartAt() : 1);
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const TextAutoNumberScheme& have = *entries[i].pf9.bulletAutoNumberScheme;
+        if (have.scheme == wanted.pf9.bulletAutoNumberScheme->scheme
+            && have.startNum == wanted.pf9.bulletAutoNumberScheme->startNum)
+            return static_cast<int32_t>(i);
+    }
+    if (entries.size() >= kMostNumberEntries)
+        return 0;
+    entries.push_back(std::move(wanted));
+    return static_cast<int32_t>(entries.size() - 1);
+}
+
 // The entry's record in a slide list.
 PPTRecordBase* Item(const SlideListWithTextSubContainerOrAtom& entry)
 {
@@ -191,6 +235,103 @@ uint16_t PPTHelper::DeckTextLanguage(const DocumentContainer* document)
     if (defaults && defaults->textSIException.lid)
         return *defaults->textSIException.lid;
     return kDefaultTextLanguage;
+}
+
+int32_t PPTHelper::ListTypeFromAutoNumberScheme(int32_t scheme)
+{
+    return scheme >= 0 && static_cast<size_t>(scheme) < std::size(kSchemeListTypes) ? kSchemeListTypes[scheme] : 0;
+}
+
+int32_t PPTHelper::AutoNumberSchemeFromListType(int32_t type)
+{
+    const auto* found = std::find(std::begin(kSchemeListTypes), std::end(kSchemeListTypes), type);
+    return found == std::end(kSchemeListTypes) ? kArabicPeriodScheme
+                                               : static_cast<int32_t>(found - std::begin(kSchemeListTypes));
+}
+
+namespace {
+
+ShapeProgBinaryTagContainer* VersionNineTag(const PPTOfficeArtClientData& data)
+{
+    for (const Ref<PPTRecordBase>& child : data.m_children.m_records) {
+        auto* tags = dynamic_cast<ShapeProgTagsContainer*>(child.get());
+        if (!tags)
+            continue;
+        for (const Ref<PPTRecordBase>& tag : tags->m_children.m_records) {
+            auto* binary = dynamic_cast<ShapeProgBinaryTagContainer*>(tag.get());
+            if (binary && binary->GetVersion() == 9)
+                return binary;
+        }
+    }
+    return nullptr;
+}
+
+ShapeTextPropsTagData* TagData(const ShapeProgBinaryTagContainer* tag)
+{
+    return tag ? dynamic_cast<ShapeTextPropsTagData*>(tag->m_children.Find(ShapeTextPropsTagData::kRecType)) : nullptr;
+}
+
+} // namespace
+
+StyleTextProp9Atom* PPTHelper::GetShapeTextProps9(const OfficeArtSpContainer& shape)
+{
+    auto* data = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get());
+    ShapeTextPropsTagData* tagData = data ? TagData(VersionNineTag(*data)) : nullptr;
+    return tagData ? dynamic_cast<StyleTextProp9Atom*>(tagData->m_children.Find(StyleTextProp9Atom::kRecType))
+                   : nullptr;
+}
+
+void PPTHelper::SetShapeTextProps9(OfficeArtSpContainer& shape, RefPtr<StyleTextProp9Atom> props)
+{
+    if (!shape.clientData) {
+        if (!props)
+            return;
+        shape.clientData = PPTOfficeArtClientData::Create();
+    }
+    auto* data = dynamic_cast<PPTOfficeArtClientData*>(shape.clientData.get());
+    if (!data)
+        return;
+    ShapeProgBinaryTagContainer* tag = VersionNineTag(*data);
+    ShapeTextPropsTagData* tagData = TagData(tag);
+    if (tagData) {
+        auto& children = tagData->m_children.m_records;
+        auto at = std::find_if(children.begin(), children.end(),
+            [](const Ref<PPTRecordBase>& child) { return child->rh_.recType == StyleTextProp9Atom::kRecType; });
+        if (!props) {
+            if (at != children.end())
+                children.erase(at);
+        } else if (at != children.end()) {
+            *at = *props;
+        } else {
+            children.insert(children.begin(), *props);
+        }
+        return;
+    }
+    if (!props)
+        return;
+    Ref<ShapeTextPropsTagData> made = ShapeTextPropsTagData::Create();
+    made->m_children.m_records.push_back(*props);
+    if (tag) {
+        // Data that did not read as text properties gives way to them.
+        auto& children = tag->m_children.m_records;
+        std::erase_if(children,
+            [](const Ref<PPTRecordBase>& child) { return child->rh_.recType == ShapeTextPropsTagData::kRecType; });
+        children.push_back(made);
+        return;
+    }
+    Ref<TagNameAtom> name = TagNameAtom::Create();
+    name->m_str.SetString(String::Create(u"___PPT9").get());
+    Ref<ShapeProgBinaryTagContainer> binary = ShapeProgBinaryTagContainer::Create();
+    binary->m_children.m_records.push_back(name);
+    binary->m_children.m_records.push_back(made);
+    ShapeProgTagsContainer* tags
+        = dynamic_cast<ShapeProgTagsContainer*>(data->m_children.Find(ShapeProgTagsContainer::kRecType));
+    if (!tags) {
+        Ref<ShapeProgTagsContainer> fresh = ShapeProgTagsContainer::Create();
+        tags = fresh.get();
+        data->m_children.m_records.push_back(fresh);
+    }
+    tags->m_children.m_records.push_back(binary);
 }
 
 int32_t PPTHelper::TextAlignmentEnumFromTextAlignment(int32_t alignment)
@@ -307,7 +448,8 @@ TextHeaderAtom* PPTHelper::GetTextAtomsByRefEx(const DocumentContainer* document
 PPTHelper::TextRecords PPTHelper::CreateTextRecords(
     EmbeddedDocument* document, DocumentContainer* documentContainer, uint16_t language)
 {
-    TextRecords records { TextCharsAtom::Create(), StyleTextPropAtom::Create(), TextSpecialInfoAtom::Create() };
+    TextRecords records { TextCharsAtom::Create(), StyleTextPropAtom::Create(), TextSpecialInfoAtom::Create(),
+        nullptr };
     std::u16string text;
     StyleTextPropAtom& style = *records.style;
     DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
@@ -320,11 +462,14 @@ PPTHelper::TextRecords PPTHelper::CreateTextRecords(
             lastParagraph = i;
     }
     bool anyParagraph = false;
+    // Entry 0 is the unnumbered paragraphs'.
+    std::vector<StyleTextProp9> numbers(1);
     for (uint32_t i = 0; i < count; ++i) {
         auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(i));
         if (!paragraph)
             continue;
         anyParagraph = true;
+        const size_t firstRun = style.rgTextCFRun.size();
         uint32_t length = 0;
         TextCFRun* last = nullptr;
         const uint32_t runs = paragraph->GetObjectCount();
@@ -362,6 +507,19 @@ PPTHelper::TextRecords PPTHelper::CreateTextRecords(
         else
             style.rgTextCFRun.emplace_back(position).count = 1;
         position += pf.count;
+        if (const int32_t entry = length ? NumberEntryOf(paragraph, numbers) : 0) {
+            for (size_t r = firstRun; r < style.rgTextCFRun.size(); ++r) {
+                TextCFException& cf = style.rgTextCFRun[r].cf;
+                cf.masks.fHasStyle = 0xF;
+                if (!cf.fontStyle)
+                    cf.fontStyle.emplace();
+                cf.fontStyle->pp9rt = entry;
+            }
+        }
+    }
+    if (numbers.size() > 1) {
+        records.numbers = StyleTextProp9Atom::Create();
+        records.numbers->items = std::move(numbers);
     }
     if (!anyParagraph) {
         style.rgTextPFRun.emplace_back(0).count = 1;
@@ -454,6 +612,11 @@ bool PPTHelper::SetShapeText(Object* shapeContainer, EmbeddedDocument* document,
         uint16_t language = LanguageOf(
             Entries(first, last), [](const auto& entry) { return Item(*entry); }, documentContainer);
         TextRecords made = CreateTextRecords(document, documentContainer, language);
+        // Slide-list text takes its numbers from the document's outline
+        // properties, which are kept as read: its runs name none.
+        for (TextCFRun& run : made.style->rgTextCFRun)
+            if (run.cf.fontStyle)
+                run.cf.fontStyle->pp9rt = 0;
         Entries block;
         for (auto at = first; at != last; ++at) {
             PPTRecordBase* item = Item(**at);
@@ -484,6 +647,24 @@ bool PPTHelper::SetShapeText(Object* shapeContainer, EmbeddedDocument* document,
         children.insert(children.begin(), header);
     }
     TextRecords made = CreateTextRecords(document, documentContainer, language);
+    // The runs' numbers, and none left from the text before.
+    StyleTextProp9Atom* had = GetShapeTextProps9(*shape);
+    if (made.numbers || had) {
+        RefPtr<StyleTextProp9Atom> numbers = made.numbers;
+        if (!numbers) {
+            numbers = StyleTextProp9Atom::Create();
+            numbers->items.emplace_back();
+        }
+        // The unnumbered entry keeps what the old first one says besides
+        // numbers (a picture bullet).
+        if (had && !had->items.empty()) {
+            StyleTextProp9 first = had->items.front();
+            first.pf9.fBulletHasAutoNumber.reset();
+            first.pf9.bulletAutoNumberScheme.reset();
+            numbers->items.front() = first;
+        }
+        SetShapeTextProps9(*shape, numbers);
+    }
     children.push_back(made.chars);
     children.push_back(made.style);
     children.push_back(made.specialInfo);

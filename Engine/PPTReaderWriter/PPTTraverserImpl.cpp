@@ -235,10 +235,20 @@ void PPTTraverserImpl::SetShapeText(
         if (end == std::u16string_view::npos)
             end = text.size();
         const TextPFRun* pf = paragraphs.At(start);
+        // The paragraph's number entry is the one its first run names (the
+        // first entry where the run holds no style word).
+        const TextCFRun* first = characters.At(start);
+        const TextPFException9* numbers = nullptr;
+        if (block.numbers) {
+            const size_t entry
+                = first && first->cf.fontStyle ? static_cast<size_t>(first->cf.fontStyle->pp9rt) : size_t { 0 };
+            if (entry < block.numbers->items.size())
+                numbers = &block.numbers->items[entry].pf9;
+        }
         // A paragraph mark keeps the space after the file gives it, so a
         // paragraph ends without ResetParagraph clearing it.
-        Paragraph1* paragraph
-            = PPTOfficeArtClientTextbox::CreateParagraph(type, *document, atom, pf, answers, true, end == start);
+        Paragraph1* paragraph = PPTOfficeArtClientTextbox::CreateParagraph(
+            type, *document, atom, pf, answers, true, end == start, numbers);
         if (paragraph) {
             int32_t level = pf ? std::min<int32_t>(pf->indentLevel, PPTTextStyleChain::kMaxLevel) : 0;
             // One model run per character run the paragraph meets; a field's
@@ -577,6 +587,8 @@ bool PPTTraverserImpl::MakeShape(
             PPTTextStyleSources sources = m_sources;
             sources.shapeHasMasterShape = shape.m_pMasterShape != nullptr;
             PPTTextStyleChain chain(sources);
+            // Text of the box's own takes its numbers from the shape's tag.
+            block.numbers = PPTHelper::GetShapeTextProps9(shape);
             const PPTTextBlock* text = &block;
             if (index >= 0)
                 text = outline && static_cast<size_t>(index) < outline->size() ? &(*outline)[static_cast<size_t>(index)]

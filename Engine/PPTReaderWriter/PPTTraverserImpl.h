@@ -12,6 +12,7 @@
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/PPT/PPTAnimationRecords.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTExtendedTextProps.h"
 #include "Engine/PPT/PPTTraverser.h"
 #include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
 #include "Engine/Presentation/SlideBase.h"
@@ -42,6 +43,9 @@ struct PPTTextBlock {
     // What each shows instead of its character, by position: the text the
     // page gives it (its number, its headers and footers).
     std::vector<std::pair<size_t, std::u16string>> fieldTexts;
+    // The shape's version 9 text properties, whose entries the character
+    // runs' pp9rt name (the paragraphs' automatic numbers), or null.
+    const StyleTextProp9Atom* numbers = nullptr;
 };
 
 class PPTTraverserImpl final : public PPTTraverser, public PPTAnimationBuilder {

@@ -7,6 +7,7 @@
 
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -360,6 +361,98 @@ TEST(PPTShapeText, AShapeWithoutATextBoxGetsOne)
     EXPECT_NE(AllText(*reread).find(u"Corpus Presentation|fresh|"), std::u16string::npos);
     // No shape record: nothing to write.
     EXPECT_FALSE(PPTHelper::SetShapeText(nullptr, nullptr, 0, info));
+}
+
+// Numbered paragraphs name a version 9 entry of their scheme and start
+// through every character run's pp9rt; entry 0 stays the unnumbered one,
+// one entry serves each scheme and start, and the entries are four bits'
+// worth; the shape's tag is made, found and replaced.
+TEST(PPTShapeText, NumberedParagraphsNameTheirSchemeEntry)
+{
+    // Scheme to list type and back for every scheme; the rest fall back.
+    for (int32_t scheme = 0; scheme <= 40; ++scheme) {
+        const int32_t type = PPTHelper::ListTypeFromAutoNumberScheme(scheme);
+        EXPECT_GE(type, 3) << scheme;
+        EXPECT_LE(type, 43) << scheme;
+        EXPECT_EQ(PPTHelper::AutoNumberSchemeFromListType(type), scheme);
+    }
+    for (int32_t scheme : { -1, 41, 0x7FFF })
+        EXPECT_EQ(PPTHelper::ListTypeFromAutoNumberScheme(scheme), 0) << scheme;
+    EXPECT_EQ(PPTHelper::ListTypeFromAutoNumberScheme(3), 11);
+    EXPECT_EQ(PPTHelper::ListTypeFromAutoNumberScheme(11), 6);
+    for (int32_t type : { 0, 1, 2, 44, -5 })
+        EXPECT_EQ(PPTHelper::AutoNumberSchemeFromListType(type), 3) << type;
+
+    struct Listed {
+        int32_t type;
+        uint32_t start;
+    };
+    // arabicParenR from 3 twice, a bullet, none, alphaUcPeriod, then
+    // arabicParenR again but empty.
+    const std::vector<Listed> lists = { { 10, 3 }, { 2, 1 }, { 0, 1 }, { 8, 1 }, { 10, 3 }, { 10, 3 } };
+    Ref<EmbeddedDocument> document
+        = Document({ { { u"a" }, { u"b" } }, { { u"c" } }, { { u"d" } }, { { u"e" } }, { { u"f" } }, {} });
+    for (size_t p = 0; p < lists.size(); ++p) {
+        if (!lists[p].type)
+            continue;
+        ListLevelStyleBase* level
+            = ParagraphOf(*document, uint32_t(p))->GetOrCreateParagraphStyle()->GetListLevelStyleForWriting();
+        ASSERT_TRUE(level);
+        level->SetListType(lists[p].type);
+        if (lists[p].start != 1)
+            level->SetStartAt(lists[p].start);
+    }
+    PPTHelper::TextRecords made = PPTHelper::CreateTextRecords(document.get(), nullptr);
+    ASSERT_TRUE(made.numbers);
+    const auto& entries = made.numbers->items;
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_FALSE(entries[0].pf9.fBulletHasAutoNumber);
+    EXPECT_EQ(entries[1].pf9.fBulletHasAutoNumber, std::optional<int16_t>(1));
+    EXPECT_EQ(entries[1].pf9.bulletAutoNumberScheme->scheme, 2);
+    EXPECT_EQ(entries[1].pf9.bulletAutoNumberScheme->startNum, 3);
+    EXPECT_EQ(entries[2].pf9.bulletAutoNumberScheme->scheme, 1);
+    EXPECT_EQ(entries[2].pf9.bulletAutoNumberScheme->startNum, 1);
+    // Each run's entry, the paragraph mark's run included.
+    std::vector<int32_t> named;
+    for (const TextCFRun& run : made.style->rgTextCFRun)
+        named.push_back(run.cf.fontStyle ? run.cf.fontStyle->pp9rt : 0);
+    EXPECT_EQ(named, std::vector<int32_t>({ 1, 1, 0, 0, 2, 1, 0 }));
+    EXPECT_EQ(made.style->rgTextCFRun[0].cf.MasksToWrite().fHasStyle, 0xF);
+    // The numbered paragraphs keep their bullet flag.
+    EXPECT_TRUE(made.style->rgTextPFRun[0].pf.bulletFlags->fHasBullet);
+    // Written at the length counted: 4 + 4 + 4 unnumbered, 18 numbered.
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    ASSERT_TRUE(made.numbers->WriteToStream(out.get(), nullptr));
+    EXPECT_EQ(Written(out).size(), 8u + 12 + 18 + 18);
+
+    // More schemes than four bits name: the last ones go unnumbered.
+    std::vector<std::vector<RunSpec>> many(20, { { u"x" } });
+    Ref<EmbeddedDocument> crowded = Document(many);
+    for (uint32_t p = 0; p < 20; ++p)
+        ParagraphOf(*crowded, p)
+            ->GetOrCreateParagraphStyle()
+            ->GetListLevelStyleForWriting()
+            ->SetListType(int32_t(3 + p));
+    PPTHelper::TextRecords full = PPTHelper::CreateTextRecords(crowded.get(), nullptr);
+    ASSERT_TRUE(full.numbers);
+    EXPECT_EQ(full.numbers->items.size(), 16u);
+    EXPECT_EQ(full.style->rgTextCFRun[14].cf.fontStyle->pp9rt, 15);
+    EXPECT_FALSE(full.style->rgTextCFRun[15].cf.fontStyle);
+    // Nothing numbered: no entries.
+    EXPECT_FALSE(PPTHelper::CreateTextRecords(Document({ { { u"a" } } }).get(), nullptr).numbers);
+
+    // The tag: made on a bare shape, found, replaced in place, removed.
+    Ref<OfficeArtSpContainer> shape = OfficeArtSpContainer::Create();
+    EXPECT_FALSE(PPTHelper::GetShapeTextProps9(*shape));
+    PPTHelper::SetShapeTextProps9(*shape, made.numbers);
+    EXPECT_EQ(PPTHelper::GetShapeTextProps9(*shape), made.numbers.get());
+    PPTHelper::SetShapeTextProps9(*shape, full.numbers);
+    EXPECT_EQ(PPTHelper::GetShapeTextProps9(*shape), full.numbers.get());
+    auto* data = dynamic_cast<PPTOfficeArtClientData*>(shape->clientData.get());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->m_children.m_records.size(), 1u);
+    PPTHelper::SetShapeTextProps9(*shape, nullptr);
+    EXPECT_FALSE(PPTHelper::GetShapeTextProps9(*shape));
 }
 
 } // namespace

@@ -47,9 +47,9 @@ def taps(*points):
     return "".join("tap-pane %d %d\nwait 1\n" % point for point in points)
 
 
-def bench(source, out, panel, steps):
+def bench(source, out, panel, steps, after=""):
     run = subprocess.run([KELMO, "view", source, "-o", out, "--panel", panel, "--object", str(OBJECT)],
-                         input="wait 1\n" + steps + "key Control+s\nwait 1\n", capture_output=True, text=True,
+                         input="wait 1\n" + steps + "key Control+s\nwait 1\n" + after, capture_output=True, text=True,
                          timeout=300, env=dict(os.environ, DISPLAY="", ASAN_OPTIONS="detect_leaks=0"))
     said = [line[len("paragraph: "):] for line in run.stdout.splitlines() if line.startswith("paragraph: ")]
     if run.returncode != 0 or not os.path.exists(out) or "saved" not in run.stdout.splitlines():
@@ -79,10 +79,15 @@ source = os.path.join(WORK, "source.docx")
 shutil.copyfile(SOURCE, source)
 styled = os.path.join(WORK, "styled.docx")
 out = os.path.join(WORK, "changed.docx")
+# Saved before the last step, and after one Control+Z and a redo of it.
+before_last = os.path.join(WORK, "before-last.docx")
+undone, redone = os.path.join(WORK, "undone.docx"), os.path.join(WORK, "redone.docx")
 style_said = bench(source, styled, "text", taps(BOLD, ITALIC, UNDERLINE, SIZE_UP, SIZE_UP, SIZE_UP, SIZE_UP, TEXT_COLOUR,
                                                  RED, BACK, FONT, CALADEA, CENTRE, MIDDLE))
 layout_said = bench(styled, out, "paragraph", taps(LAYOUT, SPACING_UP, SPACING_UP, ABOVE_UP, ABOVE_UP, ABOVE_UP,
-                                                    BELOW_UP, BELOW_UP)) if style_said is not None else None
+                                                    BELOW_UP) + "save %s\n" % before_last + taps(BELOW_UP),
+                    "key Control+z\nwait 1\nsave %s\nkey Control+Shift+z\nwait 1\nsave %s\n" % (undone, redone)
+                    ) if style_said is not None else None
 if layout_said is not None:
     said = style_said + layout_said
     for step in ("bold", "italic", "underline", "align centre", "anchor middle"):
@@ -138,6 +143,22 @@ if layout_said is not None:
         # The second member's text box is as it was.
         if xml(after[1].find("{%s}txbx" % WPS)) != xml(before[1].find("{%s}txbx" % WPS)):
             fail("the second text box changed")
+    # The text box's last change is one Control+Z: undone, the box is as
+    # saved before it; redone, as saved after it; python-docx reads the
+    # body of both as the source's.
+    for path, like, what in ((undone, before_last, "undone"), (redone, out, "redone")):
+        if not os.path.exists(path) or not os.path.exists(like):
+            fail("no %s file" % what)
+            continue
+        got, want = shapes(path)[1], shapes(like)[1]
+        if len(got) != len(want) or any(xml(a.find("{%s}txbx" % WPS)) != xml(b.find("{%s}txbx" % WPS))
+                                         for a, b in zip(got, want)):
+            fail("the %s text boxes differ from %s" % (what, os.path.basename(like)))
+        if [p.text for p in docx.Document(path).paragraphs] != [p.text for p in docx.Document(source).paragraphs]:
+            fail("python-docx reads the %s body other than the source's" % what)
+    if os.path.exists(undone) and xml(shapes(undone)[1][0].find("{%s}txbx" % WPS)) == xml(after[0].find(
+            "{%s}txbx" % WPS)):
+        fail("Control+Z left the text box's last change")
     # The body is python-docx's reading of the source.
     for a, b in zip(docx.Document(source).paragraphs, docx.Document(out).paragraphs):
         if (a.text, a.style.name, a.paragraph_format.alignment) != (b.text, b.style.name, b.paragraph_format.alignment):
@@ -191,4 +212,5 @@ if layout_said is not None:
 if failures or layout_said is None:
     sys.exit(1)
 print("text box format: lxml reads every run's and paragraph's change in the grouped text box, the other box and the"
-      " body unchanged; LibreOffice reads its paragraphs centred and spaced")
+      " body unchanged, the last change one Control+Z and its redo; LibreOffice reads its paragraphs centred and"
+      " spaced")

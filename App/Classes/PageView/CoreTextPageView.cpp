@@ -38,6 +38,7 @@
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
+#include "App/Classes/UI/Frames/ShapeTextUndoAction.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Platform/Foundation/AttributedString.h"
 #include "Platform/Graphics/GraphicsPath.h"
@@ -1462,6 +1463,20 @@ UIView* CoreTextPageView::textLayerForFrameView(BaseOfficeDocumentFrameView& fra
     if (record && record->inHeaderOrFooter())
         return m_headerAndFooterContentView.get();
     return m_mainContentView.get();
+}
+
+void CoreTextPageView::shapeTextWritten(KelmoGraphicObjectBase& shape, Object& before)
+{
+    DocumentInfo* info = documentInfo();
+    if (!info)
+        return;
+    DocumentBase& document = info->GetDocument();
+    RefPtr<KelmoDocumentObject> text = shape.GetEmbeddedText(false);
+    RefPtr<Object> after = text ? text->CopyOfDocument() : nullptr;
+    if (!after || !document.GetUndoEnabled())
+        return;
+    Ref<ShapeTextUndoAction> action = ShapeTextUndoAction::Create(shape, before, *after);
+    document.RegisterUndoAction_(action.get());
 }
 
 void CoreTextPageView::postAddFrame(BaseOfficeDocumentFrameView& frame)

@@ -14,6 +14,7 @@
 #include "App/Classes/PageLayout/TextUnitMetricsProtocol.h"
 #include "App/Classes/UI/Frames/FloatingItemContainerView.h"
 #include "App/Classes/UI/Frames/GradientHelper.h"
+#include "App/Classes/UI/Frames/ShapeTextHistory.h"
 #include "Platform/Foundation/Dictionary.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
@@ -80,7 +81,9 @@ private:
     CoreTextScrollView* m_parent; // not owned
 };
 
-class CoreTextPageView final : public FloatingItemContainerView, public TextUnitMetricsProtocol {
+class CoreTextPageView final : public FloatingItemContainerView,
+                               public TextUnitMetricsProtocol,
+                               public ShapeTextHistory {
 public:
     // Drawing locations of inline items.
     enum : int32_t { kBodyLocation = 0, kHeaderLocation = 1, kFooterLocation = 2 };
@@ -250,6 +253,9 @@ public:
     // Frames in step with the page's records.
     void UpdateFloatingObjectsFromAnchor();
     void postAddFrame(BaseOfficeDocumentFrameView& frame) override;
+    // A text box's text written back from its text view: one undo step of
+    // the document, its text before and after.
+    void shapeTextWritten(KelmoGraphicObjectBase& shape, Object& before) override;
     UIView* textLayerForFrameView(BaseOfficeDocumentFrameView& frame) const;
     // The object's rectangle on the page in view units.
     GraphicsRect GetObjectBaseRect(KelmoObjectBase* object) override;

@@ -62,6 +62,9 @@ protected:
 class EmbeddedTextHolderLink {
 public:
     virtual void EmbeddedTextHolderGone(KelmoDocumentObject* holder) = 0;
+    // The holder, alive and still placed, is about to let the document go
+    // for other text (heard before EmbeddedTextHolderGone).
+    virtual void EmbeddedTextHolderLettingGo(KelmoDocumentObject* /*holder*/) { }
     // The holder took the document as its text.
     virtual void EmbeddedTextHolderTaken(KelmoDocumentObject* /*holder*/) { }
 
@@ -72,7 +75,7 @@ protected:
 class KelmoDocumentObject : public KelmoObjectBase {
 public:
     static Ref<KelmoDocumentObject> Create(Object* parent) { return adoptRef(new KelmoDocumentObject(parent)); }
-    ~KelmoDocumentObject() override { ReleaseEmbeddedDocument(); }
+    ~KelmoDocumentObject() override { ReleaseEmbeddedDocument(true); }
 
     // The text document, borrowed.
     Object* GetEmbeddedDocument() const { return m_pEmbeddedDocument.get(); }
@@ -147,10 +150,13 @@ private:
     // one and it cannot be written.
     bool ContentForm(std::vector<uint8_t>& out) const;
 
-    void ReleaseEmbeddedDocument()
+    void ReleaseEmbeddedDocument(bool dying = false)
     {
-        if (auto* link = dynamic_cast<EmbeddedTextHolderLink*>(m_pEmbeddedDocument.get()))
+        if (auto* link = dynamic_cast<EmbeddedTextHolderLink*>(m_pEmbeddedDocument.get())) {
+            if (!dying)
+                link->EmbeddedTextHolderLettingGo(this);
             link->EmbeddedTextHolderGone(this);
+        }
         m_pEmbeddedDocument = nullptr;
     }
 

@@ -18,8 +18,12 @@
 #include "App/Controls/ControlsTestSupport.h"
 #include "App/Controls/ParagraphPanelTaps.h"
 #include "CorpusSupport.h"
+#include "TestDirs.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
@@ -264,6 +268,49 @@ TEST(ParagraphPanelsOnBench, DocumentObjectBoundFormatsItsTextAndLeavesTheBodyAl
     ASSERT_TRUE(view->loadPage(0));
     const int32_t bold = view->boldFromInsertionPoint();
     const double spacing = view->lineSpacingMultiplierFromInsertionPoint();
+    // Recording on, as the editor has it.
+    OfficeUndoManager* undo = document->GetUndoManager();
+    ASSERT_TRUE(undo);
+    undo->SetEnabled(true);
+    const uint32_t groupsBefore = undo->GetUndoActionCount();
+    // What the page shows: the box's text in its named styles (the first
+    // paragraph's "Name" is 36 pt) before the change, after its undo and
+    // after its redo.
+    auto shot = [&harness](const char* name) {
+        harness.advance(0.2);
+        harness.render();
+        harness.advance(0.2);
+        RefPtr<GraphicsContext> picture = harness.render();
+        if (!picture)
+            return std::vector<GraphicsPixel>();
+        EXPECT_TRUE(picture->WritePNG(testdirs::BuildFolder() + "/text-box-undo-" + name + ".png"));
+        return picture->GetPixels();
+    };
+    // The page after a step of the undo, as the editor lays it out again.
+    auto relaid = [&view]() {
+        view->documentInfo()->invalidateLayoutFrom(0);
+        view->relayoutVisiblePages(true);
+    };
+    // The size the box's first run shows in: the text its frame's text
+    // view holds.
+    auto shownSize = [&view, &document]() {
+        FloatingItem* item = document->GetDocumentContent()->GetObjectAnchors().at(2)->GetFloatingItem();
+        for (const Ref<BaseOfficeDocumentFrameView>& frame : view->frameViewsFromKelmoObjectBase(item->GetGraphic())) {
+            auto* shape = dynamic_cast<ShapeFrameView*>(frame.get());
+            ShapeTextView* text = shape ? shape->GetShapeTextView() : nullptr;
+            DocumentBase* shown = text ? text->GetDocument() : nullptr;
+            if (shown && shown->GetGlyphLength() > 1) {
+                Ref<DocumentPosition> at = DocumentPosition::Create(shown->GetDocumentContent(), 1);
+                CharacterStyle* style = at->GetCharacterStyle();
+                return style ? style->GetFontSize() : 0.0;
+            }
+        }
+        return 0.0;
+    };
+    const std::vector<GraphicsPixel> asRead = shot("read");
+    ASSERT_FALSE(asRead.empty());
+    const double nameSize = shownSize();
+    EXPECT_DOUBLE_EQ(nameSize, 36);
     struct Case {
         int64_t object;
         bool formats;
@@ -311,6 +358,7 @@ TEST(ParagraphPanelsOnBench, DocumentObjectBoundFormatsItsTextAndLeavesTheBodyAl
         bench.reset();
         harness.advance(0.2);
     }
+    EXPECT_NE(shot("changed"), asRead);
     // The first text box's runs are bold in the saved package, its
     // paragraphs spaced by the step, the content controls kept; the second
     // box is as it was.
@@ -333,6 +381,31 @@ TEST(ParagraphPanelsOnBench, DocumentObjectBoundFormatsItsTextAndLeavesTheBodyAl
     auto boxAt
         = [](const std::string& text, size_t at) { return text.substr(at, text.find("</w:txbxContent>", at) - at); };
     EXPECT_EQ(boxAt(xml, second), boxAt(source, sourceSecond));
+    // Each write of the box's text was one step of the document's undo
+    // (bold, then each spacing step): all undone, the box is bold nowhere
+    // and spaced as read; all redone, it is as saved above.
+    const uint32_t steps = undo->GetUndoActionCount() - groupsBefore;
+    EXPECT_GE(steps, 2u);
+    for (uint32_t i = 0; i < steps; ++i)
+        EXPECT_TRUE(undo->Undo(nullptr));
+    relaid();
+    RefPtr<Data> undone = controls_test::SaveDOCX(*document);
+    ASSERT_TRUE(undone);
+    const std::string undoneXML = controls_test::DocumentPartXML(*undone);
+    const std::string undoneBox = boxAt(undoneXML, undoneXML.find("<w:txbxContent"));
+    EXPECT_EQ(undoneBox.find("<w:b/>"), std::string::npos) << undoneBox.substr(0, 2000);
+    EXPECT_EQ(undoneBox.find("w:lineRule=\"auto\""), std::string::npos);
+    EXPECT_TRUE(shot("undone") == asRead) << "the undone box does not show as read";
+    EXPECT_DOUBLE_EQ(shownSize(), nameSize);
+    for (uint32_t i = 0; i < steps; ++i)
+        EXPECT_TRUE(undo->Redo(nullptr));
+    relaid();
+    RefPtr<Data> redone = controls_test::SaveDOCX(*document);
+    ASSERT_TRUE(redone);
+    const std::string redoneXML = controls_test::DocumentPartXML(*redone);
+    EXPECT_EQ(boxAt(redoneXML, redoneXML.find("<w:txbxContent")), boxAt(xml, first));
+    EXPECT_NE(shot("redone"), asRead);
+    EXPECT_DOUBLE_EQ(shownSize(), nameSize);
     view->removeFromSuperview();
 }
 

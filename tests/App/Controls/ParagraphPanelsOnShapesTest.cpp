@@ -238,8 +238,8 @@ std::vector<KelmoGraphicObjectBase*> OwnTextShapes(Slide& slide)
 // Bullets and numbers set through the List page on a slide's shape texts
 // reach the saved deck (PPTX: lxml reads a:buChar or a:buAutoNum on each
 // such paragraph and our reader finds them again; PPT: our reader finds
-// the bullets again), and a shape whose text the file already lists keeps
-// its lists through a change of bold.
+// the bullets and numbers again), and a shape whose text the file already
+// lists keeps its lists through a change of bold.
 TEST(ParagraphPanelsOnShapes, ListsSetOnShapeTextReachTheSavedDeck)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
@@ -289,9 +289,9 @@ TEST(ParagraphPanelsOnShapes, ListsSetOnShapeTextReachTheSavedDeck)
                 ++listedByFile;
                 panel.tapSegment(*panel.controller->styleView()->characterStyleButtons(), 0);
             } else {
-                // Bullets and numbering in turn; a PPT holds the bullet
-                // flag only (its numbering lives in tags kept as read).
-                const int kind = ppt || wanted.size() % 2 == 0 ? 1 : 2;
+                // Bullets and numbering in turn (a PPT's numbers go into
+                // the shape's version 9 tag).
+                const int kind = wanted.size() % 2 == 0 ? 1 : 2;
                 panel.page(1);
                 panel.tapRow(*panel.controller->listView(), { 0, kind });
                 for (ListedParagraph& paragraph : lists)

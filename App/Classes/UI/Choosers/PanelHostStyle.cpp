@@ -3,6 +3,7 @@
 // wrap of a word-processing item and its change to an inline picture.
 
 #include "App/Classes/UI/Choosers/PanelHost.h"
+#include "App/Classes/UI/Frames/ShapeTextUndoAction.h"
 
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
@@ -64,34 +65,6 @@ private:
     uint32_t m_before, m_after;
 };
 
-// A deck shape's text put back or forward: each time a fresh copy, so a
-// text view editing the shape's text in place never changes the kept one.
-class ShapeTextUndoAction final : public UndoAction {
-public:
-    ShapeTextUndoAction(KelmoGraphicObjectBase& shape, Object& before, Object& after)
-        : m_shape(shape),
-          m_before(before),
-          m_after(after)
-    {
-    }
-    bool ApplyUndo(UndoCookie*) override { return put(*m_before); }
-    bool ApplyRedo(UndoCookie*) override { return put(*m_after); }
-
-private:
-    bool put(Object& text)
-    {
-        const EmbeddedTextForm* form = EmbeddedTextForm::Get();
-        RefPtr<KelmoDocumentObject> holder = m_shape->GetEmbeddedText(true);
-        RefPtr<Object> copy = form ? form->CopyDocument(text) : nullptr;
-        if (!holder || !copy)
-            return false;
-        holder->SetEmbeddedDocument(copy.get());
-        return true;
-    }
-    Ref<KelmoGraphicObjectBase> m_shape;
-    Ref<Object> m_before, m_after;
-};
-
 } // namespace
 
 void PanelHost::keepTextBefore()
@@ -136,7 +109,7 @@ bool PanelHost::commitObjectStyle()
         RefPtr<Object> textAfter = text ? text->CopyOfDocument() : nullptr;
         const EmbeddedTextForm* form = EmbeddedTextForm::Get();
         if (done && manager && m_textBefore && textAfter && form && !form->SameDocument(*m_textBefore, *textAfter)) {
-            Ref<ShapeTextUndoAction> action = adoptRef(new ShapeTextUndoAction(*m_shape, *m_textBefore, *textAfter));
+            Ref<ShapeTextUndoAction> action = ShapeTextUndoAction::Create(*m_shape, *m_textBefore, *textAfter);
             manager->RegisterUndoAction_(action.get());
             m_deck->SetDirty();
         }

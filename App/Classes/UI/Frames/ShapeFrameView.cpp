@@ -177,6 +177,9 @@ GraphicsRect ShapeFrameView::GetRectInner() const
 
 void ShapeFrameView::drawRect(const GraphicsRect& dirty)
 {
+    // Text an undo step put into the shape is the text shown.
+    if (m_shapeTextView)
+        m_shapeTextView->takeShapeTextIfReplaced();
     GraphicsContext* context = GraphicsContext::GetCurrent();
     KelmoGraphicObjectBase* graphic = Graphic(dorvelItem());
     if (!context || !graphic) {

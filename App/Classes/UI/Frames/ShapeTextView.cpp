@@ -339,7 +339,7 @@ void ShapeTextView::UpdateDocument()
 {
     KelmoGraphicObjectBase* shape = m_editDelegate ? m_editDelegate->shapeOfTextView() : nullptr;
     DocumentBase* document = GetDocument();
-    if (!shape || !document)
+    if (!shape || !document || takeShapeTextIfReplaced())
         return;
     RefPtr<KelmoDocumentObject> text = QuvAdaptors::embeddedText(*shape, true);
     RefPtr<Object> copy = CopyOfShapeText(*document);
@@ -349,6 +349,7 @@ void ShapeTextView::UpdateDocument()
     const EmbeddedTextForm* form = EmbeddedTextForm::Get();
     const bool changed = !before || !form || !form->SameDocument(*before, *copy);
     text->SetEmbeddedDocument(copy.get());
+    m_written = text->GetEmbeddedDocument();
     document->SetClean(false);
     // The next change starts from this one (a copy of its own: the shape's
     // text may be edited in place by others).
@@ -361,6 +362,23 @@ void ShapeTextView::UpdateDocument()
             break;
         }
     }
+}
+
+bool ShapeTextView::takeShapeTextIfReplaced()
+{
+    KelmoGraphicObjectBase* shape = m_editDelegate ? m_editDelegate->shapeOfTextView() : nullptr;
+    RefPtr<KelmoDocumentObject> text = shape && m_written ? QuvAdaptors::embeddedText(*shape, false) : nullptr;
+    auto* now = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr;
+    if (!now || now == m_written.get() || now == GetDocument())
+        return false;
+    // The view edits the shape's own text in place again, as when made;
+    // a later step's text is told from it.
+    SetDocument(now);
+    m_written = now;
+    m_textAsWritten = nullptr;
+    relayoutVisiblePages();
+    setNeedsDisplay();
+    return true;
 }
 
 void ShapeTextView::keepTextAsWritten()

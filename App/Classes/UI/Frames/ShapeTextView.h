@@ -7,6 +7,7 @@
 // and writes the whole document back into the shape once an edit ends.
 
 #include "App/Classes/PageView/UIRichTextView.h"
+#include "App/Classes/UI/Frames/ShapeTextHistory.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 
 #include <functional>
@@ -31,17 +32,6 @@ public:
 
 protected:
     ~ShapeTextViewDelegate() = default;
-};
-
-// A view holding shape text views that keeps their history: it hears each
-// text written back into its shape that changed it, with a copy of the
-// shape's text from before.
-class ShapeTextHistory {
-public:
-    virtual void shapeTextWritten(KelmoGraphicObjectBase& shape, Object& before) = 0;
-
-protected:
-    ~ShapeTextHistory() = default;
 };
 
 class ShapeTextView final : public UIRichTextView {
@@ -105,8 +95,13 @@ public:
     // it also becomes the default, so the first typed text takes it.
     void SetTextStyle(uint32_t from, uint32_t to, const CharacterStyle& style);
 
-    // The whole text into the shape's text object, once.
+    // The whole text into the shape's text object, once; where another
+    // hand (an undo step) put other text into the shape since this view
+    // last wrote it, the view takes that text instead.
     void UpdateDocument();
+    // Shows the shape's text again where another hand put other text into
+    // the shape since this view last wrote it; true when it did.
+    bool takeShapeTextIfReplaced();
     void applyUnsavedChanges();
     // Editing starts from the shape's text as it is now.
     bool becomeFirstResponder() override;
@@ -137,6 +132,8 @@ private:
     // edit, the "before" of each change the history hears.
     void keepTextAsWritten();
     RefPtr<Object> m_textAsWritten;
+    // The text object this view last put into the shape, or none.
+    RefPtr<Object> m_written;
     ShapeTextViewDelegate* m_editDelegate = nullptr;
     // The paper width unwrapped text is laid out on, view units.
     static constexpr double kUnwrappedPaperWidth = 1000;
