@@ -63,9 +63,9 @@ PLANS = {
         "bullet": {"pad": "Paragraph after", "phone": "Unicode"}, "number": "Centered",
         "indent": {"pad": "Unicode", "phone": "Bold and"}, "undone": "Corpus Heading",
         # The DOC's change and comment open with their markup: the page
-        # zoomed out beside the comments panel.
-        "pad": {"word": (142, 588), "bullet": (185, 437), "number": (363, 244), "indent": (154, 353),
-                "undone": (196, 196), "font": (334, 588)},
+        # zoomed out at the content's left edge beside the comments panel.
+        "pad": {"word": (108, 588), "bullet": (185, 437), "number": (363, 244), "indent": (154, 353),
+                "undone": (196, 196), "font": (275, 588)},
         "phone": {"word": (40, 381), "bullet": (45, 479), "number": (190, 322), "indent": (70, 254),
                   "undone": (110, 225), "wheel": True},
     },
