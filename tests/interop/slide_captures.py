@@ -21,8 +21,9 @@ class Failure(Exception):
 def render(kelmo, work, deck, slide, size, taps=0, external=None):
     """kelmo play's frame of the slide (from 1) at SIZE after TAPS taps;
     with EXTERNAL (w, h) the external display's letterboxed frame."""
-    out = os.path.join(work, "render-%d-%d-%dx%d%s.png" % (slide, taps, size[0], size[1],
-                                                          "-external" if external else ""))
+    # Kept per deck, slide, taps and size: later calls reuse the frame.
+    out = os.path.join(work, "render-%s-%d-%d-%dx%d%s.png" % (os.path.basename(deck), slide, taps, size[0], size[1],
+                                                             "-external" if external else ""))
     if not os.path.exists(out):
         more = ["--external-display", "%dx%d" % external, "--external"] if external else []
         subprocess.run([kelmo, "play", deck, "--slide", str(slide), "--size", "%dx%d" % size, "--taps", str(taps),
