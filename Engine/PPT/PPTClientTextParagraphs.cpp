@@ -59,7 +59,6 @@ namespace {
 
 constexpr double kMasterUnitsPerInch = 576.0;
 constexpr double kLevelIndent = 0.25;
-constexpr int32_t kArabicPeriod = 3;
 
 // Spacing above or below a paragraph: a positive value is hundredths of a
 // line, kept as the model's share of the line so the text layer measures
@@ -134,7 +133,8 @@ Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t type, EmbeddedDoc
                     levelStyle->SetStartAt(
                         static_cast<uint32_t>(std::max<int16_t>(numbers->bulletAutoNumberScheme->startNum, 1)));
                 }
-                levelStyle->SetListType(numbered ? numbered : PPTHelper::ListTypeFromAutoNumberScheme(kArabicPeriod));
+                levelStyle->SetListType(
+                    numbered ? numbered : PPTHelper::ListTypeFromAutoNumberScheme(PPTHelper::kArabicPeriodScheme));
             }
         }
     }

@@ -288,6 +288,8 @@ public:
     // scheme of the records, 0 for a scheme out of range; and back, the
     // arabic period scheme for a type that is not numbered.
     static int32_t ListTypeFromAutoNumberScheme(int32_t scheme);
+    // The arabic period scheme ("1.").
+    static constexpr int32_t kArabicPeriodScheme = 3;
     static int32_t AutoNumberSchemeFromListType(int32_t type);
     // The version 9 text properties a shape's own text box carries in its
     // "___PPT9" tag (borrowed), or null.

@@ -43,7 +43,6 @@ constexpr uint16_t kTextRuler = 0x0FA6;
 // records, by scheme.
 constexpr int32_t kSchemeListTypes[] = { 7, 8, 10, 11, 13, 15, 17, 18, 3, 5, 4, 6, 9, 12, 14, 16, 25, 24, 19, 21, 20,
     27, 26, 31, 32, 33, 29, 30, 23, 22, 34, 35, 36, 37, 38, 39, 40, 41, 28, 42, 43 };
-constexpr int32_t kArabicPeriodScheme = 3;
 // The pp9rt index a character run holds is four bits wide.
 constexpr size_t kMostNumberEntries = 16;
 

@@ -497,16 +497,16 @@ void UITableView::trimQueue()
 }
 
 Ref<UITableViewCell> UITableView::dequeueCellForIndexPath(
-    UIIndexPath path, UITableViewCellStyle style, RefPtr<Font> titleFont)
+    UIIndexPath path, UITableViewCellStyle style, double titleSize, uint32_t titleTraits)
 {
     char identifier[48];
     std::snprintf(identifier, sizeof identifier, "s%ldr%ld", path.section, path.row);
     if (RefPtr<UITableViewCell> queued = dequeueReusableCellWithIdentifier(identifier))
         return queued.releaseNonNull();
     Ref<UITableViewCell> cell = UITableViewCell::Create(style, identifier);
-    if (titleFont) {
+    if (titleSize > 0) {
         cell->textLabel().setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
-        cell->textLabel().setFont(titleFont.releaseNonNull());
+        cell->textLabel().setFont(Font::Create(nullptr, titleSize, titleTraits));
         cell->textLabel().setAdjustsFontSizeToFitWidth(true);
     }
     return cell;

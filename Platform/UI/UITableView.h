@@ -195,10 +195,11 @@ public:
     // A queued cell with the identifier, prepared for reuse; null when none.
     RefPtr<UITableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
     // The queued cell kept for this index path alone, or a new one in `style`;
-    // a new cell's title label gets `titleFont`, a clear background and a size
-    // that shrinks to fit, when a font is given.
+    // a new cell's title label gets the system font at titleSize (with
+    // titleTraits), a clear background and a size that shrinks to fit,
+    // when a size is given. The font is made for new cells only.
     Ref<UITableViewCell> dequeueCellForIndexPath(
-        UIIndexPath path, UITableViewCellStyle style, RefPtr<Font> titleFont = nullptr);
+        UIIndexPath path, UITableViewCellStyle style, double titleSize = 0, uint32_t titleTraits = 0);
     size_t queuedCellCount() const;
 
     // The row showing its Delete button, if any.

@@ -103,8 +103,7 @@ std::optional<double> ParagraphStyleChooserView::heightForRowAtIndexPath(UITable
 
 RefPtr<UITableViewCell> ParagraphStyleChooserView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    RefPtr<UITableViewCell> cell
-        = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, Font::Create(nullptr, 17, 2));
+    RefPtr<UITableViewCell> cell = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, 17, 2);
     if (path.section == 0 && path.row >= 0 && size_t(path.row) < m_styles.size()) {
         cell->textLabel().setText(std::u16string(m_styles[size_t(path.row)]->GetName()->View()));
         cell->textLabel().setFont(fontForPreset(size_t(path.row)));

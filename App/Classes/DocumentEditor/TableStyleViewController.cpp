@@ -80,8 +80,8 @@ double TableHeaderStyleView::updateTableViewCellText(UITableViewCell& cell, doub
 
 RefPtr<UITableViewCell> TableHeaderStyleView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    RefPtr<UITableViewCell> cell = table.dequeueCellForIndexPath(
-        path, UITableViewCellStyle::kValue1, Font::Create(nullptr, kLabelFontSize, FontTraitBold));
+    RefPtr<UITableViewCell> cell
+        = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, kLabelFontSize, FontTraitBold);
     if (path.section < 0 || path.section > 2)
         return cell;
     cell->setFrame({ 0, 0, table.bounds().width, kRowHeight });

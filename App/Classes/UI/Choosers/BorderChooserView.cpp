@@ -256,8 +256,8 @@ void BorderChooserView::SetupCellLineStyle(UITableViewCell& cell, long row, int 
 
 RefPtr<UITableViewCell> BorderChooserView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    RefPtr<UITableViewCell> cell = table.dequeueCellForIndexPath(
-        path, UITableViewCellStyle::kValue1, Font::Create(nullptr, kBorderTitleFontSize, kBorderBold));
+    RefPtr<UITableViewCell> cell
+        = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, kBorderTitleFontSize, kBorderBold);
     auto title = [&](const char16_t* key) { cell->textLabel().setText(std::u16string(BorderText(key)->View())); };
     if (path.section == 0) {
         title(u"Border");

@@ -130,8 +130,7 @@ RefPtr<UIView> ParagraphLayoutView::viewForFooterInSection(UITableView& table, l
 
 RefPtr<UITableViewCell> ParagraphLayoutView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    RefPtr<UITableViewCell> cell
-        = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, Font::Create(nullptr, 17));
+    RefPtr<UITableViewCell> cell = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, 17);
     cell->textLabel().setTextColor(GraphicsColor { 0.33, 0.33, 0.33, 1 });
     GraphicsRect frame = cell->frame();
     if (table.bounds().width > 0 && frame.width != table.bounds().width) {

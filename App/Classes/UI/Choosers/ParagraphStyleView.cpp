@@ -130,8 +130,7 @@ double ParagraphStyleView::startingFontSize() const
 
 RefPtr<UITableViewCell> ParagraphStyleView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    RefPtr<UITableViewCell> cell
-        = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, Font::Create(nullptr, 17, 2));
+    RefPtr<UITableViewCell> cell = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, 17, 2);
     GraphicsRect frame = cell->frame();
     if (table.bounds().width > 0 && frame.width != table.bounds().width) {
         frame.width = table.bounds().width;

@@ -402,8 +402,7 @@ std::optional<double> StyleChooserView::heightForHeaderInSection(UITableView&, l
 
 RefPtr<UITableViewCell> StyleChooserView::cellForRowAtIndexPath(UITableView& table, UIIndexPath path)
 {
-    RefPtr<UITableViewCell> cell
-        = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, Font::Create(nullptr, 17, 2));
+    RefPtr<UITableViewCell> cell = table.dequeueCellForIndexPath(path, UITableViewCellStyle::kValue1, 17, 2);
     if (path.section == 0 && path.row == 0) {
         cell->textLabel().setText(std::u16string(StyleText(u"Style Options")->View()));
         cell->setAccessoryType(UITableViewCellAccessoryType::kDisclosureIndicator);
