@@ -104,6 +104,10 @@ public:
     // its own undo step, and then the paragraph marks' changes.
     void AcceptAllChanges();
     void RejectAllChanges();
+    // The review's form: every tracked change the review lists over the
+    // main text (GetReviewObjectsInRange), from the last to the first, each
+    // its own undo step; then the paragraph marks and the move ranges.
+    void AcceptOrRejectListedChanges(bool accept);
     // Tracked paragraph marks: accepting takes out each deleted mark,
     // rejecting each inserted one, so that the paragraph joins the next as
     // the views join it (not before a table, at its container's end or

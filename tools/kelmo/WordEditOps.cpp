@@ -195,14 +195,7 @@ CommentX& CommentAt(Document1& document, const WordOperation& operation, const s
 void AcceptOrRejectAll(Document1& document, bool accept)
 {
     // The listed changes from the last to the first, each its own step.
-    std::vector<Ref<ReviewObjectBase>> list = ListReviewObjects(document);
-    document.KeepMovesForUndo();
-    for (size_t i = list.size(); i-- > 0;) {
-        if (auto* change = dynamic_cast<TrackChangeObject*>(list[i].get()))
-            accept ? change->AcceptChange() : change->RejectChangeWhole();
-    }
-    document.ResolveParagraphMarkChanges(accept);
-    document.ClearMoveRanges();
+    document.AcceptOrRejectListedChanges(accept);
 }
 
 void ReplaceEverywhere(DocumentBase& document, const std::u16string& from, const std::u16string& to)

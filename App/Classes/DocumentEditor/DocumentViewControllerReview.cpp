@@ -112,28 +112,7 @@ void DocumentViewController::AcceptOrRejectAllTrackChanges(bool accept)
     Document1* document = reviewDocument("AcceptOrRejectAllTrackChanges");
     if (!document)
         return;
-    DocumentContent* content = document->GetDocumentContent();
-    if (content) {
-        // The document's own end: a fixed large bound would leave a longer
-        // text's tail unreviewed.
-        std::vector<Ref<ReviewObjectBase>> list;
-        document->GetReviewObjectsInRange(list, 0, content->GetGlyphLength());
-        document->KeepMovesForUndo();
-        // From the end, so the offsets of the changes still to come stay.
-        for (size_t i = list.size(); i-- > 0;) {
-            auto* change = dynamic_cast<TrackChangeObject*>(list[i].get());
-            if (!change)
-                continue;
-            if (accept)
-                change->AcceptChange();
-            else
-                change->RejectChangeWhole();
-        }
-        // Tracked paragraph marks go as the views join them, so that no
-        // revision is left in the saved file.
-        document->ResolveParagraphMarkChanges(accept);
-        document->ClearMoveRanges();
-    }
+    document->AcceptOrRejectListedChanges(accept);
     formatted();
     trackChangeWasAcceptedOrRejected();
     if (CoreTextScrollView* page = pageView()) {

@@ -172,6 +172,32 @@ void Document1::RejectAllChanges()
     AcceptRejectAll(*this, false);
 }
 
+void Document1::AcceptOrRejectListedChanges(bool accept)
+{
+    DocumentContent* content = GetDocumentContent();
+    if (!content)
+        return;
+    // The document's own end: a fixed large bound would leave a longer
+    // text's tail unreviewed.
+    std::vector<Ref<ReviewObjectBase>> list;
+    GetReviewObjectsInRange(list, 0, content->GetGlyphLength());
+    KeepMovesForUndo();
+    // From the end, so the offsets of the changes still to come stay.
+    for (size_t i = list.size(); i-- > 0;) {
+        auto* change = dynamic_cast<TrackChangeObject*>(list[i].get());
+        if (!change)
+            continue;
+        if (accept)
+            change->AcceptChange();
+        else
+            change->RejectChangeWhole();
+    }
+    // Tracked paragraph marks go as the views join them, so that no
+    // revision is left in the saved file.
+    ResolveParagraphMarkChanges(accept);
+    ClearMoveRanges();
+}
+
 void Document1::GetReviewObjectsInRange(
     std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end, BaseChildObject1* within)
 {
