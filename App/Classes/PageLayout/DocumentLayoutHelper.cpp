@@ -357,13 +357,32 @@ bool IsPageBreakBefore(Paragraph1& paragraph)
     return style && style->GetPageBreakBefore(&value) && value;
 }
 
+// The index of the first block of container that ends after offset (the
+// blocks lie in order), so that a column starting deep in a long section
+// does not walk the blocks before it; 0 where an empty slot is met.
+uint32_t FirstBlockEndingAfter(BaseChildObject1& container, uint32_t offset)
+{
+    uint32_t low = 0, high = container.GetObjectCount();
+    while (low < high) {
+        const uint32_t middle = low + (high - low) / 2;
+        BaseChildObject1* block = container.GetObjectEx(middle);
+        if (!block)
+            return 0;
+        if (block->GetGlyphOffset() + block->GetGlyphLength() <= offset)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 int32_t LayoutBlocks(
     BlockState& state, BaseChildObject1& container, uint32_t& offset, uint32_t limit, ColumnContinuationObject* out)
 {
     BaseChildObject1& story = *state.column.start()->GetStart();
     const uint32_t containerEnd = container.GetGlyphOffset() + container.GetGlyphLength();
     const uint32_t count = container.GetObjectCount();
-    for (uint32_t i = 0; i < count && offset < limit; ++i) {
+    for (uint32_t i = FirstBlockEndingAfter(container, offset); i < count && offset < limit; ++i) {
         BaseChildObject1* block = container.GetObjectEx(i);
         if (!block)
             continue;
@@ -485,11 +504,13 @@ CoreTextPageInfo* DocumentLayoutHelper::ensurePageSetup(int64_t index, DocumentI
     // Forwards from the first page not set up, never by recursion: asking
     // for page 100,000 first lays out each page once, in order. A page
     // before it whose layout was only released still says where the next
-    // one starts.
+    // one starts. Pages wait for layout from an edit on, so the run of
+    // them ending before the page asked for is found from its end: asking
+    // for each page in turn costs no scan of the pages before.
     const auto laidOut = [](const CoreTextPageInfo& page) { return page.isSetup || page.layoutReleased(); };
-    int64_t next = 0;
-    while (next < info.pageCount() && next < index && laidOut(*info.pageInfos()[next]))
-        ++next;
+    int64_t next = std::min(index, info.pageCount());
+    while (next > 0 && !laidOut(*info.pageInfos()[next - 1]))
+        --next;
     for (; next <= index; ++next) {
         if (next == info.pageCount()) {
             CoreTextPageInfo* previous = next ? info.pageInfos()[next - 1].get() : nullptr;

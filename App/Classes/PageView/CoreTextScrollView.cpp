@@ -361,7 +361,7 @@ void CoreTextScrollView::emptySlot(size_t slot)
     m_pageViews[slot] = makeStub();
 }
 
-void CoreTextScrollView::setPage(int64_t index)
+void CoreTextScrollView::setPage(int64_t index, bool resizeContent)
 {
     if (index == m_displayedPage)
         return;
@@ -393,7 +393,8 @@ void CoreTextScrollView::setPage(int64_t index)
         loadPage(index);
         loadPage(index + 1);
     }
-    recalculateContentSize();
+    if (resizeContent)
+        recalculateContentSize();
     m_canBecomeFirstResponder = true;
 }
 

@@ -239,7 +239,9 @@ public:
     // Page views made so far (a probe of recycling).
     uint64_t pageViewsMade() const { return m_pageViewsMade; }
     CoreTextPageView* loadPage(int64_t index);
-    void setPage(int64_t index);
+    // resizeContent off: the content's size is left as it is (printing
+    // draws every page in turn and sizes the content once at its end).
+    void setPage(int64_t index, bool resizeContent = true);
     void updateVisiblePages(bool updateFloatingObjects = true);
     void relayoutVisiblePages(bool updateFloatingObjects = true);
     void removeOrphanedPages();

@@ -79,7 +79,8 @@ void CoreTextScrollView::drawPage(int64_t index, GraphicsRect, GraphicsContext& 
 {
     if (!m_documentInfo || index < 0 || index >= m_documentInfo->pageCount())
         return;
-    setPage(index);
+    // Sizing the content measures every page: once, when printing ends.
+    setPage(index, false);
     CoreTextPageView* view = loadPage(index);
     if (!view || !view->pageInfo())
         return;
@@ -106,6 +107,7 @@ void CoreTextScrollView::finishPrintRendering()
                 page->setNeedsLayout(false);
         }
     if (!m_printsOnly) {
+        recalculateContentSize();
         layoutPages();
         relayoutVisiblePages();
     }
