@@ -171,10 +171,9 @@ def command_line_play(display, name, clicks=3):
                 xdo(display, "mousemove", str(WIDTH // 2), str(HEIGHT // 2), "click", "1")
                 play.tick()
                 play.advance(4000)
-            shot = still(display)
-            if not number and (shot[:, :8] > 8).any() and (shot[:8] > 8).any():
-                fail("kelmo play: the show is not on black: neither the left nor the top band is black")
-            compare("kelmo play: slide %d after %d taps" % (slide, k), shot, render(deck, slide, taps=k))
+            # The 4:3 deck fills the window: kelmo play's frame, on black,
+            # has no strip and no bars.
+            compare("kelmo play: slide %d after %d taps" % (slide, k), still(display), render(deck, slide, taps=k))
         xdo(display, "key", "Escape")
         play.tick()
         play.advance(2500)
