@@ -16,7 +16,9 @@ slide number label reads "1", "3", "3a"..., and the notes view's text is
 lxml's `a:t` text of that slide's notes part ("" for slide 6); slide 2
 never shows. Past slide 7 "Exit Alert" asks "Do you want to stop
 presenting slides?": "Cancel" stays on slide 7, then "OK" closes the
-presenter and the editor's strip is back."""
+presenter and the editor's strip is back. Last, `kelmo play PPTX
+--external-display auto` opens the presenter straight at the load, slide 1
+on the audience screen, and Escape, "OK" return to the editor's screen."""
 
 import os
 import shutil
@@ -218,17 +220,22 @@ class Run:
     """One kelmo view process over a container's copy of the deck, on a
     paced clock."""
 
-    def __init__(self, display, name, deck):
+    def __init__(self, display, name, deck, verb="view"):
         self.display = display
-        root = os.path.join(WORK, name + "-root")
-        subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
-        inside = "/Documents/deck" + os.path.splitext(deck)[1]
-        shutil.copyfile(deck, root + inside)
         self.tree = os.path.join(WORK, name + "-views.jsonl")
         self.env = dict(os.environ, DISPLAY=display, KELMO_VIEW_TREE=self.tree,
                         ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
-        self.play = xvfb.PacedPlay([KELMO, "view", "--container", root, inside, "--external-display", "auto",
-                                    "--idiom", "pad"], self.env)
+        if verb == "view":
+            # A container of its own: the presenter's stored preferences
+            # start afresh each run.
+            root = os.path.join(WORK, name + "-root")
+            subprocess.run([KELMO, "container", "init", root], check=True, capture_output=True)
+            inside = "/Documents/deck" + os.path.splitext(deck)[1]
+            shutil.copyfile(deck, root + inside)
+            args = [KELMO, "view", "--container", root, inside]
+        else:
+            args = [KELMO, "play", deck]
+        self.play = xvfb.PacedPlay(args + ["--external-display", "auto", "--idiom", "pad"], self.env)
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=self.env, check=True,
                        capture_output=True, timeout=60)
         self.play.advance(500)
@@ -392,6 +399,43 @@ def step_through(display, name, deck, facts, pages, page_of, by_click):
         run.end()
 
 
+def host_play(display, deck, facts):
+    """kelmo play DECK --external-display auto: straight into the presenter
+    at the load (no F5), the first slide on the audience screen; Escape
+    and "OK" end the show in the editor's screen."""
+    run = Run(display, "play", deck, verb="play")
+    try:
+        views = run.views()
+        if not any(v.get("text") == "Loading" for v in views):
+            fail("kelmo play: no \"Loading\" at the load: %s" % sorted({v["type"] for v in views}))
+        run.play.advance(1500)
+        run.shot()
+        _, label, notes = run.presenter()
+        if label != "1" or notes != facts[0]["notes"]:
+            fail("kelmo play: the presenter opened on %r with notes %r" % (label, notes))
+        try:
+            slide_captures.compare("kelmo play: slide 1 on the audience screen",
+                                   slide_captures.screen(display, WORK, 1),
+                                   slide_captures.render(KELMO, WORK, deck, 1, OUTSIDE, external=OUTSIDE), WORK)
+        except slide_captures.Failure as failure:
+            fail(str(failure))
+        run.xdo("key", "Escape")
+        run.play.advance(1000)
+        x, y = run.find("OK")
+        run.xdo("mousemove", str(x), str(y), "click", "1")
+        run.play.advance(2500)
+        run.shot()
+        views = run.views()
+        if any(v["type"] == "PresentersModeRootView" for v in views) or not any(
+                v["type"] == "ScrollingSlideList" for v in views):
+            fail("kelmo play: OK did not return to the editor's screen")
+        print("kelmo play --external-display auto: the presenter at once, slide 1 outside, OK back to the screen")
+    except RuntimeError as error:
+        fail("kelmo play: %s" % error)
+    finally:
+        run.end()
+
+
 def main():
     libreoffice.skip_unless_available(uno=False)
     odp = os.path.join(WORK, "deck.fodp")
@@ -414,6 +458,7 @@ def main():
     try:
         step_through(display, "pptx", pptx, facts, pages, page_of, by_click=False)
         step_through(display, "ppt", ppt, facts, pages, page_of, by_click=True)
+        host_play(display, pptx, facts)
     finally:
         server.terminate()
         server.wait(timeout=30)
