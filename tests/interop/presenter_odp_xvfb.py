@@ -244,9 +244,12 @@ class Run:
         subprocess.run(["xdotool"] + list(arguments), env=self.env, check=True, timeout=30)
         self.play.tick()
 
-    def shot(self):
-        rgb = xvfb.wait_still(self.display, timeout=90)
-        return np.frombuffer(rgb, dtype=np.uint8).reshape(HEIGHT, WIDTH, 3).astype(int)
+    def shot(self, screen=0):
+        """One capture of X screen 0 (the window) or 1 (the audience's): on
+        the paced clock both show the clock's time once it is answered."""
+        size = (HEIGHT, WIDTH) if not screen else (OUTSIDE[1], OUTSIDE[0])
+        rgb = xvfb.root_rgb("%s.%d" % (self.display, screen))
+        return np.frombuffer(rgb, dtype=np.uint8).reshape(size[0], size[1], 3).astype(int)
 
     def views(self):
         return xvfb.shown_views(self.tree)
@@ -360,7 +363,7 @@ def step_through(display, name, deck, facts, pages, page_of, by_click):
                     fail("%s: the %s area shows PDF page %d (difference %.1f), not %d" % (what, role, got, score,
                                                                                        page))
             try:
-                slide_captures.compare(what + " on the audience screen", slide_captures.screen(display, WORK, 1),
+                slide_captures.compare(what + " on the audience screen", run.shot(1),
                                        slide_captures.render(KELMO, WORK, deck, slide, OUTSIDE, taps=taps,
                                                              external=OUTSIDE), WORK)
             except slide_captures.Failure as failure:
@@ -414,8 +417,7 @@ def host_play(display, deck, facts):
         if label != "1" or notes != facts[0]["notes"]:
             fail("kelmo play: the presenter opened on %r with notes %r" % (label, notes))
         try:
-            slide_captures.compare("kelmo play: slide 1 on the audience screen",
-                                   slide_captures.screen(display, WORK, 1),
+            slide_captures.compare("kelmo play: slide 1 on the audience screen", run.shot(1),
                                    slide_captures.render(KELMO, WORK, deck, 1, OUTSIDE, external=OUTSIDE), WORK)
         except slide_captures.Failure as failure:
             fail(str(failure))
