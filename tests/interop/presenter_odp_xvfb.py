@@ -349,16 +349,20 @@ def step_through(display, name, deck, facts, pages, page_of, by_click):
                 elif others and role == "next":
                     fail("%s: no next slide area shown" % what)
             want_pages = [page_of[s] for _, _, s in checks]
+            scores = []
             for role, area, shown_slide in checks:
                 page = page_of[shown_slide]
-                # A slide with builds equals its page once all are shown:
+                # Within 5 of 255 on average (the window draws them within
+                # 1.5; the nearest other page lies 19 off); a slide with
+                # builds equals its page once all are shown:
                 # the current one at its last step; a neighbour not at all.
                 if role == "current" and taps < facts[slide - 1]["taps"]:
                     continue
                 if role != "current" and (facts[shown_slide - 1]["taps"] or taps < facts[slide - 1]["taps"]):
                     continue
                 got, score, second = nearest_page(shot, area, pages)
-                if got != page or score > 20:
+                scores.append("%s %.1f (next %.1f)" % (role, score, second))
+                if got != page or score > 5:
                     Image.fromarray(shot.astype(np.uint8)).save(os.path.join(WORK, "capture-%s.png" % name))
                     fail("%s: the %s area shows PDF page %d (difference %.1f), not %d" % (what, role, got, score,
                                                                                        page))
@@ -369,7 +373,8 @@ def step_through(display, name, deck, facts, pages, page_of, by_click):
             except slide_captures.Failure as failure:
                 fail(str(failure))
             previous = label
-            print("%s: label %r, notes %r, pages %s" % (what, label, notes, want_pages))
+            print("%s: label %r, notes %r, pages %s, mean differences %s" % (what, label, notes, want_pages,
+                                                                          ", ".join(scores) or "-"))
         # Past the last slide: the exit alert; Cancel stays, OK ends.
         for answer in ("Cancel", "OK"):
             if by_click:
