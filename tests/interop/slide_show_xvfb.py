@@ -191,6 +191,15 @@ def command_line_play(display, name, clicks=3):
             fail("kelmo play changed the deck")
     print("kelmo play: %s straight in play, %d clicks, Escape back to the screen, the deck unchanged"
           % (name, len(steps) - 1))
+    # The bare player's options name the flag that takes them.
+    out = os.path.join(WORK, "x.png")
+    for wrong, says in ((["--slide", "2"], "kelmo play: --slide and --size are for the bare player (--bare)"),
+                        (["--bare", "-o", out], "kelmo play: --bare is the player's window"),
+                        (["--idiom", "phone", "-o", out], "kelmo play: --idiom is for the presentation screen's")):
+        run = subprocess.run([KELMO, "play", deck] + wrong, env=env, capture_output=True, text=True, timeout=60)
+        if run.returncode != 2 or says not in run.stderr or os.path.exists(out):
+            fail("kelmo play %s: status %d, %r" % (" ".join(wrong), run.returncode, run.stderr[-200:]))
+    print("kelmo play: the bare player's and the screen's options refused where they do not belong")
 
 
 def main():
