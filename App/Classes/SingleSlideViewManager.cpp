@@ -437,6 +437,8 @@ Ref<SingleSlideView> SingleSlideViewManager::singleSlideViewForSlideAtIndex(
     if (!isView(view))
         return placeholderSingleSlideView();
     view->setFrame(frame);
+    // Made at one slot's size, shown in another's: drawn at the new size.
+    view->fitScaleToWidth();
     return Ref<SingleSlideView>(*view);
 }
 

@@ -22,8 +22,9 @@ letterboxed as `kelmo play --external` draws it. `kelmo container watch`
 beside it hears "bannerMessage" alone first, then the full record; three
 Right presses step the presenter, the record's "currentSlide" and
 "currentAnimation" follow its slide number label, its areas show the PDF's
-pages of that slide and the next, and the audience screen shows that
-slide and build as kelmo play does; a click on "Countdown Timer" gives
+pages of that slide and the next, its current slide and the audience
+screen show that slide and build as kelmo play does (the current slide
+compared so on every slide the check visits); a click on "Countdown Timer" gives
 "timerShownToUser" 1; Set opens the picker ("settingCountdownTime" true),
 a wheel step on the minutes and Set store 6 minutes ("countdownTime" 360,
 "settingCountdownTime" false); the watch's --request next steps the
@@ -283,7 +284,9 @@ def practise(display, root, pages):
         view.key("Right")
         time.sleep(0.5)
         areas, views = view.presenter()
-        expect_pages("practise, after Right", view.still(), areas, pages, (2, 3))
+        shot = view.still()
+        expect_pages("practise, after Right", shot, areas, pages, (2, 3))
+        current_area("practise, the current slide 2", shot, areas, os.path.join(WORK, "original.pptx"), 2, 0)
         # The close button (untitled, at the top right) asks; OK ends.
         close = [v for v in views if v["type"] == "UIButton" and not v.get("text") and v["y"] < 100]
         if not close:
@@ -354,12 +357,17 @@ def play(display, root, deck, pages):
         current_area("play, the current slide 1", shot, areas, deck, 1, 0)
         audience(display, deck, 1, 0)
 
-        # Three Right presses: the record follows the presenter's label.
+        # Three Right presses: the record follows the presenter's label,
+        # and the current slide is drawn as kelmo play draws that step.
         for step in range(1, 4):
             view.key("Right")
             record = watch.wait(lambda r: r.get("currentSlide", 0) + r.get("currentAnimation", 0) >= step,
                                 "step %d" % step)
             expect_record("Right press %d" % step, watch, screen, view)
+            record = watch.records()[-1]
+            areas, views = view.presenter()
+            current_area("play, the current slide after Right press %d" % step, view.still(), areas, deck,
+                         record["currentSlide"] + 1, record["currentAnimation"])
         record = watch.wait(lambda r: r.get("currentSlide", 0) + r.get("currentAnimation", 0) >= 3,
                             "three steps")
         time.sleep(1.5)
@@ -408,6 +416,9 @@ def play(display, root, deck, pages):
         view.still()
         record = watch.records()[-1]
         audience(display, deck, record["currentSlide"] + 1, record["currentAnimation"])
+        areas, views = view.presenter()
+        current_area("play, the current slide after --request next", view.still(), areas, deck,
+                     record["currentSlide"] + 1, record["currentAnimation"])
         print("--request next: slide %d, build %d" % (record["currentSlide"] + 1, record["currentAnimation"]))
         expect_record("--request next", watch, screen, view)
 

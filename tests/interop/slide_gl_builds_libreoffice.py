@@ -6,7 +6,7 @@ animations must read the four builds (effects 12, 35, 36 and 40), and
 every tap state of kelmo play must match LibreOffice's drawing of the same
 state (slide_taps_libreoffice.check_deck). Where Xvfb, xdotool and
 ImageMagick's import are installed, the deck also plays in kelmo play's
-window: after each click, once its build has ended, the window shows the
+window (--bare): after each click, once its build has ended, the window shows the
 headless frame of that many taps (slide_play_xvfb's comparison).
 
 Usage: slide_gl_builds_libreoffice.py KELMO WORK_DIR
@@ -66,7 +66,7 @@ def window_round(kelmo, deck, work, clicks=None):
     # without it; the headless rounds keep it.
     env = dict(os.environ, DISPLAY=display,
                ASAN_OPTIONS=(os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":"))
-    show = subprocess.Popen([kelmo, "play", deck, "--size", "%dx%d" % (play.WIDTH, play.HEIGHT)], env=env,
+    show = subprocess.Popen([kelmo, "play", "--bare", deck, "--size", "%dx%d" % (play.WIDTH, play.HEIGHT)], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,

@@ -1,4 +1,4 @@
-"""kelmo play in an X11 window under Xvfb, on corpus decks with builds: the
+"""kelmo play --bare (the bare player) in an X11 window under Xvfb, on corpus decks with builds: the
 window before any click, and after each click once its group has ended,
 equals `kelmo play -o --taps K` at that size (every channel within 1 on all
 but a sliver of pixels, the text's anti-aliasing); Escape ends with status
@@ -85,7 +85,7 @@ def written_round(env, work):
     written = emphasis.deck.write(KELMO, os.path.join(work, "emphasis.pptx"), emphasis.SLIDE, WRITTEN)
     subprocess.run([KELMO, "play", written, "--each-slide", "--size", f"{WIDTH}x{HEIGHT}", "--taps", "1", "-o",
                     os.path.join(work, "end-%s.png")], check=True, stderr=subprocess.DEVNULL)
-    play = subprocess.Popen([KELMO, "play", written, "--slide", "2", "--size", f"{WIDTH}x{HEIGHT}"], env=env,
+    play = subprocess.Popen([KELMO, "play", "--bare", written, "--slide", "2", "--size", f"{WIDTH}x{HEIGHT}"], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
@@ -148,7 +148,7 @@ def classes_round(env, work):
     subprocess.run([KELMO, "play", written, "--each-slide", "--size", f"{WIDTH}x{HEIGHT}", "--taps", "1",
                     "--frames", "%g:%g:%g" % (PACED[0], PACED[-1], step), "-o", os.path.join(work, "c-%s-%d.png")],
                    check=True, stderr=subprocess.DEVNULL)
-    play = xvfb.PacedPlay([KELMO, "play", written, "--slide", "1", "--size", f"{WIDTH}x{HEIGHT}"], env)
+    play = xvfb.PacedPlay([KELMO, "play", "--bare", written, "--slide", "1", "--size", f"{WIDTH}x{HEIGHT}"], env)
     failures = []
     # One connection for the round's captures (a program start each costs
     # more than the capture).
@@ -213,8 +213,8 @@ def main():
         for deck, slide, clicks in DECKS:
             path = deck if os.path.isabs(deck) else os.path.join(SHARED, "corpus", deck)
             name = os.path.basename(deck)
-            play = subprocess.Popen([KELMO, "play", path, "--slide", str(slide), "--size", f"{WIDTH}x{HEIGHT}"],
-                                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            play = subprocess.Popen([KELMO, "play", "--bare", path, "--slide", str(slide), "--size",
+                                     f"{WIDTH}x{HEIGHT}"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
                 subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
                                check=True, stdout=subprocess.DEVNULL, timeout=30)

@@ -1,5 +1,5 @@
 #!/bin/sh
-# kelmo play's window under Xvfb: after each click, once its builds have
+# kelmo play --bare's window under Xvfb: after each click, once its builds have
 # ended, a capture equals the headless frame of that many taps; Escape ends
 # the program with status 0; a deck of every build class on the paced clock
 # equals its headless frames part way through each build and at its end

@@ -18,8 +18,14 @@ next moves the show on as a tap does. Then, on a paced clock (kelmo view
 --clock manual), the corpus's transitions deck and its deck with builds:
 after F5 and after each Space, once the fade, the group or the transition
 has ended, the window equals `kelmo play -o --taps K` of that slide by the
-window rule. Run by slide_show_xvfb.sh."""
+window rule. Last, kelmo play of the transitions deck's copy (the show a
+person starts from the command line) opens the same screen straight in
+play on the paced clock: after the 1.0 s fade the window is black with the
+first slide fitted, each click steps as Space does (each equal to kelmo
+play -o --taps K), Escape returns to the editor with its strip, and the
+deck's bytes are unchanged. Run by slide_show_xvfb.sh."""
 
+import hashlib
 import json
 import os
 import shutil
@@ -141,6 +147,61 @@ def paced_clicks(display, name, captured=None):
         play.stop()
 
 
+def command_line_play(display, name, clicks=3):
+    """kelmo play DECK (no -o) on the paced clock: the presentation screen
+    in play at once, clicks stepping, Escape back to the screen, the deck
+    unchanged. Reuses paced_clicks' copy of the deck and its renders."""
+    deck = os.path.join(WORK, "paced-" + os.path.basename(name))
+    with open(deck, "rb") as f:
+        before = hashlib.sha256(f.read()).hexdigest()
+    taps = tap_counts(deck)
+    steps = [(slide, k) for slide in sorted(taps) for k in range(taps[slide] + 1)][:clicks + 1]
+    env = dict(os.environ, DISPLAY=display)
+    play = xvfb.PacedPlay([KELMO, "play", deck], env)
+    try:
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,
+                       capture_output=True, timeout=60)
+        # The load 0.1 s after the window shows starts the show: no sheet.
+        play.advance(500)
+        play.tick()
+        # The 1.0 s fade, then the slide fitted over 1.0 s.
+        play.advance(2500)
+        for number, (slide, k) in enumerate(steps):
+            if number:
+                xdo(display, "mousemove", str(WIDTH // 2), str(HEIGHT // 2), "click", "1")
+                play.tick()
+                play.advance(4000)
+            # The 4:3 deck fills the window: kelmo play's frame, on black,
+            # has no strip and no bars.
+            compare("kelmo play: slide %d after %d taps" % (slide, k), still(display), render(deck, slide, taps=k))
+        xdo(display, "key", "Escape")
+        play.tick()
+        play.advance(2500)
+        back = still(display)
+        if (back[100:600, 10:120] < 8).all():
+            fail("kelmo play: Escape did not return to the editor's screen")
+        if play.process.poll() is not None:
+            fail("kelmo play ended at Escape (status %s): the screen should stay" % play.process.returncode)
+    except RuntimeError as error:
+        fail("kelmo play: %s" % error)
+    finally:
+        play.stop()
+    with open(deck, "rb") as f:
+        if hashlib.sha256(f.read()).hexdigest() != before:
+            fail("kelmo play changed the deck")
+    print("kelmo play: %s straight in play, %d clicks, Escape back to the screen, the deck unchanged"
+          % (name, len(steps) - 1))
+    # The bare player's options name the flag that takes them.
+    out = os.path.join(WORK, "x.png")
+    for wrong, says in ((["--slide", "2"], "kelmo play: --slide and --size are for the bare player (--bare)"),
+                        (["--bare", "-o", out], "kelmo play: --bare is the player's window"),
+                        (["--idiom", "phone", "-o", out], "kelmo play: --idiom is for the presentation screen's")):
+        run = subprocess.run([KELMO, "play", deck] + wrong, env=env, capture_output=True, text=True, timeout=60)
+        if run.returncode != 2 or says not in run.stderr or os.path.exists(out):
+            fail("kelmo play %s: status %d, %r" % (" ".join(wrong), run.returncode, run.stderr[-200:]))
+    print("kelmo play: the bare player's and the screen's options refused where they do not belong")
+
+
 def main():
     libreoffice.skip_unless_available(uno=False)
     root = os.path.join(WORK, "root")
@@ -236,6 +297,7 @@ def main():
         view.wait()
         paced_clicks(display, TRANSITIONS_DECK)
         paced_clicks(display, BUILDS_DECK, captured=BUILD_SLIDES)
+        command_line_play(display, TRANSITIONS_DECK)
     finally:
         if watch.poll() is None:
             watch.kill()

@@ -1,4 +1,4 @@
-"""kelmo play moving between slides through their transitions in an X11
+"""kelmo play --bare moving between slides through their transitions in an X11
 window under Xvfb, with the external display on the server's second screen
 (--external-display auto): a deck written by LibreOffice (a fade, a wipe,
 a split, a box, a circle, a push, a checkerboard, a wheel, the clock, and a
@@ -134,7 +134,7 @@ def main():
         fail(str(error))
     env = dict(os.environ, DISPLAY=display)
     failures = 0
-    play = xvfb.PacedPlay([kelmo, "play", deck, "--slide", "1", "--size", f"{WIDTH}x{HEIGHT}",
+    play = xvfb.PacedPlay([kelmo, "play", "--bare", deck, "--slide", "1", "--size", f"{WIDTH}x{HEIGHT}",
                            "--external-display", "auto"], env)
     try:
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env, check=True,

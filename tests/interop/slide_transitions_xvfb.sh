@@ -1,5 +1,5 @@
 #!/bin/sh
-# kelmo play's window and external display under Xvfb, on a paced clock,
+# kelmo play --bare's window and external display under Xvfb, on a paced clock,
 # moving through a LibreOffice-written deck's transitions: in the middle of
 # four and after each one both screens equal the headless frames, a click
 # ends a transition (tests/interop/slide_transitions_xvfb.py). Exits 77

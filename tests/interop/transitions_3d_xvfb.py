@@ -1,4 +1,4 @@
-"""kelmo play moving through one slide per depth and GL transition class
+"""kelmo play --bare moving through one slide per depth and GL transition class
 in an X11 window under Xvfb, with the external display on the server's
 second screen (--external-display auto). The deck: LibreOffice writes thirty
 slides (a full-slide box and a smaller one, in their own colours), then
@@ -147,7 +147,7 @@ def main():
     # GL threads under LeakSanitizer can crash its tracer.
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     sizes = ((WIDTH, HEIGHT), EXTERNAL)
-    play = xvfb.PacedPlay([kelmo, "play", deck, "--slide", "1", "--size", f"{WIDTH}x{HEIGHT}",
+    play = xvfb.PacedPlay([kelmo, "play", "--bare", deck, "--slide", "1", "--size", f"{WIDTH}x{HEIGHT}",
                            "--external-display", "auto"], env)
 
     def compare(what, shot, want, screen, rule=xvfb.window_rule):

@@ -1,5 +1,5 @@
 #!/bin/sh
-# kelmo play's window and external display under Xvfb, on a paced clock,
+# kelmo play --bare's window and external display under Xvfb, on a paced clock,
 # moving through one slide per depth and GL transition class: in the middle
 # of six of them and after each one both screens equal the headless frames
 # (tests/interop/transitions_3d_xvfb.py).

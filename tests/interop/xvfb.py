@@ -466,7 +466,8 @@ def window_rule(got, want):
 
 
 class PacedPlay:
-    """`kelmo play ... --clock manual` in a window: its clock moves only by
+    """`kelmo play --bare ... --clock manual` (or kelmo view or
+    kelmo play of the presentation screen) in a window: its clock moves only by
     advance(ms), which returns the clock's time (ms) once the window and
     the external display show it. Events the server sent before a line
     (an xdotool click that has returned) are handled before the clock

@@ -9,6 +9,8 @@
 #include "DocumentFiles.h"
 #include "GLEffectPlay.h"
 #include "PasswordInput.h"
+#include "PresentationWindow.h"
+#include "ViewIdiom.h"
 
 #if KELMO_HAVE_APP
 #include "App/Classes/Animations/BuiltinAnimations.h"
@@ -74,6 +76,11 @@ struct PlayOptions {
     // The window's clock moved only by lines on standard input
     // (UIX11Window::OpenPaced), so a check captures it at set times.
     bool manualClock = false;
+    // The bare player's window (--bare): the slides alone, no editor
+    // screen around them.
+    bool bare = false;
+    // Set by --slide or --size: the bare player's and the frames' options.
+    bool placed = false;
 };
 
 double ParseSeconds(const std::string& text, const char* what)
@@ -722,6 +729,7 @@ int RunPlay(const std::vector<std::string>& args)
     PlayOptions options;
     std::vector<std::string> rest;
     bool headlessAsked = false;
+    bool idiomAsked = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
@@ -731,6 +739,15 @@ int RunPlay(const std::vector<std::string>& args)
         };
         if (arg == "--slide") {
             options.slide = ParseCount(value(), "--slide", 1);
+            options.placed = true;
+        } else if (arg == "--bare") {
+            options.bare = true;
+        } else if (arg == "--idiom") {
+            const std::optional<ViewIdiom> idiom = ParseViewIdiom(value());
+            if (!idiom)
+                throw UsageError { "--idiom is pad or phone" };
+            SetViewIdiom(*idiom);
+            idiomAsked = true;
         } else if (arg == "-o") {
             options.out = value();
             headlessAsked = true;
@@ -743,6 +760,7 @@ int RunPlay(const std::vector<std::string>& args)
             options.height = ParseCount(size.substr(x + 1), "--size", 16);
             if (options.width > 8192 || options.height > 8192)
                 throw UsageError { "--size is at most 8192x8192" };
+            options.placed = true;
         } else if (arg == "--taps") {
             options.taps = ParseCount(value(), "--taps", 0);
             headlessAsked = true;
@@ -800,8 +818,26 @@ int RunPlay(const std::vector<std::string>& args)
         throw UsageError { "--each-slide needs -o OUT with %s, and no --transition" };
     if (!options.save.empty() && (options.out.empty() || options.transition))
         throw UsageError { "--save needs -o OUT, and no --transition" };
-#if KELMO_HAVE_APP
+    const bool windowed = !headlessAsked && !options.frames;
+    if (options.bare && !windowed)
+        throw UsageError {
+            "--bare is the player's window: no -o, --taps, --transition, --each-slide, --json or --save"
+        };
+    if (idiomAsked && (options.bare || !windowed))
+        throw UsageError { "--idiom is for the presentation screen's show (no --bare, no -o)" };
+    if (windowed && !options.bare && options.placed)
+        throw UsageError { "--slide and --size are for the bare player (--bare) or the frames (-o)" };
     const std::string& input = password.files[0];
+    // The show a person starts: the presentation screen over the deck,
+    // straight in play, the deck left as it is.
+    if (windowed && !options.bare) {
+        if (!IsPresentationFile(input))
+            throw CommandError { input + ": not a presentation" };
+        SetDeckWindowPaced(options.manualClock);
+        SetDeckWindowPlays(true);
+        return RunPresentationWindow(input, password, "", options.externalDisplay);
+    }
+#if KELMO_HAVE_APP
     Ref<ServiceDocument> opened = OpenDocumentFile(input, password, DocumentDepth::Model, "play");
     PresentationDocument& deck = RequirePresentation(*opened, input);
     // Ready for edits as an editor is, so anything the play changed in the
@@ -857,12 +893,19 @@ int RunPlay(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_playCommand({
     "play",
-    "FILE [--slide N] [--size WxH] [--external-display auto|WxH] [--clock manual] [-o OUT.png [--taps K | --transition "
-    "[--from M]] "
-    "[--at T] [--frames T0:T1:STEP] [--external] [--each-slide] [--save OUT.pptx]] [--json] [--password-file F]",
+    "FILE [--idiom pad|phone] [--external-display auto|WxH|off] [--clock manual] | --bare FILE [--slide N] [--size "
+    "WxH] [--external-display auto|WxH] [--clock manual] | FILE -o OUT.png [--slide N] [--size WxH] [--taps K | "
+    "--transition [--from M]] "
+    "[--at T] [--frames T0:T1:STEP] [--external] [--each-slide] [--save OUT.pptx] [--json] [--password-file F]",
     "play a presentation's slide show, its builds tap by tap, its slides through their transitions",
     RunPlay,
-    "In a window on $DISPLAY: slide N (from 1) fills it; a click, Space, Right or\n"
+    "In a window on $DISPLAY: the presentation screen over the deck (read-only),\n"
+    "  straight in play as its Play button with \"Play Presentation\" (with a\n"
+    "  second screen, --external-display, the presenter and the audience's\n"
+    "  screen); leaving play returns to the screen, and closing its window ends\n"
+    "  (status 0). --idiom pad|phone as kelmo view's; --clock manual below.\n"
+    "--bare: the bare player instead, slide N (from 1) filling a window of\n"
+    "  --size (no editor, no fade): a click, Space, Right or\n"
     "  Page Down is the tap (the next build while one is pending, else the next\n"
     "  shown slide), Left or Page Up the previous slide, a double click, Escape or\n"
     "  Control + wheel (a pinch) ends (status 0). --clock manual: the window's\n"

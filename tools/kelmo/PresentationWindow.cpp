@@ -55,11 +55,17 @@ bool IsPresentationFile(const std::string& path)
 
 namespace {
 bool s_deckWindowPaced = false;
+bool s_deckWindowPlays = false;
 } // namespace
 
 void SetDeckWindowPaced(bool paced)
 {
     s_deckWindowPaced = paced;
+}
+
+void SetDeckWindowPlays(bool plays)
+{
+    s_deckWindowPlays = plays;
 }
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
@@ -126,6 +132,7 @@ int RunDeckWindow(SpreadSheetObject& entry, const std::string& name, Presentatio
     }
     PresentationViewController::Setup setup;
     setup.ownWindow = true;
+    setup.playOnLoad = s_deckWindowPlays;
     setup.open = std::move(open);
     setup.save = std::move(save);
     int ended = -1;

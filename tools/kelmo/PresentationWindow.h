@@ -17,6 +17,9 @@ namespace kelmo::tool {
 // --clock manual: the deck's window runs paced (UIX11Window::OpenPaced over
 // standard input and output), so a check captures it at set times.
 void SetDeckWindowPaced(bool paced);
+// kelmo play: the screen plays once the deck has loaded, and leaving play
+// returns to it.
+void SetDeckWindowPlays(bool plays);
 // Whether the file at the path is a presentation, by its content.
 bool IsPresentationFile(const std::string& path);
 // The screen over the file: its load runs 0.1 s after the window shows, a

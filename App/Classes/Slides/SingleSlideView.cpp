@@ -235,6 +235,16 @@ void SingleSlideView::layoutFramesIfNeeded()
     }
 }
 
+void SingleSlideView::fitScaleToWidth()
+{
+    const double scale = bounds().width / m_slideWidth;
+    if (!std::isfinite(scale) || !(scale > 0) || std::fabs(scale - getScaleFactor()) < 1e-9)
+        return;
+    setScaleFactor(scale);
+    updateSubViewsFromObjectPositions();
+    setNeedsDisplay();
+}
+
 GraphicsRect SingleSlideView::slideRect() const
 {
     const GraphicsRect all = bounds();

@@ -108,6 +108,10 @@ public:
 
     // Lays out the view and every frame it holds that waits for it.
     void layoutFramesIfNeeded();
+    // After a change of width: the scale made the view's width over the
+    // slide's again, every frame placed and drawn at it (a view made at
+    // one size and shown at another, as a cached view is).
+    void fitScaleToWidth();
     // The slide's background (its layout's or master's when unset), then
     // the frames.
     void drawSlideInContext(GraphicsContext& context);

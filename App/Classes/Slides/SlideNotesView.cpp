@@ -2,6 +2,8 @@
 
 #include "App/Classes/PageView/CoreTextPageView.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Platform/UI/UIMenuController.h"
 
 namespace kelmo {
@@ -27,6 +29,20 @@ void SlideNotesView::setDefaultAttributesForNewPage(CoreTextPageView& page)
     page.setPageShadow(false);
     page.setBackgroundColor(*colour);
     page.setOpaque(colour->alpha >= 1);
+}
+
+std::u16string SlideNotesView::shownText() const
+{
+    constexpr size_t kMostShown = 4000;
+    auto* notes = DynamicCast<EmbeddedDocument>(document123());
+    if (!notes)
+        return {};
+    std::u16string text = PresentationHelper::GetNotesDocumentText(*notes)->Str();
+    if (text.size() > kMostShown)
+        text.resize(kMostShown);
+    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n'))
+        text.pop_back();
+    return text;
 }
 
 } // namespace kelmo

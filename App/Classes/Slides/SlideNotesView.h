@@ -24,6 +24,9 @@ public:
     // The view's background colour and no shadow; a view without a colour
     // is reported and its page left as the base draws it.
     void setDefaultAttributesForNewPage(CoreTextPageView& page) override;
+    // The notes a person reads here, as one text (a window check reads it
+    // off the view tree); the last paragraph's end left out.
+    std::u16string shownText() const override;
 
 private:
     explicit SlideNotesView(GraphicsRect frame) : UIRichTextView(frame) { }

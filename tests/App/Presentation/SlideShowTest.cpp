@@ -87,7 +87,8 @@ struct WatchLog {
 
 class ShowScreen {
 public:
-    explicit ShowScreen(const Profile& profile, const char* deck, bool viewOnly = false, bool hostPlay = false)
+    explicit ShowScreen(
+        const Profile& profile, const char* deck, bool viewOnly = false, bool hostPlay = false, bool playOnLoad = false)
         : m_harness(profile.screen)
     {
         DeviceInfo::SetIdiom(profile.screen.idiom == UIUserInterfaceIdiom::kPad ? DeviceInfo::InterfaceIdiom::Pad
@@ -104,6 +105,8 @@ public:
             request.password = []() { return RefPtr<String>(); };
             return DocumentService::OpenFile(path, request);
         };
+        setup.playOnLoad = playOnLoad;
+        setup.ended = [this](int status) { m_ended = status; };
         m_editor = PresentationViewController::initWithSetup(std::move(setup));
         Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
         entry->name = String::Create(u"deck.pptx");
@@ -127,6 +130,8 @@ public:
     PresentationDocument& deck() { return *m_editor->presentationDocument(); }
     SingleSlideView& slide() { return *m_editor->_singleSlideView; }
     UITestHarness& harness() { return m_harness; }
+    // The screen's end status (-1 while it stays).
+    int ended() const { return m_ended; }
     int64_t selected() { return m_editor->_scrollingSlideList->selectedSlideIndex(); }
     int32_t shownIndex()
     {
@@ -172,6 +177,7 @@ public:
 private:
     UITestHarness m_harness;
     RefPtr<PresentationViewController> m_editor;
+    int m_ended = -1;
 };
 
 // The first slide with at least three on-tap steps of built effects and
@@ -673,6 +679,40 @@ TEST(SlideShow, AHostsShowClosesThroughThePrompt)
     EXPECT_TRUE(screen.deck().IsDirty()) << "nothing saved unasked";
     editor.presentedAlert()->tapButtonWithTitle("Cancel");
     screen.harness().advance(0.5);
+}
+
+TEST(SlideShow, PlayOnLoadGoesStraightIntoTheShowAndEscapeReturnsToTheScreen)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (const Profile& profile : { kPad, kPhone }) {
+        SCOPED_TRACE(profile.name);
+        // The command line's show: no sheet asked, the fade begun at the load.
+        ShowScreen screen(profile, kHidden, false, false, true);
+        PresentationViewController& editor = screen.editor();
+        EXPECT_FALSE(editor.presentedAlert());
+        ASSERT_EQ(editor._playState, 2);
+        screen.harness().advance(2.1);
+        EXPECT_TRUE(screen.slide().playMode());
+        EXPECT_TRUE(editor._scrollingSlideList->isHidden());
+        EXPECT_EQ(screen.shownIndex(), editor.indexOfFirstSlideToPlay());
+        screen.settle();
+        screen.playBuilds();
+        screen.tap();
+        screen.settle();
+        EXPECT_EQ(screen.shownIndex(), editor.indexOfNextSlideToPlayFrom(editor.indexOfFirstSlideToPlay()));
+        // Escape leaves play for the screen, which stays open, the deck as
+        // it was.
+        screen.harness().pressKey("Escape");
+        screen.harness().advance(1.5);
+        EXPECT_EQ(editor._playState, 0);
+        EXPECT_FALSE(editor._scrollingSlideList->isHidden());
+        EXPECT_FALSE(editor.presentedAlert());
+        EXPECT_EQ(screen.ended(), -1);
+        EXPECT_FALSE(screen.deck().IsDirty());
+        // Play asked once: a second load of the screen's views plays nothing.
+        screen.harness().advance(2);
+        EXPECT_EQ(editor._playState, 0);
+    }
 }
 
 TEST(SlideShow, TouchesOnTheSlideAreThePlayGestures)

@@ -6,11 +6,14 @@
 
 #include "App/Classes/SingleSlideViewManager.h"
 #include "App/Classes/SlideImageManager.h"
+#include "App/Classes/Slides/SingleSlideView.h"
 #include "App/Presentation/PresentersModeProtocolDouble.h"
+#include "Engine/DocumentService/DocumentService.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 #include "Platform/UI/UIProgressView.h"
 #include "Platform/UI/UITestHarness.h"
+#include "tests/CorpusSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -363,6 +366,61 @@ TEST_F(CacheFixture, ExternalViewsStopWithAZeroArea)
     SingleSlideView* kept = cache->externalEntryAtIndex(0);
     EXPECT_TRUE(kept && kept != &cache->memoryPressureSlideView()) << "views already built stay";
     EXPECT_EQ(cache->singleSlideViewForExternalDisplaySlideAtIndex(7, false)->GetSlide(), nullptr);
+}
+
+// A view made at the window's size and handed out for a smaller slot (the
+// presenter's next slide) is drawn at the slot's size: its frames shrink
+// with it, and grow back when it is handed out at the first size again.
+TEST(SlideViewCache, AViewHandedOutAtAnotherSizeIsDrawnAtIt)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    UITestHarness harness;
+    const std::string path = (test::CorpusRoot() / "poi/slideshow/alterman_security.pptx").string();
+    DocumentService::OpenRequest request;
+    request.name = path;
+    request.password = []() { return RefPtr<String>(); };
+    DocumentOpenResult opened = DocumentService::OpenFile(path, request);
+    ASSERT_TRUE(opened.document && opened.document->GetPresentation());
+    PresentationDocument& deck = *opened.document->GetPresentation();
+    SlideImageManager store;
+    Ref<PresentersModeProtocolDouble> screen = adoptRef(new PresentersModeProtocolDouble());
+    screen->slides = int32_t(deck.GetSlideCount());
+    Ref<SingleSlideViewManager> cache = SingleSlideViewManager::init(store);
+    const GraphicsRect big { 0, 0, 640, 480 }, small { 700, 50, 320, 240 };
+    cache->startCachingFromPresentationDocument(
+        &deck, big, nullptr, [] {}, screen.get());
+    harness.advance(1);
+    auto frames = [](SingleSlideView& view) {
+        std::vector<GraphicsRect> out;
+        for (const auto& frame : view.viewObjects())
+            out.push_back(frame->frame());
+        return out;
+    };
+    Ref<SingleSlideView> view = cache->singleSlideViewForSlideAtIndex(0, big);
+    const std::vector<GraphicsRect> before = frames(*view);
+    ASSERT_FALSE(before.empty());
+    const double scale = view->getScaleFactor();
+    Ref<SingleSlideView> again = cache->singleSlideViewForSlideAtIndex(0, small);
+    EXPECT_EQ(again.get(), view.get()) << "the same cached view";
+    EXPECT_DOUBLE_EQ(view->getScaleFactor(), scale / 2);
+    const std::vector<GraphicsRect> after = frames(*view);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Frames are whole pixels, widened by a margin that does not
+        // scale: their centres halve, their widths shrink.
+        EXPECT_NEAR(after[i].x + after[i].width / 2, (before[i].x + before[i].width / 2) / 2, 1);
+        EXPECT_NEAR(after[i].y + after[i].height / 2, (before[i].y + before[i].height / 2) / 2, 1);
+        if (before[i].width > 80) {
+            EXPECT_LT(after[i].width, before[i].width * 0.75);
+        }
+    }
+    cache->singleSlideViewForSlideAtIndex(0, big);
+    EXPECT_DOUBLE_EQ(view->getScaleFactor(), scale);
+    const std::vector<GraphicsRect> back = frames(*view);
+    for (size_t i = 0; i < back.size(); ++i)
+        EXPECT_EQ(back[i], before[i]) << i;
+    cache->stopCachingCallbackWhenComplete(nullptr);
 }
 
 TEST(SlideViewCache, TwoThousandSlides)

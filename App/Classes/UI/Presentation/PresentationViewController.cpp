@@ -303,6 +303,10 @@ void PresentationViewController::doLoadSheet()
         _playButtonItem->setEnabled(true);
     }
     takeKeys();
+    if (m_setup.playOnLoad) {
+        m_setup.playOnLoad = false;
+        playWithoutAsking();
+    }
 }
 
 void PresentationViewController::addSingleSlideViews()

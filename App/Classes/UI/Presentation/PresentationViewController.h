@@ -106,6 +106,10 @@ public:
         // The screen fills a window of its own (`kelmo view`): no status
         // bar above it.
         bool ownWindow = false;
+        // Plays once the deck has loaded, as the Play button does with its
+        // sheet answered "Play Presentation" (`kelmo play`); leaving play
+        // returns to the screen.
+        bool playOnLoad = false;
     };
 
     static Ref<PresentationViewController> init() { return create<PresentationViewController>(Setup {}); }
@@ -390,6 +394,9 @@ public:
     bool presentersMode() const;
     void playPressed(UIBarButtonItem* button);
     void promptUserToPlayOrPractice();
+    // Play asked for from outside the screen: with one screen the sheet's
+    // "Play Presentation" at once, else the Play button.
+    void playWithoutAsking();
     UIView* viewForActionSheet();
     void setPlayState(int32_t state);
     int32_t indexOfFirstSlideToPlay() const override;

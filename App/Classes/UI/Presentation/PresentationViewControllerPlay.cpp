@@ -78,6 +78,19 @@ void PresentationViewController::playPressed(UIBarButtonItem*)
         presentOnExternalScreenSlideAtIndex(indexOfFirstSlideToPlay());
 }
 
+void PresentationViewController::playWithoutAsking()
+{
+    PresentationDocument* deck = presentationDocument();
+    if (!_loaded || _playState != 0 || !deck || deck->GetSlideCount() == 0)
+        return;
+    if (UIScreen::screens().size() == 1 && !onlyPlayMode()) {
+        _playInExternalScreen = false;
+        setPlayState(2);
+        return;
+    }
+    playPressed(_playButtonItem.get());
+}
+
 void PresentationViewController::promptUserToPlayOrPractice()
 {
     hideKeyboard();
