@@ -190,6 +190,7 @@ public:
     PresentersModeSlideList* slideList() const { return m_slideList.get(); }
     const std::array<RefPtr<UIImageView>, 5>& layoutIconViews() const { return m_layoutIconViews; }
     const std::array<RefPtr<UILabel>, 5>& layoutCaptions() const { return m_layoutCaptions; }
+    bool replacementRequested() const { return m_replacementRequested; }
 
     // ---- Exit and notes ----
     void exitButtonPressed();
@@ -381,6 +382,9 @@ private:
     std::array<RefPtr<UIImage>, 5> m_layoutIconImages;
     std::array<RefPtr<UIImage>, 5> m_layoutActiveIconImages;
     RefPtr<PresentersModeSlideList> m_slideList;
+    // Asked to be replaced by a screen in the other orientation: this one
+    // takes no more layout choices or tray toggles.
+    bool m_replacementRequested = false;
     std::unique_ptr<PresentersModeSlideListDelegate> m_slideListDelegate;
     void makeSlideList();
     void dropSlideList();

@@ -91,7 +91,7 @@ void PresentersModeViewController::destroyLayoutTrayIconsAndLabels()
 
 void PresentersModeViewController::layoutButtonPressed()
 {
-    if (!couldEnterUserInterfaceSteadyState())
+    if (m_replacementRequested || !couldEnterUserInterfaceSteadyState())
         return;
     enterUserInterfaceSteadyState();
     m_state->setLayoutButtonActivated(!m_state->layoutButtonActivated());
@@ -101,7 +101,7 @@ void PresentersModeViewController::layoutButtonPressed()
 
 void PresentersModeViewController::sideTrayTabButtonPressed()
 {
-    if (!couldEnterUserInterfaceSteadyState())
+    if (m_replacementRequested || !couldEnterUserInterfaceSteadyState())
         return;
     enterUserInterfaceSteadyState();
     m_state->setScrollingSlideListTrayActivated(!m_state->scrollingSlideListTrayActivated());
@@ -111,7 +111,7 @@ void PresentersModeViewController::sideTrayTabButtonPressed()
 
 void PresentersModeViewController::layoutTap(UIGestureRecognizer& recogniser)
 {
-    if (!couldEnterUserInterfaceSteadyState())
+    if (m_replacementRequested || !couldEnterUserInterfaceSteadyState())
         return;
     // A caption or icon of a closed tray is not there to be tapped.
     if (!m_state->layoutButtonActivated())
@@ -144,6 +144,7 @@ void PresentersModeViewController::chooseLayout(int32_t layout)
     m_state->setAnimationInProgress(false);
     m_state->savePreferences();
     if (m_protocol) {
+        m_replacementRequested = true;
         Ref<PresentersModeState> copy = m_state->shallowCopy();
         m_protocol->bootstrapReplacementViewControllerWithState(copy, newOrientation);
     }
@@ -153,9 +154,9 @@ int64_t PresentersModeViewController::requiredOrientationForLayout(int32_t layou
 {
     if (layout != kLayoutSlidesOnly)
         return int64_t(UIInterfaceOrientation::kPortrait);
-    return UIScreen::mainScreen().orientation() == UIInterfaceOrientation::kLandscapeRight
-        ? int64_t(UIInterfaceOrientation::kLandscapeRight)
-        : int64_t(UIInterfaceOrientation::kLandscapeLeft);
+    // The screen's own side when it is on the first landscape side (3),
+    // else the other (4), as the presentation screen numbers them.
+    return int64_t(UIScreen::mainScreen().orientation()) == 3 ? 3 : 4;
 }
 
 unsigned PresentersModeViewController::supportedInterfaceOrientations() const
