@@ -136,6 +136,10 @@ void PresentationViewController::presentersModeExitRequested()
     RefPtr<UIViewController> fixed = _fixedOrientationController;
     RefPtr<PresentersModeView> presenter = _presentersModeViewController;
     auto finish = [protect, presenter] {
+        // A presenter re-created turned gives the editor back as it was.
+        const int64_t returning = protect->_returningOrientation;
+        if (returning >= 1 && returning <= 4)
+            TurnScreenTo(returning);
         protect->_fixedOrientationController = nullptr;
         if (presenter)
             presenter->setPresentersModeProtocol(nullptr);
