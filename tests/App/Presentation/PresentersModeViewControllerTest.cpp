@@ -1925,6 +1925,20 @@ TEST_F(PresenterScreenTest, SlideStripTrayListsThePlayingSlidesAndMovesThere)
     ASSERT_GT(m_deck->externalSlides.size(), shownBefore);
     EXPECT_EQ(m_deck->externalSlides.back(), 5);
     EXPECT_EQ(list->selectedSlideIndex(), 4);
+    // The items drawn selected follow: the shown one, and only it.
+    auto selectedItems = [&] {
+        std::vector<long> shown;
+        for (long item = 0; item < 6; ++item)
+            if (auto* cell = dynamic_cast<SlideListItem*>(strip->cellForItemAtIndexPath(UIIndexPath { 0, item })))
+                if (cell->slideSelected())
+                    shown.push_back(item);
+        return shown;
+    };
+    EXPECT_EQ(selectedItems(), (std::vector<long> { 4 }));
+    Press("Right");
+    m_harness.advance(0.5);
+    EXPECT_EQ(Current().slideIndex, 6);
+    EXPECT_EQ(selectedItems(), (std::vector<long> { 5 }));
 
     m_harness.tap(m_harness.pointInView(tab, { tab.frame().width / 2, tab.frame().height / 2 }));
     m_harness.advance(0.05);
