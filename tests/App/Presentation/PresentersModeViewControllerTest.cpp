@@ -1829,6 +1829,40 @@ TEST_F(PresenterLayoutsTest, HostileLayoutTaps)
     EXPECT_GE(m_cache.reductions, 2);
 }
 
+// What the copy a re-creation is asked with keeps and loses.
+TEST_F(PresenterLayoutsTest, TheReCreationCopyKeepsTheStateButTheFlyInPosition)
+{
+    OpenLoaded();
+    Press("Right");
+    Press("Right");
+    m_state->setKeyboardAreaWhenEditingNotes({ 0, 400, 375, 267 });
+    m_state->setHadMemoryPressure(true);
+    m_state->setFlyInPositioning({ 2, 1 });
+    m_state->setPmts_elapsedTime({ 42, 0, 0, kTimerStatusPaused });
+    const PresentersModeState& old = *m_state;
+    OpenTray();
+    Tap(*m_screen->layoutIconViews()[kLayoutSlidesOnly]);
+    ASSERT_TRUE(m_deck->replacementState);
+    const PresentersModeState& copy = *m_deck->replacementState;
+    EXPECT_NE(&copy, &old);
+    EXPECT_EQ(copy.presentersModeStatus(), old.presentersModeStatus());
+    EXPECT_EQ(copy.currentSlidePositioning(), old.currentSlidePositioning());
+    EXPECT_EQ(copy.previousSlidePositioning(), old.previousSlidePositioning());
+    EXPECT_EQ(copy.nextSlidePositioning(), old.nextSlidePositioning());
+    EXPECT_EQ(copy.pmts_elapsedTime(), old.pmts_elapsedTime());
+    EXPECT_EQ(copy.pmts_countdownTime(), old.pmts_countdownTime());
+    EXPECT_EQ(copy.layoutTrayIconSelected(), kLayoutSlidesOnly);
+    EXPECT_EQ(copy.preferredOrientation(), 4);
+    EXPECT_TRUE(copy.layoutButtonActivated());
+    EXPECT_EQ(copy.scrollingSlideListTrayActivated(), old.scrollingSlideListTrayActivated());
+    EXPECT_EQ(copy.keyboardAreaWhenEditingNotes(), (GraphicsRect { 0, 400, 375, 267 }));
+    EXPECT_TRUE(copy.hadMemoryPressure());
+    EXPECT_FALSE(copy.transitionInProgress());
+    // Lost: the fly-in position and the animation flag.
+    EXPECT_EQ(copy.flyInPositioning(), (PresentersModeSlidePositioning { 0, 0 }));
+    EXPECT_FALSE(copy.animationInProgress());
+}
+
 // The stored layout out of range opens the first layout, its tables
 // never read outside their five rows.
 TEST_F(PresenterLayoutsTest, AStoredLayoutOutOfRangeOpensTheFirstLayout)
