@@ -1911,6 +1911,26 @@ TEST_F(PresenterLayoutsTest, PresenterGoldenPhoneLayoutTrayPortraitAndLandscape)
     ExpectGolden("phone-layout-tray-landscape");
 }
 
+// The pad turned between its landscape sides: the same state, the layout
+// pass run again.
+TEST_F(PresenterScreenTest, ATurnBetweenTheLandscapeSidesOnlyLaysOutAgain)
+{
+    UseTalkDeck();
+    OpenLoaded();
+    Press("Right");
+    const GraphicsRect exit = m_screen->exitButton()->frame();
+    const PresentersModeSlidePositioning at = Current();
+    m_screen->exitButton()->setFrame({});
+    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeRight);
+    NotificationCenter::Default().Post(UIScreenOrientationDidChangeNotification(), &UIScreen::mainScreen());
+    EXPECT_EQ(m_screen->exitButton()->frame(), exit);
+    EXPECT_EQ(Current(), at);
+    EXPECT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusPresenting);
+    EXPECT_FALSE(m_state->layoutButtonActivated() || m_state->scrollingSlideListTrayActivated());
+    EXPECT_EQ(m_screen->supportedInterfaceOrientations(), 24u);
+    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeLeft);
+}
+
 // The pad's slide-strip tray: the tab 221 points down opens a 122-point
 // strip at the left with exactly the playing slides; a tap on an item goes
 // there at build step 0 and the audience screen follows; the strip's

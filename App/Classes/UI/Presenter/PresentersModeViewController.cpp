@@ -386,6 +386,8 @@ void PresentersModeViewController::viewWillAppear(bool)
         root.addSubview(*strip);
     if (IsiPhoneApp() && !m_layoutIconViews[0])
         initializeLayoutTrayIconsAndLabels();
+    NotificationCenter::Default().AddObserver(
+        this, &UIScreenOrientationDidChangeNotification(), nullptr, [this](const Notification&) { screenRotated(); });
     // Notes.
     m_notesEditButton->setTitleFont(Font::CreateWithUTF8("HelveticaNeue-Bold", IsiPhoneApp() ? 12 : 20));
     m_notesTextView->SetScaleFactor(IsiPhoneApp() ? 1.2 : 2.0);

@@ -186,6 +186,8 @@ public:
     int64_t preferredInterfaceOrientationForPresentation() const;
     // 1 portrait, or the landscape side the screen is on (3 or 4).
     static int64_t requiredOrientationForLayout(int32_t layout);
+    // A turn between the two landscape sides: the layout pass, no state.
+    void screenRotated();
     // The slide strip, made with the screen, laid out and shown by state.
     PresentersModeSlideList* slideList() const { return m_slideList.get(); }
     const std::array<RefPtr<UIImageView>, 5>& layoutIconViews() const { return m_layoutIconViews; }

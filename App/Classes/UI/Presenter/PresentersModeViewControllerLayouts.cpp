@@ -171,6 +171,13 @@ int64_t PresentersModeViewController::preferredInterfaceOrientationForPresentati
     return m_state ? m_state->preferredOrientation() : int64_t(UIInterfaceOrientation::kPortrait);
 }
 
+void PresentersModeViewController::screenRotated()
+{
+    if (!m_state || m_finalized || !viewIfLoaded())
+        return;
+    viewWillLayoutSubviews();
+}
+
 // ---- The slide strip ----
 
 void PresentersModeViewController::makeSlideList()
