@@ -12,7 +12,10 @@
 //    each step from the Right key to the redrawn window against the play
 //    mode's own step on the same deck (the floor), the resident memory
 //    the steps through the deck add, the geometry pass and
-//    updateViewPropertiesForState against an empty layout pass.
+//    updateViewPropertiesForState against an empty layout pass;
+//  - the phone's re-creation of the presenter in the other orientation
+//    (the layout tap to the new screen's first frame) against a first
+//    opening of presenter mode on the same deck.
 // The cache's deck is made in memory (slides without shapes): the cost
 // measured is the cache's and the views', not a file's reading.
 
@@ -23,6 +26,8 @@
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presenter/PresentersModeTimer.h"
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
+#include "Platform/Foundation/DeviceInfo.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "App/Classes/UI/PresentersModeSlideList.h"
 #include "Engine/Presentation/PresentationDocument.h"
@@ -110,16 +115,18 @@ void BM_CacheFirstPassAndMove(benchmark::State& state)
         const double before = ResidentMB();
         int passes = 0;
         const Clock::time_point start = Clock::now();
-        cache->startCachingFromPresentationDocument(deck.get(), kArea, progress.get(), [&] { ++passes; }, screen.get());
-        Steps pass = StepUntil(harness, [&] { return passes > 0; }, kSlides + 10);
+        cache->startCachingFromPresentationDocument(
+            deck.get(), kArea, progress.get(), [&] { ++passes; }, screen.get());
+        Steps pass = StepUntil(
+            harness, [&] { return passes > 0; }, kSlides + 10);
         const double wall = Since(start);
         const double added = ResidentMB() - before;
         int moved = 0;
         cache->ensureCacheFreshFrom(250, 255, [&] { ++moved; });
-        Steps move = StepUntil(harness, [&] { return moved > 0; }, 20);
+        Steps move = StepUntil(
+            harness, [&] { return moved > 0; }, 20);
         const double thumb = SingleSlideViewManager::desiredSlideWidthInThumbnailForSlides(kSlides);
-        const double bound = (6.0 * kArea.width * kArea.height * 4.0
-                                 + double(kSlides) * thumb * thumb * 0.75 * 4.0)
+        const double bound = (6.0 * kArea.width * kArea.height * 4.0 + double(kSlides) * thumb * thumb * 0.75 * 4.0)
             / (1024.0 * 1024.0);
         state.counters["pass_steps"] = double(pass.ms.size());
         state.counters["step_mean_ms"] = pass.mean();
@@ -196,11 +203,10 @@ void BM_ClockTicks(benchmark::State& state)
     RefPtr<PresentersModeTimer> timer = PresentersModeTimer::initWithState(record.get());
     int64_t ticks = 0, crossings = 0;
     bool near = false;
-    NotificationCenter::Default().AddObserver(&harness, String::Create(kPresentersModeTimerNotification).get(),
-        nullptr, [&](const Notification&) {
+    NotificationCenter::Default().AddObserver(
+        &harness, String::Create(kPresentersModeTimerNotification).get(), nullptr, [&](const Notification&) {
             ++ticks;
-            const double left
-                = timer->currentSecondsIncorporatingReferenceIntervalForTimerType(kTimerTypeElapsed);
+            const double left = timer->currentSecondsIncorporatingReferenceIntervalForTimerType(kTimerTypeElapsed);
             benchmark::DoNotOptimize(PresentersModeTimer::HHMMSS_fromSeconds(left));
             const bool nowNear = PresentersModeTimer::timerValueNearExpiration(left);
             crossings += nowNear != near;
@@ -227,14 +233,19 @@ BENCHMARK(BM_ClockTicks)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillis
 // The presentation screen over the deck on the pad in landscape, its
 // presenter view registered; practised or played.
 struct Talk {
-    UITestHarness harness { UIScreenProfile::Tablet() };
+    UITestHarness harness;
     RefPtr<PresentationViewController> editor;
     RefPtr<UIScreen> outside;
     // With an external 1920 x 1080 screen, Play starts the presenter at once.
-    Talk(bool practise, bool external)
+    // On the phone, upright, until start() is called.
+    Talk(bool practise, bool external, bool phone = false, bool start = true)
+        : harness(phone ? UIScreenProfile::Phone() : UIScreenProfile::Tablet())
     {
         registerPresentersModeViewController();
-        UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeLeft);
+        DeviceInfo::SetIdiom(phone ? DeviceInfo::InterfaceIdiom::Phone : DeviceInfo::InterfaceIdiom::Pad);
+        ResetCachedSystemChecks();
+        UIScreen::mainScreen().setOrientation(
+            phone ? UIInterfaceOrientation::kPortrait : UIInterfaceOrientation::kLandscapeLeft);
         harness.window().setFrame(UIScreen::mainScreen().bounds());
         const char* shared = std::getenv("KELMO_SHARED_DIR");
         const std::string path
@@ -257,17 +268,25 @@ struct Talk {
             outside = harness.connectScreen({ 1920, 1080 });
             harness.advance(0.2);
         }
+        if (!start)
+            return;
+        this->start(practise);
+        // The cache's first pass and the entry.
+        harness.advance(3);
+    }
+    void start(bool practise)
+    {
         editor->playPressed(editor->_playButtonItem.get());
         if (UIAlertView* sheet = editor->presentedAlert())
             sheet->tapButtonWithTitle(practise ? "Practice Presentation" : "Play Presentation");
-        // The cache's first pass and the entry.
-        harness.advance(3);
     }
     ~Talk()
     {
         harness.window().setRootViewController(nullptr);
         harness.advance(1);
         UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
+        DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
+        ResetCachedSystemChecks();
     }
     PresentersModeViewController* presenter() const
     {
@@ -282,7 +301,7 @@ struct Talk {
         auto at = [this] {
             PresentersModeViewController* p = presenter();
             return p ? std::pair { p->presentersModeState()->currentSlidePositioning().slideIndex,
-                                   p->presentersModeState()->currentSlidePositioning().tapIndex }
+                p->presentersModeState()->currentSlidePositioning().tapIndex }
                      : std::pair { -1, -1 };
         };
         for (int i = 0; i < steps && editor->_playState != 0; ++i) {
@@ -367,6 +386,62 @@ void BM_PresenterSteps(benchmark::State& state)
 }
 BENCHMARK(BM_PresenterSteps)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The phone's re-creation of the presenter: from the tap on "Slides only"
+// (or back on the first layout) to the new presenter's first drawn frame
+// in the turned window, against a first opening of presenter mode on the
+// same deck (the tap on "Practice Presentation" to its first frame). The
+// harness clock steps one frame at a time until the new screen shows.
+void BM_PresenterReCreation(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Steps opening, recreation;
+        int turned = 0;
+        for (int round = 0; round < 5; ++round) {
+            Talk talk(true, false, true, false);
+            // Frames until a presenter other than the one given shows, then
+            // the window drawn: the time since the start.
+            auto firstFrame = [&talk](PresentersModeViewController* before, Clock::time_point start) {
+                for (int frames = 0; frames < 600; ++frames) {
+                    PresentersModeViewController* shown = talk.presenter();
+                    if (shown && shown != before && shown->isVisible())
+                        break;
+                    talk.harness.advance(1.0 / 60);
+                }
+                benchmark::DoNotOptimize(talk.harness.render(1));
+                return Since(start);
+            };
+            const Clock::time_point start = Clock::now();
+            talk.start(true);
+            opening.ms.push_back(firstFrame(nullptr, start));
+            talk.harness.advance(3);
+            for (int32_t layout : { kLayoutSlidesOnly, kLayoutTimeSlidesAndNotes }) {
+                RefPtr<PresentersModeViewController> old = talk.presenter();
+                if (!old) {
+                    state.SkipWithError("no presenter view");
+                    return;
+                }
+                if (!old->presentersModeState()->layoutButtonActivated())
+                    old->layoutButtonPressed();
+                talk.harness.advance(0.1);
+                UIGestureRecognizer& tap = *old->imageGestures()[12 + 4 * size_t(layout)];
+                const Clock::time_point at = Clock::now();
+                old->layoutTap(tap);
+                recreation.ms.push_back(firstFrame(old.get(), at));
+                const GraphicsRect window = talk.harness.window().frame();
+                turned
+                    += talk.presenter() != old.get() && (window.width > window.height) == (layout == kLayoutSlidesOnly);
+                talk.harness.advance(1);
+            }
+        }
+        // Re-creations that showed a new presenter in the turned window.
+        state.counters["recreations_turned"] = double(turned);
+        state.counters["opening_mean_ms"] = opening.mean();
+        state.counters["recreation_mean_ms"] = recreation.mean();
+        state.counters["recreation_worst_ms"] = recreation.worst();
+        state.counters["recreation_per_opening"] = opening.mean() > 0 ? recreation.mean() / opening.mean() : 0;
+    }
+}
+BENCHMARK(BM_PresenterReCreation)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 } // namespace kelmo
-

@@ -44,8 +44,23 @@ void PresentersModeState::loadPreferences()
         setAbsentPreferences();
         return;
     }
-    m_layoutTrayIconSelected = int32_t(iconNumber->IntegerValue());
-    m_preferredOrientation = orientationNumber->IntegerValue();
+    // A layout outside the five, or an orientation the screen never takes,
+    // reads as the default: the layout tables have five rows.
+    const int64_t layout = iconNumber->IntegerValue();
+    const int64_t preferred = orientationNumber->IntegerValue();
+    const bool iconValid = layout >= 0 && layout <= 4;
+    const bool orientationValid = preferred == 1 || preferred == 3 || preferred == 4;
+    if (!iconValid || !orientationValid) {
+        const int32_t keptIcon = iconValid ? int32_t(layout) : 0;
+        setAbsentPreferences();
+        m_layoutTrayIconSelected = keptIcon;
+        if (orientationValid)
+            m_preferredOrientation = preferred;
+        savePreferences();
+        return;
+    }
+    m_layoutTrayIconSelected = int32_t(layout);
+    m_preferredOrientation = preferred;
 }
 
 void PresentersModeState::setAbsentPreferences()

@@ -15,8 +15,10 @@
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/OtherSources/KelmoAPI.h"
 #include "Platform/Container/SecureContainer.h"
+#include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
@@ -98,6 +100,9 @@ int RunDeckWindow(SpreadSheetObject& entry, const std::string& name, Presentatio
                                  : GraphicsSize { kDeckWindowHeight, kDeckWindowWidth };
     profile.scale = 1;
     UIScreen::setProfile(profile);
+    // The device's idiom too: the presenter lays out for the phone by it.
+    DeviceInfo::SetIdiom(phone ? DeviceInfo::InterfaceIdiom::Phone : DeviceInfo::InterfaceIdiom::Pad);
+    ResetCachedSystemChecks();
     UIScreen::mainScreen().setOrientation(
         phone ? UIInterfaceOrientation::kPortrait : UIInterfaceOrientation::kLandscapeLeft);
     const GraphicsSize size = phone ? profile.portraitSize : GraphicsSize { kDeckWindowWidth, kDeckWindowHeight };

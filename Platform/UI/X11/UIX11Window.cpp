@@ -101,6 +101,8 @@ struct UIX11Window::Impl {
     bool programIM = false;
     bool secureTyping = false;
     cairo_surface_t* surface = nullptr;
+    // The X window's size as last made or told.
+    int windowWidth = 0, windowHeight = 0;
     Ref<UIWindow> root;
     SteadyClock clock;
     // Over the steady clock, or paced over its own virtual one.
@@ -295,6 +297,8 @@ std::unique_ptr<UIX11Window> UIX11Window::OpenPaced(
     const unsigned w = unsigned(std::clamp(b.width, 1.0, 16384.0)), h = unsigned(std::clamp(b.height, 1.0, 16384.0));
     const int screen = DefaultScreen(d);
     impl->window = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, w, h, 0, 0, WhitePixel(d, screen));
+    impl->windowWidth = int(w);
+    impl->windowHeight = int(h);
     XStoreName(d, impl->window, "Kelmo");
     impl->deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
     impl->clipboard = XInternAtom(d, "CLIPBOARD", False);
@@ -390,6 +394,13 @@ void UIX11Window::repaint()
     UIApplication::runDisplayPass();
     const GraphicsRect b = impl.root->bounds();
     const int w = int(std::ceil(b.width)), h = int(std::ceil(b.height));
+    // The app turned its window (a screen made for the other orientation):
+    // the X window takes the turned size.
+    if (w == impl.windowHeight && h == impl.windowWidth && w != h) {
+        XResizeWindow(impl.display, impl.window, unsigned(w), unsigned(h));
+        impl.windowWidth = w;
+        impl.windowHeight = h;
+    }
     const bool resized = !impl.frame || impl.frame->GetWidth() != w || impl.frame->GetHeight() != h;
     bool whole = impl.dirty || !impl.lastMovedKnown || resized;
     impl.dirty = impl.moving = false;
@@ -768,6 +779,8 @@ void UIX11Window::handle(void* raw)
     case ConfigureNotify: {
         const int w = std::max(1, event.xconfigure.width), h = std::max(1, event.xconfigure.height);
         cairo_xlib_surface_set_size(impl.surface, w, h);
+        impl.windowWidth = w;
+        impl.windowHeight = h;
         // A window turned from wider than tall to taller than wide (or
         // back) turns the screen: its orientation follows, then the views.
         // A square on either side is no turn.

@@ -113,6 +113,49 @@ TEST_F(PresentersModeStateTest, SavedPreferencesSurviveAndAPartialPairIsReset)
     EXPECT_EQ(Saved(PresentersModeState::kLayoutTrayIconSelectedKey), 0);
 }
 
+// A stored layout outside the five, or an orientation the screen never
+// takes, reads as the default (layout 0, the idiom's orientation) and the
+// store is mended; a good value of the other key is kept.
+TEST_F(PresentersModeStateTest, StoredValuesOutOfRangeReadAsTheDefaults)
+{
+    UITestHarness harness(UIScreenProfile::Phone());
+    struct Case {
+        const char* name;
+        int64_t layout, orientation;
+        int32_t expectedLayout;
+        int64_t expectedOrientation;
+    } const cases[] = {
+        { "layout 7", 7, 4, 0, 4 },
+        { "layout -1", -1, 3, 0, 3 },
+        { "layout 2^31-1", 2147483647, 1, 0, 1 },
+        { "layout 2^32+4", 4294967300, 1, 0, 1 },
+        { "orientation 0", 3, 0, 3, 1 },
+        { "orientation 99", 4, 99, 4, 1 },
+        { "orientation 2 (upside down)", 2, 2, 2, 1 },
+        { "both good", 4, 3, 4, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(PresentersModeState::kLayoutTrayIconSelectedKey, c.layout);
+        Store(PresentersModeState::kPreferredOrientationKey, c.orientation);
+        Ref<PresentersModeState> state = PresentersModeState::init();
+        EXPECT_EQ(state->layoutTrayIconSelected(), c.expectedLayout);
+        EXPECT_EQ(state->preferredOrientation(), c.expectedOrientation);
+        EXPECT_EQ(Saved(PresentersModeState::kLayoutTrayIconSelectedKey), c.expectedLayout);
+        EXPECT_EQ(Saved(PresentersModeState::kPreferredOrientationKey), c.expectedOrientation);
+    }
+    // A string or a missing key: both defaults.
+    OfficeFileManager::defaultManager().setObject(
+        String::Create(u"3").get(), *String::Create(PresentersModeState::kLayoutTrayIconSelectedKey));
+    EXPECT_EQ(PresentersModeState::init()->layoutTrayIconSelected(), 0);
+    OfficeFileManager::defaultManager().removeObjectForKey(
+        *String::Create(PresentersModeState::kLayoutTrayIconSelectedKey));
+    Store(PresentersModeState::kPreferredOrientationKey, 4);
+    Ref<PresentersModeState> missing = PresentersModeState::init();
+    EXPECT_EQ(missing->layoutTrayIconSelected(), 0);
+    EXPECT_EQ(missing->preferredOrientation(), 1);
+}
+
 TEST_F(PresentersModeStateTest, ShallowCopyLeavesTheFlyInPosition)
 {
     UITestHarness harness(UIScreenProfile::Phone());

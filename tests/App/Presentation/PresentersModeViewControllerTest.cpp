@@ -7,6 +7,9 @@
 
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
 #include "App/Classes/UI/EditorBase/EditorAlertPanel.h"
+#include "App/Classes/UI/PresentersModeSlideList.h"
+#include "App/Classes/iPhone/OfficeFileManager.h"
+#include "Platform/UI/UICollectionView.h"
 #include "App/Classes/UI/Presenter/PresentersModeSharedSlideViewCache.h"
 #include "App/Classes/UI/Presenter/PresentersModeTimer.h"
 #include "Platform/Foundation/String.h"
@@ -90,6 +93,26 @@ public:
         context->FillRect({ 0, 0, 4, 3 });
         return UIImage::Create(context->CreateImageSnapshot().releaseNonNull());
     }
+    // With painted pictures: black as black, and the pictures of build
+    // steps in the slides' grey.
+    bool paintedPictures = false;
+    Ref<UIImage> referenceBlackImage() const override
+    {
+        if (!paintedPictures)
+            return PresentersModeProtocolDouble::referenceBlackImage();
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 1, 1 }, 1);
+        context->SetFillColor({ 0, 0, 0, 1 });
+        context->FillRect({ 0, 0, 1, 1 });
+        return UIImage::Create(context->CreateImageSnapshot().releaseNonNull());
+    }
+    Ref<UIImage> imageForSlideAtPosition(
+        PresentersModeSlidePositioning position, GraphicsRect frame, float scale, bool& wasBlank) override
+    {
+        if (!paintedPictures)
+            return PresentersModeProtocolDouble::imageForSlideAtPosition(position, frame, scale, wasBlank);
+        wasBlank = false;
+        return referenceBlankImage();
+    }
     bool transitionEffectRequiredToMoveToSlide(int32_t index) const override { return transitions.count(index) > 0; }
     void refreshAnimationSchedulerForSlideView(SingleSlideView& view, int32_t index, bool ignorePeers) override
     {
@@ -123,6 +146,12 @@ public:
         PresentersModeProtocolDouble::publishUserInterfaceAsModel(record);
         records.push_back(&record);
     }
+    void bootstrapReplacementViewControllerWithState(PresentersModeState& state, int64_t orientation) override
+    {
+        PresentersModeProtocolDouble::bootstrapReplacementViewControllerWithState(state, orientation);
+        replacementState = &state;
+    }
+    RefPtr<PresentersModeState> replacementState;
     bool exitPromptPublished() const
     {
         if (records.empty())
@@ -1566,6 +1595,410 @@ TEST_F(PresenterPhoneLandscapeClockTest, PresenterGoldenPhoneLandscapeSlidesOnly
     EXPECT_FALSE(m_screen->imageViews()[kCurrentSlide]->isHidden());
     ExpectGolden("phone-landscape-slides-only");
     UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
+}
+
+// ---- Layouts, the trays and re-creation ----
+
+bool SameColour(const GraphicsColor& a, const GraphicsColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+}
+
+class PresenterLayoutsTest : public PresenterPhoneClockTest {
+protected:
+    PresenterLayoutsTest()
+    {
+        char pattern[] = "/tmp/kelmo-presenter-layouts-XXXXXX";
+        if (mkdtemp(pattern))
+            m_root = pattern;
+        OfficeFileManager::SetDefaultRoot(m_root);
+        m_deck->taps = { { 1, 2 } };
+        m_deck->paintedPictures = true;
+    }
+    ~PresenterLayoutsTest() override
+    {
+        UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
+        std::error_code ignored;
+        if (!m_root.empty())
+            std::filesystem::remove_all(m_root, ignored);
+    }
+    // What the presentation screen does with the request: the old screen
+    // loses its protocol, the screen turns, the new screen on the copy
+    // takes the window.
+    void ReCreate()
+    {
+        ASSERT_TRUE(m_deck->replacementState);
+        const int64_t orientation = m_deck->replacements.back();
+        RefPtr<PresentersModeViewController> old = m_screen;
+        old->setPresentersModeProtocol(nullptr);
+        const bool landscape = orientation == 3 || orientation == 4;
+        if (UIScreen::mainScreen().isLandscape() != landscape) {
+            const GraphicsRect was = m_harness.window().frame();
+            m_harness.window().setFrame({ was.x, was.y, was.height, was.width });
+        }
+        UIScreen::mainScreen().setOrientation(UIInterfaceOrientation(orientation));
+        m_state = m_deck->replacementState;
+        m_deck->replacementState = nullptr;
+        m_screen = PresentersModeViewController::initWithNibName(nullptr, nullptr, *m_state);
+        m_screen->setPresentersModeProtocol(m_deck.get());
+        m_screen->setSlideViewCache(&m_cache);
+        m_harness.window().setRootViewController(m_screen.get());
+        old->finalization();
+    }
+    void OpenTray()
+    {
+        Tap(*m_screen->layoutButton());
+        ASSERT_TRUE(m_state->layoutButtonActivated());
+    }
+    int64_t Saved(const char16_t* key)
+    {
+        OfficeFileManager::SetDefaultRoot(m_root);
+        RefPtr<Object> value = OfficeFileManager::defaultManager().objectForKey(*String::Create(key));
+        auto* number = DynamicCast<kelmo::Number>(value.get());
+        return number ? number->IntegerValue() : -99;
+    }
+    std::string m_root;
+};
+
+// The phone's headline: the tray opens and the content moves right by 110
+// points without narrowing; "Slides only" re-creates the screen in
+// landscape on the same slide and build step with the countdown still
+// counting on the harness clock; "Time, slides & notes" goes back to
+// portrait the same way; "Notes only" from "Time & slides" changes in
+// place; a new presenter mode opens in the layout chosen last.
+TEST_F(PresenterLayoutsTest, TrayChoicesReCreateInTheOtherOrientationKeepingSlideBuildAndClocks)
+{
+    OpenLoaded();
+    EXPECT_EQ(m_screen->supportedInterfaceOrientations(), 2u);
+    // Slide 2 at its first build.
+    Press("Right");
+    Press("Right");
+    ASSERT_EQ(Current(), (PresentersModeSlidePositioning { 1, 1 }));
+    TapSegment(1);
+    Tap(*m_screen->startPauseButton());
+    m_harness.advance(10);
+    ASSERT_EQ(m_state->pmts_countdownTime().status, kTimerStatusRunning);
+
+    const GraphicsRect before = m_screen->imageViews()[kCurrentSlide]->frame();
+    for (const auto& icon : m_screen->layoutIconViews())
+        EXPECT_TRUE(icon->isHidden());
+    OpenTray();
+    const GraphicsRect moved = m_screen->imageViews()[kCurrentSlide]->frame();
+    EXPECT_DOUBLE_EQ(moved.x, before.x + 110);
+    EXPECT_DOUBLE_EQ(moved.width, before.width);
+    EXPECT_FALSE(m_screen->imageViews()[kLayoutTrayBackground]->isHidden());
+    EXPECT_EQ(m_screen->imageViews()[kLayoutTrayBackground]->frame().width, 110);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_FALSE(m_screen->layoutIconViews()[i]->isHidden());
+        EXPECT_EQ(Ascii(m_screen->layoutCaptions()[i]->text()), Ascii(layoutIcons[i].captionKey));
+        // The selected layout's icon is its active picture.
+        EXPECT_EQ(SameColour(m_screen->layoutCaptions()[i]->textColor(), m_screen->themeColors()[5]), i == 0);
+    }
+
+    const double countdown = Countdown();
+    const double sampled = m_harness.now();
+    Tap(*m_screen->layoutIconViews()[kLayoutSlidesOnly]);
+    ASSERT_EQ(m_deck->replacements, (std::vector<int64_t> { 4 }));
+    EXPECT_EQ(m_state->preferredOrientation(), 4);
+    EXPECT_EQ(Saved(PresentersModeState::kLayoutTrayIconSelectedKey), 4);
+    EXPECT_EQ(Saved(PresentersModeState::kPreferredOrientationKey), 4);
+    m_state->setFlyInPositioning({ 3, 1 });
+    ReCreate();
+    EXPECT_EQ(m_state->flyInPositioning(), (PresentersModeSlidePositioning { 0, 0 }));
+    m_harness.advance(0.05);
+    EXPECT_GT(m_harness.window().frame().width, m_harness.window().frame().height);
+    EXPECT_EQ(m_screen->supportedInterfaceOrientations(), 24u);
+    EXPECT_EQ(m_screen->preferredInterfaceOrientationForPresentation(), 4);
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 1, 1 }));
+    EXPECT_EQ(m_cache.view(1)->tapsConsumed(), 1);
+    EXPECT_EQ(m_state->layoutTrayIconSelected(), kLayoutSlidesOnly);
+    EXPECT_EQ(m_state->pmts_countdownTime().status, kTimerStatusRunning);
+    EXPECT_EQ(m_state->pmts_elapsedTime().status, kTimerStatusPaused);
+    // No jump, no reset: the harness time gone since the sample, less.
+    EXPECT_NEAR(Countdown(), countdown - (m_harness.now() - sampled), 1e-6);
+    m_harness.advance(5);
+    EXPECT_NEAR(Countdown(), countdown - (m_harness.now() - sampled), 1e-6);
+    EXPECT_LT(Countdown(), countdown - 5);
+    EXPECT_TRUE(m_state->layoutButtonActivated());
+
+    // The landscape tray: two columns.
+    const GraphicsRect first = m_screen->layoutIconViews()[0]->frame();
+    const GraphicsRect third = m_screen->layoutIconViews()[2]->frame();
+    EXPECT_EQ(first.y, third.y);
+    EXPECT_LT(first.x, third.x);
+    Tap(*m_screen->layoutCaptions()[kLayoutTimeSlidesAndNotes]);
+    ASSERT_EQ(m_deck->replacements, (std::vector<int64_t> { 4, 1 }));
+    ReCreate();
+    m_harness.advance(0.05);
+    EXPECT_LT(m_harness.window().frame().width, m_harness.window().frame().height);
+    EXPECT_EQ(m_screen->supportedInterfaceOrientations(), 2u);
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 1, 1 }));
+    EXPECT_EQ(m_state->pmts_countdownTime().status, kTimerStatusRunning);
+
+    // Between portrait layouts: in place.
+    Tap(*m_screen->layoutIconViews()[kLayoutTimeAndSlides]);
+    Tap(*m_screen->layoutCaptions()[kLayoutNotesOnly]);
+    EXPECT_EQ(m_deck->replacements.size(), 2u);
+    EXPECT_FALSE(m_screen->replacementRequested());
+    EXPECT_EQ(m_state->layoutTrayIconSelected(), kLayoutNotesOnly);
+    EXPECT_FALSE(m_screen->softEdgeNotesContainerView()->isHidden());
+    EXPECT_TRUE(m_screen->currentTimerLabel()->isHidden());
+    // The layout already shown: saved again, no re-creation.
+    Tap(*m_screen->layoutIconViews()[kLayoutNotesOnly]);
+    EXPECT_EQ(m_deck->replacements.size(), 2u);
+    // The button closes the tray; the content goes back.
+    Tap(*m_screen->layoutButton());
+    EXPECT_FALSE(m_state->layoutButtonActivated());
+    EXPECT_TRUE(m_screen->layoutIconViews()[0]->isHidden());
+
+    // Presenter mode again: the last layout, read from the store.
+    EXPECT_EQ(Saved(PresentersModeState::kLayoutTrayIconSelectedKey), kLayoutNotesOnly);
+    EXPECT_EQ(Saved(PresentersModeState::kPreferredOrientationKey), 1);
+    Ref<PresentersModeState> again = PresentersModeState::init();
+    EXPECT_EQ(again->layoutTrayIconSelected(), kLayoutNotesOnly);
+    EXPECT_EQ(again->preferredOrientation(), 1);
+}
+
+// Refused: taps with the tray closed, on its background, during a
+// transition, with the picker up or while loading; a burst of fifty taps
+// asks for one re-creation; a memory warning during the re-creation is
+// kept by the new screen.
+TEST_F(PresenterLayoutsTest, HostileLayoutTaps)
+{
+    Open();
+    // Loading: the button does nothing.
+    m_screen->layoutButtonPressed();
+    EXPECT_FALSE(m_state->layoutButtonActivated());
+    m_harness.advance(1.1);
+    m_screen->progressIndicator()->setProgress(1.0);
+    m_screen->updateContentThatAffectsGeometry();
+    m_harness.advance(0.05);
+
+    // A hidden caption is not there to tap.
+    UIGestureRecognizer& captionTap = *m_screen->imageGestures()[14 + 4 * kLayoutSlidesOnly];
+    ASSERT_EQ(captionTap.view(), m_screen->layoutCaptions()[kLayoutSlidesOnly].get());
+    m_screen->layoutTap(captionTap);
+    EXPECT_TRUE(m_deck->replacements.empty());
+    EXPECT_EQ(m_state->layoutTrayIconSelected(), 0);
+
+    OpenTray();
+    // The background takes no tap; its left swipe closes the tray.
+    const GraphicsRect background = m_screen->imageViews()[kLayoutTrayBackground]->frame();
+    m_harness.tap({ background.x + 5, background.y + background.height - 5 });
+    EXPECT_TRUE(m_state->layoutButtonActivated());
+    EXPECT_EQ(m_state->layoutTrayIconSelected(), 0);
+    m_harness.drag({ background.x + 100, background.y + 200 }, { background.x + 10, background.y + 200 }, 0.2, 8);
+    m_harness.advance(0.05);
+    EXPECT_FALSE(m_state->layoutButtonActivated());
+    OpenTray();
+
+    // During a transition, and with the picker up: refused.
+    m_state->setTransitionInProgress(true);
+    Tap(*m_screen->layoutIconViews()[kLayoutSlidesOnly]);
+    m_state->setTransitionInProgress(false);
+    EXPECT_EQ(m_state->layoutTrayIconSelected(), 0);
+    Tap(*m_screen->layoutButton());
+    TapSegment(1);
+    Tap(*m_screen->setResetButton());
+    ASSERT_NE(m_screen->picker(), nullptr);
+    m_screen->layoutButtonPressed();
+    EXPECT_FALSE(m_state->layoutButtonActivated());
+    m_state->setLayoutButtonActivated(true);
+    m_screen->layoutTap(*m_screen->imageGestures()[12 + 4 * kLayoutSlidesOnly]);
+    EXPECT_EQ(m_state->layoutTrayIconSelected(), 0);
+    m_screen->removePicker();
+    EXPECT_TRUE(m_deck->replacements.empty());
+
+    // Fifty taps in a second between "Slides only" and the first layout:
+    // one request; the screen being replaced takes no more.
+    for (int i = 0; i < 50; ++i) {
+        m_screen->layoutTap(*m_screen->imageGestures()[12 + 4 * (i % 2 ? 0 : kLayoutSlidesOnly)]);
+        m_harness.advance(0.02);
+    }
+    EXPECT_EQ(m_deck->replacements, (std::vector<int64_t> { 4 }));
+    EXPECT_TRUE(m_screen->replacementRequested());
+    m_screen->layoutButtonPressed();
+    EXPECT_TRUE(m_state->layoutButtonActivated());
+    // A memory warning while the new screen is on its way.
+    m_screen->didReceiveMemoryWarning();
+    ReCreate();
+    m_harness.advance(0.05);
+    m_screen->didReceiveMemoryWarning();
+    EXPECT_TRUE(m_state->hadMemoryPressure());
+    EXPECT_EQ(m_state->layoutTrayIconSelected(), kLayoutSlidesOnly);
+    EXPECT_GE(m_cache.reductions, 2);
+}
+
+// What the copy a re-creation is asked with keeps and loses.
+TEST_F(PresenterLayoutsTest, TheReCreationCopyKeepsTheStateButTheFlyInPosition)
+{
+    OpenLoaded();
+    Press("Right");
+    Press("Right");
+    m_state->setKeyboardAreaWhenEditingNotes({ 0, 400, 375, 267 });
+    m_state->setHadMemoryPressure(true);
+    m_state->setFlyInPositioning({ 2, 1 });
+    m_state->setPmts_elapsedTime({ 42, 0, 0, kTimerStatusPaused });
+    const PresentersModeState& old = *m_state;
+    OpenTray();
+    Tap(*m_screen->layoutIconViews()[kLayoutSlidesOnly]);
+    ASSERT_TRUE(m_deck->replacementState);
+    const PresentersModeState& copy = *m_deck->replacementState;
+    EXPECT_NE(&copy, &old);
+    EXPECT_EQ(copy.presentersModeStatus(), old.presentersModeStatus());
+    EXPECT_EQ(copy.currentSlidePositioning(), old.currentSlidePositioning());
+    EXPECT_EQ(copy.previousSlidePositioning(), old.previousSlidePositioning());
+    EXPECT_EQ(copy.nextSlidePositioning(), old.nextSlidePositioning());
+    EXPECT_EQ(copy.pmts_elapsedTime(), old.pmts_elapsedTime());
+    EXPECT_EQ(copy.pmts_countdownTime(), old.pmts_countdownTime());
+    EXPECT_EQ(copy.layoutTrayIconSelected(), kLayoutSlidesOnly);
+    EXPECT_EQ(copy.preferredOrientation(), 4);
+    EXPECT_TRUE(copy.layoutButtonActivated());
+    EXPECT_EQ(copy.scrollingSlideListTrayActivated(), old.scrollingSlideListTrayActivated());
+    EXPECT_EQ(copy.keyboardAreaWhenEditingNotes(), (GraphicsRect { 0, 400, 375, 267 }));
+    EXPECT_TRUE(copy.hadMemoryPressure());
+    EXPECT_FALSE(copy.transitionInProgress());
+    // Lost: the fly-in position and the animation flag.
+    EXPECT_EQ(copy.flyInPositioning(), (PresentersModeSlidePositioning { 0, 0 }));
+    EXPECT_FALSE(copy.animationInProgress());
+}
+
+// The stored layout out of range opens the first layout, its tables
+// never read outside their five rows.
+TEST_F(PresenterLayoutsTest, AStoredLayoutOutOfRangeOpensTheFirstLayout)
+{
+    for (int64_t stored : { int64_t(7), int64_t(-1), int64_t(2147483647) }) {
+        SCOPED_TRACE(stored);
+        OfficeFileManager::defaultManager().setObject(
+            Number::CreateInteger(stored).get(), *String::Create(PresentersModeState::kLayoutTrayIconSelectedKey));
+        OfficeFileManager::defaultManager().setObject(
+            Number::CreateInteger(99).get(), *String::Create(PresentersModeState::kPreferredOrientationKey));
+        OpenLoaded();
+        EXPECT_EQ(m_state->layoutTrayIconSelected(), 0);
+        EXPECT_EQ(m_state->preferredOrientation(), 1);
+        OpenTray();
+        EXPECT_TRUE(SameColour(m_screen->layoutCaptions()[0]->textColor(), m_screen->themeColors()[5]));
+        EXPECT_FALSE(m_screen->currentTimerLabel()->isHidden());
+        m_screen->finalization();
+    }
+}
+
+TEST_F(PresenterLayoutsTest, PresenterGoldenPhoneLayoutTrayPortraitAndLandscape)
+{
+    OpenLoaded();
+    OpenTray();
+    m_harness.advance(0.1);
+    // One column in whole points, the gaps even.
+    double gap = -1;
+    for (size_t i = 0; i < 5; ++i) {
+        const GraphicsRect icon = m_screen->layoutIconViews()[i]->frame();
+        EXPECT_EQ(icon.y, std::floor(icon.y));
+        EXPECT_EQ(m_screen->layoutCaptions()[i]->frame().x, 20);
+        if (i > 0) {
+            const GraphicsRect above = m_screen->layoutIconViews()[i - 1]->frame();
+            const double g = icon.y - (above.y + above.height);
+            if (gap >= 0) {
+                EXPECT_EQ(g, gap);
+            }
+            gap = g;
+        }
+    }
+    EXPECT_GT(gap, 38);
+    ExpectGolden("phone-layout-tray-portrait");
+    Tap(*m_screen->layoutIconViews()[kLayoutSlidesOnly]);
+    ReCreate();
+    m_harness.advance(0.1);
+    ExpectGolden("phone-layout-tray-landscape");
+}
+
+// The pad turned between its landscape sides: the same state, the layout
+// pass run again.
+TEST_F(PresenterScreenTest, ATurnBetweenTheLandscapeSidesOnlyLaysOutAgain)
+{
+    UseTalkDeck();
+    OpenLoaded();
+    Press("Right");
+    const GraphicsRect exit = m_screen->exitButton()->frame();
+    const PresentersModeSlidePositioning at = Current();
+    m_screen->exitButton()->setFrame({});
+    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeRight);
+    NotificationCenter::Default().Post(UIScreenOrientationDidChangeNotification(), &UIScreen::mainScreen());
+    EXPECT_EQ(m_screen->exitButton()->frame(), exit);
+    EXPECT_EQ(Current(), at);
+    EXPECT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusPresenting);
+    EXPECT_FALSE(m_state->layoutButtonActivated() || m_state->scrollingSlideListTrayActivated());
+    EXPECT_EQ(m_screen->supportedInterfaceOrientations(), 24u);
+    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeLeft);
+}
+
+// The pad's slide-strip tray: the tab 221 points down opens a 122-point
+// strip at the left with exactly the playing slides; a tap on an item goes
+// there at build step 0 and the audience screen follows; the strip's
+// selection follows the steps; the tab closes it.
+TEST_F(PresenterScreenTest, SlideStripTrayListsThePlayingSlidesAndMovesThere)
+{
+    UseTalkDeck();
+    m_deck->external = true;
+    OpenLoaded();
+    UIButton& tab = *m_screen->scrollingSlideListTrayButton();
+    EXPECT_EQ(tab.frame().y, 20 + 221);
+    PresentersModeSlideList* list = m_screen->slideList();
+    ASSERT_NE(list, nullptr);
+    UICollectionView* strip = list->presentersModeSlideListView();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isHidden());
+    const GraphicsRect closed = m_screen->imageViews()[kCurrentSlide]->frame();
+
+    m_harness.tap(m_harness.pointInView(tab, { tab.frame().width / 2, tab.frame().height / 2 }));
+    m_harness.advance(0.05);
+    ASSERT_TRUE(m_state->scrollingSlideListTrayActivated());
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_EQ(strip->frame().x, 0);
+    EXPECT_LE(strip->frame().width, 122);
+    EXPECT_GT(m_screen->imageViews()[kCurrentSlide]->frame().x, closed.x);
+    // Six items, slide 2 (hidden) absent.
+    ASSERT_EQ(list->numberOfSlides(), 6);
+    EXPECT_EQ(m_screen->slideIndexToSlideListItem(1), -1);
+    EXPECT_EQ(m_screen->slideIndexToSlideListItem(6), 5);
+    EXPECT_EQ(list->selectedSlideIndex(), 0);
+
+    // A step on: the selection follows.
+    Press("Right");
+    EXPECT_EQ(Current().slideIndex, 2);
+    EXPECT_EQ(list->selectedSlideIndex(), m_screen->slideIndexToSlideListItem(2));
+    EXPECT_EQ(list->selectedSlideIndex(), 1);
+
+    // A tap on the fifth item (slide 6) moves there at build step 0.
+    const size_t shownBefore = m_deck->externalSlides.size();
+    const GraphicsRect item = strip->frameForItemAtIndexPath(UIIndexPath { 0, 4 });
+    strip->scrollRectToVisible(item, false);
+    m_harness.advance(0.05);
+    m_harness.tap(m_harness.pointInView(*strip, { item.x + item.width / 2, item.y + item.height / 2 }));
+    m_harness.advance(0.05);
+    EXPECT_EQ(Current(), (PresentersModeSlidePositioning { 5, 0 }));
+    ASSERT_GT(m_deck->externalSlides.size(), shownBefore);
+    EXPECT_EQ(m_deck->externalSlides.back(), 5);
+    EXPECT_EQ(list->selectedSlideIndex(), 4);
+    // The items drawn selected follow: the shown one, and only it.
+    auto selectedItems = [&] {
+        std::vector<long> shown;
+        for (long item = 0; item < 6; ++item)
+            if (auto* cell = dynamic_cast<SlideListItem*>(strip->cellForItemAtIndexPath(UIIndexPath { 0, item })))
+                if (cell->slideSelected())
+                    shown.push_back(item);
+        return shown;
+    };
+    EXPECT_EQ(selectedItems(), (std::vector<long> { 4 }));
+    Press("Right");
+    m_harness.advance(0.5);
+    EXPECT_EQ(Current().slideIndex, 6);
+    EXPECT_EQ(selectedItems(), (std::vector<long> { 5 }));
+
+    m_harness.tap(m_harness.pointInView(tab, { tab.frame().width / 2, tab.frame().height / 2 }));
+    m_harness.advance(0.05);
+    EXPECT_FALSE(m_state->scrollingSlideListTrayActivated());
+    EXPECT_TRUE(strip->isHidden());
+    EXPECT_EQ(m_screen->imageViews()[kCurrentSlide]->frame(), closed);
 }
 
 } // namespace

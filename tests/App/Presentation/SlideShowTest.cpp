@@ -1113,6 +1113,88 @@ TEST(PresenterHandOver, ARestartKeepsThePassedState)
     EXPECT_EQ(editor.presentedViewController(), nullptr);
 }
 
+// On the phone, "Slides only" from the presenter's layout tray re-creates
+// the presenter through the presentation screen in landscape: the screen
+// and the window turn, the slide and the clocks stay; the first layout
+// goes back to portrait; a second request while one is on its way leaves
+// one presenter; the editor comes back in the orientation it had.
+TEST(PresenterHandOver, ALayoutOfTheOtherOrientationReCreatesThePresenterTurned)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    PresenterProgram program;
+    ShowScreen screen(kPhone, kTransitions);
+    PresentationViewController& editor = screen.editor();
+    UITestHarness& harness = screen.harness();
+    const GraphicsRect window = harness.window().frame();
+    ASSERT_LT(window.width, window.height);
+    ASSERT_TRUE(Practise(screen));
+    harness.advance(3);
+    RefPtr<PresentersModeViewController> first = Presenter(editor);
+    ASSERT_TRUE(first);
+    first->advanceCurrentSlide();
+    harness.advance(2);
+    const PresentersModeSlidePositioning at = first->presentersModeState()->currentSlidePositioning();
+    auto tap = [&](UIView& view) {
+        const GraphicsRect f = view.frame();
+        harness.tap(harness.pointInView(view, { f.width / 2, f.height / 2 }));
+        harness.advance(0.1);
+    };
+    tap(*first->layoutButton());
+    ASSERT_TRUE(first->presentersModeState()->layoutButtonActivated());
+    tap(*first->layoutIconViews()[kLayoutSlidesOnly]);
+    harness.advance(1);
+    RefPtr<PresentersModeViewController> second = Presenter(editor);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(first->presentersModeProtocol(), nullptr);
+    EXPECT_TRUE(UIScreen::mainScreen().isLandscape());
+    EXPECT_EQ(harness.window().frame().width, window.height);
+    EXPECT_EQ(harness.window().frame().height, window.width);
+    EXPECT_EQ(second->view()->frame().width, window.height) << "the presenter fills the turned window";
+    auto* fixed = dynamic_cast<FixedOrientationViewController*>(editor._fixedOrientationController.get());
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(fixed->mask(), kOrientationMaskLandscape);
+    EXPECT_EQ(fixed->presentedViewController(), second.get());
+    EXPECT_EQ(second->presentersModeState()->currentSlidePositioning(), at);
+    EXPECT_EQ(second->presentersModeState()->layoutTrayIconSelected(), kLayoutSlidesOnly);
+    EXPECT_EQ(program.savedOrientation(), 4);
+
+    // Back to portrait with the first layout.
+    tap(*second->layoutCaptions()[kLayoutTimeSlidesAndNotes]);
+    harness.advance(1);
+    RefPtr<PresentersModeViewController> third = Presenter(editor);
+    ASSERT_TRUE(third);
+    EXPECT_NE(third, second);
+    EXPECT_FALSE(UIScreen::mainScreen().isLandscape());
+    EXPECT_EQ(harness.window().frame().width, window.width);
+    EXPECT_EQ(third->presentersModeState()->currentSlidePositioning(), at);
+
+    // Two requests at once: the last one stands, one fixed screen shown.
+    Ref<PresentersModeState> a = third->presentersModeState()->shallowCopy();
+    Ref<PresentersModeState> b = third->presentersModeState()->shallowCopy();
+    a->setLayoutTrayIconSelected(kLayoutSlidesOnly);
+    editor.bootstrapReplacementViewControllerWithState(*a, 4);
+    editor.bootstrapReplacementViewControllerWithState(*b, 1);
+    harness.advance(1);
+    ASSERT_TRUE(Presenter(editor));
+    EXPECT_EQ(Presenter(editor)->presentersModeState(), b.get());
+    EXPECT_EQ(editor.presentedViewController(), editor._fixedOrientationController.get());
+    EXPECT_EQ(editor._fixedOrientationController->presentedViewController(), Presenter(editor));
+
+    // A landscape presenter ended: the editor comes back in portrait.
+    EXPECT_TRUE(b->layoutButtonActivated()) << "the open tray is kept";
+    if (!b->layoutButtonActivated())
+        tap(*Presenter(editor)->layoutButton());
+    tap(*Presenter(editor)->layoutIconViews()[kLayoutSlidesOnly]);
+    harness.advance(1);
+    EXPECT_TRUE(UIScreen::mainScreen().isLandscape());
+    Presenter(editor)->presentersModeExitResponse(true);
+    harness.advance(2);
+    EXPECT_EQ(editor._playState, 0);
+    EXPECT_FALSE(UIScreen::mainScreen().isLandscape());
+    EXPECT_EQ(harness.window().frame().width, window.width);
+}
+
 TEST(PresenterHandOver, PlayWithASecondScreenStartsThePresenterAtOnce)
 {
     KELMO_SKIP_WITHOUT_CORPUS();

@@ -13,6 +13,7 @@
 #include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/Slide.h"
 #include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIWindow.h"
 
 namespace kelmo {
 
@@ -28,6 +29,22 @@ Slide* SlideAt(PresentationDocument* deck, int32_t index)
     if (!deck || index < 0 || uint32_t(index) >= deck->GetSlideCount())
         return nullptr;
     return deck->FindSlideByIndex(uint32_t(index));
+}
+
+// A screen made for the other orientation shows turned: the screen takes
+// that orientation and the key window the screen's turned bounds.
+void TurnScreenTo(int64_t orientation)
+{
+    UIScreen& screen = UIScreen::mainScreen();
+    const bool landscape = orientation == 3 || orientation == 4;
+    const bool turned = screen.isLandscape() != landscape;
+    screen.setOrientation(UIInterfaceOrientation(orientation));
+    if (!turned)
+        return;
+    if (UIWindow* window = UIWindow::keyWindow()) {
+        const GraphicsRect was = window->frame();
+        window->setFrame({ was.x, was.y, was.height, was.width });
+    }
 }
 
 } // namespace
@@ -89,6 +106,7 @@ void PresentationViewController::bootstrapReplacementViewControllerWithState(
     RefPtr<UIViewController> p = presenting ? presenting : static_cast<UIViewController*>(this);
     oldFixed->dismissViewControllerAnimated(false, [protect, oldFixed, oldPresenter, presenter, p, kept, orientation] {
         p->dismissViewControllerAnimated(false, [protect, oldPresenter, presenter, p, kept, orientation] {
+            TurnScreenTo(orientation);
             Ref<FixedOrientationViewController> fixed = FixedOrientationViewController::initWithOrientation(
                 UIInterfaceOrientation(orientation), OrientationMask(orientation));
             protect->_fixedOrientationController = fixed;
@@ -118,6 +136,10 @@ void PresentationViewController::presentersModeExitRequested()
     RefPtr<UIViewController> fixed = _fixedOrientationController;
     RefPtr<PresentersModeView> presenter = _presentersModeViewController;
     auto finish = [protect, presenter] {
+        // A presenter re-created turned gives the editor back as it was.
+        const int64_t returning = protect->_returningOrientation;
+        if (returning >= 1 && returning <= 4)
+            TurnScreenTo(returning);
         protect->_fixedOrientationController = nullptr;
         if (presenter)
             presenter->setPresentersModeProtocol(nullptr);

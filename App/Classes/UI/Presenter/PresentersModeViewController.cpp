@@ -10,6 +10,9 @@
 #include "App/Classes/SingleSlideViewManager.h"
 #include "App/Classes/SlideImageManager.h"
 #include "App/Classes/UI/Presenter/PresentersModeSharedSlideViewCache.h"
+#include "App/Classes/UI/Presenter/PresentersModeSlideListDelegate.h"
+#include "App/Classes/UI/PresentersModeSlideList.h"
+#include "Platform/UI/UICollectionView.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Platform/Foundation/Bundle.h"
@@ -287,9 +290,7 @@ std::vector<Ref<UIGestureRecognizer>> PresentersModeViewController::makeGestures
     };
     auto advance = [this] { advanceCurrentSlide(); };
     auto back = [this] { gotoPreviousSlide(); };
-    // The layout tray and the pinch belong to the layouts and full screen;
-    // their slots are kept so the numbering holds.
-    auto layouts = [] {};
+    auto layouts = [this] { layoutButtonPressed(); };
     tap([this] { fullScreenExited(); });
     tap(advance);
     tap(advance);
@@ -301,7 +302,7 @@ std::vector<Ref<UIGestureRecognizer>> PresentersModeViewController::makeGestures
     swipe(UISwipeGestureRecognizer::kLeft, layouts);
     set.push_back(UIPinchGestureRecognizer::Create([](UIGestureRecognizer&) {}));
     for (int i = 12; i < 32; i += 2) {
-        tap(layouts);
+        set.push_back(UITapGestureRecognizer::Create([this](UIGestureRecognizer& r) { layoutTap(r); }));
         swipe(UISwipeGestureRecognizer::kLeft, layouts);
     }
     return set;
@@ -312,6 +313,7 @@ std::vector<Ref<UIGestureRecognizer>> PresentersModeViewController::makeGestures
 void PresentersModeViewController::setPresentersModeProtocol(PresentersModeProtocol* protocol)
 {
     if (!protocol) {
+        dropSlideList();
         _mapSlideListItemToSlide.clear();
         _mapBuilt = false;
     }
@@ -370,11 +372,22 @@ void PresentersModeViewController::viewWillAppear(bool)
     }
     m_scrollingSlideListTrayButton->setImage(presenterImage("g_side-tray-tab"));
     m_scrollingSlideListTrayButton->setImage(presenterImage("g_side-tray-tab"), kUIControlStateHighlighted);
+    m_scrollingSlideListTrayButton->addTarget(
+        this, [this](UIControl&, UIEvent*) { sideTrayTabButtonPressed(); }, kUIControlEventTouchUpInside);
     root.addSubview(*m_scrollingSlideListTrayButton);
     m_layoutButton->setImage(paintedImage("i_grid", m_colors[kExitButton]));
+    m_layoutButton->addTarget(
+        this, [this](UIControl&, UIEvent*) { layoutButtonPressed(); }, kUIControlEventTouchUpInside);
     root.addSubview(*m_layoutButton);
     for (auto& label : m_slideNumberLabels)
         root.addSubview(*label);
+    makeSlideList();
+    if (UICollectionView* strip = m_slideList ? m_slideList->presentersModeSlideListView() : nullptr)
+        root.addSubview(*strip);
+    if (IsiPhoneApp() && !m_layoutIconViews[0])
+        initializeLayoutTrayIconsAndLabels();
+    NotificationCenter::Default().AddObserver(
+        this, &UIScreenOrientationDidChangeNotification(), nullptr, [this](const Notification&) { screenRotated(); });
     // Notes.
     m_notesEditButton->setTitleFont(Font::CreateWithUTF8("HelveticaNeue-Bold", IsiPhoneApp() ? 12 : 20));
     m_notesTextView->SetScaleFactor(IsiPhoneApp() ? 1.2 : 2.0);
@@ -507,7 +520,6 @@ void PresentersModeViewController::arrangeGeometry(UIView& root)
     // The layout tray's places come with the layouts; the working area
     // already leaves its room.
     const GraphicsRect w = g.trimBoundsForSideTrayAndLayoutTrayGivenBounds(b);
-    m_imageViews[kLayoutTrayBackground]->setFrame({});
 
     // A bar has no width of its own: half the current slide's.
     GraphicsRect bar = fittedFrame(*m_progressIndicator, false);
@@ -581,6 +593,7 @@ void PresentersModeViewController::arrangeGeometry(UIView& root)
     const GraphicsSize clamped = PresentersModeGeometry::clampedSize({ edit.width, edit.height });
     m_notesEditButton->setFrame({ edit.x, edit.y, clamped.width, clamped.height });
     updateGeometryForSlideLabels();
+    arrangeLayoutTrayAndSlideList(b, w, picker);
 }
 
 void PresentersModeViewController::updateContentThatAffectsGeometry()
@@ -624,6 +637,8 @@ void PresentersModeViewController::finalization()
             m_slideViews[i]->removeFromSuperview();
         m_slideViews[i] = nullptr;
     }
+    dropSlideList();
+    destroyLayoutTrayIconsAndLabels();
     m_slideGestures.clear();
     m_imageGestures.clear();
     _mapSlideListItemToSlide.clear();
@@ -658,6 +673,8 @@ void PresentersModeViewController::setCurrentSlidePositioning(SlidePositioning p
     if (!m_state)
         return;
     m_state->setCurrentSlidePositioning(position);
+    if (m_slideList)
+        m_slideList->externalSetSlideAtIndex(position.slideIndex, false);
     publishUserInterface();
 }
 
@@ -2054,12 +2071,6 @@ void PresentersModeViewController::slideNumberLabelsSetHidden(bool hidden, bool 
     m_slideNumberLabels[kFlyInSlide]->setHidden(hidden || ignoreFlyInLabel);
 }
 
-void PresentersModeViewController::presentersModeSlideListSetHidden(bool)
-{
-    // The slide strip is made by the slide set's change and is not made
-    // for this; until then there is nothing to show or hide.
-}
-
 void PresentersModeViewController::hideSlideViewAndImageViews()
 {
     for (int32_t element = kPreviousSlide; element <= kFlyInSlide; ++element) {
@@ -2082,14 +2093,6 @@ void PresentersModeViewController::selectivelyUnhideSlideViewsAndImageViews()
     if (status != kPresentersModeStatusLoading)
         showSlideOrImageViewInUserInterfaceElement(kPreviousSlide, m_state->previousSlidePositioning());
     showSlideOrImageViewInUserInterfaceElement(kNextSlide, m_state->nextSlidePositioning());
-}
-
-void PresentersModeViewController::showLayoutIconsAndLabelsForStateOrHide()
-{
-    // The tray's icons and captions come with the layouts; the background
-    // follows the tray.
-    const bool shown = IsiPhoneApp() && m_state && m_state->layoutButtonActivated();
-    m_imageViews[kLayoutTrayBackground]->setHidden(!shown);
 }
 
 void PresentersModeViewController::currentSlideToFront()

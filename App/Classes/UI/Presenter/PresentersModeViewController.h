@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class UIProgressView;
 class UIRichTextView;
 class UISegmentedControl;
 class UIView;
+class PresentersModeSlideList;
+class PresentersModeSlideListDelegate;
 struct UIKeyCommand;
 
 using SlidePositioning = PresentersModeSlidePositioning;
@@ -170,6 +173,26 @@ public:
     // once until those animations are built.
     void carouselSlidesForSwipe(int32_t swipe, std::function<void()> completion);
     void animateTransitionHint(std::function<void()> completion);
+
+    // ---- Layouts, orientation and re-creation ----
+    void initializeLayoutTrayIconsAndLabels();
+    void destroyLayoutTrayIconsAndLabels();
+    void layoutButtonPressed();
+    void sideTrayTabButtonPressed();
+    // A tap on a layout icon or caption (the recogniser's view).
+    void layoutTap(UIGestureRecognizer& recogniser);
+    // Portrait (2), or landscape left or right (24).
+    unsigned supportedInterfaceOrientations() const;
+    int64_t preferredInterfaceOrientationForPresentation() const;
+    // 1 portrait, or the landscape side the screen is on (3 or 4).
+    static int64_t requiredOrientationForLayout(int32_t layout);
+    // A turn between the two landscape sides: the layout pass, no state.
+    void screenRotated();
+    // The slide strip, made with the screen, laid out and shown by state.
+    PresentersModeSlideList* slideList() const { return m_slideList.get(); }
+    const std::array<RefPtr<UIImageView>, 5>& layoutIconViews() const { return m_layoutIconViews; }
+    const std::array<RefPtr<UILabel>, 5>& layoutCaptions() const { return m_layoutCaptions; }
+    bool replacementRequested() const { return m_replacementRequested; }
 
     // ---- Exit and notes ----
     void exitButtonPressed();
@@ -355,6 +378,20 @@ private:
     PresentersModeSlideViewCache* m_cache = nullptr;
     bool m_cachingRequested = false;
     bool m_finalized = false;
+    // The layout tray's entries (phone), the strip and its delegate.
+    std::array<RefPtr<UIImageView>, 5> m_layoutIconViews;
+    std::array<RefPtr<UILabel>, 5> m_layoutCaptions;
+    std::array<RefPtr<UIImage>, 5> m_layoutIconImages;
+    std::array<RefPtr<UIImage>, 5> m_layoutActiveIconImages;
+    RefPtr<PresentersModeSlideList> m_slideList;
+    // Asked to be replaced by a screen in the other orientation: this one
+    // takes no more layout choices or tray toggles.
+    bool m_replacementRequested = false;
+    std::unique_ptr<PresentersModeSlideListDelegate> m_slideListDelegate;
+    void makeSlideList();
+    void dropSlideList();
+    void arrangeLayoutTrayAndSlideList(GraphicsRect bounds, GraphicsRect working, GraphicsRect picker);
+    void chooseLayout(int32_t layout);
 };
 
 // Makes this class the presenter view the presentation screen builds.
