@@ -286,6 +286,38 @@ TEST(PlainTextBars, SavePromptWhileTheSearchBarIsUp)
     EXPECT_FALSE(screen.harness->find(T::kSearchBarTag));
 }
 
+// Once the Save prompt is answered (either button) the text has the keys
+// of the window's hardware keyboard again: Control+F brings up the search
+// bar without a click first.
+TEST(PlainTextBars, TheKeysComeBackAfterTheSavePrompt)
+{
+    struct HardwareKeyboard {
+        HardwareKeyboard() { UIKeyboard::setHardwareKeyboard(true); }
+        ~HardwareKeyboard() { UIKeyboard::setHardwareKeyboard(false); }
+    } keyboard;
+    for (const char* button : { "Cancel", "Save" }) {
+        SCOPED_TRACE(button);
+        int saves = 0;
+        ScreenOptions options = Options(true);
+        options.save = [&saves] { return ++saves > 0; };
+        BarsFixture screen("A License here.\n", options);
+        screen.editor->supportsSaveAs = true;
+        PressSegment(*screen.editor->view(), T::kSearchControlTag, 0);
+        screen.harness->advance(0.3);
+        PressSegment(*screen.editor->view(), T::kSaveControlTag, 0);
+        screen.harness->advance(1.0);
+        ASSERT_FALSE(screen.harness->alerts().empty());
+        ASSERT_TRUE(screen.harness->tapAlertButton(button));
+        screen.harness->advance(1.0);
+        EXPECT_EQ(saves, std::string(button) == "Save" ? 1 : 0);
+        EXPECT_TRUE(screen.view().isFirstResponder());
+        ASSERT_FALSE(screen.harness->find(T::kSearchBarTag));
+        screen.harness->pressKey("f", kUIKeyModifierControl);
+        screen.harness->advance(0.3);
+        EXPECT_TRUE(screen.harness->find(T::kSearchBarTag)) << "Control+F after the prompt";
+    }
+}
+
 // Next steps through the matches in order without wrapping; Previous steps
 // back; the options pass case and whole word.
 TEST(PlainTextBars, FindStepsThroughTheMatchesByTheOptions)
