@@ -751,6 +751,60 @@ namespace {
 // ends, paragraphs the lines holding a piece. KELMO_PTSTATS_DIR keeps the
 // texts and the counts for the LibreOffice check
 // (tests/interop/plaintext_statistics_libreoffice.sh).
+// The same bars and panels with the screen turned: the window and the
+// screen's root as wide as the screen is tall, the editor told of the turn.
+TEST(PlainTextBarsGolden, BarsAndPanelsLandscape)
+{
+    wp::RegisterAppFontList();
+    const std::string text = "The License of this text.\nA second line, licensed.\n";
+    for (bool pad : { false, true }) {
+        const std::string idiom = pad ? "_pad_landscape" : "_phone_landscape";
+        auto turned = [pad, &text](int rights) {
+            auto screen = std::make_unique<BarsFixture>(text, Options(pad, rights == 1, rights == 2));
+            UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeLeft);
+            screen->harness->window().setFrame(UIScreen::mainScreen().bounds());
+            // The screen's root takes the turned window's bounds.
+            screen->navigation->view()->setFrame(UIScreen::mainScreen().bounds());
+            screen->editor->willRotateToInterfaceOrientation(3);
+            screen->editor->didRotateFromInterfaceOrientation(1);
+            screen->harness->advance(0.5);
+            return screen;
+        };
+        for (int rights = 0; rights < 3; ++rights) {
+            std::unique_ptr<BarsFixture> screen = turned(rights);
+            RefPtr<GraphicsContext> image = screen->harness->render(1);
+            ASSERT_TRUE(image);
+            EXPECT_GT(image->GetWidth(), image->GetHeight());
+            ExpectGolden(*image,
+                std::string(rights == 0 ? "bars"
+                        : rights == 1   ? "bars_read_only"
+                                        : "bars_view_only")
+                    + idiom);
+        }
+        std::unique_ptr<BarsFixture> screen = turned(0);
+        if (!pad) {
+            MenuItem* tools = Item(*screen->editor->menuToolbar(), BarText(u"Tools"));
+            ASSERT_TRUE(tools);
+            screen->editor->menuToolbar()->showSubMenuForItem(*tools);
+            screen->harness->advance(0.5);
+            ExpectGolden(*screen->harness->render(1), "bars_tools_menu" + idiom);
+            screen->editor->menuToolbar()->hideSubMenu();
+            screen->harness->advance(0.5);
+        }
+        screen->search("License");
+        screen->harness->advance(0.5);
+        screen->bar().searchTypeClick();
+        screen->harness->advance(0.8);
+        ExpectGolden(*screen->harness->render(1), "bars_search_options" + idiom);
+        screen->editor->showSearchBar(false);
+        screen->harness->advance(1.0);
+        screen->editor->showStatistics();
+        screen->harness->advance(0.8);
+        ExpectGolden(*screen->harness->render(1), "bars_statistics" + idiom);
+        UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
+    }
+}
+
 TEST(PlainTextBars, StatisticsEqualPythonsSplitOfDebianTexts)
 {
     const char* sources[] = { "/usr/share/common-licenses/Apache-2.0", "/usr/share/common-licenses/GPL-3",
