@@ -4,6 +4,7 @@
 // an undo step, the saved bytes checked against Python's re.
 
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
+#include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
 #include "App/Classes/UI/Choosers/SearchBarView.h"
 #include "App/Classes/WordProcessor/Editor/DocumentPanels.h"
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
@@ -612,6 +613,9 @@ TEST(PlainTextBars, CreateTableInsertsThePickedStyleAtTheCaret)
         std::vector<ExampleTable*> previews = picker->chooser()->tableChooser().previews();
         ASSERT_GE(previews.size(), 3u);
         const wp::TableProperties style = previews[2]->tableProperties();
+        std::vector<wp::TableProperties> styles;
+        for (ExampleTable* preview : previews)
+            styles.push_back(preview->tableProperties());
         picker->chooser()->tableChooser().exampleTableWasSelected(*previews[2]);
         picker->chooser()->tableChooser().exampleTableWasSelected(*previews[2]);
         picker->cancel();
@@ -640,6 +644,58 @@ TEST(PlainTextBars, CreateTableInsertsThePickedStyleAtTheCaret)
                 EXPECT_EQ(table.rowAtIndex(r)->cellAtIndex(c)->GetCellBackgroundColor(),
                     expected->rowAtIndex(r)->cellAtIndex(c)->GetCellBackgroundColor())
                     << pad << r << c;
+        // The printed PDF, rasterised by poppler: every cell colour shows
+        // over a cell's area at least. The third example's cells
+        // are white: the first example that colours them is printed.
+        if (!pad || access("/usr/bin/pdftoppm", X_OK) != 0)
+            continue;
+        for (const wp::TableProperties& each : styles) {
+            expected->updateFromProperties(each);
+            const uint32_t colour = expected->rowAtIndex(0)->cellAtIndex(0)->GetCellBackgroundColor();
+            if ((colour & 0xFF) != 0 && colour != 0xFFFFFFFF) {
+                table.updateFromProperties(each);
+                break;
+            }
+        }
+        const std::vector<uint8_t> pdf = DrawPrintableAsPDF(&screen.view());
+        ASSERT_FALSE(pdf.empty());
+        const std::filesystem::path dir
+            = std::filesystem::temp_directory_path() / ("ptbars-table-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        {
+            std::ofstream out(dir / "table.pdf", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
+        }
+        const std::string command = "pdftoppm -r 72 -png -singlefile '" + (dir / "table.pdf").string() + "' '"
+            + (dir / "page").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        RefPtr<GraphicsContext> raster = GraphicsContext::CreateFromPNGFile((dir / "page.png").string());
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(raster);
+        // The page's pixels of a colour.
+        auto pixelsOf = [&raster](uint32_t colour) {
+            const int red = int(colour >> 24), green = int((colour >> 16) & 0xFF), blue = int((colour >> 8) & 0xFF);
+            int count = 0;
+            for (int y = 0; y < raster->GetHeight(); ++y)
+                for (int x = 0; x < raster->GetWidth(); ++x) {
+                    const GraphicsPixel p = raster->GetPixel(x, y);
+                    if (std::abs(int(p.red) - red) <= 8 && std::abs(int(p.green) - green) <= 8
+                        && std::abs(int(p.blue) - blue) <= 8) {
+                        ++count;
+                    }
+                }
+            return count;
+        };
+        int coloured = 0;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t colour = table.rowAtIndex(r)->cellAtIndex(c)->GetCellBackgroundColor();
+                if ((colour & 0xFF) == 0 || colour == 0xFFFFFFFF)
+                    continue;
+                ++coloured;
+                EXPECT_GT(pixelsOf(colour), 100) << "cell " << r << " " << c << " colour " << std::hex << colour;
+            }
+        EXPECT_GT(coloured, 0) << "an example colours its cells";
     }
 }
 
