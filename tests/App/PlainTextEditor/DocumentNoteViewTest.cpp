@@ -288,6 +288,22 @@ TEST(DocumentNoteView, PasteFitsTheHeightWithOrWithoutTheHostsWidth)
     }
 }
 
+// A paste of a megabyte in lines: the note takes it all, its frame fitted
+// to the whole text and never wider than its host allows.
+TEST(DocumentNoteView, AMegabytePasteFitsTheFrame)
+{
+    NoteFixture t(true, { 0, 0, 40, 40 });
+    std::string text;
+    while (text.size() < 1024 * 1024)
+        text += "A line of a long paste, " + std::to_string(text.size()) + "\n";
+    UIPasteboard::generalPasteboard().setString(text);
+    ASSERT_TRUE(t.note->paste());
+    UIPasteboard::generalPasteboard().setItems({});
+    EXPECT_GT(t.document().objectCount(), 30000u);
+    EXPECT_EQ(t.note->frame().height, t.note->GetHeight());
+    EXPECT_LE(t.note->frame().width, 600 - 30);
+}
+
 TEST(DocumentNoteView, FocusMenuAndLoupe)
 {
     NoteFixture t;
