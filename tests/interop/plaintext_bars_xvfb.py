@@ -141,22 +141,31 @@ def one_idiom(idiom, display):
                 idiom, changed(got, ORIGINAL)))
         if idiom == "pad":
             # The prompt took the bar away; the bar's Undo and Redo
-            # segments step the replacement, and Control+F brings it back.
+            # segments step the replacement, and Control+F brings it back
+            # at once (the text has the keys again after the prompt).
             undo_redo(0)
             if save() != ORIGINAL:
                 fail("pad: Undo did not take the replacement back")
             undo_redo(1)
             if save() != once:
                 fail("pad: Redo did not give the replacement back")
-            # A click in the text gives it the keys again.
-            click((400, 600))
             xvfb.wait_still(display, interval=0.25)
             xdo("key", "ctrl+f")
-            xvfb.find_view(tree, tag=20006, timeout=30)
-            if office.poll() is not None:
-                fail("pad: kelmo-office ended")
-            print("pad: ok")
-            return
+            try:
+                xvfb.find_view(tree, tag=20006, timeout=30)
+            except RuntimeError:
+                fail("pad: Control+F after the Save prompt brought no search bar")
+            xvfb.wait_still(display, interval=0.25)
+            xdo("type", "License")
+            time.sleep(1.5)
+            bar = views(tag=20006)[-1]
+            tab = [v for v in views("UIButton") if v["y"] + v["h"] <= bar["y"] + 2][-1]
+            click((int(tab["x"] + tab["w"] / 2), int(tab["y"] + tab["h"] / 2)))
+            xvfb.find_view(tree, "Replace All")
+            fields = [v for v in views("UITextField")]
+            click((int(fields[-1]["x"] + fields[-1]["w"] / 2), int(fields[-1]["y"] + fields[-1]["h"] / 2)))
+            xvfb.wait_still(display, interval=0.25)
+            xdo("type", "Licence")
         # The option groups: "Case sensitive" and "Whole Word"; the popover
         # goes with a tap beside it.
         bar = views(tag=20006)[-1]
@@ -164,18 +173,35 @@ def one_idiom(idiom, display):
         click((int(options[0]["x"] + options[0]["w"] / 2), int(options[0]["y"] + options[0]["h"] / 2)))
         tap("Case sensitive", "UILabel")
         tap("Whole Word", "UILabel")
-        click((20, 200))
+        click((20, 200) if idiom == "phone" else (20, 1000))
         xvfb.wait_still(display, interval=0.25)
         if "Whole Word" in [v.get("text") for v in views("UILabel")]:
             fail("%s: the options stayed after a tap beside them" % idiom)
         xvfb.find_view(tree, tag=20006, timeout=5)
-        after = [m.start() for m in re.finditer(r"\bLicense\b", once) if m.start() >= MATCHES[3] + len("Licence")]
+        whole = [m.start() for m in re.finditer(r"\bLicense\b", once)]
         tap("Replace All", "UIButton")
-        want = "Replaced %d items" % len(after)
-        try:
-            xvfb.find_view(tree, want, timeout=30)
-        except RuntimeError as e:
-            fail("%s: no alert %r: %s" % (idiom, want, e))
+        if idiom == "phone":
+            after = [m for m in whole if m >= MATCHES[3] + len("Licence")]
+            want = "Replaced %d items" % len(after)
+            try:
+                xvfb.find_view(tree, want, timeout=30)
+            except RuntimeError as e:
+                fail("%s: no alert %r: %s" % (idiom, want, e))
+        else:
+            # The run goes from wherever the bar's search left the caret to
+            # the end: the alert's N are the last N whole-word matches.
+            said = None
+            deadline = time.time() + 30
+            while said is None and time.time() < deadline:
+                texts = [v.get("text") or "" for v in xvfb.shown_views(tree)]
+                said = next((t for t in texts if re.fullmatch(r"Replaced \d+ items", t)), None)
+                time.sleep(0.3)
+            if said is None:
+                fail("pad: no alert \"Replaced N items\"")
+            count = int(said.split()[1])
+            if not 0 < count <= len(whole):
+                fail("pad: %r for %d whole-word matches" % (said, len(whole)))
+            after = whole[len(whole) - count:]
         tap("OK")
         everything = replaced(once, after)
         if save() != everything:

@@ -11,8 +11,10 @@
 # matches after it; Save (File > Save, the pad's Save segment) writes what
 # Python's replacement gives, line ends kept; the bar's Undo takes back the
 # last replacement alone and Redo gives it back, each read from the saved
-# file. Exits 77 (skipped) without Xvfb,
-# xdotool, ImageMagick or the programs.
+# file. On the pad, after the Save prompt, Control+F brings the bar back
+# with no click first, and its option groups and Replace All run the same
+# way (the alert's N the last N whole-word matches). Exits 77 (skipped)
+# without Xvfb, xdotool, ImageMagick or the programs.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 PY=/usr/bin/python3

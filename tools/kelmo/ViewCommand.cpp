@@ -11,6 +11,7 @@
 #include "HelpPanel.h"
 #include "MailPictureWindows.h"
 #include "PanelBench.h"
+#include "NotePanel.h"
 #include "PresentationWindow.h"
 #include "ProtectedFile.h"
 #include "PlainTextWindow.h"
@@ -409,6 +410,8 @@ int RunView(const std::vector<std::string>& args)
     std::string screen;
     std::string panel;
     int64_t object = -1;
+    // The width the note's host allows (--panel note).
+    int noteWidth = 0;
     double autosaveSeconds = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--compose" || args[i] == "--pick-picture") {
@@ -430,9 +433,20 @@ int RunView(const std::vector<std::string>& args)
                 throw UsageError { "--panel needs a name: keys, function, " + BenchPanelNames() };
             panel = args[++i];
             if (panel != "keys" && panel != "function" && panel != "help" && panel != "ftu" && panel != "eula"
-                && panel != "weblogin" && !IsBenchPanel(panel))
+                && panel != "weblogin" && panel != "note" && !IsBenchPanel(panel))
                 throw UsageError { "no panel \"" + PlainEscaped(panel)
-                    + "\": the panels are keys, function, help, ftu, eula, weblogin, " + BenchPanelNames() };
+                    + "\": the panels are keys, function, help, ftu, eula, weblogin, note, " + BenchPanelNames() };
+        } else if (args[i] == "--note-width") {
+            if (i + 1 >= args.size())
+                throw UsageError { "--note-width needs a width in points" };
+            const std::string& word = args[++i];
+            char* end = nullptr;
+            errno = 0;
+            const long long width = std::strtoll(word.c_str(), &end, 10);
+            if (word.empty() || *end || errno == ERANGE || width < 1 || width > 100000)
+                throw UsageError { "--note-width is a width from 1 to 100000 points, not \"" + PlainEscaped(word)
+                    + "\"" };
+            noteWidth = int(width);
         } else if (args[i] == "--object") {
             if (i + 1 >= args.size())
                 throw UsageError { "--object needs a drawing object's number (from 0)" };
@@ -463,6 +477,16 @@ int RunView(const std::vector<std::string>& args)
         } else {
             rest.push_back(args[i]);
         }
+    }
+    if (noteWidth > 0 && panel != "note")
+        throw UsageError { "--note-width goes with --panel note" };
+    if (panel == "note") {
+        if (rest.size() != 1 || !container.empty() || object >= 0
+            || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
+            throw UsageError { "--panel note takes one FILE" };
+        if (!out.empty())
+            CheckWritable(out);
+        return RunNotePanel(rest[0], out, noteWidth > 0 ? noteWidth : 600);
     }
     if (object >= 0 && !IsBenchPanel(panel))
         throw UsageError { "--object goes with --panel " + BenchPanelNames() };
@@ -593,7 +617,7 @@ const KelmoCommandRegistration s_viewCommand({
     "OUT.png] | "
     "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|highlight|shapes|tables|insert|tabs|"
     "toolbar|search|border|arrowheads|effects|shape-style|picture-style|chart-style|style|arrange [--object N] [-o "
-    "OUT | --container DIR] FILE",
+    "OUT | --container DIR] FILE | --panel note [--note-width W] [-o OUT] NOTE.txt",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
     "movies read-only)",
@@ -658,6 +682,12 @@ const KelmoCommandRegistration s_viewCommand({
     "--panel weblogin FILE URL starts the web login pop-up on the login page at\n"
     "  URL (file:); a link to https://login.kelmo.example/done/?code=... prints\n"
     "  payload ?code=... and ends the run.\n"
+    "--panel note NOTE.txt shows the text in a note on the bench's pane: the\n"
+    "  note grows with its first line up to W less its margins (--note-width,\n"
+    "  600 unless given); Tab makes and walks a table, Return at the end of its\n"
+    "  last cell adds a row; Control+S writes OUT as plain text. Without a\n"
+    "  display the steps come on standard input: type TEXT, key NAME, paste\n"
+    "  TEXT, frame, render PNG, save [OUT], wait SECONDS.\n"
     "--panel busy|alert|...|fill-color FILE shows a panel of the\n"
     "  control bench over the document's screen, in a 320 x 480 popover\n"
     "  (--idiom pad) or a page over the window (--idiom phone); what it\n"

@@ -4,6 +4,7 @@
 // an undo step, the saved bytes checked against Python's re.
 
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
+#include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
 #include "App/Classes/UI/Choosers/SearchBarView.h"
 #include "App/Classes/WordProcessor/Editor/DocumentPanels.h"
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
@@ -284,6 +285,38 @@ TEST(PlainTextBars, SavePromptWhileTheSearchBarIsUp)
     EXPECT_EQ(
         screen.harness->alerts().back()->title(), "Save the current file, or choose another filename to save as.");
     EXPECT_FALSE(screen.harness->find(T::kSearchBarTag));
+}
+
+// Once the Save prompt is answered (either button) the text has the keys
+// of the window's hardware keyboard again: Control+F brings up the search
+// bar without a click first.
+TEST(PlainTextBars, TheKeysComeBackAfterTheSavePrompt)
+{
+    struct HardwareKeyboard {
+        HardwareKeyboard() { UIKeyboard::setHardwareKeyboard(true); }
+        ~HardwareKeyboard() { UIKeyboard::setHardwareKeyboard(false); }
+    } keyboard;
+    for (const char* button : { "Cancel", "Save" }) {
+        SCOPED_TRACE(button);
+        int saves = 0;
+        ScreenOptions options = Options(true);
+        options.save = [&saves] { return ++saves > 0; };
+        BarsFixture screen("A License here.\n", options);
+        screen.editor->supportsSaveAs = true;
+        PressSegment(*screen.editor->view(), T::kSearchControlTag, 0);
+        screen.harness->advance(0.3);
+        PressSegment(*screen.editor->view(), T::kSaveControlTag, 0);
+        screen.harness->advance(1.0);
+        ASSERT_FALSE(screen.harness->alerts().empty());
+        ASSERT_TRUE(screen.harness->tapAlertButton(button));
+        screen.harness->advance(1.0);
+        EXPECT_EQ(saves, std::string(button) == "Save" ? 1 : 0);
+        EXPECT_TRUE(screen.view().isFirstResponder());
+        ASSERT_FALSE(screen.harness->find(T::kSearchBarTag));
+        screen.harness->pressKey("f", kUIKeyModifierControl);
+        screen.harness->advance(0.3);
+        EXPECT_TRUE(screen.harness->find(T::kSearchBarTag)) << "Control+F after the prompt";
+    }
 }
 
 // Next steps through the matches in order without wrapping; Previous steps
@@ -580,6 +613,9 @@ TEST(PlainTextBars, CreateTableInsertsThePickedStyleAtTheCaret)
         std::vector<ExampleTable*> previews = picker->chooser()->tableChooser().previews();
         ASSERT_GE(previews.size(), 3u);
         const wp::TableProperties style = previews[2]->tableProperties();
+        std::vector<wp::TableProperties> styles;
+        for (ExampleTable* preview : previews)
+            styles.push_back(preview->tableProperties());
         picker->chooser()->tableChooser().exampleTableWasSelected(*previews[2]);
         picker->chooser()->tableChooser().exampleTableWasSelected(*previews[2]);
         picker->cancel();
@@ -608,6 +644,58 @@ TEST(PlainTextBars, CreateTableInsertsThePickedStyleAtTheCaret)
                 EXPECT_EQ(table.rowAtIndex(r)->cellAtIndex(c)->GetCellBackgroundColor(),
                     expected->rowAtIndex(r)->cellAtIndex(c)->GetCellBackgroundColor())
                     << pad << r << c;
+        // The printed PDF, rasterised by poppler: every cell colour shows
+        // over a cell's area at least. The third example's cells
+        // are white: the first example that colours them is printed.
+        if (!pad || access("/usr/bin/pdftoppm", X_OK) != 0)
+            continue;
+        for (const wp::TableProperties& each : styles) {
+            expected->updateFromProperties(each);
+            const uint32_t colour = expected->rowAtIndex(0)->cellAtIndex(0)->GetCellBackgroundColor();
+            if ((colour & 0xFF) != 0 && colour != 0xFFFFFFFF) {
+                table.updateFromProperties(each);
+                break;
+            }
+        }
+        const std::vector<uint8_t> pdf = DrawPrintableAsPDF(&screen.view());
+        ASSERT_FALSE(pdf.empty());
+        const std::filesystem::path dir
+            = std::filesystem::temp_directory_path() / ("ptbars-table-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        {
+            std::ofstream out(dir / "table.pdf", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
+        }
+        const std::string command = "pdftoppm -r 72 -png -singlefile '" + (dir / "table.pdf").string() + "' '"
+            + (dir / "page").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        RefPtr<GraphicsContext> raster = GraphicsContext::CreateFromPNGFile((dir / "page.png").string());
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(raster);
+        // The page's pixels of a colour.
+        auto pixelsOf = [&raster](uint32_t colour) {
+            const int red = int(colour >> 24), green = int((colour >> 16) & 0xFF), blue = int((colour >> 8) & 0xFF);
+            int count = 0;
+            for (int y = 0; y < raster->GetHeight(); ++y)
+                for (int x = 0; x < raster->GetWidth(); ++x) {
+                    const GraphicsPixel p = raster->GetPixel(x, y);
+                    if (std::abs(int(p.red) - red) <= 8 && std::abs(int(p.green) - green) <= 8
+                        && std::abs(int(p.blue) - blue) <= 8) {
+                        ++count;
+                    }
+                }
+            return count;
+        };
+        int coloured = 0;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t colour = table.rowAtIndex(r)->cellAtIndex(c)->GetCellBackgroundColor();
+                if ((colour & 0xFF) == 0 || colour == 0xFFFFFFFF)
+                    continue;
+                ++coloured;
+                EXPECT_GT(pixelsOf(colour), 100) << "cell " << r << " " << c << " colour " << std::hex << colour;
+            }
+        EXPECT_GT(coloured, 0) << "an example colours its cells";
     }
 }
 
@@ -719,6 +807,60 @@ namespace {
 // ends, paragraphs the lines holding a piece. KELMO_PTSTATS_DIR keeps the
 // texts and the counts for the LibreOffice check
 // (tests/interop/plaintext_statistics_libreoffice.sh).
+// The same bars and panels with the screen turned: the window and the
+// screen's root as wide as the screen is tall, the editor told of the turn.
+TEST(PlainTextBarsGolden, BarsAndPanelsLandscape)
+{
+    wp::RegisterAppFontList();
+    const std::string text = "The License of this text.\nA second line, licensed.\n";
+    for (bool pad : { false, true }) {
+        const std::string idiom = pad ? "_pad_landscape" : "_phone_landscape";
+        auto turned = [pad, &text](int rights) {
+            auto screen = std::make_unique<BarsFixture>(text, Options(pad, rights == 1, rights == 2));
+            UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeLeft);
+            screen->harness->window().setFrame(UIScreen::mainScreen().bounds());
+            // The screen's root takes the turned window's bounds.
+            screen->navigation->view()->setFrame(UIScreen::mainScreen().bounds());
+            screen->editor->willRotateToInterfaceOrientation(3);
+            screen->editor->didRotateFromInterfaceOrientation(1);
+            screen->harness->advance(0.5);
+            return screen;
+        };
+        for (int rights = 0; rights < 3; ++rights) {
+            std::unique_ptr<BarsFixture> screen = turned(rights);
+            RefPtr<GraphicsContext> image = screen->harness->render(1);
+            ASSERT_TRUE(image);
+            EXPECT_GT(image->GetWidth(), image->GetHeight());
+            ExpectGolden(*image,
+                std::string(rights == 0 ? "bars"
+                        : rights == 1   ? "bars_read_only"
+                                        : "bars_view_only")
+                    + idiom);
+        }
+        std::unique_ptr<BarsFixture> screen = turned(0);
+        if (!pad) {
+            MenuItem* tools = Item(*screen->editor->menuToolbar(), BarText(u"Tools"));
+            ASSERT_TRUE(tools);
+            screen->editor->menuToolbar()->showSubMenuForItem(*tools);
+            screen->harness->advance(0.5);
+            ExpectGolden(*screen->harness->render(1), "bars_tools_menu" + idiom);
+            screen->editor->menuToolbar()->hideSubMenu();
+            screen->harness->advance(0.5);
+        }
+        screen->search("License");
+        screen->harness->advance(0.5);
+        screen->bar().searchTypeClick();
+        screen->harness->advance(0.8);
+        ExpectGolden(*screen->harness->render(1), "bars_search_options" + idiom);
+        screen->editor->showSearchBar(false);
+        screen->harness->advance(1.0);
+        screen->editor->showStatistics();
+        screen->harness->advance(0.8);
+        ExpectGolden(*screen->harness->render(1), "bars_statistics" + idiom);
+        UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
+    }
+}
+
 TEST(PlainTextBars, StatisticsEqualPythonsSplitOfDebianTexts)
 {
     const char* sources[] = { "/usr/share/common-licenses/Apache-2.0", "/usr/share/common-licenses/GPL-3",

@@ -20,7 +20,7 @@ Ref<DocumentView> DocumentView::initWithFrame(GraphicsRect frame)
     return adoptRef(new DocumentView(frame));
 }
 
-DocumentView::DocumentView(GraphicsRect frame)
+DocumentView::DocumentView(GraphicsRect frame, bool startCaretTimer)
     : UIScrollView(frame),
       m_undoManager2(UndoManager::Create(nullptr)),
       m_fonts(kInitialScaleFactor)
@@ -38,7 +38,8 @@ DocumentView::DocumentView(GraphicsRect frame)
     m_spellErrorSelectionRange = SelectionRange();
     m_selectedRange = SelectionRange();
     setDelegate(this);
-    startCaretTimer();
+    if (startCaretTimer)
+        this->startCaretTimer();
     m_undoManager2->setDelegate(this);
 }
 
@@ -110,7 +111,7 @@ void DocumentView::setDocument(Document* document)
     updateDocumentSize();
     UpdateParagraphAlignmentForRTL();
     // A document set again after one was cleared blinks its caret again.
-    if (!m_caretTimer)
+    if (!m_caretTimer && (StartCaretTimerOnInit() || isFirstResponder()))
         startCaretTimer();
     setNeedsDisplay();
 }

@@ -114,12 +114,12 @@ public:
     wp::Document* document123() const noexcept { return m_document.get(); }
     wp::Document* mDocument() const noexcept { return m_document.get(); }
     void setMDocument(wp::Document* document) { m_document = document; }
-    void SetupDocumentDimensions();
+    virtual void SetupDocumentDimensions();
     static double GetDefaultTopMargin() { return 5; }
     static double GetDefaultScreenwrapLeftMargin() { return 10; }
     void relayoutView();
     void orientationChanged() { relayoutView(); }
-    void updateDocumentSize();
+    virtual void updateDocumentSize();
     void UpdateParagraphAlignmentForRTL();
     // Whether the view is on a pad (the wrap width from its own frame).
     static bool IsPad();
@@ -202,12 +202,12 @@ public:
     // used); out: the height the page used, never 0 while anything is left
     // to print, so the pages always move on.
     void drawDocumentLineByLine(wp::Document& document, int64_t pageIndex, const GraphicsRect& page, double* height);
-    void drawTextSelections();
+    virtual void drawTextSelections();
     void drawCaret();
     void drawCaretInContext(GraphicsContext& context) override;
     void drawSelection() override;
     void drawSpellSelection();
-    bool hideSelectionWhenLostFocus() const { return false; }
+    virtual bool hideSelectionWhenLostFocus() const { return false; }
 
     // ---- Zoom and reading position ----
     UIView* viewForZoomingInScrollView(UIScrollView& view) override;
@@ -216,7 +216,7 @@ public:
     void scrollViewDidEndZooming(UIScrollView& view, UIView* zoomed, double scale) override;
     void scrollViewDidScroll(UIScrollView& view) override;
     void setTransformWithoutScaling(const GraphicsTransform& transform) { setTransform(transform); }
-    void setScaleFactor(double scale) { m_scaleFactor = scale; }
+    virtual void setScaleFactor(double scale) { m_scaleFactor = scale; }
     static double getInitialScaleFactor() { return kInitialScaleFactor; }
     void rememberCurrentScrollOffsetWithinDocument();
     void restoreDocumentPosition();
@@ -235,9 +235,9 @@ public:
     // The round loupe of a long press.
     void showRoundLoop();
     void updateLoopWithLastTouchPoint(GraphicsPoint point);
-    GraphicsPoint GetLoupeOffset() const { return { 0, contentOffset().y }; }
-    void willShowLoupe();
-    void didHideLoupe();
+    virtual GraphicsPoint GetLoupeOffset() const { return { 0, contentOffset().y }; }
+    virtual void willShowLoupe();
+    virtual void didHideLoupe();
     NewMagnifierView* loopView() const noexcept { return m_loopView.get(); }
     // Invalidates and drops all six timers.
     void stopAllTimers();
@@ -326,7 +326,9 @@ public:
     void createUndoForDelete(
         bool undoBoundary, bool backspace, wp::DocumentObjectContainer& start, wp::DocumentObjectContainer& end);
     void recalculateLinesForParagraph(wp::Paragraph& paragraph);
-    void textChanged() { }
+    virtual void textChanged() { }
+    // A text the view takes itself in place of typing it (true: taken).
+    virtual bool handleSpecialCharacters(std::u16string_view) { return false; }
     // The container of a point: its paragraph's parent (the document or a
     // table cell); null for a point of no paragraph.
     static wp::DocumentObjectContainer* containerOf(const wp::InsertionPoint& ip);
@@ -385,7 +387,7 @@ public:
     // The free end of the selection to the point; the ends swap when it
     // passes the fixed one.
     void updateSelectionFromUpdatedPoint(GraphicsPoint point);
-    void scrollCaretIntoViewForce(bool force);
+    virtual void scrollCaretIntoViewForce(bool force);
 
     // ---- Copy, cut and paste (DocumentViewClipboard.cpp) ----
     // The selection on the pasteboard: its object list and its UTF-8 text
@@ -401,7 +403,7 @@ public:
     // a space.
     bool pasteTextHandlingNewlines(std::u16string_view text);
     bool performPaste(const std::vector<Ref<wp::DocumentObject>>& list);
-    void pasteFinished();
+    virtual void pasteFinished();
     static std::vector<std::u16string> linesOfPastedText(std::u16string_view text);
     // The model's pasteboard is the platform's (unless one is registered).
     static void registerPlatformPasteboard();
@@ -468,7 +470,7 @@ public:
     // The three toggles' one road: trait set where the style at the start
     // or the caret lacks it, cleared where it has it.
     void toggleCharacterTrait(bool wp::StyleObject::*trait, int32_t mask);
-    void setFontSize(double size);
+    virtual void setFontSize(double size);
     void setFontIndex(int32_t index);
     void setFontFace(const String* name);
     void setTextColor(uint32_t colour);
@@ -499,9 +501,9 @@ public:
     void bullet() { bulletWithToggle(true); }
     void numbering() { numberingWithToggle(true); }
     // Each one undo step restoring the spacing and both margins.
-    void setLineSpacingMultiplier(double multiplier);
-    void setParagraphTopMargin(double margin);
-    void setParagraphBottomMargin(double margin);
+    virtual void setLineSpacingMultiplier(double multiplier);
+    virtual void setParagraphTopMargin(double margin);
+    virtual void setParagraphBottomMargin(double margin);
     void setupParagraphStyleUndoObject(wp::DocumentObjectContainer& container);
     bool TableSelectionOverlayVisible();
     // A range covering a table: the table's state before, then after, as
@@ -530,10 +532,10 @@ public:
     wp::Table* tableWithRows(int64_t rows, int64_t columns) { return tableWithRows(rows, columns, nullptr); }
     // A picture at the caret (or over the selection), at most half the text
     // width wide; the caret after it. Null picture: nothing inserted.
-    wp::ImageBlock* insertImage(wp::Picture* picture);
+    virtual wp::ImageBlock* insertImage(wp::Picture* picture);
     // Picture bytes as the platform decodes them (false: no picture).
     bool insertImageData(std::span<const uint8_t> bytes);
-    int32_t GetAvailableWidthForImageInsert();
+    virtual int32_t GetAvailableWidthForImageInsert();
     // The caret's style (the selection start's when selected); null without.
     const wp::StyleObject* styleAtInsertionPoint() const;
 
@@ -640,8 +642,13 @@ public:
     // caret moved there and the menu at it.
     bool secondaryClick(GraphicsPoint point) override;
 
+    // Whether the caret blinks from the view's making (an embedded view's
+    // only once it has the focus).
+    virtual bool StartCaretTimerOnInit() const { return true; }
+
 protected:
-    explicit DocumentView(GraphicsRect frame);
+    explicit DocumentView(GraphicsRect frame) : DocumentView(frame, true) { }
+    DocumentView(GraphicsRect frame, bool startCaretTimer);
 
 private:
     static void replaceTimer(RefPtr<Timer>& field, RefPtr<Timer> timer);

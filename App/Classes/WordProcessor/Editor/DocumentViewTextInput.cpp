@@ -78,6 +78,10 @@ void DocumentView::insertText(const std::u16string& text)
         return;
     }
     const std::u16string typed = TypedTextForModel(text);
+    if (!m_rangeOfMarkedText && handleSpecialCharacters(typed)) {
+        setNeedsDisplay();
+        return;
+    }
     if (!typed.empty()) {
         if (m_rangeOfMarkedText) {
             setMarkedText(u"", kMarkedLocationNotFound, 0);

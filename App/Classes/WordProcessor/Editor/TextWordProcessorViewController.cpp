@@ -360,6 +360,11 @@ void TextWordProcessorViewController::markClean()
         m_documentView->SetDirty(false);
 }
 
+UIView* TextWordProcessorViewController::defaultKeyView()
+{
+    return m_documentView && m_documentView->canBecomeFirstResponder() ? m_documentView.get() : nullptr;
+}
+
 bool TextWordProcessorViewController::save()
 {
     // A hardware keyboard keeps typing into the text after a save (its keys

@@ -119,6 +119,9 @@ public:
     UIView* toolBarView() override;
     void closeSheet() override;
     void hideKeyboard() override;
+    // The text takes the keys back once a prompt or panel that had them
+    // goes (Control+F works without a click first).
+    UIView* defaultKeyView() override;
     void markClean() override;
     void saveWithDelay() override;
     bool IsDirty() override;
