@@ -369,9 +369,9 @@ TEST(PPTXTimingReader, DelayIterationAndText)
     EXPECT_EQ(twice->GetAnimations()[0]->GetRepeatCount(), 2.0f);
 
     // Thousandths of a run; what is no count above 0 stays one run.
-    const std::pair<const char16_t*, float> counts[] = { { u"2000", 2.0f }, { u"500", 0.5f }, { u"1", 0.001f },
-        { u"0", 1.0f }, { u"-2000", 1.0f }, { u"", 1.0f }, { u"two", 1.0f }, { u"1000000000000", 4294967.294f },
-        { u"indefinite", Animation::kRepeatIndefinite } };
+    const std::pair<const char16_t*, float> counts[]
+        = { { u"2000", 2.0f }, { u"500", 0.5f }, { u"1", 0.001f }, { u"0", 1.0f }, { u"-2000", 1.0f }, { u"", 1.0f },
+              { u"two", 1.0f }, { u"1000000000000", 4294967.294f }, { u"indefinite", Animation::kRepeatIndefinite } };
     for (const auto& [text, count] : counts)
         EXPECT_FLOAT_EQ(PPTXTimingReader::ReadRepeatCount(text), count) << std::u16string(text).size();
     Ref<Animation> model = Animation::Create();
