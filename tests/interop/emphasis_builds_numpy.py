@@ -1,8 +1,8 @@
 """Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
 motion-path, spinner, pinwheel, zoom (In, Out, In and Out Slightly), swivel,
-float up and down and fill colour builds, and fade, spinner and zoom
-repeated twice, on one-object
-slides (a rectangle, a picture, a text box; PPTX over `kelmo edit --new`,
+float up and down, revolve, curve up and fill colour builds, and fade,
+spinner and zoom repeated twice, on one-object slides (a rectangle, a
+picture, a text box; PPTX over `kelmo edit --new`,
 one `kelmo play --each-slide` run), and fade, spin, grow and turn and the
 path on 1024 x 768 slides, against references computed here: the object
 at rest faded, scaled, turned about its centre and moved by the effects'
@@ -26,7 +26,7 @@ SLIDE = (W + 2 * deck.MARGIN, H + 2 * deck.MARGIN)
 TIMES = [0, 0.25, 0.5, 0.75]
 KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel",
          "zoom", "swivel", "zoomout", "zoominslightly", "zoomoutslightly", "fade2", "spinner2", "zoom2", "floatup",
-         "floatdown", "fillcolor"]
+         "floatdown", "revolve", "curveup", "fillcolor"]
 OBJECTS = ("rectangle", "picture", "text")
 # The zoom's menu choices by the file's subtype: Out (2 to 1), In Slightly
 # and Out Slightly (both 0.5 to 1, the slightly step coming last).
@@ -57,7 +57,7 @@ def behaviour(kind):
         return ('<p:animClr clrSpc="rgb"><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst>'
                 '<p:attrName>fillcolor</p:attrName></p:attrNameLst></p:cBhvr><p:to><a:srgbClr val="C00000"/></p:to>'
                 '</p:animClr>' % target)
-    if kind in ("zoom", "swivel", "floatup", "floatdown") or kind in SUBTYPES:
+    if kind in ("zoom", "swivel", "floatup", "floatdown", "revolve", "curveup") or kind in SUBTYPES:
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst><p:attrName>'
                 'style.visibility</p:attrName></p:attrNameLst></p:cBhvr><p:to><p:strVal val="visible"/></p:to>'
                 '</p:set>' % target)
@@ -85,7 +85,8 @@ def timing_xml(build):
     presets = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
                "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
                "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
-               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "fillcolor": (1, "emph")}
+               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"),
+               "fillcolor": (1, "emph")}
     preset, klass = presets[REPEATED.get(kind, "zoom" if kind in SUBTYPES else kind)]
     extra = ' presetSubtype="%d"' % SUBTYPES[kind] if kind in SUBTYPES else ""
     if kind in REPEATED:
@@ -170,6 +171,17 @@ def reference(rest, kind, t):
         # and faded in evenly.
         d = 0.1 * SLIDE[1] * (1 - t) * (1 if kind == "floatup" else -1)
         return placed(rest, 1, 1, 0, 0, d) * t
+    if kind in ("revolve", "curveup"):
+        # Half a circle below the object, from its lowest point round by
+        # the right up to the object's place, at an even pace along it
+        # (the curve's pace eased out, and it shrinks from twice the size
+        # and fades in alike).
+        revolve = kind == "revolve"
+        r = np.trunc(0.125 * SLIDE[1]) if revolve else 0.4 * SLIDE[1]
+        u = t if revolve else ease_out(t)
+        a = np.pi / 2 - np.pi * u
+        s = 1 if revolve else 2 - u
+        return placed(rest, s, s, 0, r * np.cos(a), r + r * np.sin(a)) * (1 if revolve else u)
     if kind == "fillcolor":
         return filled(rest, t)
     if kind == "fade":
@@ -237,7 +249,7 @@ def opacity(kind, t):
         return opacity(REPEATED[kind], phase(kind, t))
     if kind in ("floatup", "floatdown"):
         return t
-    if kind in ("spinner", "pinwheel"):
+    if kind in ("spinner", "pinwheel", "curveup"):
         return ease_out(t)
     if kind in ("fade", "fadedzoom", "expand", "growturn"):
         return t
@@ -290,6 +302,7 @@ def check(kelmo, path, kinds):
                "spinner": ("SpinnerAnimation", "nan"), "pinwheel": ("PinwheelAnimation", "nan"),
                "zoom": ("ZoomAnimation", "nan"), "swivel": ("SwivelAnimation", "nan"),
                "floatup": ("FloatInOutAnimation", "nan"), "floatdown": ("FloatInOutAnimation", "nan"),
+               "revolve": ("CenterRevolveAnimation", "nan"), "curveup": ("CurveUpDownAnimation", "nan"),
                "fillcolor": ("FillColorAnimation", "nan")}
     for kind in SUBTYPES:
         classes[kind] = classes["zoom"]
