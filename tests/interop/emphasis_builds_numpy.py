@@ -1,6 +1,6 @@
 """Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
 motion-path, spinner, pinwheel, zoom (In, Out, In and Out Slightly), swivel,
-float up and down, revolve, curve up and fill colour builds, and fade,
+float up and down, revolve, curve up, rise and fill colour builds, and fade,
 spinner and zoom repeated twice, on one-object slides (a rectangle, a
 picture, a text box; PPTX over `kelmo edit --new`,
 one `kelmo play --each-slide` run), and fade, spin, grow and turn and the
@@ -26,7 +26,7 @@ SLIDE = (W + 2 * deck.MARGIN, H + 2 * deck.MARGIN)
 TIMES = [0, 0.25, 0.5, 0.75]
 KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel",
          "zoom", "swivel", "zoomout", "zoominslightly", "zoomoutslightly", "fade2", "spinner2", "zoom2", "floatup",
-         "floatdown", "revolve", "curveup", "fillcolor"]
+         "floatdown", "revolve", "curveup", "rise", "fillcolor"]
 OBJECTS = ("rectangle", "picture", "text")
 # The zoom's menu choices by the file's subtype: Out (2 to 1), In Slightly
 # and Out Slightly (both 0.5 to 1, the slightly step coming last).
@@ -57,7 +57,7 @@ def behaviour(kind):
         return ('<p:animClr clrSpc="rgb"><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst>'
                 '<p:attrName>fillcolor</p:attrName></p:attrNameLst></p:cBhvr><p:to><a:srgbClr val="C00000"/></p:to>'
                 '</p:animClr>' % target)
-    if kind in ("zoom", "swivel", "floatup", "floatdown", "revolve", "curveup") or kind in SUBTYPES:
+    if kind in ("zoom", "swivel", "floatup", "floatdown", "revolve", "curveup", "rise") or kind in SUBTYPES:
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst><p:attrName>'
                 'style.visibility</p:attrName></p:attrNameLst></p:cBhvr><p:to><p:strVal val="visible"/></p:to>'
                 '</p:set>' % target)
@@ -85,7 +85,7 @@ def timing_xml(build):
     presets = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
                "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
                "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
-               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"),
+               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"),
                "fillcolor": (1, "emph")}
     preset, klass = presets[REPEATED.get(kind, "zoom" if kind in SUBTYPES else kind)]
     extra = ' presetSubtype="%d"' % SUBTYPES[kind] if kind in SUBTYPES else ""
@@ -182,6 +182,17 @@ def reference(rest, kind, t):
         a = np.pi / 2 - np.pi * u
         s = 1 if revolve else 2 - u
         return placed(rest, s, s, 0, r * np.cos(a), r + r * np.sin(a)) * (1 if revolve else u)
+    if kind == "rise":
+        # Up from the slide's bottom edge along one cubic whose second
+        # control point lies 0.3 of the slide above the object (it
+        # overshoots and settles), at an even pace along it, fading in.
+        h, y = SLIDE[1], SLIDE[1] / 2
+        s = np.linspace(0, 1, 20001)
+        m = 1 - s
+        ys = m ** 3 * h + 3 * m * m * s * h + 3 * m * s * s * (y - 0.3 * h) + s ** 3 * y
+        run = np.concatenate([[0], np.cumsum(np.abs(np.diff(ys)))])
+        at = np.interp(t * run[-1], run, ys)
+        return placed(rest, 1, 1, 0, 0, at - y) * t
     if kind == "fillcolor":
         return filled(rest, t)
     if kind == "fade":
@@ -247,7 +258,7 @@ def filled(rest, t):
 def opacity(kind, t):
     if kind in REPEATED:
         return opacity(REPEATED[kind], phase(kind, t))
-    if kind in ("floatup", "floatdown"):
+    if kind in ("floatup", "floatdown", "rise"):
         return t
     if kind in ("spinner", "pinwheel", "curveup"):
         return ease_out(t)
@@ -303,6 +314,7 @@ def check(kelmo, path, kinds):
                "zoom": ("ZoomAnimation", "nan"), "swivel": ("SwivelAnimation", "nan"),
                "floatup": ("FloatInOutAnimation", "nan"), "floatdown": ("FloatInOutAnimation", "nan"),
                "revolve": ("CenterRevolveAnimation", "nan"), "curveup": ("CurveUpDownAnimation", "nan"),
+               "rise": ("RiseSinkAnimation", "nan"),
                "fillcolor": ("FillColorAnimation", "nan")}
     for kind in SUBTYPES:
         classes[kind] = classes["zoom"]
