@@ -1,8 +1,8 @@
 """Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
 motion-path, spinner, pinwheel, zoom (In, Out, In and Out Slightly), swivel,
-float up and down, revolve, curve up, rise and fill colour builds, and fade,
-spinner and zoom repeated twice, on one-object slides (a rectangle, a
-picture, a text box; PPTX over `kelmo edit --new`,
+float up and down, revolve, curve up, rise, credits and fill colour builds,
+and fade, spinner and zoom repeated twice, on one-object slides (a
+rectangle, a picture, a text box; PPTX over `kelmo edit --new`,
 one `kelmo play --each-slide` run), and fade, spin, grow and turn and the
 path on 1024 x 768 slides, against references computed here: the object
 at rest faded, scaled, turned about its centre and moved by the effects'
@@ -26,7 +26,7 @@ SLIDE = (W + 2 * deck.MARGIN, H + 2 * deck.MARGIN)
 TIMES = [0, 0.25, 0.5, 0.75]
 KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel",
          "zoom", "swivel", "zoomout", "zoominslightly", "zoomoutslightly", "fade2", "spinner2", "zoom2", "floatup",
-         "floatdown", "revolve", "curveup", "rise", "fillcolor"]
+         "floatdown", "revolve", "curveup", "rise", "credits", "fillcolor"]
 OBJECTS = ("rectangle", "picture", "text")
 # The zoom's menu choices by the file's subtype: Out (2 to 1), In Slightly
 # and Out Slightly (both 0.5 to 1, the slightly step coming last).
@@ -57,7 +57,7 @@ def behaviour(kind):
         return ('<p:animClr clrSpc="rgb"><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst>'
                 '<p:attrName>fillcolor</p:attrName></p:attrNameLst></p:cBhvr><p:to><a:srgbClr val="C00000"/></p:to>'
                 '</p:animClr>' % target)
-    if kind in ("zoom", "swivel", "floatup", "floatdown", "revolve", "curveup", "rise") or kind in SUBTYPES:
+    if kind in ("zoom", "swivel", "floatup", "floatdown", "revolve", "curveup", "rise", "credits") or kind in SUBTYPES:
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst><p:attrName>'
                 'style.visibility</p:attrName></p:attrNameLst></p:cBhvr><p:to><p:strVal val="visible"/></p:to>'
                 '</p:set>' % target)
@@ -85,7 +85,7 @@ def timing_xml(build):
     presets = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
                "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
                "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
-               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"),
+               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"),
                "fillcolor": (1, "emph")}
     preset, klass = presets[REPEATED.get(kind, "zoom" if kind in SUBTYPES else kind)]
     extra = ' presetSubtype="%d"' % SUBTYPES[kind] if kind in SUBTYPES else ""
@@ -149,6 +149,11 @@ def swivel_width(t):
     return -1 + 2 * eased(u, 0.42, 0.58)
 
 
+def object_height():
+    """The object's height on the slide (all but the margin)."""
+    return SLIDE[1] - 2 * deck.MARGIN
+
+
 def phase(kind, t):
     """A repeated kind's place in its own run at t (1 once both ended)."""
     u = t / RUN
@@ -193,6 +198,13 @@ def reference(rest, kind, t):
         run = np.concatenate([[0], np.cumsum(np.abs(np.diff(ys)))])
         at = np.interp(t * run[-1], run, ys)
         return placed(rest, 1, 1, 0, 0, at - y) * t
+    if kind == "credits":
+        # An even roll from a frame's height below the slide to a frame's
+        # height above it; a frame is the object with its margin of 18
+        # points all round.
+        h, hs, y = object_height() + 2 * 18, SLIDE[1], SLIDE[1] / 2
+        at = (hs + h) - t * (hs + 2 * h)
+        return placed(rest, 1, 1, 0, 0, at - y)
     if kind == "fillcolor":
         return filled(rest, t)
     if kind == "fade":
@@ -315,6 +327,7 @@ def check(kelmo, path, kinds):
                "floatup": ("FloatInOutAnimation", "nan"), "floatdown": ("FloatInOutAnimation", "nan"),
                "revolve": ("CenterRevolveAnimation", "nan"), "curveup": ("CurveUpDownAnimation", "nan"),
                "rise": ("RiseSinkAnimation", "nan"),
+               "credits": ("CreditsAnimation", "nan"),
                "fillcolor": ("FillColorAnimation", "nan")}
     for kind in SUBTYPES:
         classes[kind] = classes["zoom"]
