@@ -1,7 +1,7 @@
 """Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
 motion-path, spinner, pinwheel, zoom (In, Out, In and Out Slightly), swivel,
-float up and down, revolve, curve up, rise, credits and fill colour builds,
-and fade, spinner and zoom repeated twice, on one-object slides (a
+float up and down, revolve, curve up, rise, credits, float and fill colour
+builds, and fade, spinner and zoom repeated twice, on one-object slides (a
 rectangle, a picture, a text box; PPTX over `kelmo edit --new`,
 one `kelmo play --each-slide` run), and fade, spin, grow and turn and the
 path on 1024 x 768 slides, against references computed here: the object
@@ -26,7 +26,7 @@ SLIDE = (W + 2 * deck.MARGIN, H + 2 * deck.MARGIN)
 TIMES = [0, 0.25, 0.5, 0.75]
 KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel",
          "zoom", "swivel", "zoomout", "zoominslightly", "zoomoutslightly", "fade2", "spinner2", "zoom2", "floatup",
-         "floatdown", "revolve", "curveup", "rise", "credits", "fillcolor"]
+         "floatdown", "revolve", "curveup", "rise", "credits", "float", "fillcolor"]
 OBJECTS = ("rectangle", "picture", "text")
 # The zoom's menu choices by the file's subtype: Out (2 to 1), In Slightly
 # and Out Slightly (both 0.5 to 1, the slightly step coming last).
@@ -57,7 +57,7 @@ def behaviour(kind):
         return ('<p:animClr clrSpc="rgb"><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst>'
                 '<p:attrName>fillcolor</p:attrName></p:attrNameLst></p:cBhvr><p:to><a:srgbClr val="C00000"/></p:to>'
                 '</p:animClr>' % target)
-    if kind in ("zoom", "swivel", "floatup", "floatdown", "revolve", "curveup", "rise", "credits") or kind in SUBTYPES:
+    if kind in ("zoom", "swivel", "floatup", "floatdown", "revolve", "curveup", "rise", "credits", "float") or kind in SUBTYPES:
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst><p:attrName>'
                 'style.visibility</p:attrName></p:attrNameLst></p:cBhvr><p:to><p:strVal val="visible"/></p:to>'
                 '</p:set>' % target)
@@ -85,7 +85,7 @@ def timing_xml(build):
     presets = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
                "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
                "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
-               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"),
+               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"), "float": (30, "entr"),
                "fillcolor": (1, "emph")}
     preset, klass = presets[REPEATED.get(kind, "zoom" if kind in SUBTYPES else kind)]
     extra = ' presetSubtype="%d"' % SUBTYPES[kind] if kind in SUBTYPES else ""
@@ -131,6 +131,17 @@ def eased(t, x1, x2):
         lo, hi = (s, hi) if x < t else (lo, s)
     s = (lo + hi) / 2
     return 3 * (1 - s) * s * s + s ** 3
+
+
+def bezier(t, x1, y1, x2, y2):
+    """The timing curve with control points (x1, y1), (x2, y2) at time t."""
+    lo, hi = 0.0, 1.0
+    for _ in range(60):
+        s = (lo + hi) / 2
+        x = 3 * (1 - s) ** 2 * s * x1 + 3 * (1 - s) * s * s * x2 + s ** 3
+        lo, hi = (s, hi) if x < t else (lo, s)
+    s = (lo + hi) / 2
+    return 3 * (1 - s) ** 2 * s * y1 + 3 * (1 - s) * s * s * y2 + s ** 3
 
 
 def ease_out(t):
@@ -205,6 +216,19 @@ def reference(rest, kind, t):
         h, hs, y = object_height() + 2 * 18, SLIDE[1], SLIDE[1] / 2
         at = (hs + h) - t * (hs + 2 * h)
         return placed(rest, 1, 1, 0, 0, at - y)
+    if kind == "float":
+        # One cubic from 0.35 of the slide right and up, bowing out to the
+        # left and below, to the object's place, at an even pace along it;
+        # a quarter turn back to upright and the fade on their own curve.
+        a, b = 0.35 * SLIDE[0], 0.35 * SLIDE[1]
+        s = np.linspace(0, 1, 20001)[:, None]
+        m = 1 - s
+        start, c2 = np.array([a, -b]), np.array([-a, b])
+        pts = m ** 3 * start + 3 * m * m * s * start + 3 * m * s * s * c2
+        run = np.concatenate([[0], np.cumsum(np.hypot(*np.diff(pts, axis=0).T))])
+        dx, dy = (np.interp(t * run[-1], run, pts[:, i]) for i in (0, 1))
+        v = bezier(t, 0.5, 1.0, 0.6, 1.0)
+        return placed(rest, 1, 1, -np.pi / 2 * (1 - v), dx, dy) * v
     if kind == "fillcolor":
         return filled(rest, t)
     if kind == "fade":
@@ -272,6 +296,8 @@ def opacity(kind, t):
         return opacity(REPEATED[kind], phase(kind, t))
     if kind in ("floatup", "floatdown", "rise"):
         return t
+    if kind == "float":
+        return bezier(t, 0.5, 1.0, 0.6, 1.0)
     if kind in ("spinner", "pinwheel", "curveup"):
         return ease_out(t)
     if kind in ("fade", "fadedzoom", "expand", "growturn"):
@@ -328,6 +354,7 @@ def check(kelmo, path, kinds):
                "revolve": ("CenterRevolveAnimation", "nan"), "curveup": ("CurveUpDownAnimation", "nan"),
                "rise": ("RiseSinkAnimation", "nan"),
                "credits": ("CreditsAnimation", "nan"),
+               "float": ("FloatAnimation", "nan"),
                "fillcolor": ("FillColorAnimation", "nan")}
     for kind in SUBTYPES:
         classes[kind] = classes["zoom"]
