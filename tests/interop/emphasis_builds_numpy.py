@@ -1,7 +1,7 @@
 """Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
 motion-path, spinner, pinwheel, zoom (In, Out, In and Out Slightly), swivel,
-float up and down, revolve, curve up, rise, credits, float and fill colour
-builds, and fade, spinner and zoom repeated twice, on one-object slides (a
+float up and down, revolve, curve up, rise, credits, float, fill colour,
+darken, lighten and desaturate builds, and fade, spinner and zoom repeated twice, on one-object slides (a
 rectangle, a picture, a text box; PPTX over `kelmo edit --new`,
 one `kelmo play --each-slide` run), and fade, spin, grow and turn and the
 path on 1024 x 768 slides, against references computed here: the object
@@ -26,7 +26,8 @@ SLIDE = (W + 2 * deck.MARGIN, H + 2 * deck.MARGIN)
 TIMES = [0, 0.25, 0.5, 0.75]
 KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel",
          "zoom", "swivel", "zoomout", "zoominslightly", "zoomoutslightly", "fade2", "spinner2", "zoom2", "floatup",
-         "floatdown", "revolve", "curveup", "rise", "credits", "float", "fillcolor"]
+         "floatdown", "revolve", "curveup", "rise", "credits", "float", "fillcolor", "darken", "lighten",
+         "desaturate"]
 OBJECTS = ("rectangle", "picture", "text")
 # The zoom's menu choices by the file's subtype: Out (2 to 1), In Slightly
 # and Out Slightly (both 0.5 to 1, the slightly step coming last).
@@ -39,7 +40,10 @@ RUN = 0.4
 # colour (0.8, 0.4, 0.4), whatever the file names.
 FILL_TO = (0.8 * 255, 0.4 * 255, 0.4 * 255)
 # Classes whose colours are a shape's fill: not played on the picture.
-SHAPES_ONLY = ("fillcolor",)
+SHAPES_ONLY = ("fillcolor", "darken", "lighten", "desaturate")
+# Each colour class's target from the shape's own fill (channels in 0-255).
+TARGETS = {"fillcolor": lambda own: np.array(FILL_TO, np.float64), "darken": lambda own: own * 0.5,
+           "lighten": lambda own: own + 0.75 * (255 - own), "desaturate": lambda own: np.full(3, own.mean())}
 # A slide at rest, then each effect on a rectangle, a picture and a text box.
 SLIDES = [("rectangle", W, H, None)] + [(o, W, H, k) for k in KINDS for o in OBJECTS]
 # The same on 1024 x 768 slides: the object fills all but the margin.
@@ -53,7 +57,7 @@ def behaviour(kind):
     target = '<p:tgtEl><p:spTgt spid="2"/></p:tgtEl>'
     if kind in REPEATED:
         return behaviour(REPEATED[kind]).replace('dur="1000"', 'dur="%d"' % (RUN * 1000))
-    if kind == "fillcolor":
+    if kind in TARGETS:
         return ('<p:animClr clrSpc="rgb"><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst>'
                 '<p:attrName>fillcolor</p:attrName></p:attrNameLst></p:cBhvr><p:to><a:srgbClr val="C00000"/></p:to>'
                 '</p:animClr>' % target)
@@ -85,7 +89,8 @@ def timing_xml(build):
     presets = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
                "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
                "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
-               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"), "float": (30, "entr"),
+               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"), "float": (30, "entr"), "darken": (24, "emph"), "lighten": (30, "emph"),
+               "desaturate": (25, "emph"),
                "fillcolor": (1, "emph")}
     preset, klass = presets[REPEATED.get(kind, "zoom" if kind in SUBTYPES else kind)]
     extra = ' presetSubtype="%d"' % SUBTYPES[kind] if kind in SUBTYPES else ""
@@ -229,8 +234,8 @@ def reference(rest, kind, t):
         dx, dy = (np.interp(t * run[-1], run, pts[:, i]) for i in (0, 1))
         v = bezier(t, 0.5, 1.0, 0.6, 1.0)
         return placed(rest, 1, 1, -np.pi / 2 * (1 - v), dx, dy) * v
-    if kind == "fillcolor":
-        return filled(rest, t)
+    if kind in TARGETS:
+        return filled(rest, t, TARGETS[kind])
     if kind == "fade":
         return rest.astype(np.float64) * t
     if kind == "fadedzoom":
@@ -280,11 +285,11 @@ def fill_of(rest):
     return rest[fill_probe()].astype(np.float64)
 
 
-def filled(rest, t):
+def filled(rest, t, target):
     """The rest with its fill pixels in the colour the change has reached
-    at t: an even mix of the two in RGB."""
+    at t: an even mix in RGB of its own and the target made from it."""
     own = fill_of(rest)
-    colour = own + (np.array(FILL_TO, np.float64) - own) * t
+    colour = own + (target(own) - own) * t
     out = rest.astype(np.float64)
     fill = (np.abs(out - own).max(axis=2) <= 1)
     out[fill] = colour
@@ -355,7 +360,8 @@ def check(kelmo, path, kinds):
                "rise": ("RiseSinkAnimation", "nan"),
                "credits": ("CreditsAnimation", "nan"),
                "float": ("FloatAnimation", "nan"),
-               "fillcolor": ("FillColorAnimation", "nan")}
+               "fillcolor": ("FillColorAnimation", "nan"), "darken": ("DarkenAnimation", "nan"),
+               "lighten": ("LightenAnimation", "nan"), "desaturate": ("DesaturateAnimation", "nan")}
     for kind in SUBTYPES:
         classes[kind] = classes["zoom"]
     for kind, base in REPEATED.items():
@@ -402,22 +408,22 @@ def check(kelmo, path, kinds):
             if rate < 0.9995:
                 failures.append("%s: %s %s at t=%.2f: %d of %d pixels off" % (name, kind, kind_of_object, t, bad,
                                                                               compared))
-            if kind == "fillcolor":
+            if kind in TARGETS:
                 # Probes inside the fill (its left part, clear of the text).
                 y, x = fill_probe()
                 probe = shot[y - 3:y + 4, x - 3:x + 4].reshape(-1, 3)
                 want_colour = ref[y, x]
                 off = float(np.abs(probe - want_colour).max())
-                print("%s: fillcolor %s t=%.2f fill %s against %s" % (name, kind_of_object, t,
+                print("%s: %s %s t=%.2f fill %s against %s" % (name, kind, kind_of_object, t,
                                                                       probe[0].astype(int).tolist(),
                                                                       np.round(want_colour, 1).tolist()))
                 if off > 1:
-                    failures.append("%s: fillcolor %s at t=%.2f: the fill is %s, not %s" % (
-                        name, kind_of_object, t, probe[0].tolist(), want_colour.tolist()))
+                    failures.append("%s: %s %s at t=%.2f: the fill is %s, not %s" % (
+                        name, kind, kind_of_object, t, probe[0].tolist(), want_colour.tolist()))
         # The kept ends: grow, spin and the path stay changed after the
         # run; the others end at rest (the fill's colour falls back).
         end = frame(number, 4).astype(np.float64)
-        ref = rest.astype(np.float64) if kind in ("transparency", "fillcolor") else reference(rest, kind, 1)
+        ref = rest.astype(np.float64) if kind == "transparency" or kind in TARGETS else reference(rest, kind, 1)
         keep = ~edges(ref)
         bad = int(((np.abs(end - ref).max(axis=2) > 12) & keep).sum())
         if bad > 0.0005 * keep.sum():
