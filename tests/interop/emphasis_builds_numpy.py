@@ -3,8 +3,9 @@ motion-path, spinner, pinwheel, zoom (In, Out, In and Out Slightly), swivel,
 float up and down, revolve, curve up, rise, credits, float, fill colour,
 darken, lighten and desaturate builds, and fade, spinner and zoom
 repeated twice, on one-object slides (a rectangle, a picture, a text box;
-PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run), and fade, spin, grow and turn and the
-path on 1024 x 768 slides, against references computed here: the object
+PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run), and
+fade, spin, grow and turn and the path on 1024 x 768 slides, against
+references computed here: the object
 at rest faded, scaled, turned about its centre and moved by the effects'
 formulas with numpy and PIL. Pixels within 3 of a strong change of the
 reference are left out (edge-pixel rule); the rest agree within 12
