@@ -36,7 +36,7 @@ constexpr SubtypeDirection kSplit[] = { { 21, 0x90 }, { 26, 0x50 }, { 37, 0xA0 }
 constexpr SubtypeDirection kSpokes[]
     = { { 1, 0x10000 }, { 2, 0x20000 }, { 3, 0x40000 }, { 4, 0x80000 }, { 8, 0x100000 } };
 constexpr SubtypeDirection kZoom[]
-    = { { 16, 0x10 }, { 32, 0x20 }, { 36, 0x420 }, { 272, 0x8010 }, { 288, 0x8020 }, { 528, 0x410 } };
+    = { { 16, 0x10 }, { 32, 0x20 }, { 36, 0x22 }, { 272, 0x8010 }, { 288, 0x8020 }, { 528, 0x410 } };
 
 struct EntranceExitRow {
     int32_t id;

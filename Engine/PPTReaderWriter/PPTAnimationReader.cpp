@@ -39,6 +39,7 @@ constexpr int32_t kBehaviorNode = 3;
 constexpr uint16_t kBeginConditions = 1;
 // A condition's trigger object that is a visual element (a shape).
 constexpr int32_t kTriggerVisualElement = 1;
+constexpr uint32_t kModifierRepeatCount = 0;
 // A begin delay that waits for an event rather than a time.
 constexpr int32_t kIndefiniteDelay = -1;
 constexpr int32_t kTextRangeTarget = 2;
@@ -146,6 +147,10 @@ void BuildAnimation(const ExtTimeNodeContainer& node, int32_t startType, int32_t
     animation->SetEffectType_(effect.effect);
     animation->SetEffectDirectionType_(effect.direction);
     animation->SetDuration_(duration);
+    // The node's repeat modifier (type 0): how many times the effect runs.
+    for (const Ref<TimeModifierAtom>& modifier : node.rgTimeModifierAtom)
+        if (modifier->Word(0) == kModifierRepeatCount)
+            animation->SetRepeatCount_(modifier->Float(1));
     timeline->AddAnimation_(std::move(animation));
 }
 

@@ -407,6 +407,8 @@ RefPtr<Animation> TimingReadAnimation(const TimingContext& c, const XMLTag* cTn)
         = TimingAnimationWithSettings(c, c.Child(cTn, u"childTnLst"), presetClass, effect, direction);
     animation->SetEffectDirectionType_(direction);
     animation->SetDelay_(TimingConditionDelay(c, cTn));
+    if (const RefPtr<String> repeat = TimingAttr(cTn, u"repeatCount"))
+        animation->SetRepeatCount_(PPTXTimingReader::ReadRepeatCount(TimingView(repeat)));
     const int32_t startType = PPTXTimingReader::ReadStartTypeAnimation(TimingView(TimingAttr(cTn, u"nodeType")));
 
     if (range.present) {
@@ -664,6 +666,29 @@ void PPTXTimingReader::DecodeDirectionType(
         // The shapes' in and out, as the subtype says.
         if (subtype == 16 || subtype == 32)
             direction = uint32_t(subtype);
+    } else if ((entrance || exit) && effect == 85) {
+        // The zoom's subtype bits: in 0x10, out 0x20, bottom 0x4, slightly
+        // 0x100, screen centre 0x200.
+        switch (subtype) {
+        case 16:
+        case 32:
+            direction = uint32_t(subtype);
+            break;
+        case 36:
+            direction = Animation::kDirOut | Animation::kDirBottom;
+            break;
+        case 272:
+            direction = Animation::kDirIn | Animation::kDirSlightly;
+            break;
+        case 288:
+            direction = Animation::kDirOut | Animation::kDirSlightly;
+            break;
+        case 528:
+            direction = Animation::kDirIn | Animation::kDirCenter;
+            break;
+        default:
+            break;
+        }
     } else if (entrance && effect == 36) {
         if (subtype == 12)
             direction = 6;
@@ -673,6 +698,15 @@ void PPTXTimingReader::DecodeDirectionType(
         else if (direction == 2)
             direction = 1;
     }
+}
+
+float PPTXTimingReader::ReadRepeatCount(std::u16string_view text)
+{
+    if (text == u"indefinite")
+        return Animation::kRepeatIndefinite;
+    // In thousandths of a run; a count that is no number stays 1.
+    const uint32_t thousandths = ReadMilliseconds(text, false);
+    return thousandths ? float(double(thousandths) / 1000.0) : 1.0f;
 }
 
 uint32_t PPTXTimingReader::ReadMilliseconds(std::u16string_view text, bool allowIndefinite)

@@ -52,6 +52,8 @@ public:
     // indefinite; "indefinite" gives Animation::kIndefinite when allowed,
     // else 0 like any other text.
     static uint32_t ReadMilliseconds(std::u16string_view text, bool allowIndefinite);
+    // A time node's repeatCount: thousandths of a run, or "indefinite".
+    static float ReadRepeatCount(std::u16string_view text);
     // Sum of two times, held just below indefinite.
     static uint32_t AddMilliseconds(uint32_t a, uint32_t b);
     // The nesting of "p:subTnLst" that the target search follows.

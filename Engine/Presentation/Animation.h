@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace kelmo {
 
@@ -97,6 +98,8 @@ public:
         kDirEight = 0x100000,
     };
 
+    static constexpr float kRepeatIndefinite = std::numeric_limits<float>::infinity();
+
     static Ref<Animation> Create() { return adoptRef(new Animation()); }
     ~Animation() override;
 
@@ -108,6 +111,9 @@ public:
     uint32_t GetDirectionType() const noexcept { return m_eEffectDirectionType; }
     uint32_t GetDuration() const noexcept { return m_ulDuration; }
     uint32_t GetDelay() const noexcept { return m_ulDelay; }
+    // How many times the effect runs: 1 unless the file says; a fraction
+    // stops part way; kRepeatIndefinite repeats until something stops it.
+    float GetRepeatCount() const noexcept { return m_fRepeatCount; }
     IterateAnimation* GetIterateAnimation() const noexcept { return m_pIterateAnimation.get(); }
     // The property in the one slot used; null when none is held.
     AnimatedPropertyBase* GetAnimatedProperty() const noexcept;
@@ -120,6 +126,8 @@ public:
     void SetEffectDirectionType_(uint32_t bits) noexcept { m_eEffectDirectionType = bits; }
     void SetDuration_(uint32_t milliseconds) noexcept { m_ulDuration = milliseconds; }
     void SetDelay_(uint32_t milliseconds) noexcept { m_ulDelay = milliseconds; }
+    // A count that is not above 0 (or not a number) stays 1.
+    void SetRepeatCount_(float count) noexcept { m_fRepeatCount = count > 0 ? count : 1; }
     // Keeps a reference of its own; null clears.
     void SetIterateAnimation_(IterateAnimation* settings);
     // Takes over the caller's property, replacing the one held; null clears.
@@ -137,6 +145,7 @@ private:
     RefPtr<IterateAnimation> m_pIterateAnimation;
     uint32_t m_ulDuration = 0;
     uint32_t m_ulDelay = 0;
+    float m_fRepeatCount = 1;
     // Only one slot is ever used, so one owned pointer stands for the list.
     RefPtr<AnimatedPropertyBase> m_pAnimatedProperty;
 };

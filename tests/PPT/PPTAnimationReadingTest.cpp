@@ -53,6 +53,10 @@ TEST(PPTAnimationPresets, EachTableFirstLastAndDefaultRows)
         { "entrance dissolve", presets::EntranceExit(9, 0, false), 12, 16 },
         { "exit dissolve", presets::EntranceExit(9, 0, true), 12, 32 },
         { "zoom 528", presets::EntranceExit(23, 528, false), 85, 0x410 },
+        // Out (0x20) from the screen's bottom (0x2), as the menu has it.
+        { "zoom 36", presets::EntranceExit(23, 36, false), 85, 0x22 },
+        { "zoom 272", presets::EntranceExit(23, 272, false), 85, 0x8010 },
+        { "exit zoom 288", presets::EntranceExit(23, 288, true), 85, 0x8020 },
         { "float 47 as 42", presets::EntranceExit(47, 3, false), 57, 0 },
         { "entrance last", presets::EntranceExit(58, 0, false), 95, 0 },
         { "entrance unknown", presets::EntranceExit(59, 4, false), 0, 0 },
@@ -334,6 +338,36 @@ TEST(PPTAnimationReading, EffectsTakeTheirShapeClassAndDirection)
     EXPECT_EQ(text->GetTextAnimationRangeStart(), 5u);
     EXPECT_EQ(text->GetTextAnimationRangeEnd(), 12u);
     EXPECT_FALSE(animations[0]->GetAnimatedProperty());
+}
+
+// The effect node's repeat modifier (type 0, a float count); other
+// modifiers, and counts that are no count above 0, leave one run.
+TEST(PPTAnimationReading, RepeatCountFromTheTimeModifier)
+{
+    Deck deck;
+    ExtTimeNodeContainer& parent = Parent(deck);
+    auto modified = [&](std::initializer_list<std::pair<uint32_t, float>> modifiers) {
+        ExtTimeNodeContainer& effect = AddEffect(parent, Effect(1, 1, 10));
+        AddSet(effect, Target(10, VisualShapeOrSoundAtom::kGeneral));
+        for (const auto& [type, value] : modifiers) {
+            Ref<TimeModifierAtom> atom = TimeModifierAtom::Create();
+            atom->SetWord(0, type);
+            atom->SetWord(1, FloatBits(value));
+            effect.rgTimeModifierAtom.push_back(atom);
+        }
+    };
+    modified({ { 0, 2.0f } });
+    modified({ { 0, 0.5f } });
+    modified({ { 2, 3.0f } });
+    modified({});
+    modified({ { 0, 0.0f } });
+    modified({ { 0, -4.0f } });
+    modified({ { 0, std::numeric_limits<float>::quiet_NaN() } });
+    const auto& animations = deck.Read();
+    ASSERT_EQ(animations.size(), 7u);
+    const float expected[] = { 2.0f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(animations[i]->GetRepeatCount(), expected[i]) << i;
 }
 
 TEST(PPTAnimationReading, NodesThatMakeNoAnimation)

@@ -358,6 +358,27 @@ TEST(PPTXTimingReader, DelayIterationAndText)
     EXPECT_TRUE(a.GetAnimatedProperty()->GetIsTextAnimationByParagraph());
     EXPECT_EQ(a.GetAnimatedProperty()->GetTextAnimationRangeStart(), 2u);
     EXPECT_EQ(a.GetAnimatedProperty()->GetTextAnimationRangeEnd(), 2u);
+    EXPECT_EQ(a.GetRepeatCount(), 1.0f);
+
+    TimingFixture r;
+    std::string repeated = effect;
+    repeated.replace(repeated.find(R"(presetClass="entr")"), 18, R"(presetClass="entr" repeatCount="2000")");
+    AnimationTimeline* twice = r.Read(MainSequence(repeated));
+    ASSERT_TRUE(twice);
+    ASSERT_EQ(twice->GetAnimations().size(), 1u);
+    EXPECT_EQ(twice->GetAnimations()[0]->GetRepeatCount(), 2.0f);
+
+    // Thousandths of a run; what is no count above 0 stays one run.
+    const std::pair<const char16_t*, float> counts[]
+        = { { u"2000", 2.0f }, { u"500", 0.5f }, { u"1", 0.001f }, { u"0", 1.0f }, { u"-2000", 1.0f }, { u"", 1.0f },
+              { u"two", 1.0f }, { u"1000000000000", 4294967.294f }, { u"indefinite", Animation::kRepeatIndefinite } };
+    for (const auto& [text, count] : counts)
+        EXPECT_FLOAT_EQ(PPTXTimingReader::ReadRepeatCount(text), count) << std::u16string(text).size();
+    Ref<Animation> model = Animation::Create();
+    for (float hostile : { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() }) {
+        model->SetRepeatCount_(hostile);
+        EXPECT_EQ(model->GetRepeatCount(), 1.0f);
+    }
 
     TimingFixture g;
     const std::string absolute = R"(<p:par><p:cTn id="5" presetID="10" presetClass="entr">)"
@@ -562,7 +583,13 @@ TEST(PPTXTimingReader, PresetDecodeTables)
         { 0, 36, 12, 9, 6 }, { 2, 36, 12, 6, 6 }, { 3, 112, 0, 1, 2 }, { 3, 112, 0, 2, 1 }, { 3, 112, 0, 8, 8 },
         { 3, 112, 4, 1, 1 }, { 3, 109, 0, 1, 1 }, { 0, 3, 32, 16, 32 }, { 2, 11, 16, 32, 16 }, { 0, 30, 32, 16, 32 },
         { 2, 34, 16, 32, 16 }, { 0, 34, 7, 16, 16 }, { 0, 2, 5, 64, 128 }, { 2, 2, 10, 64, 64 }, { 0, 2, 0, 64, 0 },
-        { 0, 8, 5, 512, 128 }, { 2, 8, 10, 512, 512 }, { 2, 8, 3, 512, 0 } };
+        { 0, 8, 5, 512, 128 }, { 2, 8, 10, 512, 512 }, { 2, 8, 3, 512, 0 },
+        // The zoom's menu: in, out, out from the screen's bottom, in and
+        // out slightly, in from the screen's centre; another subtype keeps
+        // the row's direction.
+        { 0, 85, 16, 0, 0x10 }, { 0, 85, 32, 0, 0x20 }, { 0, 85, 36, 0, 0x22 }, { 0, 85, 272, 0, 0x8010 },
+        { 2, 85, 288, 32, 0x8020 }, { 0, 85, 528, 0, 0x410 }, { 2, 85, 16, 32, 0x10 }, { 2, 85, 99, 32, 32 },
+        { 1, 85, 272, 0, 0 } };
     for (const Refine& r : refinements) {
         uint32_t direction = r.before;
         PPTXTimingReader::DecodeDirectionType(true, r.subtype, r.effect, r.presetClass, direction);

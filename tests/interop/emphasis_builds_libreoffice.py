@@ -9,7 +9,9 @@ LibreOffice's drawing of a derived deck in which each played shape holds
 its end state (a:ext scaled about the centre, a:rot turned, a:off moved by
 the path's end times the slide's size), within the untouched slide's
 difference plus a margin. One LibreOffice run converts the ODP, one draws
-every derived deck. Usage: emphasis_builds_libreoffice.py KELMO WORK_DIR"""
+every derived deck. Last, a PPTX of a fade run twice and two zoom choices
+and LibreOffice's PPT of it read the same repeat count and options.
+Usage: emphasis_builds_libreoffice.py KELMO WORK_DIR"""
 
 import copy
 import math
@@ -170,6 +172,33 @@ def off(theirs, mine):
     return float(((np.abs(theirs - mine) > CHANNEL).any(axis=2) & ~near).mean())
 
 
+def repeats_and_zooms(kelmo, work):
+    """A PPTX of a fade run twice, a zoom Out and a zoom In Slightly
+    (emphasis_builds_numpy's writer), and LibreOffice's PPT of it: kelmo
+    dump effects reads the same count and options from both (the PPT's
+    repeat modifier and zoom subtypes are LibreOffice's own writing); the
+    failures."""
+    import emphasis_builds_numpy as frames
+    w, h = frames.SLIDE[0] - 2 * frames.deck.MARGIN, frames.SLIDE[1] - 2 * frames.deck.MARGIN
+    pptx = frames.deck.write(kelmo, os.path.join(work, "repeats.pptx"), frames.SLIDE,
+                             [("rectangle", w, h, k) for k in ("fade2", "zoomout", "zoominslightly")])
+    try:
+        ppt = libreoffice.convert([pptx], "ppt", os.path.join(work, "ppt"))[os.path.abspath(pptx)]
+    except libreoffice.PeerFailure as failure:
+        return ["LibreOffice on %s: %s" % (failure.file, failure.reason)]
+    want = [("FadeAnimation", "0x40000000", "2"), ("ZoomAnimation", "0x40000080", "1"),
+            ("ZoomAnimation", "0x40010040", "1")]
+    failures = []
+    for path in (pptx, ppt):
+        dump = subprocess.run([kelmo, "dump", path, "effects"], capture_output=True, text=True, check=True).stdout
+        rows = [line.split() for line in dump.splitlines() if " shape " in line]
+        read = [(r[3], r[4], r[r.index("repeat") + 1]) for r in rows]
+        print("%s: %s" % (os.path.basename(path), read))
+        if read != want:
+            failures.append("%s reads %s, not %s" % (os.path.basename(path), read, want))
+    return failures
+
+
 def main():
     kelmo, work = sys.argv[1:3]
     source = os.path.join(work, "emphasis.fodp")
@@ -228,6 +257,7 @@ def main():
             failures.append("taps %d: %.4f of pixels differ from LibreOffice's end state" % (k, share))
         elif share > min(others) and share > tolerance:
             failures.append("taps %d: nearer to another of LibreOffice's states" % k)
+    failures += repeats_and_zooms(kelmo, work)
     for f in failures:
         print("FAIL " + f)
     print("FAIL" if failures else "PASS")

@@ -1,8 +1,11 @@
 """Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
-motion-path, spinner, pinwheel, zoom and swivel builds on one-object
-slides (a rectangle, a picture, a text box; PPTX over `kelmo edit --new`,
-one `kelmo play --each-slide` run), and fade, spin, grow and turn and the
-path on 1024 x 768 slides, against references computed here: the object
+motion-path, spinner, pinwheel, zoom (In, Out, In and Out Slightly), swivel,
+float up and down, revolve, curve up, rise, credits, float, fill colour,
+darken, lighten and desaturate builds, and fade, spinner and zoom
+repeated twice, on one-object slides (a rectangle, a picture, a text box;
+PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run), and
+fade, spin, grow and turn and the path on 1024 x 768 slides, against
+references computed here: the object
 at rest faded, scaled, turned about its centre and moved by the effects'
 formulas with numpy and PIL. Pixels within 3 of a strong change of the
 reference are left out (edge-pixel rule); the rest agree within 12
@@ -23,8 +26,25 @@ W, H = 200, 100
 SLIDE = (W + 2 * deck.MARGIN, H + 2 * deck.MARGIN)
 TIMES = [0, 0.25, 0.5, 0.75]
 KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel",
-         "zoom", "swivel"]
+         "zoom", "swivel", "zoomout", "zoominslightly", "zoomoutslightly", "fade2", "spinner2", "zoom2", "floatup",
+         "floatdown", "revolve", "curveup", "rise", "credits", "float", "fillcolor", "darken", "lighten",
+         "desaturate"]
 OBJECTS = ("rectangle", "picture", "text")
+# The zoom's menu choices by the file's subtype: Out (2 to 1), In Slightly
+# and Out Slightly (both 0.5 to 1, the slightly step coming last).
+SUBTYPES = {"zoomout": 32, "zoominslightly": 272, "zoomoutslightly": 288}
+# Kinds run twice (repeatCount 2000) at 0.4 s a run: the frames fall at
+# 0.625, 0.25 of the second run and 0.875 of it, then at rest.
+REPEATED = {"fade2": "fade", "spinner2": "spinner", "zoom2": "zoom"}
+RUN = 0.4
+# The fill colour's change, from the shape's own fill to the class's fixed
+# colour (0.8, 0.4, 0.4), whatever the file names.
+FILL_TO = (0.8 * 255, 0.4 * 255, 0.4 * 255)
+# Classes whose colours are a shape's fill: not played on the picture.
+SHAPES_ONLY = ("fillcolor", "darken", "lighten", "desaturate")
+# Each colour class's target from the shape's own fill (channels in 0-255).
+TARGETS = {"fillcolor": lambda own: np.array(FILL_TO, np.float64), "darken": lambda own: own * 0.5,
+           "lighten": lambda own: own + 0.75 * (255 - own), "desaturate": lambda own: np.full(3, own.mean())}
 # A slide at rest, then each effect on a rectangle, a picture and a text box.
 SLIDES = [("rectangle", W, H, None)] + [(o, W, H, k) for k in KINDS for o in OBJECTS]
 # The same on 1024 x 768 slides: the object fills all but the margin.
@@ -36,7 +56,13 @@ PATH_END = (0.25, 0.2)
 
 def behaviour(kind):
     target = '<p:tgtEl><p:spTgt spid="2"/></p:tgtEl>'
-    if kind in ("zoom", "swivel"):
+    if kind in REPEATED:
+        return behaviour(REPEATED[kind]).replace('dur="1000"', 'dur="%d"' % (RUN * 1000))
+    if kind in TARGETS:
+        return ('<p:animClr clrSpc="rgb"><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst>'
+                '<p:attrName>fillcolor</p:attrName></p:attrNameLst></p:cBhvr><p:to><a:srgbClr val="C00000"/></p:to>'
+                '</p:animClr>' % target)
+    if kind in ("zoom", "swivel", "floatup", "floatdown", "revolve", "curveup", "rise", "credits", "float") or kind in SUBTYPES:
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst><p:attrName>'
                 'style.visibility</p:attrName></p:attrNameLst></p:cBhvr><p:to><p:strVal val="visible"/></p:to>'
                 '</p:set>' % target)
@@ -61,20 +87,26 @@ def behaviour(kind):
 
 def timing_xml(build):
     kind = build
-    preset, klass = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
-                     "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
-                     "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
-                     "swivel": (19, "entr")}[kind]
+    presets = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
+               "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
+               "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
+               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"), "float": (30, "entr"), "darken": (24, "emph"), "lighten": (30, "emph"),
+               "desaturate": (25, "emph"),
+               "fillcolor": (1, "emph")}
+    preset, klass = presets[REPEATED.get(kind, "zoom" if kind in SUBTYPES else kind)]
+    extra = ' presetSubtype="%d"' % SUBTYPES[kind] if kind in SUBTYPES else ""
+    if kind in REPEATED:
+        extra += ' repeatCount="2000"'
     return ('<p:timing><p:tnLst><p:par><p:cTn id="1" dur="indefinite" restart="never" nodeType="tmRoot"><p:childTnLst>'
             '<p:seq concurrent="1" nextAc="seek"><p:cTn id="2" dur="indefinite" nodeType="mainSeq"><p:childTnLst>'
             '<p:par><p:cTn id="3" fill="hold"><p:stCondLst><p:cond delay="indefinite"/></p:stCondLst><p:childTnLst>'
             '<p:par><p:cTn id="4" fill="hold"><p:stCondLst><p:cond delay="0"/></p:stCondLst><p:childTnLst>'
-            '<p:par><p:cTn id="5" presetID="%d" presetClass="%s" fill="hold" nodeType="clickEffect">'
+            '<p:par><p:cTn id="5" presetID="%d" presetClass="%s"%s fill="hold" nodeType="clickEffect">'
             '<p:stCondLst><p:cond delay="0"/></p:stCondLst><p:childTnLst>%s</p:childTnLst></p:cTn></p:par>'
             '</p:childTnLst></p:cTn></p:par></p:childTnLst></p:cTn></p:par></p:childTnLst></p:cTn>'
             '<p:prevCondLst><p:cond evt="onPrev" delay="0"><p:tgtEl><p:sldTgt/></p:tgtEl></p:cond></p:prevCondLst>'
             '<p:nextCondLst><p:cond evt="onNext" delay="0"><p:tgtEl><p:sldTgt/></p:tgtEl></p:cond></p:nextCondLst>'
-            '</p:seq></p:childTnLst></p:cTn></p:par></p:tnLst></p:timing>' % (preset, klass, behaviour(kind)))
+            '</p:seq></p:childTnLst></p:cTn></p:par></p:tnLst></p:timing>' % (preset, klass, extra, behaviour(kind)))
 
 
 deck.timing_xml = timing_xml
@@ -107,6 +139,17 @@ def eased(t, x1, x2):
     return 3 * (1 - s) * s * s + s ** 3
 
 
+def bezier(t, x1, y1, x2, y2):
+    """The timing curve with control points (x1, y1), (x2, y2) at time t."""
+    lo, hi = 0.0, 1.0
+    for _ in range(60):
+        s = (lo + hi) / 2
+        x = 3 * (1 - s) ** 2 * s * x1 + 3 * (1 - s) * s * s * x2 + s ** 3
+        lo, hi = (s, hi) if x < t else (lo, s)
+    s = (lo + hi) / 2
+    return 3 * (1 - s) ** 2 * s * y1 + 3 * (1 - s) * s * s * y2 + s ** 3
+
+
 def ease_out(t):
     return eased(t, 0, 0.58)
 
@@ -123,11 +166,77 @@ def swivel_width(t):
     return -1 + 2 * eased(u, 0.42, 0.58)
 
 
+def object_height():
+    """The object's height on the slide (all but the margin)."""
+    return SLIDE[1] - 2 * deck.MARGIN
+
+
+def phase(kind, t):
+    """A repeated kind's place in its own run at t (1 once both ended)."""
+    u = t / RUN
+    return 1.0 if u >= 2 else u % 1.0
+
+
 def reference(rest, kind, t):
     """The rest picture (H x W x 3, uint8) as the effect shows it at t, over
     the slide's black: opacities multiply."""
     cx, cy = SLIDE[0] / 2, SLIDE[1] / 2
     picture = Image.fromarray(rest)
+    if kind in REPEATED:
+        return reference(rest, REPEATED[kind], phase(kind, t))
+    if kind == "zoomout":
+        return placed(rest, 2 - t, 2 - t, 0)
+    if kind in ("zoominslightly", "zoomoutslightly"):
+        return placed(rest, 0.5 + 0.5 * t, 0.5 + 0.5 * t, 0)
+    if kind in ("floatup", "floatdown"):
+        # A tenth of the slide's height below (up) or above (down), moved
+        # and faded in evenly.
+        d = 0.1 * SLIDE[1] * (1 - t) * (1 if kind == "floatup" else -1)
+        return placed(rest, 1, 1, 0, 0, d) * t
+    if kind in ("revolve", "curveup"):
+        # Half a circle below the object, from its lowest point round by
+        # the right up to the object's place, at an even pace along it
+        # (the curve's pace eased out, and it shrinks from twice the size
+        # and fades in alike).
+        revolve = kind == "revolve"
+        r = np.trunc(0.125 * SLIDE[1]) if revolve else 0.4 * SLIDE[1]
+        u = t if revolve else ease_out(t)
+        a = np.pi / 2 - np.pi * u
+        s = 1 if revolve else 2 - u
+        return placed(rest, s, s, 0, r * np.cos(a), r + r * np.sin(a)) * (1 if revolve else u)
+    if kind == "rise":
+        # Up from the slide's bottom edge along one cubic whose second
+        # control point lies 0.3 of the slide above the object (it
+        # overshoots and settles), at an even pace along it, fading in.
+        h, y = SLIDE[1], SLIDE[1] / 2
+        s = np.linspace(0, 1, 20001)
+        m = 1 - s
+        ys = m ** 3 * h + 3 * m * m * s * h + 3 * m * s * s * (y - 0.3 * h) + s ** 3 * y
+        run = np.concatenate([[0], np.cumsum(np.abs(np.diff(ys)))])
+        at = np.interp(t * run[-1], run, ys)
+        return placed(rest, 1, 1, 0, 0, at - y) * t
+    if kind == "credits":
+        # An even roll from a frame's height below the slide to a frame's
+        # height above it; a frame is the object with its margin of 18
+        # points all round.
+        h, hs, y = object_height() + 2 * 18, SLIDE[1], SLIDE[1] / 2
+        at = (hs + h) - t * (hs + 2 * h)
+        return placed(rest, 1, 1, 0, 0, at - y)
+    if kind == "float":
+        # One cubic from 0.35 of the slide right and up, bowing out to the
+        # left and below, to the object's place, at an even pace along it;
+        # a quarter turn back to upright and the fade on their own curve.
+        a, b = 0.35 * SLIDE[0], 0.35 * SLIDE[1]
+        s = np.linspace(0, 1, 20001)[:, None]
+        m = 1 - s
+        start, c2 = np.array([a, -b]), np.array([-a, b])
+        pts = m ** 3 * start + 3 * m * m * s * start + 3 * m * s * s * c2
+        run = np.concatenate([[0], np.cumsum(np.hypot(*np.diff(pts, axis=0).T))])
+        dx, dy = (np.interp(t * run[-1], run, pts[:, i]) for i in (0, 1))
+        v = bezier(t, 0.5, 1.0, 0.6, 1.0)
+        return placed(rest, 1, 1, -np.pi / 2 * (1 - v), dx, dy) * v
+    if kind in TARGETS:
+        return filled(rest, t, TARGETS[kind])
     if kind == "fade":
         return rest.astype(np.float64) * t
     if kind == "fadedzoom":
@@ -166,8 +275,36 @@ def reference(rest, kind, t):
     return np.asarray(picture.rotate(-90 * t, Image.BILINEAR, center=(cx, cy)), np.float64)
 
 
+def fill_probe():
+    """A point inside the fill near the object's bottom left corner, clear
+    of the text box's text."""
+    return SLIDE[1] - deck.MARGIN - 8, deck.MARGIN + 8
+
+
+def fill_of(rest):
+    """The shape's own fill."""
+    return rest[fill_probe()].astype(np.float64)
+
+
+def filled(rest, t, target):
+    """The rest with its fill pixels in the colour the change has reached
+    at t: an even mix in RGB of its own and the target made from it."""
+    own = fill_of(rest)
+    colour = own + (target(own) - own) * t
+    out = rest.astype(np.float64)
+    fill = (np.abs(out - own).max(axis=2) <= 1)
+    out[fill] = colour
+    return out
+
+
 def opacity(kind, t):
-    if kind in ("spinner", "pinwheel"):
+    if kind in REPEATED:
+        return opacity(REPEATED[kind], phase(kind, t))
+    if kind in ("floatup", "floatdown", "rise"):
+        return t
+    if kind == "float":
+        return bezier(t, 0.5, 1.0, 0.6, 1.0)
+    if kind in ("spinner", "pinwheel", "curveup"):
         return ease_out(t)
     if kind in ("fade", "fadedzoom", "expand", "growturn"):
         return t
@@ -198,11 +335,15 @@ def main():
     return 1 if failures else 0
 
 
+def objects_of(kind):
+    return tuple(o for o in OBJECTS if o != "picture") if kind in SHAPES_ONLY else OBJECTS
+
+
 def check(kelmo, path, kinds):
     """One deck of the kinds (fade first: its ends are the rests) on
     SLIDE-sized slides, played once; the failures."""
     w, h = SLIDE[0] - 2 * deck.MARGIN, SLIDE[1] - 2 * deck.MARGIN
-    slides = [("rectangle", w, h, None)] + [(o, w, h, k) for k in kinds for o in OBJECTS]
+    slides = [("rectangle", w, h, None)] + [(o, w, h, k) for k in kinds for o in objects_of(k)]
     work = os.path.dirname(path)
     name = os.path.splitext(os.path.basename(path))[0]
     path = deck.write(kelmo, path, SLIDE, slides)
@@ -214,9 +355,27 @@ def check(kelmo, path, kinds):
                "expand": ("ExpandContractAnimation", "nan"), "growturn": ("GrowShrinkAndTurnAnimation", "nan"),
                "transparency": ("TransparencyAnimation", "0.5"), "path": ("PathAnimation", "nan"),
                "spinner": ("SpinnerAnimation", "nan"), "pinwheel": ("PinwheelAnimation", "nan"),
-               "zoom": ("ZoomAnimation", "nan"), "swivel": ("SwivelAnimation", "nan")}
-    want = [classes[k] for k in kinds for _ in OBJECTS]
-    failures = []
+               "zoom": ("ZoomAnimation", "nan"), "swivel": ("SwivelAnimation", "nan"),
+               "floatup": ("FloatInOutAnimation", "nan"), "floatdown": ("FloatInOutAnimation", "nan"),
+               "revolve": ("CenterRevolveAnimation", "nan"), "curveup": ("CurveUpDownAnimation", "nan"),
+               "rise": ("RiseSinkAnimation", "nan"),
+               "credits": ("CreditsAnimation", "nan"),
+               "float": ("FloatAnimation", "nan"),
+               "fillcolor": ("FillColorAnimation", "nan"), "darken": ("DarkenAnimation", "nan"),
+               "lighten": ("LightenAnimation", "nan"), "desaturate": ("DesaturateAnimation", "nan")}
+    for kind in SUBTYPES:
+        classes[kind] = classes["zoom"]
+    for kind, base in REPEATED.items():
+        classes[kind] = classes[base]
+    want = [classes[k] for k in kinds for _ in objects_of(k)]
+    # The repeat counts the effects are given.
+    repeats = [line.split(" repeat ")[1] for line in rows]
+    want_repeats = ["2" if k in REPEATED else "1" for k in kinds for _ in objects_of(k)]
+    if repeats != want_repeats:
+        failures_read = ["dump effects reads repeat counts %s, not %s" % (repeats, want_repeats)]
+    else:
+        failures_read = []
+    failures = failures_read
     if read != want:
         failures.append("dump effects reads %s, not %s" % (read, want))
     out = os.path.join(work, name + "-%s-%d.png")
@@ -250,10 +409,22 @@ def check(kelmo, path, kinds):
             if rate < 0.9995:
                 failures.append("%s: %s %s at t=%.2f: %d of %d pixels off" % (name, kind, kind_of_object, t, bad,
                                                                               compared))
+            if kind in TARGETS:
+                # Probes inside the fill (its left part, clear of the text).
+                y, x = fill_probe()
+                probe = shot[y - 3:y + 4, x - 3:x + 4].reshape(-1, 3)
+                want_colour = ref[y, x]
+                off = float(np.abs(probe - want_colour).max())
+                print("%s: %s %s t=%.2f fill %s against %s" % (name, kind, kind_of_object, t,
+                                                                      probe[0].astype(int).tolist(),
+                                                                      np.round(want_colour, 1).tolist()))
+                if off > 1:
+                    failures.append("%s: %s %s at t=%.2f: the fill is %s, not %s" % (
+                        name, kind, kind_of_object, t, probe[0].tolist(), want_colour.tolist()))
         # The kept ends: grow, spin and the path stay changed after the
-        # run; the others end at rest.
+        # run; the others end at rest (the fill's colour falls back).
         end = frame(number, 4).astype(np.float64)
-        ref = rest.astype(np.float64) if kind == "transparency" else reference(rest, kind, 1)
+        ref = rest.astype(np.float64) if kind == "transparency" or kind in TARGETS else reference(rest, kind, 1)
         keep = ~edges(ref)
         bad = int(((np.abs(end - ref).max(axis=2) > 12) & keep).sum())
         if bad > 0.0005 * keep.sum():

@@ -39,7 +39,7 @@ VH = {5: 128, 10: 64}
 VA = {5: 128, 10: 512}
 SPLIT = {21: 0x90, 26: 0x50, 37: 0xA0, 42: 0x60}
 SPOKES = {1: 0x10000, 2: 0x20000, 3: 0x40000, 4: 0x80000, 8: 0x100000}
-ZOOM = {16: 0x10, 32: 0x20, 36: 0x420, 272: 0x8010, 288: 0x8020, 528: 0x410}
+ZOOM = {16: 0x10, 32: 0x20, 36: 0x22, 272: 0x8010, 288: 0x8020, 528: 0x410}
 
 # id: (entrance effect, exit effect, direction in, direction out, subtype map)
 ENTRANCE_EXIT = {

@@ -117,9 +117,6 @@ def written_round(env, work):
 # The classes' deck on the paced clock: frames this far into each build (s),
 # the last past its end.
 PACED = (0.45, 1.05)
-# Mid-run, the credits' roll is drawn in the window and not in the headless
-# frames (a fault left open); only its end is compared.
-END_ONLY = ("CreditsAnimation",)
 # An entrance's class sets how it moves; a fade a second long gives it its
 # run (exits and the rest last a second already).
 FADE_IN = ('<p:animEffect transition="in" filter="fade"><p:cBhvr><p:cTn id="8" dur="1000"/>%s</p:cBhvr>'
@@ -174,8 +171,6 @@ def classes_round(env, work):
             start = now = play.tick()
             for index, at in enumerate(PACED):
                 now = play.advance(round(at * 1000 - (now - start), 3))
-                if name in END_ONLY and index < len(PACED) - 1:
-                    continue
                 shot = shoot()
                 render = np.array(Image.open(os.path.join(work, "c-%d-%d.png" % (slide, index))).convert("RGB"))
                 bad = xvfb.window_rule(shot, render.astype(int))

@@ -94,6 +94,9 @@ def refine(klass, effect, subtype, direction):
         return {21: 144, 26: 80, 37: 160, 42: 96}.get(subtype, direction)
     if klass in (0, 2) and effect in (2, 8):
         return {5: 128, 10: 64 if effect == 2 else 512}.get(subtype, 0)
+    if klass in (0, 2) and effect == 85:
+        # The zoom: in 0x10, out 0x20, bottom 0x4, slightly 0x100, centre 0x200.
+        return {16: 0x10, 32: 0x20, 36: 0x22, 272: 0x8010, 288: 0x8020, 528: 0x410}.get(subtype, direction)
     if klass == 0 and effect == 36 and subtype == 12:
         return 6
     if klass == 3 and effect == 112 and subtype == 0:

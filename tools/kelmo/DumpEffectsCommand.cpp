@@ -141,7 +141,7 @@ int RunDumpEffects(const std::string& file, const PasswordOptions& options)
                     const GraphicsPoint end = params.path->GetPoints().back();
                     out += " end " + Number(end.x) + "," + Number(end.y);
                 }
-                out += "\n";
+                out += " repeat " + Number(params.repeatCount) + "\n";
             }
         out += "  numberOfTapAnimations " + std::to_string(scheduler->numberOfTapAnimations()) + "\n";
         out += "  numberOfAfterPreviousAnimations " + std::to_string(scheduler->numberOfAfterPreviousAnimations())

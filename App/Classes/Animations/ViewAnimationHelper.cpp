@@ -4,6 +4,7 @@
 #include "Engine/Presentation/AnimatedMotion.h"
 #include "Engine/Presentation/AnimatedProperties.h"
 #include "Engine/Presentation/Animation.h"
+#include "Platform/UI/CAAnimation.h"
 
 #include <cmath>
 #include <limits>
@@ -217,6 +218,10 @@ ViewAnimationHelper::Params ViewAnimationHelper::getParamsForAnimation(const Ani
             params.floatParam = float(see->GetOpacity());
     }
     params.duration = float(double(animation.GetDuration()) / 1000.0);
+    // The file's count; one the layer animations cannot play (repeating
+    // without end, or past their cap) runs once.
+    const float repeat = animation.GetRepeatCount();
+    params.repeatCount = std::isfinite(repeat) && repeat > 0 && repeat <= CAAnimation::kMaxRepeatCount ? repeat : 1.0f;
     params.delay = 0;
     params.startType = animation.GetStartType();
     return params;
@@ -227,7 +232,7 @@ RefPtr<ViewAnimation> ViewAnimationHelper::animationWithAnime(
 {
     Params params = getParamsForAnimation(animation);
     return BuiltinAnimation::animationWithClassName(params.className, std::move(views), std::move(externalViews),
-        nullptr, params.options, params.delay, params.duration, 1.0f, params.startType, params.floatParam,
+        nullptr, params.options, params.delay, params.duration, params.repeatCount, params.startType, params.floatParam,
         std::move(params.path), params.isTextAnimation, params.startParagraph, params.endParagraph);
 }
 

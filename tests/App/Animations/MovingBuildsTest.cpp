@@ -381,11 +381,30 @@ TEST_F(MovingBuildsTest, CreditsAndRiseLeaveLayerStateOnly)
         for (double t : { 0.0, 0.25, 0.5, 0.75 }) {
             EXPECT_NEAR(shown(*view, t0 + t).y, from.y + (to.y - from.y) * t, 1e-3);
         }
-        harness.advance(1.05);
+        // The centre stays while the roll runs: a frame draws its shape
+        // about it, so a frame drawn again mid-run keeps its picture.
+        harness.advance(0.5);
+        EXPECT_EQ(view->position().x, 250);
+        EXPECT_EQ(view->position().y, 275);
+        harness.advance(0.55);
+        // Parked when the roll reports, before the run is stopped.
+        EXPECT_EQ(view->position().x, -999);
+        EXPECT_EQ(view->position().y, -999);
         credits->stop();
         EXPECT_EQ(view->position().x, -999);
         EXPECT_EQ(view->position().y, -999);
         view->removeFromSuperview();
+
+        // Stopped part way, the roll leaves the object parked too.
+        Ref<UIView> stopped = object({ 100, 200, 300, 150 });
+        RefPtr<ViewAnimation> early
+            = effect("CreditsAnimation", exit ? kOptionExit : kOptionEntrance, 1, 1, { stopped });
+        early->start();
+        harness.advance(0.3);
+        early->stop();
+        EXPECT_EQ(stopped->position().x, -999);
+        EXPECT_EQ(stopped->position().y, -999);
+        stopped->removeFromSuperview();
 
         Ref<UIView> riser = object({ 100, 200, 300, 150 });
         riser->setAlpha(exit ? 1 : 0);

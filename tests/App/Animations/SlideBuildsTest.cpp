@@ -679,6 +679,17 @@ TEST(EffectTable, PartCases)
     }
     EXPECT_EQ(ViewAnimationHelper::getParamsForAnimation(*EngineAnimation(0, 0, 0, 2500)).duration, 2.5f);
     EXPECT_EQ(ViewAnimationHelper::getParamsForAnimation(*EngineAnimation(0, 0, 0, 0)).duration, 0.0f);
+    // The file's repeat count reaches the effect; one the layer animations
+    // cannot play (without end, past their cap) runs once.
+    for (auto [count, played] : { std::pair { 2.0f, 2.0f }, { 0.5f, 0.5f }, { 1e6f, 1e6f }, { 1e9f, 1.0f },
+             { Animation::kRepeatIndefinite, 1.0f } }) {
+        Ref<Animation> a = EngineAnimation(85, 0, 0x10);
+        a->SetRepeatCount_(count);
+        EXPECT_EQ(ViewAnimationHelper::getParamsForAnimation(*a).repeatCount, played) << count;
+        RefPtr<ViewAnimation> effect = ViewAnimationHelper::animationWithAnime(*a, {}, std::nullopt);
+        ASSERT_TRUE(effect);
+        EXPECT_EQ(effect->repeatCount(), played) << count;
+    }
     EXPECT_TRUE(std::isnan(ViewAnimationHelper::getParamsForAnimation(*EngineAnimation(0, 0, 0)).floatParam));
     EXPECT_EQ(ViewAnimationHelper::getParamsForAnimation(*EngineAnimation(62, 1, 0)).floatParam, 0.0f)
         << "no property: 0";

@@ -332,7 +332,22 @@ void CreditsAnimation::startWithView(UIView& view, bool primary)
     setFromPoint(*roll, exit ? above : below);
     setToPoint(*roll, exit ? below : above);
     AddAll(*this, view, primary, { roll.get() });
-    view.setCenter({ -999, -999 });
+}
+
+void CreditsAnimation::stopWithView(UIView& view, bool primary, bool finished)
+{
+    view.setCenter(kParkedCentre);
+    SimpleEntranceExitAnimation::stopWithView(view, primary, finished);
+}
+
+// The roll is over: every view is parked before the run reports, so no
+// frame shows an object back in place.
+void CreditsAnimation::animationDidStop(CAAnimation& animation, bool finished)
+{
+    const Views views = allAnimatedViews();
+    for (const Ref<UIView>& view : views)
+        view->setCenter(kParkedCentre);
+    SimpleEntranceExitAnimation::animationDidStop(animation, finished);
 }
 
 // ---- Float ----

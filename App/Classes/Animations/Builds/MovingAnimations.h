@@ -9,7 +9,9 @@
 // superview has no usable width plays a straight move, and a segment whose
 // tangents do not meet is a straight line, so no point that is not a
 // number reaches the layers. Credits leave the object's centre at
-// (−999, −999): layer state only, never the model's.
+// (−999, −999) once the roll ends or stops: layer state only, never the
+// model's. A frame draws its shape about its own centre, so the centre
+// stays in place while the roll runs.
 
 #include "App/Classes/Animations/BuiltinAnimations.h"
 
@@ -78,10 +80,24 @@ private:
 KELMO_MOVING_BUILD(CenterRevolveAnimation)
 KELMO_MOVING_BUILD(CurveUpDownAnimation)
 KELMO_MOVING_BUILD(BoomerangAnimation)
-KELMO_MOVING_BUILD(CreditsAnimation)
 KELMO_MOVING_BUILD(FloatAnimation)
 
 #undef KELMO_MOVING_BUILD
+
+class CreditsAnimation final : public SimpleEntranceExitAnimation {
+public:
+    static Ref<CreditsAnimation> make() { return adoptRef(new CreditsAnimation()); }
+    const char* className() const override { return "CreditsAnimation"; }
+    uint32_t allowedOptions() const override { return kOptionEntrance | kOptionExit; }
+    void startWithView(UIView& view, bool primary) override;
+    void stopWithView(UIView& view, bool primary, bool finished) override;
+    void animationDidStop(CAAnimation& animation, bool finished) override;
+
+    static constexpr GraphicsPoint kParkedCentre { -999, -999 };
+
+private:
+    CreditsAnimation() = default;
+};
 
 class BounceAnimation final : public SimpleEntranceExitAnimation {
 public:
