@@ -248,10 +248,11 @@ protected:
     }
     PresentersModeSlidePositioning Current() const { return m_state->currentSlidePositioning(); }
     std::u16string Number(int32_t element) const { return m_screen->slideNumberLabels()[element]->text(); }
+    // A key, then the time its step takes (the carousel's 0.3 s).
     void Press(const char* key)
     {
         m_harness.pressKey(key);
-        m_harness.advance(0.01);
+        m_harness.advance(0.35);
     }
 
     UITestHarness m_harness;
@@ -483,12 +484,19 @@ TEST_F(PresenterScreenTest, ManyPressesWithinATenthTakeOneStep)
     // Asked before the cache answers: one pending step, taken once.
     for (int press = 0; press < 100; ++press)
         m_screen->advanceCurrentSlide();
-    m_harness.advance(0.01);
+    m_harness.advance(0.35);
     EXPECT_EQ(Current().slideIndex, 1);
-    // Keys each run to the end of their step: to the last slide, then the
-    // exit question, asked once.
+    // Keys while the row turns are dropped.
     for (int press = 0; press < 100; ++press)
         m_harness.pressKey("Right");
+    m_harness.advance(0.35);
+    EXPECT_EQ(Current().slideIndex, 2);
+    // Keys each after its step: to the last slide, then the exit
+    // question, asked once.
+    for (int press = 0; press < 100; ++press) {
+        m_harness.pressKey("Right");
+        m_harness.advance(0.35);
+    }
     m_harness.advance(0.1);
     EXPECT_EQ(Current().slideIndex, 4);
     EXPECT_TRUE(m_screen->exitAlertView()->isVisible());
@@ -504,6 +512,7 @@ TEST_F(PresenterScreenTest, TransitionsPlayOnlyOnTheExternalDisplay)
     m_screen->selectedSlideAtIndex(3);
     m_deck->notesShown.clear();
     Press("Right");
+    m_harness.advance(0.4); // the hint's tint, then the transition
     // The notes change when the transition begins, the slide when it ends.
     ASSERT_EQ(m_deck->transitionsRun, (std::vector<int32_t> { 4 }));
     EXPECT_EQ(m_deck->notesShown, (std::vector<int32_t> { 4 }));
@@ -529,6 +538,7 @@ TEST_F(PresenterScreenTest, ARefusedTransitionStillMovesOn)
     OpenLoaded();
     m_screen->selectedSlideAtIndex(3);
     Press("Right");
+    m_harness.advance(0.4); // the hint's tint, then the transition
     EXPECT_EQ(Current().slideIndex, 4);
     EXPECT_FALSE(m_state->transitionInProgress());
     Press("Right");
