@@ -449,8 +449,8 @@ TEST_F(PresenterCarousel, FullScreenSpringHighResolutionImageAndBack)
     // 0.1 s after entering: one picture at twice the full-screen area.
     ASSERT_EQ(m_deck->asks.size(), 1u);
     const PresentersModeGeometry g(m_screen->geometryContext());
-    const GraphicsRect area = g.areaForCurrentSlideWhenAsFullScreenPopOutGivenArea(
-        m_screen->view()->bounds(), m_screen->closeFullScreenModeButton()->frame());
+    // The area the slide fills.
+    const GraphicsRect area = Image(kCurrentSlide);
     ExpectNear(m_deck->asks[0].area, area, "area");
     EXPECT_EQ(m_deck->asks[0].ratio, 2.0f);
     m_harness.advance(0.9);

@@ -91,9 +91,14 @@ void PresentersModeViewController::animateInHighResolutionImage()
     // is gone and the picture would be the blank one.
     if (!m_state || !m_protocol || m_finalized || m_state->presentersModeStatus() != kPresentersModeStatusFullScreen)
         return;
+    // The working area the geometry pass lays the slide in (the root less
+    // the status bar and the trays): the picture is then exactly twice the
+    // area the slide fills.
     const PresentersModeGeometry g(geometryContext());
+    const GraphicsRect working
+        = g.trimBoundsForSideTrayAndLayoutTrayGivenBounds(g.removeStatusBarFrom(view()->bounds()));
     const GraphicsRect area
-        = g.areaForCurrentSlideWhenAsFullScreenPopOutGivenArea(view()->bounds(), m_closeFullScreenModeButton->frame());
+        = g.areaForCurrentSlideWhenAsFullScreenPopOutGivenArea(working, m_closeFullScreenModeButton->frame());
     if (!(area.width > 0) || !(area.height > 0))
         return;
     bool blank = false;
