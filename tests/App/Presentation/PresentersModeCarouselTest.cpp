@@ -223,7 +223,7 @@ protected:
         const bool pad = !IsiPhoneApp();
         const bool next = swipe == kSwipeToNextSlide;
         const GraphicsRect f0 = Image(kPreviousSlide), f1 = Image(kCurrentSlide), f2 = Image(kNextSlide);
-        const GraphicsRect l0 = Label(kPreviousSlide), l2 = Label(kNextSlide);
+        const GraphicsRect l0 = Label(kPreviousSlide), l1 = Label(kCurrentSlide), l2 = Label(kNextSlide);
         std::array<GraphicsRect, 4> start { f0, f1, f2, Image(kFlyInSlide) };
         if (pad) {
             start[3] = next ? Shifted(f2, 400) : Shifted(f0, -400);
@@ -285,6 +285,12 @@ protected:
         m_harness.advance(0.16);
         EXPECT_EQ(ended, 1);
         EXPECT_EQ(dropped, 0) << "the dropped step's continuation never runs";
+        if (!pad) {
+            // On the phone no number label moves.
+            ExpectNear(Label(kPreviousSlide), l0, "previous label");
+            ExpectNear(Label(kCurrentSlide), l1, "current label");
+            ExpectNear(Label(kNextSlide), l2, "next label");
+        }
         EXPECT_FALSE(m_state->animationInProgress());
         for (int32_t i = 0; i < 4; ++i)
             ExpectNear(ShownImage(i), end[i], names[i]);
@@ -527,6 +533,12 @@ TEST_F(PresenterCarousel, FullScreenStateRowsAndRefusals)
     m_screen->fullScreenExited();
     EXPECT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusPresenting);
     EXPECT_FALSE(m_state->animationInProgress());
+    // While the notes are edited a pinch changes nothing.
+    m_state->setPresentersModeStatus(kPresentersModeStatusEditingNotes);
+    Pinch(1.5);
+    Pinch(0.5);
+    EXPECT_EQ(m_state->presentersModeStatus(), kPresentersModeStatusEditingNotes);
+    m_state->setPresentersModeStatus(kPresentersModeStatusPresenting);
     // Pinch scales: only past the thresholds, never NaN frames.
     struct Case {
         double scale;
