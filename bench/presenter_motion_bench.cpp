@@ -20,7 +20,7 @@
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
-#include "tests/App/Presentation/PresentersModeProtocolDouble.h"
+#include "tests/App/Presentation/PresenterPictureDeck.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,48 +40,6 @@ Ref<UIImage> Picture(double w, double h, double shade)
     context->FillRect({ 0, 0, w, h });
     return UIImage::Create(context->CreateImageSnapshot().releaseNonNull());
 }
-
-class Deck final : public PresentersModeProtocolDouble {
-public:
-    static Ref<Deck> Create() { return adoptRef(new Deck()); }
-    Ref<UIImage> imageForSlideAtPosition(
-        PresentersModeSlidePositioning p, GraphicsRect area, float ratio, bool& blank) override
-    {
-        blank = false;
-        return Picture(std::max(1.0, area.width * ratio), std::max(1.0, area.height * ratio), 0.3 + 0.1 * p.slideIndex);
-    }
-    Ref<UIImage> referenceBlankImage() const override { return Picture(400, 300, 0.8); }
-};
-
-class Cache final : public PresentersModeSlideViewCache {
-public:
-    explicit Cache(Deck& deck) : m_deck(deck) { }
-    RefPtr<SingleSlideView> singleSlideViewForSlideAtIndex(int32_t index, GraphicsRect frame, bool) override
-    {
-        if (index < 0 || index >= m_deck.slides)
-            return nullptr;
-        RefPtr<SingleSlideView>& view = m_views[index];
-        if (!view)
-            view = SingleSlideView::initBasicWithFrame({ 0, 0, 100, 75 }, 10);
-        view->setFrame(frame);
-        return view;
-    }
-    RefPtr<SingleSlideView> singleSlideViewForExternalDisplaySlideAtIndex(int32_t, bool) override { return nullptr; }
-    void invalidateSingleSlideViewForExternalDisplayAtIndex(int32_t) override { }
-    void clearTransitionEffectArtefactsAtIndex(int32_t) override { }
-    void ensureCacheFreshFrom(int32_t start, int32_t limit, std::function<void()> completion) override
-    {
-        if (start < 0 || limit < start || limit > m_deck.slides)
-            return;
-        UIApplication::runLoop().Perform([completion = std::move(completion)] { completion(); });
-    }
-    void optimizeForArea(GraphicsRect) override { }
-    void reduceMemoryUsage() override { }
-
-private:
-    Deck& m_deck;
-    std::map<int32_t, RefPtr<SingleSlideView>> m_views;
-};
 
 UIScreenProfile PadAt1280()
 {
@@ -109,15 +67,11 @@ double DrawFrames(UITestHarness& harness, double seconds)
 void BM_PresenterMotion(benchmark::State& state)
 {
     const int kind = static_cast<int>(state.range(0));
-    DeviceInfo::SetIdiom(DeviceInfo::InterfaceIdiom::Pad);
-    ResetCachedSystemChecks();
     UITestHarness harness(PadAt1280());
-    UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kLandscapeLeft);
-    harness.window().setFrame(UIScreen::mainScreen().bounds());
-    SlideImageManager::sharedInstance().releaseSlideImageResources();
-    Ref<Deck> deck = Deck::Create();
+    test::PreparePresenterScreen(harness, PadAt1280(), UIInterfaceOrientation::kLandscapeLeft);
+    Ref<test::ShadedDeck> deck = test::ShadedDeck::Create();
     deck->slides = 5;
-    Cache cache(*deck);
+    test::RowCache cache(*deck);
     RefPtr<PresentersModeState> presenterState = PresentersModeState::init();
     RefPtr<PresentersModeViewController> screen
         = PresentersModeViewController::initWithNibName(nullptr, nullptr, *presenterState);

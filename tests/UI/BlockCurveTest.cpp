@@ -6,6 +6,7 @@
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIView.h"
 #include "Platform/UI/UIWindow.h"
+#include "tests/UI/CurveReference.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,12 @@ namespace {
 
 double Bezier(double x, double x1, double y1, double x2, double y2)
 {
-    auto at = [](double t, double p1, double p2) {
-        const double u = 1 - t;
-        return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
-    };
-    double lo = 0, hi = 1;
-    for (int i = 0; i < 60; ++i) {
-        const double mid = (lo + hi) / 2;
-        (at(mid, x1, x2) < x ? lo : hi) = mid;
-    }
-    return at((lo + hi) / 2, y1, y2);
+    return test::BezierByBisection(x1, y1, x2, y2, x);
 }
 
 double Spring(double x, double zeta, double v0)
 {
-    const double w = std::log(1000.0) / zeta, wd = w * std::sqrt(1 - zeta * zeta);
-    return 1 - std::exp(-zeta * w * x) * (std::cos(wd * x) + (zeta * w - v0) / wd * std::sin(wd * x));
+    return test::UnderDampedSpring(x, zeta, v0);
 }
 
 TEST(BlockCurves, FramesPartWayFollowTheBlocksCurve)

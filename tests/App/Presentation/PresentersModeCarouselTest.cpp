@@ -22,7 +22,8 @@
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
 #include "tests/App/Controls/ChooserGolden.h"
-#include "tests/App/Presentation/PresentersModeProtocolDouble.h"
+#include "tests/App/Presentation/PresenterPictureDeck.h"
+#include "tests/UI/CurveReference.h"
 
 #include <gtest/gtest.h>
 
@@ -32,105 +33,14 @@
 namespace kelmo {
 namespace {
 
-// Slides in their own shades; pictures asked for at a ratio come at that
-// many pixels a point, and the asks are kept.
-class ShadedDeck final : public PresentersModeProtocolDouble {
-public:
-    static Ref<ShadedDeck> Create() { return adoptRef(new ShadedDeck()); }
-    struct Ask {
-        PresentersModeSlidePositioning position;
-        GraphicsRect area;
-        float ratio;
-    };
-    std::vector<Ask> asks;
-    std::set<int32_t> transitions;
-    bool transitionEffectRequiredToMoveToSlide(int32_t index) const override { return transitions.count(index) > 0; }
-    Ref<UIImage> imageForSlideAtPosition(
-        PresentersModeSlidePositioning position, GraphicsRect area, float ratio, bool& wasBlank) override
-    {
-        asks.push_back({ position, area, ratio });
-        wasBlank = false;
-        const double w = std::max(1.0, std::floor(area.width * ratio)),
-                     h = std::max(1.0, std::floor(area.height * ratio));
-        RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ w, h }, 1);
-        context->SetFillColor({ 0.2, 0.3 + 0.1 * (position.slideIndex % 5), 0.6, 1 });
-        context->FillRect({ 0, 0, w, h });
-        return UIImage::Create(context->CreateImageSnapshot().releaseNonNull());
-    }
-    Ref<UIImage> referenceBlankImage() const override
-    {
-        RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 4, 3 }, 1);
-        context->SetFillColor({ 0.8, 0.8, 0.85, 1 });
-        context->FillRect({ 0, 0, 4, 3 });
-        return UIImage::Create(context->CreateImageSnapshot().releaseNonNull());
-    }
-};
-
-// One view per slide, made on first use; the completion runs on the next
-// turn of the run loop.
-class RowCache final : public PresentersModeSlideViewCache {
-public:
-    explicit RowCache(ShadedDeck& deck) : m_deck(deck) { }
-    RefPtr<SingleSlideView> singleSlideViewForSlideAtIndex(int32_t index, GraphicsRect frame, bool) override
-    {
-        if (index < 0 || index >= m_deck.slides)
-            return nullptr;
-        RefPtr<SingleSlideView>& view = m_views[index];
-        if (!view)
-            view = SingleSlideView::initBasicWithFrame({ 0, 0, 100, 75 }, 10);
-        view->setFrame(frame);
-        return view;
-    }
-    RefPtr<SingleSlideView> singleSlideViewForExternalDisplaySlideAtIndex(int32_t index, bool) override
-    {
-        if (!m_deck.external || index < 0 || index >= m_deck.slides)
-            return nullptr;
-        return SingleSlideView::initBasicWithFrame({ 0, 0, 100, 75 }, 10);
-    }
-    void invalidateSingleSlideViewForExternalDisplayAtIndex(int32_t) override { }
-    void clearTransitionEffectArtefactsAtIndex(int32_t) override { }
-    void ensureCacheFreshFrom(int32_t start, int32_t limit, std::function<void()> completion) override
-    {
-        if (start < 0 || limit < start || limit > m_deck.slides)
-            return;
-        UIApplication::runLoop().Perform([completion = std::move(completion)] { completion(); });
-    }
-    void optimizeForArea(GraphicsRect area) override { optimised.push_back(area); }
-    void reduceMemoryUsage() override
-    {
-        ++reductions;
-        m_views.clear();
-    }
-    std::vector<GraphicsRect> optimised;
-    int reductions = 0;
-
-private:
-    ShadedDeck& m_deck;
-    std::map<int32_t, RefPtr<SingleSlideView>> m_views;
-};
-
-// The platform's ease-in-out (cubic 0.42 0 0.58 1), solved here by
-// bisection.
 double EaseInOut(double x)
 {
-    auto bezier = [](double t, double p1, double p2) {
-        const double u = 1 - t;
-        return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
-    };
-    double lo = 0, hi = 1;
-    for (int i = 0; i < 60; ++i) {
-        const double mid = (lo + hi) / 2;
-        (bezier(mid, 0.42, 0.58) < x ? lo : hi) = mid;
-    }
-    return bezier((lo + hi) / 2, 0, 1);
+    return test::BezierByBisection(0.42, 0, 0.58, 1, x);
 }
 
-// The under-damped spring with its envelope at 1/1000 at the end:
-// x(t) = 1 - e^(-zeta w t) (cos(wd t) + (zeta w - v0) / wd sin(wd t)).
-double Spring(double t, double zeta, double v0)
+double Spring(double x, double zeta, double v0)
 {
-    const double w = std::log(1000.0) / zeta, wd = w * std::sqrt(1 - zeta * zeta);
-    return 1 - std::exp(-zeta * w * t) * (std::cos(wd * t) + (zeta * w - v0) / wd * std::sin(wd * t));
+    return test::UnderDampedSpring(x, zeta, v0);
 }
 
 GraphicsRect Mixed(GraphicsRect a, GraphicsRect b, double u)
@@ -162,15 +72,10 @@ protected:
     explicit PresenterCarousel(const UIScreenProfile& profile = UIScreenProfile::Tablet(),
         UIInterfaceOrientation orientation = UIInterfaceOrientation::kLandscapeLeft)
         : m_harness(profile),
-          m_deck(ShadedDeck::Create()),
+          m_deck(test::ShadedDeck::Create()),
           m_cache(*m_deck)
     {
-        DeviceInfo::SetIdiom(profile.idiom == UIUserInterfaceIdiom::kPad ? DeviceInfo::InterfaceIdiom::Pad
-                                                                         : DeviceInfo::InterfaceIdiom::Phone);
-        ResetCachedSystemChecks();
-        UIScreen::mainScreen().setOrientation(orientation);
-        m_harness.window().setFrame(UIScreen::mainScreen().bounds());
-        SlideImageManager::sharedInstance().releaseSlideImageResources();
+        test::PreparePresenterScreen(m_harness, profile, orientation);
         m_deck->slides = 5;
         CALayer::setShowsAnimations(true);
     }
@@ -303,8 +208,8 @@ protected:
     }
 
     UITestHarness m_harness;
-    Ref<ShadedDeck> m_deck;
-    RowCache m_cache;
+    Ref<test::ShadedDeck> m_deck;
+    test::RowCache m_cache;
     RefPtr<PresentersModeState> m_state;
     RefPtr<PresentersModeViewController> m_screen;
 };

@@ -36,6 +36,7 @@
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
 #include "App/Controls/ChooserGolden.h"
+#include "tests/App/Presentation/PresenterPictureDeck.h"
 #include "tests/App/Presentation/PresentersModeProtocolDouble.h"
 
 #include <gtest/gtest.h>
@@ -203,14 +204,7 @@ protected:
           m_deck(Deck::Create()),
           m_cache(*m_deck)
     {
-        // The idiom checks are cached per process: each screen its own.
-        DeviceInfo::SetIdiom(profile.idiom == UIUserInterfaceIdiom::kPad ? DeviceInfo::InterfaceIdiom::Pad
-                                                                         : DeviceInfo::InterfaceIdiom::Phone);
-        ResetCachedSystemChecks();
-        UIScreen::mainScreen().setOrientation(orientation);
-        m_harness.window().setFrame(UIScreen::mainScreen().bounds());
-        // The process's picture store may hold an earlier test's slides.
-        SlideImageManager::sharedInstance().releaseSlideImageResources();
+        test::PreparePresenterScreen(m_harness, profile, orientation);
     }
     // The screen against its golden picture; regenerate with
     //   KELMO_UPDATE_GOLDEN=1 build/test/tests/PresentationEditorTests --gtest_filter='*PresenterGolden*'
