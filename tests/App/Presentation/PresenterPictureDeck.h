@@ -6,6 +6,7 @@
 // orientation: for the presenter's tests and benchmarks.
 
 #include "App/Classes/SlideImageManager.h"
+#include "App/Classes/Slides/AnimationControlProtocol.h"
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/Foundation/DeviceInfo.h"
@@ -35,6 +36,30 @@ inline void PreparePresenterScreen(
     SlideImageManager::sharedInstance().releaseSlideImageResources();
 }
 
+// A slide's tap-started builds, counted.
+class TapScheduler final : public AnimationControlProtocol {
+public:
+    static Ref<TapScheduler> Create(uint32_t taps) { return adoptRef(new TapScheduler(taps)); }
+    uint64_t totalNumberOfAnimations() const override { return m_taps; }
+    uint32_t numberOfTapAnimations() const override { return m_taps; }
+    uint32_t numberOfAfterPreviousAnimations() const override { return 0; }
+    void advanceByTapAnimations(int32_t count) override { m_consumed = std::min<int32_t>(m_consumed + count, m_taps); }
+    bool animationsPending() override { return m_consumed < static_cast<int32_t>(m_taps); }
+    int32_t tapsConsumed() const override { return m_consumed; }
+    int32_t numberOfAnimationsStarted() const override { return m_consumed; }
+    bool dirtyFromAnimations() const override { return m_consumed > 0; }
+    void performNextAnimation() override { advanceByTapAnimations(1); }
+    void performAllAnimations() override { m_consumed = m_taps; }
+    void run() override { }
+    void stopAllAnimations() override { ++stops; }
+    int stops = 0;
+
+private:
+    explicit TapScheduler(uint32_t taps) : m_taps(taps) { }
+    uint32_t m_taps;
+    int32_t m_consumed = 0;
+};
+
 // Slides in their own shades; pictures asked for at a ratio come at that
 // many pixels a point, and the asks are kept.
 class ShadedDeck final : public PresentersModeProtocolDouble {
@@ -47,7 +72,15 @@ public:
     };
     std::vector<Ask> asks;
     std::set<int32_t> transitions;
+    // Tap-started builds per slide.
+    std::map<int32_t, uint32_t> taps;
     bool transitionEffectRequiredToMoveToSlide(int32_t index) const override { return transitions.count(index) > 0; }
+    void refreshAnimationSchedulerForSlideView(SingleSlideView& view, int32_t index, bool ignorePeers) override
+    {
+        PresentersModeProtocolDouble::refreshAnimationSchedulerForSlideView(view, index, ignorePeers);
+        if (index >= 0 && taps.count(index))
+            view.setAnimationScheduler(TapScheduler::Create(taps[index]));
+    }
     Ref<UIImage> imageForSlideAtPosition(
         PresentersModeSlidePositioning position, GraphicsRect area, float ratio, bool& wasBlank) override
     {
@@ -79,8 +112,10 @@ public:
         if (index < 0 || index >= m_deck.slides)
             return nullptr;
         RefPtr<SingleSlideView>& view = m_views[index];
-        if (!view)
+        if (!view) {
             view = SingleSlideView::initBasicWithFrame({ 0, 0, 100, 75 }, 10);
+            m_deck.refreshAnimationSchedulerForSlideView(*view, index, false);
+        }
         view->setFrame(frame);
         return view;
     }

@@ -293,6 +293,29 @@ TEST_F(PresenterCarousel, TheFlyInPastEitherEndIsHidden)
     m_harness.advance(0.4);
 }
 
+TEST_F(PresenterCarousel, ASlideWithBuildsTravelsWithItsLetterMeasured)
+{
+    m_deck->taps = { { 2, 2 } };
+    Open();
+    StepTo(1);
+    m_screen->updateContentThatAffectsGeometry();
+    // The incoming slide 3 has builds: its number is "3a", measured so.
+    const SlidePositioning next = m_state->nextSlidePositioning();
+    ASSERT_EQ(next.slideIndex, 2);
+    ASSERT_GT(m_screen->slideViews()[kNextSlide]->numberOfTapAnimations(), 0u);
+    const GraphicsRect lettered = m_screen->frameForPositioning(next, kNextSlide, true);
+    const GraphicsRect plain = m_screen->frameForPositioning(next, kPreviousSlide, true);
+    ASSERT_EQ(m_screen->slideViews()[kPreviousSlide]->numberOfTapAnimations(), 0u);
+    EXPECT_GT(lettered.width, plain.width) << "\"3a\" is wider than \"3\"";
+    m_screen->carouselSlidesForSwipe(kSwipeToNextSlide, [] {});
+    const PresentersModeGeometry g(m_screen->geometryContext());
+    const GraphicsRect central
+        = g.areaForSlideNumberLabelGivenCurrentSlideArea(m_screen->slideViews()[kCurrentSlide]->frame(), lettered);
+    ExpectNear(m_screen->animationLabels()[kNextSlide], central, "the incoming label");
+    ExpectNear(Label(kNextSlide), central, "the incoming label");
+    m_harness.advance(0.4);
+}
+
 TEST_F(PresenterCarousel, AMemoryWarningWhileTheRowTurnsStillEndsTheStep)
 {
     Open();

@@ -47,29 +47,7 @@
 namespace kelmo {
 namespace {
 
-// A slide's tap-started builds, counted.
-class TapScheduler final : public AnimationControlProtocol {
-public:
-    static Ref<TapScheduler> Create(uint32_t taps) { return adoptRef(new TapScheduler(taps)); }
-    uint64_t totalNumberOfAnimations() const override { return m_taps; }
-    uint32_t numberOfTapAnimations() const override { return m_taps; }
-    uint32_t numberOfAfterPreviousAnimations() const override { return 0; }
-    void advanceByTapAnimations(int32_t count) override { m_consumed = std::min<int32_t>(m_consumed + count, m_taps); }
-    bool animationsPending() override { return m_consumed < static_cast<int32_t>(m_taps); }
-    int32_t tapsConsumed() const override { return m_consumed; }
-    int32_t numberOfAnimationsStarted() const override { return m_consumed; }
-    bool dirtyFromAnimations() const override { return m_consumed > 0; }
-    void performNextAnimation() override { advanceByTapAnimations(1); }
-    void performAllAnimations() override { m_consumed = m_taps; }
-    void run() override { }
-    void stopAllAnimations() override { ++stops; }
-    int stops = 0;
-
-private:
-    explicit TapScheduler(uint32_t taps) : m_taps(taps) { }
-    uint32_t m_taps;
-    int32_t m_consumed = 0;
-};
+using test::TapScheduler;
 
 // The deck: slides, hidden ones, tap builds per slide, transitions, notes.
 class Deck final : public PresentersModeProtocolDouble {
