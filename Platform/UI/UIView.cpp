@@ -617,7 +617,9 @@ void UIView::animateWithDuration(double duration, double delay, unsigned options
 void UIView::animateWithDuration(double duration, double delay, double dampingRatio, double velocity, unsigned options,
     const std::function<void()>& animations, std::function<void(bool)> completion)
 {
-    RefPtr<CAMediaTimingFunction> spring = CAMediaTimingFunction::springWithDamping(dampingRatio, velocity);
+    // The velocity is in distances a second; the curve's, a duration.
+    RefPtr<CAMediaTimingFunction> spring
+        = CAMediaTimingFunction::springWithDamping(dampingRatio, velocity * Seconds(duration));
     AnimateWithCurve(duration, delay, spring ? spring : CurveForOptions(options), animations, std::move(completion));
 }
 

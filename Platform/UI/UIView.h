@@ -229,7 +229,8 @@ public:
     static void animateWithDuration(double duration, double delay, unsigned options,
         const std::function<void()>& animations, std::function<void(bool)> completion = nullptr);
     // With a damped spring (CAMediaTimingFunction::springWithDamping) as
-    // the curve; a ratio or velocity it refuses gives ease-in-out.
+    // the curve, its initial velocity in distances a second; a ratio or
+    // velocity it refuses gives ease-in-out.
     static void animateWithDuration(double duration, double delay, double dampingRatio, double velocity,
         unsigned options, const std::function<void()>& animations, std::function<void(bool)> completion = nullptr);
     // The innermost open block's curve; null (linear) outside blocks and

@@ -51,7 +51,8 @@ TEST(BlockCurves, FramesPartWayFollowTheBlocksCurve)
             [](auto change, auto done) {
                 UIView::animateWithDuration(0.4, 0, 0.9, 20, kUIViewAnimationOptionAllowAnimatedContent, change, done);
             },
-            [](double x) { return Spring(x, 0.9, 20); } },
+            // 20 distances a second over 0.4 s: 8 a duration.
+            [](double x) { return Spring(x, 0.9, 8); } },
         { "a refused spring is ease-in-out",
             [](auto change, auto done) { UIView::animateWithDuration(0.4, 0, 1.5, 20, 0, change, done); },
             [](double x) { return Bezier(x, 0.42, 0, 0.58, 1); } },

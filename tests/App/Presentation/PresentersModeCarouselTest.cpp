@@ -378,7 +378,7 @@ TEST_F(PresenterCarousel, FullScreenSpringHighResolutionImageAndBack)
     for (double t : { 0.05, 0.1, 0.25 }) {
         m_harness.advance(t - elapsed);
         elapsed = t;
-        ExpectNear(ShownImage(kCurrentSlide), Mixed(normal, full, Spring(t / 0.5, 0.9, 20)), "spring", 0.05);
+        ExpectNear(ShownImage(kCurrentSlide), Mixed(normal, full, Spring(t / 0.5, 0.9, 20 * 0.5)), "spring", 0.05);
     }
     // 0.1 s after entering: one picture at twice the full-screen area.
     ASSERT_EQ(m_deck->asks.size(), 1u);
