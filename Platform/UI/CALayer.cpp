@@ -224,7 +224,7 @@ bool CALayer::animationsInFlight()
     return CurrentFlights().any;
 }
 
-void CALayer::willAnimate(double delay, double duration)
+void CALayer::willAnimate(double delay, double duration, CAMediaTimingFunction* curve)
 {
     if (!ShowsAnimations() || !(duration > 0))
         return;
@@ -238,7 +238,38 @@ void CALayer::willAnimate(double delay, double duration)
     flight.bounds = m_bounds;
     flight.transform = m_transform;
     flight.opacity = m_opacity;
+    flight.curve = curve;
     m_flight = flight;
+}
+
+std::optional<double> CALayer::flightProgress() const
+{
+    if (!m_flight)
+        return std::nullopt;
+    const Flight& f = *m_flight;
+    const double t = ShowsAnimations() ? (UIApplication::now() - f.start) / f.duration : 1;
+    if (!(t < 1))
+        return std::nullopt;
+    const double u = std::max(0.0, t);
+    return f.curve ? f.curve->solve(u) : u;
+}
+
+GraphicsRect CALayer::presentedFrame() const
+{
+    const std::optional<double> u = flightProgress();
+    if (!u)
+        return frame();
+    const Flight& f = *m_flight;
+    const GraphicsRect r { Mix(f.bounds.x, m_bounds.x, *u), Mix(f.bounds.y, m_bounds.y, *u),
+        Mix(f.bounds.width, m_bounds.width, *u), Mix(f.bounds.height, m_bounds.height, *u) };
+    const GraphicsPoint p { Mix(f.position.x, m_position.x, *u), Mix(f.position.y, m_position.y, *u) };
+    return { p.x - m_anchor.x * r.width, p.y - m_anchor.y * r.height, r.width, r.height };
+}
+
+double CALayer::presentedOpacity() const
+{
+    const std::optional<double> u = flightProgress();
+    return u ? Mix(m_flight->opacity, m_opacity, *u) : m_opacity;
 }
 
 void CALayer::changed()
@@ -250,7 +281,7 @@ void CALayer::noteChange()
 {
     double delay = 0, duration = 0;
     if (UIView::currentAnimationTiming(delay, duration))
-        willAnimate(delay, duration);
+        willAnimate(delay, duration, UIView::currentAnimationCurve());
     UIApplication::scheduleRepaint();
 }
 
@@ -653,11 +684,11 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     GraphicsTransform shown = layer.transformToSuperlayer();
     if (layer.m_flight) {
         const Flight& f = *layer.m_flight;
-        const double t = ShowsAnimations() ? (UIApplication::now() - f.start) / f.duration : 1;
-        if (!(t < 1)) {
+        const std::optional<double> progress = layer.flightProgress();
+        if (!progress) {
             layer.m_flight.reset();
         } else {
-            const double u = std::max(0.0, t);
+            const double u = *progress;
             const GraphicsTransform& a = f.transform;
             const GraphicsTransform& b = layer.m_transform;
             const GraphicsTransform mixed { Mix(a.a, b.a, u), Mix(a.b, b.b, u), Mix(a.c, b.c, u), Mix(a.d, b.d, u),

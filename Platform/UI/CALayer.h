@@ -204,7 +204,12 @@ public:
     static bool lastFlightArea(GraphicsRect& box);
     // Notes that the geometry or opacity is about to change inside an
     // animation block starting delay seconds from now and lasting duration.
-    void willAnimate(double delay, double duration);
+    // The curve, when given, shapes the blend (linear otherwise).
+    void willAnimate(double delay, double duration, CAMediaTimingFunction* curve = nullptr);
+    // The frame and opacity a render at the present time shows: an
+    // animation block's flight blended by its curve, else the model's.
+    GraphicsRect presentedFrame() const;
+    double presentedOpacity() const;
     // Ends the animation block in flight and removes every property
     // animation (each told did-stop(NO)).
     void removeAllAnimations();
@@ -292,7 +297,11 @@ private:
         GraphicsRect bounds;
         GraphicsTransform transform;
         double opacity = 1;
+        RefPtr<CAMediaTimingFunction> curve;
     };
+    // How far the flight has come, on its curve; none without a flight
+    // under way.
+    std::optional<double> flightProgress() const;
     struct AnimationEntry {
         std::string key;
         Ref<CAAnimation> animation;

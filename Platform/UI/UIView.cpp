@@ -440,6 +440,7 @@ struct AnimationBlock {
     UIViewAnimationDelegate* delegate = nullptr;
     std::function<void(const std::string&, bool)> didStop;
     std::function<void(bool)> completion;
+    RefPtr<CAMediaTimingFunction> curve;
 };
 
 std::vector<AnimationBlock>& Blocks()
@@ -508,6 +509,8 @@ bool UIView::animateInCurrentBlock(CALayer& layer, const std::string& keyPath, c
     animation->setDuration(block.duration);
     animation->setBeginTime(CACurrentMediaTime() + block.delay);
     animation->setFillMode(CAFillMode::kBackwards);
+    if (block.curve)
+        animation->setTimingFunction(block.curve);
     animation->setDelegate(block.animations);
     block.animations->added();
     layer.addAnimation(*animation);
@@ -517,6 +520,11 @@ bool UIView::animateInCurrentBlock(CALayer& layer, const std::string& keyPath, c
 bool UIView::isInAnimationBlock()
 {
     return !Blocks().empty();
+}
+
+CAMediaTimingFunction* UIView::currentAnimationCurve()
+{
+    return Blocks().empty() ? nullptr : Blocks().back().curve.get();
 }
 
 bool UIView::currentAnimationTiming(double& delay, double& duration)
@@ -567,6 +575,52 @@ void UIView::animateWithDuration(
     if (animations)
         animations();
     commitAnimations();
+}
+
+namespace {
+
+RefPtr<CAMediaTimingFunction> CurveForOptions(unsigned options)
+{
+    switch (options & kUIViewAnimationOptionCurveMask) {
+    case kUIViewAnimationOptionCurveEaseIn:
+        return CAMediaTimingFunction::functionWithName("easeIn");
+    case kUIViewAnimationOptionCurveEaseOut:
+        return CAMediaTimingFunction::functionWithName("easeOut");
+    case kUIViewAnimationOptionCurveLinear:
+        return CAMediaTimingFunction::functionWithName("linear");
+    default:
+        return CAMediaTimingFunction::functionWithName("easeInEaseOut");
+    }
+}
+
+void AnimateWithCurve(double duration, double delay, RefPtr<CAMediaTimingFunction> curve,
+    const std::function<void()>& animations, std::function<void(bool)> completion)
+{
+    UIView::beginAnimations();
+    UIView::setAnimationDuration(duration);
+    UIView::setAnimationDelay(delay);
+    Blocks().back().completion = std::move(completion);
+    Blocks().back().curve = std::move(curve);
+    if (animations)
+        animations();
+    UIView::commitAnimations();
+}
+
+} // namespace
+
+void UIView::animateWithDuration(double duration, double delay, unsigned options,
+    const std::function<void()>& animations, std::function<void(bool)> completion)
+{
+    AnimateWithCurve(duration, delay, CurveForOptions(options), animations, std::move(completion));
+}
+
+void UIView::animateWithDuration(double duration, double delay, double dampingRatio, double velocity, unsigned options,
+    const std::function<void()>& animations, std::function<void(bool)> completion)
+{
+    // The velocity is in distances a second; the curve's, a duration.
+    RefPtr<CAMediaTimingFunction> spring
+        = CAMediaTimingFunction::springWithDamping(dampingRatio, velocity * Seconds(duration));
+    AnimateWithCurve(duration, delay, spring ? spring : CurveForOptions(options), animations, std::move(completion));
 }
 
 } // namespace kelmo

@@ -38,6 +38,16 @@
 
 namespace kelmo {
 
+// Option bits of the block animations' curves.
+enum : unsigned {
+    kUIViewAnimationOptionAllowAnimatedContent = 1u << 7,
+    kUIViewAnimationOptionCurveEaseInOut = 0u << 16,
+    kUIViewAnimationOptionCurveEaseIn = 1u << 16,
+    kUIViewAnimationOptionCurveEaseOut = 2u << 16,
+    kUIViewAnimationOptionCurveLinear = 3u << 16,
+    kUIViewAnimationOptionCurveMask = 3u << 16,
+};
+
 class UIWindow;
 class UIViewController;
 class UIGestureRecognizer;
@@ -213,6 +223,19 @@ public:
     static void commitAnimations();
     static void animateWithDuration(double duration, double delay, const std::function<void()>& animations,
         std::function<void(bool)> completion = nullptr);
+    // With the option bits below: the curve (ease-in-out unless another is
+    // named) shapes how the block's changes blend; the other bits are
+    // accepted and change nothing.
+    static void animateWithDuration(double duration, double delay, unsigned options,
+        const std::function<void()>& animations, std::function<void(bool)> completion = nullptr);
+    // With a damped spring (CAMediaTimingFunction::springWithDamping) as
+    // the curve, its initial velocity in distances a second; a ratio or
+    // velocity it refuses gives ease-in-out.
+    static void animateWithDuration(double duration, double delay, double dampingRatio, double velocity,
+        unsigned options, const std::function<void()>& animations, std::function<void(bool)> completion = nullptr);
+    // The innermost open block's curve; null (linear) outside blocks and
+    // for blocks begun without one.
+    static CAMediaTimingFunction* currentAnimationCurve();
     static bool isInAnimationBlock();
     // Inside a block of some duration while renders show blocks in flight
     // (CALayer::setShowsAnimations): the change of layer's value at keyPath

@@ -1,6 +1,7 @@
 #include "Platform/UI/ViewTreeDump.h"
 
 #include "Platform/Foundation/Unicode.h"
+#include "Platform/UI/UILabel.h"
 #include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIView.h"
 
@@ -59,6 +60,13 @@ void Describe(UIView& view, UIView& window, const GraphicsRect& area, int depth,
         out += "{\"type\":";
         AppendQuoted(out, TypeName(view));
         out += numbers;
+        // An image view's picture in pixels: how finely it was made.
+        if (auto* imageView = dynamic_cast<UIImageView*>(&view); imageView && imageView->image()) {
+            const GraphicsImage& image = imageView->image()->GetCGImage();
+            std::snprintf(
+                numbers, sizeof numbers, ",\"imageWidth\":%d,\"imageHeight\":%d", image.GetWidth(), image.GetHeight());
+            out += numbers;
+        }
         const std::u16string text = view.shownText();
         if (!text.empty()) {
             out += ",\"text\":";

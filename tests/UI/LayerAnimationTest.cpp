@@ -6,6 +6,7 @@
 #include "Platform/UI/CALayer.h"
 #include "Platform/UI/CAShapeLayer.h"
 #include "Platform/UI/UITestHarness.h"
+#include "tests/UI/CurveReference.h"
 
 #include <gtest/gtest.h>
 
@@ -62,21 +63,7 @@ Ref<CABasicAnimation> Basic(const std::string& keyPath, CAValue from, CAValue to
     return a;
 }
 
-// An independent cubic Bezier evaluation: dense bisection on the curve's
-// parameter.
-double BezierByBisection(double x1, double y1, double x2, double y2, double x)
-{
-    auto bez = [](double p1, double p2, double t) {
-        const double u = 1 - t;
-        return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
-    };
-    double lo = 0, hi = 1;
-    for (int i = 0; i < 200; ++i) {
-        const double mid = (lo + hi) / 2;
-        (bez(x1, x2, mid) < x ? lo : hi) = mid;
-    }
-    return bez(y1, y2, (lo + hi) / 2);
-}
+using test::BezierByBisection;
 
 TEST(LayerAnimationTiming, NamedCurvesMatchTheirBeziers)
 {

@@ -127,7 +127,8 @@ class View:
                 areas = [v for v in views if v["depth"] == depth and v["type"] in ("UIImageView", "SingleSlideView")
                          and v["w"] > 100]
                 if len(areas) >= 2:
-                    areas.sort(key=lambda v: -v["w"] * v["h"])
+                    # The larger first; of the two sides, the next (right) one.
+                    areas.sort(key=lambda v: (-v["w"] * v["h"], -v["x"]))
                     return areas, views
             time.sleep(0.2)
         fail("no presenter view with two slide areas; shown: %s" % sorted({v["type"] for v in self.views()}))

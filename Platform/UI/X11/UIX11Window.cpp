@@ -58,6 +58,8 @@ int ConnectionLost(Display*)
 // Wheel steps in points, and the zoom factor of one Control + wheel step.
 constexpr double kWheelStep = 40;
 constexpr double kWheelZoom = 1.1;
+// The scale of the pinch one Control + wheel step reports.
+constexpr double kWheelPinch = 1.2;
 // Events handled before the loop's own work runs again, so a flood of
 // queued keys cannot starve timers and repaints.
 constexpr int kEventsPerPass = 256;
@@ -833,7 +835,8 @@ void UIX11Window::handle(void* raw)
             // pickers.
             if (event.xbutton.state & ControlMask) {
                 const double factor = button == Button4 ? kWheelZoom : 1 / kWheelZoom;
-                if ((button == Button4 || button == Button5) && !root.sendPinch(at, factor) && scroll)
+                const double pinch = button == Button4 ? kWheelPinch : 1 / kWheelPinch;
+                if ((button == Button4 || button == Button5) && !root.sendPinch(at, pinch) && scroll)
                     scroll->zoomByFactor(factor, scroll->convertPointFromView(at, nullptr));
             } else {
                 // Shift turns the vertical wheel sideways.

@@ -39,6 +39,7 @@
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
 #include "App/Controls/ChooserGolden.h"
+#include "tests/App/Presentation/PresenterPictureDeck.h"
 #include "tests/App/Presentation/PresentersModeProtocolDouble.h"
 
 #include <gtest/gtest.h>
@@ -49,29 +50,7 @@
 namespace kelmo {
 namespace {
 
-// A slide's tap-started builds, counted.
-class TapScheduler final : public AnimationControlProtocol {
-public:
-    static Ref<TapScheduler> Create(uint32_t taps) { return adoptRef(new TapScheduler(taps)); }
-    uint64_t totalNumberOfAnimations() const override { return m_taps; }
-    uint32_t numberOfTapAnimations() const override { return m_taps; }
-    uint32_t numberOfAfterPreviousAnimations() const override { return 0; }
-    void advanceByTapAnimations(int32_t count) override { m_consumed = std::min<int32_t>(m_consumed + count, m_taps); }
-    bool animationsPending() override { return m_consumed < static_cast<int32_t>(m_taps); }
-    int32_t tapsConsumed() const override { return m_consumed; }
-    int32_t numberOfAnimationsStarted() const override { return m_consumed; }
-    bool dirtyFromAnimations() const override { return m_consumed > 0; }
-    void performNextAnimation() override { advanceByTapAnimations(1); }
-    void performAllAnimations() override { m_consumed = m_taps; }
-    void run() override { }
-    void stopAllAnimations() override { ++stops; }
-    int stops = 0;
-
-private:
-    explicit TapScheduler(uint32_t taps) : m_taps(taps) { }
-    uint32_t m_taps;
-    int32_t m_consumed = 0;
-};
+using test::TapScheduler;
 
 // The deck: slides, hidden ones, tap builds per slide, transitions, notes.
 class Deck final : public PresentersModeProtocolDouble {
@@ -232,14 +211,7 @@ protected:
           m_deck(Deck::Create()),
           m_cache(*m_deck)
     {
-        // The idiom checks are cached per process: each screen its own.
-        DeviceInfo::SetIdiom(profile.idiom == UIUserInterfaceIdiom::kPad ? DeviceInfo::InterfaceIdiom::Pad
-                                                                         : DeviceInfo::InterfaceIdiom::Phone);
-        ResetCachedSystemChecks();
-        UIScreen::mainScreen().setOrientation(orientation);
-        m_harness.window().setFrame(UIScreen::mainScreen().bounds());
-        // The process's picture store may hold an earlier test's slides.
-        SlideImageManager::sharedInstance().releaseSlideImageResources();
+        test::PreparePresenterScreen(m_harness, profile, orientation);
     }
     // The screen against its golden picture; regenerate with
     //   KELMO_UPDATE_GOLDEN=1 build/test/tests/PresentationEditorTests --gtest_filter='*PresenterGolden*'
@@ -277,10 +249,11 @@ protected:
     }
     PresentersModeSlidePositioning Current() const { return m_state->currentSlidePositioning(); }
     std::u16string Number(int32_t element) const { return m_screen->slideNumberLabels()[element]->text(); }
+    // A key, then the time its step takes (the carousel's 0.3 s).
     void Press(const char* key)
     {
         m_harness.pressKey(key);
-        m_harness.advance(0.01);
+        m_harness.advance(0.35);
     }
 
     UITestHarness m_harness;
@@ -512,12 +485,19 @@ TEST_F(PresenterScreenTest, ManyPressesWithinATenthTakeOneStep)
     // Asked before the cache answers: one pending step, taken once.
     for (int press = 0; press < 100; ++press)
         m_screen->advanceCurrentSlide();
-    m_harness.advance(0.01);
+    m_harness.advance(0.35);
     EXPECT_EQ(Current().slideIndex, 1);
-    // Keys each run to the end of their step: to the last slide, then the
-    // exit question, asked once.
+    // Keys while the row turns are dropped.
     for (int press = 0; press < 100; ++press)
         m_harness.pressKey("Right");
+    m_harness.advance(0.35);
+    EXPECT_EQ(Current().slideIndex, 2);
+    // Keys each after its step: to the last slide, then the exit
+    // question, asked once.
+    for (int press = 0; press < 100; ++press) {
+        m_harness.pressKey("Right");
+        m_harness.advance(0.35);
+    }
     m_harness.advance(0.1);
     EXPECT_EQ(Current().slideIndex, 4);
     EXPECT_TRUE(m_screen->exitAlertView()->isVisible());
@@ -533,6 +513,7 @@ TEST_F(PresenterScreenTest, TransitionsPlayOnlyOnTheExternalDisplay)
     m_screen->selectedSlideAtIndex(3);
     m_deck->notesShown.clear();
     Press("Right");
+    m_harness.advance(0.4); // the hint's tint, then the transition
     // The notes change when the transition begins, the slide when it ends.
     ASSERT_EQ(m_deck->transitionsRun, (std::vector<int32_t> { 4 }));
     EXPECT_EQ(m_deck->notesShown, (std::vector<int32_t> { 4 }));
@@ -558,6 +539,7 @@ TEST_F(PresenterScreenTest, ARefusedTransitionStillMovesOn)
     OpenLoaded();
     m_screen->selectedSlideAtIndex(3);
     Press("Right");
+    m_harness.advance(0.4); // the hint's tint, then the transition
     EXPECT_EQ(Current().slideIndex, 4);
     EXPECT_FALSE(m_state->transitionInProgress());
     Press("Right");

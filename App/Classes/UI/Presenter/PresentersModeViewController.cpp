@@ -300,7 +300,7 @@ std::vector<Ref<UIGestureRecognizer>> PresentersModeViewController::makeGestures
         swipe(UISwipeGestureRecognizer::kRight, back);
     }
     swipe(UISwipeGestureRecognizer::kLeft, layouts);
-    set.push_back(UIPinchGestureRecognizer::Create([](UIGestureRecognizer&) {}));
+    set.push_back(UIPinchGestureRecognizer::Create([this](UIGestureRecognizer& pinch) { pinchCallback(pinch); }));
     for (int i = 12; i < 32; i += 2) {
         set.push_back(UITapGestureRecognizer::Create([this](UIGestureRecognizer& r) { layoutTap(r); }));
         swipe(UISwipeGestureRecognizer::kLeft, layouts);
@@ -355,6 +355,8 @@ void PresentersModeViewController::viewWillAppear(bool)
         this, [this](UIControl&, UIEvent*) { exitButtonPressed(); }, kUIControlEventTouchUpInside);
     m_exitButton->setImage(presenterImage("i_close"));
     root.addSubview(*m_exitButton);
+    m_closeFullScreenModeButton->addTarget(
+        this, [this](UIControl&, UIEvent*) { leaveFullScreenMode(); }, kUIControlEventTouchUpInside);
     root.addSubview(*m_closeFullScreenModeButton);
     addTimerControlsTo(root);
     for (size_t i = 0; i < 5; ++i) {
@@ -925,6 +927,10 @@ bool PresentersModeViewController::stepsRefused() const
 {
     if (!m_state || !m_protocol || m_finalized || isSettingCountdownValue() || m_state->transitionInProgress())
         return true;
+    // A step while the row turns would clear the flag that drops its
+    // carousel and move twice over one turn.
+    if (m_carouselRunning)
+        return true;
     // Nothing to step while the slide views are prepared, nor once the
     // screen is going.
     const int32_t status = m_state->presentersModeStatus();
@@ -1097,18 +1103,6 @@ void PresentersModeViewController::redisplayCurrentSlide()
         m_protocol->refreshAnimationSchedulerForSlideView(*current, index, false);
     m_protocol->presentOnExternalScreenSlideAtIndex(index);
     viewWillLayoutSubviews();
-}
-
-void PresentersModeViewController::carouselSlidesForSwipe(int32_t, std::function<void()> completion)
-{
-    if (completion)
-        completion();
-}
-
-void PresentersModeViewController::animateTransitionHint(std::function<void()> completion)
-{
-    if (completion)
-        completion();
 }
 
 // ---- Exit ----
@@ -1689,11 +1683,16 @@ void PresentersModeViewController::updateSlideLabels()
         const bool hasAnimations = slide && slide->numberOfTapAnimations() > 0;
         UILabel& label = *m_slideNumberLabels[i];
         label.setText(labelWithPosition(position, hasAnimations));
-        const PresentersModeGeometry::Font font = PresentersModeGeometry::slideNumberFont();
-        label.setFont(Font::CreateWithUTF8(font.name, font.size));
-        label.setTextColor(i == kCurrentSlide ? m_colors[kCurrentSlideNumber] : m_colors[kSiblingSlideNumber]);
+        setSlideNumberLabel(label, i);
         label.sizeToFit();
     }
+}
+
+void PresentersModeViewController::setSlideNumberLabel(UILabel& label, int32_t element)
+{
+    const PresentersModeGeometry::Font font = PresentersModeGeometry::slideNumberFont();
+    label.setFont(Font::CreateWithUTF8(font.name, font.size));
+    label.setTextColor(element == kCurrentSlide ? m_colors[kCurrentSlideNumber] : m_colors[kSiblingSlideNumber]);
 }
 
 void PresentersModeViewController::updateGeometryForSlideLabels()

@@ -169,10 +169,44 @@ public:
     // The same, without a transition object (a report of no transition).
     void transitionStopped(bool finished);
     void redisplayCurrentSlide() override;
-    // The carousel and the transition hint: their continuations run at
-    // once until those animations are built.
+    // ---- The carousel and the transition hint ----
+    // The row of slides turns one place over 0.3 s (ease-in-out); a
+    // request while one runs is dropped and its completion never runs.
     void carouselSlidesForSwipe(int32_t swipe, std::function<void()> completion);
+    void arrangeCarouselBeforeStateForSwipe(int32_t swipe);
+    void arrangeCarouselEndStateForSwipe(int32_t swipe);
+    void cleanupSceneAfterCarouselEffectEnded();
+    void calculateFlyInPositionForSwipe(int32_t swipe);
+    void refreshImageViewImagesForCurrentPositionForSwipe(int32_t swipe);
+    void refreshImageViewLocationsForCurrentPositionForSwipe(int32_t swipe);
+    void imageViewsPrepareForAnimation(bool prepare);
+    void slideNumberLabelsPrepareForAnimation(bool prepare);
+    void refreshFlyInLabelPositionForSwipe(int32_t swipe);
+    void calculateAnimationFramesForSwipe(int32_t swipe);
+    void calculateSlideNumberLabelFramesForSwipe(int32_t swipe);
+    GraphicsRect frameForPositioning(SlidePositioning position, int32_t element, bool central);
+    void placeImageViewsIntoTargetAnimationPositionForSwipe(int32_t swipe);
+    void placeSlideNumberLabelsIntoTargetAnimationPositionForSwipe(int32_t swipe);
+    void setAnimationShadowsForSwipe(int32_t swipe);
+    // A slide number's font and colour as element `element` shows it.
+    void setSlideNumberLabel(UILabel& label, int32_t element);
+    const std::array<GraphicsRect, 5>& animationFrames() const { return _animationFrames; }
+    const std::array<GraphicsRect, 5>& animationLabels() const { return _animationLabels; }
+    bool carouselRunning() const { return m_carouselRunning; }
+    // Tints the strip translucent red while a transition is in progress,
+    // else clears it.
     void animateTransitionHint(std::function<void()> completion);
+    UIView* transitionHint() const { return m_transitionHint.get(); }
+
+    // ---- Full screen ----
+    void enterFullScreenMode();
+    void leaveFullScreenMode();
+    // Swaps the current slide's picture for one made at twice the
+    // full-screen area, cross-faded; nothing unless still in full screen.
+    void animateInHighResolutionImage();
+    // Pad only: outwards past 1.15 enters, inwards below 0.85 leaves; one
+    // pinch acts once.
+    void pinchCallback(UIGestureRecognizer& recognizer);
 
     // ---- Layouts, orientation and re-creation ----
     void initializeLayoutTrayIconsAndLabels();
@@ -343,6 +377,14 @@ private:
     bool _mapBuilt = false;
     int32_t _totalNumberOfSlides = 0;
     std::array<GraphicsRect, 5> _savedSlidePositions {};
+    std::array<GraphicsRect, 5> _animationFrames {};
+    std::array<GraphicsRect, 5> _animationLabels {};
+    // The picture fading in over the current slide, while it does.
+    RefPtr<UIImageView> m_highResolutionFade;
+    // The pinch that already changed the status (its later reports do
+    // nothing).
+    RefPtr<UIGestureRecognizer> m_pinchActed;
+    bool m_carouselRunning = false;
     bool m_slideContentDirtyDueToBootstrap = false;
     PresentersModeProtocol* m_protocol = nullptr;
     std::vector<std::pair<const char16_t*, std::u16string>> m_texts;
