@@ -230,14 +230,33 @@ class Window:
     def views(self):
         return xvfb.shown_views(self.tree)
 
-    def wait_for(self, test, what, timeout=60):
+    def wait_for(self, test, what, timeout=60, required=True):
         deadline = time.time() + timeout
         while time.time() < deadline:
             found = test(self.views())
             if found:
                 return found
             time.sleep(0.2)
+        if not required:
+            return None
         fail("the window never showed %s; it shows %s" % (what, sorted({v["type"] for v in self.views()})))
+
+    def settled_bubbles(self, timeout=60):
+        """The bubbles once two readings of the view tree a second apart
+        agree: on a loaded machine the tree is written some turns after
+        the screen settles, so right after a card closes it can still
+        place the bubbles where they stood before the change. A pointer
+        step wakes the window's loop to write it."""
+        deadline = time.time() + timeout
+        last = None
+        while time.time() < deadline:
+            self.xdo("mousemove_relative", "--", "1", "0")
+            time.sleep(1.0)
+            now = [(b["text"], b["x"], b["y"]) for b in self.bubbles()]
+            if now == last:
+                return self.bubbles()
+            last = now
+        return self.bubbles()
 
     def open_file(self, stem):
         """The pad's Open button, then Local Files when the browser shows
@@ -277,16 +296,22 @@ def card_shown(views):
 def review_one(w, prefix, index, control):
     """Clicks the bubble (the index-th of those whose text starts with
     prefix), then the card's control; waits for the card to close."""
-    bubbles = [b for b in w.bubbles() if b["text"].startswith(prefix)]
-    if len(bubbles) <= index:
-        fail("the window shows %d %r bubbles: %r" % (len(bubbles), prefix, [b["text"] for b in w.bubbles()]))
-    bubble = bubbles[index]
-    w.click((bubble["x"] + 10, bubble["y"] + 2))
     if control == "Delete":
-        found = w.wait_for(lambda vs: [v for v in vs if v["type"] == "UISegmentedControl"], "the Delete control")
+        shown, what = (lambda vs: [v for v in vs if v["type"] == "UISegmentedControl"]), "the Delete control"
     else:
-        found = w.wait_for(lambda vs: [v for v in vs if v["type"] == "UIButton" and v.get("text") == control],
-                           "the %s button" % control)
+        shown = (lambda vs: [v for v in vs if v["type"] == "UIButton" and v.get("text") == control])
+        what = "the %s button" % control
+    # A click that met a bubble as the tree placed it before the last change
+    # opens no card: read the settled places and click again.
+    for attempt in range(3):
+        bubbles = [b for b in w.settled_bubbles() if b["text"].startswith(prefix)]
+        if len(bubbles) <= index:
+            fail("the window shows %d %r bubbles: %r" % (len(bubbles), prefix, [b["text"] for b in w.bubbles()]))
+        bubble = bubbles[index]
+        w.click((bubble["x"] + 10, bubble["y"] + 2))
+        found = w.wait_for(shown, what, timeout=20 if attempt < 2 else 60, required=attempt == 2)
+        if found:
+            break
     v = found[-1]
     w.click((v["x"] + v["w"] / 2, v["y"] + v["h"] / 2))
     w.wait_for(lambda vs: not card_shown(vs) or None, "the card closed after %s" % control)
@@ -381,7 +406,7 @@ def main():
         review_one(w, "Deleted", 0, "Reject")
         review_one(w, "Comment", 0, "Delete")
         # The other comment's card closed by Escape: nothing deleted.
-        left = [b for b in w.bubbles() if b["text"].startswith("Comment")]
+        left = [b for b in w.settled_bubbles() if b["text"].startswith("Comment")]
         if len(left) != 1:
             fail("after Delete the window shows %r" % [b["text"] for b in w.bubbles()])
         w.click((left[0]["x"] + 10, left[0]["y"] + 2))
@@ -398,7 +423,7 @@ def main():
         w.wait_for(lambda vs: [v for v in vs if v["type"] == "TrackChangesViewPart"
                                and v.get("text", "").startswith("Deleted")], "a deletion's bubble")
         w.still()
-        deleted = [b["text"] for b in w.bubbles() if b["text"].startswith("Deleted")]
+        deleted = [b["text"] for b in w.settled_bubbles() if b["text"].startswith("Deleted")]
         if len(deleted) != CORPUS_DELETIONS:
             fail("%s shows the bubbles %r" % (CORPUS_FILE, [b["text"] for b in w.bubbles()]))
         review_one(w, "Deleted", 0, "Accept")

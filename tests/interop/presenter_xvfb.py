@@ -574,13 +574,18 @@ def expect_record(what, watch, screen, view, stopped=None):
 
 
 def clock_stopped(view):
-    """Whether the shown clock stands still over 1.2 s."""
+    """Whether the shown clock stands still over 1.2 s. The first reading
+    is only a start: on a loaded machine it can still be the clock shown
+    before a segment's change, so the two after it decide."""
     def text():
         return [v["text"] for v in view.views() if v["type"] == "UILabel" and ":" in v.get("text", "") and v["y"] < 250]
-    before = text()
-    time.sleep(1.2)
     view.still()
-    return text() == before
+    readings = []
+    for _ in range(3):
+        readings.append(text())
+        time.sleep(1.2)
+        view.still()
+    return readings[-1] == readings[-2]
 
 
 def segment_point(views, index):
