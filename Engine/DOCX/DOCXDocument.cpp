@@ -679,6 +679,30 @@ bool DOCXDocument::SetFloatingShapeTextAlignment(
     });
 }
 
+bool DOCXDocument::SetFloatingGroupMemberLook(
+    DOCXDocumentObject* element, uint32_t offset, const std::vector<uint32_t>& member, const DrawingMemberLook& look)
+{
+    if (member.empty()
+        || !AllFinite({ look.thickness, look.lineOpacity, look.startLength, look.startWidth, look.endLength,
+            look.endWidth, look.fillOpacity }))
+        return false;
+    return EditDrawing(*this, element, offset, [&](const Shape& shape) {
+        std::optional<Shape> target = DOCXDrawingEditor::GroupMember(shape, member);
+        if (!target)
+            return false;
+        bool changed = look.hasLine
+            ? DOCXDrawingEditor::SetBorder(*target, look.lineColor, look.thickness, look.dashStyle, look.lineOpacity)
+            : DOCXDrawingEditor::RemoveBorder(*target);
+        if (look.isLine)
+            changed = DOCXDrawingEditor::SetArrows(*target, look.startArrow, look.startLength, look.startWidth,
+                          look.endArrow, look.endLength, look.endWidth)
+                || changed;
+        if (look.hasFill)
+            changed = DOCXDrawingEditor::SetFillOpacity(*target, look.fillOpacity) || changed;
+        return changed;
+    });
+}
+
 bool DOCXDocument::SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag)
 {
     return EditDrawing(

@@ -86,6 +86,11 @@ public:
     // group.
     virtual bool SetFloatingShapeTextAlignment(
         DOCXDocumentObject* element, uint32_t offset, int alignment, const std::vector<uint32_t>* member = nullptr);
+    // That member of the drawing's group takes the look whole: its outline
+    // (or none), a line's arrowheads, its own fill's opacity; false when
+    // the path finds no member or a value is not finite.
+    bool SetFloatingGroupMemberLook(DOCXDocumentObject* element, uint32_t offset, const std::vector<uint32_t>& member,
+        const DrawingMemberLook& look);
     // Replaces the drawing's preset geometry name (connectors).
     virtual bool SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t offset, const String* preset);
     // Replaces the text of the drawing's text box.

@@ -408,7 +408,7 @@ int RunView(const std::vector<std::string>& args)
     std::vector<std::string> rest;
     std::string screen;
     std::string panel;
-    int64_t object = -1;
+    BenchObject object;
     double autosaveSeconds = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--compose" || args[i] == "--pick-picture") {
@@ -437,12 +437,29 @@ int RunView(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--object needs a drawing object's number (from 0)" };
             const std::string& word = args[++i];
-            char* end = nullptr;
-            errno = 0;
-            const long long number = std::strtoll(word.c_str(), &end, 10);
-            if (word.empty() || *end || errno == ERANGE || number < 0)
-                throw UsageError { "--object is a drawing object's number from 0, not \"" + PlainEscaped(word) + "\"" };
-            object = number;
+            // N, or N/M/... for a group's member: numbers from 0 joined by
+            // "/", at most 64 of them.
+            object = {};
+            size_t at = 0;
+            while (true) {
+                const size_t slash = word.find('/', at);
+                const std::string part = word.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+                char* end = nullptr;
+                errno = 0;
+                const long long number = std::strtoll(part.c_str(), &end, 10);
+                if (part.empty() || *end || errno == ERANGE || number < 0 || part[0] == '-' || part[0] == '+'
+                    || object.members.size() >= 64)
+                    throw UsageError { "--object is a drawing object's number from 0, or N/M for member M of group N, "
+                                       "not \""
+                        + PlainEscaped(word) + "\"" };
+                if (object.index < 0)
+                    object.index = number;
+                else
+                    object.members.push_back(number);
+                if (slash == std::string::npos)
+                    break;
+                at = slash + 1;
+            }
         } else if (args[i] == "--idiom") {
             if (i + 1 >= args.size())
                 throw UsageError { "--idiom needs pad or phone" };
@@ -464,7 +481,7 @@ int RunView(const std::vector<std::string>& args)
             rest.push_back(args[i]);
         }
     }
-    if (object >= 0 && !IsBenchPanel(panel))
+    if (object.index >= 0 && !IsBenchPanel(panel))
         throw UsageError { "--object goes with --panel " + BenchPanelNames() };
     if (IsBenchPanel(panel)) {
         if (rest.size() != 1 || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
@@ -722,7 +739,9 @@ const KelmoCommandRegistration s_viewCommand({
     "  --object N binds the panel to floating drawing object N of the body\n"
     "  (from 0, in the order kelmo dump FILE shapes lists them, inline\n"
     "  pictures not counted), on a deck to the slide on show's shape N, on\n"
-    "  a workbook to the sheet's drawing object N; each report and refusal\n"
+    "  a workbook to the sheet's drawing object N; N/M binds member M of\n"
+    "  group N (N/M/K deeper), a word-processing or slide group's member\n"
+    "  without an item of its own; each report and refusal\n"
     "  is printed, a line each. Without $DISPLAY it runs headless, the steps\n"
     "  on standard input, one a line: type TEXT, key [Control+][Shift+]NAME,\n"
     "  tap-cell, tap-pane X Y, drag-pane X1 Y1 X2 Y2 (points in the pane),\n"

@@ -567,7 +567,7 @@ RefPtr<ServiceDocument> OpenCorpus(const char* path)
 }
 
 struct DeckBench {
-    DeckBench(ServiceDocument& opened, const char* panel, int64_t object)
+    DeckBench(ServiceDocument& opened, const char* panel, int64_t object, std::vector<int64_t> members = {})
         : harness(UIScreenProfile::Tablet()),
           deck(*opened.GetPresentation())
     {
@@ -577,6 +577,7 @@ struct DeckBench {
         setup.deck = &deck;
         setup.slide = [this]() { return deck.FindSlideByIndex(0); };
         setup.object = object;
+        setup.members = std::move(members);
         setup.said = [this](const std::string& line) { said.push_back(line); };
         std::string error;
         bench = ControlBench::open(std::move(setup), &error);
@@ -846,6 +847,143 @@ TEST(LinePagesOnDocument, ChangesAreStepsOfTheDocumentAndUndoWritesTheSourceBack
     EXPECT_EQ(DocumentXML(*opened).find("endarrow=\"diamond\""), std::string::npos);
     bench.reset();
     harness.advance(1);
+}
+
+// The saved file's group member read by lxml against the source
+// (check_group_member_lines.py): the checker's exit status, its words in
+// printed.
+int CheckGroupMember(const std::filesystem::path& saved, const std::filesystem::path& source, int group, int member,
+    const std::string& expect, std::string& printed)
+{
+    const std::filesystem::path script
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_group_member_lines.py";
+    return RunCommand("/usr/bin/python3 " + script.string() + " " + saved.string() + " " + source.string() + " "
+            + std::to_string(group) + " " + std::to_string(member) + " " + expect + " 2>&1",
+        printed);
+}
+
+// A member of a word-processing group (60316.docx's second text box, which
+// has no item of its own, bound as "2/1"): its border switched on, widened
+// and dashed, each one step of the document that writes that member alone
+// (its DrawingML and its VML fallback); undone, it has no line again; a
+// colour pick is refused, the file unchanged.
+TEST(LinePagesOnDocument, AGroupMemberWithoutAnItemTakesItsOutlineAsSteps)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/document/60316.docx");
+    if (!opened || !opened->GetWordDocument())
+        GTEST_SKIP() << "corpus document not found";
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "line-pages" / "members";
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(Save(*opened, out / "source.docx"));
+    UITestHarness harness(UIScreenProfile::Tablet());
+    ControlBench::Setup setup;
+    setup.panel = "border";
+    setup.window = &harness.window();
+    setup.document = opened->GetWordDocument();
+    setup.object = 2;
+    setup.members = { 1 };
+    std::vector<std::string> said;
+    setup.said = [&said](const std::string& line) { said.push_back(line); };
+    std::string error;
+    std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), &error);
+    ASSERT_TRUE(bench) << error;
+    bench->begin();
+    harness.advance(0.5);
+    ASSERT_TRUE(bench->host().boundMember());
+    BorderChooserView& border = *bench->borderChooser();
+    OfficeUndoManager& history = *opened->GetWordDocument()->GetUndoManager();
+    const uint32_t start = history.GetUndoActionCount();
+    border.borderOnOff()->setOn(true);
+    border.borderOnOffChanged();
+    EXPECT_EQ(history.GetUndoActionCount(), start + 1);
+    DragSlider(harness, *border.thicknessSlider(), 7.5);
+    EXPECT_EQ(history.GetUndoActionCount(), start + 2);
+    border.didSelectRowAtIndexPath(border, { 2, 2 });
+    EXPECT_EQ(history.GetUndoActionCount(), start + 3);
+    ASSERT_TRUE(Save(*opened, out / "member.docx"));
+    std::string printed;
+    int status = CheckGroupMember(out / "member.docx", out / "source.docx", 0, 1, "width=88900 dash=dash on", printed);
+    if (status == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
+    // Read back, the member has the line the steps gave it.
+    DocumentSaveResult written = DocumentService::Write(*opened, DocumentWriteFormat::Same);
+    ASSERT_TRUE(written.bytes);
+    DocumentService::OpenRequest again;
+    again.name = "again.docx";
+    RefPtr<ServiceDocument> reread = DocumentService::OpenData(Ref<Data>(*written.bytes), again).document;
+    ASSERT_TRUE(reread && reread->GetWordDocument());
+    PanelHost readBack(*reread->GetWordDocument(), nullptr, true);
+    ASSERT_TRUE(readBack.bindObject(2, { 1 }));
+    EXPECT_TRUE(readBack.lookState().hasLine);
+    EXPECT_EQ(readBack.lookState().thickness, 7);
+    EXPECT_EQ(readBack.lookState().dash, 2);
+    ASSERT_TRUE(readBack.bindObject(2, { 0 }));
+    EXPECT_FALSE(readBack.lookState().hasLine);
+    // A fill colour is refused: the member's colour is not written back.
+    EXPECT_FALSE(bench->host().apply(PanelReport::ObjectFill(0xC00000FF)));
+    EXPECT_EQ(bench->host().lastRefusal(), PanelHost::kMemberFillRefused);
+    EXPECT_EQ(history.GetUndoActionCount(), start + 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(bench->host().undo());
+    EXPECT_FALSE(bench->host().lookState().hasLine);
+    ASSERT_TRUE(Save(*opened, out / "undone.docx"));
+    printed.clear();
+    EXPECT_EQ(CheckGroupMember(out / "undone.docx", out / "source.docx", 0, 1, "off", printed), 0) << printed;
+    bench.reset();
+    harness.advance(1);
+    // Addresses that lead nowhere are refused.
+    PanelHost host(*opened->GetWordDocument(), nullptr, false);
+    struct Case {
+        int64_t object;
+        std::vector<int64_t> members;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { 2, { 2 }, "the object has no member 2 (2)" },
+        { 2, { -1 }, "the object has no member -1 (2)" },
+        { 2, { 1, 0 }, "the object/1 is no group: it has no member 0" },
+        { 0, { 0 }, "the object is no group: it has no member 0" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(host.bindObject(c.object, c.members));
+        EXPECT_EQ(host.lastRefusal(), c.refusal);
+    }
+}
+
+// A member of a slide's group (63200.pptx's first group, member 1, "0/1"):
+// widened, dashed and coloured on the border page, each one step of the
+// deck that writes that member alone; undone, it is the source's again.
+TEST(LinePagesOnDeck, AGroupMemberTakesItsOutlineAsSteps)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/63200.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "line-pages" / "members";
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(Save(*opened, out / "source.pptx"));
+    DeckBench made(*opened, "border", 0, { 1 });
+    ASSERT_TRUE(made.bench);
+    BorderChooserView& border = *made.bench->borderChooser();
+    const uint32_t start = made.steps();
+    DragSlider(made.harness, *border.thicknessSlider(), 7.5);
+    border.didSelectRowAtIndexPath(border, { 2, 2 });
+    border.didSelectRowAtIndexPath(border, { 1, 0 });
+    ASSERT_TRUE(border.colorPage());
+    border.colorPage()->chooserView()->colorWasChosen(0xC00000FF);
+    EXPECT_EQ(made.steps(), start + 3);
+    ASSERT_TRUE(Save(*opened, out / "member.pptx"));
+    std::string printed;
+    int status = CheckGroupMember(
+        out / "member.pptx", out / "source.pptx", 0, 1, "width=88900 dash=dash colour=C00000", printed);
+    if (status == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(made.bench->host().undo());
+    ASSERT_TRUE(Save(*opened, out / "undone.pptx"));
+    printed.clear();
+    EXPECT_EQ(CheckGroupMember(out / "undone.pptx", out / "source.pptx", 0, 1, "same", printed), 0) << printed;
 }
 
 // A sheet's drawing: switching its border on from none is one step of the

@@ -237,7 +237,7 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
     if (!setup.window || documents != 1)
         return fail("the panel needs a window and one document");
     std::unique_ptr<ControlBench> bench(new ControlBench(std::move(setup)));
-    if (bench->m_setup.object >= 0 && !bench->m_host.bindObject(bench->m_setup.object))
+    if (bench->m_setup.object >= 0 && !bench->m_host.bindObject(bench->m_setup.object, bench->m_setup.members))
         return fail(bench->m_host.lastRefusal());
     if (bench->m_setup.panel == "fill" && !bench->m_host.boundFillStyle())
         return fail(bench->m_setup.object < 0
@@ -260,6 +260,7 @@ bool ControlBench::bindObject(int64_t object)
 {
     if (!m_host.bindObject(object))
         return false;
+    m_setup.members.clear();
     if (IsLinePanel(m_setup.panel))
         return rebindLinePages(object);
     KelmoFillStyle* fill = m_host.boundFillStyle();

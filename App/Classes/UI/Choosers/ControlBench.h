@@ -162,6 +162,9 @@ public:
         bool readOnly = false;
         // The drawing object the panel is bound to; -1 for the selection.
         int64_t object = -1;
+        // A member of that object's group instead: its index among its
+        // group's members at each level ("3/2" is object 3, member 2).
+        std::vector<int64_t> members;
         // Saves the document; the busy panel runs it under the overlay.
         std::function<bool()> save;
         // Where the host shows an alert in its window (an editor's alert

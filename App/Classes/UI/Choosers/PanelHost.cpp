@@ -9,6 +9,7 @@
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/Graphics/ImageDecoder.h"
 #include "Platform/UI/UIImage.h"
@@ -173,15 +174,19 @@ bool PanelHost::refuse(std::string message)
     return false;
 }
 
-bool PanelHost::bindObject(int64_t index)
+bool PanelHost::bindObject(int64_t index, const std::vector<int64_t>& members)
 {
     m_object = nullptr;
+    m_member = nullptr;
     m_shape = nullptr;
     m_shapeHome = nullptr;
     if (m_host == Host::kDeck)
-        return bindDeckObject(index);
-    if (m_host == Host::kWorkbook)
+        return bindDeckObject(index, members);
+    if (m_host == Host::kWorkbook) {
+        if (!members.empty())
+            return refuse("a sheet's drawing objects are bound whole, not by a group member");
         return bindSheetObject(index);
+    }
     DocumentContent* content = m_document->GetDocumentContent();
     const size_t count = content ? content->GetObjectAnchors().size() : 0;
     if (index < 0 || static_cast<uint64_t>(index) >= count)
@@ -189,6 +194,13 @@ bool PanelHost::bindObject(int64_t index)
     FloatingItem* item = content->GetObjectAnchors()[static_cast<size_t>(index)]->GetFloatingItem();
     if (!item)
         return refuse("drawing object " + std::to_string(index) + " has no item");
+    if (!members.empty()) {
+        std::string why;
+        auto* member = DynamicCast<KelmoGraphicObjectBase>(GroupMemberAt(item->GetGraphic(), members, why));
+        if (!member)
+            return refuse(why.empty() ? "that group member is no shape" : why);
+        m_member = member;
+    }
     m_object = item;
     m_fillBefore = fillState();
     m_lookBefore = lookState();
@@ -209,9 +221,9 @@ PanelHost::FillState PanelHost::fillState() const
 
 KelmoFillStyle* PanelHost::boundFillStyle()
 {
-    auto* shape = m_shape ? m_shape.get()
-        : m_object        ? DynamicCast<KelmoGraphicObjectBase>(m_object->GetGraphic())
-                          : nullptr;
+    // A member's fill colour is not written back (its opacity is, through
+    // the effects page's look).
+    KelmoGraphicObjectBase* shape = m_member ? nullptr : boundGraphic();
     if (!shape)
         return nullptr;
     const bool made = !shape->GetFillStyle();
@@ -222,8 +234,35 @@ KelmoFillStyle* PanelHost::boundFillStyle()
     return fill;
 }
 
+KelmoObjectBase* PanelHost::GroupMemberAt(KelmoObjectBase* top, const std::vector<int64_t>& members, std::string& why)
+{
+    KelmoObjectBase* at = top;
+    std::string where = "the object";
+    for (int64_t index : members) {
+        auto* group = DynamicCast<KelmoObjectGroup>(at);
+        if (!group) {
+            why = where + " is no group: it has no member " + std::to_string(index);
+            return nullptr;
+        }
+        const uint32_t count = group->GetSubObjectCount();
+        if (index < 0 || static_cast<uint64_t>(index) >= count) {
+            why = where + " has no member " + std::to_string(index) + " (" + std::to_string(count) + ")";
+            return nullptr;
+        }
+        at = group->GetObjectAtIndex(static_cast<uint32_t>(index));
+        where += "/" + std::to_string(index);
+        if (!at) {
+            why = where + " is missing";
+            return nullptr;
+        }
+    }
+    return at;
+}
+
 bool PanelHost::objectStillPresent() const
 {
+    if (m_member && (!m_object || !m_object->IsGroupMember(*m_member)))
+        return false;
     DocumentContent* content = m_document->GetDocumentContent();
     ObjectAnchor* own = m_object ? m_object->GetObjectAnchor() : nullptr;
     if (!content || !own || !own->GetParent())
@@ -241,6 +280,8 @@ bool PanelHost::commitObjectFill()
         return commitShapeFill();
     if (!m_object)
         return refuse("no drawing object is bound");
+    if (m_member)
+        return refuse(kMemberFillRefused);
     KelmoFillStyle* fill = boundFillStyle();
     const FillState after = fillState();
     if (m_readOnly || !objectStillPresent() || !fill) {
@@ -410,6 +451,8 @@ bool PanelHost::applyObjectFill(uint32_t colour)
 {
     if (!m_object)
         return refuse("no drawing object is bound");
+    if (m_member)
+        return refuse(kMemberFillRefused);
     // The object must still be one of the document's: one deleted since
     // the panel opened is not written to.
     DocumentContent* content = m_document->GetDocumentContent();
