@@ -26,8 +26,9 @@ class CharacterStyle;
 class String;
 class TabInfo;
 
-// A drawing's outline, arrowheads and fill opacity as written whole into a
-// group member (colours engine RGBA, widths in points).
+// A drawing's outline, arrowheads and fill as written into a group member
+// (colours engine RGBA, widths in points); what differs from the look
+// before is written.
 struct DrawingMemberLook {
     bool hasLine = false;
     uint32_t lineColor = 0x000000FF;
@@ -42,8 +43,10 @@ struct DrawingMemberLook {
     int endArrow = 0;
     double endLength = 0;
     double endWidth = 0;
-    // A fill of its own: its opacity is written too.
+    // A fill of its own: its kind, colour and opacity are written too.
     bool hasFill = false;
+    int fillType = 0;
+    uint32_t fillColor = 0xFFFFFF00;
     double fillOpacity = 1;
     bool operator==(const DrawingMemberLook&) const = default;
 };
@@ -92,8 +95,10 @@ public:
     {
         return false;
     }
-    // A member's outline, arrowheads and fill opacity, written whole.
-    virtual bool SetFloatingGroupMemberLook(Object*, uint32_t, const std::vector<uint32_t>&, const DrawingMemberLook&)
+    // A member's outline, arrowheads and fill: each part of look that
+    // differs from before.
+    virtual bool SetFloatingGroupMemberLook(
+        Object*, uint32_t, const std::vector<uint32_t>&, const DrawingMemberLook& /*before*/, const DrawingMemberLook&)
     {
         return false;
     }

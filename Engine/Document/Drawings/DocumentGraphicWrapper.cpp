@@ -714,6 +714,8 @@ DrawingMemberLook DocumentGraphicWrapper::MemberLookOf(KelmoGraphicObjectBase& m
     }
     if (const KelmoFillStyle* fill = member.GetFillStyle()) {
         look.hasFill = true;
+        look.fillType = fill->GetFillType();
+        look.fillColor = fill->GetColor_();
         look.fillOpacity = fill->GetOpacity();
     }
     return look;
@@ -735,12 +737,17 @@ void DocumentGraphicWrapper::PutMemberLookModel(KelmoGraphicObjectBase& member, 
         withLine->SetEndArrowLength_(look.endLength);
         withLine->SetEndArrowWidth_(look.endWidth);
     }
-    if (KelmoFillStyle* fill = member.GetFillStyle(); fill && look.hasFill)
+    if (look.hasFill) {
+        KelmoFillStyle* fill = member.GetOrCreateFillStyle();
+        fill->SetFillType_(look.fillType);
+        fill->SetColor_(look.fillColor);
         fill->SetOpacity_(look.fillOpacity);
+    }
 }
 
 void DocumentGraphicWrapper::InternalSetMemberLook(KelmoGraphicObjectBase& member, const DrawingMemberLook& look)
 {
+    const DrawingMemberLook before = MemberLookOf(member);
     PutMemberLookModel(member, look);
     DocumentBase* document = GetDocument();
     if (document && document->m_pDOCDocument) {
@@ -755,12 +762,16 @@ void DocumentGraphicWrapper::InternalSetMemberLook(KelmoGraphicObjectBase& membe
                 OfficeBinaryHelper::SetLineStartArrow(records, look.startArrow);
                 OfficeBinaryHelper::SetLineEndArrow(records, look.endArrow);
             }
-            if (look.hasFill)
+            if (look.hasFill) {
+                if (look.fillType != before.fillType)
+                    OfficeDocumentHelper::SetShapeFillType(records, look.fillType, InfoOf(document));
+                OfficeBinaryHelper::SetShapeFillColor(records, look.fillColor);
                 OfficeBinaryHelper::SetShapeFillOpacity(records, look.fillOpacity);
+            }
         }
     } else {
         MirrorMember(member, [&](const DOCXTarget& t, const std::vector<uint32_t>& path) {
-            t.docx->SetFloatingGroupMemberLook(t.element, t.offset, path, look);
+            t.docx->SetFloatingGroupMemberLook(t.element, t.offset, path, before, look);
         });
     }
     SetParentDirty();

@@ -864,9 +864,9 @@ int CheckGroupMember(const std::filesystem::path& saved, const std::filesystem::
 
 // A member of a word-processing group (60316.docx's second text box, which
 // has no item of its own, bound as "2/1"): its border switched on, widened
-// and dashed, each one step of the document that writes that member alone
-// (its DrawingML and its VML fallback); undone, it has no line again; a
-// colour pick is refused, the file unchanged.
+// and dashed, filled and made see-through, each one step of the document
+// that writes that member alone (its DrawingML and its VML fallback);
+// undone, it has no line and no fill again.
 TEST(LinePagesOnDocument, AGroupMemberWithoutAnItemTakesItsOutlineAsSteps)
 {
     RefPtr<ServiceDocument> opened = OpenCorpus("poi/document/60316.docx");
@@ -920,16 +920,24 @@ TEST(LinePagesOnDocument, AGroupMemberWithoutAnItemTakesItsOutlineAsSteps)
     EXPECT_EQ(readBack.lookState().dash, 2);
     ASSERT_TRUE(readBack.bindObject(2, { 0 }));
     EXPECT_FALSE(readBack.lookState().hasLine);
-    // A fill colour is refused: the member's colour is not written back.
-    EXPECT_FALSE(bench->host().apply(PanelReport::ObjectFill(0xC00000FF)));
-    EXPECT_EQ(bench->host().lastRefusal(), PanelHost::kMemberFillRefused);
-    EXPECT_EQ(history.GetUndoActionCount(), start + 3);
-    for (int i = 0; i < 3; ++i)
+    // A fill colour, then the effects page's opacity: a step each.
+    EXPECT_TRUE(bench->host().apply(PanelReport::ObjectFill(0xC00000FF))) << bench->host().lastRefusal();
+    EXPECT_EQ(history.GetUndoActionCount(), start + 4);
+    EXPECT_TRUE(bench->host().setObjectOpacityInPlace(0.3)) << bench->host().lastRefusal();
+    EXPECT_TRUE(bench->host().commitObjectLook()) << bench->host().lastRefusal();
+    EXPECT_EQ(history.GetUndoActionCount(), start + 5);
+    ASSERT_TRUE(Save(*opened, out / "filled.docx"));
+    printed.clear();
+    EXPECT_EQ(CheckGroupMember(
+                  out / "filled.docx", out / "source.docx", 0, 1, "fill=C00000 alpha=30000 width=88900", printed),
+        0)
+        << printed;
+    for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(bench->host().undo());
     EXPECT_FALSE(bench->host().lookState().hasLine);
     ASSERT_TRUE(Save(*opened, out / "undone.docx"));
     printed.clear();
-    EXPECT_EQ(CheckGroupMember(out / "undone.docx", out / "source.docx", 0, 1, "off", printed), 0) << printed;
+    EXPECT_EQ(CheckGroupMember(out / "undone.docx", out / "source.docx", 0, 1, "off nofill", printed), 0) << printed;
     bench.reset();
     harness.advance(1);
     // Addresses that lead nowhere are refused.

@@ -10,7 +10,10 @@ that group. Each EXPECT is one of
     dash=NAME      its a:prstDash/@val (solid: none or "solid")
     colour=RRGGBB  its a:ln/a:solidFill/a:srgbClr/@val
     off            its a:ln holds a:noFill
+    on             its a:ln holds no a:noFill
     arrows=HEAD,TAIL  its a:headEnd/@type and a:tailEnd/@type ("none")
+    fill=RRGGBB    its a:solidFill/a:srgbClr/@val
+    nofill         its a:noFill
     alpha=N        its fill colour's a:alpha/@val
     same           its properties are the source's
 Every other member of the group keeps the source's properties; in a DOCX
@@ -88,6 +91,13 @@ def main():
         if key == "same":
             if canonical(target) != canonical(properties(before[member])):
                 failures.append("member %d is not the source's: %s" % (member, canonical(target)[:400]))
+        elif key == "fill":
+            colour = target.find("{%s}solidFill/{%s}srgbClr" % (A, A)) if target is not None else None
+            if colour is None or colour.get("val").upper() != value.upper():
+                failures.append("the fill is %s, want %s" % (None if colour is None else colour.get("val"), value))
+        elif key == "nofill":
+            if target is None or target.find("{%s}noFill" % A) is None:
+                failures.append("the member's fill is not a:noFill")
         elif key == "alpha":
             fill = target.find("{%s}solidFill" % A) if target is not None else None
             alpha = fill.find(".//{%s}alpha" % A) if fill is not None else None

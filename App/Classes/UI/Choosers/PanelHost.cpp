@@ -30,6 +30,7 @@
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
 #include "Engine/OfficeDocument/OfficeDocumentModifier.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
@@ -210,8 +211,8 @@ bool PanelHost::bindObject(int64_t index, const std::vector<int64_t>& members)
 
 PanelHost::FillState PanelHost::fillState() const
 {
-    if (m_shape) {
-        const KelmoFillStyle* fill = m_shape->GetFillStyle();
+    if (m_shape || m_member) {
+        const KelmoFillStyle* fill = boundGraphic()->GetFillStyle();
         return fill ? FillState { fill->GetFillType(), fill->GetColor_(), fill->GetOpacity() } : FillState {};
     }
     if (!m_object)
@@ -221,9 +222,7 @@ PanelHost::FillState PanelHost::fillState() const
 
 KelmoFillStyle* PanelHost::boundFillStyle()
 {
-    // A member's fill colour is not written back (its opacity is, through
-    // the effects page's look).
-    KelmoGraphicObjectBase* shape = m_member ? nullptr : boundGraphic();
+    KelmoGraphicObjectBase* shape = boundGraphic();
     if (!shape)
         return nullptr;
     const bool made = !shape->GetFillStyle();
@@ -280,8 +279,6 @@ bool PanelHost::commitObjectFill()
         return commitShapeFill();
     if (!m_object)
         return refuse("no drawing object is bound");
-    if (m_member)
-        return refuse(kMemberFillRefused);
     KelmoFillStyle* fill = boundFillStyle();
     const FillState after = fillState();
     if (m_readOnly || !objectStillPresent() || !fill) {
@@ -298,6 +295,22 @@ bool PanelHost::commitObjectFill()
         return true;
     // The chooser wrote the model; the document's own edits write it again
     // from the state before, so the backing and the history both see it.
+    if (m_member) {
+        // The member's group item takes the fill the chooser left as one
+        // step, which writes the member.
+        const DrawingMemberLook target = DocumentGraphicWrapper::MemberLookOf(*m_member);
+        fill->SetFillType_(m_fillBefore.type);
+        fill->SetColor_(m_fillBefore.colour);
+        fill->SetOpacity_(m_fillBefore.opacity);
+        {
+            OneStep step(*m_document);
+            m_object->SetGroupMemberLook(*m_member, target);
+        }
+        m_fillBefore = fillState();
+        m_lookBefore = lookState();
+        redraw(true);
+        return true;
+    }
     fill->SetFillType_(m_fillBefore.type);
     fill->SetColor_(m_fillBefore.colour);
     fill->SetOpacity_(m_fillBefore.opacity);
@@ -451,8 +464,6 @@ bool PanelHost::applyObjectFill(uint32_t colour)
 {
     if (!m_object)
         return refuse("no drawing object is bound");
-    if (m_member)
-        return refuse(kMemberFillRefused);
     // The object must still be one of the document's: one deleted since
     // the panel opened is not written to.
     DocumentContent* content = m_document->GetDocumentContent();
@@ -461,8 +472,24 @@ bool PanelHost::applyObjectFill(uint32_t colour)
     if (content && own && own->GetParent())
         for (const Ref<ObjectAnchor>& anchor : content->GetObjectAnchors())
             present = present || anchor.get() == own;
-    if (!present)
+    if (!present || (m_member && !m_object->IsGroupMember(*m_member)))
         return refuse("the drawing object was deleted: nothing was changed");
+    if (m_member) {
+        DrawingMemberLook target = DocumentGraphicWrapper::MemberLookOf(*m_member);
+        if (!target.hasFill
+            || (target.fillType != KelmoFillStyle::kFillSolid && target.fillType != KelmoFillStyle::kFillPicture))
+            target.fillType = KelmoFillStyle::kFillSolid;
+        target.hasFill = true;
+        target.fillColor = colour;
+        {
+            OneStep step(*m_document);
+            m_object->SetGroupMemberLook(*m_member, target);
+        }
+        m_fillBefore = fillState();
+        m_lookBefore = lookState();
+        redraw(true);
+        return true;
+    }
     {
         OneStep step(*m_document);
         const int type = m_object->GetFillType();

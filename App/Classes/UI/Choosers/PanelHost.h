@@ -138,8 +138,6 @@ public:
     // The bound group member (a word-processing group's, which has no item
     // of its own); none when a whole object is bound.
     KelmoGraphicObjectBase* boundMember() const { return m_member.get(); }
-    static constexpr const char* kMemberFillRefused
-        = "a word-processing group member's fill colour is not written back: nothing was changed";
     // The member of top that members leads to; none, with why, when it
     // leads nowhere.
     static KelmoObjectBase* GroupMemberAt(KelmoObjectBase* top, const std::vector<int64_t>& members, std::string& why);
