@@ -849,6 +849,15 @@ TEST(LinePagesOnDocument, ChangesAreStepsOfTheDocumentAndUndoWritesTheSourceBack
     harness.advance(1);
 }
 
+// Where the group member cases save their files: a check that reads them
+// names its own folder (KELMO_LINE_PAGES_DIR).
+std::filesystem::path MembersFolder()
+{
+    const char* asked = std::getenv("KELMO_LINE_PAGES_DIR");
+    return (asked && *asked ? std::filesystem::path(asked) : std::filesystem::path(KELMO_BINARY_DIR) / "line-pages")
+        / "members";
+}
+
 // The saved file's group member read by lxml against the source
 // (check_group_member_lines.py): the checker's exit status, its words in
 // printed.
@@ -872,7 +881,7 @@ TEST(LinePagesOnDocument, AGroupMemberWithoutAnItemTakesItsOutlineAsSteps)
     RefPtr<ServiceDocument> opened = OpenCorpus("poi/document/60316.docx");
     if (!opened || !opened->GetWordDocument())
         GTEST_SKIP() << "corpus document not found";
-    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "line-pages" / "members";
+    const std::filesystem::path out = MembersFolder();
     std::filesystem::create_directories(out);
     ASSERT_TRUE(Save(*opened, out / "source.docx"));
     UITestHarness harness(UIScreenProfile::Tablet());
@@ -967,7 +976,7 @@ TEST(LinePagesOnDeck, AGroupMemberTakesItsOutlineAsSteps)
     RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/63200.pptx");
     if (!opened || !opened->GetPresentation())
         GTEST_SKIP() << "corpus deck not found";
-    const std::filesystem::path out = std::filesystem::path(KELMO_BINARY_DIR) / "line-pages" / "members";
+    const std::filesystem::path out = MembersFolder();
     std::filesystem::create_directories(out);
     ASSERT_TRUE(Save(*opened, out / "source.pptx"));
     DeckBench made(*opened, "border", 0, { 1 });
