@@ -23,6 +23,7 @@
 #endif
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
+#include "App/Classes/UI/Choosers/ControlBench.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
@@ -437,29 +438,12 @@ int RunView(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--object needs a drawing object's number (from 0)" };
             const std::string& word = args[++i];
-            // N, or N/M/... for a group's member: numbers from 0 joined by
-            // "/", at most 64 of them.
             object = {};
-            size_t at = 0;
-            while (true) {
-                const size_t slash = word.find('/', at);
-                const std::string part = word.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
-                char* end = nullptr;
-                errno = 0;
-                const long long number = std::strtoll(part.c_str(), &end, 10);
-                if (part.empty() || *end || errno == ERANGE || number < 0 || part[0] == '-' || part[0] == '+'
-                    || object.members.size() >= 64)
-                    throw UsageError { "--object is a drawing object's number from 0, or N/M for member M of group N, "
-                                       "not \""
-                        + PlainEscaped(word) + "\"" };
-                if (object.index < 0)
-                    object.index = number;
-                else
-                    object.members.push_back(number);
-                if (slash == std::string::npos)
-                    break;
-                at = slash + 1;
-            }
+            if (!ControlBench::ParseObjectAddress(word, object.index, object.members))
+                throw UsageError {
+                    "--object is a drawing object's number from 0, or N/M for member M of group N, not \""
+                    + PlainEscaped(word) + "\""
+                };
         } else if (args[i] == "--idiom") {
             if (i + 1 >= args.size())
                 throw UsageError { "--idiom needs pad or phone" };
@@ -609,7 +593,7 @@ const KelmoCommandRegistration s_viewCommand({
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | --panel help FILE [-o "
     "OUT.png] | "
     "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|highlight|shapes|tables|insert|tabs|"
-    "toolbar|search|border|arrowheads|effects|shape-style|picture-style|chart-style|style|arrange [--object N] [-o "
+    "toolbar|search|border|arrowheads|effects|shape-style|picture-style|chart-style|style|arrange [--object N[/M]] [-o "
     "OUT | --container DIR] FILE",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "

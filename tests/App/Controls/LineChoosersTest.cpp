@@ -968,6 +968,51 @@ TEST(LinePagesOnDocument, AGroupMemberWithoutAnItemTakesItsOutlineAsSteps)
     }
 }
 
+// The addresses --object and the bench take: a number, or numbers joined
+// by "/" for a group's member; anything else is refused whole.
+TEST(ControlBenchAddress, NumbersJoinedBySlashes)
+{
+    struct Case {
+        std::string text;
+        bool parses;
+        int64_t object;
+        std::vector<int64_t> members;
+    };
+    const Case cases[] = {
+        { "3", true, 3, {} },
+        { "3/2", true, 3, { 2 } },
+        { "0/1/4", true, 0, { 1, 4 } },
+        { "007/01", true, 7, { 1 } },
+        { "", false, -1, {} },
+        { "3/", false, -1, {} },
+        { "/2", false, -1, {} },
+        { "3//2", false, -1, {} },
+        { "-1", false, -1, {} },
+        { "3/-2", false, -1, {} },
+        { "+3", false, -1, {} },
+        { "3/x", false, -1, {} },
+        { "3 /2", false, -1, {} },
+        { "99999999999999999999", false, -1, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int64_t object = 42;
+        std::vector<int64_t> members { 9 };
+        EXPECT_EQ(ControlBench::ParseObjectAddress(c.text, object, members), c.parses);
+        EXPECT_EQ(object, c.object);
+        EXPECT_EQ(members, c.members);
+    }
+    // At most the deepest nesting of members.
+    std::string deep = "1";
+    for (size_t i = 0; i < ControlBench::kMaxMemberDepth; ++i)
+        deep += "/0";
+    int64_t object = 0;
+    std::vector<int64_t> members;
+    EXPECT_TRUE(ControlBench::ParseObjectAddress(deep, object, members));
+    EXPECT_EQ(members.size(), ControlBench::kMaxMemberDepth);
+    EXPECT_FALSE(ControlBench::ParseObjectAddress(deep + "/0", object, members));
+}
+
 // A member of a slide's group (63200.pptx's first group, member 1, "0/1"):
 // widened, dashed and coloured on the border page, each one step of the
 // deck that writes that member alone; undone, it is the source's again.

@@ -182,6 +182,12 @@ public:
     // Null (with the reason in error) for a panel this bench does not know
     // or an object index out of range.
     static std::unique_ptr<ControlBench> open(Setup setup, std::string* error);
+    // A drawing object's address: "N", or "N/M/..." for a member of group
+    // N (M its index among the group's members, a further number a level
+    // deeper), each a decimal number from 0 without a sign, at most
+    // kMaxMemberDepth levels; false, leaving both unset, otherwise.
+    static constexpr size_t kMaxMemberDepth = 64;
+    static bool ParseObjectAddress(const std::string& text, int64_t& object, std::vector<int64_t>& members);
     ~ControlBench();
 
     PanelHost& host() { return m_host; }
