@@ -258,6 +258,27 @@ KelmoObjectBase* PanelHost::GroupMemberAt(KelmoObjectBase* top, const std::vecto
     return at;
 }
 
+bool PanelHost::AddressOf(
+    const KelmoObjectGroup& objects, const KelmoObjectBase& object, int64_t& index, std::vector<int64_t>& members)
+{
+    std::vector<int64_t> path;
+    const KelmoObjectBase* at = &object;
+    for (int depth = 0; at && depth < 64; ++depth) {
+        auto* group = DynamicCast<KelmoObjectGroup>(at->GetParent());
+        const int64_t place = group ? group->GetObjectIndex(at) : -1;
+        if (place < 0)
+            return false;
+        if (group == &objects) {
+            index = place;
+            members.assign(path.rbegin(), path.rend());
+            return true;
+        }
+        path.push_back(place);
+        at = group;
+    }
+    return false;
+}
+
 bool PanelHost::objectStillPresent() const
 {
     if (m_member && (!m_object || !m_object->IsGroupMember(*m_member)))

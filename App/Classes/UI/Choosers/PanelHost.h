@@ -37,6 +37,7 @@ struct TableProperties;
 }
 class KelmoGraphicObjectBase;
 class KelmoObjectBase;
+class KelmoObjectGroup;
 class KelmoTable;
 class OfficeDocument;
 class ParagraphLayoutViewDelegate;
@@ -141,6 +142,11 @@ public:
     // The member of top that members leads to; none, with why, when it
     // leads nowhere.
     static KelmoObjectBase* GroupMemberAt(KelmoObjectBase* top, const std::vector<int64_t>& members, std::string& why);
+    // Where object sits under objects: its own index there, or its
+    // outermost group's with the member path down to it; false when it is
+    // not under objects (within 64 levels).
+    static bool AddressOf(
+        const KelmoObjectGroup& objects, const KelmoObjectBase& object, int64_t& index, std::vector<int64_t>& members);
     // The word-processing document's bound floating item; none on a deck
     // or a workbook, whose bound object is a shape (boundShape).
     FloatingItem* boundObject() const;
