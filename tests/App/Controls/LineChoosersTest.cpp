@@ -17,6 +17,7 @@
 #include "App/Classes/iPhone/ColorPickerView.h"
 #include "App/Controls/ControlsTestSupport.h"
 #include "Graphics/RasterCompare.h"
+#include "App/Controls/CorpusSweep.h"
 #include "CorpusSupport.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -864,10 +865,9 @@ std::filesystem::path MembersFolder()
 int CheckGroupMember(const std::filesystem::path& saved, const std::filesystem::path& source, int group, int member,
     const std::string& expect, std::string& printed)
 {
-    const std::filesystem::path script
-        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_group_member_lines.py";
-    return RunCommand("/usr/bin/python3 " + script.string() + " " + saved.string() + " " + source.string() + " "
-            + std::to_string(group) + " " + std::to_string(member) + " " + expect + " 2>&1",
+    return corpus_sweep::RunChecker("check_group_member_lines.py",
+        saved.string() + " " + source.string() + " " + std::to_string(group) + " " + std::to_string(member) + " "
+            + expect,
         printed);
 }
 

@@ -25,6 +25,7 @@
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
 #include "App/Classes/UI/Presentation/SlideRuler.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
+#include "App/Controls/CorpusSweep.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
@@ -719,20 +720,14 @@ TEST(SlideObjectsScreen, AGroupMemberTappedTakesTheFormatPanelsLine)
     };
     write("group-source.pptx", original);
     write("group-member.pptx", screen.savedBytes());
-    const std::string command = "/usr/bin/python3 "
-        + (std::filesystem::path(KELMO_TEST_SOURCE_DIR) / "App" / "Controls" / "check_group_member_lines.py").string()
-        + " " + (folder / "group-member.pptx").string() + " " + (folder / "group-source.pptx").string()
-        + " 0 1 width=88900 colour=C00000 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
     std::string printed;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        printed += buffer;
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+    const int status = corpus_sweep::RunChecker("check_group_member_lines.py",
+        (folder / "group-member.pptx").string() + " " + (folder / "group-source.pptx").string()
+            + " 0 1 width=88900 colour=C00000",
+        printed);
+    if (status == 77)
         GTEST_SKIP() << printed;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+    EXPECT_EQ(status, 0) << printed;
     editor.closeFormatPanel();
     screen.undo();
     screen.undo();

@@ -323,14 +323,7 @@ bool PanelHost::commitObjectFill()
         fill->SetFillType_(m_fillBefore.type);
         fill->SetColor_(m_fillBefore.colour);
         fill->SetOpacity_(m_fillBefore.opacity);
-        {
-            OneStep step(*m_document);
-            m_object->SetGroupMemberLook(*m_member, target);
-        }
-        m_fillBefore = fillState();
-        m_lookBefore = lookState();
-        redraw(true);
-        return true;
+        return putMemberLook(target);
     }
     fill->SetFillType_(m_fillBefore.type);
     fill->SetColor_(m_fillBefore.colour);
@@ -502,14 +495,7 @@ bool PanelHost::applyObjectFill(uint32_t colour)
             target.fillType = KelmoFillStyle::kFillSolid;
         target.hasFill = true;
         target.fillColor = colour;
-        {
-            OneStep step(*m_document);
-            m_object->SetGroupMemberLook(*m_member, target);
-        }
-        m_fillBefore = fillState();
-        m_lookBefore = lookState();
-        redraw(true);
-        return true;
+        return putMemberLook(target);
     }
     {
         OneStep step(*m_document);
@@ -542,6 +528,14 @@ bool PanelHost::applyParagraphShading(uint32_t colour)
         if (!m_document->SetParagraphStyle(*first, *last, *style))
             return refuse("the paragraphs' shading could not be changed");
     }
+    redraw(true);
+    return true;
+}
+
+bool PanelHost::putMemberLook(const DrawingMemberLook& look)
+{
+    inOneStep([&] { m_object->SetGroupMemberLook(*m_member, look); });
+    m_fillBefore = fillState();
     redraw(true);
     return true;
 }

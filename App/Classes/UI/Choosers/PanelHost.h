@@ -25,6 +25,7 @@
 namespace kelmo {
 
 class CoreTextScrollView;
+struct DrawingMemberLook;
 class DocumentBase;
 class DocumentPosition;
 class FloatingItem;
@@ -311,6 +312,9 @@ private:
     bool sheetShapeStillPresent() const;
     bool commitShapeLook();
     void putBackLook();
+    // The bound member's group item takes look as one undo step (the model
+    // holds the look before); the page redraws.
+    bool putMemberLook(const DrawingMemberLook& look);
     // Runs edit as one undo step of the word-processing document.
     void inOneStep(const std::function<void()>& edit);
     bool commitShapeFill();

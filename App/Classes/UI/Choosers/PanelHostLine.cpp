@@ -287,10 +287,7 @@ bool PanelHost::commitObjectLook()
         // look the pages left as one step, which writes the member.
         const DrawingMemberLook target = DocumentGraphicWrapper::MemberLookOf(*m_member);
         PutLookModel(*shape, m_lookBefore);
-        inOneStep([&] { m_object->SetGroupMemberLook(*m_member, target); });
-        m_fillBefore = fillState();
-        redraw(true);
-        return true;
+        return putMemberLook(target);
     }
     // The pages wrote the model; the item's own edits write it again from
     // the state before, so the part and the history both see it.
