@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1046,6 +1047,19 @@ TEST(LinePagesOnDeck, AGroupMemberTakesItsOutlineAsSteps)
     ASSERT_TRUE(Save(*opened, out / "undone.pptx"));
     printed.clear();
     EXPECT_EQ(CheckGroupMember(out / "undone.pptx", out / "source.pptx", 0, 1, "same", printed), 0) << printed;
+    // The group deleted under the open page: the member's change is refused
+    // and taken back.
+    Slide& slide = *made.deck.FindSlideByIndex(0);
+    Ref<KelmoLineStyle> style(*border.lineStyle());
+    const int dash = style->GetStyle();
+    slide.DeleteObject(slide.GetObjects()->GetObjectAtIndex(0));
+    const uint32_t before = made.steps();
+    border.didSelectRowAtIndexPath(border, { 2, 3 });
+    EXPECT_EQ(made.steps(), before);
+    EXPECT_EQ(style->GetStyle(), dash);
+    EXPECT_NE(std::find_if(made.said.begin(), made.said.end(),
+                  [](const std::string& line) { return line.find("deleted") != std::string::npos; }),
+        made.said.end());
 }
 
 // A sheet's drawing: switching its border on from none is one step of the
