@@ -25,6 +25,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShapeWithLine.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
@@ -569,7 +570,8 @@ RefPtr<ServiceDocument> OpenCorpus(const char* path)
 }
 
 struct DeckBench {
-    DeckBench(ServiceDocument& opened, const char* panel, int64_t object, std::vector<int64_t> members = {})
+    DeckBench(ServiceDocument& opened, const char* panel, int64_t object, std::vector<int64_t> members = {},
+        uint32_t slideIndex = 0)
         : harness(UIScreenProfile::Tablet()),
           deck(*opened.GetPresentation())
     {
@@ -577,7 +579,7 @@ struct DeckBench {
         setup.panel = panel;
         setup.window = &harness.window();
         setup.deck = &deck;
-        setup.slide = [this]() { return deck.FindSlideByIndex(0); };
+        setup.slide = [this, slideIndex]() { return deck.FindSlideByIndex(slideIndex); };
         setup.object = object;
         setup.members = std::move(members);
         setup.said = [this](const std::string& line) { said.push_back(line); };
@@ -1060,6 +1062,54 @@ TEST(LinePagesOnDeck, AGroupMemberTakesItsOutlineAsSteps)
     EXPECT_NE(std::find_if(made.said.begin(), made.said.end(),
                   [](const std::string& line) { return line.find("deleted") != std::string::npos; }),
         made.said.end());
+}
+
+// A binary deck's group member (42474-2.ppt's fourth slide: a group of two
+// outlined members): the first outlined member widened to 7 points, one
+// step; the saved PPT read back has the width on that member and the other
+// member as it was.
+TEST(LinePagesOnDeck, ABinaryDecksGroupMemberTakesItsOutline)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/42474-2.ppt");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    Slide* slide = opened->GetPresentation()->FindSlideByIndex(3);
+    ASSERT_TRUE(slide);
+    // The first group of two members whose first member is outlined.
+    auto outlined = [](KelmoObjectBase* object) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(object);
+        return shape && shape->HasLineStyle_() && shape->GetLineStyle()->GetHasLine();
+    };
+    int64_t index = -1;
+    for (uint32_t i = 0; i < slide->GetObjects()->GetSubObjectCount() && index < 0; ++i)
+        if (auto* group = DynamicCast<KelmoObjectGroup>(slide->GetObjects()->GetObjectAtIndex(i));
+            group && group->GetSubObjectCount() == 2 && outlined(group->GetObjectAtIndex(0)))
+            index = i;
+    ASSERT_GE(index, 0);
+    auto memberOf = [index](Slide& on, uint32_t member) {
+        auto* group = DynamicCast<KelmoObjectGroup>(on.GetObjects()->GetObjectAtIndex(uint32_t(index)));
+        return group ? DynamicCast<KelmoGraphicObjectBase>(group->GetObjectAtIndex(member)) : nullptr;
+    };
+    ASSERT_TRUE(memberOf(*slide, 1));
+    const double otherWidth = memberOf(*slide, 1)->GetLineStyle()->GetThickness();
+    {
+        DeckBench made(*opened, "border", index, { 0 }, 3);
+        ASSERT_TRUE(made.bench);
+        EXPECT_EQ(made.bench->host().boundShape(), memberOf(*slide, 0));
+        const uint32_t start = made.steps();
+        DragSlider(made.harness, *made.bench->borderChooser()->thicknessSlider(), 7.5);
+        EXPECT_EQ(made.steps(), start + 1);
+    }
+    DocumentSaveResult written = DocumentService::Write(*opened, DocumentWriteFormat::Same);
+    ASSERT_TRUE(written.bytes);
+    DocumentService::OpenRequest again;
+    again.name = "again.ppt";
+    RefPtr<ServiceDocument> reread = DocumentService::OpenData(Ref<Data>(*written.bytes), again).document;
+    ASSERT_TRUE(reread && reread->GetPresentation());
+    Slide* back = reread->GetPresentation()->FindSlideByIndex(3);
+    ASSERT_TRUE(back && memberOf(*back, 0) && memberOf(*back, 1));
+    EXPECT_EQ(memberOf(*back, 0)->GetLineStyle()->GetThickness(), 7);
+    EXPECT_EQ(memberOf(*back, 1)->GetLineStyle()->GetThickness(), otherWidth);
 }
 
 // A sheet's drawing: switching its border on from none is one step of the
