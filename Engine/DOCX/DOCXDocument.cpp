@@ -679,6 +679,47 @@ bool DOCXDocument::SetFloatingShapeTextAlignment(
     });
 }
 
+bool DOCXDocument::SetFloatingGroupMemberLook(DOCXDocumentObject* element, uint32_t offset,
+    const std::vector<uint32_t>& member, const DrawingMemberLook& before, const DrawingMemberLook& look)
+{
+    if (member.empty()
+        || !AllFinite({ look.thickness, look.lineOpacity, look.startLength, look.startWidth, look.endLength,
+            look.endWidth, look.fillOpacity }))
+        return false;
+    const bool line = look.hasLine != before.hasLine || look.lineColor != before.lineColor
+        || look.thickness != before.thickness || look.dashStyle != before.dashStyle
+        || look.lineOpacity != before.lineOpacity;
+    const bool arrows = look.isLine
+        && (look.startArrow != before.startArrow || look.startLength != before.startLength
+            || look.startWidth != before.startWidth || look.endArrow != before.endArrow
+            || look.endLength != before.endLength || look.endWidth != before.endWidth);
+    // A fill the look no longer has is none.
+    const bool fill = look.hasFill != before.hasFill
+        || (look.hasFill && (look.fillType != before.fillType || look.fillColor != before.fillColor));
+    const bool opacity = look.hasFill && look.fillOpacity != before.fillOpacity;
+    return EditDrawing(*this, element, offset, [&](const Shape& shape) {
+        std::optional<Shape> target = DOCXDrawingEditor::GroupMember(shape, member);
+        if (!target)
+            return false;
+        bool changed = false;
+        if (line)
+            changed = (look.hasLine ? DOCXDrawingEditor::SetBorder(
+                           *target, look.lineColor, look.thickness, look.dashStyle, look.lineOpacity)
+                                    : DOCXDrawingEditor::RemoveBorder(*target));
+        if (arrows)
+            changed = DOCXDrawingEditor::SetArrows(*target, look.startArrow, look.startLength, look.startWidth,
+                          look.endArrow, look.endLength, look.endWidth)
+                || changed;
+        if (fill)
+            changed = DOCXDrawingEditor::SetFillType(
+                          *target, look.hasFill ? look.fillType : 0, look.fillColor, look.fillOpacity)
+                || changed;
+        else if (opacity)
+            changed = DOCXDrawingEditor::SetFillOpacity(*target, look.fillOpacity) || changed;
+        return changed;
+    });
+}
+
 bool DOCXDocument::SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag)
 {
     return EditDrawing(

@@ -86,6 +86,12 @@ public:
     // group.
     virtual bool SetFloatingShapeTextAlignment(
         DOCXDocumentObject* element, uint32_t offset, int alignment, const std::vector<uint32_t>* member = nullptr);
+    // That member of the drawing's group takes what of look differs from
+    // before: its outline (or none), a line's arrowheads, its own fill
+    // (kind and colour, or opacity alone); false when the path finds no
+    // member, a value is not finite or nothing differs.
+    bool SetFloatingGroupMemberLook(DOCXDocumentObject* element, uint32_t offset, const std::vector<uint32_t>& member,
+        const DrawingMemberLook& before, const DrawingMemberLook& look);
     // Replaces the drawing's preset geometry name (connectors).
     virtual bool SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t offset, const String* preset);
     // Replaces the text of the drawing's text box.

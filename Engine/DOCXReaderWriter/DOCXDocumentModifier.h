@@ -149,6 +149,12 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->SetFloatingShapeTextAlignment(e, offset, alignment, &path);
     }
+    bool SetFloatingGroupMemberLook(Object* element, uint32_t offset, const std::vector<uint32_t>& path,
+        const DrawingMemberLook& before, const DrawingMemberLook& look) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingGroupMemberLook(e, offset, path, before, look);
+    }
     bool SetFloatingRectangleTextBox(Object* element, uint32_t offset, bool flag) override
     {
         DOCXDocumentObject* e = ElementOf(element);

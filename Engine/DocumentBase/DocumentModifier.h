@@ -26,6 +26,31 @@ class CharacterStyle;
 class String;
 class TabInfo;
 
+// A drawing's outline, arrowheads and fill as written into a group member
+// (colours engine RGBA, widths in points); what differs from the look
+// before is written.
+struct DrawingMemberLook {
+    bool hasLine = false;
+    uint32_t lineColor = 0x000000FF;
+    double thickness = 0;
+    int dashStyle = 0;
+    double lineOpacity = 1;
+    // A line: its arrowheads are written too.
+    bool isLine = false;
+    int startArrow = 0;
+    double startLength = 0;
+    double startWidth = 0;
+    int endArrow = 0;
+    double endLength = 0;
+    double endWidth = 0;
+    // A fill of its own: its kind, colour and opacity are written too.
+    bool hasFill = false;
+    int fillType = 0;
+    uint32_t fillColor = 0xFFFFFF00;
+    double fillOpacity = 1;
+    bool operator==(const DrawingMemberLook&) const = default;
+};
+
 class DocumentModifier : public OfficeDocumentModifier {
 public:
     // False when there is no backing behind the modifier: edits are then
@@ -67,6 +92,13 @@ public:
     // among its group's members at each level, outermost first.
     virtual bool SetFloatingGroupMemberText(Object*, uint32_t, const std::vector<uint32_t>&, Object*) { return false; }
     virtual bool SetFloatingGroupMemberTextAlignment(Object*, uint32_t, const std::vector<uint32_t>&, int)
+    {
+        return false;
+    }
+    // A member's outline, arrowheads and fill: each part of look that
+    // differs from before.
+    virtual bool SetFloatingGroupMemberLook(
+        Object*, uint32_t, const std::vector<uint32_t>&, const DrawingMemberLook& /*before*/, const DrawingMemberLook&)
     {
         return false;
     }

@@ -586,6 +586,79 @@ TEST(DOCXFloatingEdit, GroupMembersAreFoundByTheirPath)
     EXPECT_EQ(written.find(">two<"), std::string::npos);
 }
 
+// A group member's look: only what differs from the look before is
+// written, into that member alone; a path to no member, a value that is
+// not finite or a look equal to the one before writes nothing.
+TEST(DOCXFloatingEdit, GroupMemberLooksWriteWhatChangedIntoTheMember)
+{
+    const std::u16string group = Anchored(
+        u"<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr/>"
+        u"<wps:wsp><wps:spPr><a:prstGeom prst=\"line\"><a:avLst/></a:prstGeom></wps:spPr><wps:bodyPr/></wps:wsp>"
+        u"<wps:wsp><wps:spPr><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill>"
+        u"<a:srgbClr val=\"FF0000\"/></a:solidFill></wps:spPr><wps:bodyPr/></wps:wsp></wpg:wgp>");
+    DrawingMemberLook plain;
+    plain.hasFill = true;
+    plain.fillType = 1;
+    plain.fillColor = 0xFF0000FF;
+    DrawingMemberLook arrows = plain;
+    arrows.isLine = true;
+    arrows.endArrow = 3;
+    arrows.endLength = 1;
+    arrows.endWidth = 1;
+    DrawingMemberLook outlined = plain;
+    outlined.hasLine = true;
+    outlined.thickness = 7;
+    outlined.dashStyle = 2;
+    DrawingMemberLook unfilled = plain;
+    unfilled.hasFill = false;
+    DrawingMemberLook hostile = outlined;
+    hostile.thickness = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> path;
+        DrawingMemberLook before;
+        DrawingMemberLook look;
+        bool expected;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    } const cases[] = {
+        { "a line's end", { 0 }, plain, arrows, true, { "<a:tailEnd type=\"diamond\"", "<a:headEnd type=\"none\"/>" },
+            { "<a:ln w", "prstDash" } },
+        { "an outline", { 1 }, plain, outlined, true, { "<a:ln w=\"88900\">", "<a:prstDash val=\"dash\"/>" },
+            { "tailEnd" } },
+        { "a fill taken away", { 1 }, plain, unfilled, true, { "<a:noFill/>" }, { "FF0000" } },
+        { "the same look", { 1 }, plain, plain, false, {}, {} },
+        { "no such member", { 2 }, plain, outlined, false, {}, {} },
+        { "below a shape", { 1, 0 }, plain, outlined, false, {}, {} },
+        { "no path", {}, plain, outlined, false, {}, {} },
+        { "a width that is no number", { 1 }, plain, hostile, false, {}, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<DOCXDocumentObject> paragraph = Paragraph(AroundDrawing(group));
+        Ref<DOCXDocument> docx = DOCXDocument::Create();
+        const std::string before = Write(paragraph);
+        EXPECT_EQ(
+            docx->SetFloatingGroupMemberLook(paragraph.get(), kDrawingOffset, c.path, c.before, c.look), c.expected);
+        const std::string after = Write(paragraph);
+        if (!c.expected) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        // The other member is as it was.
+        const size_t second = after.find("<wps:wsp>", after.find("<wps:wsp>") + 1);
+        const size_t sourceSecond = before.find("<wps:wsp>", before.find("<wps:wsp>") + 1);
+        ASSERT_NE(second, std::string::npos);
+        const std::string member = c.path[0] == 0 ? after.substr(0, second) : after.substr(second);
+        const std::string other = c.path[0] == 0 ? after.substr(second) : after.substr(0, second);
+        EXPECT_EQ(other, c.path[0] == 0 ? before.substr(sourceSecond) : before.substr(0, sourceSecond));
+        for (const char* text : c.present)
+            EXPECT_NE(member.find(text), std::string::npos) << text << " in " << member;
+        for (const char* text : c.absent)
+            EXPECT_EQ(member.find(text), std::string::npos) << text << " in " << member;
+    }
+}
+
 TEST(DOCXFloatingEdit, EachKindOfDrawingTakesWhatItCan)
 {
     Edit rotate = [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemRotation(e, o, std::numbers::pi / 4); };

@@ -165,7 +165,7 @@ void CloseBench(Bench& made)
 // The screen and the panel over an opened document; raises CommandError
 // (or UsageError for --object) when the panel cannot be had.
 void BuildEditor(Bench& made, UIWindow& window, const std::string& panel, const std::string& input,
-    const std::string& out, int64_t object);
+    const std::string& out, const BenchObject& object);
 // A text on the plain-text editor's screen, the bench's panel over it: the
 // screen takes the reports itself, each one step of its own history.
 void BuildPlainText(
@@ -208,11 +208,11 @@ void BuildPlainText(
 }
 
 void Build(Bench& made, UIWindow& window, const std::string& panel, const std::string& input, const std::string& out,
-    int64_t object)
+    const BenchObject& object)
 {
     made.out = out;
     if (made.opened->GetKind() == DocumentKind::PlainText) {
-        if (object >= 0)
+        if (object.index >= 0)
             throw UsageError { "--object: a plain text has no drawing objects" };
         BuildPlainText(made, window, panel, input, out);
         return;
@@ -252,7 +252,8 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
     DocumentEditorScreen* screen = made.screen.get();
     setup.redraw = [screen]() { screen->markUnsaved(); };
     setup.readOnly = out.empty() && !inContainer;
-    setup.object = object;
+    setup.object = object.index;
+    setup.members = object.members;
     setup.save = [held, service, out]() {
         return held->containerEntry ? held->containerEntry->save() : SaveTo(*service, out);
     };
@@ -286,7 +287,8 @@ void Build(Bench& made, UIWindow& window, const std::string& panel, const std::s
 // The bench over a deck's or a workbook's editor, once it has loaded the
 // document: the slide on show's shapes or the sheet on show (its selection,
 // its drawing objects) are what the panel changes.
-void AttachBench(Bench& made, UIWindow& window, const std::string& panel, const std::string& out, int64_t object)
+void AttachBench(
+    Bench& made, UIWindow& window, const std::string& panel, const std::string& out, const BenchObject& object)
 {
     ServiceDocument* service = made.opened.get();
     ControlBench::Setup setup;
@@ -294,7 +296,8 @@ void AttachBench(Bench& made, UIWindow& window, const std::string& panel, const 
     setup.idiom = CurrentViewIdiom() == ViewIdiom::kPhone ? ControlBench::Idiom::kPhone : ControlBench::Idiom::kPad;
     setup.window = &window;
     setup.readOnly = out.empty();
-    setup.object = object;
+    setup.object = object.index;
+    setup.members = object.members;
     setup.save = [service, out]() { return SaveTo(*service, out); };
     setup.said = Say;
     if (made.deck) {
@@ -353,7 +356,7 @@ void AttachBench(Bench& made, UIWindow& window, const std::string& panel, const 
 }
 
 void BuildEditor(Bench& made, UIWindow& window, const std::string& panel, const std::string& input,
-    const std::string& out, int64_t object)
+    const std::string& out, const BenchObject& object)
 {
     made.entry = SpreadSheetObject::Create();
     made.entry->name = String::CreateFromUTF8Lossy(std::filesystem::path(input).filename().string());
@@ -451,7 +454,7 @@ UIScreenProfile BenchWindowProfile()
 //   sheet N (a workbook's) | object N (the panel bound to another drawing object)
 //   cell ROW COL TEXT (the bound slide table's cell typed)
 //   caret OFFSET (the insertion point at a glyph offset of the text)
-int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
+int RunHeadless(const std::string& panel, const std::string& input, const std::string& out, const BenchObject& object,
     const std::string& container)
 {
     UITestHarness harness(BenchWindowProfile());
@@ -656,7 +659,7 @@ int RunHeadless(const std::string& panel, const std::string& input, const std::s
 }
 
 #if KELMO_HAVE_X11
-int RunWindowed(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
+int RunWindowed(const std::string& panel, const std::string& input, const std::string& out, const BenchObject& object,
     const std::string& container)
 {
     UseViewIdiomScreen();
@@ -751,7 +754,7 @@ int RunWindowed(const std::string& panel, const std::string& input, const std::s
 
 } // namespace
 
-int RunBenchPanel(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
+int RunBenchPanel(const std::string& panel, const std::string& input, const std::string& out, const BenchObject& object,
     const std::string& container)
 {
     if (!container.empty() && panel == "busy")
@@ -777,7 +780,7 @@ std::string BenchPanelNames()
     return "busy, alert, cells, quick-colours, colours, fonts, fill, fill-color, shapes, tables, insert, tabs";
 }
 
-int RunBenchPanel(const std::string&, const std::string&, const std::string&, int64_t, const std::string&)
+int RunBenchPanel(const std::string&, const std::string&, const std::string&, const BenchObject&, const std::string&)
 {
     throw CommandError { "built without the app's screens: no --panel" };
 }

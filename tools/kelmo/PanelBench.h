@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelmo::tool {
 
@@ -17,7 +18,14 @@ bool IsBenchPanel(const std::string& name);
 // The bench's panel names, comma separated, for usage errors and help.
 std::string BenchPanelNames();
 
-int RunBenchPanel(const std::string& panel, const std::string& input, const std::string& out, int64_t object,
+// The drawing object of --object: its number from 0 (-1: none), and for a
+// member of its group the member's index at each level below it ("3/2").
+struct BenchObject {
+    int64_t index = -1;
+    std::vector<int64_t> members;
+};
+
+int RunBenchPanel(const std::string& panel, const std::string& input, const std::string& out, const BenchObject& object,
     const std::string& container = std::string());
 
 } // namespace kelmo::tool

@@ -24,6 +24,7 @@
 #endif
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
+#include "App/Classes/UI/Choosers/ControlBench.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
@@ -409,7 +410,7 @@ int RunView(const std::vector<std::string>& args)
     std::vector<std::string> rest;
     std::string screen;
     std::string panel;
-    int64_t object = -1;
+    BenchObject object;
     // The width the note's host allows (--panel note).
     int noteWidth = 0;
     double autosaveSeconds = 0;
@@ -451,12 +452,12 @@ int RunView(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--object needs a drawing object's number (from 0)" };
             const std::string& word = args[++i];
-            char* end = nullptr;
-            errno = 0;
-            const long long number = std::strtoll(word.c_str(), &end, 10);
-            if (word.empty() || *end || errno == ERANGE || number < 0)
-                throw UsageError { "--object is a drawing object's number from 0, not \"" + PlainEscaped(word) + "\"" };
-            object = number;
+            object = {};
+            if (!ControlBench::ParseObjectAddress(word, object.index, object.members))
+                throw UsageError {
+                    "--object is a drawing object's number from 0, or N/M for member M of group N, not \""
+                    + PlainEscaped(word) + "\""
+                };
         } else if (args[i] == "--idiom") {
             if (i + 1 >= args.size())
                 throw UsageError { "--idiom needs pad or phone" };
@@ -481,14 +482,14 @@ int RunView(const std::vector<std::string>& args)
     if (noteWidth > 0 && panel != "note")
         throw UsageError { "--note-width goes with --panel note" };
     if (panel == "note") {
-        if (rest.size() != 1 || !container.empty() || object >= 0
+        if (rest.size() != 1 || !container.empty() || object.index >= 0
             || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
             throw UsageError { "--panel note takes one FILE" };
         if (!out.empty())
             CheckWritable(out);
         return RunNotePanel(rest[0], out, noteWidth > 0 ? noteWidth : 600);
     }
-    if (object >= 0 && !IsBenchPanel(panel))
+    if (object.index >= 0 && !IsBenchPanel(panel))
         throw UsageError { "--object goes with --panel " + BenchPanelNames() };
     if (IsBenchPanel(panel)) {
         if (rest.size() != 1 || externalDisplay.kind != UIExternalDisplayOption::Kind::kOff)
@@ -616,7 +617,7 @@ const KelmoCommandRegistration s_viewCommand({
     "--pick-picture --container DIR | --panel keys FILE | --panel function NAME [-o OUT.png] | --panel help FILE [-o "
     "OUT.png] | "
     "--panel busy|alert|cells|quick-colours|colours|fonts|fill|fill-color|highlight|shapes|tables|insert|tabs|"
-    "toolbar|search|border|arrowheads|effects|shape-style|picture-style|chart-style|style|arrange [--object N] [-o "
+    "toolbar|search|border|arrowheads|effects|shape-style|picture-style|chart-style|style|arrange [--object N[/M]] [-o "
     "OUT | --container DIR] FILE | --panel note [--note-width W] [-o OUT] NOTE.txt",
     "show a word-processing document in a window to read and type into (plain text in its own screen; PDF files, "
     "pictures, web pages and "
@@ -752,7 +753,9 @@ const KelmoCommandRegistration s_viewCommand({
     "  --object N binds the panel to floating drawing object N of the body\n"
     "  (from 0, in the order kelmo dump FILE shapes lists them, inline\n"
     "  pictures not counted), on a deck to the slide on show's shape N, on\n"
-    "  a workbook to the sheet's drawing object N; each report and refusal\n"
+    "  a workbook to the sheet's drawing object N; N/M binds member M of\n"
+    "  group N (N/M/K deeper), a word-processing or slide group's member\n"
+    "  without an item of its own; each report and refusal\n"
     "  is printed, a line each. Without $DISPLAY it runs headless, the steps\n"
     "  on standard input, one a line: type TEXT, key [Control+][Shift+]NAME,\n"
     "  tap-cell, tap-pane X Y, drag-pane X1 Y1 X2 Y2 (points in the pane),\n"

@@ -327,6 +327,13 @@ void SingleSlideView::shapeTextWritten(KelmoGraphicObjectBase& shape, Object& be
         m_viewDelegate->shapeTextChangedInSingleSlideView(*this, shape, before);
 }
 
+void SingleSlideView::frameViewWasSelected(BaseOfficeDocumentFrameView* frame)
+{
+    FloatingItemContainerView::frameViewWasSelected(frame);
+    if (m_viewDelegate)
+        m_viewDelegate->frameSelectionChanged();
+}
+
 void SingleSlideView::framePositionModified(BaseOfficeDocumentFrameView* frame)
 {
     FloatingItemContainerView::framePositionModified(frame);

@@ -99,6 +99,9 @@ public:
     // A touch that ends text editing or moves a frame is an edit.
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
     void framePositionModified(BaseOfficeDocumentFrameView* frame) override;
+    // A frame (a group's member too) selected by a touch of its own: the
+    // editor hears the selection changed.
+    void frameViewWasSelected(BaseOfficeDocumentFrameView* frame) override;
     // Passed on to the delegate.
     void shapeTextWritten(KelmoGraphicObjectBase& shape, Object& before) override;
 

@@ -14,6 +14,7 @@
 #include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShapeWithLine.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
@@ -685,6 +686,95 @@ void DocumentGraphicWrapper::LowLevelSetMemberTextAlignment(const KelmoObjectBas
     MirrorMember(member, [&](const DOCXTarget& t, const std::vector<uint32_t>& path) {
         t.docx->SetFloatingGroupMemberTextAlignment(t.element, t.offset, path, alignment);
     });
+}
+
+DrawingMemberLook DocumentGraphicWrapper::MemberLookOf(KelmoGraphicObjectBase& member)
+{
+    DrawingMemberLook look;
+    if (member.HasLineStyle_()) {
+        const KelmoLineStyle* line = member.GetLineStyle();
+        look.hasLine = line->GetHasLine();
+        look.lineColor = line->GetColor_();
+        look.thickness = line->GetThickness();
+        look.dashStyle = line->GetStyle();
+        look.lineOpacity = line->GetOpacity();
+    }
+    if (auto* line = DynamicCast<KelmoComplexShapeWithLine>(&member)) {
+        look.isLine = true;
+        if (const DorvelArrowhead* start = line->GetStartArrowhead_()) {
+            look.startArrow = start->GetStyle();
+            look.startLength = line->GetStartArrowLength();
+            look.startWidth = line->GetStartArrowWidth();
+        }
+        if (const DorvelArrowhead* end = line->GetEndArrowhead_()) {
+            look.endArrow = end->GetStyle();
+            look.endLength = line->GetEndArrowLength();
+            look.endWidth = line->GetEndArrowWidth();
+        }
+    }
+    if (const KelmoFillStyle* fill = member.GetFillStyle()) {
+        look.hasFill = true;
+        look.fillType = fill->GetFillType();
+        look.fillColor = fill->GetColor_();
+        look.fillOpacity = fill->GetOpacity();
+    }
+    return look;
+}
+
+void DocumentGraphicWrapper::PutMemberLookModel(KelmoGraphicObjectBase& member, const DrawingMemberLook& look)
+{
+    KelmoLineStyle* line = member.GetLineStyle();
+    line->SetHasLine_(look.hasLine);
+    line->SetColor_(look.lineColor);
+    line->SetThickness_(look.thickness);
+    line->SetStyle_(look.dashStyle);
+    line->SetOpacity_(look.lineOpacity);
+    if (auto* withLine = DynamicCast<KelmoComplexShapeWithLine>(&member); withLine && look.isLine) {
+        withLine->SetStartArrowheadStyle_(look.startArrow);
+        withLine->SetStartArrowLength_(look.startLength);
+        withLine->SetStartArrowWidth_(look.startWidth);
+        withLine->SetEndArrowheadStyle_(look.endArrow);
+        withLine->SetEndArrowLength_(look.endLength);
+        withLine->SetEndArrowWidth_(look.endWidth);
+    }
+    if (look.hasFill) {
+        KelmoFillStyle* fill = member.GetOrCreateFillStyle();
+        fill->SetFillType_(look.fillType);
+        fill->SetColor_(look.fillColor);
+        fill->SetOpacity_(look.fillOpacity);
+    }
+}
+
+void DocumentGraphicWrapper::InternalSetMemberLook(KelmoGraphicObjectBase& member, const DrawingMemberLook& look)
+{
+    const DrawingMemberLook before = MemberLookOf(member);
+    PutMemberLookModel(member, look);
+    DocumentBase* document = GetDocument();
+    if (document && document->m_pDOCDocument) {
+        // A member of a binary group keeps records of its own.
+        if (auto* records = DynamicCast<OfficeArtSpContainer>(member.m_pGroupOrShapeContainer.get())) {
+            OfficeBinaryHelper::SetShapeLineColor(records, look.lineColor);
+            OfficeBinaryHelper::SetShapeLineThickness(records, look.thickness);
+            OfficeBinaryHelper::SetShapeLineStyle(records, look.dashStyle);
+            OfficeBinaryHelper::SetShapeLineOpacity(records, look.lineOpacity);
+            OfficeBinaryHelper::SetShapeHasLine(records, look.hasLine);
+            if (look.isLine) {
+                OfficeBinaryHelper::SetLineStartArrow(records, look.startArrow);
+                OfficeBinaryHelper::SetLineEndArrow(records, look.endArrow);
+            }
+            if (look.hasFill) {
+                if (look.fillType != before.fillType)
+                    OfficeDocumentHelper::SetShapeFillType(records, look.fillType, InfoOf(document));
+                OfficeBinaryHelper::SetShapeFillColor(records, look.fillColor);
+                OfficeBinaryHelper::SetShapeFillOpacity(records, look.fillOpacity);
+            }
+        }
+    } else {
+        MirrorMember(member, [&](const DOCXTarget& t, const std::vector<uint32_t>& path) {
+            t.docx->SetFloatingGroupMemberLook(t.element, t.offset, path, before, look);
+        });
+    }
+    SetParentDirty();
 }
 
 void DocumentGraphicWrapper::InternalSetEmbeddedTextAlignment(int alignment)

@@ -25,6 +25,7 @@ namespace kelmo {
 
 class BaseChildObject1;
 class DocumentBase;
+struct DrawingMemberLook;
 class DocumentModifier;
 class KelmoComplexShape;
 class KelmoGraphicObjectBase;
@@ -115,6 +116,14 @@ public:
     // package's member (DOCX; the binary form keeps its own records).
     void LowLevelSetMemberShapeText(const KelmoObjectBase& member, DocumentBase* textDocument);
     void LowLevelSetMemberTextAlignment(const KelmoObjectBase& member, int alignment);
+    // A group member's outline, arrowheads and fill opacity as its model
+    // holds them (a line's missing arrowheads read as none), and put into
+    // its model alone.
+    static DrawingMemberLook MemberLookOf(KelmoGraphicObjectBase& member);
+    static void PutMemberLookModel(KelmoGraphicObjectBase& member, const DrawingMemberLook& look);
+    // The member takes the look: its model, then its package element (DOCX)
+    // or its own records (the binary form); the host is marked dirty.
+    void InternalSetMemberLook(KelmoGraphicObjectBase& member, const DrawingMemberLook& look);
     void LowLevelSetEmbeddedTextAlignment(int alignment);
     void LowLevelSetTriangleApexRatio(double ratio);
     // The shape's adjust values, with pending put over them first (the

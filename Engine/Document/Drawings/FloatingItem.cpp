@@ -22,6 +22,8 @@
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -950,6 +952,97 @@ bool ObjectAnchor::Read(BaseBinaryInputStream& stream, DocSerializeHelper& conte
     if (!item->Read(stream, &context))
         return false;
     SetFloatingItem_(item.get());
+    return true;
+}
+
+// ---- Group members' looks ----
+
+namespace {
+
+class GroupMemberLookUndoAction final : public DocUndoAction {
+public:
+    static Ref<GroupMemberLookUndoAction> Create(
+        DocumentBase* document, FloatingItem& item, KelmoGraphicObjectBase& member, const DrawingMemberLook& look)
+    {
+        return adoptRef(new GroupMemberLookUndoAction(document, item, member, look));
+    }
+
+protected:
+    void DoSetup() override { m_old = DocumentGraphicWrapper::MemberLookOf(*m_member); }
+    bool DoApplyUndo(DocumentUndoCookie&) override { return put(m_old); }
+    bool DoApplyRedo(DocumentUndoCookie*) override { return put(m_new); }
+    String* DoGetDescription() const override
+    {
+        if (!m_description)
+            m_description = Bundle::LocalizedString(u"Set Border", u"Quv_Localizable");
+        return m_description.get();
+    }
+
+private:
+    GroupMemberLookUndoAction(
+        DocumentBase* document, FloatingItem& item, KelmoGraphicObjectBase& member, const DrawingMemberLook& look)
+        : DocUndoAction(document),
+          m_item(item),
+          m_member(member),
+          m_old(look),
+          m_new(look)
+    {
+    }
+    bool put(const DrawingMemberLook& look)
+    {
+        // A member since moved out of the group is left alone.
+        if (!m_item->IsGroupMember(*m_member))
+            return false;
+        m_item->GetGraphicWrapper()->InternalSetMemberLook(*m_member, look);
+        return true;
+    }
+    Ref<FloatingItem> m_item;
+    Ref<KelmoGraphicObjectBase> m_member;
+    DrawingMemberLook m_old;
+    DrawingMemberLook m_new;
+    mutable RefPtr<String> m_description;
+};
+
+bool FiniteLook(const DrawingMemberLook& look)
+{
+    for (double value : { look.thickness, look.lineOpacity, look.startLength, look.startWidth, look.endLength,
+             look.endWidth, look.fillOpacity }) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FloatingItem::IsGroupMember(const KelmoObjectBase& object) const
+{
+    KelmoObjectBase* graphic = GetGraphic();
+    if (!graphic || &object == graphic)
+        return false;
+    // Up through the groups, bounded: a cycle of parents must not hang.
+    const KelmoObjectBase* at = &object;
+    for (int depth = 0; at && depth < 64; ++depth) {
+        auto* group = DynamicCast<KelmoObjectGroup>(at->GetParent());
+        if (!group)
+            return false;
+        if (group == graphic)
+            return true;
+        at = group;
+    }
+    return false;
+}
+
+bool FloatingItem::SetGroupMemberLook(KelmoGraphicObjectBase& member, const DrawingMemberLook& look)
+{
+    if (!IsGroupMember(member) || !FiniteLook(look) || DocumentGraphicWrapper::MemberLookOf(member) == look)
+        return false;
+    InternalCallsScope<FloatingItem> scope(*this);
+    if (DocumentBase* document = GetDocument(); document && document->GetUndoEnabled()) {
+        Ref<GroupMemberLookUndoAction> action = GroupMemberLookUndoAction::Create(document, *this, member, look);
+        document->RegisterUndoAction_(action.get());
+    }
+    GetGraphicWrapper()->InternalSetMemberLook(member, look);
     return true;
 }
 

@@ -241,6 +241,14 @@ public:
     // The anchor's root document, borrowed, or none.
     DocumentBase* GetDocument() const { return m_pObjectAnchor ? m_pObjectAnchor->GetRootDocument() : nullptr; }
 
+    // Whether object is a member of the item's group, at any depth (not
+    // the item's own graphic).
+    bool IsGroupMember(const KelmoObjectBase& object) const;
+    // That member takes the look (DocumentGraphicWrapper::MemberLookOf) as
+    // one undo step; false, changing nothing, for an object that is not a
+    // member, a look with a value that is not finite, or the look it has.
+    bool SetGroupMemberLook(KelmoGraphicObjectBase& member, const DrawingMemberLook& look);
+
     // ---- For DocumentItemLook ----
     void MarkLookDirty() { SetDirty(true, true); }
     template <typename Property> void RecordLook(typename Property::Value value);

@@ -17,6 +17,7 @@
 #include "App/Classes/iPhone/ColorPickerView.h"
 #include "App/Controls/ControlsTestSupport.h"
 #include "Graphics/RasterCompare.h"
+#include "App/Controls/CorpusSweep.h"
 #include "CorpusSupport.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "App/Classes/UI/Choosers/PanelHost.h"
@@ -24,6 +25,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShapeWithLine.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
@@ -42,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -567,7 +570,8 @@ RefPtr<ServiceDocument> OpenCorpus(const char* path)
 }
 
 struct DeckBench {
-    DeckBench(ServiceDocument& opened, const char* panel, int64_t object)
+    DeckBench(ServiceDocument& opened, const char* panel, int64_t object, std::vector<int64_t> members = {},
+        uint32_t slideIndex = 0)
         : harness(UIScreenProfile::Tablet()),
           deck(*opened.GetPresentation())
     {
@@ -575,8 +579,9 @@ struct DeckBench {
         setup.panel = panel;
         setup.window = &harness.window();
         setup.deck = &deck;
-        setup.slide = [this]() { return deck.FindSlideByIndex(0); };
+        setup.slide = [this, slideIndex]() { return deck.FindSlideByIndex(slideIndex); };
         setup.object = object;
+        setup.members = std::move(members);
         setup.said = [this](const std::string& line) { said.push_back(line); };
         std::string error;
         bench = ControlBench::open(std::move(setup), &error);
@@ -846,6 +851,265 @@ TEST(LinePagesOnDocument, ChangesAreStepsOfTheDocumentAndUndoWritesTheSourceBack
     EXPECT_EQ(DocumentXML(*opened).find("endarrow=\"diamond\""), std::string::npos);
     bench.reset();
     harness.advance(1);
+}
+
+// Where the group member cases save their files: a check that reads them
+// names its own folder (KELMO_LINE_PAGES_DIR).
+std::filesystem::path MembersFolder()
+{
+    const char* asked = std::getenv("KELMO_LINE_PAGES_DIR");
+    return (asked && *asked ? std::filesystem::path(asked) : std::filesystem::path(KELMO_BINARY_DIR) / "line-pages")
+        / "members";
+}
+
+// The saved file's group member read by lxml against the source
+// (check_group_member_lines.py): the checker's exit status, its words in
+// printed.
+int CheckGroupMember(const std::filesystem::path& saved, const std::filesystem::path& source, int group, int member,
+    const std::string& expect, std::string& printed)
+{
+    return corpus_sweep::RunChecker("check_group_member_lines.py",
+        saved.string() + " " + source.string() + " " + std::to_string(group) + " " + std::to_string(member) + " "
+            + expect,
+        printed);
+}
+
+// A member of a word-processing group (60316.docx's second text box, which
+// has no item of its own, bound as "2/1"): its border switched on, widened
+// and dashed, filled and made see-through, each one step of the document
+// that writes that member alone (its DrawingML and its VML fallback);
+// undone, it has no line and no fill again.
+TEST(LinePagesOnDocument, AGroupMemberWithoutAnItemTakesItsOutlineAsSteps)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/document/60316.docx");
+    if (!opened || !opened->GetWordDocument())
+        GTEST_SKIP() << "corpus document not found";
+    const std::filesystem::path out = MembersFolder();
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(Save(*opened, out / "source.docx"));
+    UITestHarness harness(UIScreenProfile::Tablet());
+    ControlBench::Setup setup;
+    setup.panel = "border";
+    setup.window = &harness.window();
+    setup.document = opened->GetWordDocument();
+    setup.object = 2;
+    setup.members = { 1 };
+    std::vector<std::string> said;
+    setup.said = [&said](const std::string& line) { said.push_back(line); };
+    std::string error;
+    std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), &error);
+    ASSERT_TRUE(bench) << error;
+    bench->begin();
+    harness.advance(0.5);
+    ASSERT_TRUE(bench->host().boundMember());
+    BorderChooserView& border = *bench->borderChooser();
+    OfficeUndoManager& history = *opened->GetWordDocument()->GetUndoManager();
+    const uint32_t start = history.GetUndoActionCount();
+    border.borderOnOff()->setOn(true);
+    border.borderOnOffChanged();
+    EXPECT_EQ(history.GetUndoActionCount(), start + 1);
+    DragSlider(harness, *border.thicknessSlider(), 7.5);
+    EXPECT_EQ(history.GetUndoActionCount(), start + 2);
+    border.didSelectRowAtIndexPath(border, { 2, 2 });
+    EXPECT_EQ(history.GetUndoActionCount(), start + 3);
+    ASSERT_TRUE(Save(*opened, out / "member.docx"));
+    std::string printed;
+    int status = CheckGroupMember(out / "member.docx", out / "source.docx", 0, 1, "width=88900 dash=dash on", printed);
+    if (status == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
+    // Read back, the member has the line the steps gave it.
+    DocumentSaveResult written = DocumentService::Write(*opened, DocumentWriteFormat::Same);
+    ASSERT_TRUE(written.bytes);
+    DocumentService::OpenRequest again;
+    again.name = "again.docx";
+    RefPtr<ServiceDocument> reread = DocumentService::OpenData(Ref<Data>(*written.bytes), again).document;
+    ASSERT_TRUE(reread && reread->GetWordDocument());
+    PanelHost readBack(*reread->GetWordDocument(), nullptr, true);
+    ASSERT_TRUE(readBack.bindObject(2, { 1 }));
+    EXPECT_TRUE(readBack.lookState().hasLine);
+    EXPECT_EQ(readBack.lookState().thickness, 7);
+    EXPECT_EQ(readBack.lookState().dash, 2);
+    ASSERT_TRUE(readBack.bindObject(2, { 0 }));
+    EXPECT_FALSE(readBack.lookState().hasLine);
+    // A fill colour, then the effects page's opacity: a step each.
+    EXPECT_TRUE(bench->host().apply(PanelReport::ObjectFill(0xC00000FF))) << bench->host().lastRefusal();
+    EXPECT_EQ(history.GetUndoActionCount(), start + 4);
+    EXPECT_TRUE(bench->host().setObjectOpacityInPlace(0.3)) << bench->host().lastRefusal();
+    EXPECT_TRUE(bench->host().commitObjectLook()) << bench->host().lastRefusal();
+    EXPECT_EQ(history.GetUndoActionCount(), start + 5);
+    ASSERT_TRUE(Save(*opened, out / "filled.docx"));
+    printed.clear();
+    EXPECT_EQ(CheckGroupMember(
+                  out / "filled.docx", out / "source.docx", 0, 1, "fill=C00000 alpha=30000 width=88900", printed),
+        0)
+        << printed;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(bench->host().undo());
+    EXPECT_FALSE(bench->host().lookState().hasLine);
+    ASSERT_TRUE(Save(*opened, out / "undone.docx"));
+    printed.clear();
+    EXPECT_EQ(CheckGroupMember(out / "undone.docx", out / "source.docx", 0, 1, "off nofill", printed), 0) << printed;
+    bench.reset();
+    harness.advance(1);
+    // Addresses that lead nowhere are refused.
+    PanelHost host(*opened->GetWordDocument(), nullptr, false);
+    struct Case {
+        int64_t object;
+        std::vector<int64_t> members;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { 2, { 2 }, "the object has no member 2 (2)" },
+        { 2, { -1 }, "the object has no member -1 (2)" },
+        { 2, { 1, 0 }, "the object/1 is no group: it has no member 0" },
+        { 0, { 0 }, "the object is no group: it has no member 0" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(host.bindObject(c.object, c.members));
+        EXPECT_EQ(host.lastRefusal(), c.refusal);
+    }
+}
+
+// The addresses --object and the bench take: a number, or numbers joined
+// by "/" for a group's member; anything else is refused whole.
+TEST(ControlBenchAddress, NumbersJoinedBySlashes)
+{
+    struct Case {
+        std::string text;
+        bool parses;
+        int64_t object;
+        std::vector<int64_t> members;
+    };
+    const Case cases[] = {
+        { "3", true, 3, {} },
+        { "3/2", true, 3, { 2 } },
+        { "0/1/4", true, 0, { 1, 4 } },
+        { "007/01", true, 7, { 1 } },
+        { "", false, -1, {} },
+        { "3/", false, -1, {} },
+        { "/2", false, -1, {} },
+        { "3//2", false, -1, {} },
+        { "-1", false, -1, {} },
+        { "3/-2", false, -1, {} },
+        { "+3", false, -1, {} },
+        { "3/x", false, -1, {} },
+        { "3 /2", false, -1, {} },
+        { "99999999999999999999", false, -1, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int64_t object = 42;
+        std::vector<int64_t> members { 9 };
+        EXPECT_EQ(ControlBench::ParseObjectAddress(c.text, object, members), c.parses);
+        EXPECT_EQ(object, c.object);
+        EXPECT_EQ(members, c.members);
+    }
+    // At most the deepest nesting of members.
+    std::string deep = "1";
+    for (size_t i = 0; i < ControlBench::kMaxMemberDepth; ++i)
+        deep += "/0";
+    int64_t object = 0;
+    std::vector<int64_t> members;
+    EXPECT_TRUE(ControlBench::ParseObjectAddress(deep, object, members));
+    EXPECT_EQ(members.size(), ControlBench::kMaxMemberDepth);
+    EXPECT_FALSE(ControlBench::ParseObjectAddress(deep + "/0", object, members));
+}
+
+// A member of a slide's group (63200.pptx's first group, member 1, "0/1"):
+// widened, dashed and coloured on the border page, each one step of the
+// deck that writes that member alone; undone, it is the source's again.
+TEST(LinePagesOnDeck, AGroupMemberTakesItsOutlineAsSteps)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/63200.pptx");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    const std::filesystem::path out = MembersFolder();
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(Save(*opened, out / "source.pptx"));
+    DeckBench made(*opened, "border", 0, { 1 });
+    ASSERT_TRUE(made.bench);
+    BorderChooserView& border = *made.bench->borderChooser();
+    const uint32_t start = made.steps();
+    DragSlider(made.harness, *border.thicknessSlider(), 7.5);
+    border.didSelectRowAtIndexPath(border, { 2, 2 });
+    border.didSelectRowAtIndexPath(border, { 1, 0 });
+    ASSERT_TRUE(border.colorPage());
+    border.colorPage()->chooserView()->colorWasChosen(0xC00000FF);
+    EXPECT_EQ(made.steps(), start + 3);
+    ASSERT_TRUE(Save(*opened, out / "member.pptx"));
+    std::string printed;
+    int status = CheckGroupMember(
+        out / "member.pptx", out / "source.pptx", 0, 1, "width=88900 dash=dash colour=C00000", printed);
+    if (status == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(made.bench->host().undo());
+    ASSERT_TRUE(Save(*opened, out / "undone.pptx"));
+    printed.clear();
+    EXPECT_EQ(CheckGroupMember(out / "undone.pptx", out / "source.pptx", 0, 1, "same", printed), 0) << printed;
+    // The group deleted under the open page: the member's change is refused
+    // and taken back.
+    Slide& slide = *made.deck.FindSlideByIndex(0);
+    Ref<KelmoLineStyle> style(*border.lineStyle());
+    const int dash = style->GetStyle();
+    slide.DeleteObject(slide.GetObjects()->GetObjectAtIndex(0));
+    const uint32_t before = made.steps();
+    border.didSelectRowAtIndexPath(border, { 2, 3 });
+    EXPECT_EQ(made.steps(), before);
+    EXPECT_EQ(style->GetStyle(), dash);
+    EXPECT_NE(std::find_if(made.said.begin(), made.said.end(),
+                  [](const std::string& line) { return line.find("deleted") != std::string::npos; }),
+        made.said.end());
+}
+
+// A binary deck's group member (42474-2.ppt's fourth slide: a group of two
+// outlined members): the first outlined member widened to 7 points, one
+// step; the saved PPT read back has the width on that member and the other
+// member as it was.
+TEST(LinePagesOnDeck, ABinaryDecksGroupMemberTakesItsOutline)
+{
+    RefPtr<ServiceDocument> opened = OpenCorpus("poi/slideshow/42474-2.ppt");
+    if (!opened || !opened->GetPresentation())
+        GTEST_SKIP() << "corpus deck not found";
+    Slide* slide = opened->GetPresentation()->FindSlideByIndex(3);
+    ASSERT_TRUE(slide);
+    // The first group of two members whose first member is outlined.
+    auto outlined = [](KelmoObjectBase* object) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(object);
+        return shape && shape->HasLineStyle_() && shape->GetLineStyle()->GetHasLine();
+    };
+    int64_t index = -1;
+    for (uint32_t i = 0; i < slide->GetObjects()->GetSubObjectCount() && index < 0; ++i)
+        if (auto* group = DynamicCast<KelmoObjectGroup>(slide->GetObjects()->GetObjectAtIndex(i));
+            group && group->GetSubObjectCount() == 2 && outlined(group->GetObjectAtIndex(0)))
+            index = i;
+    ASSERT_GE(index, 0);
+    auto memberOf = [index](Slide& on, uint32_t member) {
+        auto* group = DynamicCast<KelmoObjectGroup>(on.GetObjects()->GetObjectAtIndex(uint32_t(index)));
+        return group ? DynamicCast<KelmoGraphicObjectBase>(group->GetObjectAtIndex(member)) : nullptr;
+    };
+    ASSERT_TRUE(memberOf(*slide, 1));
+    const double otherWidth = memberOf(*slide, 1)->GetLineStyle()->GetThickness();
+    {
+        DeckBench made(*opened, "border", index, { 0 }, 3);
+        ASSERT_TRUE(made.bench);
+        EXPECT_EQ(made.bench->host().boundShape(), memberOf(*slide, 0));
+        const uint32_t start = made.steps();
+        DragSlider(made.harness, *made.bench->borderChooser()->thicknessSlider(), 7.5);
+        EXPECT_EQ(made.steps(), start + 1);
+    }
+    DocumentSaveResult written = DocumentService::Write(*opened, DocumentWriteFormat::Same);
+    ASSERT_TRUE(written.bytes);
+    DocumentService::OpenRequest again;
+    again.name = "again.ppt";
+    RefPtr<ServiceDocument> reread = DocumentService::OpenData(Ref<Data>(*written.bytes), again).document;
+    ASSERT_TRUE(reread && reread->GetPresentation());
+    Slide* back = reread->GetPresentation()->FindSlideByIndex(3);
+    ASSERT_TRUE(back && memberOf(*back, 0) && memberOf(*back, 1));
+    EXPECT_EQ(memberOf(*back, 0)->GetLineStyle()->GetThickness(), 7);
+    EXPECT_EQ(memberOf(*back, 1)->GetLineStyle()->GetThickness(), otherWidth);
 }
 
 // A sheet's drawing: switching its border on from none is one step of the

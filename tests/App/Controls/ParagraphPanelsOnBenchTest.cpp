@@ -247,6 +247,93 @@ TEST(ParagraphPanelsOnBench, ShapeWhoseFrameHasGoneRefuses)
     view->removeFromSuperview();
 }
 
+// 60316.docx's first page in a page view: its drawing objects with their
+// frames, the body's first nine characters selected, recording on as the
+// editor has it.
+struct TextBoxPage {
+    UITestHarness harness { UIScreenProfile::Tablet() };
+    RefPtr<Data> bytes;
+    RefPtr<Document1> document;
+    RefPtr<CoreTextScrollView> view;
+
+    bool open()
+    {
+        bytes = FileManager::ReadFileData((test::CorpusRoot() / "poi/document/60316.docx").string(), uint64_t(1) << 26);
+        document = bytes ? controls_test::ReadDOCX(*bytes) : nullptr;
+        if (!document)
+            return false;
+        view
+            = DocumentScreens::pageView(*document, { .frame = harness.window().bounds(), .parent = &harness.window() });
+        if (!view)
+            return false;
+        view->documentInfo()->SetSelectionRange(*DocumentRange::Create(document->GetDocumentContent(), 0, 9));
+        if (!view->loadPage(0) || !document->GetUndoManager())
+            return false;
+        document->GetUndoManager()->SetEnabled(true);
+        return true;
+    }
+    ~TextBoxPage()
+    {
+        if (view)
+            view->removeFromSuperview();
+    }
+    // What the page shows, written beside the build for a look.
+    std::vector<GraphicsPixel> shot(const std::string& name)
+    {
+        harness.advance(0.2);
+        harness.render();
+        harness.advance(0.2);
+        RefPtr<GraphicsContext> picture = harness.render();
+        if (!picture)
+            return {};
+        EXPECT_TRUE(picture->WritePNG(testdirs::BuildFolder() + "/text-box-" + name + ".png"));
+        return picture->GetPixels();
+    }
+    // The formatting the group's first box's first run shows in: the text
+    // its frame's text view holds.
+    RefPtr<CharacterStyle> shownRun()
+    {
+        FloatingItem* item = document->GetDocumentContent()->GetObjectAnchors().at(2)->GetFloatingItem();
+        for (const Ref<BaseOfficeDocumentFrameView>& frame : view->frameViewsFromKelmoObjectBase(item->GetGraphic())) {
+            auto* shape = dynamic_cast<ShapeFrameView*>(frame.get());
+            ShapeTextView* text = shape ? shape->GetShapeTextView() : nullptr;
+            DocumentBase* shown = text ? text->GetDocument() : nullptr;
+            if (shown && shown->GetGlyphLength() > 1)
+                return DocumentPosition::Create(shown->GetDocumentContent(), 1)->GetCharacterStyle();
+        }
+        return nullptr;
+    }
+    double shownSize()
+    {
+        RefPtr<CharacterStyle> style = shownRun();
+        return style ? style->GetFontSize() : 0.0;
+    }
+    std::string shownFace()
+    {
+        RefPtr<CharacterStyle> style = shownRun();
+        String* name = style ? style->GetFontName() : nullptr;
+        return name ? name->UTF8() : std::string();
+    }
+    // The bench's paragraph panel bound to drawing object N.
+    std::unique_ptr<ControlBench> bind(int64_t object, std::vector<std::string>& said)
+    {
+        ControlBench::Setup setup;
+        setup.panel = "paragraph";
+        setup.idiom = ControlBench::Idiom::kPad;
+        setup.window = &harness.window();
+        setup.document = document.get();
+        setup.view = view.get();
+        setup.object = object;
+        setup.said = [&said](const std::string& line) { said.push_back(line); };
+        std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), nullptr);
+        if (bench) {
+            bench->begin();
+            harness.advance(0.5);
+        }
+        return bench;
+    }
+};
+
 // A document's drawing object bound (--object N): the panel formats the
 // object's text through its frame's text view (a group: its first member
 // showing text), and the saved package's text box takes it; the body's
@@ -255,58 +342,26 @@ TEST(ParagraphPanelsOnBench, ShapeWhoseFrameHasGoneRefuses)
 TEST(ParagraphPanelsOnBench, DocumentObjectBoundFormatsItsTextAndLeavesTheBodyAlone)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
-    UITestHarness harness(UIScreenProfile::Tablet());
-    RefPtr<Data> bytes
-        = FileManager::ReadFileData((test::CorpusRoot() / "poi/document/60316.docx").string(), uint64_t(1) << 26);
-    RefPtr<Document1> document = bytes ? controls_test::ReadDOCX(*bytes) : nullptr;
-    ASSERT_TRUE(document);
-    RefPtr<CoreTextScrollView> view
-        = DocumentScreens::pageView(*document, { .frame = harness.window().bounds(), .parent = &harness.window() });
-    ASSERT_TRUE(view);
-    view->documentInfo()->SetSelectionRange(*DocumentRange::Create(document->GetDocumentContent(), 0, 9));
-    // The first page, which holds the drawing objects, with its frames.
-    ASSERT_TRUE(view->loadPage(0));
+    TextBoxPage page;
+    ASSERT_TRUE(page.open());
+    UITestHarness& harness = page.harness;
+    RefPtr<Document1>& document = page.document;
+    RefPtr<CoreTextScrollView>& view = page.view;
+    RefPtr<Data>& bytes = page.bytes;
     const int32_t bold = view->boldFromInsertionPoint();
     const double spacing = view->lineSpacingMultiplierFromInsertionPoint();
-    // Recording on, as the editor has it.
     OfficeUndoManager* undo = document->GetUndoManager();
-    ASSERT_TRUE(undo);
-    undo->SetEnabled(true);
     const uint32_t groupsBefore = undo->GetUndoActionCount();
     // What the page shows: the box's text in its named styles (the first
     // paragraph's "Name" is 36 pt) before the change, after its undo and
     // after its redo.
-    auto shot = [&harness](const char* name) {
-        harness.advance(0.2);
-        harness.render();
-        harness.advance(0.2);
-        RefPtr<GraphicsContext> picture = harness.render();
-        if (!picture)
-            return std::vector<GraphicsPixel>();
-        EXPECT_TRUE(picture->WritePNG(testdirs::BuildFolder() + "/text-box-undo-" + name + ".png"));
-        return picture->GetPixels();
-    };
+    auto shot = [&page](const char* name) { return page.shot(std::string("undo-") + name); };
     // The page after a step of the undo, as the editor lays it out again.
     auto relaid = [&view]() {
         view->documentInfo()->invalidateLayoutFrom(0);
         view->relayoutVisiblePages(true);
     };
-    // The size the box's first run shows in: the text its frame's text
-    // view holds.
-    auto shownSize = [&view, &document]() {
-        FloatingItem* item = document->GetDocumentContent()->GetObjectAnchors().at(2)->GetFloatingItem();
-        for (const Ref<BaseOfficeDocumentFrameView>& frame : view->frameViewsFromKelmoObjectBase(item->GetGraphic())) {
-            auto* shape = dynamic_cast<ShapeFrameView*>(frame.get());
-            ShapeTextView* text = shape ? shape->GetShapeTextView() : nullptr;
-            DocumentBase* shown = text ? text->GetDocument() : nullptr;
-            if (shown && shown->GetGlyphLength() > 1) {
-                Ref<DocumentPosition> at = DocumentPosition::Create(shown->GetDocumentContent(), 1);
-                CharacterStyle* style = at->GetCharacterStyle();
-                return style ? style->GetFontSize() : 0.0;
-            }
-        }
-        return 0.0;
-    };
+    auto shownSize = [&page]() { return page.shownSize(); };
     const std::vector<GraphicsPixel> asRead = shot("read");
     ASSERT_FALSE(asRead.empty());
     const double nameSize = shownSize();
@@ -319,18 +374,8 @@ TEST(ParagraphPanelsOnBench, DocumentObjectBoundFormatsItsTextAndLeavesTheBodyAl
     for (const Case& c : { Case { 0, false }, Case { 2, true } }) {
         SCOPED_TRACE(c.object);
         std::vector<std::string> said;
-        ControlBench::Setup setup;
-        setup.panel = "paragraph";
-        setup.idiom = ControlBench::Idiom::kPad;
-        setup.window = &harness.window();
-        setup.document = document.get();
-        setup.view = view.get();
-        setup.object = c.object;
-        setup.said = [&said](const std::string& line) { said.push_back(line); };
-        std::unique_ptr<ControlBench> bench = ControlBench::open(std::move(setup), nullptr);
+        std::unique_ptr<ControlBench> bench = page.bind(c.object, said);
         ASSERT_TRUE(bench);
-        bench->begin();
-        harness.advance(0.5);
         ParagraphStyleViewController* panel = bench->paragraphPanel();
         ASSERT_TRUE(panel);
         // A drawing object's form: momentary buttons, no columns.
@@ -406,7 +451,40 @@ TEST(ParagraphPanelsOnBench, DocumentObjectBoundFormatsItsTextAndLeavesTheBodyAl
     EXPECT_EQ(boxAt(redoneXML, redoneXML.find("<w:txbxContent")), boxAt(xml, first));
     EXPECT_NE(shot("redone"), asRead);
     EXPECT_DOUBLE_EQ(shownSize(), nameSize);
-    view->removeFromSuperview();
+}
+
+// A box's text made bold and plain again shows as read: the text its view
+// goes on editing after the first write back still takes the document's
+// default run formatting and theme faces.
+TEST(ParagraphPanelsOnBench, TextBoxEditedAndRestoredDrawsAsRead)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    TextBoxPage page;
+    ASSERT_TRUE(page.open());
+    const std::vector<GraphicsPixel> asRead = page.shot("as-read");
+    ASSERT_FALSE(asRead.empty());
+    const std::string face = page.shownFace();
+    const double size = page.shownSize();
+    ASSERT_FALSE(face.empty());
+    std::vector<std::string> said;
+    std::unique_ptr<ControlBench> bench = page.bind(2, said);
+    ASSERT_TRUE(bench);
+    ParagraphStyleViewController* panel = bench->paragraphPanel();
+    ASSERT_TRUE(panel);
+    UISegmentedControl* buttons = panel->styleView()->characterStyleButtons();
+    ASSERT_TRUE(buttons);
+    for (int tap = 0; tap < 2; ++tap) {
+        buttons->setSelectedSegmentIndex(0);
+        panel->styleView()->styleChanged(*buttons);
+        page.harness.advance(0.2);
+        // Between the taps too the box shows its own text in its own faces.
+        EXPECT_EQ(page.shownFace(), face) << tap;
+        EXPECT_DOUBLE_EQ(page.shownSize(), size) << tap;
+    }
+    bench.reset();
+    page.harness.advance(0.2);
+    EXPECT_TRUE(page.shot("restored") == asRead) << "the restored box does not draw as read";
+    EXPECT_EQ(std::count(said.begin(), said.end(), "paragraph: bold"), 2) << said.front();
 }
 
 } // namespace paragraph_panels_bench_test

@@ -1,5 +1,6 @@
 #include "App/Classes/UI/Frames/FloatingItemContainerView.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
+#include "App/Classes/UI/Frames/ShapeTextHistory.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Engine/DocumentBase/DocumentBase.h"
@@ -255,9 +256,26 @@ TEST(ShapeText, AShapeWithoutTextShowsOneEmptyLine)
     }
 }
 
+// A view above the frames that hears each write of a shape's text back,
+// as the page and slide views do for their undo.
+class WriteLog final : public UIView, public ShapeTextHistory {
+public:
+    WriteLog() : UIView({ 0, 0, 2000, 2000 }) { }
+    void shapeTextWritten(KelmoGraphicObjectBase&, Object& before) override { written.emplace_back(before); }
+    std::vector<Ref<Object>> written;
+};
+
+std::string TextOf(Object* document)
+{
+    auto* text = DynamicCast<DocumentBase>(document);
+    return text && text->GetDocumentContent() ? text->GetDocumentContent()->GetText()->UTF8() : std::string();
+}
+
 TEST(ShapeText, AnEditWritesTheTextBackOnceWhenItEnds)
 {
+    Ref<WriteLog> log = adoptRef(new WriteLog());
     Ref<FloatingItemContainerView> container = Container();
+    log->addSubview(container);
     Ref<DorvelRectangle> box = Box(200, 100);
     box->SetTextBox_(true);
     ShapeFrameView& frame = FrameOf(container, box);
@@ -269,16 +287,21 @@ TEST(ShapeText, AnEditWritesTheTextBackOnceWhenItEnds)
     view->resignFirstResponder();
     EXPECT_FALSE(frame.IsEditingText());
     EXPECT_EQ(box->GetEmbeddedText(false)->GetEmbeddedDocument(), before);
+    EXPECT_TRUE(log->written.empty());
     frame.EditShapeText();
     view->SetText(u"typed words");
-    // Typing alone leaves the shape's own text alone.
-    EXPECT_EQ(box->GetEmbeddedText(false)->GetEmbeddedDocument(), before);
+    // Typing alone writes nothing back.
+    EXPECT_TRUE(log->written.empty());
     view->resignFirstResponder();
-    auto* after = DynamicCast<DocumentBase>(box->GetEmbeddedText(false)->GetEmbeddedDocument());
-    ASSERT_TRUE(after);
-    EXPECT_NE(after, before);
-    ASSERT_TRUE(after->GetDocumentContent());
-    EXPECT_NE(after->GetDocumentContent()->GetText()->UTF8().find("typed words"), std::string::npos);
+    // The end of the edit writes it once, the text before it kept for the
+    // undo; the shape holds the text the view edits, so that it goes on
+    // finding the shape's host.
+    ASSERT_EQ(log->written.size(), 1u);
+    EXPECT_EQ(TextOf(log->written.front().get()).find("typed words"), std::string::npos);
+    Object* after = box->GetEmbeddedText(false)->GetEmbeddedDocument();
+    EXPECT_EQ(after, view->GetDocument());
+    EXPECT_NE(TextOf(after).find("typed words"), std::string::npos);
+    container->removeFromSuperview();
 }
 
 TEST(ShapeText, ADoubleTapStartsEditingWhereItLands)

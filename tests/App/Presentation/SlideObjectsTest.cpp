@@ -25,6 +25,7 @@
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
 #include "App/Classes/UI/Presentation/SlideRuler.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
+#include "App/Controls/CorpusSweep.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
@@ -57,6 +58,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <fstream>
+#include <filesystem>
+#include <sys/wait.h>
 #include <vector>
 
 namespace kelmo {
@@ -666,6 +670,70 @@ TEST(SlideObjectsScreen, HostilePictures)
 // A transparency from the style panel is a change like the others: the
 // deck is dirty (closing asks, autosave takes it) and the saved file has
 // it; a value that is no number changes nothing.
+// The frame showing object, among view's frames (the slide's groups show
+// as their leaves); none.
+BaseOfficeDocumentFrameView* FrameShowing(UIView& view, const KelmoObjectBase* object)
+{
+    for (UIView* child : view.subviews()) {
+        auto* frame = dynamic_cast<BaseOfficeDocumentFrameView*>(child);
+        if (frame && frame->GetDorvelObjectBase() == object)
+            return frame;
+        if (BaseOfficeDocumentFrameView* found = FrameShowing(*child, object))
+            return found;
+    }
+    return nullptr;
+}
+
+// A group's member tapped on the slide is what the Format panel edits: its
+// line reaches that member of the saved group (lxml) and nothing else, and
+// the undo puts the deck back.
+TEST(SlideObjectsScreen, AGroupMemberTappedTakesTheFormatPanelsLine)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ObjectsScreen screen({ "pad group", UIScreenProfile::Tablet(), true, "poi/slideshow/63200.pptx", false });
+    PresentationViewController& editor = screen.editor();
+    editor.selectSlideAtIndex(0);
+    screen.harness().advance(0.3);
+    ServiceDocument* opened = editor.sheet ? editor.sheet->workbook.get() : nullptr;
+    PresentationDocument* deck = opened ? opened->GetPresentation() : nullptr;
+    Slide* slide = deck ? deck->FindSlideByIndex(0) : nullptr;
+    auto* group = slide ? DynamicCast<KelmoObjectGroup>(slide->GetObjects()->GetObjectAtIndex(0)) : nullptr;
+    ASSERT_TRUE(group && group->GetSubObjectCount() >= 2);
+    KelmoObjectBase* member = group->GetObjectAtIndex(1);
+    BaseOfficeDocumentFrameView* frame = FrameShowing(screen.slide(), member);
+    ASSERT_TRUE(frame);
+    const std::vector<uint8_t> original = screen.savedBytes();
+    const GraphicsRect b = frame->bounds();
+    screen.harness().tap(screen.harness().pointInView(*frame, { b.width / 2, b.height / 2 }));
+    screen.harness().advance(0.5);
+    ASSERT_EQ(screen.slide().selectedObjects().size(), 1u);
+    EXPECT_EQ(screen.slide().selectedObjects().front()->GetDorvelObjectBase(), member);
+    PressFormat(screen);
+    ASSERT_TRUE(editor.formatHost());
+    EXPECT_EQ(editor.formatHost()->boundShape(), member);
+    PickLine(editor, 0xC00000FF, 7);
+    const std::filesystem::path folder = std::filesystem::path(KELMO_BINARY_DIR) / "slide-objects";
+    std::filesystem::create_directories(folder);
+    auto write = [&folder](const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(folder / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    write("group-source.pptx", original);
+    write("group-member.pptx", screen.savedBytes());
+    std::string printed;
+    const int status = corpus_sweep::RunChecker("check_group_member_lines.py",
+        (folder / "group-member.pptx").string() + " " + (folder / "group-source.pptx").string()
+            + " 0 1 width=88900 colour=C00000",
+        printed);
+    if (status == 77)
+        GTEST_SKIP() << printed;
+    EXPECT_EQ(status, 0) << printed;
+    editor.closeFormatPanel();
+    screen.undo();
+    screen.undo();
+    EXPECT_EQ(screen.savedBytes(), original);
+}
+
 TEST(SlideObjectsScreen, TransparencyIsAChange)
 {
     KELMO_SKIP_WITHOUT_CORPUS();

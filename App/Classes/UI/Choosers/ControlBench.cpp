@@ -237,7 +237,7 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
     if (!setup.window || documents != 1)
         return fail("the panel needs a window and one document");
     std::unique_ptr<ControlBench> bench(new ControlBench(std::move(setup)));
-    if (bench->m_setup.object >= 0 && !bench->m_host.bindObject(bench->m_setup.object))
+    if (bench->m_setup.object >= 0 && !bench->m_host.bindObject(bench->m_setup.object, bench->m_setup.members))
         return fail(bench->m_host.lastRefusal());
     if (bench->m_setup.panel == "fill" && !bench->m_host.boundFillStyle())
         return fail(bench->m_setup.object < 0
@@ -256,10 +256,33 @@ std::unique_ptr<ControlBench> ControlBench::open(Setup setup, std::string* error
     return bench;
 }
 
+bool ControlBench::ParseObjectAddress(const std::string& text, int64_t& object, std::vector<int64_t>& members)
+{
+    object = -1;
+    members.clear();
+    std::vector<int64_t> numbers;
+    size_t at = 0;
+    while (true) {
+        const size_t slash = text.find('/', at);
+        const std::string part = text.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+        if (part.empty() || part.size() > 18 || numbers.size() > kMaxMemberDepth
+            || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        numbers.push_back(std::stoll(part));
+        if (slash == std::string::npos)
+            break;
+        at = slash + 1;
+    }
+    object = numbers.front();
+    members.assign(numbers.begin() + 1, numbers.end());
+    return true;
+}
+
 bool ControlBench::bindObject(int64_t object)
 {
     if (!m_host.bindObject(object))
         return false;
+    m_setup.members.clear();
     if (IsLinePanel(m_setup.panel))
         return rebindLinePages(object);
     KelmoFillStyle* fill = m_host.boundFillStyle();

@@ -162,6 +162,9 @@ public:
         bool readOnly = false;
         // The drawing object the panel is bound to; -1 for the selection.
         int64_t object = -1;
+        // A member of that object's group instead: its index among its
+        // group's members at each level ("3/2" is object 3, member 2).
+        std::vector<int64_t> members;
         // Saves the document; the busy panel runs it under the overlay.
         std::function<bool()> save;
         // Where the host shows an alert in its window (an editor's alert
@@ -179,6 +182,12 @@ public:
     // Null (with the reason in error) for a panel this bench does not know
     // or an object index out of range.
     static std::unique_ptr<ControlBench> open(Setup setup, std::string* error);
+    // A drawing object's address: "N", or "N/M/..." for a member of group
+    // N (M its index among the group's members, a further number a level
+    // deeper), each a decimal number from 0 without a sign, at most
+    // kMaxMemberDepth levels; false, leaving both unset, otherwise.
+    static constexpr size_t kMaxMemberDepth = 64;
+    static bool ParseObjectAddress(const std::string& text, int64_t& object, std::vector<int64_t>& members);
     ~ControlBench();
 
     PanelHost& host() { return m_host; }

@@ -9,6 +9,7 @@
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/Graphics/ImageDecoder.h"
 #include "Platform/UI/UIImage.h"
@@ -29,6 +30,7 @@
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
 #include "Engine/OfficeDocument/OfficeDocumentModifier.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
@@ -173,15 +175,19 @@ bool PanelHost::refuse(std::string message)
     return false;
 }
 
-bool PanelHost::bindObject(int64_t index)
+bool PanelHost::bindObject(int64_t index, const std::vector<int64_t>& members)
 {
     m_object = nullptr;
+    m_member = nullptr;
     m_shape = nullptr;
     m_shapeHome = nullptr;
     if (m_host == Host::kDeck)
-        return bindDeckObject(index);
-    if (m_host == Host::kWorkbook)
+        return bindDeckObject(index, members);
+    if (m_host == Host::kWorkbook) {
+        if (!members.empty())
+            return refuse("a sheet's drawing objects are bound whole, not by a group member");
         return bindSheetObject(index);
+    }
     DocumentContent* content = m_document->GetDocumentContent();
     const size_t count = content ? content->GetObjectAnchors().size() : 0;
     if (index < 0 || static_cast<uint64_t>(index) >= count)
@@ -189,6 +195,13 @@ bool PanelHost::bindObject(int64_t index)
     FloatingItem* item = content->GetObjectAnchors()[static_cast<size_t>(index)]->GetFloatingItem();
     if (!item)
         return refuse("drawing object " + std::to_string(index) + " has no item");
+    if (!members.empty()) {
+        std::string why;
+        auto* member = DynamicCast<KelmoGraphicObjectBase>(GroupMemberAt(item->GetGraphic(), members, why));
+        if (!member)
+            return refuse(why.empty() ? "that group member is no shape" : why);
+        m_member = member;
+    }
     m_object = item;
     m_fillBefore = fillState();
     m_lookBefore = lookState();
@@ -198,8 +211,8 @@ bool PanelHost::bindObject(int64_t index)
 
 PanelHost::FillState PanelHost::fillState() const
 {
-    if (m_shape) {
-        const KelmoFillStyle* fill = m_shape->GetFillStyle();
+    if (m_shape || m_member) {
+        const KelmoFillStyle* fill = boundGraphic()->GetFillStyle();
         return fill ? FillState { fill->GetFillType(), fill->GetColor_(), fill->GetOpacity() } : FillState {};
     }
     if (!m_object)
@@ -209,9 +222,7 @@ PanelHost::FillState PanelHost::fillState() const
 
 KelmoFillStyle* PanelHost::boundFillStyle()
 {
-    auto* shape = m_shape ? m_shape.get()
-        : m_object        ? DynamicCast<KelmoGraphicObjectBase>(m_object->GetGraphic())
-                          : nullptr;
+    KelmoGraphicObjectBase* shape = boundGraphic();
     if (!shape)
         return nullptr;
     const bool made = !shape->GetFillStyle();
@@ -222,8 +233,56 @@ KelmoFillStyle* PanelHost::boundFillStyle()
     return fill;
 }
 
+KelmoObjectBase* PanelHost::GroupMemberAt(KelmoObjectBase* top, const std::vector<int64_t>& members, std::string& why)
+{
+    KelmoObjectBase* at = top;
+    std::string where = "the object";
+    for (int64_t index : members) {
+        auto* group = DynamicCast<KelmoObjectGroup>(at);
+        if (!group) {
+            why = where + " is no group: it has no member " + std::to_string(index);
+            return nullptr;
+        }
+        const uint32_t count = group->GetSubObjectCount();
+        if (index < 0 || static_cast<uint64_t>(index) >= count) {
+            why = where + " has no member " + std::to_string(index) + " (" + std::to_string(count) + ")";
+            return nullptr;
+        }
+        at = group->GetObjectAtIndex(static_cast<uint32_t>(index));
+        where += "/" + std::to_string(index);
+        if (!at) {
+            why = where + " is missing";
+            return nullptr;
+        }
+    }
+    return at;
+}
+
+bool PanelHost::AddressOf(
+    const KelmoObjectGroup& objects, const KelmoObjectBase& object, int64_t& index, std::vector<int64_t>& members)
+{
+    std::vector<int64_t> path;
+    const KelmoObjectBase* at = &object;
+    for (int depth = 0; at && depth < 64; ++depth) {
+        auto* group = DynamicCast<KelmoObjectGroup>(at->GetParent());
+        const int64_t place = group ? group->GetObjectIndex(at) : -1;
+        if (place < 0)
+            return false;
+        if (group == &objects) {
+            index = place;
+            members.assign(path.rbegin(), path.rend());
+            return true;
+        }
+        path.push_back(place);
+        at = group;
+    }
+    return false;
+}
+
 bool PanelHost::objectStillPresent() const
 {
+    if (m_member && (!m_object || !m_object->IsGroupMember(*m_member)))
+        return false;
     DocumentContent* content = m_document->GetDocumentContent();
     ObjectAnchor* own = m_object ? m_object->GetObjectAnchor() : nullptr;
     if (!content || !own || !own->GetParent())
@@ -257,6 +316,15 @@ bool PanelHost::commitObjectFill()
         return true;
     // The chooser wrote the model; the document's own edits write it again
     // from the state before, so the backing and the history both see it.
+    if (m_member) {
+        // The member's group item takes the fill the chooser left as one
+        // step, which writes the member.
+        const DrawingMemberLook target = DocumentGraphicWrapper::MemberLookOf(*m_member);
+        fill->SetFillType_(m_fillBefore.type);
+        fill->SetColor_(m_fillBefore.colour);
+        fill->SetOpacity_(m_fillBefore.opacity);
+        return putMemberLook(target);
+    }
     fill->SetFillType_(m_fillBefore.type);
     fill->SetColor_(m_fillBefore.colour);
     fill->SetOpacity_(m_fillBefore.opacity);
@@ -418,8 +486,17 @@ bool PanelHost::applyObjectFill(uint32_t colour)
     if (content && own && own->GetParent())
         for (const Ref<ObjectAnchor>& anchor : content->GetObjectAnchors())
             present = present || anchor.get() == own;
-    if (!present)
+    if (!present || (m_member && !m_object->IsGroupMember(*m_member)))
         return refuse("the drawing object was deleted: nothing was changed");
+    if (m_member) {
+        DrawingMemberLook target = DocumentGraphicWrapper::MemberLookOf(*m_member);
+        if (!target.hasFill
+            || (target.fillType != KelmoFillStyle::kFillSolid && target.fillType != KelmoFillStyle::kFillPicture))
+            target.fillType = KelmoFillStyle::kFillSolid;
+        target.hasFill = true;
+        target.fillColor = colour;
+        return putMemberLook(target);
+    }
     {
         OneStep step(*m_document);
         const int type = m_object->GetFillType();
@@ -451,6 +528,14 @@ bool PanelHost::applyParagraphShading(uint32_t colour)
         if (!m_document->SetParagraphStyle(*first, *last, *style))
             return refuse("the paragraphs' shading could not be changed");
     }
+    redraw(true);
+    return true;
+}
+
+bool PanelHost::putMemberLook(const DrawingMemberLook& look)
+{
+    inOneStep([&] { m_object->SetGroupMemberLook(*m_member, look); });
+    m_fillBefore = fillState();
     redraw(true);
     return true;
 }

@@ -25,6 +25,7 @@
 namespace kelmo {
 
 class CoreTextScrollView;
+struct DrawingMemberLook;
 class DocumentBase;
 class DocumentPosition;
 class FloatingItem;
@@ -37,6 +38,7 @@ struct TableProperties;
 }
 class KelmoGraphicObjectBase;
 class KelmoObjectBase;
+class KelmoObjectGroup;
 class KelmoTable;
 class OfficeDocument;
 class ParagraphLayoutViewDelegate;
@@ -131,7 +133,21 @@ public:
 
     // Binds drawing object index (the document's floating items in order);
     // false, with the refusal, for an index past the last or negative.
-    bool bindObject(int64_t index);
+    // members, when given, leads into the object's group: a member's index
+    // among its group's members at each level ("3/2": object 3's member
+    // 2), refused past a group's last member or below a shape.
+    bool bindObject(int64_t index, const std::vector<int64_t>& members = {});
+    // The bound group member (a word-processing group's, which has no item
+    // of its own); none when a whole object is bound.
+    KelmoGraphicObjectBase* boundMember() const { return m_member.get(); }
+    // The member of top that members leads to; none, with why, when it
+    // leads nowhere.
+    static KelmoObjectBase* GroupMemberAt(KelmoObjectBase* top, const std::vector<int64_t>& members, std::string& why);
+    // Where object sits under objects: its own index there, or its
+    // outermost group's with the member path down to it; false when it is
+    // not under objects (within 64 levels).
+    static bool AddressOf(
+        const KelmoObjectGroup& objects, const KelmoObjectBase& object, int64_t& index, std::vector<int64_t>& members);
     // The word-processing document's bound floating item; none on a deck
     // or a workbook, whose bound object is a shape (boundShape).
     FloatingItem* boundObject() const;
@@ -266,11 +282,15 @@ private:
     enum class Host { kWordDocument, kDeck, kWorkbook };
     bool refuse(std::string message);
     // ---- Decks and sheets (PanelHostDeck.cpp, PanelHostWorkbook.cpp) ----
-    bool bindDeckObject(int64_t index);
+    bool bindDeckObject(int64_t index, const std::vector<int64_t>& members);
     bool bindSheetObject(int64_t index);
     // Binds objects[index] when it is a shape, home where it lives ("where"
     // names it in the refusal).
-    bool bindShape(const std::vector<KelmoObjectBase*>& objects, int64_t index, const char* where, Object* home);
+    bool bindShape(const std::vector<KelmoObjectBase*>& objects, int64_t index, const char* where, Object* home,
+        const std::vector<int64_t>& members = {});
+    // The graphic the line and effects pages edit: the bound shape, else
+    // the bound member, else the bound item's graphic.
+    KelmoGraphicObjectBase* boundGraphic() const;
     bool shapeStillPresent() const;
     bool deckShapeStillPresent() const;
     // A copy of a chooser's example on the slide on show or the sheet, one
@@ -292,6 +312,9 @@ private:
     bool sheetShapeStillPresent() const;
     bool commitShapeLook();
     void putBackLook();
+    // The bound member's group item takes look as one undo step (the model
+    // holds the look before); the page redraws.
+    bool putMemberLook(const DrawingMemberLook& look);
     // Runs edit as one undo step of the word-processing document.
     void inOneStep(const std::function<void()>& edit);
     bool commitShapeFill();
@@ -338,6 +361,7 @@ private:
     std::function<PanelSheetSelection()> m_selection;
     bool m_readOnly;
     RefPtr<FloatingItem> m_object;
+    RefPtr<KelmoGraphicObjectBase> m_member;
     RefPtr<KelmoGraphicObjectBase> m_shape;
     // Where the bound shape lives: the slide (a deck) or the sheet.
     RefPtr<Object> m_shapeHome;

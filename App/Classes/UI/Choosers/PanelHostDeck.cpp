@@ -143,14 +143,14 @@ bool PanelHost::insertSlideShape(const KelmoObjectBase& example)
     return true;
 }
 
-bool PanelHost::bindDeckObject(int64_t index)
+bool PanelHost::bindDeckObject(int64_t index, const std::vector<int64_t>& members)
 {
     Slide* slide = m_slide ? m_slide() : nullptr;
     KelmoObjectGroup* group = slide ? slide->GetObjects() : nullptr;
     std::vector<KelmoObjectBase*> objects;
     for (uint32_t i = 0; group && i < group->GetSubObjectCount(); ++i)
         objects.push_back(group->GetObjectAtIndex(i));
-    return bindShape(objects, index, "slide", slide);
+    return bindShape(objects, index, "slide", slide, members);
 }
 
 bool PanelHost::deckShapeStillPresent() const
@@ -162,7 +162,16 @@ bool PanelHost::deckShapeStillPresent() const
     for (const Ref<Slide>& each : m_deck->GetSlides())
         listed = listed || each.get() == slide;
     KelmoObjectGroup* objects = slide->GetObjects();
-    return listed && objects && objects->GetObjectIndex(m_shape.get()) >= 0;
+    if (!listed || !objects)
+        return false;
+    // A group member counts while its outermost group is on the slide.
+    KelmoObjectBase* at = m_shape.get();
+    for (int depth = 0; at && depth < 64; ++depth) {
+        if (objects->GetObjectIndex(at) >= 0)
+            return true;
+        at = DynamicCast<KelmoObjectGroup>(at->GetParent());
+    }
+    return false;
 }
 
 } // namespace kelmo

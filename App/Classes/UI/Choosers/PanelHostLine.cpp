@@ -11,6 +11,7 @@
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShapeWithLine.h"
@@ -118,13 +119,6 @@ private:
     RefPtr<Object> m_keptAfter;
 };
 
-KelmoGraphicObjectBase* GraphicOf(KelmoGraphicObjectBase* shape, FloatingItem* item)
-{
-    if (shape)
-        return shape;
-    return item ? DynamicCast<KelmoGraphicObjectBase>(item->GetGraphic()) : nullptr;
-}
-
 std::string LineHostText(const char16_t* key)
 {
     return Bundle::LocalizedString(key, u"Quv_Localizable")->UTF8();
@@ -140,9 +134,18 @@ bool PanelHost::LookState::same(const LookState& other) const
         && SameNumber(fillOpacity, other.fillOpacity);
 }
 
+KelmoGraphicObjectBase* PanelHost::boundGraphic() const
+{
+    if (m_shape)
+        return m_shape.get();
+    if (m_member)
+        return m_member.get();
+    return m_object ? DynamicCast<KelmoGraphicObjectBase>(m_object->GetGraphic()) : nullptr;
+}
+
 PanelHost::LookState PanelHost::lookState() const
 {
-    KelmoGraphicObjectBase* shape = GraphicOf(m_shape.get(), m_object.get());
+    KelmoGraphicObjectBase* shape = boundGraphic();
     LookState look;
     if (!shape)
         return look;
@@ -168,7 +171,7 @@ PanelHost::LookState PanelHost::lookState() const
 
 KelmoLineStyle* PanelHost::boundLineStyle()
 {
-    KelmoGraphicObjectBase* shape = GraphicOf(m_shape.get(), m_object.get());
+    KelmoGraphicObjectBase* shape = boundGraphic();
     if (!shape)
         return nullptr;
     const bool made = !shape->HasLineStyle_();
@@ -182,7 +185,7 @@ KelmoLineStyle* PanelHost::boundLineStyle()
 bool PanelHost::setObjectOpacityInPlace(double opacity)
 {
     m_refusal.clear();
-    KelmoGraphicObjectBase* shape = GraphicOf(m_shape.get(), m_object.get());
+    KelmoGraphicObjectBase* shape = boundGraphic();
     KelmoFillStyle* fill = shape ? shape->GetFillStyle() : nullptr;
     if (!fill)
         return refuse("the drawing object has no fill of its own whose opacity could change");
@@ -210,7 +213,7 @@ void PanelHost::documentChanged()
 
 void PanelHost::putBackLook()
 {
-    KelmoGraphicObjectBase* shape = GraphicOf(m_shape.get(), m_object.get());
+    KelmoGraphicObjectBase* shape = boundGraphic();
     if (!shape)
         return;
     OfficeProtocolInfo* info = shape->GetProtocolInfo();
@@ -267,7 +270,7 @@ bool PanelHost::commitObjectLook()
         return refuse("no drawing object is bound");
     if (m_shape)
         return commitShapeLook();
-    KelmoGraphicObjectBase* shape = GraphicOf(nullptr, m_object.get());
+    KelmoGraphicObjectBase* shape = boundGraphic();
     if (!m_object || !shape)
         return refuse("no drawing object is bound");
     if (m_readOnly || !objectStillPresent()) {
@@ -279,6 +282,13 @@ bool PanelHost::commitObjectLook()
     const LookState after = lookState();
     if (after.same(m_lookBefore))
         return true;
+    if (m_member) {
+        // A member has no item of its own: its group's item takes the
+        // look the pages left as one step, which writes the member.
+        const DrawingMemberLook target = DocumentGraphicWrapper::MemberLookOf(*m_member);
+        PutLookModel(*shape, m_lookBefore);
+        return putMemberLook(target);
+    }
     // The pages wrote the model; the item's own edits write it again from
     // the state before, so the part and the history both see it.
     PutLookModel(*shape, m_lookBefore);

@@ -131,12 +131,20 @@ OfficeDocument& PanelHost::office() const
     return *m_document;
 }
 
-bool PanelHost::bindShape(const std::vector<KelmoObjectBase*>& objects, int64_t index, const char* where, Object* home)
+bool PanelHost::bindShape(const std::vector<KelmoObjectBase*>& objects, int64_t index, const char* where, Object* home,
+    const std::vector<int64_t>& members)
 {
     if (index < 0 || static_cast<uint64_t>(index) >= objects.size())
         return refuse("there is no drawing object " + std::to_string(index) + " on the " + where + " ("
             + std::to_string(objects.size()) + ")");
-    auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects[size_t(index)]);
+    KelmoObjectBase* object = objects[size_t(index)];
+    if (!members.empty()) {
+        std::string why;
+        object = GroupMemberAt(object, members, why);
+        if (!object)
+            return refuse(why);
+    }
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(object);
     if (!shape)
         return refuse("drawing object " + std::to_string(index) + " is no shape a fill can be chosen for");
     m_shape = shape;

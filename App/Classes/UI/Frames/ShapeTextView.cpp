@@ -6,6 +6,7 @@
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "App/Classes/PageLayout/ParagraphLayoutHelper.h"
 #include "App/Classes/Adaptors/QuvAdaptors.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -342,13 +343,23 @@ void ShapeTextView::UpdateDocument()
     if (!shape || !document || takeShapeTextIfReplaced())
         return;
     RefPtr<KelmoDocumentObject> text = QuvAdaptors::embeddedText(*shape, true);
-    RefPtr<Object> copy = CopyOfShapeText(*document);
-    if (!text || !copy)
+    if (!text)
         return;
     RefPtr<Object> before = m_textAsWritten ? m_textAsWritten : text->CopyOfDocument();
     const EmbeddedTextForm* form = EmbeddedTextForm::Get();
-    const bool changed = !before || !form || !form->SameDocument(*before, *copy);
-    text->SetEmbeddedDocument(copy.get());
+    const bool changed = !before || !form || !form->SameDocument(*before, *document);
+    // The holder is given the edited text itself (told again when it holds
+    // it already): text the holder let go for a copy would no longer reach
+    // the hosting document's defaults and theme, and would draw in
+    // fallback faces. Only text of another form goes over as a copy.
+    if (DynamicCast<EmbeddedDocument>(document)) {
+        text->SetEmbeddedDocument(document);
+    } else {
+        RefPtr<Object> copy = CopyOfShapeText(*document);
+        if (!copy)
+            return;
+        text->SetEmbeddedDocument(copy.get());
+    }
     m_written = text->GetEmbeddedDocument();
     document->SetClean(false);
     // The next change starts from this one (a copy of its own: the shape's

@@ -62,14 +62,19 @@ bool PresentationViewController::showFormatPanel()
     RefPtr<BaseOfficeDocumentFrameView> frame = _singleSlideView->selectedObjects().front();
     KelmoObjectBase* object = frame ? frame->GetDorvelObjectBase() : nullptr;
     KelmoObjectGroup* objects = slide->GetObjects();
-    const int64_t index = object && objects ? objects->GetObjectIndex(object) : -1;
+    // A group's member (the slide's frames are its groups' leaves) is
+    // bound by its place in its groups.
+    int64_t index = -1;
+    std::vector<int64_t> members;
+    if (!object || !objects || !PanelHost::AddressOf(*objects, *object, index, members))
+        index = -1;
     PresentationDocument* deck = presentationDocument();
     if (!deck || index < 0)
         return false;
     PresentationViewController* self = this;
     auto host = std::make_unique<PanelHost>(
         *deck, [self]() { return self->editableSlide(nullptr); }, !canEditSlides());
-    if (!host->bindObject(index))
+    if (!host->bindObject(index, members))
         return false;
     RefPtr<DorvelStylePanelBase> panel;
     if (DynamicCast<KelmoChartBase>(object))
