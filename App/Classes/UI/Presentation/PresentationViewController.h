@@ -471,6 +471,16 @@ public:
     void showSlideNotesViewOnly();
     void hideSlideNotesView();
     void positionSlideNotes();
+    // The notes panel's area, trimmed from the screen view's bounds in
+    // this order.
+    GraphicsRect trimAwayStatusBarFrom(GraphicsRect rect);
+    GraphicsRect trimAwayNavigationBarFrom(GraphicsRect rect);
+    GraphicsRect trimAwayScrollingSlideListFrom(GraphicsRect rect);
+    GraphicsRect trimAwayToolbarFrom(GraphicsRect rect);
+    GraphicsRect applyMarginForNotesFrame(GraphicsRect rect);
+    static constexpr double kPhoneNotesStripTrim = 80;
+    static constexpr double kPadNotesStripTrim = 140;
+    static constexpr double kPhoneNotesToolbarTrim = 44;
     static void preventHorizontalScrollingInSlideNote(UIScrollView& view);
     void doneEditingPresenterNotes();
     bool editingPresenterNotes() const { return _editingPresenterNotes; }
