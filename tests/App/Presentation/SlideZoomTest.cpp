@@ -292,6 +292,62 @@ TEST(SlideZoom, TheSlideAtTwiceItsFitIsTheScreenDrawingAtTwiceTheResolution)
     }
 }
 
+// The zoom recogniser lives with the screen's views on the scroll view and
+// only places the zoom label between a pinch's fingers; the five play
+// recognisers come with play and go with it, and disposal lets go of all
+// six.
+TEST(SlideZoom, TheZoomRecogniserPlacesTheLabelAndThePlayOnesComeAndGo)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ZoomScreen screen(kPad);
+    PresentationViewController& editor = screen.editor();
+    UIPinchGestureRecognizer* zoom = editor._zoomGestureRecognizer.get();
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(zoom->view(), &screen.scroll());
+    EXPECT_FALSE(editor.gestureRecognizerShouldBegin(*zoom)) << "no touches: never begins";
+    EXPECT_FALSE(editor._singleTapGestureRecognizer) << "no play recognisers while editing";
+
+    const GraphicsRect f = screen.slide().frame();
+    const GraphicsPoint centre = screen.scroll().convertPointToView({ f.x + f.width / 2, f.y + f.height / 2 }, nullptr);
+    screen.harness().pinch(centre, 100, 130);
+    const GraphicsRect shown = editor.zoomLabel()->frame();
+    const GraphicsPoint label { shown.x, shown.y };
+    const GraphicsPoint expected = editor.view()->convertPointFromView(centre, nullptr);
+    EXPECT_NEAR(label.x, expected.x, 1) << "the label's origin between the fingers";
+    EXPECT_NEAR(label.y, expected.y, 1);
+    EXPECT_NE(zoom->state(), UIGestureRecognizerState::kBegan) << "the scroll view's pinch zooms, not this";
+    screen.harness().advance(2);
+
+    editor.installGestureRecognizers();
+    UIGestureRecognizer* five[] = { editor._singleTapGestureRecognizer.get(), editor._doubleTapGestureRecognizer.get(),
+        editor._pinchGestureRecognizer.get(), editor._swipeLeftGestureRecognizer.get(),
+        editor._swipeRightGestureRecognizer.get() };
+    for (UIGestureRecognizer* r : five) {
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->view(), &screen.scroll());
+        EXPECT_TRUE(editor.gestureRecognizerShouldBegin(*r));
+    }
+    EXPECT_EQ(editor._doubleTapGestureRecognizer->numberOfTapsRequired, 2);
+    EXPECT_EQ(editor._swipeLeftGestureRecognizer->direction, UISwipeGestureRecognizer::kLeft);
+    EXPECT_EQ(editor._swipeRightGestureRecognizer->direction, UISwipeGestureRecognizer::kRight);
+    EXPECT_FALSE(zoom->isEnabled()) << "no zoom label while playing";
+    EXPECT_FALSE(editor.shouldRecognizeSimultaneouslyWithGestureRecognizer(*five[0], *five[1]));
+    EXPECT_FALSE(editor.shouldRecognizeSimultaneouslyWithGestureRecognizer(*five[1], *five[0]));
+    EXPECT_TRUE(editor.shouldRecognizeSimultaneouslyWithGestureRecognizer(*five[2], *five[0]));
+    EXPECT_TRUE(editor.shouldRecognizeSimultaneouslyWithGestureRecognizer(*zoom, *five[3]));
+
+    editor.removeGestureRecognizers();
+    for (UIGestureRecognizer* r : five)
+        EXPECT_EQ(r->view(), nullptr);
+    EXPECT_TRUE(zoom->isEnabled());
+    Ref<UIPinchGestureRecognizer> kept(*zoom);
+    editor.releaseGestureRecognizers();
+    EXPECT_FALSE(editor._singleTapGestureRecognizer);
+    EXPECT_FALSE(editor._zoomGestureRecognizer);
+    EXPECT_EQ(kept->view(), nullptr);
+    EXPECT_EQ(kept->delegate(), nullptr);
+}
+
 TEST(SlideZoom, ANewerZoomReplacesAWaitingSnap)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
