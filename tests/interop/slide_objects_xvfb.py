@@ -11,7 +11,8 @@ xdotool on copies of a PPTX and a PPT of the corpus, slide 2:
   - a right click on the empty slide, "Set background", Color, the blue
     swatch's top; Control+S (kept as the dressed deck);
   - "Set background" again, Image, the same picture; Control+S; then
-    Color, "No Fill" on the chooser's last page; Control+S; Control+W.
+    Color, "No Fill" on the chooser's last page; Control+S; Control+Z,
+    Control+S (the background picture's file again); Control+W.
 Then, on our saved files and LibreOffice's PPTX of each (lxml, PIL): the
 ellipse at the centre a quarter of the slide wide, filled 70CE72, its
 line 38100 EMU FF0000; the picture half the slide wide with its aspect,
@@ -239,10 +240,17 @@ def one_deck(window, name, stem):
     save(window, deck, stem)
     bare = os.path.join(WORK, "%s-none%s" % (stem, os.path.splitext(deck)[1]))
     shutil.copyfile(deck, bare)
+    # Control+Z gives the background picture back: the file saved after
+    # the undo holds the slide saved before "No Fill".
+    window.still()
+    window.xdo("key", "ctrl+z")
+    save(window, deck, stem)
+    undone = os.path.join(WORK, "%s-undone%s" % (stem, os.path.splitext(deck)[1]))
+    shutil.copyfile(deck, undone)
     window.still()
     window.xdo("key", "ctrl+w")
     window.wait(lambda: not window.views("ScrollingSlideList"), "%s: Control+W left the deck open" % stem)
-    return dressed, pictured, bare
+    return dressed, pictured, bare, undone
 
 
 def slide2(path):
@@ -258,6 +266,20 @@ def shapes(tree):
 def place(shape):
     off = shape.find(".//a:xfrm/a:off", NS)
     return (etree.QName(shape).localname, int(off.get("x")), int(off.get("y"))) if off is not None else None
+
+
+def same_slides(a, b):
+    """Whether two saves of a deck hold the same parts (a PPTX's parts
+    byte for byte, zip times aside) or the same streams (a PPT)."""
+    if a.endswith(".pptx"):
+        with zipfile.ZipFile(a) as x, zipfile.ZipFile(b) as y:
+            return sorted(x.namelist()) == sorted(y.namelist()) and all(
+                x.read(n) == y.read(n) for n in x.namelist())
+    import olefile
+    with olefile.OleFileIO(a) as x, olefile.OleFileIO(b) as y:
+        names = sorted("/".join(e) for e in x.listdir())
+        return names == sorted("/".join(e) for e in y.listdir()) and all(
+            x.openstream(n).read() == y.openstream(n).read() for n in names)
 
 
 def bare_background(path):
@@ -388,15 +410,17 @@ def main():
     failures = []
     colours = dict(fill=GREEN, background=BLUE)
     sources = {}
-    for name, stem, dressed, pictured, bare in results:
+    for name, stem, dressed, pictured, bare, undone in results:
         source = os.path.join(WORK, "%s-source%s" % (stem, os.path.splitext(name)[1]))
         shutil.copyfile(os.path.join(CORPUS, name), source)
         sources[stem] = source
     peer = os.path.join(WORK, "pptx")
-    files = [f for _, stem, dressed, pictured, bare in results for f in (sources[stem], dressed, pictured, bare)]
+    files = [f for _, stem, dressed, pictured, bare, _ in results for f in (sources[stem], dressed, pictured, bare)]
     pptx = libreoffice.convert(files, "pptx", peer)
     references = []
-    for name, stem, dressed, pictured, bare in results:
+    for name, stem, dressed, pictured, bare, undone in results:
+        if not same_slides(pictured, undone):
+            failures.append("%s: the file saved after Control+Z differs from the one before No Fill" % stem)
         ours = dressed.endswith(".pptx")
         if ours:
             failures += slide_objects_peers.check(dressed, "%s: our PPTX" % stem, **colours)
