@@ -1,5 +1,7 @@
 // kelmo-office: the app in an X11 window over the secure container.
 
+#include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
+#include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/AutoSaveFileHandler.h"
 #include "App/Classes/UI/Browser/DesktopApplications.h"
 #include "App/Classes/UI/Browser/RootViewController.h"
@@ -10,6 +12,7 @@
 #include "App/Classes/UI/Shell/CustomSplitViewController.h"
 #include "App/Classes/UI/Shell/MasterViewController.h"
 #include "App/Classes/UI/Shell/DetailViewController2.h"
+#include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/PresentationWatchLink.h"
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
@@ -288,6 +291,15 @@ int main(int argc, char** argv)
         return detail ? dynamic_cast<AbstractOfficeDocumentViewController*>(detail->openDocument()) : nullptr;
     };
     delegate.openEditor = openEditor;
+    // A right click is the open editor's, as in kelmo view: the slide's
+    // and the page's menus.
+    x11->setSecondaryClickHandler([openEditor](GraphicsPoint at) {
+        AbstractOfficeDocumentViewController* editor = openEditor();
+        if (auto* slides = dynamic_cast<PresentationViewController*>(editor))
+            slides->secondaryClick(at);
+        else if (auto* document = dynamic_cast<DocumentViewController*>(editor); document && document->screen())
+            document->screen()->secondaryClick(at);
+    });
     x11->setCloseRequestHandler([openEditor]() {
         AbstractOfficeDocumentViewController* editor = openEditor();
         if (!editor)

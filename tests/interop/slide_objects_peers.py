@@ -37,16 +37,17 @@ def slide_part(package, index):
     return "ppt/" + target if not target.startswith("/") else target[1:]
 
 
-def check(path, label):
+def check(path, label, fill="00AA00", background="0000FF"):
     failures = []
+    fill_colour = fill
     with zipfile.ZipFile(path) as package:
         size = etree.fromstring(package.read("ppt/presentation.xml")).find("p:sldSz", NS)
         width, height = int(size.get("cx")), int(size.get("cy"))
         part = slide_part(package, 1)
         slide = etree.fromstring(package.read(part))
         colour = slide.find("p:cSld/p:bg//a:solidFill/a:srgbClr", NS)
-        if colour is None or colour.get("val").upper() != "0000FF":
-            failures.append("%s: no solid 0000FF p:bg" % label)
+        if colour is None or colour.get("val").upper() != background:
+            failures.append("%s: no solid %s p:bg" % (label, background))
         kinds = []
         for shape in slide.find("p:cSld/p:spTree", NS):
             name = etree.QName(shape).localname
@@ -78,11 +79,11 @@ def check(path, label):
                 fill = shape.find("p:spPr/a:solidFill/a:srgbClr", NS)
                 line = shape.find("p:spPr/a:ln", NS)
                 line_colour = line.find("a:solidFill/a:srgbClr", NS) if line is not None else None
-                if fill is None or fill.get("val").upper() != "00AA00":
-                    failures.append("%s: the ellipse is not filled 00AA00" % label)
+                if fill is None or fill.get("val").upper() != fill_colour:
+                    failures.append("%s: the ellipse is not filled %s" % (label, fill_colour))
                 # LibreOffice keeps widths in hundredths of a millimetre
                 # (360 EMU): its PPTX of our PPT may say 38160.
-                slack = 0 if label == "our PPTX" else 360
+                slack = 0 if label.endswith("our PPTX") else 360
                 if line is None or abs(int(line.get("w", "0")) - 38100) > slack or line_colour is None \
                         or line_colour.get("val").upper() != "FF0000":
                     failures.append("%s: the ellipse's line is not 38100 EMU FF0000: %s" % (
@@ -108,16 +109,22 @@ def png_widths(data):
     return widths
 
 
+def check_ppt_pictures(binary, label="the PPT"):
+    """The PPT's "Pictures" stream holds a PNG 500 pixels wide."""
+    with olefile.OleFileIO(binary) as ole:
+        if not ole.exists("Pictures"):
+            return ["%s has no Pictures stream" % label]
+        if 500 not in png_widths(ole.openstream("Pictures").read()):
+            return ["%s's Pictures stream holds no PNG 500 pixels wide" % label]
+    return []
+
+
 def main():
     out = sys.argv[1]
     ours = os.path.join(out, "pad_pptx.pptx")
     binary = os.path.join(out, "pad_ppt.ppt")
     failures = check(ours, "our PPTX")
-    with olefile.OleFileIO(binary) as ole:
-        if not ole.exists("Pictures"):
-            failures.append("the PPT has no Pictures stream")
-        elif 500 not in png_widths(ole.openstream("Pictures").read()):
-            failures.append("the PPT's Pictures stream holds no PNG 500 pixels wide")
+    failures += check_ppt_pictures(binary)
     peer = os.path.join(out, "peer")
     os.makedirs(peer)
     ppt_copy = os.path.join(out, "from_ppt.ppt")

@@ -71,6 +71,9 @@ public:
     // Inserts with the editable flag of the entry being loaded: its frame
     // takes touches only when editable. Group members are always editable.
     RefPtr<BaseOfficeDocumentFrameView> insertDorvelObject(KelmoObjectBase* object) override;
+    // The slide's scale is view points per inch: handles keep their size
+    // in points at the slide's zoom.
+    double selectionHandleScale(double childScale) const override { return childScale / 72; }
 
     // The prompt key for a placeholder kind: title kinds, subtitle kinds,
     // and text for every other kind (none included).

@@ -424,6 +424,73 @@ TEST(SlideNotesScreen, ThePhonesBarRidesOnTheKeyboardWithTheSlideCentredAbove)
     EXPECT_EQ(editor._singleSlideView->combinedKeyboardAndToolbarHeight(), editor.toolbarHeight());
 }
 
+// The notes panel's frame: the screen view's bounds below the status and
+// navigation bars, less the strip's room (80 on the phone; 140 on the pad
+// while the strip shows) and, on the phone, the bottom bar's 44, inset by
+// 10 on the phone and 30 on the pad. The pad's tools button while the
+// notes are edited opens nothing.
+TEST(SlideNotesScreen, TheNotesFrameIsTheAreaBelowTheBarsTrimmed)
+{
+    if (!test::CorpusPresent())
+        GTEST_SKIP() << "the corpus is not present";
+    struct Trim {
+        size_t screen;
+        double strip, bar, inset;
+    };
+    for (const Trim& t : { Trim { 3, 80, 44, 10 }, Trim { 0, 140, 0, 30 } }) {
+        SCOPED_TRACE(kCases[t.screen].name);
+        NotesScreen screen(kCases[t.screen]);
+        PresentationViewController& editor = screen.editor();
+        ASSERT_TRUE(editor.isScrollingSlideListVisible());
+        screen.openNotes();
+        SlideNotesView* notes = editor.slideNotesView();
+        ASSERT_TRUE(notes);
+        GraphicsRect area = editor.view()->bounds();
+        UINavigationController* navigation = editor.navigationController();
+        const bool barShown = navigation && !navigation->isNavigationBarHidden();
+        const double bars = statusBarHeight() + (barShown ? editor.navigationBarHeight() : 0);
+        area.y += bars;
+        area.height -= bars;
+        if (editor.isLandscape()) {
+            area.x += t.strip;
+            area.width -= t.strip;
+        } else {
+            area.height -= t.strip;
+        }
+        // The phone's bar rides on the keyboard while the notes are edited:
+        // its 44 are taken only while the bar is the screen's own.
+        const bool barInView = editor._toolBarView && editor._toolBarView->superview() == editor.view();
+        area.height -= barInView ? t.bar : 0;
+        // With the on-screen keyboard up the panel ends above it too.
+        const double keyboard = editor.keyboardHeight();
+        GraphicsRect panel = notes->frame();
+        EXPECT_DOUBLE_EQ(panel.height, std::max(0.0, area.height - 2 * t.inset - keyboard));
+        NotificationCenter::Default().Post(UIKeyboard::kWillHideNotification());
+        screen.harness().advance(0.5);
+        ASSERT_EQ(editor.keyboardHeight(), 0);
+        panel = notes->frame();
+        EXPECT_DOUBLE_EQ(panel.x, area.x + t.inset);
+        EXPECT_DOUBLE_EQ(panel.y, area.y + t.inset);
+        EXPECT_DOUBLE_EQ(panel.width, area.width - 2 * t.inset);
+        EXPECT_DOUBLE_EQ(panel.height, area.height - 2 * t.inset);
+        EXPECT_GT(panel.height, 0);
+        if (t.bar > 0 && !barInView) {
+            editor.view()->addSubview(*editor._toolBarView);
+            editor.positionSlideNotes();
+            EXPECT_DOUBLE_EQ(notes->frame().height, area.height - t.bar - 2 * t.inset) << "the bar in the view";
+        }
+        if (t.bar == 0) {
+            // The pad: the tools button while the notes are edited.
+            UIBarButtonItem* tools = editor.spannerButtonItem();
+            ASSERT_TRUE(tools && tools->action);
+            tools->action(*tools);
+            screen.harness().advance(0.3);
+            EXPECT_FALSE(editor.popOverController) << "no tools menu over the notes";
+            EXPECT_TRUE(editor.editingPresenterNotes());
+        }
+    }
+}
+
 TEST(SlideNotesScreen, HostileNotes)
 {
     if (!test::CorpusPresent())

@@ -50,6 +50,7 @@
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
 #include "tests/CorpusSupport.h"
+#include "tests/Graphics/RasterCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -851,6 +852,37 @@ private:
     explicit FixedContainer(GraphicsRect frame) : FloatingItemContainerView(frame) { }
     GraphicsRect m_objects;
 };
+
+// A selected object on the slide shows handles 6 points across and a thin
+// dotted outline: the slide's scale is view points per inch, not the
+// handles' scale (drawn at it, one handle covered the whole object).
+TEST(SlideObjectsScreen, TheSelectedObjectsHandlesKeepTheirSize)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ObjectsScreen screen(kCases[0]);
+    Ref<DorvelEllipse> ellipse = DorvelEllipse::Create(nullptr, String::Create(u"ellipse").get());
+    screen.editor().shapeChosen(*ellipse);
+    screen.harness().advance(0.5);
+    BaseOfficeDocumentFrameView* active = screen.slide().activeFrameView();
+    ASSERT_TRUE(active);
+    const GraphicsRect box = active->convertRectToView(active->bounds(), nullptr);
+    RefPtr<GraphicsContext> shown = screen.harness().render(1);
+    ASSERT_TRUE(shown);
+    const RasterCompare::RGBImage image = RasterCompare::FromContext(*shown);
+    int handle = 0, dark = 0, all = 0;
+    for (int y = std::max(0, int(box.y)); y < std::min(image.height, int(box.y + box.height)); ++y)
+        for (int x = std::max(0, int(box.x)); x < std::min(image.width, int(box.x + box.width)); ++x) {
+            const auto& p = image.At(x, y);
+            ++all;
+            handle += RasterCompare::Within(p, { 200, 200, 220 }, 3) ? 1 : 0;
+            dark += RasterCompare::Within(p, { 85, 85, 85 }, 3) ? 1 : 0;
+        }
+    ASSERT_GT(all, 10000);
+    // Eight handles of 12 x 12 at most; the outline one point wide.
+    EXPECT_GT(handle, 8 * 40);
+    EXPECT_LT(handle, 8 * 13 * 13);
+    EXPECT_LT(dark, all / 20);
+}
 
 TEST(SlideObjectParts, TheSlideRulerMarksTheActiveObject)
 {

@@ -7,6 +7,7 @@
 
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
+#include "App/Classes/Printing/SlidePrinting.h"
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "App/Classes/UI/Presentation/PresentationViewController.h"
 #include "App/Classes/UI/Presentation/ScrollingSlideList.h"
@@ -19,12 +20,18 @@
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UIWindow.h"
 #include "tests/CorpusSupport.h"
+#include "tests/Graphics/RasterCompare.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 namespace slide_zoom_test {
@@ -217,6 +224,128 @@ TEST(SlideZoom, TheSlideStaysFromHalfToTwiceItsFitAndIsDrawnAtItsSize)
         EXPECT_DOUBLE_EQ(screen.scroll().zoomScale(), 1);
         screen.harness().advance(2);
     }
+}
+
+// The PNG a slide output writes, kept in memory.
+class PNGOutput final : public PrintOutput {
+public:
+    bool WriteStream(std::span<const uint8_t>) override { return false; }
+    bool StreamFailed() const override { return true; }
+    void CommitStream() override { }
+    void WriteWhole(int64_t, std::span<const uint8_t> bytes) override { png.assign(bytes.begin(), bytes.end()); }
+    void Notice(const std::string&) override { }
+    std::vector<uint8_t> png;
+};
+
+// Settled at 2.0 the slide is drawn again at twice its size: what the
+// window shows of it equals the editor's drawing of the slide
+// (`kelmo convert --screen`) at twice the fit's resolution.
+TEST(SlideZoom, TheSlideAtTwiceItsFitIsTheScreenDrawingAtTwiceTheResolution)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ZoomScreen screen(kPad);
+    PresentationViewController& editor = screen.editor();
+    screen.settle(2);
+    screen.harness().advance(2);
+    ASSERT_DOUBLE_EQ(editor.settledZoom(), 2);
+    const GraphicsRect slide = screen.slide().convertRectToView(screen.slide().bounds(), nullptr);
+    RefPtr<GraphicsContext> shown = screen.harness().render(1);
+    ASSERT_TRUE(shown);
+    // The part of the slide the window shows.
+    const double left = std::max(0.0, slide.x), top = std::max(0.0, slide.y);
+    const double right = std::min<double>(shown->GetWidth(), slide.x + slide.width);
+    const double bottom = std::min<double>(shown->GetHeight(), slide.y + slide.height);
+    ASSERT_GT(right - left, 200);
+    ASSERT_GT(bottom - top, 200);
+
+    PresentationDocument& deck = *editor.presentationDocument();
+    SlideOutputOptions options;
+    options.slide = 1;
+    options.screen = true;
+    options.dpi = 72 * slide.width / SlidePoints(deck).width;
+    PNGOutput output;
+    PrintSlides(deck, output, SlideOutputKind::PNG, options);
+    const ImageDecoder::Result drawn = ImageDecoder::Decode(output.png);
+    ASSERT_TRUE(drawn.Ok()) << drawn.error;
+    EXPECT_NEAR(drawn.width, slide.width, 1);
+
+    using RasterCompare::RGBImage;
+    const RGBImage window = RasterCompare::FromContext(*shown);
+    const int x0 = int(std::ceil(left)), y0 = int(std::ceil(top));
+    const int w = int(right) - x0 - 1, h = int(bottom) - y0 - 1;
+    RGBImage a { w, h, {} }, b { w, h, {} };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            a.pixels.push_back(window.At(x0 + x, y0 + y));
+            const int dx = std::clamp(int(std::lround(x0 + x - slide.x)), 0, drawn.width - 1);
+            const int dy = std::clamp(int(std::lround(y0 + y - slide.y)), 0, drawn.height - 1);
+            const uint8_t* p = &drawn.rgba[(size_t(dy) * size_t(drawn.width) + size_t(dx)) * 4];
+            b.pixels.push_back(RasterCompare::OverWhite(p[0], p[1], p[2], p[3]));
+        }
+    const RasterCompare::Counts counts = RasterCompare::Compare(a, b);
+    EXPECT_LE(counts.asCoverage, w * h / 1000) << counts.strict << " strict of " << w * h;
+    // A stretched picture of the fit would blur every edge: far more.
+    if (const char* out = std::getenv("KELMO_ZOOM_RENDER_OUT")) {
+        screen.harness().writePNG(std::string(out) + "/window.png", 1);
+        std::ofstream(std::string(out) + "/convert.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(output.png.data()), std::streamsize(output.png.size()));
+    }
+}
+
+// The zoom recogniser lives with the screen's views on the scroll view and
+// only places the zoom label between a pinch's fingers; the five play
+// recognisers come with play and go with it, and disposal lets go of all
+// six.
+TEST(SlideZoom, TheZoomRecogniserPlacesTheLabelAndThePlayOnesComeAndGo)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    ZoomScreen screen(kPad);
+    PresentationViewController& editor = screen.editor();
+    UIPinchGestureRecognizer* zoom = editor._zoomGestureRecognizer.get();
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(zoom->view(), &screen.scroll());
+    EXPECT_FALSE(editor.gestureRecognizerShouldBegin(*zoom)) << "no touches: never begins";
+    EXPECT_FALSE(editor._singleTapGestureRecognizer) << "no play recognisers while editing";
+
+    const GraphicsRect f = screen.slide().frame();
+    const GraphicsPoint centre = screen.scroll().convertPointToView({ f.x + f.width / 2, f.y + f.height / 2 }, nullptr);
+    screen.harness().pinch(centre, 100, 130);
+    const GraphicsRect shown = editor.zoomLabel()->frame();
+    const GraphicsPoint label { shown.x, shown.y };
+    const GraphicsPoint expected = editor.view()->convertPointFromView(centre, nullptr);
+    EXPECT_NEAR(label.x, expected.x, 1) << "the label's origin between the fingers";
+    EXPECT_NEAR(label.y, expected.y, 1);
+    EXPECT_NE(zoom->state(), UIGestureRecognizerState::kBegan) << "the scroll view's pinch zooms, not this";
+    screen.harness().advance(2);
+
+    editor.installGestureRecognizers();
+    UIGestureRecognizer* five[] = { editor._singleTapGestureRecognizer.get(), editor._doubleTapGestureRecognizer.get(),
+        editor._pinchGestureRecognizer.get(), editor._swipeLeftGestureRecognizer.get(),
+        editor._swipeRightGestureRecognizer.get() };
+    for (UIGestureRecognizer* r : five) {
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->view(), &screen.scroll());
+        EXPECT_TRUE(editor.gestureRecognizerShouldBegin(*r));
+    }
+    EXPECT_EQ(editor._doubleTapGestureRecognizer->numberOfTapsRequired, 2);
+    EXPECT_EQ(editor._swipeLeftGestureRecognizer->direction, UISwipeGestureRecognizer::kLeft);
+    EXPECT_EQ(editor._swipeRightGestureRecognizer->direction, UISwipeGestureRecognizer::kRight);
+    EXPECT_FALSE(zoom->isEnabled()) << "no zoom label while playing";
+    EXPECT_FALSE(editor.shouldRecognizeSimultaneouslyWithGestureRecognizer(*five[0], *five[1]));
+    EXPECT_FALSE(editor.shouldRecognizeSimultaneouslyWithGestureRecognizer(*five[1], *five[0]));
+    EXPECT_TRUE(editor.shouldRecognizeSimultaneouslyWithGestureRecognizer(*five[2], *five[0]));
+    EXPECT_TRUE(editor.shouldRecognizeSimultaneouslyWithGestureRecognizer(*zoom, *five[3]));
+
+    editor.removeGestureRecognizers();
+    for (UIGestureRecognizer* r : five)
+        EXPECT_EQ(r->view(), nullptr);
+    EXPECT_TRUE(zoom->isEnabled());
+    Ref<UIPinchGestureRecognizer> kept(*zoom);
+    editor.releaseGestureRecognizers();
+    EXPECT_FALSE(editor._singleTapGestureRecognizer);
+    EXPECT_FALSE(editor._zoomGestureRecognizer);
+    EXPECT_EQ(kept->view(), nullptr);
+    EXPECT_EQ(kept->delegate(), nullptr);
 }
 
 TEST(SlideZoom, ANewerZoomReplacesAWaitingSnap)

@@ -1,4 +1,5 @@
 #include "App/Classes/UI/Frames/BaseOfficeDocumentFrameView.h"
+#include "App/Classes/UI/Frames/FloatingItemContainerView.h"
 
 #include "App/Classes/iPhone/DrawingHelpers.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
@@ -739,6 +740,12 @@ void BaseOfficeDocumentFrameView::drawFrame(GraphicsContext& context, GraphicsRe
         drawSelectionHandles(context, r);
 }
 
+double BaseOfficeDocumentFrameView::selectionScale() const
+{
+    auto* container = dynamic_cast<const FloatingItemContainerView*>(superview());
+    return container ? container->selectionHandleScale(m_scaleFactor) : m_scaleFactor;
+}
+
 void BaseOfficeDocumentFrameView::drawSelectionHandles(GraphicsContext& context, GraphicsRect r)
 {
     auto* shape = DynamicCast<KelmoGraphicObjectBase>(m_dorvelItem.get());
@@ -746,6 +753,7 @@ void BaseOfficeDocumentFrameView::drawSelectionHandles(GraphicsContext& context,
     if (!handles)
         return;
     const GraphicsPoint o = GetFrameOffsetRelativeToBoundingBox();
+    const double scale = selectionScale();
     for (const RefPtr<Object>& element : handles->Elements()) {
         auto* handle = DynamicCast<HandleBase>(element.get());
         if (!handle)
@@ -758,7 +766,7 @@ void BaseOfficeDocumentFrameView::drawSelectionHandles(GraphicsContext& context,
         const bool circular = type == HandleBase::kHandleTopLeft || type == HandleBase::kHandleTopRight
             || type == HandleBase::kHandleBottomLeft || type == HandleBase::kHandleBottomRight
             || type == HandleBase::kHandleAdjust;
-        drawSelectionHandleEx(context, handle->IsFrameType(), circular, hx + r.x - o.x, hy + r.y - o.y, m_scaleFactor);
+        drawSelectionHandleEx(context, handle->IsFrameType(), circular, hx + r.x - o.x, hy + r.y - o.y, scale);
     }
 }
 

@@ -177,7 +177,9 @@ public:
     // ---- Geometry ----
     virtual double GetFrameMargin(double scale) const;
     static double GetFrameHeaderHeight(int32_t type, double scale);
-    double GetFrameWidth() const { return m_scaleFactor; }
+    // The selection outline's width: the scale its handles are drawn at.
+    double GetFrameWidth() const { return selectionScale(); }
+    double selectionScale() const;
     GraphicsRect GetObjectBaseRect(KelmoObjectBase* object) override;
     virtual void SetObjectBaseRect(KelmoObjectBase* object, GraphicsRect rect);
     GraphicsRect GetObjectBaseRectFromSubObjects(const KelmoObjectGroup* group);

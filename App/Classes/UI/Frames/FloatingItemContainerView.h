@@ -19,6 +19,9 @@ public:
     using FrameMaker = RefPtr<BaseOfficeDocumentFrameView> (*)(GraphicsRect);
 
     static RefPtr<FloatingItemContainerView> initWithFrame(GraphicsRect frame);
+    // The scale a child's selection handles are drawn at, from the scale
+    // the container gives its children.
+    virtual double selectionHandleScale(double childScale) const { return childScale; }
 
     // The new frame, or none: for a group (its leaves get frames) and for
     // an object whose rectangle makes no frame.

@@ -46,7 +46,7 @@ PresentationViewController::~PresentationViewController()
     // A style panel held past the screen (its popover) answers nobody.
     if (m_formatPanel)
         m_formatPanel->setViewDelegate(nullptr);
-    removePlayGestureRecognizers();
+    releaseGestureRecognizers();
     if (m_transitions)
         m_transitions->stopTransitions();
     if (_externalWindow)

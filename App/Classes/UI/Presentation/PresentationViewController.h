@@ -56,7 +56,8 @@ class PresentationViewController final : public AbstractOfficeDocumentViewContro
                                          public BackgroundImageOrColorViewControllerDelegate,
                                          public UIScrollViewDelegate,
                                          public PresentersModeProtocol,
-                                         public PresentationToolsPopOverTableViewDelegate {
+                                         public PresentationToolsPopOverTableViewDelegate,
+                                         public UIGestureRecognizerDelegate {
 public:
     enum : long {
         kRootViewTag = 50060,
@@ -416,9 +417,23 @@ public:
     void adjustUiNoLongerPresentingSlides();
     void stopPlayAnimationDidFinish();
     Ref<Dictionary> propertyListFromDurableStateAndUIState();
-    // The play gestures, installed on the scroll view for play only.
-    void installPlayGestureRecognizers();
-    void removePlayGestureRecognizers();
+    // The five play gestures, on the screen's view while playing on the
+    // device; the zoom recogniser places the zoom label during a pinch.
+    void installGestureRecognizers();
+    void removeGestureRecognizers();
+    void releaseGestureRecognizers();
+    void zoomGestureReceived() { }
+    // The delegate of the zoom recogniser (the play recognisers keep the
+    // platform's rule: each recognises alongside the others).
+    bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override;
+    bool shouldRecognizeSimultaneouslyWithGestureRecognizer(
+        UIGestureRecognizer& recognizer, UIGestureRecognizer& other) override;
+    RefPtr<UITapGestureRecognizer> _singleTapGestureRecognizer;
+    RefPtr<UITapGestureRecognizer> _doubleTapGestureRecognizer;
+    RefPtr<UIPinchGestureRecognizer> _pinchGestureRecognizer;
+    RefPtr<UISwipeGestureRecognizer> _swipeLeftGestureRecognizer;
+    RefPtr<UISwipeGestureRecognizer> _swipeRightGestureRecognizer;
+    RefPtr<UIPinchGestureRecognizer> _zoomGestureRecognizer;
     // Play's keys and clicks as the gestures (false: not play's).
     bool handlePlayKeyCommand(const UIKeyCommand& command);
     static constexpr double kPlayFadeDuration = 1.0;
@@ -478,6 +493,16 @@ public:
     void showSlideNotesViewOnly();
     void hideSlideNotesView();
     void positionSlideNotes();
+    // The notes panel's area, trimmed from the screen view's bounds in
+    // this order.
+    GraphicsRect trimAwayStatusBarFrom(GraphicsRect rect);
+    GraphicsRect trimAwayNavigationBarFrom(GraphicsRect rect);
+    GraphicsRect trimAwayScrollingSlideListFrom(GraphicsRect rect);
+    GraphicsRect trimAwayToolbarFrom(GraphicsRect rect);
+    GraphicsRect applyMarginForNotesFrame(GraphicsRect rect);
+    static constexpr double kPhoneNotesStripTrim = 80;
+    static constexpr double kPadNotesStripTrim = 140;
+    static constexpr double kPhoneNotesToolbarTrim = 44;
     static void preventHorizontalScrollingInSlideNote(UIScrollView& view);
     void doneEditingPresenterNotes();
     bool editingPresenterNotes() const { return _editingPresenterNotes; }
@@ -629,7 +654,6 @@ private:
     bool m_ended = false;
     bool m_saving = false;
     RefPtr<SlideTransitionPlayer> m_transitions;
-    std::vector<Ref<UIGestureRecognizer>> m_playGestures;
     // The strip's selection when it holds no entries (a deck the strip has
     // not filled yet): play's own position.
     int32_t m_playIndex = -1;

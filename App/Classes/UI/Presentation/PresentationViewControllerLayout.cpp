@@ -489,6 +489,15 @@ void PresentationViewController::createZoomLabel()
     m_zoomLabel->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.2, 0.7 });
     m_zoomLabel->setHidden(true);
     view()->addSubview(*m_zoomLabel);
+    // Made with the label, on the scroll view: it only places the label.
+    if (_scrollView && !_zoomGestureRecognizer) {
+        PresentationViewController* self = this;
+        _zoomGestureRecognizer
+            = UIPinchGestureRecognizer::Create([self](UIGestureRecognizer&) { self->zoomGestureReceived(); });
+        _zoomGestureRecognizer->setDelegate(this);
+        _zoomGestureRecognizer->setCancelsTouchesInView(false);
+        _scrollView->addGestureRecognizer(*_zoomGestureRecognizer);
+    }
 }
 
 void PresentationViewController::repositionToolbar()

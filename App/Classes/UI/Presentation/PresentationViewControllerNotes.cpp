@@ -130,17 +130,60 @@ void PresentationViewController::showSlideNotesView()
 
 void PresentationViewController::positionSlideNotes()
 {
-    if (!m_slideNotesView || !_scrollView)
+    UIView* root = viewIfLoaded();
+    if (!m_slideNotesView || !root)
         return;
-    // The slide's place: beside a column strip, above a row strip and the
-    // bottom bar, and above the on-screen keyboard while it is up.
-    const GraphicsRect scroll = _scrollView->frame();
-    const double left = isLandscape() && _navBarAndScrollBarShouldBeVisible ? _scrollingSlideWidth : 0;
-    const double top = scroll.y + (isPad() ? topGuide() : 0);
-    const double height
-        = std::max(0.0, scroll.height - (top - scroll.y) - _scrollingSlideHeight - toolbarHeight() - _keyboardHeight);
-    m_slideNotesView->setFrame({ scroll.x + left, top, availableScreenWidthForSlideView(), height });
+    GraphicsRect area = trimAwayStatusBarFrom(root->bounds());
+    area = trimAwayNavigationBarFrom(area);
+    area = trimAwayScrollingSlideListFrom(area);
+    area = trimAwayToolbarFrom(area);
+    area = applyMarginForNotesFrame(area);
+    // The on-screen keyboard covers the bottom: the panel stays above it.
+    area.height = std::max(0.0, area.height - _keyboardHeight);
+    area.width = std::max(0.0, area.width);
+    m_slideNotesView->setFrame(area);
     preventHorizontalScrollingInSlideNote(*m_slideNotesView);
+}
+
+GraphicsRect PresentationViewController::trimAwayStatusBarFrom(GraphicsRect rect)
+{
+    const double height = statusBarHeight();
+    const double bar = std::isfinite(height) && height > 0 ? height : 0;
+    return { rect.x, rect.y + bar, rect.width, std::max(0.0, rect.height - bar) };
+}
+
+GraphicsRect PresentationViewController::trimAwayNavigationBarFrom(GraphicsRect rect)
+{
+    UINavigationController* navigation = navigationController();
+    if (!navigation || navigation->isNavigationBarHidden())
+        return rect;
+    const double bar = navigationBarHeight();
+    return { rect.x, rect.y + bar, rect.width, std::max(0.0, rect.height - bar) };
+}
+
+GraphicsRect PresentationViewController::trimAwayScrollingSlideListFrom(GraphicsRect rect)
+{
+    const double d = !isPad() ? kPhoneNotesStripTrim : isScrollingSlideListVisible() ? kPadNotesStripTrim : 0;
+    if (isLandscape())
+        return { rect.x + d, rect.y, std::max(0.0, rect.width - d), rect.height };
+    return { rect.x, rect.y, rect.width, std::max(0.0, rect.height - d) };
+}
+
+GraphicsRect PresentationViewController::trimAwayToolbarFrom(GraphicsRect rect)
+{
+    if (isPad())
+        return rect;
+    KELMO_BASIC_ASSERT(_toolBarView);
+    if (_toolBarView && _toolBarView->superview() == viewIfLoaded())
+        rect.height = std::max(0.0, rect.height - kPhoneNotesToolbarTrim);
+    return rect;
+}
+
+GraphicsRect PresentationViewController::applyMarginForNotesFrame(GraphicsRect rect)
+{
+    const double inset = isPad() ? 30 : 10;
+    return { rect.x + inset, rect.y + inset, std::max(0.0, rect.width - 2 * inset),
+        std::max(0.0, rect.height - 2 * inset) };
 }
 
 void PresentationViewController::displaySlideNotesForCurrentlySelectedSlide()

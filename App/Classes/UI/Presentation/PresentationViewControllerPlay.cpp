@@ -271,7 +271,7 @@ void PresentationViewController::arrangeMainScreenForPlayMode()
         _scrollingSlideList->setHidden(true);
     if (readOnly && _toolBarView)
         _toolBarView->setHidden(true);
-    installPlayGestureRecognizers();
+    installGestureRecognizers();
     Ref<PresentationViewController> protect(*this);
     UINavigationController* navigation = navigationController();
     UIView::animateWithDuration(
@@ -376,7 +376,7 @@ void PresentationViewController::adjustUiNoLongerPresentingSlides()
     stopTransitionsAndAnimations();
     // The slide pictures of the show are not kept past it.
     SlideImageManager::sharedInstance().releaseSlideImageResources();
-    removePlayGestureRecognizers();
+    removeGestureRecognizers();
     _disableZooming = false;
     _disableZoomLabel = false;
     if (_scrollingSlideList)
@@ -425,51 +425,110 @@ Ref<Dictionary> PresentationViewController::propertyListFromDurableStateAndUISta
 
 // ---- Gestures and keys ----
 
-void PresentationViewController::installPlayGestureRecognizers()
+void PresentationViewController::installGestureRecognizers()
 {
-    removePlayGestureRecognizers();
-    if (!_scrollView)
+    removeGestureRecognizers();
+    // On the scroll view rather than the screen's view: its own pinch
+    // would otherwise take a pinch over the slide before the play's.
+    UIView* root = _scrollView.get();
+    if (!root)
         return;
     PresentationViewController* self = this;
     auto recognised = [](UIGestureRecognizer& recognizer) {
         return recognizer.state() == UIGestureRecognizerState::kEnded
             || recognizer.state() == UIGestureRecognizerState::kBegan;
     };
-    Ref<UITapGestureRecognizer> single = UITapGestureRecognizer::Create([self, recognised](UIGestureRecognizer& r) {
+    _singleTapGestureRecognizer = UITapGestureRecognizer::Create([self, recognised](UIGestureRecognizer& r) {
         if (recognised(r))
             self->singleTapGestureRecognizer(&r);
     });
-    Ref<UITapGestureRecognizer> twice = UITapGestureRecognizer::Create([self, recognised](UIGestureRecognizer& r) {
+    _doubleTapGestureRecognizer = UITapGestureRecognizer::Create([self, recognised](UIGestureRecognizer& r) {
         if (recognised(r))
             self->doubleTapGestureRecognizer(&r);
     });
-    twice->numberOfTapsRequired = 2;
-    Ref<UIPinchGestureRecognizer> pinch = UIPinchGestureRecognizer::Create([self](UIGestureRecognizer& r) {
+    _doubleTapGestureRecognizer->numberOfTapsRequired = 2;
+    _pinchGestureRecognizer = UIPinchGestureRecognizer::Create([self](UIGestureRecognizer& r) {
         if (r.state() == UIGestureRecognizerState::kBegan)
             self->pinchGestureRecognizer(&r);
     });
-    Ref<UISwipeGestureRecognizer> left = UISwipeGestureRecognizer::Create([self, recognised](UIGestureRecognizer& r) {
+    _swipeLeftGestureRecognizer = UISwipeGestureRecognizer::Create([self, recognised](UIGestureRecognizer& r) {
         if (recognised(r))
             self->swipeLeftGestureRecognizer(&r);
     });
-    left->direction = UISwipeGestureRecognizer::kLeft;
-    Ref<UISwipeGestureRecognizer> right = UISwipeGestureRecognizer::Create([self, recognised](UIGestureRecognizer& r) {
+    _swipeLeftGestureRecognizer->direction = UISwipeGestureRecognizer::kLeft;
+    _swipeRightGestureRecognizer = UISwipeGestureRecognizer::Create([self, recognised](UIGestureRecognizer& r) {
         if (recognised(r))
             self->swipeRightGestureRecognizer(&r);
     });
-    right->direction = UISwipeGestureRecognizer::kRight;
-    m_playGestures = { single, twice, pinch, left, right };
-    for (const Ref<UIGestureRecognizer>& recognizer : m_playGestures)
-        _scrollView->addGestureRecognizer(*recognizer);
+    _swipeRightGestureRecognizer->direction = UISwipeGestureRecognizer::kRight;
+    for (UIGestureRecognizer* recognizer : { static_cast<UIGestureRecognizer*>(_singleTapGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_doubleTapGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_pinchGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_swipeLeftGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_swipeRightGestureRecognizer.get()) }) {
+        root->addGestureRecognizer(*recognizer);
+    }
+    // No zoom label while playing: a pinch is the play's.
+    if (_zoomGestureRecognizer)
+        _zoomGestureRecognizer->setEnabled(false);
 }
 
-void PresentationViewController::removePlayGestureRecognizers()
+void PresentationViewController::removeGestureRecognizers()
 {
-    std::vector<Ref<UIGestureRecognizer>> gestures = std::move(m_playGestures);
-    m_playGestures.clear();
-    for (const Ref<UIGestureRecognizer>& recognizer : gestures)
-        if (UIView* owner = recognizer->view())
-            owner->removeGestureRecognizer(*recognizer);
+    for (UIGestureRecognizer* recognizer : { static_cast<UIGestureRecognizer*>(_singleTapGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_doubleTapGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_pinchGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_swipeLeftGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_swipeRightGestureRecognizer.get()) })
+        if (recognizer && recognizer->view())
+            recognizer->view()->removeGestureRecognizer(*recognizer);
+    if (_zoomGestureRecognizer)
+        _zoomGestureRecognizer->setEnabled(true);
+}
+
+void PresentationViewController::releaseGestureRecognizers()
+{
+    removeGestureRecognizers();
+    if (_zoomGestureRecognizer && _zoomGestureRecognizer->view())
+        _zoomGestureRecognizer->view()->removeGestureRecognizer(*_zoomGestureRecognizer);
+    for (UIGestureRecognizer* recognizer : { static_cast<UIGestureRecognizer*>(_singleTapGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_doubleTapGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_pinchGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_swipeLeftGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_swipeRightGestureRecognizer.get()),
+             static_cast<UIGestureRecognizer*>(_zoomGestureRecognizer.get()) })
+        if (recognizer)
+            recognizer->setDelegate(nullptr);
+    _singleTapGestureRecognizer = _doubleTapGestureRecognizer = nullptr;
+    _pinchGestureRecognizer = _zoomGestureRecognizer = nullptr;
+    _swipeLeftGestureRecognizer = _swipeRightGestureRecognizer = nullptr;
+}
+
+bool PresentationViewController::gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer)
+{
+    UIGestureRecognizer* r = &recognizer;
+    if (r == _singleTapGestureRecognizer.get() || r == _doubleTapGestureRecognizer.get()
+        || r == _pinchGestureRecognizer.get() || r == _swipeLeftGestureRecognizer.get()
+        || r == _swipeRightGestureRecognizer.get())
+        return true;
+    if (recognizer.numberOfTouches() < 2)
+        return false;
+    // The scroll view's own pinch zooms; this one only places the label
+    // between the fingers (the centroid of two is their midpoint).
+    if (r == _zoomGestureRecognizer.get()) {
+        UIView* root = viewIfLoaded();
+        const GraphicsPoint between = recognizer.locationInView(root);
+        positionZoomLabel(between, between);
+    }
+    return false;
+}
+
+bool PresentationViewController::shouldRecognizeSimultaneouslyWithGestureRecognizer(
+    UIGestureRecognizer& recognizer, UIGestureRecognizer& other)
+{
+    UIGestureRecognizer* single = _singleTapGestureRecognizer.get();
+    UIGestureRecognizer* twice = _doubleTapGestureRecognizer.get();
+    return !((&recognizer == single && &other == twice) || (&recognizer == twice && &other == single));
 }
 
 bool PresentationViewController::handlePlayKeyCommand(const UIKeyCommand& command)
