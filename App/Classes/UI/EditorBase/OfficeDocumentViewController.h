@@ -504,6 +504,9 @@ private:
     RefPtr<UIView> m_alertPanel;
     // What had the keys before the alert's card took them.
     RefPtr<UIView> m_keysBeforeAlert;
+    // Who had the keys when the semi-modal panel came up: they go back
+    // there when the panel leaves with them.
+    RefPtr<UIView> m_keysBeforeSemiModal;
     // ---- Save As ----
     struct SaveAsTarget {
         RefPtr<String> path;
