@@ -151,6 +151,16 @@ class Window:
     def tap(self, text, type=None):
         self.click(self.find(text=text, type=type))
 
+    def reveal(self, text, over):
+        """Scrolls the view under the point down until the text shows."""
+        for _ in range(12):
+            if self.shown(text):
+                return
+            self.xdo("mousemove", *over, "click", "--repeat", 2, 5)
+            self.still()
+        raise SystemExit("FAIL: %s: %r never scrolls into view (the window: %s)" % (self.idiom, text,
+                                                                                     self.shot("reveal")))
+
     def shown(self, text):
         return any(v.get("text") == text for v in self.views())
 
@@ -314,9 +324,10 @@ def check_saved(label, path, wanted_alpha, extent_emu):
     return document
 
 
-def check_phone(path):
+def check_phone(path, wanted_alpha, extent_emu):
     """The phone's round: the paragraphs, the notes and the comment, and
-    the picture from Documents floating at 2:1."""
+    the picture from Documents floating "Above and below" at the extent
+    of its "Around" save with the slider's opacity."""
     parts = document_parts(path)
     texts = [p.text for p in docx.Document(path).paragraphs]
     for paragraph in PARAGRAPHS:
@@ -327,8 +338,11 @@ def check_phone(path):
         if got != [NOTES[kind]]:
             fail("phone: %s texts %r, want %r" % (kind, got, [NOTES[kind]]))
     found = [a for a in anchors(path) if a["picture"]]
-    if len(found) != 1 or abs(found[0]["cx"] - 2 * found[0]["cy"]) > 1270:
-        fail("phone: floating pictures %r, want one at 2:1" % found)
+    if len(found) != 1 or found[0]["wrap"] != ["wrapTopAndBottom"] \
+            or abs(found[0]["cx"] - extent_emu[0]) > 635 or abs(found[0]["cy"] - extent_emu[1]) > 635 \
+            or len(found[0]["alpha"]) != 1 or abs(found[0]["alpha"][0] - wanted_alpha) > 1000:
+        fail("phone: floating pictures %r, want one wrapTopAndBottom, %r EMU, alpha %d" % (found, extent_emu,
+                                                                                           wanted_alpha))
     print("phone: paragraphs, notes, comment and picture %r read back" % found)
     return None
 
@@ -463,11 +477,8 @@ def one_idiom(display, idiom):
         w.tap("Documents (1)")
         w.click(w.find(type="UIButton", tag=1))
         if idiom == "phone":
-            # The phone's picture arrives unselected and a tap on it puts
-            # the caret in the text: its info panel is out of reach, so the
-            # phone's round ends with this save.
-            phone = w.save(plan, os.path.join(WORK, idiom + ".docx"))
-            return check_phone(phone)
+            # The phone's new picture is not selected: a tap selects it.
+            w.click(w.find(type="ImageFrameView"))
         w.click(info)
         w.segment(1, 2)
         w.tap("Wrap")
@@ -486,6 +497,10 @@ def one_idiom(display, idiom):
         w.tap("Above and below")
         w.click(info)
         w.segment(0, 2)
+        if idiom == "phone":
+            # The phone's half-height panel shows the presets first: its
+            # options row is below them, scrolled to as a person would.
+            w.reveal("Style Options", (187, 560))
         w.tap("Style Options")
         w.segment(1, 2)
         slider = [v for v in w.views() if v["type"] == "UISlider"]
@@ -497,6 +512,10 @@ def one_idiom(display, idiom):
         opacity = int(percent[-1][:-1]) if percent else 100
         if opacity >= 100:
             fail("%s: the opacity slider shows %r" % (label, percent))
+        if idiom == "phone":
+            # The phone's round ends with the picture arranged.
+            phone = w.save(plan, os.path.join(WORK, idiom + ".docx"))
+            return check_phone(phone, opacity * 1000, extent)
         w.dismiss()
 
         # The table at the end, one header row.
@@ -509,8 +528,8 @@ def one_idiom(display, idiom):
         w.segment(1, 3)
         counters = [v for v in w.views() if v["type"] == "NumberUpDownView"]
         if not counters:
-            raise SystemExit("FAIL: %s: the Headers page shows no counters (%s)" % (
-                label, sorted({v["type"] for v in w.views()})))
+            raise SystemExit("FAIL: %s: the Headers page shows no counters (%s; the window: %s)" % (
+                label, sorted({v["type"] for v in w.views()}), w.shot("headers")))
         first_counter = sorted(counters, key=lambda v: v["y"])[0]
         # The counter's up arrow: its top right quarter.
         w.click((first_counter["x"] + first_counter["w"] - 12, first_counter["y"] + first_counter["h"] / 4))

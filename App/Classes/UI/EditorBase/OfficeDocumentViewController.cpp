@@ -1053,14 +1053,18 @@ void AbstractOfficeDocumentViewController::dismissSemiModalViewController(UINavi
     RefPtr<UIView> before = std::move(m_keysBeforeSemiModal);
     if (!before || !before->window() || before->isDescendantOfView(*panel))
         before = defaultKeyView();
-    Ref<UINavigationController> keepNavigation(navigation);
+    // Its wrapper leaves the navigation's stack now, so a screen pushed
+    // while the panel slides out covers the editor; it is held until the
+    // view goes.
+    RefPtr<UIViewController> wrapper;
+    for (const Ref<UIViewController>& child : std::vector<Ref<UIViewController>>(navigation.childViewControllers()))
+        if (child->viewIfLoaded() == panel.get()) {
+            wrapper = child.get();
+            child->removeFromParentViewController();
+        }
     UIApplication::runLoop().PerformAfterDelay(
-        *panel, "removeFromSuperview", kSemiModalOutDuration, [keepNavigation, before](Object& target) {
+        *panel, "removeFromSuperview", kSemiModalOutDuration, [wrapper, before](Object& target) {
             auto& view = static_cast<UIView&>(target);
-            for (const Ref<UIViewController>& child :
-                std::vector<Ref<UIViewController>>(keepNavigation->childViewControllers()))
-                if (child->viewIfLoaded() == &view)
-                    child->removeFromParentViewController();
             auto* holder = dynamic_cast<UIView*>(UIApplication::firstResponder());
             const bool panelHasKeys = holder && holder->isDescendantOfView(view);
             view.removeFromSuperview();
