@@ -932,7 +932,6 @@ TEST(DocumentInserting, AlertTagsReachTheirAnswers)
     EXPECT_EQ(std::u16string(screen.document().GetDocumentContent()->GetText()->View()), u"Typed.\r");
 }
 
-
 // ---- The phone ----
 
 // On the phone a new picture is not selected: a tap on it selects it, so
