@@ -32,7 +32,9 @@ public:
     void imageAdded(UIImage&) override { ++heard; }
     void tableChosen(const wp::TableProperties&) override { ++heard; }
     void shapeChosen(KelmoObjectBase&) override { ++heard; }
+    UIView* defaultKeyView() override { return keys.get(); }
     int heard = 0;
+    RefPtr<UIView> keys;
 
 private:
     friend class AbstractOfficeDocumentViewController;
@@ -154,6 +156,25 @@ TEST(InsertChooserFromEditor, ASemiModalPanelGivesTheKeysBack)
     phone.editor->popSemiModalViewController();
     phone.harness.advance(1);
     EXPECT_EQ(UIApplication::firstResponder(), other.get());
+}
+
+// The phone's chooser is a pushed screen: a field of it that took the keys
+// leaves with it, and the editor's key view takes them on its return.
+TEST(InsertChooserFromEditor, BackFromThePushedChooserTheEditorTakesTheKeys)
+{
+    Idiom phone(false);
+    Ref<UITextView> page = UITextView::Create({ 0, 100, 300, 200 });
+    phone.editor->view()->addSubview(page);
+    phone.editor->keys = page.get();
+    Ref<NewNoteObjectViewController> chooser = phone.editor->showNoteObjectChooserFromButton(*phone.button, 0, 0);
+    phone.harness.advance(1);
+    Ref<UITextView> field = UITextView::Create({ 0, 0, 200, 40 });
+    chooser->view()->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    phone.navigation->popViewControllerAnimated(true);
+    phone.harness.advance(1);
+    EXPECT_EQ(phone.navigation->topViewController(), phone.editor.get());
+    EXPECT_EQ(UIApplication::firstResponder(), page.get());
 }
 
 TEST(InsertChooserFromEditor, TheTablePageAndTheHostsPicker)

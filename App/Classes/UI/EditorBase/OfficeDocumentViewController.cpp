@@ -177,6 +177,11 @@ void AbstractOfficeDocumentViewController::viewDidAppear(bool animated)
     if (navigationController())
         m_wasInNavigation = true;
     repositionToolbar();
+    // Back from a screen pushed over it (the phone's chooser, menus): the
+    // keys that went with that screen's views come back to the editor.
+    if (!UIApplication::firstResponder())
+        if (UIView* keys = defaultKeyView(); keys && keys->window())
+            keys->becomeFirstResponder();
     if (!m_willLoadFile || !sheet || sheet->isLoaded())
         return;
     if (shouldShowActivityScreen(*sheet))
