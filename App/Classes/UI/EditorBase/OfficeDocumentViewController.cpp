@@ -180,7 +180,7 @@ void AbstractOfficeDocumentViewController::viewDidAppear(bool animated)
     // Back from a screen pushed over it (the phone's chooser, menus): the
     // keys that went with that screen's views come back to the editor.
     if (!UIApplication::firstResponder())
-        if (UIView* keys = defaultKeyView(); keys && keys->window())
+        if (UIView* keys = keyViewAfterPanel(); keys && keys->window())
             keys->becomeFirstResponder();
     if (!m_willLoadFile || !sheet || sheet->isLoaded())
         return;
@@ -1057,7 +1057,7 @@ void AbstractOfficeDocumentViewController::dismissSemiModalViewController(UINavi
     // to the editor's own key view: the save key works on.
     RefPtr<UIView> before = std::move(m_keysBeforeSemiModal);
     if (!before || !before->window() || before->isDescendantOfView(*panel))
-        before = defaultKeyView();
+        before = keyViewAfterPanel();
     // Its wrapper leaves the navigation's stack now, so a screen pushed
     // while the panel slides out covers the editor; it is held until the
     // view goes.

@@ -230,6 +230,8 @@ public:
     // The view that takes the keys when a notice goes and nothing had them
     // before it (none: they stay nowhere until a tap).
     virtual UIView* defaultKeyView() { return nullptr; }
+    // The view that takes the keys a panel or pushed screen left with.
+    virtual UIView* keyViewAfterPanel() { return defaultKeyView(); }
     virtual void documentWillClose() { }
     virtual void repositionToolbar() { }
     void handleViewDimensionsChange() override { }
