@@ -29,11 +29,16 @@ LibreOffice, written again as DOC by `kelmo convert`, and LibreOffice's
 DOCX of it keeps the table's header row (w:tblHeader) and the notes.
 
 The phone's round, driven by the same view tree's texts (its menus and
-panels are pushed screens left by their back buttons): the tools menu's
-rows, the notes and the comment, the picture from "Documents"; its saved
-file is read for the paragraphs, the three note texts and one floating
-picture at 2:1. Its picture arrives unselected and a tap on it places the
-caret, so the info panel's steps stay the pad's.
+chooser are pushed screens left by their back buttons, its info panels
+half-height semi-modal ones closed by their cross): the tools menu's
+rows, the notes and the comment, the picture from "Documents", tapped to
+select it (a new picture or table arrives unselected there), wrapped
+"Around" (saved, read), then "Above and below", the opacity dragged (the
+options row scrolled to below the presets); Control and the wheel zoom
+the page back out after its panels zoomed it to the picture; a table,
+tapped where its grey header row shows, with its header row; an oval;
+Control+S. Read back: the paragraphs, the notes, the picture as the
+pad's, the table's header row, one shape.
 
 Usage: document_insert_xvfb.py OFFICE KELMO WORKDIR
 """
@@ -71,7 +76,7 @@ OVAL_TILE = (263, 154)
 # program's scale with the project's fonts), and a point below the text.
 FIRST_LINE = {"pad": {"First": (100, 164), "paragraph": (175, 164), "text": (245, 164)},
               "phone": {"First": (38, 187), "paragraph": (103, 187), "text": (207, 187)}}
-BELOW_TEXT = {"pad": (300, 800), "phone": (300, 560)}
+BELOW_TEXT = {"pad": (300, 800), "phone": (12, 600)}
 failures = []
 
 
@@ -151,6 +156,46 @@ class Window:
     def tap(self, text, type=None):
         self.click(self.find(text=text, type=type))
 
+    def reveal(self, text, over, found=None):
+        """Scrolls the view under the point down until the text (or what
+        found picks among the views) shows."""
+        for _ in range(12):
+            if self.shown(text) if found is None else any(found(v) for v in self.views()):
+                return
+            self.xdo("mousemove", *over, "click", "--repeat", 2, 5)
+            self.still()
+        raise SystemExit("FAIL: %s: %r never scrolls into view (the window: %s)" % (self.idiom, text,
+                                                                                     self.shot("reveal")))
+
+    def table_point(self):
+        """A point in the first row of the table the page shows: the
+        chooser's tables fill their header row grey."""
+        from PIL import Image
+        image = Image.open(self.shot("table")).convert("RGB")
+        pixels = image.load()
+        for y in range(60, 600, 2):
+            run = 0
+            for x in range(0, 375):
+                r, g, b = pixels[x, y]
+                run = run + 1 if abs(r - g) < 8 and abs(g - b) < 8 and 120 < r < 200 else 0
+                if run >= 60:
+                    return (x - 30, y + 8)
+        raise SystemExit("FAIL: %s: no table shown on the page" % self.idiom)
+
+    def caret_to_end(self):
+        """The caret at the document's end: a tap below the text gives the
+        page the keys, Control+End goes to the end wherever the tap put it
+        (the phone's page moves with its panels' zoom)."""
+        self.click(BELOW_TEXT[self.idiom])
+        if self.idiom == "phone":
+            self.key("ctrl+End")
+
+    def zoom_out(self):
+        """Control and the wheel down over the page, as far as it zooms
+        out: the phone's panels zoom the page to their object."""
+        self.xdo("mousemove", 187, 300, "keydown", "ctrl", "click", "--repeat", 10, "--delay", 30, 5, "keyup", "ctrl")
+        self.still()
+
     def shown(self, text):
         return any(v.get("text") == text for v in self.views())
 
@@ -168,6 +213,17 @@ class Window:
         phone pushes them as screens, left by their back buttons."""
         if self.idiom != "phone":
             self.key("Escape")
+            return
+        # A semi-modal panel: its pushed pages go back, then the cross at
+        # its bar's right closes it.
+        for _ in range(4):
+            backs = [v for v in self.views() if v["type"] == "BackButton" and 200 < v["y"] < 600]
+            if not backs:
+                break
+            self.click(centre(backs[-1]))
+        crosses = [v for v in self.views() if v["type"] == "UIBarItemView" and 200 < v["y"] < 600 and v["x"] > 300]
+        if crosses:
+            self.click(centre(crosses[-1]))
             return
         for _ in range(4):
             backs = [v for v in self.views() if v["type"] == "BackButton" and v["y"] < 44]
@@ -314,9 +370,10 @@ def check_saved(label, path, wanted_alpha, extent_emu):
     return document
 
 
-def check_phone(path):
+def check_phone(path, wanted_alpha, extent_emu):
     """The phone's round: the paragraphs, the notes and the comment, and
-    the picture from Documents floating at 2:1."""
+    the picture from Documents floating "Above and below" at the extent
+    of its "Around" save with the slider's opacity."""
     parts = document_parts(path)
     texts = [p.text for p in docx.Document(path).paragraphs]
     for paragraph in PARAGRAPHS:
@@ -327,9 +384,23 @@ def check_phone(path):
         if got != [NOTES[kind]]:
             fail("phone: %s texts %r, want %r" % (kind, got, [NOTES[kind]]))
     found = [a for a in anchors(path) if a["picture"]]
-    if len(found) != 1 or abs(found[0]["cx"] - 2 * found[0]["cy"]) > 1270:
-        fail("phone: floating pictures %r, want one at 2:1" % found)
-    print("phone: paragraphs, notes, comment and picture %r read back" % found)
+    if len(found) != 1 or found[0]["wrap"] != ["wrapTopAndBottom"] \
+            or abs(found[0]["cx"] - extent_emu[0]) > 635 or abs(found[0]["cy"] - extent_emu[1]) > 635 \
+            or len(found[0]["alpha"]) != 1 or abs(found[0]["alpha"][0] - wanted_alpha) > 1000:
+        fail("phone: floating pictures %r, want one wrapTopAndBottom, %r EMU, alpha %d" % (found, extent_emu,
+                                                                                           wanted_alpha))
+    document = docx.Document(path)
+    rows = document.tables[0]._tbl.xpath("./w:tr") if len(document.tables) == 1 else []
+    headers = [bool(r.xpath("./w:trPr/w:tblHeader")) for r in rows]
+    columns = len(rows[0].xpath("./w:tc")) if rows else 0
+    if columns != 3 or headers[:1] != [True] or any(headers[1:]):
+        fail("phone: %d tables, the first of %d columns, header flags %r" % (len(document.tables), columns, headers))
+    body = etree.fromstring(parts["word/document.xml"])
+    shapes = body.xpath("//w:pict/*[local-name()!='shapetype']|//wps:wsp", namespaces=NS)
+    if len(shapes) != 1:
+        fail("phone: %d shapes, want 1" % len(shapes))
+    print("phone: paragraphs, notes, comment, picture %r, table header rows %r and the shape read back" % (
+        found, headers))
     return None
 
 
@@ -455,19 +526,12 @@ def one_idiom(display, idiom):
 
 
         # The picture from the container's Documents, floating; Around.
-        if idiom == "phone":
-            # The phone's note panels are pushed screens: after their back
-            # the page takes the keys only once tapped.
-            w.click(BELOW_TEXT[idiom])
         w.click(insert)
         w.tap("Documents (1)")
         w.click(w.find(type="UIButton", tag=1))
         if idiom == "phone":
-            # The phone's picture arrives unselected and a tap on it puts
-            # the caret in the text: its info panel is out of reach, so the
-            # phone's round ends with this save.
-            phone = w.save(plan, os.path.join(WORK, idiom + ".docx"))
-            return check_phone(phone)
+            # The phone's new picture is not selected: a tap selects it.
+            w.click(w.find(type="ImageFrameView"))
         w.click(info)
         w.segment(1, 2)
         w.tap("Wrap")
@@ -486,6 +550,10 @@ def one_idiom(display, idiom):
         w.tap("Above and below")
         w.click(info)
         w.segment(0, 2)
+        if idiom == "phone":
+            # The phone's half-height panel shows the presets first: its
+            # options row is below them, scrolled to as a person would.
+            w.reveal("Style Options", (187, 560))
         w.tap("Style Options")
         w.segment(1, 2)
         slider = [v for v in w.views() if v["type"] == "UISlider"]
@@ -498,41 +566,51 @@ def one_idiom(display, idiom):
         if opacity >= 100:
             fail("%s: the opacity slider shows %r" % (label, percent))
         w.dismiss()
+        if idiom == "phone":
+            w.zoom_out()
 
         # The table at the end, one header row.
-        w.click(BELOW_TEXT[idiom])
+        w.caret_to_end()
         w.click(insert)
         w.segment(1, 3)
         x, y = w.pages()
         w.click((x + TABLE_TILE[0], y + TABLE_TILE[1]))
+        if idiom == "phone":
+            # The phone's new table is not selected: a tap on it is.
+            w.click(w.table_point())
         w.click(info)
         w.segment(1, 3)
         counters = [v for v in w.views() if v["type"] == "NumberUpDownView"]
         if not counters:
-            raise SystemExit("FAIL: %s: the Headers page shows no counters (%s)" % (
-                label, sorted({v["type"] for v in w.views()})))
+            raise SystemExit("FAIL: %s: the Headers page shows no counters (%s; the window: %s)" % (
+                label, sorted({v["type"] for v in w.views()}), w.shot("headers")))
         first_counter = sorted(counters, key=lambda v: v["y"])[0]
         # The counter's up arrow: its top right quarter.
         w.click((first_counter["x"] + first_counter["w"] - 12, first_counter["y"] + first_counter["h"] / 4))
         w.dismiss()
 
         # The shape.
-        w.click(BELOW_TEXT[idiom])
+        w.caret_to_end()
         w.click(insert)
         w.segment(2, 3)
         x, y = w.pages()
         w.click((x + OVAL_TILE[0], y + OVAL_TILE[1]))
+        if idiom == "phone":
+            # The phone's round ends with the shape.
+            phone = w.save(plan, os.path.join(WORK, idiom + ".docx"))
+            return check_phone(phone, opacity * 1000, extent)
 
         # Two columns, a column break inside their paragraph, the two
         # section breaks, a page break at the very end.
-        w.click(BELOW_TEXT[idiom])
+        w.caret_to_end()
         w.key("Return")
         w.type("A two-column part.")
         w.click(info)
         w.segment(2, 3)
         columns = [v for v in w.views() if v["type"] == "UISegmentedControl" and v["tag"] == 10000]
         if not columns:
-            raise SystemExit("FAIL: %s: the Layout page shows no columns control" % label)
+            raise SystemExit("FAIL: %s: the Layout page shows no columns control (the window: %s)" % (
+                label, w.shot("layout")))
         c = columns[-1]
         w.click((c["x"] + c["w"] * 1.5 / 4, c["y"] + c["h"] / 2))
         w.dismiss()

@@ -465,6 +465,15 @@ UIView* DocumentViewController::defaultKeyView()
     return m_screen->keyHost();
 }
 
+UIView* DocumentViewController::keyViewAfterPanel()
+{
+    // The phone's panels show with the keyboard down: the keys come back
+    // to the screen's key host, not the page (whose caret stays hidden).
+    if (!isPad() && m_screen && m_screen->keyHost())
+        return m_screen->keyHost();
+    return defaultKeyView();
+}
+
 void DocumentViewController::hideKeyboard()
 {
     // The pad keeps its keyboard; the window's hardware keyboard is the

@@ -180,6 +180,7 @@ public:
     void closeSheet() override;
     void hideKeyboard() override;
     UIView* defaultKeyView() override;
+    UIView* keyViewAfterPanel() override;
     void markClean() override;
     void saveWithDelay() override;
     bool IsDirty() override;

@@ -41,6 +41,7 @@
 #include "Platform/UI/UISegmentedControl.h"
 #include "Platform/UI/UITableViewCell.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UIImage.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UITableView.h"
@@ -112,7 +113,10 @@ public:
             made.outcome = DocumentOutcome::Done;
             return made;
         };
-        setup.screen.save = [] { return true; };
+        setup.screen.save = [this] {
+            ++saves;
+            return true;
+        };
         editor = DocumentViewController::initWithSetup(std::move(setup));
         Ref<SpreadSheetObject> entry = SpreadSheetObject::Create();
         entry->name = String::Create(u"Inserted.docx");
@@ -211,6 +215,7 @@ public:
 
     UITestHarness m_harness;
     RefPtr<DocumentViewController> editor;
+    int saves = 0;
 };
 
 bool InsertReadersPresent()
@@ -925,6 +930,47 @@ TEST(DocumentInserting, AlertTagsReachTheirAnswers)
     EXPECT_EQ(std::u16string(screen.document().GetDocumentContent()->GetText()->View()), u"\r");
     EXPECT_TRUE(screen.editor->handleAlertView(*shake, 1));
     EXPECT_EQ(std::u16string(screen.document().GetDocumentContent()->GetText()->View()), u"Typed.\r");
+}
+
+// ---- The phone ----
+
+// On the phone a new picture is not selected: a tap on it selects it, so
+// its info panel (semi-modal there) is in reach; after the panel the save
+// key still reaches the editor.
+TEST(DocumentInserting, OnThePhoneATapOnANewPictureSelectsItForItsPanel)
+{
+    NEW_INSERT_SCREEN(screen, false);
+    screen.type(u"First paragraph of the text.\rSecond paragraph here.");
+    screen.editor->imageAdded(*InsertPicture(1000, 500));
+    screen.m_harness.advance(0.5);
+    EXPECT_FALSE(screen.activeFrame());
+    CoreTextPageView* active = screen.page().activePageView();
+    ASSERT_TRUE(active);
+    BaseOfficeDocumentFrameView* picture = nullptr;
+    for (UIView* view : active->subviews())
+        if (auto* frame = dynamic_cast<BaseOfficeDocumentFrameView*>(view))
+            picture = frame;
+    ASSERT_TRUE(picture);
+    Ref<BaseOfficeDocumentFrameView> held(*picture);
+    const GraphicsRect b = picture->bounds();
+    screen.m_harness.tap(screen.m_harness.pointInView(*picture, { b.width / 2, b.height / 2 }));
+    screen.m_harness.advance(0.5);
+    EXPECT_EQ(screen.activeFrame(), picture);
+    screen.editor->SetupRightNavigationBarToolbar();
+    screen.editor->enableButtons();
+    ASSERT_TRUE(screen.editor->infoButton());
+    EXPECT_TRUE(screen.editor->infoButton()->isEnabled());
+    screen.editor->infoButton()->tap();
+    screen.m_harness.advance(1);
+    EXPECT_TRUE(screen.editor->isSemiModalViewControllerVisible());
+    EXPECT_FALSE(screen.editor->popOverController);
+    EXPECT_EQ(screen.steps([&] { screen.editor->SetWrapType(FloatingItem::kWrapTopAndBottom, *picture); }), 1u);
+    screen.editor->popSemiModalViewController();
+    screen.m_harness.advance(1);
+    EXPECT_FALSE(screen.editor->isSemiModalViewControllerVisible());
+    screen.m_harness.pressKey("s", kUIKeyModifierControl);
+    screen.m_harness.advance(1);
+    EXPECT_EQ(screen.saves, 1);
 }
 
 } // namespace

@@ -3,13 +3,16 @@
 // from the bar button with the arrow up; on the phone pushed itself, with
 // no wrapper, over the editor, any semi-modal panel taken away; the table
 // page only when the editor offers it; the host's picker class passed on;
-// the page asked for selected; the editor the chooser's delegate.
+// the page asked for selected; the editor the chooser's delegate. A
+// semi-modal panel that leaves with the keys gives them back.
 
 #include "App/Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentViewController.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
 #include "Platform/Foundation/DeviceInfo.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UITextView.h"
 #include "Platform/UI/UIWindow.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +32,9 @@ public:
     void imageAdded(UIImage&) override { ++heard; }
     void tableChosen(const wp::TableProperties&) override { ++heard; }
     void shapeChosen(KelmoObjectBase&) override { ++heard; }
+    UIView* defaultKeyView() override { return keys.get(); }
     int heard = 0;
+    RefPtr<UIView> keys;
 
 private:
     friend class AbstractOfficeDocumentViewController;
@@ -118,6 +123,58 @@ TEST(InsertChooserFromEditor, OnThePhonePushedWithoutAWrapper)
     EXPECT_EQ(chooser->navigationController(), phone.navigation.get());
     EXPECT_EQ(chooser->delegate(), phone.editor.get());
     EXPECT_TRUE(chooser->isVisible());
+    // The chooser covers the editor: the editor's view leaves the window
+    // (it stayed over the chooser when the panel's wrapper was still the
+    // stack's top).
+    EXPECT_FALSE(phone.editor->viewIfLoaded() && phone.editor->viewIfLoaded()->window());
+}
+
+// A row or field of a semi-modal panel that took the keys leaves with its
+// view: the keys go back to the view that had them before the panel.
+TEST(InsertChooserFromEditor, ASemiModalPanelGivesTheKeysBack)
+{
+    Idiom phone(false);
+    Ref<UITextView> page = UITextView::Create({ 0, 100, 300, 200 });
+    phone.editor->view()->addSubview(page);
+    ASSERT_TRUE(page->becomeFirstResponder());
+    Ref<UIViewController> panel = UIViewController::Create();
+    Ref<UITextView> field = UITextView::Create({ 0, 0, 200, 40 });
+    panel->view()->addSubview(field);
+    phone.editor->pushSemiModalViewController(*panel, true);
+    phone.harness.advance(1);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    phone.editor->popSemiModalViewController();
+    phone.harness.advance(1);
+    EXPECT_FALSE(field->window());
+    EXPECT_EQ(UIApplication::firstResponder(), page.get());
+    // Keys something else took meanwhile stay there.
+    phone.editor->pushSemiModalViewController(*panel, true);
+    phone.harness.advance(1);
+    Ref<UITextView> other = UITextView::Create({ 0, 320, 300, 40 });
+    phone.editor->view()->addSubview(other);
+    ASSERT_TRUE(other->becomeFirstResponder());
+    phone.editor->popSemiModalViewController();
+    phone.harness.advance(1);
+    EXPECT_EQ(UIApplication::firstResponder(), other.get());
+}
+
+// The phone's chooser is a pushed screen: a field of it that took the keys
+// leaves with it, and the editor's key view takes them on its return.
+TEST(InsertChooserFromEditor, BackFromThePushedChooserTheEditorTakesTheKeys)
+{
+    Idiom phone(false);
+    Ref<UITextView> page = UITextView::Create({ 0, 100, 300, 200 });
+    phone.editor->view()->addSubview(page);
+    phone.editor->keys = page.get();
+    Ref<NewNoteObjectViewController> chooser = phone.editor->showNoteObjectChooserFromButton(*phone.button, 0, 0);
+    phone.harness.advance(1);
+    Ref<UITextView> field = UITextView::Create({ 0, 0, 200, 40 });
+    chooser->view()->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    phone.navigation->popViewControllerAnimated(true);
+    phone.harness.advance(1);
+    EXPECT_EQ(phone.navigation->topViewController(), phone.editor.get());
+    EXPECT_EQ(UIApplication::firstResponder(), page.get());
 }
 
 TEST(InsertChooserFromEditor, TheTablePageAndTheHostsPicker)

@@ -22,6 +22,7 @@
 #include "Platform/Foundation/SecretString.h"
 #include "Platform/UI/CAAnimation.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIWindow.h"
 
 #include <algorithm>
@@ -176,6 +177,11 @@ void AbstractOfficeDocumentViewController::viewDidAppear(bool animated)
     if (navigationController())
         m_wasInNavigation = true;
     repositionToolbar();
+    // Back from a screen pushed over it (the phone's chooser, menus): the
+    // keys that went with that screen's views come back to the editor.
+    if (!UIApplication::firstResponder())
+        if (UIView* keys = keyViewAfterPanel(); keys && keys->window())
+            keys->becomeFirstResponder();
     if (!m_willLoadFile || !sheet || sheet->isLoaded())
         return;
     if (shouldShowActivityScreen(*sheet))
@@ -955,7 +961,9 @@ Ref<NewNoteObjectViewController> AbstractOfficeDocumentViewController::showNoteO
         chooser->setImagePickerClass(imagePickerClass);
     chooser->setShowTableTab(newObjectChooserShouldIncludeTablePicker());
     Ref<TintedNavigationController> wrapper = TintedNavigationController::controllerWithRootViewController(*chooser);
-    if (IsIPadTarget()) {
+    // The screen's idiom, as the editors' answers close the chooser by it:
+    // a popover on the pad, a pushed screen on the phone.
+    if (UIScreen::mainScreen().idiom() == UIUserInterfaceIdiom::kPad) {
         dismissExistingPopovers();
         Ref<BasePopoverController> popover = BasePopoverController::popoverWithContentViewController(*wrapper);
         popover->setPopoverContentSize(chooser->contentSizeForViewInPopover());
@@ -992,6 +1000,8 @@ GraphicsRect AbstractOfficeDocumentViewController::rectOfButtonInSegmentedView(
 
 void AbstractOfficeDocumentViewController::pushSemiModalViewController(UIViewController& controller, bool interactive)
 {
+    if (!semiModalViewControllerVisible)
+        m_keysBeforeSemiModal = dynamic_cast<UIView*>(UIApplication::firstResponder());
     if (UINavigationController* navigation = navigationController())
         showCustomModalViewWrapping(controller, *navigation, interactive);
     semiModalViewControllerVisible = true;
@@ -1043,15 +1053,28 @@ void AbstractOfficeDocumentViewController::dismissSemiModalViewController(UINavi
     // The panel leaves its parent (and its wrapper the navigation
     // controller) 0.4 s later; tagged 0 now so a new panel is found first.
     panel->setTag(0);
-    Ref<UINavigationController> keepNavigation(navigation);
+    // The keys the panel took (a row, a field) go back where they were, or
+    // to the editor's own key view: the save key works on.
+    RefPtr<UIView> before = std::move(m_keysBeforeSemiModal);
+    if (!before || !before->window() || before->isDescendantOfView(*panel))
+        before = keyViewAfterPanel();
+    // Its wrapper leaves the navigation's stack now, so a screen pushed
+    // while the panel slides out covers the editor; it is held until the
+    // view goes.
+    RefPtr<UIViewController> wrapper;
+    for (const Ref<UIViewController>& child : std::vector<Ref<UIViewController>>(navigation.childViewControllers()))
+        if (child->viewIfLoaded() == panel.get()) {
+            wrapper = child.get();
+            child->removeFromParentViewController();
+        }
     UIApplication::runLoop().PerformAfterDelay(
-        *panel, "removeFromSuperview", kSemiModalOutDuration, [keepNavigation](Object& target) {
+        *panel, "removeFromSuperview", kSemiModalOutDuration, [wrapper, before](Object& target) {
             auto& view = static_cast<UIView&>(target);
-            for (const Ref<UIViewController>& child :
-                std::vector<Ref<UIViewController>>(keepNavigation->childViewControllers()))
-                if (child->viewIfLoaded() == &view)
-                    child->removeFromParentViewController();
+            auto* holder = dynamic_cast<UIView*>(UIApplication::firstResponder());
+            const bool panelHasKeys = holder && holder->isDescendantOfView(view);
             view.removeFromSuperview();
+            if (before && before->window() && (panelHasKeys || !UIApplication::firstResponder()))
+                before->becomeFirstResponder();
         });
 }
 

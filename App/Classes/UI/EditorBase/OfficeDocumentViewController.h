@@ -230,6 +230,8 @@ public:
     // The view that takes the keys when a notice goes and nothing had them
     // before it (none: they stay nowhere until a tap).
     virtual UIView* defaultKeyView() { return nullptr; }
+    // The view that takes the keys a panel or pushed screen left with.
+    virtual UIView* keyViewAfterPanel() { return defaultKeyView(); }
     virtual void documentWillClose() { }
     virtual void repositionToolbar() { }
     void handleViewDimensionsChange() override { }
@@ -504,6 +506,9 @@ private:
     RefPtr<UIView> m_alertPanel;
     // What had the keys before the alert's card took them.
     RefPtr<UIView> m_keysBeforeAlert;
+    // Who had the keys when the semi-modal panel came up: they go back
+    // there when the panel leaves with them.
+    RefPtr<UIView> m_keysBeforeSemiModal;
     // ---- Save As ----
     struct SaveAsTarget {
         RefPtr<String> path;
