@@ -214,12 +214,12 @@ TEST(SmallServices, PreFlightChecksAnswerAndReportOnce)
         EXPECT_NE(printed.find(c.report), std::string::npos) << printed;
         EXPECT_EQ(printed.find("Failure to integrate"), printed.rfind("Failure to integrate")) << printed;
     }
-    // This build's own resources: both shaders are there; the presenter's
-    // "i_default" picture is not drawn yet, so the check answers NO.
+    // This build's own resources: both shaders and the presenter's
+    // "i_default" picture are there, so the check answers YES and says
+    // nothing.
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(PreFlightChecks::runPreFlightChecks());
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find(PreFlightChecks::kResourcesReport), std::string::npos) << printed;
+    EXPECT_TRUE(PreFlightChecks::runPreFlightChecks());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(JsonAdditions, ReadsAndWritesCompactWithTheObjectModel)

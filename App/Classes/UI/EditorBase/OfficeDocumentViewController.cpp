@@ -178,10 +178,13 @@ void AbstractOfficeDocumentViewController::viewDidAppear(bool animated)
         m_wasInNavigation = true;
     repositionToolbar();
     // Back from a screen pushed over it (the phone's chooser, menus): the
-    // keys that went with that screen's views come back to the editor.
-    if (!UIApplication::firstResponder())
+    // keys that went with that screen's views come back to the editor. Not
+    // on the first appearance: an editor opens without taking the keys (on
+    // the phone that would bring the keyboard up).
+    if (m_hasAppeared && !UIApplication::firstResponder())
         if (UIView* keys = keyViewAfterPanel(); keys && keys->window())
             keys->becomeFirstResponder();
+    m_hasAppeared = true;
     if (!m_willLoadFile || !sheet || sheet->isLoaded())
         return;
     if (shouldShowActivityScreen(*sheet))

@@ -501,6 +501,8 @@ private:
     double m_autoSavePeriod = 0;
     RefPtr<Timer> m_autosaveWrite;
     bool m_wasInNavigation = false;
+    // viewDidAppear has run once: later appearances are returns.
+    bool m_hasAppeared = false;
     RefPtr<Timer> m_loadTimer;
     RefPtr<UIAlertView> m_alert;
     RefPtr<UIView> m_alertPanel;
