@@ -562,7 +562,11 @@ TEST(PPTXTimingReader, PresetDecodeTables)
         { 0, 36, 12, 9, 6 }, { 2, 36, 12, 6, 6 }, { 3, 112, 0, 1, 2 }, { 3, 112, 0, 2, 1 }, { 3, 112, 0, 8, 8 },
         { 3, 112, 4, 1, 1 }, { 3, 109, 0, 1, 1 }, { 0, 3, 32, 16, 32 }, { 2, 11, 16, 32, 16 }, { 0, 30, 32, 16, 32 },
         { 2, 34, 16, 32, 16 }, { 0, 34, 7, 16, 16 }, { 0, 2, 5, 64, 128 }, { 2, 2, 10, 64, 64 }, { 0, 2, 0, 64, 0 },
-        { 0, 8, 5, 512, 128 }, { 2, 8, 10, 512, 512 }, { 2, 8, 3, 512, 0 } };
+        { 0, 8, 5, 512, 128 }, { 2, 8, 10, 512, 512 }, { 2, 8, 3, 512, 0 },
+        // Peek in travels away from the side it comes from, as fly in does;
+        // peek out leaves by the side named.
+        { 0, 27, 1, 0, 2 }, { 0, 27, 2, 0, 4 }, { 0, 27, 4, 0, 1 }, { 0, 27, 8, 0, 8 }, { 2, 28, 1, 0, 1 },
+        { 2, 28, 2, 0, 8 }, { 2, 28, 4, 0, 2 }, { 2, 28, 8, 0, 4 }, { 2, 28, 3, 8, 8 }, { 2, 27, 4, 8, 8 } };
     for (const Refine& r : refinements) {
         uint32_t direction = r.before;
         PPTXTimingReader::DecodeDirectionType(true, r.subtype, r.effect, r.presetClass, direction);

@@ -12,9 +12,18 @@ type; the longest smil:dur. Per slide, the on-click nodes must equal
 numberOfTapAnimations. Effects whose class a later build family brings
 ("none CLASS") are counted apart. Rates are printed per deck.
 
+Then decks this check writes (slide_effect_decks: one slide per preset and
+subtype of LibreOffice's effect list, node types, chains, paragraph
+builds), each converted once to PPTX and once to PPT: ours of both must
+agree with the written pages the same way, durations being each effect's
+latest end; lxml's p:timing of the PPTX tells where LibreOffice wrote no
+node, no subtype or a custom effect. Differences of a known cause are
+printed with it and counted apart; any other fails.
+
 Usage: slide_effects_libreoffice.py KELMO CORPUS_DIR WORK_DIR
 """
 
+import itertools
 import os
 import re
 import subprocess
@@ -176,20 +185,27 @@ def pptx_presets(pptx):
     return slides
 
 
-# Fly and peek read from LibreOffice's PPTX and PPT go the way the subtype
-# says through the readers' inversion of the sides (a fly from the left
-# has kOptionFromRight, the side it travels to; the fly and peek frames
-# checks show it on screen); exits name the side they leave by.
+# Fly and peek entrances name the side they travel to (a fly from the left
+# has kOptionFromRight; the fly and peek frames checks show it on screen);
+# exits name the side they leave by, whichever word LibreOffice's subtype
+# uses for it.
 TRAVEL = {"from-left": 0x4, "from-top": 0x8, "from-right": 0x1, "from-bottom": 0x2, "from-top-left": 0xC,
           "from-top-right": 0x9, "from-bottom-left": 0x6, "from-bottom-right": 0x3}
+LEAVING = dict(list(DIRECTIONS.items()) + [(k.replace("from-", "to-"), v) for k, v in DIRECTIONS.items()])
 
 
-def known_generated(lo, mine, fmt, written):
+def direction_bits(lo):
+    """The fly or peek direction bits LibreOffice's subtype gives, or None."""
+    table = TRAVEL if lo["group"] == "entrance" else LEAVING if lo["group"] == "exit" else {}
+    return table.get(lo["subtype"])
+
+
+def known_generated(lo, mine, fmt, written, page, n):
     """The reason for a difference of a written deck's effect that comes from
     the way LibreOffice writes it or from a reading left as it is, or None.
     MINE is None where our slide has a different number of effects;
     WRITTEN is the PPTX's (presetClass, presetID, presetSubtype) of it, or
-    the PPTX slide's list where MINE is None."""
+    the PPTX slide's list where MINE is None; the effect is N of PAGE."""
     preset, subtype = lo["preset"], lo["subtype"]
     if mine is None:
         if not written:
@@ -204,6 +220,10 @@ def known_generated(lo, mine, fmt, written):
             written[2] if written else "?")
     if preset in ("ooo-entrance-fade-in", "ooo-exit-fade-out") and mine["text"] and mine["class"] == "AppearDisappearAnimation":
         return "the effect table plays a fade by paragraph as appear"
+    group = [lo] + [e for e in itertools.takewhile(lambda e: e["node"] == "with-previous", page[n + 1:])]
+    if (fmt == ".ppt" and abs(mine["duration"] - (lo["span"] or 0)) > 0.0015
+            and abs(mine["duration"] - max(e["span"] or 0 for e in group)) < 0.0015):
+        return "left: the binary reader gives an effect the longest time of its container (a with-previous one's)"
     if fmt == ".ppt" and lo.get("paragraph") is not None and mine["text"] is None:
         return "left: the binary format's text target is a character range, read as a letter build, not paragraphs"
     return None
@@ -214,7 +234,7 @@ class Rates:
         self.effects = self.agree = self.unbuilt = self.unmapped = self.known = self.failures = 0
 
 
-def compare(name, a, b, rate, directions=DIRECTIONS, known_reason=None, pptx=None, length="duration"):
+def compare(name, a, b, rate, known_reason=None, pptx=None, length="duration"):
     """Effect by effect, our slides A against LibreOffice's pages B; LENGTH
     names the page's figure the duration must equal."""
     if len(a) != len(b):
@@ -224,7 +244,7 @@ def compare(name, a, b, rate, directions=DIRECTIONS, known_reason=None, pptx=Non
     for i, (slide, page) in enumerate(zip(a, b)):
         if len(slide["effects"]) != len(page):
             written = pptx[i] if pptx and i < len(pptx) else None
-            reason = known_reason(page[0], None, written) if known_reason and page else None
+            reason = known_reason(page[0], None, written, page, 0) if known_reason and page else None
             if reason:
                 print("KNOWN %s slide %d: %d effects ours, %d LibreOffice's (%s)" % (
                     name, i + 1, len(slide["effects"]), len(page), reason))
@@ -248,10 +268,10 @@ def compare(name, a, b, rate, directions=DIRECTIONS, known_reason=None, pptx=Non
                 problems.append("no kOptionEntrance")
             if lo["group"] == "exit" and not mine["options"] & 0x80000000:
                 problems.append("no kOptionExit")
+            bits = direction_bits(lo)
             if (mine["class"] in ("FlyInOutAnimation", "PeekInOutAnimation") and want == mine["class"]
-                    and lo["subtype"] in directions and mine["options"] & 0xF != directions[lo["subtype"]]):
-                problems.append("direction 0x%X, the subtype gives 0x%X" % (
-                    mine["options"] & 0xF, directions[lo["subtype"]]))
+                    and bits is not None and mine["options"] & 0xF != bits):
+                problems.append("direction 0x%X, the subtype gives 0x%X" % (mine["options"] & 0xF, bits))
             if STARTS.get(lo["node"]) != mine["start"]:
                 problems.append("start %s, node type %s" % (mine["start"], lo["node"]))
             if (lo[length] is not None and lo["preset"] not in INSTANT
@@ -259,7 +279,7 @@ def compare(name, a, b, rate, directions=DIRECTIONS, known_reason=None, pptx=Non
                 problems.append("duration %g, smil:dur %g" % (mine["duration"], lo[length]))
             if lo.get("paragraph") is not None and mine["text"] != (lo["paragraph"], lo["paragraph"]):
                 problems.append("text %s, the node's paragraph %d" % (mine["text"], lo["paragraph"]))
-            reason = known_reason(lo, mine, written) if problems and known_reason else None
+            reason = known_reason(lo, mine, written, page, n) if problems and known_reason else None
             if problems and reason:
                 print("KNOWN %s: %s (%s)" % (where, "; ".join(problems), reason))
                 rate.known += 1
@@ -310,10 +330,10 @@ def main():
         deck = os.path.relpath(path, corpus)
         rate = Rates()
 
-        def binary_without_direction(lo, mine, written, path=path):
+        def binary_without_direction(lo, mine, written, page, n, path=path):
             # The binary reader gives this effect no direction bits (dump
             # animations says direction=0x0).
-            if path.endswith(".ppt") and mine["options"] & 0xF == 0 and lo["subtype"] in DIRECTIONS:
+            if path.endswith(".ppt") and mine and mine["options"] & 0xF == 0 and direction_bits(lo) is not None:
                 return "no direction from the binary deck's reader"
             return None
 
@@ -331,8 +351,9 @@ def main():
         for kind in (".pptx", ".ppt"):
             rate = Rates()
             name = os.path.basename(source) + " as " + kind[1:]
-            compare(name, ours(kelmo, converted[kind][os.path.abspath(source)]), page_list, rate, directions=TRAVEL,
-                    known_reason=lambda lo, mine, written, fmt=kind: known_generated(lo, mine, fmt, written),
+            compare(name, ours(kelmo, converted[kind][os.path.abspath(source)]), page_list, rate,
+                    known_reason=lambda lo, mine, written, page, n, fmt=kind: known_generated(
+                        lo, mine, fmt, written, page, n),
                     pptx=pptx, length="span")
             report(name, rate)
             for key in vars(made):
