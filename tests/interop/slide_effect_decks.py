@@ -77,18 +77,20 @@ def q(prefix, local):
     return "{%s}%s" % (NS[prefix], local)
 
 
-def targeted(node, shape, paragraph=None):
-    """NODE (an effect) made to act on SHAPE, or on one of its paragraphs."""
+def targeted(node, target, paragraph=False):
+    """NODE (an effect) made to act on TARGET, a shape or (PARAGRAPH) one of
+    its paragraphs as a text sub-item."""
     node = copy.deepcopy(node)
-    for leaf in [node] + list(node.iter()):
-        if etree.QName(leaf).localname in LEAVES and etree.QName(leaf).namespace == NS["anim"]:
-            if leaf is node and leaf.tag != q("anim", "iterate"):
-                continue
-            if paragraph is None:
-                leaf.set(q("smil", "targetElement"), shape)
-            else:
-                leaf.set(q("smil", "targetElement"), shape)
-                leaf.set(q("anim", "sub-item"), "text")
+    for leaf in node.iter():
+        q_name = etree.QName(leaf)
+        if q_name.namespace != NS["anim"] or q_name.localname not in LEAVES:
+            continue
+        # The effect's own par carries no target; an iterate does.
+        if leaf is node and q_name.localname != "iterate":
+            continue
+        leaf.set(q("smil", "targetElement"), target)
+        if paragraph:
+            leaf.set(q("anim", "sub-item"), "text")
     return node
 
 
@@ -146,7 +148,10 @@ def deck(slides):
             if container is None or kind != "with-previous":
                 container = etree.SubElement(group, q("anim", "par"), {
                     q("smil", "begin"): "%g" % clock, q("smil", "fill"): "hold"})
-            effect = targeted(node, "%sp%d" % (shape, paragraph) if paragraph is not None else shape, paragraph)
+            if paragraph is None:
+                effect = targeted(node, shape)
+            else:
+                effect = targeted(node, "%sp%d" % (shape, paragraph), paragraph=True)
             effect.set(q("presentation", "node-type"), kind)
             effect.set(q("smil", "begin"), "0")
             container.append(effect)

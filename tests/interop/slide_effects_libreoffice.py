@@ -218,7 +218,8 @@ def known_generated(lo, mine, fmt, written, page, n):
     if preset == "ooo-exit-fly-out" and subtype and subtype.startswith("to-"):
         return "LibreOffice writes its to-side subtypes with no direction (presetSubtype %s)" % (
             written[2] if written else "?")
-    if preset in ("ooo-entrance-fade-in", "ooo-exit-fade-out") and mine["text"] and mine["class"] == "AppearDisappearAnimation":
+    fades = ("ooo-entrance-fade-in", "ooo-exit-fade-out")
+    if preset in fades and mine["text"] and mine["class"] == "AppearDisappearAnimation":
         return "the effect table plays a fade by paragraph as appear"
     group = [lo] + [e for e in itertools.takewhile(lambda e: e["node"] == "with-previous", page[n + 1:])]
     if (fmt == ".ppt" and abs(mine["duration"] - (lo["span"] or 0)) > 0.0015
