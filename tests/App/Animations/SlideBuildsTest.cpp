@@ -522,8 +522,7 @@ TEST_F(SlideBuildsTest, SchedulerCaseTable)
     constexpr int32_t T = kOnTapStartType, W = kWithPreviousStartType, P = kAfterPreviousStartType;
     constexpr uint32_t In = kOptionEntrance, Out = kOptionExit;
     const Case cases[] = {
-        { "A tap, B with previous, C after previous, D tap: each at its time",
-            { T, W, P, T }, { In, In, In, In },
+        { "A tap, B with previous, C after previous, D tap: each at its time", { T, W, P, T }, { In, In, In, In },
             {
                 { kRun, { 0, 0, 0, 0 }, 0, { 0, 0, 0, 0 }, 0, 0, true },
                 { kTap, { 1, 1, 0, 0 }, 2, { 1, 1, 0, 0 }, 0, 1, true },
@@ -533,34 +532,29 @@ TEST_F(SlideBuildsTest, SchedulerCaseTable)
                 { kTap, { 1, 1, 1, 1 }, 1, { 1, 1, 1, 1 }, 3, 2, false },
                 { kReportD, { 1, 1, 1, 1 }, 0, { 1, 1, 1, 1 }, 4, 2, false },
             } },
-        { "the same slide tapped again while A and B run (B an exit)",
-            { T, W, P, T }, { In, Out, In, In },
+        { "the same slide tapped again while A and B run (B an exit)", { T, W, P, T }, { In, Out, In, In },
             {
                 { kTap, { 1, 1, 0, 0 }, 2, { 1, 1, 0, 0 }, 0, 1, true },
                 { kTap, { 1, 1, 1, 1 }, 1, { 1, 0, 1, 1 }, 0, 2, false },
                 { kReportD, { 1, 1, 1, 1 }, 0, { 1, 0, 1, 1 }, 1, 2, false },
             } },
-        { "first effect after previous, its with-previous follower, then a tap",
-            { P, W, T, W }, { In, In, In, In },
+        { "first effect after previous, its with-previous follower, then a tap", { P, W, T, W }, { In, In, In, In },
             {
                 { kRun, { 1, 1, 0, 0 }, 2, { 1, 1, 0, 0 }, 0, 0, true },
                 { kReportA, { 1, 1, 0, 0 }, 1, { 1, 1, 0, 0 }, 1, 0, true },
                 { kReportB, { 1, 1, 0, 0 }, 0, { 1, 1, 0, 0 }, 2, 0, true },
                 { kTap, { 1, 1, 1, 1 }, 2, { 1, 1, 1, 1 }, 2, 1, false },
             } },
-        { "first effect with previous: run starts it",
-            { W, T, T, T }, { In, In, In, In },
+        { "first effect with previous: run starts it", { W, T, T, T }, { In, In, In, In },
             {
                 { kRun, { 1, 0, 0, 0 }, 1, { 1, 0, 0, 0 }, 0, 0, true },
             } },
-        { "an exit that ends by itself leaves its object hidden",
-            { T, T, T, T }, { Out, In, In, In },
+        { "an exit that ends by itself leaves its object hidden", { T, T, T, T }, { Out, In, In, In },
             {
                 { kTap, { 1, 0, 0, 0 }, 1, { 1, 0, 0, 0 }, 0, 1, true },
                 { kReportA, { 1, 0, 0, 0 }, 0, { 0, 0, 0, 0 }, 1, 1, true },
             } },
-        { "stopping everything shows the entrances and counts every tap",
-            { T, W, P, T }, { In, In, In, In },
+        { "stopping everything shows the entrances and counts every tap", { T, W, P, T }, { In, In, In, In },
             {
                 { kTap, { 1, 1, 0, 0 }, 2, { 1, 1, 0, 0 }, 0, 1, true },
                 // C, after previous, is started and completed at once; D is shown unstarted.
