@@ -45,6 +45,8 @@ struct EntranceExitRow {
     uint32_t entranceDirection;
     uint32_t exitDirection;
     SubtypeMap map;
+    // Where an exit names its sides unlike the entrance (the side it leaves by).
+    SubtypeMap exitMap { nullptr, 0 };
 };
 
 constexpr SubtypeMap kNoMap { nullptr, 0 };
@@ -63,7 +65,7 @@ constexpr EntranceExitRow kEntranceExit[] = {
     { 9, 12, 12, 16, 32, kNoMap },
     { 10, 49, 49, 0, 0, kNoMap },
     { 11, 80, 80, 0, 0, kNoMap },
-    { 12, 27, 28, 0, 0, kNoMap },
+    { 12, 27, 28, 0, 0, MapOf(kFromSides), MapOf(kToSides) },
     { 13, 30, 30, 0, 0, MapOf(kInOut) },
     { 14, 31, 31, 0, 0, MapOf(kVerticalHorizontal) },
     { 15, 99, 99, 16, 32, kNoMap },
@@ -197,11 +199,12 @@ Effect EntranceExit(int32_t presetId, int32_t subtype, bool exit)
     if (!row)
         return { exit ? 1 : 0, 0 };
     Effect result { exit ? row->exit : row->entrance, exit ? row->exitDirection : row->entranceDirection };
-    if (row->map.rows) {
+    const SubtypeMap& map = exit && row->exitMap.rows ? row->exitMap : row->map;
+    if (map.rows) {
         result.direction = 0;
-        for (size_t i = 0; i < row->map.count; ++i) {
-            if (row->map.rows[i].subtype == subtype)
-                result.direction = row->map.rows[i].direction;
+        for (size_t i = 0; i < map.count; ++i) {
+            if (map.rows[i].subtype == subtype)
+                result.direction = map.rows[i].direction;
         }
     }
     return result;

@@ -611,7 +611,25 @@ void PPTXTimingReader::DecodeDirectionType(
         return;
     const bool entrance = presetClass == Animation::kClassEntrance;
     const bool exit = presetClass == Animation::kClassExit;
-    if (entrance && (effect == 14 || effect == 40)) {
+    if (exit && effect == 28) {
+        // Peek out leaves by the side its subtype names.
+        switch (subtype) {
+        case 1:
+            direction = 1;
+            break;
+        case 2:
+            direction = 8;
+            break;
+        case 4:
+            direction = 2;
+            break;
+        case 8:
+            direction = 4;
+            break;
+        default:
+            break;
+        }
+    } else if (entrance && (effect == 14 || effect == 27 || effect == 40)) {
         switch (subtype) {
         case 1:
             direction = 2;

@@ -589,7 +589,11 @@ TEST(PPTXTimingReader, PresetDecodeTables)
         // the row's direction.
         { 0, 85, 16, 0, 0x10 }, { 0, 85, 32, 0, 0x20 }, { 0, 85, 36, 0, 0x22 }, { 0, 85, 272, 0, 0x8010 },
         { 2, 85, 288, 32, 0x8020 }, { 0, 85, 528, 0, 0x410 }, { 2, 85, 16, 32, 0x10 }, { 2, 85, 99, 32, 32 },
-        { 1, 85, 272, 0, 0 } };
+        { 1, 85, 272, 0, 0 },
+        // Peek in travels away from the side it comes from, as fly in does;
+        // peek out leaves by the side named.
+        { 0, 27, 1, 0, 2 }, { 0, 27, 2, 0, 4 }, { 0, 27, 4, 0, 1 }, { 0, 27, 8, 0, 8 }, { 2, 28, 1, 0, 1 },
+        { 2, 28, 2, 0, 8 }, { 2, 28, 4, 0, 2 }, { 2, 28, 8, 0, 4 }, { 2, 28, 3, 8, 8 }, { 2, 27, 4, 8, 8 } };
     for (const Refine& r : refinements) {
         uint32_t direction = r.before;
         PPTXTimingReader::DecodeDirectionType(true, r.subtype, r.effect, r.presetClass, direction);

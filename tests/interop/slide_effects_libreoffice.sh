@@ -3,7 +3,10 @@
 # effects gives them, against LibreOffice's reading of the same decks
 # (converted to ODP): per effect the class of LibreOffice's preset, the
 # entrance or exit bit, the direction of fly and peek, the start type and
-# the duration; per slide the click groups. Exits 77 (skipped) without
+# the duration; per slide the click groups. Then the same for decks it
+# writes from LibreOffice's own effect list (every preset and subtype, node
+# types, chains, paragraph builds), converted once to PPTX and to PPT.
+# Exits 77 (skipped) without
 # soffice, python3-lxml or the corpus.
 set -eu
 PY=/usr/bin/python3

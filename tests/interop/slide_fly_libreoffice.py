@@ -4,12 +4,23 @@ by LibreOffice; kelmo play -o --taps 1 --at 0.8 (of a one-second flight) must
 show the box displaced from its resting place towards the side it comes
 from ("from-bottom": below it), and at the end of the group at rest.
 
+Then the frames of the formula: at t = 0, 0.25, 0.5, 0.75 and 1 of each
+fly-in, our frame must equal a reference made of the slide without the
+box and the box's picture at rest, moved as the starting point says (from
+-p on the near side, or p plus the slide's extent on the far one, p being
+the box's centre) in a straight line over the one second. The box's
+picture at rest is ours, and LibreOffice's from its PDF of the same PPTX;
+pixels within two of an edge of the reference or of our frame are not
+compared.
+
 Usage: slide_fly_libreoffice.py KELMO WORK_DIR
 """
 
 import os
+import re
 import subprocess
 import sys
+import zipfile
 
 import numpy as np
 from PIL import Image
@@ -60,6 +71,7 @@ PAGE = """  <draw:page draw:name="page{n}" draw:master-page-name="Default">
    </anim:seq></anim:par>
   </draw:page>
 """
+TIMES = (0, 0.25, 0.5, 0.75, 1)
 TAIL = " </office:presentation></office:body>\n</office:document>\n"
 
 
@@ -88,6 +100,7 @@ def main():
         f.write(HEAD + "".join(pages) + TAIL)
     try:
         deck = libreoffice.convert([source], "pptx", work)[os.path.abspath(source)]
+        pdf = libreoffice.convert([deck], "pdf", work)[os.path.abspath(deck)]
     except libreoffice.PeerFailure as failure:
         print("FAIL: LibreOffice on %s: %s" % (failure.file, failure.reason))
         return 1
@@ -107,7 +120,117 @@ def main():
             subtype, rest[0], rest[1], moving[0], moving[1], "comes from that side" if ok else "WRONG SIDE"))
         failures += 0 if ok else 1
     print("%d of %d directions fly in from their side" % (len(SUBTYPES) - failures, len(SUBTYPES)))
+    cases = [(n, "fly", "entrance", subtype, side) for n, (subtype, side) in enumerate(SUBTYPES.items(), start=1)]
+    failures += formula_frames(kelmo, deck, pdf, cases, work)
     return 1 if failures else 0
+
+
+def picture(path):
+    return np.array(Image.open(path).convert("RGB")).astype(int)
+
+
+def play(kelmo, deck, slide, taps, out, size, frames=False):
+    args = [kelmo, "play", deck, "--slide", str(slide), "--size", "%dx%d" % size, "--taps", str(taps), "-o", out]
+    if frames:
+        args += ["--frames", "0:1:0.25"]
+    subprocess.run(args, check=True, stderr=subprocess.DEVNULL)
+
+
+def moved(background, rest, box, offset):
+    """BACKGROUND with the box's pixels of REST (inside BOX, x0 y0 x1 y1)
+    moved by OFFSET."""
+    out = background.copy()
+    x0, y0, x1, y1 = box
+    dx, dy = int(round(offset[0])), int(round(offset[1]))
+    for y in range(y0, y1):
+        ty = y + dy
+        if not 0 <= ty < out.shape[0]:
+            continue
+        for_x = [(x, x + dx) for x in range(x0, x1) if 0 <= x + dx < out.shape[1]]
+        if for_x:
+            xs, txs = zip(*for_x)
+            out[ty, list(txs)] = rest[y, list(xs)]
+    return out
+
+
+def edges(image):
+    """Pixels whose 5 x 5 neighbourhood holds a step of more than 40 levels."""
+    pad = np.pad(image, ((2, 2), (2, 2), (0, 0)), mode="edge")
+    high = np.full(image.shape, -1)
+    low = np.full(image.shape, 1000)
+    for dy in range(5):
+        for dx in range(5):
+            part = pad[dy:dy + image.shape[0], dx:dx + image.shape[1]]
+            high = np.maximum(high, part)
+            low = np.minimum(low, part)
+    # Channel by channel: white to blue is a step in red and green.
+    return (high - low).max(axis=2) > 40
+
+
+def formula_frames(kelmo, deck, pdf, cases, work):
+    """Our frames of each case against the formulas' references, made from
+    our picture at rest and from LibreOffice's; returns the failures."""
+    failures = 0
+    # Frames of the slide's own shape, so that no letterbox takes a part.
+    with zipfile.ZipFile(deck) as z:
+        sld = re.search(rb'<p:sldSz cx="(\d+)" cy="(\d+)"', z.read("ppt/presentation.xml"))
+    size = (WIDTH, int(round(WIDTH * int(sld.group(2)) / int(sld.group(1)))))
+    pages = os.path.join(work, "lo")
+    subprocess.run(["pdftoppm", "-r", "72", "-scale-to-x", str(size[0]), "-scale-to-y", str(size[1]), "-png", pdf,
+                    pages], check=True)
+    names = sorted((f for f in os.listdir(work) if f.startswith("lo-") and f.endswith(".png")),
+                   key=lambda f: int(f[3:-4]))
+    for n, effect, kind, subtype, (sx, sy) in cases:
+        entrance = kind == "entrance"
+        hidden, shown = os.path.join(work, "hidden.png"), os.path.join(work, "shown.png")
+        play(kelmo, deck, n, 0 if entrance else 1, hidden, size)
+        play(kelmo, deck, n, 1 if entrance else 0, shown, size)
+        frame = os.path.join(work, "frame%d.png")
+        play(kelmo, deck, n, 1, frame, size, frames=True)
+        background, ours = picture(hidden), picture(shown)
+        theirs = picture(os.path.join(work, names[n - 1]))
+        ys, xs = np.nonzero(np.abs(ours - background).max(axis=2) > 40)
+        if not len(xs):
+            print("FAIL %s %s %s: no box at rest" % (effect, kind, subtype))
+            failures += 1
+            continue
+        box = (xs.min(), ys.min(), xs.max() + 1, ys.max() + 1)
+        w, h = box[2] - box[0], box[3] - box[1]
+        # Where LibreOffice draws the box at rest, within a pixel of ours.
+        lys, lxs = np.nonzero(np.abs(theirs - background).max(axis=2) > 40)
+        lbox = (lxs.min(), lys.min(), lxs.max() + 1, lys.max() + 1) if len(lxs) else None
+        if lbox is None or max(abs(a - b) for a, b in zip(box, lbox)) > 1:
+            print("FAIL %s %s %s: LibreOffice's box at rest %s, ours %s" % (effect, kind, subtype, lbox, box))
+            failures += 1
+            continue
+        # Our background with LibreOffice's box: both drawings of the box
+        # over one slide.
+        lo_rest = background.copy()
+        lo_rest[box[1]:box[3], box[0]:box[2]] = theirs[box[1]:box[3], box[0]:box[2]]
+        worst = 0.0
+        for i, t in enumerate(TIMES):
+            # The share of the way from the side still to go (entrance)
+            # or gone (exit).
+            away = 1 - t if entrance else t
+            # A fly starts at -p from the near side (its centre mirrored over
+            # the slide's edge) or p + the slide's extent from the far side.
+            centre = ((box[0] + box[2]) / 2.0, (box[1] + box[3]) / 2.0)
+            reach = [(-2 * c if s < 0 else extent if s > 0 else 0) for s, c, extent in zip((sx, sy), centre, size)]
+            offset = (reach[0] * away, reach[1] * away)
+            mine = picture(frame % i)
+            for name, rest in (("ours", ours), ("LibreOffice's", lo_rest)):
+                reference = moved(background, rest, box, offset)
+                skip = edges(reference) | edges(mine)
+                differ = (np.abs(mine - reference).max(axis=2) > 48) & ~skip
+                share = differ.sum() / float(w * h)
+                worst = max(worst, share)
+                if share > 0.01:
+                    print("FAIL %s %s %s at t = %g against %s picture: %.1f %% of the box's area differs" % (
+                        effect, kind, subtype, t, name, 100 * share))
+                    failures += 1
+        print("%s %s %s: frames at %s within %.2f %% of the box's area of both references" % (
+            effect, kind, subtype, ", ".join("%g" % t for t in TIMES), 100 * worst))
+    return failures
 
 
 if __name__ == "__main__":

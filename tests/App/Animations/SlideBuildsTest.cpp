@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -491,6 +492,118 @@ TEST_F(SlideBuildsTest, FirstEffectWithoutATapRunsAtRun)
     EXPECT_EQ(a->starts, 1);
     EXPECT_EQ(b->starts, 1);
     EXPECT_EQ(c->starts, 0);
+}
+
+// The scheduler's cases as one table: each slide of four stub effects
+// (start types and entrance or exit) is driven step by step, and after
+// each step the effects' start counts, the running count, the objects'
+// opacities, the reports reaching the delegate, the taps and whether
+// effects are still to start are checked.
+// The tapped-again case counts only the effect still owing a report (1,
+// not the 4 of a count that never drops) and hides the exit cut short.
+TEST_F(SlideBuildsTest, SchedulerCaseTable)
+{
+    enum Action { kRun, kTap, kReportA, kReportB, kReportC, kReportD, kStopAll };
+    struct Step {
+        Action action;
+        std::array<int, 4> starts;
+        int running;
+        std::array<float, 4> opacity;
+        size_t reports;
+        int taps;
+        bool pending;
+    };
+    struct Case {
+        const char* what;
+        std::array<int32_t, 4> startTypes;
+        std::array<uint32_t, 4> options;
+        std::vector<Step> steps;
+    };
+    constexpr int32_t T = kOnTapStartType, W = kWithPreviousStartType, P = kAfterPreviousStartType;
+    constexpr uint32_t In = kOptionEntrance, Out = kOptionExit;
+    const Case cases[] = {
+        { "A tap, B with previous, C after previous, D tap: each at its time", { T, W, P, T }, { In, In, In, In },
+            {
+                { kRun, { 0, 0, 0, 0 }, 0, { 0, 0, 0, 0 }, 0, 0, true },
+                { kTap, { 1, 1, 0, 0 }, 2, { 1, 1, 0, 0 }, 0, 1, true },
+                { kReportA, { 1, 1, 0, 0 }, 1, { 1, 1, 0, 0 }, 1, 1, true },
+                { kReportB, { 1, 1, 1, 0 }, 1, { 1, 1, 1, 0 }, 2, 1, true },
+                { kReportC, { 1, 1, 1, 0 }, 0, { 1, 1, 1, 0 }, 3, 1, true },
+                { kTap, { 1, 1, 1, 1 }, 1, { 1, 1, 1, 1 }, 3, 2, false },
+                { kReportD, { 1, 1, 1, 1 }, 0, { 1, 1, 1, 1 }, 4, 2, false },
+            } },
+        { "the same slide tapped again while A and B run (B an exit)", { T, W, P, T }, { In, Out, In, In },
+            {
+                { kTap, { 1, 1, 0, 0 }, 2, { 1, 1, 0, 0 }, 0, 1, true },
+                { kTap, { 1, 1, 1, 1 }, 1, { 1, 0, 1, 1 }, 0, 2, false },
+                { kReportD, { 1, 1, 1, 1 }, 0, { 1, 0, 1, 1 }, 1, 2, false },
+            } },
+        { "first effect after previous, its with-previous follower, then a tap", { P, W, T, W }, { In, In, In, In },
+            {
+                { kRun, { 1, 1, 0, 0 }, 2, { 1, 1, 0, 0 }, 0, 0, true },
+                { kReportA, { 1, 1, 0, 0 }, 1, { 1, 1, 0, 0 }, 1, 0, true },
+                { kReportB, { 1, 1, 0, 0 }, 0, { 1, 1, 0, 0 }, 2, 0, true },
+                { kTap, { 1, 1, 1, 1 }, 2, { 1, 1, 1, 1 }, 2, 1, false },
+            } },
+        { "first effect with previous: run starts it", { W, T, T, T }, { In, In, In, In },
+            {
+                { kRun, { 1, 0, 0, 0 }, 1, { 1, 0, 0, 0 }, 0, 0, true },
+            } },
+        { "an exit that ends by itself leaves its object hidden", { T, T, T, T }, { Out, In, In, In },
+            {
+                { kTap, { 1, 0, 0, 0 }, 1, { 1, 0, 0, 0 }, 0, 1, true },
+                { kReportA, { 1, 0, 0, 0 }, 0, { 0, 0, 0, 0 }, 1, 1, true },
+            } },
+        { "stopping everything shows the entrances and counts every tap", { T, W, P, T }, { In, In, In, In },
+            {
+                { kTap, { 1, 1, 0, 0 }, 2, { 1, 1, 0, 0 }, 0, 1, true },
+                // C, after previous, is started and completed at once; D is shown unstarted.
+                { kStopAll, { 1, 1, 1, 0 }, 0, { 1, 1, 1, 1 }, 0, 2, false },
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::array<Ref<UIView>, 4> views { object({}), object({}), object({}), object({}) };
+        std::vector<Ref<StubBuild>> effects;
+        Reports reportsOf;
+        Ref<ViewAnimationScheduler> s = ViewAnimationScheduler::schedulerWithDelegate(&reportsOf);
+        for (size_t i = 0; i < 4; ++i) {
+            effects.push_back(stub(c.startTypes[i], c.options[i], { views[i] }));
+            s->addAnimation(effects.back().get());
+        }
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(views[i]->opacity(), c.options[i] & kOptionEntrance ? 0 : 1)
+                << "an entrance's object is hidden from addAnimation on; effect " << i;
+        int step = 0;
+        for (const Step& st : c.steps) {
+            SCOPED_TRACE(testing::Message() << "step " << step++);
+            switch (st.action) {
+            case kRun:
+                s->run();
+                break;
+            case kTap:
+                s->performNextAnimation();
+                break;
+            case kStopAll:
+                s->stopAllAnimations();
+                break;
+            default:
+                effects[size_t(st.action - kReportA)]->reportStopped(true);
+                break;
+            }
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_EQ(effects[i]->starts, st.starts[i]) << "starts of effect " << i;
+                EXPECT_EQ(views[i]->opacity(), st.opacity[i]) << "opacity of effect " << i << "'s object";
+            }
+            if (st.action != kStopAll) {
+                EXPECT_EQ(s->runningCount(), st.running);
+            }
+            EXPECT_EQ(reportsOf.stops.size(), st.reports);
+            EXPECT_EQ(s->tapsConsumed(), st.taps);
+            EXPECT_EQ(s->animationsPending(), st.pending);
+            EXPECT_LE(s->firstIndex(), s->lastIndex());
+        }
+    }
 }
 
 TEST_F(SlideBuildsTest, ExitEndsHiddenAndStopAllCompletes)
