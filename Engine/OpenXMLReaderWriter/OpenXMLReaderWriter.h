@@ -309,16 +309,16 @@ public:
     // under each paragraph's "a:pPr"); fontReference: the shape style's
     // "a:fontRef", whose colour and font stand below every level.
     // levels: when given, the text document gets a list-level group built
-    // from them (the defaults without any) and each paragraph's style is a
-    // copy of its level's with its own "a:pPr" over it; listStyles are then
-    // not used.
+    // from them (the defaults without any, bulleted as defaultBullets says)
+    // and each paragraph's style is a copy of its level's with its own
+    // "a:pPr" over it; listStyles are then not used.
     static void ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocumentObject* text, XMLTag* txBody,
         const std::vector<XMLTag*>& listStyles, XMLTag* fontReference,
-        const std::vector<OpenXMLListLevelChain>* levels = nullptr);
-    // Nine bulleted levels ("\u2022", indent 0.25 in a level from 0.25 in,
-    // the bullet 0.25 in left of it) in the theme's body font at 28, 24,
-    // 20 and then 18 pt, into an empty group.
-    static void SetupDefaultListLevelGroup(NonDocumentListLevelGroup& group);
+        const std::vector<OpenXMLListLevelChain>* levels = nullptr, bool defaultBullets = true);
+    // Nine levels (indent 0.25 in a level from 0.25 in, the bullet 0.25 in
+    // left of it) in the theme's body font at 28, 24, 20 and then 18 pt,
+    // into an empty group; with bullets "\u2022", or none.
+    static void SetupDefaultListLevelGroup(NonDocumentListLevelGroup& group, bool bulleted = true);
 
     // ---- Tables (OpenXMLTableReader.cpp) ----
     // The table of a graphic frame's "a:tbl", appended to the container

@@ -104,6 +104,9 @@ public:
     {
         return false;
     }
+    // Whether the levels filled in where none is defined show bullets; the
+    // base keeps them.
+    virtual bool DefaultLevelsBulleted(OpenXMLNvSpPr& /*nv*/) { return true; }
     // Seam for hyperlinks; the base does nothing.
     virtual void SetupShapeHyperlink(KelmoObjectBase* /*object*/, XMLTag* /*cNvPr*/) { }
     // Told of every object made for a shape element (a group after its

@@ -405,15 +405,19 @@ void OpenXMLReaderWriter::SetupCharacterStyleFromTagHierarchy(const ShapeTextCha
 
 // ---- The text body ----
 
-void OpenXMLReaderWriter::SetupDefaultListLevelGroup(NonDocumentListLevelGroup& group)
+void OpenXMLReaderWriter::SetupDefaultListLevelGroup(NonDocumentListLevelGroup& group, bool bulleted)
 {
     static constexpr double kSizes[] = { 28, 24, 20, 18 };
     for (uint32_t level = 0; level < 9; ++level) {
         Ref<NonDocumentParagraphStyle> paragraph = NonDocumentParagraphStyle::Create();
         paragraph->SetListIndentLevel_(level);
         if (auto* list = DynamicCast<NonDocumentListLevelStyle>(paragraph->GetListLevelStyleForWriting())) {
-            list->SetListType(2);
-            list->SetBulletChar(String::Create(u"\u2022").get());
+            if (bulleted) {
+                list->SetListType(2);
+                list->SetBulletChar(String::Create(u"\u2022").get());
+            } else {
+                list->SetListType(0);
+            }
             list->SetIndentAt((level + 1) * 0.25);
             list->SetAlignedAt(-0.25);
         }
@@ -429,7 +433,8 @@ namespace {
 // The list-level group of a text body: each chain's level elements over a
 // new paragraph and character style; the defaults when no level is given.
 Ref<NonDocumentListLevelGroup> BuildTextBodyListGroup(OpenXMLSetupShapeHelper& setup,
-    const std::vector<OpenXMLListLevelChain>& levels, const XMLTag* colorMap, double fontScale, double reduction)
+    const std::vector<OpenXMLListLevelChain>& levels, const XMLTag* colorMap, double fontScale, double reduction,
+    bool defaultBullets)
 {
     const DrawingMLScope& scope = setup.GetScope();
     Ref<NonDocumentListLevelGroup> group = NonDocumentListLevelGroup::Create(false, false);
@@ -451,14 +456,15 @@ Ref<NonDocumentListLevelGroup> BuildTextBodyListGroup(OpenXMLSetupShapeHelper& s
         group->SetStylesAt(level, characters, paragraph);
     }
     if (group->CountLevels() == 0)
-        OpenXMLReaderWriter::SetupDefaultListLevelGroup(*group);
+        OpenXMLReaderWriter::SetupDefaultListLevelGroup(*group, defaultBullets);
     return group;
 }
 
 } // namespace
 
 void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocumentObject* text, XMLTag* txBody,
-    const std::vector<XMLTag*>& listStyles, XMLTag* fontReference, const std::vector<OpenXMLListLevelChain>* levels)
+    const std::vector<XMLTag*>& listStyles, XMLTag* fontReference, const std::vector<OpenXMLListLevelChain>* levels,
+    bool defaultBullets)
 {
     if (!text || !txBody)
         return;
@@ -485,7 +491,7 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
 
     RefPtr<NonDocumentListLevelGroup> group;
     if (levels) {
-        group = BuildTextBodyListGroup(setup, *levels, colorMap, fontScale, reduction);
+        group = BuildTextBodyListGroup(setup, *levels, colorMap, fontScale, reduction, defaultBullets);
         document->SetListGroup(group);
     }
 

@@ -195,46 +195,65 @@ bool PPTXSetupShapeHelper::SetupShapeTransform(KelmoObjectBase* object, XMLTag* 
     return owner->SetupShapeTransform(object, match, parentNv);
 }
 
-XMLTag* PPTXSetupShapeHelper::ClosingTextStyle(OpenXMLNvSpPr& nv)
+std::u16string_view PPTXSetupShapeHelper::ClosingTextStyleName(OpenXMLNvSpPr& nv, XMLTag** masterRoot)
 {
     const DrawingMLScope& scope = GetScope();
     PPTXSetupShapeHelper* master = this;
     while (master->m_pParent)
         master = master->m_pParent.get();
-    XMLTag* masterRoot = master->m_pTree->GetRootTag();
-    auto presentationDefaults = [&]() -> XMLTag* {
-        XMLDocument* main = m_package.GetPresentationXMLDocument();
-        if (!main)
-            return nullptr;
-        GetScope().AddDocument(main);
-        return scope.Child(main->GetRootTag(), Ns::P, u"defaultTextStyle");
-    };
-    if (DrawingMLScope::Local(masterRoot) == u"notesMaster")
-        return scope.Child(masterRoot, Ns::P, u"notesStyle");
-    XMLTag* styles = scope.Child(masterRoot, Ns::P, u"txStyles");
-    if (!styles)
-        return nullptr;
+    *masterRoot = master->m_pTree->GetRootTag();
+    if (DrawingMLScope::Local(*masterRoot) == u"notesMaster")
+        return u"notesStyle";
     XMLTag* ph = nv.GetPlaceholderTag();
     bool textual = nv.IsTextBox() || scope.Child(nv.GetShapeTag(), Ns::P, u"txBody");
     if (!ph) {
         // A text box or shape's text takes the presentation's default text
         // style (as the peers lay it out), the master's other style only
         // without one.
-        if (textual)
-            if (XMLTag* defaults = presentationDefaults())
-                return defaults;
-        return scope.Child(styles, Ns::P, u"otherStyle");
+        if (textual && PresentationDefaultTextStyle())
+            return u"defaultTextStyle";
+        return u"otherStyle";
     }
     RefPtr<String> type = DrawingMLScope::Attr(ph, u"type");
     std::u16string_view name = type ? type->View() : std::u16string_view();
     if (name == u"ftr")
-        return presentationDefaults();
+        return u"defaultTextStyle";
     if (name == u"title" || name == u"ctrTitle")
-        return scope.Child(styles, Ns::P, u"titleStyle");
+        return u"titleStyle";
     // The date and the slide number are no body text: no body bullets.
     if (name == u"dt" || name == u"sldNum" || (!textual && !type))
-        return scope.Child(styles, Ns::P, u"otherStyle");
-    return scope.Child(styles, Ns::P, u"bodyStyle");
+        return u"otherStyle";
+    return u"bodyStyle";
+}
+
+XMLTag* PPTXSetupShapeHelper::PresentationDefaultTextStyle()
+{
+    XMLDocument* main = m_package.GetPresentationXMLDocument();
+    if (!main)
+        return nullptr;
+    GetScope().AddDocument(main);
+    return GetScope().Child(main->GetRootTag(), Ns::P, u"defaultTextStyle");
+}
+
+XMLTag* PPTXSetupShapeHelper::ClosingTextStyle(OpenXMLNvSpPr& nv)
+{
+    const DrawingMLScope& scope = GetScope();
+    XMLTag* masterRoot = nullptr;
+    std::u16string_view name = ClosingTextStyleName(nv, &masterRoot);
+    if (name == u"notesStyle")
+        return scope.Child(masterRoot, Ns::P, name);
+    XMLTag* styles = scope.Child(masterRoot, Ns::P, u"txStyles");
+    if (!styles)
+        return nullptr;
+    if (name == u"defaultTextStyle")
+        return PresentationDefaultTextStyle();
+    return scope.Child(styles, Ns::P, name);
+}
+
+bool PPTXSetupShapeHelper::DefaultLevelsBulleted(OpenXMLNvSpPr& nv)
+{
+    XMLTag* masterRoot = nullptr;
+    return ClosingTextStyleName(nv, &masterRoot) == u"bodyStyle";
 }
 
 void PPTXSetupShapeHelper::InheritedListStyles(

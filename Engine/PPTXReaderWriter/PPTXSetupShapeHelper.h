@@ -60,6 +60,10 @@ public:
     // of them, nearest first.
     bool ListLevelChains(OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, XMLTag* txBody,
         std::vector<OpenXMLListLevelChain>& levels) override;
+    // Only text that would close on the master's body style is bulleted
+    // where the master defines no level: a text box or shape, a title, a
+    // footer, a date or a number shows none.
+    bool DefaultLevelsBulleted(OpenXMLNvSpPr& nv) override;
 
     // Each shape read is kept under its "p:cNvPr" id (the first of an id
     // wins), for the readers that name shapes by id.
@@ -127,6 +131,12 @@ private:
     // notes style, else by shape kind from the master's text styles or the
     // presentation's default text style; null when there is none.
     XMLTag* ClosingTextStyle(OpenXMLNvSpPr& nv);
+    // The name of the closing text style's element for the shape (under
+    // "p:txStyles", or "notesStyle", or "defaultTextStyle" for the
+    // presentation's); the master part's root.
+    std::u16string_view ClosingTextStyleName(OpenXMLNvSpPr& nv, XMLTag** masterRoot);
+    // The presentation part's "p:defaultTextStyle"; null without one.
+    XMLTag* PresentationDefaultTextStyle();
     // The shape matching ph in the nearest parent part that has one (a
     // slide's layout, else its master), with that part's helper.
     XMLTag* FindParentPlaceholder(XMLTag* ph, PPTXSetupShapeHelper** owner);

@@ -42,6 +42,59 @@ TEST(DrawingReadSupport, AddingAMemberKeepsTheOtherMembersSizeCaches)
     EXPECT_DOUBLE_EQ(width, 1);
 }
 
+TEST(DrawingReadSupport, ACopyBeingFilledLeavesItsParentsSizesCached)
+{
+    // A copy made under a parent is no member of it until added: filling
+    // it leaves the parent's (and its parents') sizes as they are; the add
+    // then resets them.
+    Ref<KelmoObjectGroup> top = KelmoObjectGroup::Create(nullptr, false);
+    top->SetExtent_(0, 0, 4, 4);
+    top->SetChPos_(0, 0);
+    top->SetChEnd_(4, 4);
+    Ref<KelmoObjectGroup> inner = KelmoObjectGroup::Create(top.get(), false);
+    inner->SetExtent_(0, 0, 2, 2);
+    inner->SetChPos_(0, 0);
+    inner->SetChEnd_(2, 2);
+    top->AddObject(Ref<KelmoObjectBase>(inner));
+    KelmoObjectBase* shape = inner->NewRectangle(KSTR("rect"), 0, 0, 1, 1);
+    ASSERT_TRUE(shape);
+    double width = 0, height = 0;
+    shape->GetDisplaySize_(&width, &height);
+    inner->GetDisplaySize_(&width, &height);
+    top->GetDisplaySize_(&width, &height);
+    const double first = width;
+    const uint64_t walks = top->GetMemberSizeWalks_();
+    for (bool model : { true, false }) {
+        SCOPED_TRACE(model);
+        RefPtr<KelmoObjectBase> copy = model ? shape->CloneInternal(shape) : shape->Clone(inner.get());
+        ASSERT_TRUE(copy);
+        EXPECT_TRUE(shape->IsDisplaySizeCached_());
+        EXPECT_TRUE(inner->IsDisplaySizeCached_());
+        EXPECT_TRUE(top->IsDisplaySizeCached_());
+        // A copy of a group: its members are filled under it, not under the
+        // original's parents.
+        RefPtr<KelmoObjectBase> groupCopy = model ? inner->CloneInternal(top.get()) : inner->Clone(top.get());
+        ASSERT_TRUE(groupCopy);
+        EXPECT_TRUE(top->IsDisplaySizeCached_());
+    }
+    top->GetDisplaySize_(&width, &height);
+    EXPECT_EQ(top->GetMemberSizeWalks_(), walks) << "nothing walked again";
+    EXPECT_DOUBLE_EQ(width, first);
+
+    // Added, the copy widens its group's box: the sizes follow.
+    RefPtr<KelmoObjectBase> copy = shape->Clone(inner.get());
+    copy->SetExtent_(1, 1, 2, 2);
+    inner->AddObject(Ref<KelmoObjectBase>(*copy));
+    EXPECT_FALSE(inner->IsDisplaySizeCached_());
+    EXPECT_FALSE(top->IsDisplaySizeCached_());
+    top->GetDisplaySize_(&width, &height);
+    EXPECT_GT(width, first);
+    const double cached = width;
+    top->ResetSizeCache_();
+    top->GetDisplaySize_(&width, &height);
+    EXPECT_DOUBLE_EQ(width, cached) << "as worked out afresh";
+}
+
 TEST(DrawingReadSupport, SetAdjustValueTellsTheProtocolObjectFirst)
 {
     Ref<PresentationDocument> presentation = PresentationDocument::Create();

@@ -14,6 +14,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/MasterSlide.h"
@@ -25,6 +26,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace kelmo {
@@ -634,6 +636,55 @@ TEST(PPTXReader, TextWithoutAnyLevelGetsTheDefaultLevels)
     EXPECT_DOUBLE_EQ(own->GetIndentAt(), 1.0);
 }
 
+// The list kind of a paragraph's own style (0 without a list-level style).
+int ParagraphListType(Paragraph1& paragraph)
+{
+    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
+    auto* list = style ? DynamicCast<NonDocumentListLevelStyle>(style->GetListLevelStyle()) : nullptr;
+    return list ? list->GetListType() : 0;
+}
+
+TEST(PPTXReader, OnlyBodyTextGetsBulletedDefaultLevels)
+{
+    // Neither the master nor the shape defines a level: the nine default
+    // levels still give indents and sizes, bullets only to body text.
+    auto shape = [](const std::string& nvPr) {
+        return R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="s"/><p:cNvSpPr/><p:nvPr>)" + nvPr
+            + "</p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:t>x</a:t></a:r></a:p></p:txBody></p:sp>";
+    };
+    struct Case {
+        std::string shape;
+        int listType;
+    } cases[] = {
+        { shape(""), 0 },
+        { shape(R"(<p:ph type="title"/>)"), 0 },
+        { shape(R"(<p:ph type="ftr" idx="11"/>)"), 0 },
+        { shape(R"(<p:ph type="dt" idx="10"/>)"), 0 },
+        { shape(R"(<p:ph type="sldNum" idx="12"/>)"), 0 },
+        { shape(R"(<p:ph type="body" idx="1"/>)"), 2 },
+        { shape(R"(<p:ph idx="1"/>)"), 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        ShapeText text = ReadShapeText("", "", c.shape);
+        ASSERT_TRUE(text.document && text.paragraph);
+        auto* group = DynamicCast<NonDocumentListLevelGroup>(text.document->GetListGroup());
+        ASSERT_TRUE(group);
+        ASSERT_EQ(group->CountLevels(), 9u);
+        for (uint32_t level = 0; level < 9; ++level) {
+            auto* list = group->GetParagraphStyleAt(level)
+                ? DynamicCast<NonDocumentListLevelStyle>(group->GetParagraphStyleAt(level)->GetListLevelStyle())
+                : nullptr;
+            ASSERT_TRUE(list);
+            EXPECT_EQ(list->GetListType(), c.listType) << "level " << level;
+            EXPECT_EQ(list->GetBulletChar() != nullptr, c.listType == 2) << "level " << level;
+            EXPECT_DOUBLE_EQ(list->GetIndentAt(), (level + 1) * 0.25);
+        }
+        EXPECT_DOUBLE_EQ(group->GetCharacterStyleAt(0)->GetFontSize_(), 28);
+        EXPECT_EQ(ParagraphListType(*text.paragraph), c.listType);
+    }
+}
+
 TEST(PPTXReader, LayoutTypesFromTypeOrName)
 {
     struct Case {
@@ -819,6 +870,43 @@ TEST(PPTXReader, PasswordsAndForeignCompoundFiles)
         EXPECT_EQ(error->GetErrorCode(), c.code);
         EXPECT_EQ(presentation != nullptr, c.code == ErrorOb::kErrorNone);
     }
+}
+
+TEST(PPTXReader, ShapesOfADeckLibreOfficeWroteShowNoBullets)
+{
+    // Its master has no text styles and its shapes no list style: no
+    // paragraph of a slide is bulleted, as LibreOffice draws them.
+    if (PresentationRows().empty())
+        GTEST_SKIP() << "no shared corpus";
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
+    RefPtr<PresentationDocument> presentation = PPTXReaderWriter::PresentationFromPPTXData(
+        CorpusBytes("generated/gen-pptx-lo-shapes.pptx").get(), error.get(), info.get());
+    ASSERT_TRUE(presentation);
+    uint32_t paragraphs = 0;
+    std::function<void(KelmoObjectBase*)> visit = [&](KelmoObjectBase* object) {
+        if (auto* group = DynamicCast<KelmoObjectGroup>(object)) {
+            for (const RefPtr<Object>& member : group->GetSubObjects()->Elements())
+                visit(DynamicCast<KelmoObjectBase>(member.get()));
+            return;
+        }
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(object);
+        RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+        auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+        auto* section = document ? DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0)) : nullptr;
+        for (uint32_t i = 0; section && i < section->GetObjectCount(); ++i) {
+            if (auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(i))) {
+                ++paragraphs;
+                EXPECT_EQ(ParagraphListType(*paragraph), 0) << "paragraph " << i;
+            }
+        }
+    };
+    for (uint32_t s = 0; s < presentation->GetSlideCount(); ++s) {
+        KelmoObjectGroup* objects = presentation->FindSlideByIndex(s)->GetObjects();
+        for (uint32_t i = 0; i < objects->GetSubObjectCount(); ++i)
+            visit(DynamicCast<KelmoObjectBase>(objects->GetObjectAtIndex(i)));
+    }
+    EXPECT_GT(paragraphs, 5u);
 }
 
 } // namespace

@@ -103,7 +103,9 @@ RefPtr<KelmoObjectBase> KelmoObjectBase::Clone(Object* parent) const
     copy->m_pParent = parent;
     if (KelmoObjectHost* host = HostOf(parent))
         host->AdoptClone_(copy.get());
+    copy->m_bBeingFilled_ = true;
     Copy(*copy);
+    copy->m_bBeingFilled_ = false;
     return copy;
 }
 
@@ -115,7 +117,9 @@ RefPtr<KelmoObjectBase> KelmoObjectBase::CloneInternal(Object* parent) const
     copy->m_pParent = parent;
     if (KelmoObjectHost* host = HostOf(parent))
         host->AdoptClone_(copy.get());
+    copy->m_bBeingFilled_ = true;
     Copy_(*copy);
+    copy->m_bBeingFilled_ = false;
     return copy;
 }
 
@@ -372,13 +376,20 @@ void KelmoObjectBase::ResetParentSizeCaches_()
     // their parents'. The climb stops at the first parent with nothing
     // cached. A member's change leaves its group's child-space ratios, and
     // so its siblings' sizes, as they are: resetting the siblings too made
-    // filling a group quadratic.
+    // filling a group quadratic. A copy being filled is in no parent's
+    // members yet: its parent's sizes do not depend on it (a slide view
+    // copies every shape's text so, which reset the slide's whole group
+    // once a shape).
+    if (m_bBeingFilled_)
+        return;
     for (auto* parent = DynamicCast<KelmoObjectBase>(m_pParent); parent;
          parent = DynamicCast<KelmoObjectBase>(parent->m_pParent)) {
         if (!parent->m_bInternalSizeCached_ && !parent->m_bDisplaySizeCached_)
             break;
         parent->m_bInternalSizeCached_ = false;
         parent->m_bDisplaySizeCached_ = false;
+        if (parent->m_bBeingFilled_)
+            break;
     }
 }
 

@@ -231,6 +231,9 @@ private:
     bool m_bInternalSizeCached_ = false;
     double m_luCachedInternalWidth_ = 0;
     double m_luCachedInternalHeight_ = 0;
+    // Set while Clone fills a new copy: the copy is no member of its parent
+    // yet, so its geometry leaves the parent's cached sizes alone.
+    bool m_bBeingFilled_ = false;
     int m_watermarkType = 0;
     RefPtr<KelmoHyperlink> m_pHyperlink;
 };

@@ -199,6 +199,7 @@ void KelmoObjectGroup::SetFlipY_(bool flip)
 
 void KelmoObjectGroup::DoGetInternalSize(double* width, double* height)
 {
+    ++m_memberSizeWalks;
     bool first = true;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (const RefPtr<Object>& element : m_pSubObjects->Elements()) {
@@ -214,6 +215,7 @@ void KelmoObjectGroup::DoGetInternalSize(double* width, double* height)
 
 void KelmoObjectGroup::DoGetDisplaySize(double* width, double* height, bool relatedToParentOnly)
 {
+    ++m_memberSizeWalks;
     bool first = true;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (const RefPtr<Object>& element : m_pSubObjects->Elements()) {

@@ -52,6 +52,9 @@ public:
     // The group's own flag, whatever its parent is (a PPT page's drawing
     // root is a container group).
     bool IsOwnControlGroup_() const { return m_bControlGroup; }
+    // How many times the members were walked for the group's internal or
+    // display size (each walk visits every member once).
+    uint64_t GetMemberSizeWalks_() const { return m_memberSizeWalks; }
 
     // ---- Child space ----
     // Borrowed.
@@ -137,6 +140,7 @@ private:
     bool m_bRatiosCached = false;
     double m_dWidthChildWidthRatioCache = 0;
     double m_dHeightChildHeightRatioCache = 0;
+    uint64_t m_memberSizeWalks = 0;
 };
 
 } // namespace kelmo

@@ -15,6 +15,7 @@
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Styles/KelmoAdjustPictureStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
@@ -339,6 +340,29 @@ TEST(SingleSlideView, SettingTheShownSlideAgainKeepsItsFrames)
     EXPECT_TRUE(view->viewObjects().empty());
     const SlidePicture blank = Picture(*view);
     EXPECT_TRUE(blank.inkRows({ 0, 0, 720, 540 }).empty());
+}
+
+TEST(SingleSlideView, LoadingASlideWalksItsShapesOnceNotOnceAShape)
+{
+    // Each shape's frame asks for the slide group's extent; a frame's
+    // prompt copy of the shape's text reset that extent, so every shape
+    // walked all the others.
+    for (uint32_t shapes : { 40u, 400u }) {
+        SCOPED_TRACE(shapes);
+        RefPtr<PresentationDocument> deck = EmptyPlaceholderDeck();
+        ASSERT_TRUE(deck);
+        Slide* slide = deck->FindSlideByIndex(0);
+        for (uint32_t i = 0; i < shapes; ++i) {
+            const double x = (i % 20) * 0.4, y = (i / 20 % 15) * 0.4;
+            ASSERT_TRUE(slide->NewRectangle(x, y, x + 0.3, y + 0.3));
+        }
+        KelmoObjectGroup* objects = slide->GetObjects();
+        const uint64_t before = objects->GetMemberSizeWalks_();
+        RefPtr<SingleSlideView> view = ViewOf(*deck, false);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->viewObjects().size(), shapes + 2);
+        EXPECT_LE(objects->GetMemberSizeWalks_() - before, 4u) << "walks of the slide's shapes while loading";
+    }
 }
 
 TEST(SingleSlideView, SlideTextTakesItsOwnMastersThemeFonts)
