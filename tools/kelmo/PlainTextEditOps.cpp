@@ -539,6 +539,8 @@ void ApplyReplace(wp::Document& document, const EditOperation& operation)
     wp::InsertionPoint ip;
     document.moveInsertionPointToStart(ip);
     wp::SelectionRange range;
+    // One layout after the run, not one a replacement.
+    wp::DocumentObjectContainer::DeferredLayout deferred(document);
     while (document.searchText(old, true, ip, range, caseSensitive, wholeWord)) {
         wp::DocumentObjectContainer& container = ContainerOf(document, range);
         range.selected = true;

@@ -17,6 +17,7 @@
 #include "App/Classes/DocumentEditor/DocumentNewToolsViewControllerDelegate.h"
 #include "App/Classes/DocumentEditor/DocumentRulerEditor.h"
 #include "App/Classes/DocumentEditor/WordCountLabel.h"
+#include "App/Classes/UI/EditorBase/DocumentStatisticsViewController.h"
 #include "App/Classes/UI/Choosers/QuickColorView.h"
 #include "App/Classes/DocumentEditor/DocumentSearchFilter.h"
 #include "App/Classes/DocumentEditor/InsertBreakViewController.h"
@@ -167,6 +168,7 @@ public:
     UIView* formatBar() const { return m_formatBar.get(); }
     UIView* menuToolbar() const { return m_menuToolbar.get(); }
     UIView* statisticsPanel() const { return m_statistics.get(); }
+    DocumentStatisticsViewController* statisticsController() const { return m_statisticsController.get(); }
     // Why the last load failed (for the person, never the password).
     const std::string& lastFailure() const { return m_failure; }
     // The first section's paper width in inches (0 when there is none).
@@ -596,6 +598,7 @@ private:
     std::unique_ptr<DocumentEditorScreen> m_screen;
     RefPtr<ZoomLabel> m_zoomLabel, m_wordCountLabel, m_quickMessage;
     RefPtr<UIView> m_ruler, m_formatBar, m_menuToolbar, m_dimming, m_statistics;
+    RefPtr<DocumentStatisticsViewController> m_statisticsController;
     RefPtr<DocumentRuler> m_documentRuler;
     std::unique_ptr<DocumentRulerEditor> m_rulerEditor;
     RefPtr<Timer> m_quickMessageTimer;

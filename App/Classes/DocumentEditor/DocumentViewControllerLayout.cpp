@@ -6,11 +6,14 @@
 
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 
+#include "App/Classes/Animations/Jub/PopoverClasses.h"
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "App/Classes/PageView/UIRichTextView.h"
+#include "App/Classes/UI/EditorBase/DocumentStatisticsViewController.h"
+#include "App/Classes/UI/SmallShell/SmallShellViews.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/PaperInfo.h"
@@ -518,23 +521,31 @@ void DocumentViewController::positionWordCountLabel(bool)
     m_wordCountLabel->setFrame({ (page->frame().width - frame.width) / 2, y, frame.width, frame.height });
 }
 
-// The statistics panel comes with the plain-text panels; until then a
-// plain panel with the count.
+// The editors' statistics panel, counted from the engine's document: a
+// popover on the pad, a pushed form on the phone.
 void DocumentViewController::showStatistics()
 {
     UIView* root = viewIfLoaded();
     Document1* document = sheet && sheet->workbook ? sheet->workbook->GetWordDocument() : nullptr;
     if (!root || !document)
         return;
-    if (m_statistics)
-        m_statistics->removeFromSuperview();
-    Ref<ZoomLabel> panel = ZoomLabel::Create({ 0, 0, 320, 240 });
-    panel->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.2, 0.9 });
-    panel->setText(m_wordCountLabel ? m_wordCountLabel->text() : std::u16string());
-    const GraphicsRect bounds = root->bounds();
-    panel->setFrame({ (bounds.width - 320) / 2, GetRulerBottom() + 10, 320, 240 });
-    root->addSubview(*panel);
-    m_statistics = panel.get();
+    Ref<DocumentStatisticsViewController> panel = DocumentStatisticsViewController::controllerWithDocument1(*document);
+    m_statisticsController = panel;
+    if (isPad()) {
+        dismissExistingPopovers();
+        Ref<BasePopoverController> popover = BasePopoverController::popoverWithContentViewController(*panel);
+        popover->setPopoverContentSize({ 320, 240 });
+        setPopover(*popover, 6, -1);
+        const GraphicsRect from = m_wordCountLabel && !m_wordCountLabel->isHidden()
+            ? m_wordCountLabel->frame()
+            : GraphicsRect { root->bounds().width / 2, GetRulerBottom(), 1, 1 };
+        popover->presentPopoverFromRect(from, *root, kUIPopoverArrowDirectionUp, true);
+    } else {
+        Ref<GenericNavigationController> navigation
+            = GenericNavigationController::controllerWithRootViewController(*panel);
+        presentViewController(*navigation, true);
+    }
+    m_statistics = panel->view();
 }
 
 void DocumentViewController::showQuickMessage(const std::u16string& text)

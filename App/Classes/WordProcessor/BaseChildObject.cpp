@@ -95,6 +95,9 @@ BaseChildObject* BaseChildObject::objectAtIndex(int64_t index) const noexcept
 int64_t BaseChildObject::indexOfObject(const BaseChildObject* node) const noexcept
 {
     for (size_t i = 0; i < m_objects.size(); ++i) {
+#ifdef KELMO_TREE_PROBE
+        ++LayoutWalkProbe::s_children;
+#endif
         if (m_objects[i].get() == node)
             return static_cast<int64_t>(i);
     }

@@ -33,6 +33,14 @@ public:
 int32_t IPHONE_TWIPS_TO_PIXELS(int32_t twips) noexcept;
 int32_t IPHONE_PIXELS_TO_TWIPS(int32_t units) noexcept;
 
+#ifdef KELMO_TREE_PROBE
+// Children visited by the layout's sums and by the child lookups, for tests
+// that check what a run of edits walks. Only the test build has it.
+struct LayoutWalkProbe {
+    static inline uint64_t s_children = 0;
+};
+#endif
+
 class BaseChildObject : public Object {
 public:
     ~BaseChildObject() override;

@@ -46,6 +46,9 @@ double DocumentObjectContainer::contentHeight()
     const double s = GetViewScaleFactor();
     double sum = 0;
     const size_t count = objectCount();
+#ifdef KELMO_TREE_PROBE
+    LayoutWalkProbe::s_children += count;
+#endif
     for (size_t i = 0; i < count; ++i) {
         auto* child = DynamicCast<DocumentObject>(objects()[i].get());
         if (!child)
@@ -65,8 +68,29 @@ double DocumentObjectContainer::height()
         static_cast<int64_t>(TruncatedToInt(topMargin * s + bottomMargin * s)) + TruncatedToInt(contentHeight()));
 }
 
+DocumentObjectContainer::DeferredLayout::DeferredLayout(DocumentObjectContainer& container) : m_container(container)
+{
+    if (m_container->m_layoutDeferred++ == 0) {
+        // The record the run reads from, whole.
+        m_container->bands();
+        m_container->m_layoutPending = false;
+    }
+}
+
+DocumentObjectContainer::DeferredLayout::~DeferredLayout()
+{
+    if (--m_container->m_layoutDeferred == 0) {
+        m_container->m_layoutPending = false;
+        m_container->layoutDocumentObjects();
+    }
+}
+
 void DocumentObjectContainer::layoutDocumentObjects()
 {
+    if (m_layoutDeferred > 0) {
+        m_layoutPending = true;
+        return;
+    }
     const double s = GetViewScaleFactor();
     // The record is filled in the same pass: each child measured once.
     resetBands(s);
@@ -103,6 +127,9 @@ void DocumentObjectContainer::resetBands(double scale)
 
 void DocumentObjectContainer::extendBands(size_t index, const double* height, double scale)
 {
+#ifdef KELMO_TREE_PROBE
+    ++LayoutWalkProbe::s_children;
+#endif
     double sum = m_bands.before[index];
     double reach = index > 0 ? m_bands.reach[index - 1] : -HUGE_VAL;
     double end = index > 0 ? m_bands.end[index - 1] : -HUGE_VAL;
@@ -121,7 +148,10 @@ void DocumentObjectContainer::extendBands(size_t index, const double* height, do
 void DocumentObjectContainer::bandsThrough(size_t count)
 {
     const double s = GetViewScaleFactor();
-    if (m_bands.epoch != LayoutEpoch() || m_bands.scale != s || m_bands.before.size() != objectCount() + 1)
+    // While the layout is deferred, the record stands until the child list
+    // or the scale changes.
+    const bool stale = m_layoutDeferred == 0 && m_bands.epoch != LayoutEpoch();
+    if (stale || m_bands.scale != s || m_bands.before.size() != objectCount() + 1)
         resetBands(s);
     count = std::min(count, objectCount());
     while (m_bands.valid < count)
@@ -165,7 +195,9 @@ int64_t DocumentObjectContainer::indexOfChildNearLast(const DocumentObject* targ
     }
     // Then where its laid-out top says, while the record is whole and
     // current (a child laid out before a change may be elsewhere: checked).
-    if (target && m_bands.valid == count && m_bands.epoch == LayoutEpoch() && m_bands.scale == GetViewScaleFactor()) {
+    // (A deferred layout keeps the record and the tops as they stood.)
+    const bool current = m_bands.epoch == LayoutEpoch() || m_layoutDeferred > 0;
+    if (target && m_bands.valid == count && current && m_bands.scale == GetViewScaleFactor()) {
         const double d = target->layoutY - YOffsetFromTopLevel();
         auto first = m_bands.end.begin();
         const auto at = static_cast<size_t>(std::upper_bound(first, m_bands.end.end(), d) - first);

@@ -1,5 +1,7 @@
 #include "App/Classes/WordProcessor/DocumentObject.h"
 
+#include "App/Classes/WordProcessor/DocumentObjectContainer.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -9,6 +11,8 @@ namespace kelmo::wp {
 
 bool DocumentObject::isOrphan() const noexcept
 {
+    if (auto* container = DynamicCast<DocumentObjectContainer>(parent()))
+        return container->indexOfChildFromHint(this) < 0;
     return !parent() || parent()->indexOfObject(this) < 0;
 }
 

@@ -4,6 +4,8 @@
 #include "App/Classes/WordProcessor/Table.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
 
+#include <algorithm>
+
 namespace kelmo::wp {
 
 DocumentObjectContainer::DocumentObjectContainer() : lastModifiedDate(Date::Now()) { }
@@ -47,13 +49,13 @@ DocumentObject* DocumentObjectContainer::lastDocumentObject() const noexcept
 
 DocumentObject* DocumentObjectContainer::previousDocumentObject(const DocumentObject* child) const noexcept
 {
-    int64_t index = indexOfObject(child);
+    int64_t index = indexOfChildFromHint(child);
     return index > 0 ? DynamicCast<DocumentObject>(objectAtIndex(index - 1)) : nullptr;
 }
 
 DocumentObject* DocumentObjectContainer::nextDocumentObject(const DocumentObject* child) const noexcept
 {
-    int64_t index = indexOfObject(child);
+    int64_t index = indexOfChildFromHint(child);
     return index >= 0 ? DynamicCast<DocumentObject>(objectAtIndex(index + 1)) : nullptr;
 }
 
@@ -114,7 +116,35 @@ DocumentObject* DocumentObjectContainer::immediateChildDocumentObject(DocumentOb
 
 int64_t DocumentObjectContainer::indexOfImmediateChildDocumentObject(DocumentObject* object) const noexcept
 {
-    return indexOfObject(immediateChildDocumentObject(object));
+    return indexOfChildFromHint(immediateChildDocumentObject(object));
+}
+
+int64_t DocumentObjectContainer::indexOfChildFromHint(const BaseChildObject* child) const noexcept
+{
+    if (!child)
+        return -1;
+    const size_t count = objectCount();
+    const size_t hint = m_childLookupHint;
+    for (size_t probe : { hint, hint + 1, hint - 1 }) {
+        if (probe < count && objects()[probe].get() == child)
+            return static_cast<int64_t>(m_childLookupHint = probe);
+    }
+    // Outward from the hint, forward first: a run of edits moves on through
+    // the children, so the walks of a run add up to one pass.
+    const size_t from = std::min(hint, count);
+    for (size_t ahead = from, behind = from; ahead < count || behind > 0;) {
+#ifdef KELMO_TREE_PROBE
+        ++LayoutWalkProbe::s_children;
+#endif
+        if (ahead < count && objects()[ahead].get() == child)
+            return static_cast<int64_t>(m_childLookupHint = ahead);
+        if (behind > 0 && objects()[behind - 1].get() == child)
+            return static_cast<int64_t>(m_childLookupHint = behind - 1);
+        ++ahead;
+        if (behind > 0)
+            --behind;
+    }
+    return -1;
 }
 
 int64_t DocumentObjectContainer::indexOfTopLevelDocumentObject(DocumentObject* object) const noexcept

@@ -58,6 +58,9 @@ public:
     // The object itself or its ancestor whose parent is this container.
     DocumentObject* immediateChildDocumentObject(DocumentObject* object) const noexcept;
     int64_t indexOfImmediateChildDocumentObject(DocumentObject* object) const noexcept;
+    // indexOfObject, trying the child found last and its neighbours first
+    // (edits and checks come paragraph after paragraph).
+    int64_t indexOfChildFromHint(const BaseChildObject* child) const noexcept;
     int64_t indexOfTopLevelDocumentObject(DocumentObject* object) const noexcept;
     // Every child is an empty paragraph (true with none); a table makes it
     // false.
@@ -69,8 +72,24 @@ public:
     double height();
     // The children's bands without the last child's bottom margin.
     double contentHeight();
-    // Every child's layoutY: the top of its content.
+    // Every child's layoutY: the top of its content. Left for the end of a
+    // DeferredLayout while one is open on this container.
     void layoutDocumentObjects();
+    // Many edits in a row (Replace All): the container's layout and band
+    // record are kept as they stand (positions a little stale, but the same
+    // for every lookup) and the whole layout is made once at the end, so a
+    // run of n edits walks the children once, not n times.
+    class DeferredLayout {
+    public:
+        explicit DeferredLayout(DocumentObjectContainer& container);
+        ~DeferredLayout();
+        DeferredLayout(const DeferredLayout&) = delete;
+        DeferredLayout& operator=(const DeferredLayout&) = delete;
+
+    private:
+        Ref<DocumentObjectContainer> m_container;
+    };
+    bool layoutDeferred() const noexcept { return m_layoutDeferred > 0; }
     // The top of the child's top margin; the container's offset for an
     // object that is no child.
     double YFromDocumentObject(const DocumentObject* child);
@@ -258,6 +277,9 @@ private:
     std::shared_ptr<SpellChecker> m_givenTextChecker;
     Bands m_bands;
     size_t m_indexHint = 0;
+    mutable size_t m_childLookupHint = 0;
+    int32_t m_layoutDeferred = 0;
+    bool m_layoutPending = false;
     void resetBands(double scale);
     // Child index's entries after those above it; height given when
     // already measured.

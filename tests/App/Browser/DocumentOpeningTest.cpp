@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cmath>
 #include <chrono>
 #include <thread>
@@ -646,6 +647,33 @@ TEST_P(DocumentOpeningTest, ZoomFoldsIntoTheScaleFactorAndTheLabelsBehave)
     EXPECT_NE(String::Create(screen->wordCountLabel()->text())->UTF8().find("42"), std::string::npos);
     screen->showStatistics();
     EXPECT_TRUE(screen->statisticsPanel());
+    // The editors' statistics panel, counted from the engine's document,
+    // against python-docx's text of the same file, hyperlinks' text
+    // included (the paragraph marks no characters, white-space paragraphs
+    // no paragraphs).
+    DocumentStatisticsViewController* panel = screen->statisticsController();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(screen->statisticsPanel(), panel->view());
+    panel->countDocument();
+    const std::string script
+        = "/usr/bin/python3 -c \"import docx,sys;"
+          "from docx.oxml.ns import qn;"
+          "t=[''.join(r.text or '' for r in p._p.iter(qn('w:t'))) for p in docx.Document(sys.argv[1]).paragraphs];"
+          "print(sum(len(x.split()) for x in t),sum(len(''.join(x.split())) for x in t),"
+          "sum(len(x) for x in t),sum(1 for x in t if x.strip()))\" "
+        + (test::CorpusRoot() / "generated" / "gen-docx-pydocx-sections.docx").string() + " 2>/dev/null";
+    FILE* pipe = ::popen(script.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    unsigned long words = 0, solid = 0, all = 0, paragraphs = 0;
+    const int read = std::fscanf(pipe, "%lu %lu %lu %lu", &words, &solid, &all, &paragraphs);
+    ::pclose(pipe);
+    if (read != 4)
+        GTEST_SKIP() << "no python-docx";
+    EXPECT_EQ(panel->wordCount, words);
+    EXPECT_EQ(panel->nonWSCharCount, solid);
+    EXPECT_EQ(uint64_t(panel->nonWSCharCount) + panel->spaceCharCount, all);
+    EXPECT_EQ(panel->paragraphs, paragraphs);
+    EXPECT_EQ(panel->row(0).second, words);
 }
 
 TEST_P(DocumentOpeningTest, TheSlotsHoldTheirTagsAndARotationBeforeTheLoadStaysUnfinished)

@@ -970,6 +970,60 @@ TEST(PlainTextBars, ManyMatchesAndTablesAreCountedExactly)
     EXPECT_EQ(none->wordCount + none->nonWSCharCount + none->spaceCharCount + none->paragraphs, 0u);
 }
 
+// Replace All walks the text once: the children visited by the layout's
+// sums and the child lookups grow with the paragraphs, not with the
+// paragraphs times the matches (a layout or a lookup from the top at each
+// replacement). Each replacement stays one undo step, and the layout made
+// once at the end equals a fresh one, heights changed by the replacements
+// included.
+TEST(PlainTextBars, ReplaceAllWalksTheTextOnce)
+{
+    constexpr int kLines = 3000;
+    std::string text;
+    for (int i = 0; i < kLines; ++i)
+        text += "a License b\n";
+    BarsFixture screen(text, Options(false));
+    screen.search("License", "Licence", 1);
+    screen.caretAt(0);
+    const uint64_t before = wp::LayoutWalkProbe::s_children;
+    EXPECT_EQ(screen.editor->searchReplaceAll(), kLines);
+    const uint64_t walked = wp::LayoutWalkProbe::s_children - before;
+    EXPECT_LT(walked, 60u * kLines);
+    std::string expected;
+    for (int i = 0; i < kLines; ++i)
+        expected += "a Licence b\n";
+    EXPECT_EQ(DocText(screen), expected);
+    screen.harness->tapAlertButton(0);
+    screen.harness->advance(0.5);
+    Press(*screen.editor->menuToolbar(), BarText(u"Undo"));
+    EXPECT_EQ(DocText(screen), expected.substr(0, expected.size() - 12) + "a License b\n");
+
+    // A replacement long enough to wrap: the deferred layout ends as a
+    // fresh one would lay the document out.
+    std::string lines;
+    for (int i = 0; i < 40; ++i)
+        lines += "x y\n";
+    BarsFixture wide(lines, Options(false));
+    wide.search("y", std::string(300, 'z') + " " + std::string(300, 'w'));
+    wide.caretAt(0);
+    wp::Document& document = *wide.editor->plainTextDocument();
+    auto top = [&document](
+                   size_t i) { return DynamicCast<wp::DocumentObject>(document.objectAtIndex(int64_t(i)))->layoutY; };
+    const double lineGap = top(1) - top(0);
+    EXPECT_EQ(wide.editor->searchReplaceAll(), 40);
+    std::vector<double> tops;
+    for (size_t i = 0; i < document.objectCount(); ++i)
+        tops.push_back(top(i));
+    const double height = wide.view().contentSize().height;
+    document.layoutDocumentObjects();
+    for (size_t i = 0; i < document.objectCount(); ++i)
+        EXPECT_EQ(tops[i], top(i)) << i;
+    // The replacements wrapped: every paragraph is taller than before.
+    EXPECT_GT(tops[1] - tops[0], 2 * lineGap);
+    wide.view().updateDocumentSize();
+    EXPECT_EQ(height, wide.view().contentSize().height);
+}
+
 } // namespace
 } // namespace kelmo::ptetest
 

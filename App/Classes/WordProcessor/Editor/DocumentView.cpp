@@ -154,6 +154,8 @@ void DocumentView::relayoutView()
 
 void DocumentView::updateDocumentSize()
 {
+    if (m_editRun)
+        return;
     const GraphicsRect f = frame();
     const double height = m_document ? m_document->height() : 0;
     setContentSize({ f.width, height + f.height / 2 });
@@ -211,6 +213,25 @@ void DocumentView::endUndoStep()
 {
     m_undoStepHeld = false;
     setUndoBoundary();
+}
+
+void DocumentView::beginEditRun()
+{
+    if (m_document && !m_editRun)
+        m_editRun = std::make_unique<wp::DocumentObjectContainer::DeferredLayout>(*m_document);
+}
+
+void DocumentView::endEditRun()
+{
+    if (!m_editRun)
+        return;
+    m_editRun.reset();
+    for (wp::InsertionPoint* end : { &m_selectedRange.ipstart, &m_selectedRange.ipend, &m_insertionPoint })
+        if (wp::DocumentObjectContainer* c = containerOf(*end))
+            c->updateInsertionPointPosition(*end);
+    updateDocumentSize();
+    scrollCaretIntoViewForce(true);
+    setNeedsDisplay();
 }
 
 void DocumentView::setUndoBoundary()

@@ -139,6 +139,10 @@ public:
     // set inside are held.
     void beginUndoStep();
     void endUndoStep();
+    // A run of edits (Replace All): the document's layout, the view's size
+    // and its scrolling are made once, at endEditRun.
+    void beginEditRun();
+    void endEditRun();
     void performUndo();
     void performRedo();
     void cleanupUndoRedoObjects();
@@ -681,6 +685,7 @@ private:
     GraphicsPoint m_offsetWhileZooming {};
     bool m_dirty = false;
     bool m_undoStepHeld = false;
+    std::unique_ptr<wp::DocumentObjectContainer::DeferredLayout> m_editRun;
     bool m_secureTextEntry = false;
     bool m_hasMarkedText = false;
     bool m_zooming = false;

@@ -206,7 +206,7 @@ void DocumentView::updateSelectionFromUpdatedPoint(GraphicsPoint point)
 
 void DocumentView::scrollCaretIntoViewForce(bool force)
 {
-    if (!m_document || !m_insertionPoint.paragraph || (scrollingDisabled && !force))
+    if (!m_document || !m_insertionPoint.paragraph || (scrollingDisabled && !force) || m_editRun)
         return;
     const GraphicsRect caret = caretRectForInsertionPoint(m_insertionPoint);
     const GraphicsPoint offset = contentOffset();

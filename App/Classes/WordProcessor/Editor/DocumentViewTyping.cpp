@@ -25,7 +25,11 @@ std::optional<InsertionPoint> DocumentView::livePoint(const InsertionPoint& ip) 
     const BaseChildObject* node = ip.paragraph.get();
     for (size_t depth = 0; node && node != m_document.get(); ++depth) {
         const BaseChildObject* parent = node->parent();
-        if (!parent || parent->indexOfObject(node) < 0 || depth > 64)
+        auto* container = DynamicCast<DocumentObjectContainer>(parent);
+        const int64_t index = container ? container->indexOfChildFromHint(node)
+            : parent                    ? parent->indexOfObject(node)
+                                        : -1;
+        if (index < 0 || depth > 64)
             return std::nullopt;
         node = parent;
     }

@@ -597,6 +597,10 @@ int64_t TextWordProcessorViewController::searchReplaceAll()
     int64_t count = 0;
     // From the selection to the document's end: each find starts after the
     // text just put in, so a replacement holding the search text ends.
+    // The layout and the view's size are made once after the run, not
+    // once a replacement.
+    Ref<DocumentView> view = *m_documentView;
+    view->beginEditRun();
     bool match = selectionIsMatch(options);
     while (match || find(options, true)) {
         match = false;
@@ -604,6 +608,7 @@ int64_t TextWordProcessorViewController::searchReplaceAll()
             break;
         ++count;
     }
+    view->endEditRun();
     if (count >= 1) {
         std::u16string message = BarText(u"Replaced {0} items");
         const std::string digits = std::to_string(count);
