@@ -1,5 +1,6 @@
 #include "App/Classes/Slides/SingleSlideView.h"
 
+#include "App/Classes/Slides/LaserDotView.h"
 #include "App/Classes/UI/Frames/PathAction.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
@@ -19,6 +20,7 @@
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/SlideBase.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <algorithm>
@@ -44,6 +46,17 @@ SingleSlideView::SingleSlideView(GraphicsRect frame, double slideWidth, bool pla
     setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     // View units per inch: the slide fills the view's width.
     setScaleFactor(frame.width / m_slideWidth);
+    if (!playMode) {
+        m_observesLaserDot = true;
+        NotificationCenter& centre = NotificationCenter::Default();
+        centre.AddObserver(this, &kLaserDotMovedNotification(), nullptr, [this](const Notification& posted) {
+            GraphicsPoint relative;
+            if (LaserDotPoint::Get(posted.UserInfo(), u"point", relative))
+                showLaserDotAtRelativePoint(relative);
+        });
+        centre.AddObserver(
+            this, &kLaserDotRemovedNotification(), nullptr, [this](const Notification&) { removeLaserDot(); });
+    }
 }
 
 RefPtr<SingleSlideView> SingleSlideView::initWithFrame(GraphicsRect frame, double slideWidth)
@@ -62,6 +75,9 @@ RefPtr<SingleSlideView> SingleSlideView::initBasicWithFrame(GraphicsRect frame, 
 
 SingleSlideView::~SingleSlideView()
 {
+    if (m_observesLaserDot)
+        NotificationCenter::Default().RemoveObserver(this);
+    stopLongPressTimer();
     removeAllObjects();
 }
 
@@ -164,8 +180,11 @@ void SingleSlideView::SetupRectangleFramePlaceholderDocument(
 void SingleSlideView::setPlayMode(bool on)
 {
     m_playMode = on;
-    if (on)
+    if (on && activeFrameView()) {
         deselectActiveFrame();
+        if (m_viewDelegate)
+            m_viewDelegate->frameSelectionChanged();
+    }
     const FrameList frames = viewObjects();
     for (const Ref<BaseOfficeDocumentFrameView>& frame : frames) {
         frame->setUserInteractionEnabled(!on && frame->mayAllowUserInteraction());
@@ -307,6 +326,11 @@ void SingleSlideView::applyUnsavedChanges()
 void SingleSlideView::touchesEnded(const UITouchSet& touches, UIEvent* event)
 {
     Ref<SingleSlideView> keep(*this);
+    if (m_playMode && m_observesLaserDot) {
+        m_showingLaserDot = false;
+        stopLongPressTimer();
+        NotificationCenter::Default().Post(kLaserDotRemovedNotification(), this);
+    }
     const bool editing = EditingTextView(*this);
     FloatingItemContainerView::touchesEnded(touches, event);
     // A tap on the slide outside the shape ends its editing (the slide

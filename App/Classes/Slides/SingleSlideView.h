@@ -27,6 +27,7 @@ class RectangleFrameView;
 class Slide;
 class SlideBase;
 class String;
+class Timer;
 class UIImage;
 
 class SingleSlideView;
@@ -100,7 +101,10 @@ public:
     // shape) and tells the delegate when an edit ended.
     void applyUnsavedChanges();
     // A touch that ends text editing or moves a frame is an edit.
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
     void framePositionModified(BaseOfficeDocumentFrameView* frame) override;
     // A frame (a group's member too) selected by a touch of its own: the
     // editor hears the selection changed.
@@ -183,6 +187,23 @@ public:
     // Ends every build at once and drops the scheduler (leaving the slide).
     void stopTransitionsAndAnimations();
 
+    // ---- The laser dot (SingleSlideViewPlay.cpp) ----
+    // Posted by a slide view in play mode held 0.6 s ("point": the dot's
+    // top-left corner as fractions of the view's size) and when the finger
+    // lifts; followed by every view made with the full constructor.
+    static const String& kLaserDotMovedNotification();
+    static const String& kLaserDotRemovedNotification();
+    static constexpr double kLongPressSeconds = 0.6;
+    bool showingLaserDot() const { return m_showingLaserDot; }
+    GraphicsPoint laserDotPoint() const { return m_laserDotPoint; }
+    void startLongPressTimer();
+    void stopLongPressTimer();
+    void longPressTimerFired();
+    // The dot's corner at (x × width, y × height); nothing for a point that
+    // is not finite.
+    void showLaserDotAtRelativePoint(GraphicsPoint relative);
+    void removeLaserDot();
+
     // ---- Transitions (SingleSlideViewPlay.cpp) ----
     // What a transition shows behind a slide: none for no slide, a run
     // through black or a slide with no background; a colour (CGColor, with
@@ -202,6 +223,10 @@ private:
     void loadObjectsFromPage();
     // White over the view, then the slide's background over its area.
     void drawBackgroundInContext(GraphicsContext& context);
+    // The touch's place as fractions of the view's size, the dot's corner
+    // 10 points left and 45 above it; false for a view of no size.
+    bool relativeLaserDotPoint(GraphicsPoint at, GraphicsPoint& relative) const;
+    void postLaserDotMoved(GraphicsPoint at);
 
     RefPtr<Slide> m_slide;
     double m_slideWidth;
@@ -211,6 +236,11 @@ private:
     RefPtr<AnimationControlProtocol> m_animationScheduler;
     double m_combinedKeyboardAndToolbarHeight = 0;
     SingleSlideViewDelegate* m_viewDelegate = nullptr;
+    // Made with the full constructor: follows the laser-dot notifications.
+    bool m_observesLaserDot = false;
+    bool m_showingLaserDot = false;
+    GraphicsPoint m_laserDotPoint {};
+    RefPtr<Timer> m_longPressTimer;
 };
 
 } // namespace kelmo

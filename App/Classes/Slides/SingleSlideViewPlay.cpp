@@ -4,6 +4,12 @@
 #include "App/Classes/Slides/SingleSlideView.h"
 
 #include "App/Classes/Animations/Jub/ColorObjects.h"
+#include "App/Classes/Slides/LaserDotView.h"
+#include "Platform/Foundation/Dictionary.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/UIApplication.h"
+#include "Platform/Foundation/String.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
@@ -13,6 +19,117 @@
 #include <cmath>
 
 namespace kelmo {
+
+const String& SingleSlideView::kLaserDotMovedNotification()
+{
+    static const Ref<String> name = String::Create(u"kSingleSlideViewLaserDotMoved");
+    return *name;
+}
+
+const String& SingleSlideView::kLaserDotRemovedNotification()
+{
+    static const Ref<String> name = String::Create(u"kSingleSlideViewLaserDotRemoved");
+    return *name;
+}
+
+void SingleSlideView::touchesBegan(const UITouchSet& touches, UIEvent* event)
+{
+    if (m_playMode && m_observesLaserDot && !touches.empty() && touches.front()) {
+        m_laserDotPoint = touches.front()->locationInView(this);
+        startLongPressTimer();
+    }
+    FloatingItemContainerView::touchesBegan(touches, event);
+}
+
+void SingleSlideView::touchesMoved(const UITouchSet& touches, UIEvent* event)
+{
+    Ref<SingleSlideView> keep(*this);
+    FloatingItemContainerView::touchesMoved(touches, event);
+    if (m_showingLaserDot && !touches.empty() && touches.front())
+        postLaserDotMoved(touches.front()->locationInView(this));
+}
+
+void SingleSlideView::touchesCancelled(const UITouchSet& touches, UIEvent* event)
+{
+    Ref<SingleSlideView> keep(*this);
+    FloatingItemContainerView::touchesCancelled(touches, event);
+    stopLongPressTimer();
+    m_showingLaserDot = false;
+    removeLaserDot();
+}
+
+void SingleSlideView::startLongPressTimer()
+{
+    stopLongPressTimer();
+    // The timer holds no reference: the view stops it when it goes away.
+    m_longPressTimer = UIApplication::runLoop().ScheduleTimer(kLongPressSeconds, false, [this](Timer&) {
+        m_longPressTimer = nullptr;
+        longPressTimerFired();
+    });
+}
+
+void SingleSlideView::stopLongPressTimer()
+{
+    if (RefPtr<Timer> timer = std::move(m_longPressTimer))
+        timer->Invalidate();
+}
+
+void SingleSlideView::longPressTimerFired()
+{
+    m_showingLaserDot = true;
+    postLaserDotMoved(m_laserDotPoint);
+}
+
+bool SingleSlideView::relativeLaserDotPoint(GraphicsPoint at, GraphicsPoint& relative) const
+{
+    const GraphicsRect box = frame();
+    if (!(box.width > 0) || !(box.height > 0) || !std::isfinite(at.x) || !std::isfinite(at.y))
+        return false;
+    relative = GraphicsPoint { (at.x - 10) / box.width, (at.y - 45) / box.height };
+    return std::isfinite(relative.x) && std::isfinite(relative.y);
+}
+
+void SingleSlideView::postLaserDotMoved(GraphicsPoint at)
+{
+    GraphicsPoint relative;
+    // A view of no size has no place to point at: no dot, no post.
+    if (!relativeLaserDotPoint(at, relative))
+        return;
+    Ref<Dictionary> info = Dictionary::Create(1);
+    info->Set(u"point", LaserDotPoint::Create(relative));
+    NotificationCenter::Default().Post(kLaserDotMovedNotification(), nullptr, info.get());
+}
+
+void SingleSlideView::showLaserDotAtRelativePoint(GraphicsPoint relative)
+{
+    if (!std::isfinite(relative.x) || !std::isfinite(relative.y))
+        return;
+    const GraphicsRect box = frame();
+    const GraphicsPoint at { relative.x * box.width, relative.y * box.height };
+    if (!std::isfinite(at.x) || !std::isfinite(at.y))
+        return;
+    UIView* dot = viewWithTag(LaserDotView::kTag);
+    if (!dot || dot->superview() != this) {
+        Ref<LaserDotView> made = LaserDotView::Create();
+        addSubview(*made);
+        dot = made.get();
+    } else {
+        bringSubviewToFront(*dot);
+    }
+    dot->setFrame(GraphicsRect { at.x, at.y, LaserDotView::kSide, LaserDotView::kSide });
+    dot->setNeedsDisplay();
+}
+
+void SingleSlideView::removeLaserDot()
+{
+    for (UIView* child : subviews()) {
+        if (child->tag() == LaserDotView::kTag) {
+            Ref<UIView> keep(*child);
+            child->removeFromSuperview();
+            return;
+        }
+    }
+}
 
 void SingleSlideView::setAnimationScheduler(RefPtr<AnimationControlProtocol> scheduler)
 {

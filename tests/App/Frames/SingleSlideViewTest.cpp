@@ -1,6 +1,7 @@
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
+#include "App/Classes/Slides/LaserDotView.h"
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Document/DocumentContent.h"
@@ -29,7 +30,9 @@
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationUIInfo.h"
 #include "Engine/Presentation/Slide.h"
+#include "Platform/Foundation/Dictionary.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/UI/UITestHarness.h"
@@ -40,6 +43,8 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -723,6 +728,171 @@ TEST(SingleSlideView, AWindowShowsWhatTheSlidesDrawingShows)
             EXPECT_GT(coloured, width * height / 50);
         }
     }
+}
+
+} // namespace
+} // namespace kelmo::singleslide
+
+namespace kelmo::singleslide {
+namespace {
+
+// The dot's frame on a view, none when it shows no dot.
+std::optional<GraphicsRect> LaserDotFrame(SingleSlideView& view)
+{
+    for (UIView* child : view.subviews())
+        if (child->tag() == LaserDotView::kTag)
+            return child->frame();
+    return std::nullopt;
+}
+
+void ExpectDotAt(SingleSlideView& view, double x, double y)
+{
+    const std::optional<GraphicsRect> dot = LaserDotFrame(view);
+    ASSERT_TRUE(dot);
+    EXPECT_NEAR(dot->x, x, 1e-9);
+    EXPECT_NEAR(dot->y, y, 1e-9);
+    EXPECT_DOUBLE_EQ(dot->width, 20);
+    EXPECT_DOUBLE_EQ(dot->height, 20);
+}
+
+// A finger held 0.6 s on a playing slide shows the dot 10 points left of
+// and 45 above it on every observing view at the same relative place (one
+// of the same size, one of half), moves it with the finger and takes it
+// away when lifted; a quick tap, a cancelled hold, a light view and a
+// view of no size show none; an observer ignores a point that is not
+// finite.
+TEST(SingleSlideView, TheLaserDotFollowsAHeldFingerOnEveryObservingView)
+{
+    UITestHarness harness(UIScreenProfile::Tablet());
+    RefPtr<SingleSlideView> played = SingleSlideView::initWithFrame({ 0, 0, 400, 300 }, 10);
+    RefPtr<SingleSlideView> same = SingleSlideView::initWithFrame({ 0, 320, 400, 300 }, 10);
+    RefPtr<SingleSlideView> half = SingleSlideView::initWithFrame({ 420, 0, 200, 150 }, 10);
+    RefPtr<SingleSlideView> light = SingleSlideView::initBasicWithFrame({ 420, 200, 200, 150 }, 10);
+    ASSERT_TRUE(played && same && half && light);
+    for (SingleSlideView* view : { played.get(), same.get(), half.get(), light.get() })
+        harness.window().addSubview(*view);
+    played->setPlayMode(true);
+    int removals = 0;
+    int marker = 0;
+    NotificationCenter::Default().AddObserver(
+        &marker, &SingleSlideView::kLaserDotRemovedNotification(), nullptr, [&](const Notification&) { ++removals; });
+    harness.advance(0);
+
+    // A quick tap: the removal posted, no dot.
+    harness.tap({ 200, 150 });
+    harness.advance(1);
+    EXPECT_EQ(removals, 1);
+    EXPECT_FALSE(LaserDotFrame(*played) || LaserDotFrame(*same) || LaserDotFrame(*half));
+    EXPECT_FALSE(played->showingLaserDot());
+
+    // Held: nothing before 0.6 s, then the dot on all three observers.
+    harness.touchDown(0, { 200, 150 });
+    harness.advance(0.5);
+    EXPECT_FALSE(LaserDotFrame(*played));
+    harness.advance(0.2);
+    EXPECT_TRUE(played->showingLaserDot());
+    ExpectDotAt(*played, 190, 105);
+    ExpectDotAt(*same, 190, 105);
+    ExpectDotAt(*half, 95, 52.5);
+    EXPECT_FALSE(LaserDotFrame(*light)) << "a light view observes nothing";
+
+    // Moved with the finger; the dot stays the top subview.
+    harness.touchMove(0, { 300, 250 });
+    ExpectDotAt(*played, 290, 205);
+    ExpectDotAt(*half, 145, 102.5);
+    ASSERT_FALSE(played->subviews().empty());
+    EXPECT_EQ(played->subviews().back()->tag(), LaserDotView::kTag);
+    const std::vector<UIView*> children = played->subviews();
+    EXPECT_EQ(
+        std::count_if(children.begin(), children.end(), [](UIView* v) { return v->tag() == LaserDotView::kTag; }), 1);
+
+    // Lifted: gone everywhere.
+    harness.touchUp(0, { 300, 250 });
+    EXPECT_EQ(removals, 2);
+    EXPECT_FALSE(LaserDotFrame(*played) || LaserDotFrame(*same) || LaserDotFrame(*half));
+
+    // Near the top-left corner the dot's corner lies outside the view.
+    harness.touchDown(0, { 5, 20 });
+    harness.advance(0.7);
+    ExpectDotAt(*same, -5, -25);
+    // Cancelled: this view's dot goes, the timer is gone.
+    harness.touchCancel(0);
+    EXPECT_FALSE(LaserDotFrame(*played));
+    EXPECT_FALSE(played->showingLaserDot());
+    harness.touchDown(0, { 100, 100 });
+    harness.advance(0.3);
+    harness.touchCancel(0);
+    harness.advance(1);
+    EXPECT_FALSE(LaserDotFrame(*played)) << "a hold cancelled before 0.6 s shows nothing";
+    NotificationCenter::Default().Post(SingleSlideView::kLaserDotRemovedNotification());
+
+    // Posts without a point or with one not finite show nothing.
+    auto post = [](RefPtr<Object> value) {
+        Ref<Dictionary> info = Dictionary::Create(1);
+        if (value)
+            info->Set(u"point", value);
+        NotificationCenter::Default().Post(SingleSlideView::kLaserDotMovedNotification(), nullptr, info.get());
+    };
+    post(nullptr);
+    post(LaserDotPoint::Create({ std::nan(""), 0.5 }));
+    post(LaserDotPoint::Create({ 0.5, std::numeric_limits<double>::infinity() }));
+    post(String::Create(u"0.5"));
+    EXPECT_FALSE(LaserDotFrame(*same) || LaserDotFrame(*half));
+
+    // A view shrunk to no size posts nothing when held.
+    int moves = 0;
+    NotificationCenter::Default().AddObserver(
+        &marker, &SingleSlideView::kLaserDotMovedNotification(), nullptr, [&](const Notification&) { ++moves; });
+    played->setFrame({ 0, 0, 0, 0 });
+    played->longPressTimerFired();
+    EXPECT_EQ(moves, 0);
+    EXPECT_FALSE(LaserDotFrame(*same));
+
+    // A view going away while its timer runs: the timer never fires.
+    played->setFrame({ 0, 0, 400, 300 });
+    harness.touchDown(0, { 100, 100 });
+    harness.advance(0.1);
+    played->removeFromSuperview();
+    played = nullptr;
+    harness.advance(1);
+    EXPECT_EQ(moves, 0);
+    NotificationCenter::Default().RemoveObserver(&marker);
+}
+
+// Entering play mode with a shape selected deselects it and tells the
+// delegate once; the frames take no touches while playing.
+TEST(SingleSlideView, PlayModeDeselectsOnce)
+{
+    RefPtr<ServiceDocument> document = OpenedDeck("shapes.pptx");
+    if (!document)
+        GTEST_SKIP() << "the corpus is missing";
+    PresentationDocument* deck = document->GetPresentation();
+    Slide* slide = deck->FindSlideByIndex(0);
+    ASSERT_TRUE(slide);
+    RefPtr<SingleSlideView> view = DocumentScreens::slideView(slide, { 0, 0, 720, 405 }, deck->GetSlideWidth(), true);
+    ASSERT_TRUE(view);
+    struct Counting final : SingleSlideViewDelegate {
+        int changes = 0;
+        void contentChangedInSingleSlideView(SingleSlideView&) override { }
+        void frameSelectionChanged() override { ++changes; }
+    } delegate;
+    view->setViewDelegate(&delegate);
+    const auto frames = view->viewObjects();
+    auto editable
+        = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f->mayAllowUserInteraction(); });
+    ASSERT_NE(editable, frames.end());
+    view->setActiveFrameView(editable->get());
+    ASSERT_EQ(view->activeFrameView(), editable->get());
+    delegate.changes = 0;
+    view->setPlayMode(true);
+    EXPECT_EQ(view->activeFrameView(), nullptr);
+    EXPECT_EQ(delegate.changes, 1);
+    for (const auto& frame : view->viewObjects())
+        EXPECT_FALSE(frame->isUserInteractionEnabled());
+    view->setPlayMode(false);
+    EXPECT_EQ(delegate.changes, 1) << "leaving play mode selects nothing";
+    EXPECT_TRUE((*editable)->isUserInteractionEnabled());
+    view->setViewDelegate(nullptr);
 }
 
 } // namespace
