@@ -37,9 +37,9 @@ SUBTYPES = {"zoomout": 32, "zoominslightly": 272, "zoomoutslightly": 288}
 # 0.625, 0.25 of the second run and 0.875 of it, then at rest.
 REPEATED = {"fade2": "fade", "spinner2": "spinner", "zoom2": "zoom"}
 RUN = 0.4
-# The fill colour's change, from the shape's own fill to the class's fixed
-# colour (0.8, 0.4, 0.4), whatever the file names.
-FILL_TO = (0.8 * 255, 0.4 * 255, 0.4 * 255)
+# The fill colour's change, from the shape's own fill to the colour the
+# file names (kept after the run).
+FILL_TO = (0xC0, 0, 0)
 # Classes whose colours are a shape's fill: not played on the picture.
 SHAPES_ONLY = ("fillcolor", "darken", "lighten", "desaturate")
 # Each colour class's target from the shape's own fill (channels in 0-255).
@@ -421,10 +421,12 @@ def check(kelmo, path, kinds):
                 if off > 1:
                     failures.append("%s: %s %s at t=%.2f: the fill is %s, not %s" % (
                         name, kind, kind_of_object, t, probe[0].tolist(), want_colour.tolist()))
-        # The kept ends: grow, spin and the path stay changed after the
-        # run; the others end at rest (the fill's colour falls back).
+        # The kept ends: grow, spin, the path and the file's fill colour
+        # stay changed after the run; the others end at rest (the shape's
+        # own colours come back).
         end = frame(number, 4).astype(np.float64)
-        ref = rest.astype(np.float64) if kind == "transparency" or kind in TARGETS else reference(rest, kind, 1)
+        back = kind == "transparency" or (kind in TARGETS and kind != "fillcolor")
+        ref = rest.astype(np.float64) if back else reference(rest, kind, 1)
         keep = ~edges(ref)
         bad = int(((np.abs(end - ref).max(axis=2) > 12) & keep).sum())
         if bad > 0.0005 * keep.sum():
