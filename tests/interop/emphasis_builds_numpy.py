@@ -1,8 +1,9 @@
 """Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
 motion-path, spinner, pinwheel, zoom (In, Out, In and Out Slightly), swivel,
 float up and down, revolve, curve up, rise, credits, float, fill colour,
-darken, lighten and desaturate builds, and fade, spinner and zoom
-repeated twice, on one-object slides (a rectangle, a picture, a text box;
+darken, lighten and desaturate builds, teeter, pulse and blink (their
+return, peak and hidden half among the frames), the fade, zoom and spinner
+exits, and fade, spinner and zoom repeated twice, on one-object slides (a rectangle, a picture, a text box;
 PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run), and
 fade, spin, grow and turn and the path on 1024 x 768 slides, against
 references computed here: the object
@@ -28,7 +29,7 @@ TIMES = [0, 0.25, 0.5, 0.75]
 KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel",
          "zoom", "swivel", "zoomout", "zoominslightly", "zoomoutslightly", "fade2", "spinner2", "zoom2", "floatup",
          "floatdown", "revolve", "curveup", "rise", "credits", "float", "fillcolor", "darken", "lighten",
-         "desaturate"]
+         "desaturate", "fadeexit", "zoomexit", "spinnerexit", "teeter", "pulse", "blink"]
 OBJECTS = ("rectangle", "picture", "text")
 # The zoom's menu choices by the file's subtype: Out (2 to 1), In Slightly
 # and Out Slightly (both 0.5 to 1, the slightly step coming last).
@@ -37,6 +38,11 @@ SUBTYPES = {"zoomout": 32, "zoominslightly": 272, "zoomoutslightly": 288}
 # 0.625, 0.25 of the second run and 0.875 of it, then at rest.
 REPEATED = {"fade2": "fade", "spinner2": "spinner", "zoom2": "zoom"}
 RUN = 0.4
+# Exits: the entrance's legs from their end to their start, on the same
+# timing curves.
+EXITS = {"fadeexit": "fade", "zoomexit": "zoom", "spinnerexit": "spinner"}
+# The teeter's turn either way (radians).
+TEETER = 0.06283186
 # The fill colour's change, from the shape's own fill to the colour the
 # file names (kept after the run).
 FILL_TO = (0xC0, 0, 0)
@@ -58,6 +64,10 @@ def behaviour(kind):
     target = '<p:tgtEl><p:spTgt spid="2"/></p:tgtEl>'
     if kind in REPEATED:
         return behaviour(REPEATED[kind]).replace('dur="1000"', 'dur="%d"' % (RUN * 1000))
+    if kind in EXITS:
+        # Hidden at the end rather than shown at the start.
+        return (behaviour(EXITS[kind]).replace('transition="in"', 'transition="out"')
+                .replace('"visible"', '"hidden"').replace('<p:cond delay="0"/>', '<p:cond delay="999"/>'))
     if kind in TARGETS:
         return ('<p:animClr clrSpc="rgb"><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst>'
                 '<p:attrName>fillcolor</p:attrName></p:attrNameLst></p:cBhvr><p:to><a:srgbClr val="C00000"/></p:to>'
@@ -92,8 +102,10 @@ def timing_xml(build):
                "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
                "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"), "float": (30, "entr"), "darken": (24, "emph"), "lighten": (30, "emph"),
                "desaturate": (25, "emph"),
-               "fillcolor": (1, "emph")}
-    preset, klass = presets[REPEATED.get(kind, "zoom" if kind in SUBTYPES else kind)]
+               "fillcolor": (1, "emph"), "teeter": (32, "emph"), "pulse": (26, "emph"), "blink": (35, "emph")}
+    preset, klass = presets[REPEATED.get(kind, EXITS.get(kind, "zoom" if kind in SUBTYPES else kind))]
+    if kind in EXITS:
+        klass = "exit"
     extra = ' presetSubtype="%d"' % SUBTYPES[kind] if kind in SUBTYPES else ""
     if kind in REPEATED:
         extra += ' repeatCount="2000"'
@@ -150,6 +162,11 @@ def bezier(t, x1, y1, x2, y2):
     return 3 * (1 - s) ** 2 * s * y1 + 3 * (1 - s) * s * s * y2 + s ** 3
 
 
+def pulse(t):
+    """How far the pulse is to its peak at t (of the run)."""
+    return eased(2 * t if t < 0.5 else 2 - 2 * t, 0.42, 0.58)
+
+
 def ease_out(t):
     return eased(t, 0, 0.58)
 
@@ -184,6 +201,30 @@ def reference(rest, kind, t):
     picture = Image.fromarray(rest)
     if kind in REPEATED:
         return reference(rest, REPEATED[kind], phase(kind, t))
+    if kind == "fadeexit":
+        # An even curve: the entrance run backwards.
+        return reference(rest, "fade", 1 - t)
+    if kind == "zoomexit":
+        # A file's zoom exit is the Out choice: its entrance (from twice
+        # the size) run backwards.
+        return reference(rest, "zoomout", 1 - t)
+    if kind == "spinnerexit":
+        u = 1 - ease_out(t)
+        return placed(rest, u, u, 1.5 * np.pi * (1 - u)) * u
+    if kind == "teeter":
+        # From one side to the other and back over two durations, eased in
+        # and out each way, started a quarter of a duration in: the turn
+        # goes back at 0.75.
+        at = t + 0.25
+        u = at if at <= 1 else 2 - at
+        return placed(rest, 1, 1, -TEETER + 2 * TEETER * eased(u, 0.42, 0.58))
+    if kind == "pulse":
+        # 5 % larger and 0.75 opaque at its peak (half the run), eased in
+        # and out there and back.
+        v = pulse(t)
+        return placed(rest, 1 + 0.05 * v, 1 + 0.05 * v, 0) * (1 - 0.25 * v)
+    if kind == "blink":
+        return rest.astype(np.float64) * opacity(kind, t)
     if kind == "zoomout":
         return placed(rest, 2 - t, 2 - t, 0)
     if kind in ("zoominslightly", "zoomoutslightly"):
@@ -300,6 +341,15 @@ def filled(rest, t, target):
 def opacity(kind, t):
     if kind in REPEATED:
         return opacity(REPEATED[kind], phase(kind, t))
+    if kind == "fadeexit":
+        return 1 - t
+    if kind == "spinnerexit":
+        return 1 - ease_out(t)
+    if kind == "pulse":
+        return 1 - 0.25 * pulse(t)
+    if kind == "blink":
+        # Hidden through the second half of the run, shown at its end.
+        return 0.0 if 0.5 <= t < 1 else 1.0
     if kind in ("floatup", "floatdown", "rise"):
         return t
     if kind == "float":
@@ -362,10 +412,12 @@ def check(kelmo, path, kinds):
                "credits": ("CreditsAnimation", "nan"),
                "float": ("FloatAnimation", "nan"),
                "fillcolor": ("FillColorAnimation", "nan"), "darken": ("DarkenAnimation", "nan"),
-               "lighten": ("LightenAnimation", "nan"), "desaturate": ("DesaturateAnimation", "nan")}
+               "lighten": ("LightenAnimation", "nan"), "desaturate": ("DesaturateAnimation", "nan"),
+               "teeter": ("TeeterAnimation", "nan"), "pulse": ("PulseAnimation", "nan"),
+               "blink": ("BlinkAnimation", "nan")}
     for kind in SUBTYPES:
         classes[kind] = classes["zoom"]
-    for kind, base in REPEATED.items():
+    for kind, base in list(REPEATED.items()) + list(EXITS.items()):
         classes[kind] = classes[base]
     want = [classes[k] for k in kinds for _ in objects_of(k)]
     # The repeat counts the effects are given.
@@ -427,6 +479,9 @@ def check(kelmo, path, kinds):
         end = frame(number, 4).astype(np.float64)
         back = kind == "transparency" or (kind in TARGETS and kind != "fillcolor")
         ref = rest.astype(np.float64) if back else reference(rest, kind, 1)
+        if kind in EXITS:
+            # Hidden once gone.
+            ref = np.zeros(rest.shape, np.float64)
         keep = ~edges(ref)
         bad = int(((np.abs(end - ref).max(axis=2) > 12) & keep).sum())
         if bad > 0.0005 * keep.sum():
