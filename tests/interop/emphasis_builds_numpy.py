@@ -2,8 +2,10 @@
 motion-path, spinner, pinwheel, zoom (In, Out, In and Out Slightly), swivel,
 float up and down, revolve, curve up, rise, credits, float, fill colour,
 darken, lighten and desaturate builds, teeter, pulse and blink (their
-return, peak and hidden half among the frames), the fade, zoom and spinner
-exits, and fade, spinner and zoom repeated twice, on one-object slides (a rectangle, a picture, a text box;
+return, peak and hidden half among the frames), bounce (the table's curves),
+boomerang, spiral (its quadratic pieces in float arithmetic), the fade,
+zoom, spinner, curve (down) and spiral exits, and fade, spinner and zoom
+repeated twice, on one-object slides (a rectangle, a picture, a text box;
 PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run), and
 fade, spin, grow and turn and the path on 1024 x 768 slides, against
 references computed here: the object
@@ -29,7 +31,8 @@ TIMES = [0, 0.25, 0.5, 0.75]
 KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel",
          "zoom", "swivel", "zoomout", "zoominslightly", "zoomoutslightly", "fade2", "spinner2", "zoom2", "floatup",
          "floatdown", "revolve", "curveup", "rise", "credits", "float", "fillcolor", "darken", "lighten",
-         "desaturate", "fadeexit", "zoomexit", "spinnerexit", "teeter", "pulse", "blink"]
+         "desaturate", "fadeexit", "zoomexit", "spinnerexit", "teeter", "pulse", "blink", "bounce", "boomerang",
+         "curvedown", "spiral", "spiralexit"]
 OBJECTS = ("rectangle", "picture", "text")
 # The zoom's menu choices by the file's subtype: Out (2 to 1), In Slightly
 # and Out Slightly (both 0.5 to 1, the slightly step coming last).
@@ -40,7 +43,21 @@ REPEATED = {"fade2": "fade", "spinner2": "spinner", "zoom2": "zoom"}
 RUN = 0.4
 # Exits: the entrance's legs from their end to their start, on the same
 # timing curves.
-EXITS = {"fadeexit": "fade", "zoomexit": "zoom", "spinnerexit": "spinner"}
+EXITS = {"fadeexit": "fade", "zoomexit": "zoom", "spinnerexit": "spinner", "curvedown": "curveup",
+         "spiralexit": "spiral"}
+# The bounce's curves: end point, then the two control points, in the
+# frame's sizes from its corner one frame up and left of its place.
+BOUNCE_START = (0.08177, 0.06366)
+BOUNCE = [((0.18871, 0.00000), (0.10035, 0.03171), (0.16615, 0.00000)),
+          ((0.48420, 0.99977), (0.33455, 0.00000), (0.48420, 0.49977)),
+          ((0.62969, 0.49977), (0.48420, 0.74699), (0.55903, 0.49977)),
+          ((0.77500, 0.99977), (0.70417, 0.49977), (0.77500, 0.75162)),
+          ((0.85035, 0.74699), (0.77500, 0.87523), (0.81285, 0.74699)),
+          ((0.92517, 0.99977), (0.88785, 0.74699), (0.92517, 0.87106)),
+          ((0.96267, 0.87523), (0.92517, 0.93472), (0.94375, 0.87523)),
+          ((0.99965, 0.99977), (0.98125, 0.87523), (0.99965, 0.93912))]
+# A frame's margin round its object (points).
+FRAME_MARGIN = 18
 # The teeter's turn either way (radians).
 TEETER = 0.06283186
 # The fill colour's change, from the shape's own fill to the colour the
@@ -72,7 +89,7 @@ def behaviour(kind):
         return ('<p:animClr clrSpc="rgb"><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst>'
                 '<p:attrName>fillcolor</p:attrName></p:attrNameLst></p:cBhvr><p:to><a:srgbClr val="C00000"/></p:to>'
                 '</p:animClr>' % target)
-    if kind in ("zoom", "swivel", "floatup", "floatdown", "revolve", "curveup", "rise", "credits", "float") or kind in SUBTYPES:
+    if kind in ("bounce", "boomerang", "spiral", "zoom", "swivel", "floatup", "floatdown", "revolve", "curveup", "rise", "credits", "float") or kind in SUBTYPES:
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst><p:attrName>'
                 'style.visibility</p:attrName></p:attrNameLst></p:cBhvr><p:to><p:strVal val="visible"/></p:to>'
                 '</p:set>' % target)
@@ -102,7 +119,8 @@ def timing_xml(build):
                "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
                "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"), "float": (30, "entr"), "darken": (24, "emph"), "lighten": (30, "emph"),
                "desaturate": (25, "emph"),
-               "fillcolor": (1, "emph"), "teeter": (32, "emph"), "pulse": (26, "emph"), "blink": (35, "emph")}
+               "fillcolor": (1, "emph"), "bounce": (26, "entr"), "boomerang": (25, "entr"), "spiral": (15, "entr"),
+               "teeter": (32, "emph"), "pulse": (26, "emph"), "blink": (35, "emph")}
     preset, klass = presets[REPEATED.get(kind, EXITS.get(kind, "zoom" if kind in SUBTYPES else kind))]
     if kind in EXITS:
         klass = "exit"
@@ -171,6 +189,74 @@ def ease_out(t):
     return eased(t, 0, 0.58)
 
 
+def ease_in(t):
+    return eased(t, 0.42, 1)
+
+
+def frame_size():
+    """The object's frame on the slide (its margin all round)."""
+    return SLIDE[0] - 2 * deck.MARGIN + 2 * FRAME_MARGIN, object_height() + 2 * FRAME_MARGIN
+
+
+def cubic(a, c1, c2, b):
+    s = np.linspace(0, 1, 2001)[:, None]
+    m = 1 - s
+    return m ** 3 * a + 3 * m * m * s * c1 + 3 * m * s * s * c2 + s ** 3 * b
+
+
+def along(elements, p, easings=None):
+    """The place at p on a path of sampled elements: an even share of the
+    time each (shaped by its easing), paced by arc length within it."""
+    n = len(elements)
+    k = min(n - 1, int(np.floor(p * n)))
+    u = p * n - k
+    if easings:
+        u = easings[k](u)
+    pts = elements[k]
+    run = np.concatenate([[0], np.cumsum(np.hypot(*np.diff(pts, axis=0).T))])
+    return tuple(np.interp(u * run[-1], run, pts[:, i]) for i in (0, 1))
+
+
+def spiral(exit):
+    """The spiral's quadratic pieces about the object's place, in float
+    arithmetic like the effect's."""
+    f32 = np.float32
+    px, py = f32(SLIDE[0] / 2), f32(SLIDE[1] / 2)
+    w = f32(frame_size()[0])
+    aspect = f32(SLIDE[1]) / f32(SLIDE[0])
+    r0 = px + w / f32(2)
+    two_pi = f32(2 * np.pi)
+
+    def f(t):
+        r = r0 - r0 * t / two_pi
+        return np.array([px + r * f32(np.cos(f32(np.pi) + t)), py + r * aspect * f32(np.sin(f32(np.pi) + t))],
+                        np.float64)
+
+    def piece(t0, t1):
+        p0, p1 = f(t0), f(t1)
+        d0, d1 = f(t0 + f32(0.001)) - p0, f(t1 + f32(0.001)) - p1
+        cross = d1[0] * d0[1] - d1[1] * d0[0]
+        sv = (d1[1] * (p0[0] - p1[0]) - d1[0] * (p0[1] - p1[1])) / cross
+        c = p0 + sv * d0
+        s = np.linspace(0, 1, 2001)[:, None]
+        m = 1 - s
+        return m * m * p0 + 2 * m * s * c + s * s * p1 - np.array([px, py], np.float64)
+
+    step = f32(0.62831855)
+    pieces = []
+    if exit:
+        t = f32(2 * np.pi) - step
+        while t >= 0:
+            pieces.append(piece(t + step, t))
+            t = f32(t - step)
+    else:
+        t = f32(0)
+        while t < 2 * np.pi:
+            pieces.append(piece(t, t + step))
+            t = f32(t + step)
+    return pieces
+
+
 def swivel_width(t):
     """The swivel's width factor: passes of 0.4 of the run from -1 to 1
     and back, eased in and out, started a sixth of the run in and wrapped
@@ -211,6 +297,44 @@ def reference(rest, kind, t):
     if kind == "spinnerexit":
         u = 1 - ease_out(t)
         return placed(rest, u, u, 1.5 * np.pi * (1 - u)) * u
+    if kind == "curvedown":
+        # Down the curve's arc by the right, eased out, paced; growing to
+        # twice the size and fading out on the same curve.
+        r, u = 0.4 * SLIDE[1], ease_out(t)
+        a = -np.pi / 2 + np.pi * u
+        return placed(rest, 1 + u, 1 + u, 0, r * np.cos(a), r + r * np.sin(a)) * (1 - u)
+    if kind == "bounce":
+        # The table's eight curves, an even time each, paced within each.
+        fw, fh = frame_size()
+        o = np.array([-fw, -fh])
+        at = lambda uv: o + np.array(uv) * (fw, fh)  # noqa: E731
+        elements, start = [], at(BOUNCE_START)
+        for end, c1, c2 in BOUNCE:
+            elements.append(cubic(start, at(c1), at(c2), at(end)))
+            start = at(end)
+        dx, dy = along(elements, t)
+        return placed(rest, 1, 1, 0, dx, dy)
+    if kind == "boomerang":
+        # In from half the slide right and a tenth up, by a tenth below:
+        # two lines, eased out then in; a turn from -3/4 pi, the fade on
+        # their own curve, and the width to a tenth and back.
+        w, h = SLIDE
+        far, low = np.array([0.5 * w, -0.1 * h]), np.array([0, 0.1 * h])
+        s = np.linspace(0, 1, 2001)[:, None]
+        elements = [far + (low - far) * s, low - low * s]
+        dx, dy = along(elements, t, [ease_out, ease_in])
+        v = bezier(t, 0.2, 1.0, 0.25, 1.0)
+        sx = 1 - 0.9 * ease_out(2 * t if t < 0.5 else 2 - 2 * t)
+        return placed(rest, sx, 1, -0.75 * np.pi * (1 - v), dx, dy) * v
+    if kind in ("spiral", "spiralexit"):
+        # Ten quadratic pieces (nine for the exit) of a turn in from the
+        # slide's left edge, an even time each, eased out (in for the
+        # exit), growing from 0.3 of the size (shrinking to it).
+        exit = kind == "spiralexit"
+        u = ease_in(t) if exit else ease_out(t)
+        dx, dy = along(spiral(exit), u)
+        scale = 1 - 0.7 * u if exit else 0.3 + 0.7 * u
+        return placed(rest, scale, scale, 0, dx, dy)
     if kind == "teeter":
         # From one side to the other and back over two durations, eased in
         # and out each way, started a quarter of a duration in: the turn
@@ -345,6 +469,10 @@ def opacity(kind, t):
         return 1 - t
     if kind == "spinnerexit":
         return 1 - ease_out(t)
+    if kind == "curvedown":
+        return 1 - ease_out(t)
+    if kind == "boomerang":
+        return bezier(t, 0.2, 1.0, 0.25, 1.0)
     if kind == "pulse":
         return 1 - 0.25 * pulse(t)
     if kind == "blink":
@@ -414,7 +542,8 @@ def check(kelmo, path, kinds):
                "fillcolor": ("FillColorAnimation", "nan"), "darken": ("DarkenAnimation", "nan"),
                "lighten": ("LightenAnimation", "nan"), "desaturate": ("DesaturateAnimation", "nan"),
                "teeter": ("TeeterAnimation", "nan"), "pulse": ("PulseAnimation", "nan"),
-               "blink": ("BlinkAnimation", "nan")}
+               "blink": ("BlinkAnimation", "nan"), "bounce": ("BounceAnimation", "nan"),
+               "boomerang": ("BoomerangAnimation", "nan"), "spiral": ("SpiralInOutAnimation", "nan")}
     for kind in SUBTYPES:
         classes[kind] = classes["zoom"]
     for kind, base in list(REPEATED.items()) + list(EXITS.items()):

@@ -2,7 +2,8 @@
 # Fade, grow (150 %), spin (90°), faded zoom, expand, grow and turn, zoom
 # (In, Out, In and Out Slightly), swivel, float up and down, revolve, rise, curve
 # up, credits, float, fill colour, darken, lighten, desaturate,
-# teeter, pulse, blink, the fade, zoom and spinner exits,
+# teeter, pulse, blink, bounce, boomerang, spiral, the fade, zoom, spinner,
+# curve (down) and spiral exits,
 # fade, spinner and zoom repeated twice,
 # transparency and motion-path builds on one-object slides (one kelmo
 # play --each-slide run) against references computed with numpy and PIL
