@@ -1,7 +1,8 @@
 """Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
 motion-path, spinner, pinwheel, zoom (In, Out, In and Out Slightly), swivel,
-float up and down, revolve, curve up, rise, credits, float, fill colour,
-darken, lighten and desaturate builds, teeter, pulse and blink (their
+float up and down, revolve, curve up, rise, credits, float, fill and object
+colour, darken, lighten, desaturate, the hue turns (against Python's
+colorsys) and colour pulse builds, teeter, pulse and blink (their
 return, peak and hidden half among the frames), bounce (the table's curves),
 boomerang, spiral (its quadratic pieces in float arithmetic), the fade,
 zoom, spinner, curve (down) and spiral exits, and fade, spinner and zoom
@@ -18,6 +19,8 @@ import os
 import subprocess
 import sys
 
+import colorsys
+
 import numpy as np
 from PIL import Image
 
@@ -32,7 +35,8 @@ KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparenc
          "zoom", "swivel", "zoomout", "zoominslightly", "zoomoutslightly", "fade2", "spinner2", "zoom2", "floatup",
          "floatdown", "revolve", "curveup", "rise", "credits", "float", "fillcolor", "darken", "lighten",
          "desaturate", "fadeexit", "zoomexit", "spinnerexit", "teeter", "pulse", "blink", "bounce", "boomerang",
-         "curvedown", "spiral", "spiralexit"]
+         "curvedown", "spiral", "spiralexit", "complementary", "complementary2", "contrasting", "objectcolor",
+         "colorpulse"]
 OBJECTS = ("rectangle", "picture", "text")
 # The zoom's menu choices by the file's subtype: Out (2 to 1), In Slightly
 # and Out Slightly (both 0.5 to 1, the slightly step coming last).
@@ -64,10 +68,27 @@ TEETER = 0.06283186
 # file names (kept after the run).
 FILL_TO = (0xC0, 0, 0)
 # Classes whose colours are a shape's fill: not played on the picture.
-SHAPES_ONLY = ("fillcolor", "darken", "lighten", "desaturate")
+SHAPES_ONLY = ("fillcolor", "darken", "lighten", "desaturate", "complementary", "complementary2", "contrasting",
+               "objectcolor", "colorpulse")
 # Each colour class's target from the shape's own fill (channels in 0-255).
 TARGETS = {"fillcolor": lambda own: np.array(FILL_TO, np.float64), "darken": lambda own: own * 0.5,
            "lighten": lambda own: own + 0.75 * (255 - own), "desaturate": lambda own: np.full(3, own.mean())}
+
+
+def turned(own, degrees):
+    """The colour with its hue turned (Python's colorsys: H, L, S)."""
+    h, lightness, saturation = colorsys.rgb_to_hls(*(own / 255))
+    return np.array(colorsys.hls_to_rgb((h + degrees / 360) % 1.0, lightness, saturation)) * 255
+
+
+TARGETS.update({"complementary": lambda own: turned(own, 125), "complementary2": lambda own: turned(own, 245),
+                "contrasting": lambda own: turned(own, 180), "objectcolor": TARGETS["fillcolor"],
+                "colorpulse": lambda own: np.full(3, 255.0)})
+# How far each colour change is at t: the pulse goes to white in half the
+# run and back.
+MIX = {"colorpulse": lambda t: 2 * t if t < 0.5 else 2 - 2 * t}
+# The colour changes that keep the file's colour after the run.
+KEPT = ("fillcolor", "objectcolor")
 # A slide at rest, then each effect on a rectangle, a picture and a text box.
 SLIDES = [("rectangle", W, H, None)] + [(o, W, H, k) for k in KINDS for o in OBJECTS]
 # The same on 1024 x 768 slides: the object fills all but the margin.
@@ -118,7 +139,8 @@ def timing_xml(build):
                "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
                "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
                "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"), "float": (30, "entr"), "darken": (24, "emph"), "lighten": (30, "emph"),
-               "desaturate": (25, "emph"),
+               "desaturate": (25, "emph"), "complementary": (21, "emph"), "complementary2": (22, "emph"),
+               "contrasting": (23, "emph"), "objectcolor": (19, "emph"), "colorpulse": (27, "emph"),
                "fillcolor": (1, "emph"), "bounce": (26, "entr"), "boomerang": (25, "entr"), "spiral": (15, "entr"),
                "teeter": (32, "emph"), "pulse": (26, "emph"), "blink": (35, "emph")}
     preset, klass = presets[REPEATED.get(kind, EXITS.get(kind, "zoom" if kind in SUBTYPES else kind))]
@@ -401,7 +423,7 @@ def reference(rest, kind, t):
         v = bezier(t, 0.5, 1.0, 0.6, 1.0)
         return placed(rest, 1, 1, -np.pi / 2 * (1 - v), dx, dy) * v
     if kind in TARGETS:
-        return filled(rest, t, TARGETS[kind])
+        return filled(rest, MIX.get(kind, lambda u: u)(t), TARGETS[kind])
     if kind == "fade":
         return rest.astype(np.float64) * t
     if kind == "fadedzoom":
@@ -542,7 +564,10 @@ def check(kelmo, path, kinds):
                "fillcolor": ("FillColorAnimation", "nan"), "darken": ("DarkenAnimation", "nan"),
                "lighten": ("LightenAnimation", "nan"), "desaturate": ("DesaturateAnimation", "nan"),
                "teeter": ("TeeterAnimation", "nan"), "pulse": ("PulseAnimation", "nan"),
-               "blink": ("BlinkAnimation", "nan"), "bounce": ("BounceAnimation", "nan"),
+               "blink": ("BlinkAnimation", "nan"), "complementary": ("ComplementaryColorAnimation", "nan"),
+               "complementary2": ("ComplementaryColor2Animation", "nan"),
+               "contrasting": ("ContrastingColorAnimation", "nan"), "objectcolor": ("ObjectColorAnimation", "nan"),
+               "colorpulse": ("ColorPulseAnimation", "nan"), "bounce": ("BounceAnimation", "nan"),
                "boomerang": ("BoomerangAnimation", "nan"), "spiral": ("SpiralInOutAnimation", "nan")}
     for kind in SUBTYPES:
         classes[kind] = classes["zoom"]
@@ -606,7 +631,7 @@ def check(kelmo, path, kinds):
         # stay changed after the run; the others end at rest (the shape's
         # own colours come back).
         end = frame(number, 4).astype(np.float64)
-        back = kind == "transparency" or (kind in TARGETS and kind != "fillcolor")
+        back = kind == "transparency" or (kind in TARGETS and kind not in KEPT)
         ref = rest.astype(np.float64) if back else reference(rest, kind, 1)
         if kind in EXITS:
             # Hidden once gone.

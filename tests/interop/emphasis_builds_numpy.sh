@@ -1,7 +1,8 @@
 #!/bin/sh
 # Fade, grow (150 %), spin (90°), faded zoom, expand, grow and turn, zoom
 # (In, Out, In and Out Slightly), swivel, float up and down, revolve, rise, curve
-# up, credits, float, fill colour, darken, lighten, desaturate,
+# up, credits, float, fill and object colour, darken, lighten, desaturate,
+# complementary, contrasting, colour pulse,
 # teeter, pulse, blink, bounce, boomerang, spiral, the fade, zoom, spinner,
 # curve (down) and spiral exits,
 # fade, spinner and zoom repeated twice,
