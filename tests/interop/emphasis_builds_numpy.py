@@ -5,7 +5,8 @@ colour, darken, lighten, desaturate, the hue turns (against Python's
 colorsys) and colour pulse builds, teeter, pulse and blink (their
 return, peak and hidden half among the frames), bounce (the table's curves),
 boomerang, spiral (its quadratic pieces in float arithmetic), the fade,
-zoom, spinner, curve (down) and spiral exits, and fade, spinner and zoom
+zoom, spinner, curve (down), spiral, sink, revolve, float, credits, bounce
+and boomerang exits, and fade, spinner and zoom
 repeated twice, on one-object slides (a rectangle, a picture, a text box;
 PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run), and
 fade, spin, grow and turn and the path on 1024 x 768 slides, against
@@ -36,7 +37,7 @@ KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparenc
          "floatdown", "revolve", "curveup", "rise", "credits", "float", "fillcolor", "darken", "lighten",
          "desaturate", "fadeexit", "zoomexit", "spinnerexit", "teeter", "pulse", "blink", "bounce", "boomerang",
          "curvedown", "spiral", "spiralexit", "complementary", "complementary2", "contrasting", "objectcolor",
-         "colorpulse"]
+         "colorpulse", "sink", "revolveexit", "floatexit", "creditsexit", "bounceexit", "boomerangexit"]
 OBJECTS = ("rectangle", "picture", "text")
 # The zoom's menu choices by the file's subtype: Out (2 to 1), In Slightly
 # and Out Slightly (both 0.5 to 1, the slightly step coming last).
@@ -48,7 +49,8 @@ RUN = 0.4
 # Exits: the entrance's legs from their end to their start, on the same
 # timing curves.
 EXITS = {"fadeexit": "fade", "zoomexit": "zoom", "spinnerexit": "spinner", "curvedown": "curveup",
-         "spiralexit": "spiral"}
+         "spiralexit": "spiral", "sink": "rise", "revolveexit": "revolve", "floatexit": "float",
+         "creditsexit": "credits", "bounceexit": "bounce", "boomerangexit": "boomerang"}
 # The bounce's curves: end point, then the two control points, in the
 # frame's sizes from its corner one frame up and left of its place.
 BOUNCE_START = (0.08177, 0.06366)
@@ -202,6 +204,54 @@ def bezier(t, x1, y1, x2, y2):
     return 3 * (1 - s) ** 2 * s * y1 + 3 * (1 - s) * s * s * y2 + s ** 3
 
 
+def exit_reference(rest, kind, t):
+    """The moving exits: each path from the object's place out, on its
+    own timing."""
+    w, h = SLIDE
+    s = np.linspace(0, 1, 2001)[:, None]
+    m = 1 - s
+    if kind == "sink":
+        # Down to the slide's bottom edge past a rise of 0.3 of the slide
+        # first, fading out.
+        y = h / 2
+        pts = m ** 3 * np.array([0, 0]) + 3 * m * m * s * np.array([0, 0]) + 3 * m * s * s * np.array(
+            [0, -0.3 * h]) + s ** 3 * np.array([0, h - y])
+        dx, dy = along([pts], t)
+        return placed(rest, 1, 1, 0, dx, dy) * (1 - t)
+    if kind == "revolveexit":
+        r = np.trunc(0.125 * h)
+        a = -np.pi / 2 + np.pi * t
+        return placed(rest, 1, 1, 0, r * np.cos(a), r + r * np.sin(a))
+    if kind == "floatexit":
+        # Out to 0.35 of the slide right and up, bowing left and below; a
+        # quarter turn back and the fade on their own curve.
+        up, cross = np.array([0.35 * w, -0.35 * h]), np.array([-0.35 * w, 0.35 * h])
+        pts = 3 * m * s * s * cross + s ** 3 * up
+        dx, dy = along([pts], t)
+        v = bezier(t, 0.7, 0.0, 0.8, 1.0)
+        return placed(rest, 1, 1, -np.pi / 2 * v, dx, dy) * (1 - v)
+    if kind == "creditsexit":
+        fh = object_height() + 2 * FRAME_MARGIN
+        return placed(rest, 1, 1, 0, 0, -fh + t * (h + 2 * fh) - h / 2)
+    if kind == "bounceexit":
+        fw, fh = frame_size()
+        at = lambda uv: np.array(uv) * (fw, fh)  # noqa: E731
+        elements, start = [], at(BOUNCE_START)
+        for end, c1, c2 in BOUNCE:
+            elements.append(cubic(start, at(c1), at(c2), at(end)))
+            start = at(end)
+        dx, dy = along(elements, t)
+        return placed(rest, 1, 1, 0, dx, dy)
+    # The boomerang's way back out: a tenth below, then half the slide right
+    # and a tenth up; its own turn and fade curves.
+    far, low = np.array([0.5 * w, -0.1 * h]), np.array([0, 0.1 * h])
+    dx, dy = along([low * s, low + (far - low) * s], t, [ease_out, ease_in])
+    turn = bezier(t, 0.6, 0.0, 0.65, 0.0)
+    v = 1 - bezier(t, 0.5, 0.0, 0.55, 0.0)
+    sx = 1 - 0.9 * ease_out(2 * t if t < 0.5 else 2 - 2 * t)
+    return placed(rest, sx, 1, -0.45 * np.pi * turn, dx, dy) * v
+
+
 def pulse(t):
     """How far the pulse is to its peak at t (of the run)."""
     return eased(2 * t if t < 0.5 else 2 - 2 * t, 0.42, 0.58)
@@ -319,6 +369,8 @@ def reference(rest, kind, t):
     if kind == "spinnerexit":
         u = 1 - ease_out(t)
         return placed(rest, u, u, 1.5 * np.pi * (1 - u)) * u
+    if kind in ("sink", "revolveexit", "floatexit", "creditsexit", "bounceexit", "boomerangexit"):
+        return exit_reference(rest, kind, t)
     if kind == "curvedown":
         # Down the curve's arc by the right, eased out, paced; growing to
         # twice the size and fading out on the same curve.
@@ -495,6 +547,12 @@ def opacity(kind, t):
         return 1 - ease_out(t)
     if kind == "boomerang":
         return bezier(t, 0.2, 1.0, 0.25, 1.0)
+    if kind == "sink":
+        return 1 - t
+    if kind == "floatexit":
+        return 1 - bezier(t, 0.7, 0.0, 0.8, 1.0)
+    if kind == "boomerangexit":
+        return 1 - bezier(t, 0.5, 0.0, 0.55, 0.0)
     if kind == "pulse":
         return 1 - 0.25 * pulse(t)
     if kind == "blink":

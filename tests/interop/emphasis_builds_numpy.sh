@@ -4,7 +4,8 @@
 # up, credits, float, fill and object colour, darken, lighten, desaturate,
 # complementary, contrasting, colour pulse,
 # teeter, pulse, blink, bounce, boomerang, spiral, the fade, zoom, spinner,
-# curve (down) and spiral exits,
+# curve (down), spiral, sink, revolve, float, credits, bounce and boomerang
+# exits,
 # fade, spinner and zoom repeated twice,
 # transparency and motion-path builds on one-object slides (one kelmo
 # play --each-slide run) against references computed with numpy and PIL
