@@ -37,7 +37,8 @@ KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparenc
          "floatdown", "revolve", "curveup", "rise", "credits", "float", "fillcolor", "darken", "lighten",
          "desaturate", "fadeexit", "zoomexit", "spinnerexit", "teeter", "pulse", "blink", "bounce", "boomerang",
          "curvedown", "spiral", "spiralexit", "complementary", "complementary2", "contrasting", "objectcolor",
-         "colorpulse", "sink", "revolveexit", "floatexit", "creditsexit", "bounceexit", "boomerangexit"]
+         "colorpulse", "sink", "revolveexit", "floatexit", "creditsexit", "bounceexit", "boomerangexit",
+         "fadedzoomexit", "expandexit", "growturnexit", "pinwheelexit", "floatupexit", "fadedswivel", "swivelexit"]
 OBJECTS = ("rectangle", "picture", "text")
 # The zoom's menu choices by the file's subtype: Out (2 to 1), In Slightly
 # and Out Slightly (both 0.5 to 1, the slightly step coming last).
@@ -50,7 +51,9 @@ RUN = 0.4
 # timing curves.
 EXITS = {"fadeexit": "fade", "zoomexit": "zoom", "spinnerexit": "spinner", "curvedown": "curveup",
          "spiralexit": "spiral", "sink": "rise", "revolveexit": "revolve", "floatexit": "float",
-         "creditsexit": "credits", "bounceexit": "bounce", "boomerangexit": "boomerang"}
+         "creditsexit": "credits", "bounceexit": "bounce", "boomerangexit": "boomerang",
+         "fadedzoomexit": "fadedzoom", "expandexit": "expand", "growturnexit": "growturn",
+         "pinwheelexit": "pinwheel", "floatupexit": "floatup", "swivelexit": "swivel"}
 # The bounce's curves: end point, then the two control points, in the
 # frame's sizes from its corner one frame up and left of its place.
 BOUNCE_START = (0.08177, 0.06366)
@@ -116,7 +119,7 @@ def behaviour(kind):
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst><p:attrName>'
                 'style.visibility</p:attrName></p:attrNameLst></p:cBhvr><p:to><p:strVal val="visible"/></p:to>'
                 '</p:set>' % target)
-    if kind in ("fade", "fadedzoom", "expand", "growturn", "spinner", "pinwheel"):
+    if kind in ("fade", "fadedzoom", "expand", "growturn", "spinner", "pinwheel", "fadedswivel"):
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/></p:stCondLst>'
                 '</p:cTn>%s<p:attrNameLst><p:attrName>style.visibility</p:attrName></p:attrNameLst></p:cBhvr>'
                 '<p:to><p:strVal val="visible"/></p:to></p:set><p:animEffect transition="in" filter="fade">'
@@ -140,7 +143,7 @@ def timing_xml(build):
     presets = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
                "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
                "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
-               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"), "float": (30, "entr"), "darken": (24, "emph"), "lighten": (30, "emph"),
+               "swivel": (19, "entr"), "fadedswivel": (45, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"), "float": (30, "entr"), "darken": (24, "emph"), "lighten": (30, "emph"),
                "desaturate": (25, "emph"), "complementary": (21, "emph"), "complementary2": (22, "emph"),
                "contrasting": (23, "emph"), "objectcolor": (19, "emph"), "colorpulse": (27, "emph"),
                "fillcolor": (1, "emph"), "bounce": (26, "entr"), "boomerang": (25, "entr"), "spiral": (15, "entr"),
@@ -359,9 +362,26 @@ def reference(rest, kind, t):
     picture = Image.fromarray(rest)
     if kind in REPEATED:
         return reference(rest, REPEATED[kind], phase(kind, t))
-    if kind == "fadeexit":
-        # An even curve: the entrance run backwards.
-        return reference(rest, "fade", 1 - t)
+    if kind in ("fadeexit", "fadedzoomexit", "expandexit", "growturnexit"):
+        # Even curves: the entrance run backwards.
+        return reference(rest, EXITS[kind], 1 - t)
+    if kind == "pinwheelexit":
+        # From -4 pi back to -pi evenly; scale and fade from 1 on the
+        # entrance's ease-out.
+        u = 1 - ease_out(t)
+        return placed(rest, u, u, -4 * np.pi + 3 * np.pi * t) * u
+    if kind == "floatupexit":
+        return placed(rest, 1, 1, 0, 0, 0.1 * SLIDE[1] * t) * (1 - t)
+    if kind == "fadedswivel":
+        return placed(rest, swivel_width(t), 1, 0) * t
+    if kind == "swivelexit":
+        # Passes from 1 to -1 and back from the start of the run.
+        place = t / 0.4
+        leg = int(place)
+        u = place - leg
+        if leg % 2:
+            u = 1 - u
+        return placed(rest, 1 - 2 * eased(u, 0.42, 0.58), 1, 0)
     if kind == "zoomexit":
         # A file's zoom exit is the Out choice: its entrance (from twice
         # the size) run backwards.
@@ -539,8 +559,12 @@ def filled(rest, t, target):
 def opacity(kind, t):
     if kind in REPEATED:
         return opacity(REPEATED[kind], phase(kind, t))
-    if kind == "fadeexit":
+    if kind in ("fadeexit", "fadedzoomexit", "expandexit", "growturnexit", "floatupexit"):
         return 1 - t
+    if kind == "pinwheelexit":
+        return 1 - ease_out(t)
+    if kind == "fadedswivel":
+        return t
     if kind == "spinnerexit":
         return 1 - ease_out(t)
     if kind == "curvedown":
@@ -614,6 +638,7 @@ def check(kelmo, path, kinds):
                "transparency": ("TransparencyAnimation", "0.5"), "path": ("PathAnimation", "nan"),
                "spinner": ("SpinnerAnimation", "nan"), "pinwheel": ("PinwheelAnimation", "nan"),
                "zoom": ("ZoomAnimation", "nan"), "swivel": ("SwivelAnimation", "nan"),
+               "fadedswivel": ("FadedSwivelAnimation", "nan"),
                "floatup": ("FloatInOutAnimation", "nan"), "floatdown": ("FloatInOutAnimation", "nan"),
                "revolve": ("CenterRevolveAnimation", "nan"), "curveup": ("CurveUpDownAnimation", "nan"),
                "rise": ("RiseSinkAnimation", "nan"),
