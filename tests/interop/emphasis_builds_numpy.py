@@ -5,8 +5,9 @@ colour, darken, lighten, desaturate, the hue turns (against Python's
 colorsys) and colour pulse builds, teeter, pulse and blink (their
 return, peak and hidden half among the frames), bounce (the table's curves),
 boomerang, spiral (its quadratic pieces in float arithmetic), the fade,
-zoom, spinner, curve (down), spiral, sink, revolve, float, credits, bounce
-and boomerang exits, and fade, spinner and zoom
+zoom, spinner, curve (down), spiral, sink, revolve, float, credits, bounce,
+boomerang, faded zoom, expand, grow and turn, pinwheel, float up and swivel
+exits, the faded swivel, and fade, spinner and zoom
 repeated twice, on one-object slides (a rectangle, a picture, a text box;
 PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run), and
 fade, spin, grow and turn and the path on 1024 x 768 slides, against

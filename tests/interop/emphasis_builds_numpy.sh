@@ -4,8 +4,9 @@
 # up, credits, float, fill and object colour, darken, lighten, desaturate,
 # complementary, contrasting, colour pulse,
 # teeter, pulse, blink, bounce, boomerang, spiral, the fade, zoom, spinner,
-# curve (down), spiral, sink, revolve, float, credits, bounce and boomerang
-# exits,
+# curve (down), spiral, sink, revolve, float, credits, bounce, boomerang,
+# faded zoom, expand, grow and turn, pinwheel, float up and swivel exits,
+# the faded swivel,
 # fade, spinner and zoom repeated twice,
 # transparency and motion-path builds on one-object slides (one kelmo
 # play --each-slide run) against references computed with numpy and PIL
