@@ -1,7 +1,7 @@
 """Final states of emphasis and motion builds in a deck LibreOffice writes:
 one slide, a rectangle per build, one build a click (grow 150 % and 50 %,
 spin 90 degrees and 360 degrees both ways, a line and a curve path,
-transparency, fill and line colour), written as flat ODP and converted by
+transparency, fill, line and object colour), written as flat ODP and converted by
 LibreOffice to PPTX. lxml reads p:animScale, p:animRot, p:animMotion/@path,
 p:set and p:animClr from the PPTX; kelmo dump FILE effects must read each
 build's class and its float parameter (1.5, 0.5, pi/2, -2 pi, 2 pi). Then after each tap K, kelmo play -o --taps K must match
@@ -62,6 +62,8 @@ BUILDS = [
      "FillColorAnimation", None),
     ("ooo-emphasis-line-color", "animateColor", {"smil:attributeName": "lineColor", "smil:to": "#c00000"},
      "LineColorAnimation", None),
+    ("ooo-emphasis-color-blend", "animateColor", {"smil:attributeName": "fillColor", "smil:to": "#0070c0"},
+     "ObjectColorAnimation", None),
 ]
 
 
@@ -252,7 +254,7 @@ def main():
     found = targets(original)
     tags = [etree.QName(node).localname for _, node in found]
     print("lxml reads " + " ".join(tags))
-    if tags != ["animScale"] * 2 + ["animRot"] * 3 + ["animMotion"] * 2 + ["set", "animClr", "animClr"]:
+    if tags != ["animScale"] * 2 + ["animRot"] * 3 + ["animMotion"] * 2 + ["set"] + ["animClr"] * 3:
         failures.append("lxml reads the behaviours %s" % tags)
     # LibreOffice's PPTX keeps the colour changes without their colour and
     # property: they are given back from the ODP, so that kelmo plays the
