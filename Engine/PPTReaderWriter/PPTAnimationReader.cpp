@@ -184,7 +184,9 @@ RefPtr<AnimatedPropertyBase> ColorProperty(
         colour = AnimatedColor::Create(&animation);
     }
     colour->SetFromColor_(atom->flag & kFrom ? PPTReaderWriter::GetColor(traverser, atom->colorFrom) : 0);
-    colour->SetToColor_(atom->flag & kTo ? PPTReaderWriter::GetColor(traverser, atom->colorTo) : 0);
+    // No to-colour stays none (not black): the players then use their own.
+    if (atom->flag & kTo)
+        colour->SetToColor_(PPTReaderWriter::GetColor(traverser, atom->colorTo));
     return colour;
 }
 

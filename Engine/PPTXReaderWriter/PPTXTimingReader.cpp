@@ -289,7 +289,9 @@ Ref<AnimatedColor> TimingColour(const TimingContext& c, const XMLTag* animClr, A
     if (!colour)
         colour = AnimatedColor::Create(animation);
     colour->SetFromColor_(TimingColourOf(c, c.Child(animClr, u"from")));
-    colour->SetToColor_(TimingColourOf(c, c.Child(animClr, u"to")));
+    // No to-colour stays none (not black): the players then use their own.
+    if (const XMLTag* to = c.Child(animClr, u"to"))
+        colour->SetToColor_(TimingColourOf(c, to));
     return Ref<AnimatedColor>(*colour.get());
 }
 

@@ -429,6 +429,7 @@ TEST(PPTXTimingReader, Properties)
         EXPECT_DOUBLE_EQ(scale->GetByYPercentage(), 0.5);
         EXPECT_TRUE(scale->GetZoom());
     }
+    // A colour not given reads as none (0xFFFFFFFF), not black.
     struct Colour {
         const char* inside;
         uint32_t from, to;
@@ -436,7 +437,7 @@ TEST(PPTXTimingReader, Properties)
     } colours[] = {
         { R"(<p:to><a:srgbClr val="FF0000"/></p:to>)", 0x000000FF, 0xFF0000FF, 0 },
         { R"(<p:from><a:srgbClr val="000000"><a:lumMod val="50000"/><a:lumOff val="50000"/></a:srgbClr></p:from>)",
-            0x7F7F7FFF, 0x000000FF, 0 },
+            0x7F7F7FFF, 0xFFFFFFFF, 0 },
         { R"(<p:by><p:rgb r="10000" g="-20000" b="0"/></p:by><p:to><p:rgb r="0" g="128" b="255"/></p:to>)", 0x000000FF,
             0x0080FFFF, 10000 },
         { R"(<p:to><a:schemeClr val="accent1"/></p:to>)", 0x000000FF, 0x000000FF, 0 },

@@ -1,13 +1,14 @@
 """Final states of emphasis and motion builds in a deck LibreOffice writes:
 one slide, a rectangle per build, one build a click (grow 150 % and 50 %,
 spin 90 degrees and 360 degrees both ways, a line and a curve path,
-transparency, fill and line colour), written as flat ODP and converted by
+transparency, fill, line and object colour), written as flat ODP and converted by
 LibreOffice to PPTX. lxml reads p:animScale, p:animRot, p:animMotion/@path,
 p:set and p:animClr from the PPTX; kelmo dump FILE effects must read each
 build's class and its float parameter (1.5, 0.5, pi/2, -2 pi, 2 pi). Then after each tap K, kelmo play -o --taps K must match
 LibreOffice's drawing of a derived deck in which each played shape holds
 its end state (a:ext scaled about the centre, a:rot turned, a:off moved by
-the path's end times the slide's size), within the untouched slide's
+the path's end times the slide's size, the fill or line in the colour a
+change names), within the untouched slide's
 difference plus a margin. One LibreOffice run converts the ODP, one draws
 every derived deck. Last, a PPTX of a fade run twice and two zoom choices
 and LibreOffice's PPT of it read the same repeat count and options.
@@ -53,13 +54,16 @@ BUILDS = [
      None),
     ("ooo-motionpath-arc-down", "animateMotion", {"svg:path": "M 0 0 C 0.1 0 0.25 0.05 0.25 0.1"}, "PathAnimation",
      None),
-    # Colour and transparency changes hold nothing after their run.
+    # The transparency holds nothing after its run; the colour changes keep
+    # the colour they name.
     ("ooo-emphasis-transparency", "set", {"smil:attributeName": "opacity", "smil:to": "0.5"},
      "TransparencyAnimation", None),
     ("ooo-emphasis-fill-color", "animateColor", {"smil:attributeName": "fillColor", "smil:to": "#c00000"},
      "FillColorAnimation", None),
     ("ooo-emphasis-line-color", "animateColor", {"smil:attributeName": "lineColor", "smil:to": "#c00000"},
      "LineColorAnimation", None),
+    ("ooo-emphasis-color-blend", "animateColor", {"smil:attributeName": "fillColor", "smil:to": "#0070c0"},
+     "ObjectColorAnimation", None),
 ]
 
 
@@ -134,6 +138,9 @@ def end_state(tree, found, taps, size):
             by = node.find("p:by", NS)
             sx, sy = int(by.get("x")) / 100000, int(by.get("y")) / 100000
             x, y, cx, cy = x + cx * (1 - sx) / 2, y + cy * (1 - sy) / 2, cx * sx, cy * sy
+        elif tag == "animClr":
+            recolour(shape, node)
+            continue
         elif tag not in ("animRot", "animMotion"):
             continue
         elif tag == "animRot":
@@ -145,6 +152,29 @@ def end_state(tree, found, taps, size):
         off.set("y", str(int(round(y))))
         ext.set("cx", str(int(round(cx))))
         ext.set("cy", str(int(round(cy))))
+
+
+def recolour(shape, node):
+    """The shape's fill or line in the colour the change goes to."""
+    names = [n.text for n in node.iter("{%s}attrName" % P)]
+    to = node.find("p:to", NS)
+    if to is None or not len(to):
+        raise SystemExit("animClr without a to-colour: %s" % names)
+    sppr = shape.find("p:spPr", NS)
+    owner = sppr if "fillcolor" in names else sppr.find("a:ln", NS)
+    if owner is None:
+        raise SystemExit("no line to recolour: %s" % names)
+    for old in owner.findall("a:noFill", NS) + owner.findall("a:solidFill", NS) + owner.findall("a:gradFill", NS):
+        owner.remove(old)
+    fill = etree.Element("{%s}solidFill" % A)
+    fill.append(copy.deepcopy(to[0]))
+    # The fill goes where the schema has it: after the geometry, or first
+    # in the line.
+    geometry = [c for c in owner if etree.QName(c).localname in ("prstGeom", "custGeom")]
+    if geometry:
+        geometry[-1].addnext(fill)
+    else:
+        owner.insert(0, fill)
 
 
 def raster(pdf, out):
@@ -173,26 +203,28 @@ def off(theirs, mine):
 
 
 def repeats_and_zooms(kelmo, work):
-    """A PPTX of a fade run twice, a zoom Out and a zoom In Slightly
-    (emphasis_builds_numpy's writer), and LibreOffice's PPT of it: kelmo
-    dump effects reads the same count and options from both (the PPT's
+    """A PPTX of a fade run twice, a zoom Out, a zoom In Slightly and a
+    fill colour change (emphasis_builds_numpy's writer), and LibreOffice's
+    PPT of it: kelmo dump effects reads the same count, options and colour
+    from both (the PPT's
     repeat modifier and zoom subtypes are LibreOffice's own writing); the
     failures."""
     import emphasis_builds_numpy as frames
     w, h = frames.SLIDE[0] - 2 * frames.deck.MARGIN, frames.SLIDE[1] - 2 * frames.deck.MARGIN
     pptx = frames.deck.write(kelmo, os.path.join(work, "repeats.pptx"), frames.SLIDE,
-                             [("rectangle", w, h, k) for k in ("fade2", "zoomout", "zoominslightly")])
+                             [("rectangle", w, h, k) for k in ("fade2", "zoomout", "zoominslightly", "fillcolor")])
     try:
         ppt = libreoffice.convert([pptx], "ppt", os.path.join(work, "ppt"))[os.path.abspath(pptx)]
     except libreoffice.PeerFailure as failure:
         return ["LibreOffice on %s: %s" % (failure.file, failure.reason)]
-    want = [("FadeAnimation", "0x40000000", "2"), ("ZoomAnimation", "0x40000080", "1"),
-            ("ZoomAnimation", "0x40010040", "1")]
+    want = [("FadeAnimation", "0x40000000", "2", "-"), ("ZoomAnimation", "0x40000080", "1", "-"),
+            ("ZoomAnimation", "0x40010040", "1", "-"), ("FillColorAnimation", "0x00000000", "1", "C00000")]
     failures = []
     for path in (pptx, ppt):
         dump = subprocess.run([kelmo, "dump", path, "effects"], capture_output=True, text=True, check=True).stdout
         rows = [line.split() for line in dump.splitlines() if " shape " in line]
-        read = [(r[3], r[4], r[r.index("repeat") + 1]) for r in rows]
+        read = [(r[3], r[4], r[r.index("repeat") + 1], r[r.index("colour") + 1] if "colour" in r else "-")
+                for r in rows]
         print("%s: %s" % (os.path.basename(path), read))
         if read != want:
             failures.append("%s reads %s, not %s" % (os.path.basename(path), read, want))
@@ -222,8 +254,28 @@ def main():
     found = targets(original)
     tags = [etree.QName(node).localname for _, node in found]
     print("lxml reads " + " ".join(tags))
-    if tags != ["animScale"] * 2 + ["animRot"] * 3 + ["animMotion"] * 2 + ["set", "animClr", "animClr"]:
+    if tags != ["animScale"] * 2 + ["animRot"] * 3 + ["animMotion"] * 2 + ["set"] + ["animClr"] * 3:
         failures.append("lxml reads the behaviours %s" % tags)
+    # LibreOffice's PPTX keeps the colour changes without their colour and
+    # property: they are given back from the ODP, so that kelmo plays the
+    # file's colour.
+    for (spid, node), build in zip(found, BUILDS):
+        if etree.QName(node).localname == "animClr" and node.find("p:to", NS) is None:
+            names = node.find(".//p:attrNameLst", NS)
+            etree.SubElement(names, "{%s}attrName" % P).text = (
+                "fillcolor" if build[2]["smil:attributeName"] == "fillColor" else "stroke.color")
+            to = etree.SubElement(node, "{%s}to" % P)
+            etree.SubElement(to, "{%s}srgbClr" % A).set("val", build[2]["smil:to"].lstrip("#").upper())
+        if build[3] == "LineColorAnimation":
+            # A line wide enough to see its colour (LibreOffice's rows have
+            # none).
+            shape = [sp for sp in original.iter("{%s}sp" % P) if sp.find(".//p:cNvPr", NS).get("id") == spid][0]
+            line = shape.find("p:spPr/a:ln", NS)
+            for child in list(line):
+                line.remove(child)
+            line.set("w", "127000")
+            black = etree.SubElement(etree.SubElement(line, "{%s}solidFill" % A), "{%s}srgbClr" % A)
+            black.set("val", "000000")
     # The 90-degree spin's shape is turned 30 degrees first: a turn adds to
     # the shape's own. kelmo plays that deck (the derived deck of no taps).
     turned = [sp for sp in original.iter("{%s}sp" % P) if sp.find(".//p:cNvPr", NS).get("id") == found[2][0]]

@@ -1,7 +1,13 @@
 """Fade, grow, spin, faded zoom, expand, grow and turn, transparency,
 motion-path, spinner, pinwheel, zoom (In, Out, In and Out Slightly), swivel,
-float up and down, revolve, curve up, rise, credits, float, fill colour,
-darken, lighten and desaturate builds, and fade, spinner and zoom
+float up and down, revolve, curve up, rise, credits, float, fill and object
+colour, darken, lighten, desaturate, the hue turns (against Python's
+colorsys) and colour pulse builds, teeter, pulse and blink (their
+return, peak and hidden half among the frames), bounce (the table's curves),
+boomerang, spiral (its quadratic pieces in float arithmetic), the fade,
+zoom, spinner, curve (down), spiral, sink, revolve, float, credits, bounce,
+boomerang, faded zoom, expand, grow and turn, pinwheel, float up and swivel
+exits, the faded swivel, and fade, spinner and zoom
 repeated twice, on one-object slides (a rectangle, a picture, a text box;
 PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run), and
 fade, spin, grow and turn and the path on 1024 x 768 slides, against
@@ -14,6 +20,8 @@ levels. Usage: emphasis_builds_numpy.py KELMO WORKDIR."""
 import os
 import subprocess
 import sys
+
+import colorsys
 
 import numpy as np
 from PIL import Image
@@ -28,7 +36,10 @@ TIMES = [0, 0.25, 0.5, 0.75]
 KINDS = ["fade", "grow", "spin", "fadedzoom", "expand", "growturn", "transparency", "path", "spinner", "pinwheel",
          "zoom", "swivel", "zoomout", "zoominslightly", "zoomoutslightly", "fade2", "spinner2", "zoom2", "floatup",
          "floatdown", "revolve", "curveup", "rise", "credits", "float", "fillcolor", "darken", "lighten",
-         "desaturate"]
+         "desaturate", "fadeexit", "zoomexit", "spinnerexit", "teeter", "pulse", "blink", "bounce", "boomerang",
+         "curvedown", "spiral", "spiralexit", "complementary", "complementary2", "contrasting", "objectcolor",
+         "colorpulse", "sink", "revolveexit", "floatexit", "creditsexit", "bounceexit", "boomerangexit",
+         "fadedzoomexit", "expandexit", "growturnexit", "pinwheelexit", "floatupexit", "fadedswivel", "swivelexit"]
 OBJECTS = ("rectangle", "picture", "text")
 # The zoom's menu choices by the file's subtype: Out (2 to 1), In Slightly
 # and Out Slightly (both 0.5 to 1, the slightly step coming last).
@@ -37,14 +48,53 @@ SUBTYPES = {"zoomout": 32, "zoominslightly": 272, "zoomoutslightly": 288}
 # 0.625, 0.25 of the second run and 0.875 of it, then at rest.
 REPEATED = {"fade2": "fade", "spinner2": "spinner", "zoom2": "zoom"}
 RUN = 0.4
-# The fill colour's change, from the shape's own fill to the class's fixed
-# colour (0.8, 0.4, 0.4), whatever the file names.
-FILL_TO = (0.8 * 255, 0.4 * 255, 0.4 * 255)
+# Exits: the entrance's legs from their end to their start, on the same
+# timing curves.
+EXITS = {"fadeexit": "fade", "zoomexit": "zoom", "spinnerexit": "spinner", "curvedown": "curveup",
+         "spiralexit": "spiral", "sink": "rise", "revolveexit": "revolve", "floatexit": "float",
+         "creditsexit": "credits", "bounceexit": "bounce", "boomerangexit": "boomerang",
+         "fadedzoomexit": "fadedzoom", "expandexit": "expand", "growturnexit": "growturn",
+         "pinwheelexit": "pinwheel", "floatupexit": "floatup", "swivelexit": "swivel"}
+# The bounce's curves: end point, then the two control points, in the
+# frame's sizes from its corner one frame up and left of its place.
+BOUNCE_START = (0.08177, 0.06366)
+BOUNCE = [((0.18871, 0.00000), (0.10035, 0.03171), (0.16615, 0.00000)),
+          ((0.48420, 0.99977), (0.33455, 0.00000), (0.48420, 0.49977)),
+          ((0.62969, 0.49977), (0.48420, 0.74699), (0.55903, 0.49977)),
+          ((0.77500, 0.99977), (0.70417, 0.49977), (0.77500, 0.75162)),
+          ((0.85035, 0.74699), (0.77500, 0.87523), (0.81285, 0.74699)),
+          ((0.92517, 0.99977), (0.88785, 0.74699), (0.92517, 0.87106)),
+          ((0.96267, 0.87523), (0.92517, 0.93472), (0.94375, 0.87523)),
+          ((0.99965, 0.99977), (0.98125, 0.87523), (0.99965, 0.93912))]
+# A frame's margin round its object (points).
+FRAME_MARGIN = 18
+# The teeter's turn either way (radians).
+TEETER = 0.06283186
+# The fill colour's change, from the shape's own fill to the colour the
+# file names (kept after the run).
+FILL_TO = (0xC0, 0, 0)
 # Classes whose colours are a shape's fill: not played on the picture.
-SHAPES_ONLY = ("fillcolor", "darken", "lighten", "desaturate")
+SHAPES_ONLY = ("fillcolor", "darken", "lighten", "desaturate", "complementary", "complementary2", "contrasting",
+               "objectcolor", "colorpulse")
 # Each colour class's target from the shape's own fill (channels in 0-255).
 TARGETS = {"fillcolor": lambda own: np.array(FILL_TO, np.float64), "darken": lambda own: own * 0.5,
            "lighten": lambda own: own + 0.75 * (255 - own), "desaturate": lambda own: np.full(3, own.mean())}
+
+
+def turned(own, degrees):
+    """The colour with its hue turned (Python's colorsys: H, L, S)."""
+    h, lightness, saturation = colorsys.rgb_to_hls(*(own / 255))
+    return np.array(colorsys.hls_to_rgb((h + degrees / 360) % 1.0, lightness, saturation)) * 255
+
+
+TARGETS.update({"complementary": lambda own: turned(own, 125), "complementary2": lambda own: turned(own, 245),
+                "contrasting": lambda own: turned(own, 180), "objectcolor": TARGETS["fillcolor"],
+                "colorpulse": lambda own: np.full(3, 255.0)})
+# How far each colour change is at t: the pulse goes to white in half the
+# run and back.
+MIX = {"colorpulse": lambda t: 2 * t if t < 0.5 else 2 - 2 * t}
+# The colour changes that keep the file's colour after the run.
+KEPT = ("fillcolor", "objectcolor")
 # A slide at rest, then each effect on a rectangle, a picture and a text box.
 SLIDES = [("rectangle", W, H, None)] + [(o, W, H, k) for k in KINDS for o in OBJECTS]
 # The same on 1024 x 768 slides: the object fills all but the margin.
@@ -58,15 +108,19 @@ def behaviour(kind):
     target = '<p:tgtEl><p:spTgt spid="2"/></p:tgtEl>'
     if kind in REPEATED:
         return behaviour(REPEATED[kind]).replace('dur="1000"', 'dur="%d"' % (RUN * 1000))
+    if kind in EXITS:
+        # Hidden at the end rather than shown at the start.
+        return (behaviour(EXITS[kind]).replace('transition="in"', 'transition="out"')
+                .replace('"visible"', '"hidden"').replace('<p:cond delay="0"/>', '<p:cond delay="999"/>'))
     if kind in TARGETS:
         return ('<p:animClr clrSpc="rgb"><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst>'
                 '<p:attrName>fillcolor</p:attrName></p:attrNameLst></p:cBhvr><p:to><a:srgbClr val="C00000"/></p:to>'
                 '</p:animClr>' % target)
-    if kind in ("zoom", "swivel", "floatup", "floatdown", "revolve", "curveup", "rise", "credits", "float") or kind in SUBTYPES:
+    if kind in ("bounce", "boomerang", "spiral", "zoom", "swivel", "floatup", "floatdown", "revolve", "curveup", "rise", "credits", "float") or kind in SUBTYPES:
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1000" fill="hold"/>%s<p:attrNameLst><p:attrName>'
                 'style.visibility</p:attrName></p:attrNameLst></p:cBhvr><p:to><p:strVal val="visible"/></p:to>'
                 '</p:set>' % target)
-    if kind in ("fade", "fadedzoom", "expand", "growturn", "spinner", "pinwheel"):
+    if kind in ("fade", "fadedzoom", "expand", "growturn", "spinner", "pinwheel", "fadedswivel"):
         return ('<p:set><p:cBhvr><p:cTn id="6" dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/></p:stCondLst>'
                 '</p:cTn>%s<p:attrNameLst><p:attrName>style.visibility</p:attrName></p:attrNameLst></p:cBhvr>'
                 '<p:to><p:strVal val="visible"/></p:to></p:set><p:animEffect transition="in" filter="fade">'
@@ -90,10 +144,14 @@ def timing_xml(build):
     presets = {"fade": (10, "entr"), "grow": (6, "emph"), "spin": (8, "emph"), "fadedzoom": (53, "entr"),
                "expand": (55, "entr"), "growturn": (31, "entr"), "transparency": (9, "emph"),
                "path": (0, "path"), "spinner": (49, "entr"), "pinwheel": (35, "entr"), "zoom": (23, "entr"),
-               "swivel": (19, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"), "float": (30, "entr"), "darken": (24, "emph"), "lighten": (30, "emph"),
-               "desaturate": (25, "emph"),
-               "fillcolor": (1, "emph")}
-    preset, klass = presets[REPEATED.get(kind, "zoom" if kind in SUBTYPES else kind)]
+               "swivel": (19, "entr"), "fadedswivel": (45, "entr"), "floatup": (42, "entr"), "floatdown": (47, "entr"), "revolve": (43, "entr"), "curveup": (52, "entr"), "rise": (37, "entr"), "credits": (28, "entr"), "float": (30, "entr"), "darken": (24, "emph"), "lighten": (30, "emph"),
+               "desaturate": (25, "emph"), "complementary": (21, "emph"), "complementary2": (22, "emph"),
+               "contrasting": (23, "emph"), "objectcolor": (19, "emph"), "colorpulse": (27, "emph"),
+               "fillcolor": (1, "emph"), "bounce": (26, "entr"), "boomerang": (25, "entr"), "spiral": (15, "entr"),
+               "teeter": (32, "emph"), "pulse": (26, "emph"), "blink": (35, "emph")}
+    preset, klass = presets[REPEATED.get(kind, EXITS.get(kind, "zoom" if kind in SUBTYPES else kind))]
+    if kind in EXITS:
+        klass = "exit"
     extra = ' presetSubtype="%d"' % SUBTYPES[kind] if kind in SUBTYPES else ""
     if kind in REPEATED:
         extra += ' repeatCount="2000"'
@@ -150,8 +208,129 @@ def bezier(t, x1, y1, x2, y2):
     return 3 * (1 - s) ** 2 * s * y1 + 3 * (1 - s) * s * s * y2 + s ** 3
 
 
+def exit_reference(rest, kind, t):
+    """The moving exits: each path from the object's place out, on its
+    own timing."""
+    w, h = SLIDE
+    s = np.linspace(0, 1, 2001)[:, None]
+    m = 1 - s
+    if kind == "sink":
+        # Down to the slide's bottom edge past a rise of 0.3 of the slide
+        # first, fading out.
+        y = h / 2
+        pts = m ** 3 * np.array([0, 0]) + 3 * m * m * s * np.array([0, 0]) + 3 * m * s * s * np.array(
+            [0, -0.3 * h]) + s ** 3 * np.array([0, h - y])
+        dx, dy = along([pts], t)
+        return placed(rest, 1, 1, 0, dx, dy) * (1 - t)
+    if kind == "revolveexit":
+        r = np.trunc(0.125 * h)
+        a = -np.pi / 2 + np.pi * t
+        return placed(rest, 1, 1, 0, r * np.cos(a), r + r * np.sin(a))
+    if kind == "floatexit":
+        # Out to 0.35 of the slide right and up, bowing left and below; a
+        # quarter turn back and the fade on their own curve.
+        up, cross = np.array([0.35 * w, -0.35 * h]), np.array([-0.35 * w, 0.35 * h])
+        pts = 3 * m * s * s * cross + s ** 3 * up
+        dx, dy = along([pts], t)
+        v = bezier(t, 0.7, 0.0, 0.8, 1.0)
+        return placed(rest, 1, 1, -np.pi / 2 * v, dx, dy) * (1 - v)
+    if kind == "creditsexit":
+        fh = object_height() + 2 * FRAME_MARGIN
+        return placed(rest, 1, 1, 0, 0, -fh + t * (h + 2 * fh) - h / 2)
+    if kind == "bounceexit":
+        fw, fh = frame_size()
+        at = lambda uv: np.array(uv) * (fw, fh)  # noqa: E731
+        elements, start = [], at(BOUNCE_START)
+        for end, c1, c2 in BOUNCE:
+            elements.append(cubic(start, at(c1), at(c2), at(end)))
+            start = at(end)
+        dx, dy = along(elements, t)
+        return placed(rest, 1, 1, 0, dx, dy)
+    # The boomerang's way back out: a tenth below, then half the slide right
+    # and a tenth up; its own turn and fade curves.
+    far, low = np.array([0.5 * w, -0.1 * h]), np.array([0, 0.1 * h])
+    dx, dy = along([low * s, low + (far - low) * s], t, [ease_out, ease_in])
+    turn = bezier(t, 0.6, 0.0, 0.65, 0.0)
+    v = 1 - bezier(t, 0.5, 0.0, 0.55, 0.0)
+    sx = 1 - 0.9 * ease_out(2 * t if t < 0.5 else 2 - 2 * t)
+    return placed(rest, sx, 1, -0.45 * np.pi * turn, dx, dy) * v
+
+
+def pulse(t):
+    """How far the pulse is to its peak at t (of the run)."""
+    return eased(2 * t if t < 0.5 else 2 - 2 * t, 0.42, 0.58)
+
+
 def ease_out(t):
     return eased(t, 0, 0.58)
+
+
+def ease_in(t):
+    return eased(t, 0.42, 1)
+
+
+def frame_size():
+    """The object's frame on the slide (its margin all round)."""
+    return SLIDE[0] - 2 * deck.MARGIN + 2 * FRAME_MARGIN, object_height() + 2 * FRAME_MARGIN
+
+
+def cubic(a, c1, c2, b):
+    s = np.linspace(0, 1, 2001)[:, None]
+    m = 1 - s
+    return m ** 3 * a + 3 * m * m * s * c1 + 3 * m * s * s * c2 + s ** 3 * b
+
+
+def along(elements, p, easings=None):
+    """The place at p on a path of sampled elements: an even share of the
+    time each (shaped by its easing), paced by arc length within it."""
+    n = len(elements)
+    k = min(n - 1, int(np.floor(p * n)))
+    u = p * n - k
+    if easings:
+        u = easings[k](u)
+    pts = elements[k]
+    run = np.concatenate([[0], np.cumsum(np.hypot(*np.diff(pts, axis=0).T))])
+    return tuple(np.interp(u * run[-1], run, pts[:, i]) for i in (0, 1))
+
+
+def spiral(exit):
+    """The spiral's quadratic pieces about the object's place, in float
+    arithmetic like the effect's."""
+    f32 = np.float32
+    px, py = f32(SLIDE[0] / 2), f32(SLIDE[1] / 2)
+    w = f32(frame_size()[0])
+    aspect = f32(SLIDE[1]) / f32(SLIDE[0])
+    r0 = px + w / f32(2)
+    two_pi = f32(2 * np.pi)
+
+    def f(t):
+        r = r0 - r0 * t / two_pi
+        return np.array([px + r * f32(np.cos(f32(np.pi) + t)), py + r * aspect * f32(np.sin(f32(np.pi) + t))],
+                        np.float64)
+
+    def piece(t0, t1):
+        p0, p1 = f(t0), f(t1)
+        d0, d1 = f(t0 + f32(0.001)) - p0, f(t1 + f32(0.001)) - p1
+        cross = d1[0] * d0[1] - d1[1] * d0[0]
+        sv = (d1[1] * (p0[0] - p1[0]) - d1[0] * (p0[1] - p1[1])) / cross
+        c = p0 + sv * d0
+        s = np.linspace(0, 1, 2001)[:, None]
+        m = 1 - s
+        return m * m * p0 + 2 * m * s * c + s * s * p1 - np.array([px, py], np.float64)
+
+    step = f32(0.62831855)
+    pieces = []
+    if exit:
+        t = f32(2 * np.pi) - step
+        while t >= 0:
+            pieces.append(piece(t + step, t))
+            t = f32(t - step)
+    else:
+        t = f32(0)
+        while t < 2 * np.pi:
+            pieces.append(piece(t, t + step))
+            t = f32(t + step)
+    return pieces
 
 
 def swivel_width(t):
@@ -184,6 +363,87 @@ def reference(rest, kind, t):
     picture = Image.fromarray(rest)
     if kind in REPEATED:
         return reference(rest, REPEATED[kind], phase(kind, t))
+    if kind in ("fadeexit", "fadedzoomexit", "expandexit", "growturnexit"):
+        # Even curves: the entrance run backwards.
+        return reference(rest, EXITS[kind], 1 - t)
+    if kind == "pinwheelexit":
+        # From -4 pi back to -pi evenly; scale and fade from 1 on the
+        # entrance's ease-out.
+        u = 1 - ease_out(t)
+        return placed(rest, u, u, -4 * np.pi + 3 * np.pi * t) * u
+    if kind == "floatupexit":
+        return placed(rest, 1, 1, 0, 0, 0.1 * SLIDE[1] * t) * (1 - t)
+    if kind == "fadedswivel":
+        return placed(rest, swivel_width(t), 1, 0) * t
+    if kind == "swivelexit":
+        # Passes from 1 to -1 and back from the start of the run.
+        place = t / 0.4
+        leg = int(place)
+        u = place - leg
+        if leg % 2:
+            u = 1 - u
+        return placed(rest, 1 - 2 * eased(u, 0.42, 0.58), 1, 0)
+    if kind == "zoomexit":
+        # A file's zoom exit is the Out choice: its entrance (from twice
+        # the size) run backwards.
+        return reference(rest, "zoomout", 1 - t)
+    if kind == "spinnerexit":
+        u = 1 - ease_out(t)
+        return placed(rest, u, u, 1.5 * np.pi * (1 - u)) * u
+    if kind in ("sink", "revolveexit", "floatexit", "creditsexit", "bounceexit", "boomerangexit"):
+        return exit_reference(rest, kind, t)
+    if kind == "curvedown":
+        # Down the curve's arc by the right, eased out, paced; growing to
+        # twice the size and fading out on the same curve.
+        r, u = 0.4 * SLIDE[1], ease_out(t)
+        a = -np.pi / 2 + np.pi * u
+        return placed(rest, 1 + u, 1 + u, 0, r * np.cos(a), r + r * np.sin(a)) * (1 - u)
+    if kind == "bounce":
+        # The table's eight curves, an even time each, paced within each.
+        fw, fh = frame_size()
+        o = np.array([-fw, -fh])
+        at = lambda uv: o + np.array(uv) * (fw, fh)  # noqa: E731
+        elements, start = [], at(BOUNCE_START)
+        for end, c1, c2 in BOUNCE:
+            elements.append(cubic(start, at(c1), at(c2), at(end)))
+            start = at(end)
+        dx, dy = along(elements, t)
+        return placed(rest, 1, 1, 0, dx, dy)
+    if kind == "boomerang":
+        # In from half the slide right and a tenth up, by a tenth below:
+        # two lines, eased out then in; a turn from -3/4 pi, the fade on
+        # their own curve, and the width to a tenth and back.
+        w, h = SLIDE
+        far, low = np.array([0.5 * w, -0.1 * h]), np.array([0, 0.1 * h])
+        s = np.linspace(0, 1, 2001)[:, None]
+        elements = [far + (low - far) * s, low - low * s]
+        dx, dy = along(elements, t, [ease_out, ease_in])
+        v = bezier(t, 0.2, 1.0, 0.25, 1.0)
+        sx = 1 - 0.9 * ease_out(2 * t if t < 0.5 else 2 - 2 * t)
+        return placed(rest, sx, 1, -0.75 * np.pi * (1 - v), dx, dy) * v
+    if kind in ("spiral", "spiralexit"):
+        # Ten quadratic pieces (nine for the exit) of a turn in from the
+        # slide's left edge, an even time each, eased out (in for the
+        # exit), growing from 0.3 of the size (shrinking to it).
+        exit = kind == "spiralexit"
+        u = ease_in(t) if exit else ease_out(t)
+        dx, dy = along(spiral(exit), u)
+        scale = 1 - 0.7 * u if exit else 0.3 + 0.7 * u
+        return placed(rest, scale, scale, 0, dx, dy)
+    if kind == "teeter":
+        # From one side to the other and back over two durations, eased in
+        # and out each way, started a quarter of a duration in: the turn
+        # goes back at 0.75.
+        at = t + 0.25
+        u = at if at <= 1 else 2 - at
+        return placed(rest, 1, 1, -TEETER + 2 * TEETER * eased(u, 0.42, 0.58))
+    if kind == "pulse":
+        # 5 % larger and 0.75 opaque at its peak (half the run), eased in
+        # and out there and back.
+        v = pulse(t)
+        return placed(rest, 1 + 0.05 * v, 1 + 0.05 * v, 0) * (1 - 0.25 * v)
+    if kind == "blink":
+        return rest.astype(np.float64) * opacity(kind, t)
     if kind == "zoomout":
         return placed(rest, 2 - t, 2 - t, 0)
     if kind in ("zoominslightly", "zoomoutslightly"):
@@ -236,7 +496,7 @@ def reference(rest, kind, t):
         v = bezier(t, 0.5, 1.0, 0.6, 1.0)
         return placed(rest, 1, 1, -np.pi / 2 * (1 - v), dx, dy) * v
     if kind in TARGETS:
-        return filled(rest, t, TARGETS[kind])
+        return filled(rest, MIX.get(kind, lambda u: u)(t), TARGETS[kind])
     if kind == "fade":
         return rest.astype(np.float64) * t
     if kind == "fadedzoom":
@@ -300,6 +560,29 @@ def filled(rest, t, target):
 def opacity(kind, t):
     if kind in REPEATED:
         return opacity(REPEATED[kind], phase(kind, t))
+    if kind in ("fadeexit", "fadedzoomexit", "expandexit", "growturnexit", "floatupexit"):
+        return 1 - t
+    if kind == "pinwheelexit":
+        return 1 - ease_out(t)
+    if kind == "fadedswivel":
+        return t
+    if kind == "spinnerexit":
+        return 1 - ease_out(t)
+    if kind == "curvedown":
+        return 1 - ease_out(t)
+    if kind == "boomerang":
+        return bezier(t, 0.2, 1.0, 0.25, 1.0)
+    if kind == "sink":
+        return 1 - t
+    if kind == "floatexit":
+        return 1 - bezier(t, 0.7, 0.0, 0.8, 1.0)
+    if kind == "boomerangexit":
+        return 1 - bezier(t, 0.5, 0.0, 0.55, 0.0)
+    if kind == "pulse":
+        return 1 - 0.25 * pulse(t)
+    if kind == "blink":
+        # Hidden through the second half of the run, shown at its end.
+        return 0.0 if 0.5 <= t < 1 else 1.0
     if kind in ("floatup", "floatdown", "rise"):
         return t
     if kind == "float":
@@ -356,16 +639,23 @@ def check(kelmo, path, kinds):
                "transparency": ("TransparencyAnimation", "0.5"), "path": ("PathAnimation", "nan"),
                "spinner": ("SpinnerAnimation", "nan"), "pinwheel": ("PinwheelAnimation", "nan"),
                "zoom": ("ZoomAnimation", "nan"), "swivel": ("SwivelAnimation", "nan"),
+               "fadedswivel": ("FadedSwivelAnimation", "nan"),
                "floatup": ("FloatInOutAnimation", "nan"), "floatdown": ("FloatInOutAnimation", "nan"),
                "revolve": ("CenterRevolveAnimation", "nan"), "curveup": ("CurveUpDownAnimation", "nan"),
                "rise": ("RiseSinkAnimation", "nan"),
                "credits": ("CreditsAnimation", "nan"),
                "float": ("FloatAnimation", "nan"),
                "fillcolor": ("FillColorAnimation", "nan"), "darken": ("DarkenAnimation", "nan"),
-               "lighten": ("LightenAnimation", "nan"), "desaturate": ("DesaturateAnimation", "nan")}
+               "lighten": ("LightenAnimation", "nan"), "desaturate": ("DesaturateAnimation", "nan"),
+               "teeter": ("TeeterAnimation", "nan"), "pulse": ("PulseAnimation", "nan"),
+               "blink": ("BlinkAnimation", "nan"), "complementary": ("ComplementaryColorAnimation", "nan"),
+               "complementary2": ("ComplementaryColor2Animation", "nan"),
+               "contrasting": ("ContrastingColorAnimation", "nan"), "objectcolor": ("ObjectColorAnimation", "nan"),
+               "colorpulse": ("ColorPulseAnimation", "nan"), "bounce": ("BounceAnimation", "nan"),
+               "boomerang": ("BoomerangAnimation", "nan"), "spiral": ("SpiralInOutAnimation", "nan")}
     for kind in SUBTYPES:
         classes[kind] = classes["zoom"]
-    for kind, base in REPEATED.items():
+    for kind, base in list(REPEATED.items()) + list(EXITS.items()):
         classes[kind] = classes[base]
     want = [classes[k] for k in kinds for _ in objects_of(k)]
     # The repeat counts the effects are given.
@@ -421,10 +711,15 @@ def check(kelmo, path, kinds):
                 if off > 1:
                     failures.append("%s: %s %s at t=%.2f: the fill is %s, not %s" % (
                         name, kind, kind_of_object, t, probe[0].tolist(), want_colour.tolist()))
-        # The kept ends: grow, spin and the path stay changed after the
-        # run; the others end at rest (the fill's colour falls back).
+        # The kept ends: grow, spin, the path and the file's fill colour
+        # stay changed after the run; the others end at rest (the shape's
+        # own colours come back).
         end = frame(number, 4).astype(np.float64)
-        ref = rest.astype(np.float64) if kind == "transparency" or kind in TARGETS else reference(rest, kind, 1)
+        back = kind == "transparency" or (kind in TARGETS and kind not in KEPT)
+        ref = rest.astype(np.float64) if back else reference(rest, kind, 1)
+        if kind in EXITS:
+            # Hidden once gone.
+            ref = np.zeros(rest.shape, np.float64)
         keep = ~edges(ref)
         bad = int(((np.abs(end - ref).max(axis=2) > 12) & keep).sum())
         if bad > 0.0005 * keep.sum():

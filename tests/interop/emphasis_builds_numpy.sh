@@ -1,7 +1,12 @@
 #!/bin/sh
 # Fade, grow (150 %), spin (90°), faded zoom, expand, grow and turn, zoom
 # (In, Out, In and Out Slightly), swivel, float up and down, revolve, rise, curve
-# up, credits, float, fill colour, darken, lighten, desaturate,
+# up, credits, float, fill and object colour, darken, lighten, desaturate,
+# complementary, contrasting, colour pulse,
+# teeter, pulse, blink, bounce, boomerang, spiral, the fade, zoom, spinner,
+# curve (down), spiral, sink, revolve, float, credits, bounce, boomerang,
+# faded zoom, expand, grow and turn, pinwheel, float up and swivel exits,
+# the faded swivel,
 # fade, spinner and zoom repeated twice,
 # transparency and motion-path builds on one-object slides (one kelmo
 # play --each-slide run) against references computed with numpy and PIL

@@ -141,6 +141,14 @@ int RunDumpEffects(const std::string& file, const PasswordOptions& options)
                     const GraphicsPoint end = params.path->GetPoints().back();
                     out += " end " + Number(end.x) + "," + Number(end.y);
                 }
+                // The colour a colour change names.
+                if (params.colorParam) {
+                    char colour[8];
+                    std::snprintf(colour, sizeof colour, "%02X%02X%02X", int(std::lround(params.colorParam->red * 255)),
+                        int(std::lround(params.colorParam->green * 255)),
+                        int(std::lround(params.colorParam->blue * 255)));
+                    out += std::string(" colour ") + colour;
+                }
                 out += " repeat " + Number(params.repeatCount) + "\n";
             }
         out += "  numberOfTapAnimations " + std::to_string(scheduler->numberOfTapAnimations()) + "\n";

@@ -216,6 +216,15 @@ ViewAnimationHelper::Params ViewAnimationHelper::getParamsForAnimation(const Ani
         auto* see = dynamic_cast<AnimatedEffect*>(property);
         if (see && see->GetOpacity() > 0 && see->GetOpacity() <= 1)
             params.floatParam = float(see->GetOpacity());
+    } else if (effect == 52 || effect == 54 || effect == 79) {
+        // The colour the file changes to (a change by an amount has none).
+        auto* colour = dynamic_cast<AnimatedColor*>(property);
+        if (colour && !dynamic_cast<AnimatedRGBColorBy*>(colour) && !dynamic_cast<AnimatedHLSColorBy*>(colour)) {
+            const uint32_t rgba = colour->GetToColor_();
+            if (rgba != (AnimatedColor::kNoColor | 0xFF))
+                params.colorParam = GraphicsColor { ((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0,
+                    ((rgba >> 8) & 0xFF) / 255.0, 1 };
+        }
     }
     params.duration = float(double(animation.GetDuration()) / 1000.0);
     // The file's count; one the layer animations cannot play (repeating
@@ -231,9 +240,13 @@ RefPtr<ViewAnimation> ViewAnimationHelper::animationWithAnime(
     const Animation& animation, Views views, std::optional<Views> externalViews)
 {
     Params params = getParamsForAnimation(animation);
-    return BuiltinAnimation::animationWithClassName(params.className, std::move(views), std::move(externalViews),
-        nullptr, params.options, params.delay, params.duration, params.repeatCount, params.startType, params.floatParam,
-        std::move(params.path), params.isTextAnimation, params.startParagraph, params.endParagraph);
+    RefPtr<ViewAnimation> effect = BuiltinAnimation::animationWithClassName(params.className, std::move(views),
+        std::move(externalViews), nullptr, params.options, params.delay, params.duration, params.repeatCount,
+        params.startType, params.floatParam, std::move(params.path), params.isTextAnimation, params.startParagraph,
+        params.endParagraph);
+    if (effect)
+        effect->setColorParam(params.colorParam);
+    return effect;
 }
 
 const char* ViewAnimationHelper::nameForEffectType(int32_t effect)

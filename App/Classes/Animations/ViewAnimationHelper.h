@@ -30,6 +30,7 @@ public:
         float repeatCount = 1;
         int32_t startType = 0;
         float floatParam = 0;
+        std::optional<GraphicsColor> colorParam;
         RefPtr<GraphicsPath> path;
         bool isTextAnimation = false;
         uint32_t startParagraph = 0;

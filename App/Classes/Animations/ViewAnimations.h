@@ -171,6 +171,10 @@ public:
     void setStartType(int32_t type) { m_startType = type; }
     float floatParam() const { return m_floatParam; }
     void setFloatParam(float value) { m_floatParam = value; }
+    // The colour the file names for a change to one colour; none: the
+    // effect's own.
+    const std::optional<GraphicsColor>& colorParam() const { return m_colorParam; }
+    void setColorParam(std::optional<GraphicsColor> color) { m_colorParam = color; }
     uint32_t startParagraph() const { return m_startParagraph; }
     void setStartParagraph(uint32_t index) { m_startParagraph = index; }
     uint32_t endParagraph() const { return m_endParagraph; }
@@ -193,6 +197,7 @@ private:
     bool m_isTextAnimation = false;
     int32_t m_startType = kOnTapStartType;
     float m_floatParam = 0;
+    std::optional<GraphicsColor> m_colorParam;
     uint32_t m_startParagraph = 0;
     uint32_t m_endParagraph = 0;
     ViewAnimationDelegate* m_delegate = nullptr;

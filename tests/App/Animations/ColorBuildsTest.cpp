@@ -231,6 +231,66 @@ TEST_F(ColorBuildsTest, LineColourLeavesTheFillAndFillLeavesTheLine)
     EXPECT_FALSE(layer->presentationColorForKey(AnimatableFrameViewLayer::kStrokeKey));
 }
 
+// A colour the file names: the fill (or line) goes to it and keeps it once
+// the run is stopped; without one the fixed colour, and the own colour after.
+TEST_F(ColorBuildsTest, TheFilesColourIsReachedAndKept)
+{
+    const GraphicsColor blue { 0, 0x40 / 255.0, 1, 1 };
+    struct Case {
+        const char* name;
+        std::optional<GraphicsColor> file;
+        const char* key;
+    } cases[] = {
+        { "FillColorAnimation", blue, AnimatableFrameViewLayer::kFillKey },
+        { "ObjectColorAnimation", blue, AnimatableFrameViewLayer::kFillKey },
+        { "LineColorAnimation", blue, AnimatableFrameViewLayer::kStrokeKey },
+        { "FillColorAnimation", std::nullopt, AnimatableFrameViewLayer::kFillKey },
+        { "LineColorAnimation", std::nullopt, AnimatableFrameViewLayer::kStrokeKey },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.file ? " with the file's colour" : " fixed"));
+        RefPtr<ViewAnimation> build = effect(c.name, 1, *frame);
+        ASSERT_TRUE(build);
+        build->setColorParam(c.file);
+        build->start();
+        const GraphicsColor to = c.file.value_or(kColorBuildTarget);
+        auto* layer = frame->animatedLayer();
+        ASSERT_TRUE(layer);
+        harness.advance(1);
+        std::optional<GraphicsColor> half = layer->presentationColorForKey(c.key);
+        ASSERT_TRUE(half);
+        const GraphicsColor from = std::string(c.key) == AnimatableFrameViewLayer::kFillKey
+            ? own
+            : GraphicsColor { 0x10 / 255.0, 0x20 / 255.0, 0x30 / 255.0, 1 };
+        EXPECT_NEAR(half->green, (from.green + to.green) / 2, 1e-6);
+        EXPECT_NEAR(half->blue, (from.blue + to.blue) / 2, 1e-6);
+        harness.advance(1.05);
+        // After the run and before the stop, then after the stop.
+        for (bool stopped : { false, true }) {
+            if (stopped)
+                build->stop();
+            SCOPED_TRACE(stopped ? "stopped" : "run out");
+            const GraphicsPixel p = probe();
+            if (c.file) {
+                std::optional<GraphicsColor> kept = layer->presentationColorForKey(c.key);
+                ASSERT_TRUE(kept);
+                EXPECT_NEAR(kept->blue, 1, 1e-6);
+                EXPECT_NEAR(kept->green, 0x40 / 255.0, 1e-6);
+                if (std::string(c.key) == AnimatableFrameViewLayer::kFillKey) {
+                    EXPECT_NEAR(p.red, 0, 1.01);
+                    EXPECT_NEAR(p.green, 0x40, 1.01);
+                    EXPECT_NEAR(p.blue, 0xFF, 1.01);
+                }
+            } else {
+                EXPECT_FALSE(layer->presentationColorForKey(c.key));
+                EXPECT_NEAR(p.blue, 0xC0, 1.01);
+            }
+        }
+        // The next case starts from the shape's own colours.
+        layer->setColorForKey(c.key, std::nullopt);
+    }
+}
+
 // Views with no colours: nothing animates, the end still comes after the
 // duration, once.
 TEST_F(ColorBuildsTest, FramesWithoutColoursReportAfterTheirDuration)

@@ -39,7 +39,9 @@ double CubicBezier(double x1, double y1, double x2, double y2, double x)
     return coord(y1, y2, (lo + hi) / 2);
 }
 
-enum class Ease { kLinear, kOut, kInOut };
+// kSecondHalf: from through the first half of each run, to through the
+// second.
+enum class Ease { kLinear, kOut, kInOut, kSecondHalf };
 
 double Eased(Ease ease, double u)
 {
@@ -48,6 +50,8 @@ double Eased(Ease ease, double u)
         return CubicBezier(0, 0, 0.58, 1, u);
     case Ease::kInOut:
         return CubicBezier(0.42, 0, 0.58, 1, u);
+    case Ease::kSecondHalf:
+        return u >= 0.5 ? 1 : 0;
     default:
         return u;
     }
@@ -220,8 +224,10 @@ std::vector<BuildCase> WholeObjectBuilds()
             { { "scale", 1, 1.05, 0.5, 0, true, 0, Ease::kInOut },
                 { "opacity", 1, 0.75, 0.5, 0, true, 0, Ease::kInOut } },
             1, { 0.5 } },
-        // Shown, hidden through the second half, shown at the end.
-        { "BlinkAnimation", false, { { "opacity", 0, 0, 0.5, 0, false, 0, Ease::kLinear, 0.5 } }, 0, { 0.49, 0.51 } },
+        // Shown, hidden through the second half of each run, shown at the
+        // end.
+        { "BlinkAnimation", false, { { "opacity", 1, 0, 1, 0, false, 0, Ease::kSecondHalf } }, 0,
+            { 0.49, 0.51, 1.01, 1.51 } },
     };
     return cases;
 }
@@ -494,6 +500,92 @@ TEST_F(EmphasisBuildsTest, HugeRepeatCountsPlayOnceAndStopCleanly)
 }
 
 // ---- Motion path ----
+
+// Run twice, every class shows in its second run what it showed in its
+// first (one run of the teeter is there and back, two durations), and
+// reports once, after both. Not the swivels: their flip makes 2.25 passes in
+// 1.8 durations (FramesFollowTheFormulas).
+TEST_F(EmphasisBuildsTest, TheSecondRunRepeatsTheFirst)
+{
+    struct Case {
+        const char* name;
+        bool hasExit;
+        double runs; // durations per run
+        float floatParam;
+    } cases[] = {
+        { "FadeAnimation", true, 1, NAN },
+        { "FadedZoomAnimation", true, 1, NAN },
+        { "SpinnerAnimation", true, 1, NAN },
+        { "PinwheelAnimation", true, 1, NAN },
+        { "ZoomAnimation", true, 1, NAN },
+        { "ExpandContractAnimation", true, 1, NAN },
+        { "GrowShrinkAndTurnAnimation", true, 1, NAN },
+        { "FloatInOutAnimation", true, 1, NAN },
+        { "RiseSinkAnimation", true, 1, NAN },
+        { "SpiralInOutAnimation", true, 1, NAN },
+        { "CenterRevolveAnimation", true, 1, NAN },
+        { "CurveUpDownAnimation", true, 1, NAN },
+        { "BoomerangAnimation", true, 1, NAN },
+        { "BounceAnimation", true, 1, NAN },
+        { "CreditsAnimation", true, 1, NAN },
+        { "FloatAnimation", true, 1, NAN },
+        { "GrowShrinkAnimation", false, 1, 1.5f },
+        { "SpinAnimation", false, 1, float(kPi / 2) },
+        { "TransparencyAnimation", false, 1, NAN },
+        { "TeeterAnimation", false, 2, NAN },
+        { "PulseAnimation", false, 1, NAN },
+        { "BlinkAnimation", false, 1, NAN },
+        { "PathAnimation", false, 1, NAN },
+    };
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    path->MoveTo(0, 0);
+    path->QuadTo(0.3, 0, 0.3, 0.25);
+    const double d = 2;
+    for (const Case& c : cases) {
+        for (bool exit : { false, true }) {
+            if (exit && !c.hasExit)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (exit ? " exit" : ""));
+            Ref<UIView> view = object({ 100, 200, 300, 150 });
+            const uint32_t options = c.hasExit ? uint32_t(exit ? kOptionExit : kOptionEntrance) : 0u;
+            RefPtr<ViewAnimation> build = effect(c.name, options, float(d), 2, { view }, c.floatParam, path);
+            ASSERT_TRUE(build);
+            Reports reports;
+            build->setDelegate(&reports);
+            const double t0 = CACurrentMediaTime(), run = c.runs * d;
+            build->start();
+            int changed = 0;
+            for (double f : { 0.1, 0.25, 0.5, 0.75, 0.9 }) {
+                const double first = t0 + f * run, second = first + run;
+                SCOPED_TRACE(f);
+                const CAValue o1 = view->layer().presentationValueForKeyPath("opacity", first);
+                const CAValue o2 = view->layer().presentationValueForKeyPath("opacity", second);
+                ASSERT_TRUE(o1.As<double>() && o2.As<double>());
+                EXPECT_NEAR(*o1.As<double>(), *o2.As<double>(), 1e-6);
+                const CAValue m1 = view->layer().presentationValueForKeyPath("transform", first);
+                const CAValue m2 = view->layer().presentationValueForKeyPath("transform", second);
+                ASSERT_TRUE(m1.As<CATransform3D>() && m2.As<CATransform3D>());
+                const CATransform3D &a = *m1.As<CATransform3D>(), &b = *m2.As<CATransform3D>();
+                for (auto [x, y] : { std::pair { a.m11, b.m11 }, { a.m12, b.m12 }, { a.m21, b.m21 }, { a.m22, b.m22 } })
+                    EXPECT_NEAR(x, y, 1e-6);
+                const GraphicsPoint p1 = ShownPlace(view->layer(), first), p2 = ShownPlace(view->layer(), second);
+                EXPECT_NEAR(p1.x, p2.x, 1e-6);
+                EXPECT_NEAR(p1.y, p2.y, 1e-6);
+                // The first run shows something other than the object at
+                // rest (the check compares runs, not two rests).
+                changed += std::fabs(*o1.As<double>() - 1) > 1e-3 || std::fabs(a.m11 - 1) > 1e-3
+                    || std::fabs(a.m12) > 1e-3 || std::fabs(p1.x - 250) > 1e-3 || std::fabs(p1.y - 275) > 1e-3;
+            }
+            EXPECT_GT(changed, 0);
+            harness.advance(2 * run - 0.05);
+            EXPECT_TRUE(reports.stops.empty());
+            harness.advance(0.1);
+            EXPECT_EQ(reports.stops.size(), 1u);
+            build->stop();
+            view->removeFromSuperview();
+        }
+    }
+}
 
 TEST_F(EmphasisBuildsTest, PathMovesByTheSlideSizePacedAndKeepsItsEnd)
 {

@@ -62,8 +62,8 @@ ColorEffectRun::~ColorEffectRun()
         m_link->invalidate();
 }
 
-void ColorEffectRun::start(
-    BuiltinAnimation& effect, UIView& view, bool primary, const Target& fill, const Target& stroke, bool half)
+void ColorEffectRun::start(BuiltinAnimation& effect, UIView& view, bool primary, const Target& fill,
+    const Target& stroke, bool half, bool hold)
 {
     auto* frame = dynamic_cast<ShapeFrameView*>(&view);
     AnimatedLayer* layer = frame ? frame->animatedLayer() : nullptr;
@@ -72,13 +72,20 @@ void ColorEffectRun::start(
         return;
     }
     frame->setAnimationsEnabled(true);
-    Entry entry { Ref<UIView>(view), {} };
+    Entry entry { Ref<UIView>(view), {}, {} };
     const float duration = half ? effect.duration() / 2 : effect.duration();
     auto run = [&](const char* key, const GraphicsColor& own, const Target& target, bool reports) {
         Ref<CABasicAnimation> a = animationWithKeyPath<CABasicAnimation>(key, 0, duration, effect.repeatCount(), half);
         const GraphicsColor from = Rgb(own);
         setFromColor(*a, from);
-        setToColor(*a, target(from));
+        const GraphicsColor to = target(from);
+        setToColor(*a, to);
+        if (hold) {
+            // Shown at its end until the stop writes it on the layer.
+            a->setRemovedOnCompletion(false);
+            a->setFillMode(CAFillMode::kForwards);
+            entry.held.emplace_back(key, to);
+        }
         if (reports)
             a->setDelegate(effect.platformDelegate());
         // The key becomes a property of the layer (unset: the shape's own).
@@ -124,6 +131,8 @@ void ColorEffectRun::stop(UIView& view)
         if (AnimatedLayer* layer = frame->animatedLayer()) {
             for (const std::string& key : it->keys)
                 layer->removeAnimationForKey(key);
+            for (const auto& [key, color] : it->held)
+                layer->setColorForKey(key, color);
         }
     }
     view.setNeedsDisplay();
@@ -261,9 +270,11 @@ GraphicsColor LightenAnimation::targetFromColor(const GraphicsColor& c) const
 
 namespace {
 
-GraphicsColor FixedTarget(const GraphicsColor&)
+// The file's colour, else the fixed one.
+ColorEffectRun::Target FixedTarget(const BuiltinAnimation& effect)
 {
-    return kColorBuildTarget;
+    const GraphicsColor to = effect.colorParam() ? Rgb(*effect.colorParam()) : kColorBuildTarget;
+    return [to](const GraphicsColor&) { return to; };
 }
 
 } // namespace
@@ -271,19 +282,19 @@ GraphicsColor FixedTarget(const GraphicsColor&)
 void FillColorAnimation::startWithView(UIView& view, bool primary)
 {
     BuiltinAnimation::startWithView(view, primary);
-    m_run.start(*this, view, primary, FixedTarget, {});
+    m_run.start(*this, view, primary, FixedTarget(*this), {}, false, bool(colorParam()));
 }
 
 void ObjectColorAnimation::startWithView(UIView& view, bool primary)
 {
     BuiltinAnimation::startWithView(view, primary);
-    m_run.start(*this, view, primary, FixedTarget, {});
+    m_run.start(*this, view, primary, FixedTarget(*this), {}, false, bool(colorParam()));
 }
 
 void LineColorAnimation::startWithView(UIView& view, bool primary)
 {
     BuiltinAnimation::startWithView(view, primary);
-    m_run.start(*this, view, primary, {}, FixedTarget);
+    m_run.start(*this, view, primary, {}, FixedTarget(*this), false, bool(colorParam()));
 }
 
 void ColorPulseAnimation::startWithView(UIView& view, bool primary)

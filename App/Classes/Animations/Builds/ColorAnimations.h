@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -31,9 +32,11 @@ class ColorEffectRun {
 public:
     using Target = std::function<GraphicsColor(const GraphicsColor&)>;
     // fill and stroke: the target for each animated colour, none to leave
-    // it; half: half the duration, there and back.
+    // it; half: half the duration, there and back; hold: the stop leaves
+    // the targets on the layer, as grow and spin keep their ends (until the
+    // slide is built again).
     void start(BuiltinAnimation& effect, UIView& view, bool primary, const Target& fill, const Target& stroke,
-        bool half = false);
+        bool half = false, bool hold = false);
     void stop(UIView& view);
     ~ColorEffectRun();
 
@@ -41,6 +44,8 @@ private:
     struct Entry {
         Ref<UIView> view;
         std::vector<std::string> keys;
+        // The layer keys and targets the stop leaves.
+        std::vector<std::pair<const char*, GraphicsColor>> held;
     };
     // Each frame, the animated views redraw; once none runs, a last redraw
     // and the link ends.
@@ -115,7 +120,8 @@ KELMO_FIXED_COLOR_BUILD(ColorPulseAnimation)
 
 #undef KELMO_FIXED_COLOR_BUILD
 
-// The fixed colour of the fill, object and line colour builds.
+// The fill, object and line colour builds' colour where the file names
+// none; the colour a file names is kept on the shape after the run.
 constexpr GraphicsColor kColorBuildTarget { 0.8, 0.4, 0.4, 1 };
 
 } // namespace kelmo

@@ -146,12 +146,14 @@ void BlinkAnimation::startWithView(UIView& view, bool primary)
     BuiltinAnimation::startWithView(view, primary);
     if (auto* frame = dynamic_cast<AnimatableFrameView*>(&view))
         frame->setAnimationsEnabled(true);
-    // Hidden through the second half; the layer's own opacity shows before
-    // the delay and after the end.
-    Ref<CABasicAnimation> blink
-        = animationWithKeyPath<CABasicAnimation>("opacity", duration() / 2, duration() / 2, repeatCount(), false);
-    setFromFloat(*blink, 0);
-    setToFloat(*blink, 0);
+    // Shown through the first half of each run and hidden through the
+    // second, so that each repeat blinks again; the layer's own opacity
+    // shows after the end.
+    Ref<CAKeyframeAnimation> blink
+        = animationWithKeyPath<CAKeyframeAnimation>("opacity", 0, duration(), repeatCount(), false);
+    blink->setValues({ CAValue(1.0), CAValue(0.0), CAValue(0.0) });
+    blink->setKeyTimes({ 0, 0.5, 1 });
+    blink->setCalculationMode(CACalculationMode::kDiscrete);
     Report(*this, *blink, primary);
     addAnimation(view, *blink, animationGroupName());
 }
