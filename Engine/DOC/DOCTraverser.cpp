@@ -16,21 +16,7 @@ namespace kelmo {
 
 namespace {
 
-constexpr int32_t kLineShape = 20, kBentConnector3 = 34, kPictureFrame = 75;
-
-// The connector type of a line or connector shape type; -1 for any other.
-int ConnectorTypeOfShapeType(int32_t spt)
-{
-    if (spt == kLineShape)
-        return 0;
-    if (spt == 32)
-        return 3;
-    if (spt >= 33 && spt <= 36)
-        return 8 + (spt - 33);
-    if (spt >= 37 && spt <= 40)
-        return 4 + (spt - 37);
-    return -1;
-}
+constexpr int32_t kPictureFrame = 75;
 
 } // namespace
 
@@ -92,7 +78,7 @@ KelmoGraphicObjectBase* DOCTraverser::MakeShape(const OfficeArtSpContainer& shap
     } else if (int connector = ConnectorTypeOfShapeType(spt); connector >= 0) {
         made = group->NewLine(connector, 0, 0, 0, 0);
         // A bent connector of three segments turns at its middle.
-        if (auto* line = DynamicCast<KelmoLine>(made); line && spt == kBentConnector3)
+        if (auto* line = DynamicCast<KelmoLine>(made); line && spt == kBentConnector3ShapeType)
             line->SetConnectionPoint_(0.5);
     } else {
         const char* preset = OfficeDocumentHelper::PrstFromMSOSPT(spt);

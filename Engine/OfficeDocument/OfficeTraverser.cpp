@@ -624,4 +624,18 @@ double OfficeTraverser::GetCorrectedAdjustorValueRead(KelmoComplexShape& shape, 
     return 0;
 }
 
+int OfficeTraverser::ConnectorTypeOfShapeType(int32_t spt)
+{
+    constexpr int32_t kLineShape = 20, kStraightConnector1 = 32;
+    if (spt == kLineShape)
+        return 0;
+    if (spt == kStraightConnector1)
+        return 3;
+    if (spt >= 33 && spt <= 36)
+        return 8 + (spt - 33);
+    if (spt >= 37 && spt <= 40)
+        return 4 + (spt - 37);
+    return -1;
+}
+
 } // namespace kelmo

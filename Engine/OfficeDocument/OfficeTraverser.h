@@ -109,6 +109,10 @@ public:
     // The text anchor code of an anchorText value: 0-5 as they are, the
     // baseline kinds folded onto their plain ones, anything else top.
     static int TextAlignmentFromAnchor(uint32_t anchor);
+    // The connector type of a line or connector shape type; -1 for any
+    // other (those are drawn as preset shapes).
+    static int ConnectorTypeOfShapeType(int32_t spt);
+    static constexpr int32_t kBentConnector3ShapeType = 34;
     // MS-ODRAW's defaults a shape starts from.
     static constexpr int32_t kDefaultLineDashing = 0;
     static constexpr int32_t kDefaultLineCap = 2;

@@ -27,6 +27,7 @@
 #include "Engine/PPT/PlaceholderAtom.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPT/PPTSlideShowRecords.h"
 #include "Engine/PPT/PPTSlideTagRecords.h"
@@ -542,6 +543,12 @@ bool PPTTraverserImpl::MakeShape(
             image->SetImage(picture);
             made = image;
         }
+    } else if (const int connector = ConnectorTypeOfShapeType(fsp->GetInstance()); connector >= 0) {
+        // A line or connector is a line of the model, which takes
+        // arrowheads.
+        made = DynamicCast<KelmoGraphicObjectBase>(group.NewLine(connector, x1, y1, x2, y2));
+        if (auto* line = DynamicCast<KelmoLine>(made); line && fsp->GetInstance() == kBentConnector3ShapeType)
+            line->SetConnectionPoint_(0.5);
     } else {
         const char* preset = OfficeDocumentHelper::PrstFromMSOSPT(fsp->GetInstance());
         Ref<String> presetName = String::CreateFromLatin1(preset ? preset : "rect");

@@ -3,7 +3,9 @@
 style (its automatic style, then those it inherits) a 7 pt dashed stroke,
 and each further KEY=VALUE given after the name (fill=#c00000,
 opacity=30%, stroke-color=#c00000); a name followed by stroke=none is a
-member left without an outline."""
+member left without an outline. With --markers FILE PAGE: the conversion's
+page PAGE (from 1) has exactly one line whose stroke carries markers, an
+arrow at its start and a diamond at its end."""
 import sys
 import zipfile
 
@@ -20,17 +22,19 @@ def q(prefix, name):
     return "{%s}%s" % (NS[prefix], name)
 
 
-def graphic_properties(path, name):
+def read(path):
     with zipfile.ZipFile(path) as z:
         content = etree.fromstring(z.read("content.xml"))
         styles = etree.fromstring(z.read("styles.xml"))
-    shape = next((e for e in content.iter() if e.get(q("draw", "name")) == name), None)
-    if shape is None:
-        return None
-    # Inside a group: the member itself, not the group of that name.
     every = {s.get(q("style", "name")): s for s in content.iter(q("style", "style"))}
     for s in styles.iter(q("style", "style")):
         every.setdefault(s.get(q("style", "name")), s)
+    return content, styles, every
+
+
+def properties_of(shape, every):
+    """A shape's graphic properties: its automatic style, then those it
+    inherits."""
     found = {}
     style_name = shape.get(q("draw", "style-name"))
     for _ in range(20):
@@ -43,6 +47,44 @@ def graphic_properties(path, name):
                 found.setdefault(etree.QName(key).localname, value)
         style_name = s.get(q("style", "parent-style-name"))
     return found
+
+
+def graphic_properties(path, name):
+    content, _, every = read(path)
+    shape = next((e for e in content.iter() if e.get(q("draw", "name")) == name), None)
+    if shape is None:
+        return None
+    # Inside a group: the member itself, not the group of that name.
+    return properties_of(shape, every)
+
+
+def markers(path, page):
+    """The page's one line with markers: an arrow at its start, a diamond at
+    its end."""
+    content, styles, every = read(path)
+    pages = list(content.iter(q("draw", "page")))
+    if len(pages) < page:
+        print("FAIL: %s has %d pages, not %d" % (path, len(pages), page))
+        sys.exit(1)
+    names = {}
+    for root in (content, styles):
+        for marker in root.iter(q("draw", "marker")):
+            names[marker.get(q("draw", "name"))] = (marker.get(q("draw", "display-name"))
+                                                    or marker.get(q("draw", "name")))
+    lines = []
+    for shape in pages[page - 1].iter(q("draw", "line"), q("draw", "connector"), q("draw", "path")):
+        found = properties_of(shape, every)
+        start, end = found.get("marker-start"), found.get("marker-end")
+        if start or end:
+            lines.append((names.get(start, start) or "", names.get(end, end) or ""))
+    if len(lines) != 1:
+        print("FAIL: %s: %d lines with markers, want 1: %s" % (path, len(lines), lines))
+        sys.exit(1)
+    start, end = (name.lower() for name in lines[0])
+    if "arrow" not in start or "diamond" in start or "diamond" not in end:
+        print("FAIL: %s: markers %s, want an arrow at the start and a diamond at the end" % (path, lines[0]))
+        sys.exit(1)
+    print("%s page %d: one line, markers %s and %s" % (path.rsplit("/", 1)[-1], page, lines[0][0], lines[0][1]))
 
 
 def points(length):
@@ -89,4 +131,7 @@ def main(argv):
     print("; ".join(said))
 
 
-main(sys.argv[1:])
+if sys.argv[1:2] == ["--markers"]:
+    markers(sys.argv[2], int(sys.argv[3]))
+else:
+    main(sys.argv[1:])

@@ -9,12 +9,15 @@
 #include "App/Classes/UI/Choosers/PanelHost.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/UI/UITestHarness.h"
@@ -83,6 +86,25 @@ public:
         return content ? int64_t(content->GetObjectAnchors().size()) : 0;
     }
 
+    // The drawing object index of the home as the host binds it, or none.
+    KelmoObjectBase* top(uint32_t home, int64_t index) const
+    {
+        if (m_kind == Kind::kDeck)
+            return shape(home, index);
+        std::vector<KelmoObjectBase*> objects;
+        if (m_kind == Kind::kWorkbook) {
+            Worksheet* sheet = m_opened->GetWorkbook()->FindWorksheetByIndex(home);
+            for (uint32_t d = 0; sheet && d < sheet->GetDrawingCount(); ++d)
+                if (Drawing* drawing = sheet->GetDrawing(d))
+                    for (uint32_t w = 0; w < drawing->GetGraphicWrapperCount(); ++w)
+                        if (SpreadsheetGraphicWrapper* wrapper = drawing->GetGraphicWrapper(w))
+                            objects.push_back(wrapper->GetGraphic());
+        } else if (DocumentContent* content = m_opened->GetWordDocument()->GetDocumentContent())
+            for (const auto& anchor : content->GetObjectAnchors())
+                objects.push_back(anchor->GetFloatingItem() ? anchor->GetFloatingItem()->GetGraphic() : nullptr);
+        return index >= 0 && index < int64_t(objects.size()) ? objects[size_t(index)] : nullptr;
+    }
+
     // A deck's object index of the home, or none.
     KelmoObjectBase* shape(uint32_t home, int64_t index) const
     {
@@ -97,13 +119,14 @@ public:
     // into said.
     // With settle off the clock stays (a sweep that only lays the panel
     // out).
-    std::unique_ptr<ControlBench> open(
-        const char* panel, uint32_t home, int64_t index, std::string* error, bool settle = true)
+    std::unique_ptr<ControlBench> open(const char* panel, uint32_t home, int64_t index, std::string* error,
+        bool settle = true, const std::vector<int64_t>& members = {})
     {
         ControlBench::Setup setup;
         setup.panel = panel;
         setup.window = &m_harness.window();
         setup.object = index;
+        setup.members = members;
         if (m_kind == Kind::kDeck) {
             PresentationDocument* deck = m_opened->GetPresentation();
             setup.deck = deck;

@@ -1112,6 +1112,93 @@ TEST(LinePagesOnDeck, ABinaryDecksGroupMemberTakesItsOutline)
     EXPECT_EQ(memberOf(*back, 1)->GetLineStyle()->GetThickness(), otherWidth);
 }
 
+// A binary deck's line, grouped (42474-2.ppt's fourth slide) or on the slide
+// itself (44770.ppt's sixteenth), is a line of the model and takes
+// arrowheads from the page: an arrow at its start and a diamond at its end,
+// one step each; the saved PPT read back has them on that line and its
+// outline as it was. The grouped case is saved for LibreOffice's reading
+// (interop.group_members_libreoffice) as members/arrowheads.ppt.
+TEST(LinePagesOnDeck, ABinaryDecksLinesTakeArrowheadsGroupedOrNot)
+{
+    struct Case {
+        const char* file;
+        uint32_t slide;
+        bool grouped;
+    };
+    for (const Case& c :
+        { Case { "poi/slideshow/42474-2.ppt", 3, true }, Case { "poi/slideshow/44770.ppt", 15, false } }) {
+        SCOPED_TRACE(c.file);
+        RefPtr<ServiceDocument> opened = OpenCorpus(c.file);
+        if (!opened || !opened->GetPresentation())
+            GTEST_SKIP() << "corpus deck not found";
+        Slide* slide = opened->GetPresentation()->FindSlideByIndex(c.slide);
+        ASSERT_TRUE(slide);
+        // The line at index (and member, when grouped) of a slide.
+        auto lineAt = [&c](Slide& on, int64_t index, uint32_t member) -> KelmoLine* {
+            KelmoObjectBase* top = on.GetObjects()->GetObjectAtIndex(uint32_t(index));
+            if (!c.grouped)
+                return DynamicCast<KelmoLine>(top);
+            auto* group = DynamicCast<KelmoObjectGroup>(top);
+            return group && member < group->GetSubObjectCount()
+                ? DynamicCast<KelmoLine>(group->GetObjectAtIndex(member))
+                : nullptr;
+        };
+        // The first outlined line of the slide, or of its groups' members.
+        int64_t index = -1;
+        uint32_t member = 0;
+        for (uint32_t i = 0; i < slide->GetObjects()->GetSubObjectCount() && index < 0; ++i) {
+            auto* group = DynamicCast<KelmoObjectGroup>(slide->GetObjects()->GetObjectAtIndex(i));
+            for (uint32_t m = 0; m < (c.grouped ? (group ? group->GetSubObjectCount() : 0) : 1) && index < 0; ++m)
+                if (KelmoLine* line = lineAt(*slide, i, m); line && line->GetLineStyle()->GetHasLine()) {
+                    index = i;
+                    member = m;
+                }
+        }
+        ASSERT_GE(index, 0) << "no line with an outline";
+        KelmoLine* line = lineAt(*slide, index, member);
+        ASSERT_NE(line->GetStartArrowheadStyle(), 1);
+        ASSERT_NE(line->GetEndArrowheadStyle(), 3);
+        const double width = line->GetLineStyle()->GetThickness();
+        const uint32_t colour = line->GetLineStyle()->GetColor();
+        {
+            DeckBench made(*opened, "arrowheads", index,
+                c.grouped ? std::vector<int64_t> { member } : std::vector<int64_t> {}, c.slide);
+            ASSERT_TRUE(made.bench);
+            UIArrowChooserView& grid = *made.bench->arrowheadPage()->chooserView();
+            const uint32_t start = made.steps();
+            // Row 1 on the left: an arrow at the start.
+            made.harness.tap(made.harness.pointInView(grid, { grid.bounds().width / 4, 75 }));
+            made.harness.advance(0.2);
+            EXPECT_EQ(made.steps(), start + 1);
+            // Row 2 on the right: a diamond at the end.
+            made.harness.tap(made.harness.pointInView(grid, { grid.bounds().width * 3 / 4, 125 }));
+            made.harness.advance(0.2);
+            EXPECT_EQ(made.steps(), start + 2);
+            EXPECT_EQ(line->GetStartArrowheadStyle(), 1);
+            EXPECT_EQ(line->GetEndArrowheadStyle(), 3);
+        }
+        DocumentSaveResult written = DocumentService::Write(*opened, DocumentWriteFormat::Same);
+        ASSERT_TRUE(written.bytes);
+        if (c.grouped) {
+            std::filesystem::create_directories(MembersFolder());
+            std::ofstream out(MembersFolder() / "arrowheads.ppt", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(written.bytes->Bytes()), std::streamsize(written.bytes->Length()));
+        }
+        DocumentService::OpenRequest again;
+        again.name = "again.ppt";
+        RefPtr<ServiceDocument> reread = DocumentService::OpenData(Ref<Data>(*written.bytes), again).document;
+        ASSERT_TRUE(reread && reread->GetPresentation());
+        Slide* back = reread->GetPresentation()->FindSlideByIndex(c.slide);
+        ASSERT_TRUE(back);
+        KelmoLine* read = lineAt(*back, index, member);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetStartArrowheadStyle(), 1);
+        EXPECT_EQ(read->GetEndArrowheadStyle(), 3);
+        EXPECT_EQ(read->GetLineStyle()->GetThickness(), width);
+        EXPECT_EQ(read->GetLineStyle()->GetColor(), colour);
+    }
+}
+
 // A sheet's drawing: switching its border on from none is one step of the
 // workbook, a line of 1 point that the saved drawing part holds (lxml);
 // undone, the part is the source's again.

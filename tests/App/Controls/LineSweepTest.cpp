@@ -5,7 +5,9 @@
 // solid-filled shape. Each step is saved for every object of a file at once
 // and read by lxml (check_line_sweep_files.py), which also lists the
 // outlined objects through `kelmo dump FILE shapes` and asks that the sweep
-// changed each of them.
+// changed each of them. Group members, at every depth, get the same steps
+// in a run of their own (saved as mSTEP-BATCH.EXT), or are listed refused
+// with the host's reason.
 
 #include "App/Classes/UI/Choosers/ArrowheadViewController.h"
 #include "App/Classes/UI/Choosers/BorderChooserView.h"
@@ -61,7 +63,26 @@ struct Target {
     int64_t index = 0;
     bool line = false;
     bool filled = false;
+    // A group member's place in its groups below the object, else empty.
+    std::vector<int64_t> members;
 };
+
+Target At(uint32_t home, int64_t index, std::vector<int64_t> members = {})
+{
+    Target target;
+    target.home = home;
+    target.index = index;
+    target.members = std::move(members);
+    return target;
+}
+
+std::string PathText(const std::vector<int64_t>& members)
+{
+    std::string text;
+    for (int64_t m : members)
+        text += (text.empty() ? "" : "/") + std::to_string(m);
+    return text;
+}
 
 GraphicsPoint ThumbAt(UISlider& slider, double value)
 {
@@ -123,7 +144,7 @@ std::vector<std::vector<Target>> Batches(const std::vector<Target>& targets, siz
 void UndoSteps(SweepFile& file, const Target& on, const char* panel, size_t steps)
 {
     std::string error;
-    std::unique_ptr<ControlBench> bench = file.open(panel, on.home, on.index, &error);
+    std::unique_ptr<ControlBench> bench = file.open(panel, on.home, on.index, &error, true, on.members);
     ASSERT_TRUE(bench) << error;
     for (size_t i = 0; i < steps; ++i)
         EXPECT_TRUE(bench->host().undo());
@@ -134,33 +155,13 @@ void UndoSteps(SweepFile& file, const Target& on, const char* panel, size_t step
 // (lines "outline BATCH HOME INDEX", "line BATCH HOME INDEX", "fill BATCH
 // HOME INDEX", "refused HOME INDEX REASON"), each batch's saved steps into
 // STEP-BATCH.EXT.
-void Sweep(SweepFile& file, Kind kind, const std::filesystem::path& folder, uint32_t& changed)
+// Runs every step on targets and the opacity drag on filled, saving each
+// step as PREFIX STEP-BATCH.EXT; the listing's kinds carry the prefix, a
+// member's path follows its index.
+void RunSteps(SweepFile& file, Kind kind, const std::filesystem::path& folder, std::ofstream& listing,
+    const std::vector<Target>& targets, const std::vector<Target>& filled, const std::string& prefix)
 {
     const std::string ext = Extension(kind);
-    ASSERT_TRUE(file.save(folder / ("source." + ext)));
-    std::vector<Target> targets;
-    std::vector<Target> filled;
-    std::ofstream listing(folder / "targets.txt");
-    for (uint32_t home = 0; home < file.homes(); ++home)
-        for (int64_t index = 0; index < file.objects(home); ++index) {
-            std::string error;
-            std::unique_ptr<ControlBench> bench = file.open("border", home, index, &error);
-            if (!bench) {
-                listing << "refused " << home << " " << index << " " << error << "\n";
-                continue;
-            }
-            Target target { home, index };
-            BorderChooserView& border = *bench->borderChooser();
-            target.line = border.showsArrowHeads();
-            if (KelmoGraphicObjectBase* shape = bench->host().boundShape())
-                target.filled
-                    = shape->GetFillStyle() && shape->GetFillStyle()->GetFillType() == KelmoFillStyle::kFillSolid;
-            if (border.lineStyle()->GetHasLine())
-                targets.push_back(target);
-            if (target.filled)
-                filled.push_back(target);
-            file.close(bench);
-        }
     struct Step {
         const char* name;
         BorderStep run;
@@ -202,13 +203,14 @@ void Sweep(SweepFile& file, Kind kind, const std::filesystem::path& folder, uint
     for (size_t batch = 0; batch < batches.size(); ++batch) {
         const std::string suffix = "-" + std::to_string(batch) + "." + ext;
         for (const Target& t : batches[batch])
-            listing << (t.line ? "line " : "outline ") << batch << " " << t.home << " " << t.index << "\n";
+            listing << prefix << (t.line ? "line " : "outline ") << batch << " " << t.home << " " << t.index << " "
+                    << PathText(t.members) << "\n";
         size_t steps = 0;
         for (const Step& step : borderSteps) {
             const std::string name = step.name;
             for (const Target& t : batches[batch]) {
                 std::string error;
-                std::unique_ptr<ControlBench> bench = file.open("border", t.home, t.index, &error);
+                std::unique_ptr<ControlBench> bench = file.open("border", t.home, t.index, &error, true, t.members);
                 ASSERT_TRUE(bench) << error;
                 const uint32_t before = file.steps();
                 const PanelHost::LookState was = bench->host().lookState();
@@ -220,7 +222,7 @@ void Sweep(SweepFile& file, Kind kind, const std::filesystem::path& folder, uint
                 steps += file.steps() - before;
                 file.close(bench);
             }
-            ASSERT_TRUE(file.save(folder / (name + suffix)));
+            ASSERT_TRUE(file.save(folder / (prefix + name + suffix)));
         }
         // The ten cells, each on every line of the batch.
         bool lines = false;
@@ -232,7 +234,8 @@ void Sweep(SweepFile& file, Kind kind, const std::filesystem::path& folder, uint
                     if (!t.line)
                         continue;
                     std::string error;
-                    std::unique_ptr<ControlBench> bench = file.open("arrowheads", t.home, t.index, &error);
+                    std::unique_ptr<ControlBench> bench
+                        = file.open("arrowheads", t.home, t.index, &error, true, t.members);
                     ASSERT_TRUE(bench) << error;
                     const uint32_t before = file.steps();
                     TapCell(file.harness(), *bench->arrowheadPage()->chooserView(), row, column);
@@ -241,31 +244,104 @@ void Sweep(SweepFile& file, Kind kind, const std::filesystem::path& folder, uint
                     steps += file.steps() - before;
                     file.close(bench);
                 }
-                ASSERT_TRUE(file.save(folder / ("cell" + std::to_string(row) + std::to_string(column) + suffix)));
+                ASSERT_TRUE(
+                    file.save(folder / (prefix + "cell" + std::to_string(row) + std::to_string(column) + suffix)));
             }
         UndoSteps(file, batches[batch][0], "border", steps);
-        ASSERT_TRUE(file.save(folder / ("undone" + suffix)));
+        ASSERT_TRUE(file.save(folder / (prefix + "undone" + suffix)));
     }
     // Opacity: one drag a shape, one step; the batch undone.
     const std::vector<std::vector<Target>> fillBatches = Batches(filled, [](const Target&) -> size_t { return 1; });
     for (size_t batch = 0; batch < fillBatches.size(); ++batch) {
         const std::string suffix = "-" + std::to_string(batch) + "." + ext;
         for (const Target& t : fillBatches[batch]) {
-            listing << "fill " << batch << " " << t.home << " " << t.index << "\n";
+            listing << prefix << "fill " << batch << " " << t.home << " " << t.index << " " << PathText(t.members)
+                    << "\n";
             std::string error;
-            std::unique_ptr<ControlBench> bench = file.open("effects", t.home, t.index, &error);
+            std::unique_ptr<ControlBench> bench = file.open("effects", t.home, t.index, &error, true, t.members);
             ASSERT_TRUE(bench) << error;
             const uint32_t before = file.steps();
             DragSlider(file.harness(), *bench->effectsChooser()->slider(), 0.3);
             EXPECT_EQ(file.steps(), before + 1) << "opacity on " << t.home << "/" << t.index;
-            EXPECT_NEAR(bench->host().boundShape()->GetFillStyle()->GetOpacity(), 0.3, 0.005);
+            const KelmoGraphicObjectBase* shape
+                = bench->host().boundMember() ? bench->host().boundMember() : bench->host().boundShape();
+            ASSERT_TRUE(shape);
+            EXPECT_NEAR(shape->GetFillStyle()->GetOpacity(), 0.3, 0.005);
             file.close(bench);
         }
-        ASSERT_TRUE(file.save(folder / ("opacity" + suffix)));
+        ASSERT_TRUE(file.save(folder / (prefix + "opacity" + suffix)));
         UndoSteps(file, fillBatches[batch][0], "effects", fillBatches[batch].size());
-        ASSERT_TRUE(file.save(folder / ("opacity-undone" + suffix)));
+        ASSERT_TRUE(file.save(folder / (prefix + "opacity-undone" + suffix)));
     }
-    changed += uint32_t(targets.size() + filled.size());
+}
+
+// Opens the border page on target; what it finds goes into the target and
+// the lists, a refusal into the listing ("refused HOME INDEX REASON", for
+// a member "mrefused HOME INDEX PATH LINE FILL REASON", LINE and FILL 1
+// when the model's member has an outline or a solid fill).
+void FindTarget(SweepFile& file, Target target, KelmoObjectBase* member, std::vector<Target>& targets,
+    std::vector<Target>& filled, std::ofstream& listing)
+{
+    std::string error;
+    std::unique_ptr<ControlBench> bench = file.open("border", target.home, target.index, &error, true, target.members);
+    if (!bench) {
+        if (target.members.empty()) {
+            listing << "refused " << target.home << " " << target.index << " " << error << "\n";
+            return;
+        }
+        auto* graphic = DynamicCast<KelmoGraphicObjectBase>(member);
+        const KelmoLineStyle* line = graphic ? graphic->GetLineStyle() : nullptr;
+        const KelmoFillStyle* fill = graphic ? graphic->GetFillStyle() : nullptr;
+        listing << "mrefused " << target.home << " " << target.index << " " << PathText(target.members) << " "
+                << (line && line->GetHasLine() ? 1 : 0) << " "
+                << (fill && fill->GetFillType() == KelmoFillStyle::kFillSolid ? 1 : 0) << " " << error << "\n";
+        return;
+    }
+    BorderChooserView& border = *bench->borderChooser();
+    target.line = border.showsArrowHeads();
+    const KelmoGraphicObjectBase* shape
+        = bench->host().boundMember() ? bench->host().boundMember() : bench->host().boundShape();
+    if (shape)
+        target.filled = shape->GetFillStyle() && shape->GetFillStyle()->GetFillType() == KelmoFillStyle::kFillSolid;
+    if (border.lineStyle()->GetHasLine())
+        targets.push_back(target);
+    if (target.filled)
+        filled.push_back(target);
+    file.close(bench);
+}
+
+// Every member of group below target, depth first, as FindTarget finds it.
+void FindMembers(SweepFile& file, const Target& target, KelmoObjectBase* at, std::vector<Target>& targets,
+    std::vector<Target>& filled, std::ofstream& listing)
+{
+    auto* group = DynamicCast<KelmoObjectGroup>(at);
+    if (!group || target.members.size() >= ControlBench::kMaxMemberDepth)
+        return;
+    for (uint32_t m = 0; m < group->GetSubObjectCount(); ++m) {
+        Target member = At(target.home, target.index, target.members);
+        member.members.push_back(m);
+        KelmoObjectBase* object = group->GetObjectAtIndex(m);
+        if (DynamicCast<KelmoObjectGroup>(object))
+            FindMembers(file, member, object, targets, filled, listing);
+        else
+            FindTarget(file, member, object, targets, filled, listing);
+    }
+}
+
+void Sweep(SweepFile& file, Kind kind, const std::filesystem::path& folder, uint32_t& changed)
+{
+    const std::string ext = Extension(kind);
+    ASSERT_TRUE(file.save(folder / ("source." + ext)));
+    std::vector<Target> targets, filled, memberTargets, memberFilled;
+    std::ofstream listing(folder / "targets.txt");
+    for (uint32_t home = 0; home < file.homes(); ++home)
+        for (int64_t index = 0; index < file.objects(home); ++index) {
+            FindTarget(file, At(home, index), nullptr, targets, filled, listing);
+            FindMembers(file, At(home, index), file.top(home, index), memberTargets, memberFilled, listing);
+        }
+    RunSteps(file, kind, folder, listing, targets, filled, "");
+    RunSteps(file, kind, folder, listing, memberTargets, memberFilled, "m");
+    changed += uint32_t(targets.size() + filled.size() + memberTargets.size() + memberFilled.size());
 }
 
 void SweepCorpus(Kind kind)

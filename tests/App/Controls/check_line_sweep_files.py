@@ -17,6 +17,10 @@ drawing objects each step changed are exactly that many and read:
           document's shape may have its outline spelled out, as before)
   opacity the solid-filled objects' fill colour with a:alpha 30000, and as
           many more fills at 0.3 in the dump (within 1/255)
+Group members, at every depth below a top-level object, are checked the
+same way in the files saved with an "m" before the step, against the
+dump's member rows (indented under their group); a member the sweep lists
+refused counts with the outline and fill it had.
 Exit 77 when lxml is missing."""
 import os
 import re
@@ -74,6 +78,50 @@ def all_objects(path, ext):
     return out
 
 
+MEMBER_TAGS = ("sp", "cxnSp", "pic", "graphicFrame", "grpSp", "AlternateContent", "wsp")
+VML_MEMBER_TAGS = ("shape", "rect", "oval", "line", "roundrect", "polyline", "arc", "curve", "image", "group")
+GROUP_TAGS = ("grpSp", "wgp", "group")
+
+
+def group_of(element):
+    """The group a top-level object is, or holds (a document's drawing)."""
+    if etree.QName(element).localname in GROUP_TAGS:
+        return element
+    if etree.QName(element).localname in ("drawing", "pict"):
+        for found in element.iter():
+            if isinstance(found.tag, str) and etree.QName(found).localname in GROUP_TAGS:
+                if etree.QName(found).localname != "group" or etree.QName(found).namespace == V:
+                    return found
+    return None
+
+
+def members_of(group, path, out):
+    """A group's members depth first as (path, element); groups are walked,
+    not listed."""
+    kids = [c for c in group if isinstance(c.tag, str)
+            and (etree.QName(c).localname in MEMBER_TAGS and etree.QName(c).namespace != V
+                 or etree.QName(c).namespace == V and etree.QName(c).localname in VML_MEMBER_TAGS)]
+    for i, kid in enumerate(kids):
+        here = path + [str(i)]
+        if etree.QName(kid).localname in GROUP_TAGS:
+            members_of(kid, here, out)
+        else:
+            out.append(("/".join(here), kid))
+
+
+def all_members(path, ext):
+    out = []
+    for name, root in sorted(parts(path, ext).items()):
+        for i, top in enumerate(objects(root, ext)):
+            group = group_of(top)
+            if group is None:
+                continue
+            found = []
+            members_of(group, [], found)
+            out += [(name, "%d:%s" % (i, where), element) for where, element in found]
+    return out
+
+
 def c14n(element):
     return etree.tostring(element, method="c14n")
 
@@ -107,8 +155,8 @@ def outline(element):
         return Look(ln.get("w"), None if dash is None else dash.get("val"),
                     None if colour is None else colour.get("val").upper(),
                     ln.find("{%s}noFill" % A) is not None, end("headEnd"), end("tailEnd"))
-    if etree.QName(element).localname == "pict":
-        for shape in element:
+    if etree.QName(element).localname == "pict" or etree.QName(element).namespace == V:
+        for shape in (element if etree.QName(element).localname == "pict" else [element]):
             if not isinstance(shape.tag, str) or not shape.tag.startswith("{%s}" % V):
                 continue
             stroke = shape.find("{%s}stroke" % V)
@@ -151,18 +199,35 @@ def expect(step, look):
 
 def dump_counts(kelmo, source, ext):
     """Outlined, line, solid-filled and 30 % opaque solid-filled top-level
-    objects the dump lists."""
+    objects the dump lists, then the same of the group members."""
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
     text = subprocess.run([kelmo, "dump", source, "shapes"], capture_output=True, text=True, env=env,
                           timeout=300).stdout
     outlined = lines = filled = faint = 0
+    members = [0, 0, 0, 0]
+    groups = []
     slide = True
     for row in text.splitlines():
         # A deck's layouts and masters are not the slides' objects.
         if row.startswith("# part "):
             slide = ext != "pptx" or row.startswith("# part ppt/slides/")
+            groups = []
             continue
         if not slide:
+            continue
+        indent = len(row) - len(row.lstrip(" "))
+        kind = row.strip().split(" ", 1)[0]
+        while groups and groups[-1] >= indent:
+            groups.pop()
+        member = bool(groups) and indent == groups[-1] + 2 and kind not in ("para", "run", "group")
+        if kind == "group":
+            groups.append(indent)
+        if member:
+            opacity = re.search(r" fill=solid:[0-9A-F]{6}@([0-9.]+)", row)
+            members[0] += re.search(r" line=[0-9A-F]{6}:", row) is not None
+            members[1] += re.search(r" line=[0-9A-F]{6}:", row) is not None and kind in ("line", "connector")
+            members[2] += " fill=solid:" in row
+            members[3] += opacity is not None and abs(float(opacity.group(1)) - 0.3) <= 1 / 255
             continue
         if ext == "docx":
             if not row.startswith("  ") or row.startswith("   "):
@@ -180,22 +245,29 @@ def dump_counts(kelmo, source, ext):
             # The model keeps an opacity to a byte's precision.
             opacity = re.search(r" fill=solid:[0-9A-F]{6}@([0-9.]+)", row)
             faint += opacity is not None and abs(float(opacity.group(1)) - 0.3) <= 1 / 255
-    return outlined, lines, filled, faint
+    return outlined, lines, filled, faint, members
 
 
 def check_file(folder, ext, kelmo, failures):
     name = os.path.basename(folder)
     # kind -> batch -> targets
     targets = {"outline": {}, "line": {}, "fill": {}}
+    member_targets = {"outline": {}, "line": {}, "fill": {}}
+    refused = []
     with open(os.path.join(folder, "targets.txt")) as f:
         for row in f:
             fields = row.split()
             if fields[0] in targets:
                 targets[fields[0]].setdefault(int(fields[1]), []).append(fields[2:4])
+            elif fields[0][1:] in member_targets:
+                member_targets[fields[0][1:]].setdefault(int(fields[1]), []).append(fields[2:5])
+            elif fields[0] == "mrefused":
+                refused.append((int(fields[4]), int(fields[5]), " ".join(fields[6:])))
     with open(os.path.join(folder, "path")) as f:
         original = f.read().strip()
     count = {kind: sum(len(v) for v in batches.values()) for kind, batches in targets.items()}
-    outlined, dumped_lines, dumped_fills, faint = dump_counts(kelmo, original, ext)
+    mcount = {kind: sum(len(v) for v in batches.values()) for kind, batches in member_targets.items()}
+    outlined, dumped_lines, dumped_fills, faint, members = dump_counts(kelmo, original, ext)
     swept = count["outline"] + count["line"]
     if outlined != swept:
         failures.append("%s: the dump lists %d outlined objects, the sweep changed %d" % (name, outlined, swept))
@@ -203,12 +275,29 @@ def check_file(folder, ext, kelmo, failures):
         failures.append("%s: the dump lists %d lines, the sweep %d" % (name, dumped_lines, count["line"]))
     if dumped_fills != count["fill"]:
         failures.append("%s: the dump lists %d filled objects, the sweep %d" % (name, dumped_fills, count["fill"]))
-    source = all_objects(os.path.join(folder, "source." + ext), ext)
+    mswept = mcount["outline"] + mcount["line"]
+    if members[0] != mswept + sum(r[0] for r in refused):
+        failures.append("%s: the dump lists %d outlined members, the sweep changed %d and refused %d" % (
+            name, members[0], mswept, sum(r[0] for r in refused)))
+    if not refused and members[1] != mcount["line"]:
+        failures.append("%s: the dump lists %d member lines, the sweep %d" % (name, members[1], mcount["line"]))
+    if members[2] != mcount["fill"] + sum(r[1] for r in refused):
+        failures.append("%s: the dump lists %d filled members, the sweep %d and refused %d" % (
+            name, members[2], mcount["fill"], sum(r[1] for r in refused)))
+    check_steps(folder, ext, kelmo, name, "", targets, all_objects, faint, lambda c: c[3], failures)
+    check_steps(folder, ext, kelmo, name, "m", member_targets, all_members, members[3], lambda c: c[4][3], failures)
+    return swept, count["line"], count["fill"], mswept, mcount["line"], mcount["fill"], len(refused)
+
+
+def check_steps(folder, ext, kelmo, name, prefix, targets, collect, faint, faint_of, failures):
+    """The saved steps PREFIX STEP-BATCH of targets read against the source
+    through collect (the top-level objects or the members)."""
+    source = collect(os.path.join(folder, "source." + ext), ext)
     source_xml = [c14n(o) for _, _, o in source]
     source_looks = {(part, index): outline(o) for part, index, o in source}
 
     def changed(step):
-        saved = all_objects(os.path.join(folder, step + "." + ext), ext)
+        saved = collect(os.path.join(folder, prefix + step + "." + ext), ext)
         if len(saved) != len(source):
             failures.append("%s %s: %d objects, the source %d" % (name, step, len(saved), len(source)))
             return []
@@ -223,11 +312,12 @@ def check_file(folder, ext, kelmo, failures):
             look, was = outline(element), source_looks.get((part, index))
             same = (ext == "docx" and look is not None and was is not None and not look.off
                     and look.dash in (None, "solid") and look.head is None and look.tail is None
-                    and (look.colour == (was.colour or "000000") if etree.QName(element).localname == "pict"
+                    and (look.colour == (was.colour or "000000")
+                         if etree.QName(element).localname == "pict" or etree.QName(element).namespace == V
                          else look.colour is not None and (was.colour is None or look.colour == was.colour))
                     and (was.width is None or look.width == was.width))
             if not same:
-                failures.append("%s %s: %s object %d differs from the source" % (name, step, part, index))
+                failures.append("%s %s: %s object %s differs from the source" % (name, prefix + step, part, index))
 
     batches = sorted(set(targets["outline"]) | set(targets["line"]))
     for batch in batches:
@@ -237,11 +327,11 @@ def check_file(folder, ext, kelmo, failures):
         for step in ("width", "dash", "colour", "off", "on"):
             differ = changed(step + suffix)
             if len(differ) != size:
-                failures.append("%s %s: %d objects changed, the sweep %d" % (name, step + suffix, len(differ), size))
+                failures.append("%s %s: %d objects changed, the sweep %d" % (name, prefix + step + suffix, len(differ), size))
             for part, index, element in differ:
                 why = expect(step, outline(element))
                 if why:
-                    failures.append("%s %s: %s object %d: %s" % (name, step + suffix, part, index, why))
+                    failures.append("%s %s: %s object %s: %s" % (name, prefix + step + suffix, part, index, why))
         # Each cell on every line: its end of that kind, the other as left.
         ends = {}
         if lines:
@@ -255,7 +345,7 @@ def check_file(folder, ext, kelmo, failures):
                 if not lines:
                     continue
                 step = "cell%d%d%s" % (row, column, suffix)
-                for part, index, element in all_objects(os.path.join(folder, step + "." + ext), ext):
+                for part, index, element in collect(os.path.join(folder, prefix + step + "." + ext), ext):
                     if (part, index) not in ends:
                         continue
                     look = outline(element)
@@ -263,24 +353,30 @@ def check_file(folder, ext, kelmo, failures):
                     want = list(ends[(part, index)])
                     want[column] = ROW_TYPES[row]
                     if now != tuple(want):
-                        failures.append("%s %s: %s object %d: %s, not %s" % (name, step, part, index, now, tuple(want)))
+                        failures.append("%s %s: %s object %s: %s, not %s" % (name, prefix + step, part, index, now, tuple(want)))
                     ends[(part, index)] = now
         undone("undone" + suffix)
+    # A fill already at 0.3 stays as it was (a group's is its members').
+    already = sum(1 for _, _, o in source if group_of(o) is None and fill_alpha(o) == "30000")
+    dragged = moved = 0
     for batch, filled in sorted(targets["fill"].items()):
         suffix = "-%d" % batch
         differ = changed("opacity" + suffix)
-        if len(differ) != len(filled):
-            failures.append("%s opacity%s: %d objects changed, %d filled" % (name, suffix, len(differ), len(filled)))
+        dragged += len(filled)
+        moved += len(differ)
         for part, index, element in differ:
             if fill_alpha(element) != "30000":
-                failures.append("%s opacity%s: %s object %d: alpha %s" % (name, suffix, part, index, fill_alpha(element)))
+                failures.append("%s %sopacity%s: %s object %s: alpha %s" % (name, prefix, suffix, part, index,
+                                                                   fill_alpha(element)))
         # The dump reads the opacity back.
-        now = dump_counts(kelmo, os.path.join(folder, "opacity" + suffix + "." + ext), ext)[3]
-        if now - faint != len(filled):
-            failures.append("%s opacity%s: the dump shows %d more fills at 0.3, %d dragged" % (name, suffix, now - faint,
-                                                                                            len(filled)))
+        now = faint_of(dump_counts(kelmo, os.path.join(folder, prefix + "opacity" + suffix + "." + ext), ext))
+        if now - faint != len(differ):
+            failures.append("%s %sopacity%s: the dump shows %d more fills at 0.3, %d changed" % (
+                name, prefix, suffix, now - faint, len(differ)))
         undone("opacity-undone" + suffix)
-    return swept, count["line"], count["fill"]
+    if dragged and moved != dragged - already:
+        failures.append("%s %sopacity: %d objects changed, %d filled, %d of them at 0.3 before" % (
+            name, prefix, moved, dragged, already))
 
 
 _LINES = {}
@@ -303,7 +399,7 @@ def lines_at(source):
 
 def main(ext, root, kelmo):
     failures = []
-    totals = [0, 0, 0]
+    totals = [0] * 7
     files = 0
     for name in sorted(os.listdir(root)):
         folder = os.path.join(root, name)
@@ -316,7 +412,8 @@ def main(ext, root, kelmo):
         print(failure)
     if len(failures) > 60:
         print("... %d more" % (len(failures) - 60))
-    print("line sweep %s: %d files, %d outlines, %d lines, %d fills" % (ext, files, totals[0], totals[1], totals[2]))
+    print("line sweep %s: %d files, %d outlines, %d lines, %d fills; group members: %d outlines, %d lines, "
+          "%d fills, %d refused" % tuple([ext, files] + totals))
     return 1 if failures or files == 0 else 0
 
 

@@ -130,12 +130,16 @@ std::string ControlBench::linePanelRefusal() const
     if (!m_host.hasBoundObject())
         return "the " + panel + " panel needs a drawing object (--object N)";
     KelmoLineStyle* line = const_cast<PanelHost&>(m_host).boundLineStyle();
+    // The object's address as given, a group member's with its path.
+    std::string address = std::to_string(m_setup.object);
+    for (int64_t member : m_setup.members)
+        address += "/" + std::to_string(member);
     // A chart's or a table's outline lives in its own part, which the page
     // does not write.
     if (!line || !DynamicCast<KelmoComplexShape>(line->GetShape()))
-        return "drawing object " + std::to_string(m_setup.object) + " is no shape whose outline the page edits";
+        return "drawing object " + address + " is no shape whose outline the page edits";
     if (panel == "arrowheads" && !DynamicCast<KelmoLine>(line->GetShape()))
-        return "drawing object " + std::to_string(m_setup.object) + " is no line: it has no arrowheads";
+        return "drawing object " + address + " is no line: it has no arrowheads";
     return {};
 }
 
