@@ -429,9 +429,24 @@ def pad(display, root, slides):
         if not tabs:
             fail("no strip tab beside the open strip")
         tab = tabs[-1]
-        view.click_at(tab["x"] + tab["w"] / 2, tab["y"] + tab["h"] / 2)
-        view.still()
-        if strip_items(view.presenter())[0]:
+        # A press while the row still turns after the step is refused (the
+        # screen is not steady): on a loaded machine the click can meet the
+        # end of the turn, so the tab is pressed again once the tree, read
+        # a few times, still shows the strip.
+        closed = False
+        for _ in range(3):
+            view.click_at(tab["x"] + tab["w"] / 2, tab["y"] + tab["h"] / 2)
+            view.still()
+            deadline = time.time() + 5
+            while time.time() < deadline:
+                subprocess.run(["xdotool", "mousemove_relative", "--", "1", "0"], env=view.env, timeout=30)
+                time.sleep(0.5)
+                if not strip_items(view.presenter())[0]:
+                    closed = True
+                    break
+            if closed:
+                break
+        if not closed:
             fail("the tab left the strip on show")
         print("the tab closed the strip")
         if view.process.poll() is not None:

@@ -314,15 +314,18 @@ def step_through(display, name, deck, facts, pages, page_of, by_click):
                 else:
                     run.xdo("key", "Right")
                 if facts[slide - 1]["fade"] and not taps:
-                    # Mid-fade on the audience screen: the notes are the
-                    # incoming slide's already, the current slide not yet.
-                    run.play.advance(150)
+                    # Mid-fade on the audience screen: the step runs once
+                    # the presenter's row of slides has turned (0.3 s), so
+                    # the presenter shows the incoming slide, its label and
+                    # its notes, while the audience's fade still plays.
+                    run.play.advance(450)
                     run.shot()
                     _, label, notes = run.presenter()
-                    if notes != facts[slide - 1]["notes"] or label != previous:
-                        fail("%s: mid-fade the presenter shows %r with notes %r" % (name, label, notes))
-                    print("%s: mid-fade into slide %d the notes %r, the slide still %r" % (name, slide, notes,
-                                                                                       label))
+                    if notes != facts[slide - 1]["notes"] or label != str(slide):
+                        fail("%s: mid-fade the presenter shows %r with notes %r (before: %r)" % (
+                            name, label, notes, previous))
+                    print("%s: mid-fade into slide %d the presenter shows %r with its notes %r" % (
+                        name, slide, label, notes))
                 # A fade, an appear, the after-previous build half a second on.
                 run.play.advance(3000)
             what = "%s, slide %d after %d taps" % (name, slide, taps)
