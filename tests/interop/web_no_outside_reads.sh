@@ -21,7 +21,7 @@ cat >"$work/site/sub/page.html" <<'HTML'
 <embed src="http://example.com/e"><p onclick="fetch('http://example.com')">text</p>
 <div style="background-image:url(file:///etc/os-release)">bg</div></body></html>
 HTML
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -e trace=file,network -o "$work/trace" "$render" "$work/site/sub/page.html" 320 480 "$work/out.png" \
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -s 4096 -e trace=file,network -o "$work/trace" "$render" "$work/site/sub/page.html" 320 480 "$work/out.png" \
     >/dev/null 2>"$work/err" || { cat "$work/err"; echo "FAIL: kelmo_web_render failed"; exit 1; }
 status=0
 for name in /etc/passwd /etc/group /etc/shadow /etc/hostname /etc/hosts /etc/issue /etc/motd /etc/os-release; do
