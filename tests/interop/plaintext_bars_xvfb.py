@@ -157,17 +157,20 @@ def one_idiom(idiom, display):
                 fail("pad: kelmo-office ended")
             print("pad: ok")
             return
-        # The option groups: "Case sensitive" and "Whole Word"; the popover
-        # goes with a tap beside it.
+        # The option groups: "Case sensitive" and "Whole Word"; the phone
+        # pushes them as a screen its back button leaves.
         bar = views(tag=20006)[-1]
         options = [v for v in views("UIButton") if bar["y"] <= v["y"] <= bar["y"] + bar["h"] and not v.get("text")]
         click((int(options[0]["x"] + options[0]["w"] / 2), int(options[0]["y"] + options[0]["h"] / 2)))
         tap("Case sensitive", "UILabel")
         tap("Whole Word", "UILabel")
-        click((20, 200))
+        back = [v for v in views("BackButton")]
+        if not back:
+            fail("%s: the options screen has no back button" % idiom)
+        click((int(back[-1]["x"] + back[-1]["w"] / 2), int(back[-1]["y"] + back[-1]["h"] / 2)))
         xvfb.wait_still(display, interval=0.25)
         if "Whole Word" in [v.get("text") for v in views("UILabel")]:
-            fail("%s: the options stayed after a tap beside them" % idiom)
+            fail("%s: the options stayed after their back button" % idiom)
         xvfb.find_view(tree, tag=20006, timeout=5)
         after = [m.start() for m in re.finditer(r"\bLicense\b", once) if m.start() >= MATCHES[3] + len("Licence")]
         tap("Replace All", "UIButton")
