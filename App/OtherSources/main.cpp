@@ -17,6 +17,7 @@
 #include "App/Classes/UI/Presenter/PresentersModeViewController.h"
 #include "App/Classes/UI/Shell/SpreadSheetAppDelegate.h"
 #include "App/Classes/iPhone/OfficeFileManager.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
 #include "App/OtherSources/AppProgram.h"
 #include "App/OtherSources/KelmoAPI.h"
 #if KELMO_HAVE_APP_GL
@@ -24,6 +25,7 @@
 #include "App/Classes/Animations/OpenGL/GLViewTransitions.h"
 #endif
 
+#include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/UI/Mail/MFMailComposeViewController.h"
 #include "Platform/UI/Pictures/UIImagePickerController.h"
 #include "Platform/UI/Media/MoviePipeline.h"
@@ -119,6 +121,10 @@ int main(int argc, char** argv)
     const bool pad = options->idiom == AppProgram::Idiom::kPad;
     UIScreenProfile profile = pad ? UIScreenProfile::Tablet() : UIScreenProfile::Phone();
     UIScreen::setProfile(profile);
+    // The editors ask the device whether this is the phone; the idiom
+    // option answers for the whole program.
+    DeviceInfo::SetIdiom(pad ? DeviceInfo::InterfaceIdiom::Pad : DeviceInfo::InterfaceIdiom::Phone);
+    ResetCachedSystemChecks();
     Ref<UIWindow> window = UIWindow::Create({ 0, 0, profile.portraitSize.width, profile.portraitSize.height });
     window->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     window->makeKeyAndVisible();

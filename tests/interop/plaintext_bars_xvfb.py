@@ -166,17 +166,24 @@ def one_idiom(idiom, display):
             click((int(fields[-1]["x"] + fields[-1]["w"] / 2), int(fields[-1]["y"] + fields[-1]["h"] / 2)))
             xvfb.wait_still(display, interval=0.25)
             xdo("type", "Licence")
-        # The option groups: "Case sensitive" and "Whole Word"; the popover
-        # goes with a tap beside it.
+        # The option groups: "Case sensitive" and "Whole Word"; on the pad a
+        # popover a tap beside it closes, the phone pushes them as a screen
+        # its back button leaves.
         bar = views(tag=20006)[-1]
         options = [v for v in views("UIButton") if bar["y"] <= v["y"] <= bar["y"] + bar["h"] and not v.get("text")]
         click((int(options[0]["x"] + options[0]["w"] / 2), int(options[0]["y"] + options[0]["h"] / 2)))
         tap("Case sensitive", "UILabel")
         tap("Whole Word", "UILabel")
-        click((20, 200) if idiom == "phone" else (20, 1000))
+        if idiom == "phone":
+            back = [v for v in views("BackButton")]
+            if not back:
+                fail("phone: the options screen has no back button")
+            click((int(back[-1]["x"] + back[-1]["w"] / 2), int(back[-1]["y"] + back[-1]["h"] / 2)))
+        else:
+            click((20, 1000))
         xvfb.wait_still(display, interval=0.25)
         if "Whole Word" in [v.get("text") for v in views("UILabel")]:
-            fail("%s: the options stayed after a tap beside them" % idiom)
+            fail("%s: the options stayed after %s" % (idiom, "their back button" if idiom == "phone" else "a tap beside them"))
         xvfb.find_view(tree, tag=20006, timeout=5)
         whole = [m.start() for m in re.finditer(r"\bLicense\b", once)]
         tap("Replace All", "UIButton")
