@@ -41,12 +41,13 @@ SPLIT = {21: 0x90, 26: 0x50, 37: 0xA0, 42: 0x60}
 SPOKES = {1: 0x10000, 2: 0x20000, 3: 0x40000, 4: 0x80000, 8: 0x100000}
 ZOOM = {16: 0x10, 32: 0x20, 36: 0x22, 272: 0x8010, 288: 0x8020, 528: 0x410}
 
-# id: (entrance effect, exit effect, direction in, direction out, subtype map)
+# id: (entrance effect, exit effect, direction in, direction out, subtype map, or
+# a pair of maps: the entrance's and the exit's)
 ENTRANCE_EXIT = {
     0: (135, 135, 0, 0, None), 1: (0, 1, 0, 0, None), 2: (14, 15, 0, 0, FROM_SIDES), 3: (2, 2, 0, 0, VH),
     4: (3, 3, 0, 0, IN_OUT), 5: (8, 8, 0, 0, VA), 6: (34, 34, 0, 0, IN_OUT), 7: (9, 9, 0, 0, TO_SIDES),
     8: (11, 11, 0, 0, IN_OUT), 9: (12, 12, 16, 32, None), 10: (49, 49, 0, 0, None), 11: (80, 80, 0, 0, None),
-    12: (27, 28, 0, 0, None), 13: (30, 30, 0, 0, IN_OUT), 14: (31, 31, 0, 0, VH), 15: (99, 99, 16, 32, None),
+    12: (27, 28, 0, 0, (FROM_SIDES, TO_SIDES)), 13: (30, 30, 0, 0, IN_OUT), 14: (31, 31, 0, 0, VH), 15: (99, 99, 16, 32, None),
     16: (35, 35, 0, 0, SPLIT), 17: (70, 70, 0, 0, TO_SIDES), 18: (36, 36, 0, 0, TO_SIDES),
     19: (102, 102, 0, 0, VH), 20: (38, 38, 0, 0, None), 21: (39, 39, 0, 0, SPOKES), 22: (40, 40, 0, 0, FROM_SIDES),
     23: (85, 85, 0, 0, ZOOM), 24: (32, 32, 0, 0, None), 25: (87, 87, 0, 0, None), 26: (88, 88, 0, 0, None),
@@ -77,7 +78,8 @@ def expected_effect(group, preset, subtype):
         if row is None:
             return group, 1 if group == 2 else 0, 0
         effect = row[1] if group == 2 else row[0]
-        direction = row[4].get(subtype, 0) if row[4] else (row[3] if group == 2 else row[2])
+        sides = row[4][1 if group == 2 else 0] if isinstance(row[4], tuple) else row[4]
+        direction = sides.get(subtype, 0) if sides else (row[3] if group == 2 else row[2])
         return group, effect, direction
     if group == 1:
         effect = EMPHASIS[preset] if 0 <= preset < len(EMPHASIS) else 0
