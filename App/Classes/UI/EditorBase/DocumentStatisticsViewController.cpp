@@ -13,16 +13,6 @@
 
 namespace kelmo {
 
-namespace {
-
-std::u16string PanelText(std::u16string_view key)
-{
-    RefPtr<String> text = Bundle::LocalizedString(key, u"Quv_Localizable");
-    return text ? std::u16string(text->View()) : std::u16string(key);
-}
-
-} // namespace
-
 // ---- The statistics panel ----
 
 Ref<DocumentStatisticsViewController> DocumentStatisticsViewController::initWithDocument(wp::Document& document)
@@ -59,7 +49,7 @@ void DocumentStatisticsViewController::countDocument()
 void DocumentStatisticsViewController::viewDidLoad()
 {
     UITableViewController::viewDidLoad();
-    title = String::Create(PanelText(u"WORD_COUNT"))->UTF8();
+    title = Bundle::LocalizedString(u"WORD_COUNT", u"Quv_Localizable")->UTF8();
     DocumentStatisticsViewController* self = this;
     navigationItem().setRightBarButtonItem(
         UIBarButtonItem::itemWithBarButtonSystemItem(kUIBarButtonSystemItemDone, [self](UIBarButtonItem&) {
@@ -83,7 +73,7 @@ void DocumentStatisticsViewController::done()
 
 std::optional<std::u16string> DocumentStatisticsViewController::titleForHeaderInSection(UITableView&, long)
 {
-    return PanelText(u"STATISTICS");
+    return Bundle::LocalizedString(u"STATISTICS", u"Quv_Localizable")->Str();
 }
 
 std::pair<std::u16string, uint64_t> DocumentStatisticsViewController::row(long index) const
@@ -107,7 +97,7 @@ RefPtr<UITableViewCell> DocumentStatisticsViewController::cellForRowAtIndexPath(
     if (!cell)
         cell = UITableViewCell::Create(UITableViewCellStyle::kValue1, "Cell");
     const auto [key, value] = row(indexPath.row);
-    cell->textLabel().setText(PanelText(key));
+    cell->textLabel().setText(Bundle::LocalizedString(key, u"Quv_Localizable")->Str());
     const std::string digits = std::to_string(value);
     if (UILabel* detail = cell->detailTextLabel())
         detail->setText(std::u16string(digits.begin(), digits.end()));
