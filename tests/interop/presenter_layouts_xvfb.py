@@ -382,8 +382,18 @@ def pad(display, root, slides):
         tab = tabs[-1]
         if strip_items(views)[0]:
             fail("the strip shows before its tab is touched")
-        view.click_at(tab["x"] + tab["w"] / 2, tab["y"] + tab["h"] / 2)
-        view.still()
+        # A press before the opened presenter is steady is refused, as the
+        # closing press below: pressed again once the tree, read for a few
+        # seconds with the pointer nudged, still shows no strip.
+        def opened(views):
+            strip = strip_items(views)[0]
+            return strip is not None and strip["w"] <= 122.5
+        for _ in range(3):
+            view.click_at(tab["x"] + tab["w"] / 2, tab["y"] + tab["h"] / 2)
+            view.still()
+            view.views_until(opened, timeout=5)
+            if opened(view.presenter()):
+                break
         strip, items = strip_items(view.presenter())
         if not strip or strip["w"] > 122.5:
             fail("the tab opened no strip of at most 122 points: %r" % strip)
