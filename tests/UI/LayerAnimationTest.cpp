@@ -331,6 +331,50 @@ TEST_F(LayerAnimationTest, PresentationMovesModelStays)
     EXPECT_EQ(CALayer::AnimatedLayerCount(), 0u);
 }
 
+// Values so large that their difference or a blend of them overflows are
+// refused as the non-finite ones are: the animation is left without them
+// and the layer keeps showing its model value, never an infinite one.
+TEST_F(LayerAnimationTest, HugeValuesAreRefusedAndTheModelShows)
+{
+    const double huge = 1e300;
+    struct Case {
+        const char* what;
+        const char* keyPath;
+        CAValue from, to;
+    };
+    CATransform3D hugeTransform;
+    hugeTransform.m41 = huge;
+    const Case cases[] = {
+        { "opacity from huge", "opacity", huge, 0.0 },
+        { "opacity to minus huge", "opacity", 0.0, -huge },
+        { "position across the range", "position", GraphicsPoint { huge, 0 }, GraphicsPoint { -huge, 0 } },
+        { "bounds of huge size", "bounds", GraphicsRect { 0, 0, 40, 20 }, GraphicsRect { 0, 0, huge, huge } },
+        { "transform moved by huge", "transform", CATransform3D(), hugeTransform },
+        { "scale huge", "transform.scale", 1.0, huge },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CAValue model = layer->valueForKeyPath(c.keyPath);
+        Ref<CABasicAnimation> a = CABasicAnimation::animationWithKeyPath(c.keyPath);
+        const bool fromTaken = a->setFromValue(c.from), toTaken = a->setToValue(c.to);
+        EXPECT_FALSE(fromTaken && toTaken);
+        a->setDuration(1);
+        layer->addAnimation(*a, "huge");
+        harness.advance(0.5);
+        const CAValue shown = layer->presentationValueForKeyPath(c.keyPath);
+        EXPECT_TRUE(shown.IsFinite());
+        // The refused end is the model's: the blend lies between finite values.
+        harness.render();
+        layer->removeAllAnimations();
+        EXPECT_TRUE(layer->presentationValueForKeyPath(c.keyPath).IsFinite());
+        EXPECT_EQ(layer->valueForKeyPath(c.keyPath).IsFinite(), model.IsFinite());
+    }
+    Ref<CAKeyframeAnimation> k = CAKeyframeAnimation::animationWithKeyPath("opacity");
+    EXPECT_FALSE(k->setValues({ 0.0, huge, 1.0 }));
+    EXPECT_FALSE(layer->setValueForKeyPath("position", GraphicsPoint { huge, 0 }));
+    EXPECT_EQ(layer->position().x, 100);
+}
+
 TEST_F(LayerAnimationTest, MissingFromAndToUsePresentedAndModelValues)
 {
     layer->setPosition({ 10, 10 });
