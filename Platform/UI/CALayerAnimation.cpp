@@ -916,8 +916,10 @@ void WarpProjective(const ProjectiveSource& from, const Mat3& inverse, const Gra
             }
             const double r = 1 / W;
             // Pixel centres at +0.5; the clamp pads and keeps the index
-            // conversions in range for samples near the horizon.
-            const double u = std::clamp(U * r - 0.5, 0.0, maxU), v = std::clamp(V * r - 0.5, 0.0, maxV);
+            // conversions in range for samples near the horizon (a NaN
+            // from an overflowing step clamps to 0).
+            const auto pad = [](double t, double most) { return t > 0 ? (t < most ? t : most) : 0.0; };
+            const double u = pad(U * r - 0.5, maxU), v = pad(V * r - 0.5, maxV);
             const int ux = int(u), vy = int(v);
             const int ux1 = std::min(ux + 1, from.width - 1), vy1 = std::min(vy + 1, from.height - 1);
             // 8-bit weights, as a compositor's bilinear filter keeps them;
