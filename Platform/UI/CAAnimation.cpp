@@ -3,6 +3,7 @@
 #include "Platform/UI/UIApplication.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kelmo {
@@ -31,19 +32,18 @@ bool FiniteTime(double t)
 bool CAValue::IsFinite() const
 {
     struct Visitor {
+        static bool In(double v) { return std::abs(v) <= kMaxMagnitude; } // false for NaN
         bool operator()(std::monostate) const { return true; }
-        bool operator()(double v) const { return std::isfinite(v); }
-        bool operator()(GraphicsPoint p) const { return std::isfinite(p.x) && std::isfinite(p.y); }
-        bool operator()(GraphicsSize s) const { return std::isfinite(s.width) && std::isfinite(s.height); }
-        bool operator()(const GraphicsRect& r) const
+        bool operator()(double v) const { return In(v); }
+        bool operator()(GraphicsPoint p) const { return In(p.x) && In(p.y); }
+        bool operator()(GraphicsSize s) const { return In(s.width) && In(s.height); }
+        bool operator()(const GraphicsRect& r) const { return In(r.x) && In(r.y) && In(r.width) && In(r.height); }
+        bool operator()(const GraphicsColor& c) const { return In(c.red) && In(c.green) && In(c.blue) && In(c.alpha); }
+        bool operator()(const CATransform3D& t) const
         {
-            return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+            const std::array<double, 16> v = t.Values();
+            return std::all_of(v.begin(), v.end(), In);
         }
-        bool operator()(const GraphicsColor& c) const
-        {
-            return std::isfinite(c.red) && std::isfinite(c.green) && std::isfinite(c.blue) && std::isfinite(c.alpha);
-        }
-        bool operator()(const CATransform3D& t) const { return t.IsFinite(); }
         bool operator()(const RefPtr<GraphicsImage>&) const { return true; }
         bool operator()(const RefPtr<GraphicsPath>&) const { return true; }
     };

@@ -24,7 +24,9 @@
 // - A duration of 0 ends at once: the active span is empty, did-stop(YES)
 //   comes on the next animation pass.
 // - Negative, NaN or infinite durations, times, repeat counts and speeds,
-//   and any above kMaxTime, are refused by the setters (the value is kept).
+//   and any above kMaxTime, are refused by the setters (the value is kept);
+//   so are values holding a number that is not finite or beyond
+//   ±CAValue::kMaxMagnitude (from, to, key frames, model values by key).
 // - Sub-key paths of "transform" (".scale", ".scale.x", ".scale.y",
 //   ".rotation.z", ".translation.x", ".translation.y") compose over the
 //   transform presented so far: its translation, z rotation and x and y
@@ -85,8 +87,10 @@ struct CAValue {
     CAValue(RefPtr<GraphicsPath> v) : value(std::move(v)) { }
 
     bool IsNone() const { return std::holds_alternative<std::monostate>(value); }
-    // Every number in it finite (images and paths: always).
+    // Every number in it finite and within ±kMaxMagnitude, so that blends
+    // and differences of two values stay finite (images and paths: always).
     bool IsFinite() const;
+    static constexpr double kMaxMagnitude = 1e9;
     template <typename T> const T* As() const { return std::get_if<T>(&value); }
 
     static CAValue Interpolate(const CAValue& from, const CAValue& to, double fraction);

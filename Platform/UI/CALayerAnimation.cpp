@@ -9,7 +9,6 @@
 #include "Platform/UI/UIView.h"
 
 #include <cairo.h>
-#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -867,6 +866,82 @@ bool Invert3(const Mat3& m, Mat3& out)
     return true;
 }
 
+// A premultiplied ARGB picture: stride in pixels.
+struct ProjectiveSource {
+    const uint32_t* pixels;
+    int width, height, stride;
+};
+
+// Fills the box's pixels (bw × bh, stride in pixels; left as they are
+// outside the convex polygon quad, in box pixels, and a pixel around it)
+// with the source sampled through inverse (row vector (x, y, 1) of a
+// pixel's centre to the source's homogeneous point), bilinear between
+// pixel centres and padded at the picture's edges. Each row is stepped
+// incrementally over the polygon's span only: a turned card's box is
+// mostly its quad. Samples at or behind the eye stay transparent.
+void WarpProjective(const ProjectiveSource& from, const Mat3& inverse, const GraphicsPoint* quad, int n, uint32_t* out,
+    int bw, int bh, int stride)
+{
+    const double maxU = from.width - 1, maxV = from.height - 1;
+    for (int y = 0; y < bh; ++y) {
+        // The polygon's reach within the row [y, y + 1].
+        double lo = INFINITY, hi = -INFINITY;
+        for (int i = 0; i < n; ++i) {
+            const GraphicsPoint& a = quad[i];
+            const GraphicsPoint& b = quad[(i + 1) % n];
+            const double ya = std::clamp(a.y, double(y), double(y + 1));
+            const double yb = std::clamp(b.y, double(y), double(y + 1));
+            if (std::max(a.y, b.y) < y || std::min(a.y, b.y) > y + 1)
+                continue;
+            const double dy = b.y - a.y;
+            for (const double at : { ya, yb }) {
+                const double x = dy == 0 ? (at == ya ? a.x : b.x) : a.x + (at - a.y) / dy * (b.x - a.x);
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        }
+        if (!(hi >= lo))
+            continue;
+        const int xa = int(std::clamp(std::floor(lo) - 1, 0.0, double(bw)));
+        const int xb = int(std::clamp(std::ceil(hi) + 1, 0.0, double(bw)));
+        const double py = y + 0.5;
+        double U = (xa + 0.5) * inverse[0][0] + py * inverse[1][0] + inverse[2][0];
+        double V = (xa + 0.5) * inverse[0][1] + py * inverse[1][1] + inverse[2][1];
+        double W = (xa + 0.5) * inverse[0][2] + py * inverse[1][2] + inverse[2][2];
+        uint32_t* row = out + size_t(y) * size_t(stride);
+        for (int x = xa; x < xb; ++x, U += inverse[0][0], V += inverse[0][1], W += inverse[0][2]) {
+            if (!(W > 1e-12)) {
+                row[x] = 0;
+                continue;
+            }
+            const double r = 1 / W;
+            // Pixel centres at +0.5; the clamp pads and keeps the index
+            // conversions in range for samples near the horizon (a NaN
+            // from an overflowing step clamps to 0).
+            const auto pad = [](double t, double most) { return t > 0 ? (t < most ? t : most) : 0.0; };
+            const double u = pad(U * r - 0.5, maxU), v = pad(V * r - 0.5, maxV);
+            const int ux = int(u), vy = int(v);
+            const int ux1 = std::min(ux + 1, from.width - 1), vy1 = std::min(vy + 1, from.height - 1);
+            // 8-bit weights, as a compositor's bilinear filter keeps them;
+            // the four channels at once, each in a 16-bit lane.
+            const uint64_t fx = uint64_t((u - ux) * 256), fy = uint64_t((v - vy) * 256);
+            const uint32_t* top = from.pixels + size_t(vy) * size_t(from.stride);
+            const uint32_t* bottom = from.pixels + size_t(vy1) * size_t(from.stride);
+            const uint32_t tl = top[ux], tr = top[ux1], bl = bottom[ux], br = bottom[ux1];
+            if ((tl | tr | bl | br) == 0) {
+                row[x] = 0;
+                continue;
+            }
+            constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull;
+            const auto spread
+                = [](uint32_t c) { return (uint64_t(c) & 0x00ff00ff) | ((uint64_t(c) & 0xff00ff00) << 24); };
+            const uint64_t upper = ((spread(tl) * (256 - fx) + spread(tr) * fx) >> 8) & kLanes;
+            const uint64_t lower = ((spread(bl) * (256 - fx) + spread(br) * fx) >> 8) & kLanes;
+            const uint64_t mixed = ((upper * (256 - fy) + lower * fy) >> 8) & kLanes;
+            row[x] = uint32_t((mixed & 0x00ff00ff) | ((mixed >> 24) & 0xff00ff00));
+        }
+    }
+}
 } // namespace
 
 int CALayer::classifyPlacement(const CATransform3D& m, const GraphicsRect& bounds, bool doubleSided)
@@ -894,11 +969,8 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
     // Where the layer lands, in device pixels, within the clip.
     const GraphicsTransform device = context.GetCTM();
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    GraphicsPoint centroid {};
     for (int i = 0; i < count; ++i) {
         const GraphicsPoint d = device.Apply(corners[i]);
-        centroid.x += d.x / count;
-        centroid.y += d.y / count;
         x0 = std::min(x0, d.x);
         y0 = std::min(y0, d.y);
         x1 = std::max(x1, d.x);
@@ -932,13 +1004,8 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
     if (!picture || !picture->GetSurface())
         return;
     // Source pixel -> layer point -> superlayer point (projective) -> device
-    // pixel; pixman wants the inverse, from the box's pixels to the source's.
-    // pixman's projective bilinear fetch wraps, rather than pads, samples
-    // just left of or above the picture: the picture goes in with a border
-    // of its own edge pixels, so the samples the quad needs stay inside.
-    constexpr int kBorder = 2;
-    Mat3 layerToSource = FromAffine(GraphicsTransform::Concat(
-        GraphicsTransform::Concat(toSource, sourceDevice), GraphicsTransform::Translation(kBorder, kBorder)));
+    // pixel; the warp wants the inverse, from the box's pixels to the source's.
+    Mat3 layerToSource = FromAffine(GraphicsTransform::Concat(toSource, sourceDevice));
     Mat3 sourceToLayer {};
     if (!Invert3(layerToSource, sourceToLayer))
         return;
@@ -948,86 +1015,39 @@ void CALayer::RenderProjected(GraphicsContext& context, CALayer& layer, int dept
     Mat3 inverse {};
     if (!Invert3(forward, inverse))
         return;
-    // pixman steps its sample position in 16.16 fixed point: scale the
-    // homogeneous matrix so w is 1 at the box's middle, keeping u and v
-    // near source pixel coordinates, which fit; for a quad cut at the near
-    // plane the middle may lie behind the eye, so at the cut polygon's
-    // centroid instead (when it lies in the box).
-    double cx = bw / 2.0, cy = bh / 2.0;
-    bool cut = false;
-    for (const GraphicsPoint& c : { GraphicsPoint { b.x, b.y }, GraphicsPoint { b.MaxX(), b.y },
-             GraphicsPoint { b.MaxX(), b.MaxY() }, GraphicsPoint { b.x, b.MaxY() } })
-        cut = cut || !(c.x * m.m14 + c.y * m.m24 + m.m44 >= kNearW);
-    if (cut) {
-        const double px = centroid.x - x0, py = centroid.y - y0;
-        if (px >= 0 && px <= bw && py >= 0 && py <= bh) {
-            cx = px;
-            cy = py;
-        }
-    }
-    const double w = inverse[0][2] * cx + inverse[1][2] * cy + inverse[2][2];
-    if (!std::isfinite(w) || std::abs(w) < 1e-12)
-        return;
-    const double k = 1 / w;
-    pixman_transform_t transform;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j)
-            transform.matrix[i][j] = pixman_double_to_fixed(inverse[j][i] * k); // column-vector form
-    }
-    cairo_surface_t* src = picture->GetSurface();
-    cairo_surface_flush(src);
-    if (cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32)
-        return;
-    const int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
-    if (sw <= 0 || sh <= 0)
-        return;
-    const int pw = sw + 2 * kBorder, ph = sh + 2 * kBorder;
-    std::vector<uint32_t> padded(size_t(pw) * size_t(ph));
-    {
-        const uint8_t* data = cairo_image_surface_get_data(src);
-        const int stride = cairo_image_surface_get_stride(src);
-        for (int y = 0; y < ph; ++y) {
-            const auto* row
-                = reinterpret_cast<const uint32_t*>(data + size_t(std::clamp(y - kBorder, 0, sh - 1)) * stride);
-            uint32_t* out = padded.data() + size_t(y) * pw;
-            for (int x = 0; x < pw; ++x)
-                out[x] = row[std::clamp(x - kBorder, 0, sw - 1)];
-        }
-    }
-    pixman_image_t* srcImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, pw, ph, padded.data(), pw * 4);
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
-    if (!srcImage || cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
-        if (srcImage)
-            pixman_image_unref(srcImage);
-        cairo_surface_destroy(out);
-        return;
-    }
-    cairo_surface_flush(out);
-    pixman_image_t* dstImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, bw, bh,
-        reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(out)), cairo_image_surface_get_stride(out));
-    if (dstImage) {
-        pixman_image_set_transform(srcImage, &transform);
-        pixman_image_set_filter(srcImage, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        // Padded: the quad clip alone draws the antialiased edge.
-        pixman_image_set_repeat(srcImage, PIXMAN_REPEAT_PAD);
-        pixman_image_composite32(PIXMAN_OP_SRC, srcImage, nullptr, dstImage, 0, 0, 0, 0, 0, 0, bw, bh);
-        pixman_image_unref(dstImage);
-    }
-    pixman_image_unref(srcImage);
-    cairo_surface_mark_dirty(out);
-    RefPtr<GraphicsImage> warped = GraphicsImage::AdoptSurface(out);
-    if (!warped)
-        return;
-    const GraphicsRect area { 0, 0, bw / scale, bh / scale };
-    // Only the projected quad: samples outside it may come from positions
-    // past the fixed-point range near the horizon. Cut to the box (a pixel
-    // beyond it) in device pixels first.
+    // Only the projected quad is shown (samples outside it may come from
+    // past the horizon): cut to the box (a pixel beyond it) in device pixels.
     GraphicsPoint onDevice[kMaxClipped], inBox[kMaxInBox];
     for (int i = 0; i < count; ++i)
         onDevice[i] = device.Apply(corners[i]);
     const int shown = ClipToRect(onDevice, count, { x0 - 1, y0 - 1, double(bw) + 2, double(bh) + 2 }, inBox);
     if (shown == 0)
         return;
+    cairo_surface_t* src = picture->GetSurface();
+    cairo_surface_flush(src);
+    if (cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32)
+        return;
+    const ProjectiveSource from { reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src)),
+        cairo_image_surface_get_width(src), cairo_image_surface_get_height(src),
+        cairo_image_surface_get_stride(src) / 4 };
+    if (from.width <= 0 || from.height <= 0 || !from.pixels)
+        return;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        return;
+    }
+    cairo_surface_flush(out);
+    GraphicsPoint quad[kMaxInBox];
+    for (int i = 0; i < shown; ++i)
+        quad[i] = { inBox[i].x - x0, inBox[i].y - y0 };
+    WarpProjective(from, inverse, quad, shown, reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(out)), bw, bh,
+        cairo_image_surface_get_stride(out) / 4);
+    cairo_surface_mark_dirty(out);
+    RefPtr<GraphicsImage> warped = GraphicsImage::AdoptSurface(out);
+    if (!warped)
+        return;
+    const GraphicsRect area { 0, 0, bw / scale, bh / scale };
     const GraphicsTransform fromDevice = device.Inverted();
     context.SaveState();
     context.BeginPath();

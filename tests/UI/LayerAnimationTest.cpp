@@ -331,6 +331,50 @@ TEST_F(LayerAnimationTest, PresentationMovesModelStays)
     EXPECT_EQ(CALayer::AnimatedLayerCount(), 0u);
 }
 
+// Values so large that their difference or a blend of them overflows are
+// refused as the non-finite ones are: the animation is left without them
+// and the layer keeps showing its model value, never an infinite one.
+TEST_F(LayerAnimationTest, HugeValuesAreRefusedAndTheModelShows)
+{
+    const double huge = 1e300;
+    struct Case {
+        const char* what;
+        const char* keyPath;
+        CAValue from, to;
+    };
+    CATransform3D hugeTransform;
+    hugeTransform.m41 = huge;
+    const Case cases[] = {
+        { "opacity from huge", "opacity", huge, 0.0 },
+        { "opacity to minus huge", "opacity", 0.0, -huge },
+        { "position across the range", "position", GraphicsPoint { huge, 0 }, GraphicsPoint { -huge, 0 } },
+        { "bounds of huge size", "bounds", GraphicsRect { 0, 0, 40, 20 }, GraphicsRect { 0, 0, huge, huge } },
+        { "transform moved by huge", "transform", CATransform3D(), hugeTransform },
+        { "scale huge", "transform.scale", 1.0, huge },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CAValue model = layer->valueForKeyPath(c.keyPath);
+        Ref<CABasicAnimation> a = CABasicAnimation::animationWithKeyPath(c.keyPath);
+        const bool fromTaken = a->setFromValue(c.from), toTaken = a->setToValue(c.to);
+        EXPECT_FALSE(fromTaken && toTaken);
+        a->setDuration(1);
+        layer->addAnimation(*a, "huge");
+        harness.advance(0.5);
+        const CAValue shown = layer->presentationValueForKeyPath(c.keyPath);
+        EXPECT_TRUE(shown.IsFinite());
+        // The refused end is the model's: the blend lies between finite values.
+        harness.render();
+        layer->removeAllAnimations();
+        EXPECT_TRUE(layer->presentationValueForKeyPath(c.keyPath).IsFinite());
+        EXPECT_EQ(layer->valueForKeyPath(c.keyPath).IsFinite(), model.IsFinite());
+    }
+    Ref<CAKeyframeAnimation> k = CAKeyframeAnimation::animationWithKeyPath("opacity");
+    EXPECT_FALSE(k->setValues({ 0.0, huge, 1.0 }));
+    EXPECT_FALSE(layer->setValueForKeyPath("position", GraphicsPoint { huge, 0 }));
+    EXPECT_EQ(layer->position().x, 100);
+}
+
 TEST_F(LayerAnimationTest, MissingFromAndToUsePresentedAndModelValues)
 {
     layer->setPosition({ 10, 10 });
@@ -448,6 +492,92 @@ TEST_F(LayerAnimationTest, DelegatesMayChangeTheTreeAndTheAnimations)
     EXPECT_EQ(layer->animationKeys(), std::vector<std::string> { "next" });
     harness.advance(0.6);
     EXPECT_EQ(log.back(), "next stop yes");
+}
+
+// Two layers held only by their tree, each with an animation ending in the
+// same pass; the first's callback releases or changes what the pass is
+// walking. Under ASan a use after release fails the test by itself.
+TEST_F(LayerAnimationTest, CallbacksMayReleaseWhatThePassIsWalking)
+{
+    enum class Action {
+        kReleaseOwnLayer,
+        kReleaseOtherLayer,
+        kStopOthersAnimations,
+        kReplaceSelfOnStart,
+        kReleaseOwnLayerOnStart
+    };
+    struct Case {
+        const char* what;
+        Action action;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        { "did-stop releases its own layer", Action::kReleaseOwnLayer,
+            { "first start", "second start", "first stop yes", "second stop yes" } },
+        { "did-stop releases the other layer: no callback after it is gone", Action::kReleaseOtherLayer,
+            { "first start", "second start", "first stop yes" } },
+        { "did-stop removes the other layer's animations: did-stop(NO) once", Action::kStopOthersAnimations,
+            { "first start", "second start", "first stop yes", "second stop no" } },
+        { "did-start replaces itself under its key: the replacement starts after those already in the pass",
+            Action::kReplaceSelfOnStart,
+            { "first start", "first stop no", "second start", "replacement start", "second stop yes",
+                "replacement stop yes" } },
+        { "did-start releases its own layer", Action::kReleaseOwnLayerOnStart,
+            { "first start", "second start", "second stop yes" } },
+    };
+    layer->removeFromSuperlayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> log;
+        // The stage holds the two; it goes at the end with what is left.
+        RefPtr<CALayer> stage = CALayer::Create();
+        harness.window().addSublayer(*stage);
+        CALayer* first = nullptr;
+        CALayer* second = nullptr;
+        {
+            Ref<CALayer> a = CALayer::Create(), b = CALayer::Create();
+            stage->addSublayer(*a);
+            stage->addSublayer(*b);
+            first = a.get();
+            second = b.get();
+        }
+        Ref<LoggingDelegate> d = LoggingDelegate::Create(&log, "first");
+        switch (c.action) {
+        case Action::kReleaseOwnLayer:
+            d->onStop = [first] { first->removeFromSuperlayer(); };
+            break;
+        case Action::kReleaseOtherLayer:
+            d->onStop = [second] { second->removeFromSuperlayer(); };
+            break;
+        case Action::kStopOthersAnimations:
+            d->onStop = [second] { second->removeAllAnimations(); };
+            break;
+        case Action::kReplaceSelfOnStart:
+            d->onStart = [first, &log] {
+                Ref<CABasicAnimation> r = Basic("opacity", 1.0, 0.0, 0.5);
+                r->setDelegate(LoggingDelegate::Create(&log, "replacement"));
+                first->addAnimation(*r, "a");
+            };
+            break;
+        case Action::kReleaseOwnLayerOnStart:
+            d->onStart = [first] { first->removeFromSuperlayer(); };
+            break;
+        }
+        Ref<CABasicAnimation> a = Basic("opacity", 0.0, 1.0, 0.5);
+        a->setDelegate(d);
+        first->addAnimation(*a, "a");
+        Ref<CABasicAnimation> b = Basic("opacity", 0.0, 1.0, 0.5);
+        b->setDelegate(LoggingDelegate::Create(&log, "second"));
+        second->addAnimation(*b, "b");
+        a = Basic("opacity", 0.0, 1.0, 0.5); // the caller's reference goes; the layer holds its copy
+        harness.advance(0.6);
+        harness.render();
+        harness.advance(0.6);
+        EXPECT_EQ(log, c.log);
+        stage->removeFromSuperlayer();
+        stage = nullptr;
+        EXPECT_EQ(CALayer::AnimatedLayerCount(), 0u);
+    }
 }
 
 TEST_F(LayerAnimationTest, LayerGoneMeansNoCallback)
