@@ -570,7 +570,29 @@ TimeBehaviorBase* TimeNodeBase::GetFirstBehavior() const
     return nullptr;
 }
 
-bool TimeNodeBase::ReadHead(PPTLookAhead& ahead, bool allBehaviors)
+bool TimeNodeBase::ReadBehaviors(PPTLookAhead& ahead, bool allBehaviors)
+{
+    // Each behaviour at most once, in this order.
+    if (allBehaviors && ahead.Is(TimeAnimateBehaviorContainer::kRecType) && !TakeSlot(ahead, timeAnimateBehavior))
+        return false;
+    if (ahead.Is(TimeColorBehaviorContainer::kRecType) && !TakeSlot(ahead, timeColorBehavior))
+        return false;
+    if (allBehaviors && ahead.Is(TimeEffectBehaviorContainer::kRecType) && !TakeSlot(ahead, timeEffectBehavior))
+        return false;
+    if (allBehaviors && ahead.Is(TimeMotionBehaviorContainer::kRecType) && !TakeSlot(ahead, timeMotionBehavior))
+        return false;
+    if (allBehaviors && ahead.Is(TimeRotationBehaviorContainer::kRecType) && !TakeSlot(ahead, timeRotationBehavior))
+        return false;
+    if (allBehaviors && ahead.Is(TimeScaleBehaviorContainer::kRecType) && !TakeSlot(ahead, timeScaleBehavior))
+        return false;
+    if (ahead.Is(TimeSetBehaviorContainer::kRecType) && !TakeSlot(ahead, timeSetBehavior))
+        return false;
+    if (ahead.Is(TimeCommandBehaviorContainer::kRecType) && !TakeSlot(ahead, timeCommandBehavior))
+        return false;
+    return true;
+}
+
+bool TimeNodeBase::ReadHead(PPTLookAhead& ahead, bool allBehaviors, RefPtr<TimeIterateDataAtom>* iterate)
 {
     m_bHasAtom = ahead.Is(TimeNodeAtom::kRecType);
     if (!m_bHasAtom)
@@ -578,27 +600,15 @@ bool TimeNodeBase::ReadHead(PPTLookAhead& ahead, bool allBehaviors)
     if (!ahead.Take(*timeNodeAtom))
         return false;
     int32_t kind = GetKind();
+    // A by-letter effect's iterate atom before its properties: taken there,
+    // the rest of the node (properties, conditions, children) stays readable
+    // instead of ending as opaque records.
+    if (iterate && ahead.Is(TimeIterateDataAtom::kRecType) && !TakeSlot(ahead, *iterate))
+        return false;
     if (ahead.Is(TimePropertyList4TimeNodeContainer::kRecType) && !TakeSlot(ahead, timePropertyList))
         return false;
-    if (kind == 3) {
-        // Each behaviour at most once, in this order.
-        if (allBehaviors && ahead.Is(TimeAnimateBehaviorContainer::kRecType) && !TakeSlot(ahead, timeAnimateBehavior))
-            return false;
-        if (ahead.Is(TimeColorBehaviorContainer::kRecType) && !TakeSlot(ahead, timeColorBehavior))
-            return false;
-        if (allBehaviors && ahead.Is(TimeEffectBehaviorContainer::kRecType) && !TakeSlot(ahead, timeEffectBehavior))
-            return false;
-        if (allBehaviors && ahead.Is(TimeMotionBehaviorContainer::kRecType) && !TakeSlot(ahead, timeMotionBehavior))
-            return false;
-        if (allBehaviors && ahead.Is(TimeRotationBehaviorContainer::kRecType) && !TakeSlot(ahead, timeRotationBehavior))
-            return false;
-        if (allBehaviors && ahead.Is(TimeScaleBehaviorContainer::kRecType) && !TakeSlot(ahead, timeScaleBehavior))
-            return false;
-        if (ahead.Is(TimeSetBehaviorContainer::kRecType) && !TakeSlot(ahead, timeSetBehavior))
-            return false;
-        if (ahead.Is(TimeCommandBehaviorContainer::kRecType) && !TakeSlot(ahead, timeCommandBehavior))
-            return false;
-    }
+    if (kind == 3 && !ReadBehaviors(ahead, allBehaviors))
+        return false;
     return kind != 4 || !ahead.Is(ClientVisualElementContainer::kRecType) || TakeSlot(ahead, clientVisualElement);
 }
 
@@ -654,9 +664,10 @@ bool ExtTimeNodeContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryR
     if (g_timeNodeDepth > PPTLimits::kMaxTimeNodeDepth)
         return false;
     PPTLookAhead ahead(stream, helper, rh_.recLen);
-    if (!ReadHead(ahead, true))
+    if (!ReadHead(ahead, true, &timeIterateDataAtom))
         return false;
-    if (ahead.Is(TimeIterateDataAtom::kRecType) && !TakeSlot(ahead, timeIterateDataAtom))
+    m_bIterateFirst = timeIterateDataAtom != nullptr;
+    if (!timeIterateDataAtom && ahead.Is(TimeIterateDataAtom::kRecType) && !TakeSlot(ahead, timeIterateDataAtom))
         return false;
     if (GetKind() == 1 && ahead.Is(TimeSequenceDataAtom::kRecType) && !TakeSlot(ahead, timeSequenceDataAtom))
         return false;
@@ -670,6 +681,14 @@ bool ExtTimeNodeContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryR
     while (ahead.Is(TimeModifierAtom::kRecType)) {
         if (!AppendSlot(ahead, rgTimeModifierAtom))
             return false;
+    }
+    // Some writers put a behaviour node's behaviour after its conditions
+    // and modifiers; read there it keeps the effect (else opaque, and the
+    // effect had no behaviour and no shape).
+    if (GetKind() == 3 && !GetFirstBehavior()) {
+        if (!ReadBehaviors(ahead, true))
+            return false;
+        m_bBehaviorsLast = GetFirstBehavior() != nullptr;
     }
     while (ahead.Is(SlaveContainer::kRecType)) {
         if (!AppendSlot(ahead, rgSlave))
@@ -686,22 +705,32 @@ bool ExtTimeNodeContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryR
 
 void ExtTimeNodeContainer::GetSlots(std::vector<PPTRecordBase*>& slots) const
 {
+    // Written where they were read: a file's records go back as they came.
+    const auto behaviors = [&] {
+        PutSlot(slots, timeAnimateBehavior);
+        PutSlot(slots, timeColorBehavior);
+        PutSlot(slots, timeEffectBehavior);
+        PutSlot(slots, timeMotionBehavior);
+        PutSlot(slots, timeRotationBehavior);
+        PutSlot(slots, timeScaleBehavior);
+        PutSlot(slots, timeSetBehavior);
+        PutSlot(slots, timeCommandBehavior);
+    };
     slots.push_back(AtomSlot());
+    if (m_bIterateFirst)
+        PutSlot(slots, timeIterateDataAtom);
     PutSlot(slots, timePropertyList);
-    PutSlot(slots, timeAnimateBehavior);
-    PutSlot(slots, timeColorBehavior);
-    PutSlot(slots, timeEffectBehavior);
-    PutSlot(slots, timeMotionBehavior);
-    PutSlot(slots, timeRotationBehavior);
-    PutSlot(slots, timeScaleBehavior);
-    PutSlot(slots, timeSetBehavior);
-    PutSlot(slots, timeCommandBehavior);
+    if (!m_bBehaviorsLast)
+        behaviors();
     PutSlot(slots, clientVisualElement);
-    PutSlot(slots, timeIterateDataAtom);
+    if (!m_bIterateFirst)
+        PutSlot(slots, timeIterateDataAtom);
     PutSlot(slots, timeSequenceDataAtom);
     PutSlot(slots, rgTimeConditions);
     PutSlot(slots, timeEndSyncTimeCondition);
     PutSlot(slots, rgTimeModifierAtom);
+    if (m_bBehaviorsLast)
+        behaviors();
     PutSlot(slots, rgSlave);
     PutSlot(slots, rgExtTimeNodeChildren);
 }

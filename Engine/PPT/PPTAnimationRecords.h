@@ -618,8 +618,12 @@ protected:
     // writers give a leaf): it is then written without one too.
     PPTRecordBase* AtomSlot() const { return m_bHasAtom ? timeNodeAtom.get() : nullptr; }
     // The atom, then the optional positions up to the media target; the
-    // slave container has only some of the behaviours.
-    bool ReadHead(PPTLookAhead& ahead, bool allBehaviors);
+    // slave container has only some of the behaviours. With iterate, an
+    // iterate atom right after the node atom (where some writers put it)
+    // is taken there.
+    bool ReadHead(PPTLookAhead& ahead, bool allBehaviors, RefPtr<TimeIterateDataAtom>* iterate = nullptr);
+    // A behaviour node's behaviours, each at most once, in their order.
+    bool ReadBehaviors(PPTLookAhead& ahead, bool allBehaviors);
 
 private:
     bool m_bHasAtom = true;
@@ -667,6 +671,10 @@ public:
 
 private:
     ExtTimeNodeContainer() : TimeNodeBase(kRecType) { }
+    // Read before the property list, or the behaviours after the
+    // modifiers (where some writers put them): written back there.
+    bool m_bIterateFirst = false;
+    bool m_bBehaviorsLast = false;
 };
 
 // --- Build lists and shape animation information --------------------------

@@ -55,7 +55,7 @@ constexpr SubtypeMap kNoMap { nullptr, 0 };
 constexpr EntranceExitRow kEntranceExit[] = {
     { 0, 135, 135, 0, 0, kNoMap },
     { 1, 0, 1, 0, 0, kNoMap },
-    { 2, 14, 15, 0, 0, MapOf(kFromSides) },
+    { 2, 14, 15, 0, 0, MapOf(kFromSides), MapOf(kToSides) },
     { 3, 2, 2, 0, 0, MapOf(kVerticalHorizontal) },
     { 4, 3, 3, 0, 0, MapOf(kInOut) },
     { 5, 8, 8, 0, 0, MapOf(kVerticalAcross) },

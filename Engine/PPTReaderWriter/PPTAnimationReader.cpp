@@ -138,9 +138,14 @@ void BuildAnimation(const ExtTimeNodeContainer& node, int32_t startType, int32_t
     AnimationTimeline* timeline = traverser.GetTimelineOf(parent);
     if (!timeline)
         return;
-    uint32_t duration = traverser.GetAnimationTimeOf(parent);
+    // The effect's own behaviours' time: a with-previous effect beside a
+    // longer one keeps its own. The container's when the effect gives none.
+    uint32_t duration = PPTReaderWriter::GetEffectTime(node);
+    if (duration == PPTReaderWriter::kNoDuration)
+        duration = traverser.GetAnimationTimeOf(parent);
     RefPtr<AnimatedPropertyBase> property = make(*animation);
-    PPTReaderWriter::ReadAnimatedTextInfoAndSetAnimatedProperty(std::move(property), *behavior, *animation);
+    PPTReaderWriter::ReadAnimatedTextInfoAndSetAnimatedProperty(
+        std::move(property), *behavior, *animation, &traverser, shape);
     animation->SetAnimatedShape_(shape);
     animation->SetStartType_(startType);
     animation->SetEffectGroupType_(presetClass);
@@ -485,27 +490,50 @@ std::optional<double> PPTReaderWriter::GetOpacityValue(const ExtTimeNodeContaine
     return 0.0;
 }
 
-uint32_t PPTReaderWriter::GetAnimationTime(const ExtTimeNodeContainer& parent)
+namespace {
+
+// 64 bits: delays and durations of 2^31 - 1 add up without overflow.
+constexpr int64_t kNoTime = std::numeric_limits<int32_t>::min();
+
+// Runs over effect's behaviour nodes: each sets the running time (its
+// duration) and adds its begin delay; longest keeps the most.
+void AddEffectTime(const ExtTimeNodeContainer& effect, int64_t& running, int64_t& longest)
 {
-    // 64 bits: delays and durations of 2^31 - 1 add up without overflow.
-    constexpr int64_t kStart = std::numeric_limits<int32_t>::min();
-    int64_t running = kStart, longest = kStart;
-    for (const Ref<ExtTimeNodeContainer>& child : parent.rgExtTimeNodeChildren) {
-        for (const Ref<ExtTimeNodeContainer>& grandchild : child->rgExtTimeNodeChildren) {
-            const TimeNodeAtom& atom = *grandchild->timeNodeAtom;
-            if (atom.fDurationProperty())
-                running = atom.duration;
-            if (const TimeConditionContainer* begin = FirstBeginCondition(*grandchild);
-                begin && begin->conditionAtom->delay != kIndefiniteDelay)
-                running += begin->conditionAtom->delay;
-            longest = std::max(longest, running);
-        }
+    for (const Ref<ExtTimeNodeContainer>& behavior : effect.rgExtTimeNodeChildren) {
+        const TimeNodeAtom& atom = *behavior->timeNodeAtom;
+        if (atom.fDurationProperty())
+            running = atom.duration;
+        if (const TimeConditionContainer* begin = FirstBeginCondition(*behavior);
+            begin && begin->conditionAtom->delay != kIndefiniteDelay)
+            running += begin->conditionAtom->delay;
+        longest = std::max(longest, running);
     }
+}
+
+uint32_t TimeOf(int64_t longest)
+{
     if (longest < 0)
-        return kNoDuration;
+        return PPTReaderWriter::kNoDuration;
     if (longest <= 1)
         return 0;
-    return static_cast<uint32_t>(std::min<int64_t>(longest, kNoDuration - 1));
+    return static_cast<uint32_t>(std::min<int64_t>(longest, PPTReaderWriter::kNoDuration - 1));
+}
+
+} // namespace
+
+uint32_t PPTReaderWriter::GetAnimationTime(const ExtTimeNodeContainer& parent)
+{
+    int64_t running = kNoTime, longest = kNoTime;
+    for (const Ref<ExtTimeNodeContainer>& child : parent.rgExtTimeNodeChildren)
+        AddEffectTime(*child, running, longest);
+    return TimeOf(longest);
+}
+
+uint32_t PPTReaderWriter::GetEffectTime(const ExtTimeNodeContainer& effect)
+{
+    int64_t running = kNoTime, longest = kNoTime;
+    AddEffectTime(effect, running, longest);
+    return TimeOf(longest);
 }
 
 RefPtr<KelmoPath> PPTReaderWriter::GetAnimationPath(const ExtTimeNodeContainer& node)
@@ -535,15 +563,22 @@ uint32_t PPTReaderWriter::GetColor(const PPTTraverserImpl& traverser, const Time
     }
 }
 
-void PPTReaderWriter::ReadAnimatedTextInfoAndSetAnimatedProperty(
-    RefPtr<AnimatedPropertyBase> property, const TimeBehaviorContainer& behavior, Animation& animation)
+void PPTReaderWriter::ReadAnimatedTextInfoAndSetAnimatedProperty(RefPtr<AnimatedPropertyBase> property,
+    const TimeBehaviorContainer& behavior, Animation& animation, const PPTTraverserImpl* traverser,
+    const KelmoObjectBase* shape)
 {
     const VisualShapeOrSoundAtom* target
         = behavior.clientVisualElement ? behavior.clientVisualElement->GetShapeOrSound() : nullptr;
     if (target && target->type == kTextRangeTarget) {
         if (!property)
             property = AnimatedPropertyBase::Create(&animation);
-        property->SetTextAnimationByCharacter_(target->data1, static_cast<uint32_t>(target->data2));
+        const uint32_t start = target->data1, end = static_cast<uint32_t>(target->data2);
+        // The format gives a paragraph build as its characters: whole
+        // paragraphs are read back as the paragraphs they are.
+        if (const auto paragraphs = traverser ? traverser->ParagraphsOfRange(shape, start, end) : std::nullopt)
+            property->SetTextAnimationByParagraph_(paragraphs->first, paragraphs->second);
+        else
+            property->SetTextAnimationByCharacter_(start, end);
     }
     animation.SetAnimatedProperty_(std::move(property));
 }

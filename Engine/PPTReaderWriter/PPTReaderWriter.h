@@ -136,12 +136,17 @@ public:
     // delays adding nothing; kNoDuration when none is known.
     static constexpr uint32_t kNoDuration = 0xFFFFFFFF;
     static uint32_t GetAnimationTime(const ExtTimeNodeContainer& parent);
+    // The same over one effect's own behaviour nodes: the time it gets.
+    static uint32_t GetEffectTime(const ExtTimeNodeContainer& effect);
     // node's motion path, or null without one.
     static RefPtr<KelmoPath> GetAnimationPath(const ExtTimeNodeContainer& node);
     // A behaviour colour as an engine colour; 0 for a kind it is not.
     static uint32_t GetColor(const PPTTraverserImpl& traverser, const TimeAnimateColor& color);
-    static void ReadAnimatedTextInfoAndSetAnimatedProperty(
-        RefPtr<AnimatedPropertyBase> property, const TimeBehaviorContainer& behavior, Animation& animation);
+    // A text range target: by paragraph where traverser knows shape's text
+    // and the range spans whole paragraphs of it, else by character.
+    static void ReadAnimatedTextInfoAndSetAnimatedProperty(RefPtr<AnimatedPropertyBase> property,
+        const TimeBehaviorContainer& behavior, Animation& animation, const PPTTraverserImpl* traverser = nullptr,
+        const KelmoObjectBase* shape = nullptr);
     static void SetAnimatedMotionArguments(const ExtTimeNodeContainer& node, AnimatedMotion& motion);
 
 private:

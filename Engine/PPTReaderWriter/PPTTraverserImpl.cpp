@@ -38,6 +38,8 @@
 #include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/Slide.h"
 
+#include <limits>
+
 namespace kelmo {
 
 namespace {
@@ -608,8 +610,10 @@ bool PPTTraverserImpl::MakeShape(
                     typed.textType = TextTypeOfPlaceholder(shape, sources.master);
                 FillFieldTexts(typed);
                 SetShapeText(*made, typed, chain);
+                NoteParagraphs(*made, typed.text);
             } else if (text) {
                 SetShapeText(*made, *text, chain);
+                NoteParagraphs(*made, text->text);
             }
         }
     }
@@ -733,6 +737,45 @@ KelmoObjectBase* PPTTraverserImpl::FindShapeById(uint32_t spid, bool* group) con
     if (group)
         *group = found->second.group;
     return found->second.object;
+}
+
+void PPTTraverserImpl::NoteParagraphs(const KelmoObjectBase& object, std::u16string_view text)
+{
+    std::vector<uint32_t>& ends = m_paragraphEnds[&object];
+    ends.clear();
+    // Texts past 2^32 - 2 characters keep no paragraph map: their ranges
+    // stay character ranges.
+    if (text.size() >= std::numeric_limits<uint32_t>::max())
+        return;
+    for (size_t at = 0;;) {
+        const size_t mark = text.find(u'\r', at);
+        ends.push_back(static_cast<uint32_t>(mark == std::u16string_view::npos ? text.size() : mark));
+        if (mark == std::u16string_view::npos)
+            break;
+        at = mark + 1;
+    }
+}
+
+std::optional<std::pair<uint32_t, uint32_t>> PPTTraverserImpl::ParagraphsOfRange(
+    const KelmoObjectBase* object, uint32_t start, uint32_t end) const
+{
+    const auto found = m_paragraphEnds.find(object);
+    if (found == m_paragraphEnds.end() || found->second.empty() || end <= start)
+        return std::nullopt;
+    const std::vector<uint32_t>& ends = found->second;
+    std::optional<uint32_t> first;
+    uint32_t begin = 0;
+    for (uint32_t i = 0; i < ends.size(); ++i) {
+        if (begin == start)
+            first = i;
+        // The range ends at this paragraph's end, before or after its mark.
+        if (first && (end == ends[i] || end == uint64_t(ends[i]) + 1))
+            return std::make_pair(*first, i);
+        if (first && end < ends[i])
+            return std::nullopt;
+        begin = ends[i] + 1;
+    }
+    return std::nullopt;
 }
 
 uint32_t PPTTraverserImpl::GetAnimationTimeOf(const ExtTimeNodeContainer& parent)

@@ -17,7 +17,10 @@
 #include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
 #include "Engine/Presentation/SlideBase.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +98,15 @@ public:
     // The object the current page's drawing made for a shape id, or null;
     // group is set when it is a group's.
     KelmoObjectBase* FindShapeById(uint32_t spid, bool* group = nullptr) const;
+    // Where each paragraph of the text given to object ends (its mark's
+    // offset, or the text's length for the last).
+    void NoteParagraphs(const KelmoObjectBase& object, std::u16string_view text);
+    // The paragraphs [first, last] that the character range [start, end)
+    // of object's text spans exactly (each paragraph whole, its mark
+    // optional at the end); none for a range that cuts one, or an object
+    // whose text was not noted.
+    std::optional<std::pair<uint32_t, uint32_t>> ParagraphsOfRange(
+        const KelmoObjectBase* object, uint32_t start, uint32_t end) const;
     // The current page's colour scheme, or null.
     const std::vector<ColorStruct>* GetColorScheme() const { return m_sources.scheme; }
     // The effects' duration under parent, worked out once per parent.
@@ -144,6 +156,7 @@ private:
     // The current page's shapes by spid (the first of a repeated id).
     std::unordered_map<uint32_t, IdShape> m_pIdShapeMap;
     std::unordered_map<const ExtTimeNodeContainer*, uint32_t> m_animationTimes;
+    std::unordered_map<const KelmoObjectBase*, std::vector<uint32_t>> m_paragraphEnds;
     std::unordered_map<const ExtTimeNodeContainer*, AnimationTimeline*> m_timelines;
 };
 

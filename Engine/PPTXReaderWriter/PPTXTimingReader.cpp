@@ -631,6 +631,37 @@ void PPTXTimingReader::DecodeDirectionType(
         default:
             break;
         }
+    } else if (exit && effect == 15) {
+        // Fly out travels towards the side (or corner) its subtype names;
+        // without this every fly-out from a file left by the bottom.
+        switch (subtype) {
+        case 1:
+            direction = 1;
+            break;
+        case 2:
+            direction = 8;
+            break;
+        case 3:
+            direction = 9;
+            break;
+        case 4:
+            direction = 2;
+            break;
+        case 6:
+            direction = 10;
+            break;
+        case 8:
+            direction = 4;
+            break;
+        case 9:
+            direction = 5;
+            break;
+        case 12:
+            direction = 6;
+            break;
+        default:
+            break;
+        }
     } else if (entrance && (effect == 14 || effect == 27 || effect == 40)) {
         switch (subtype) {
         case 1:

@@ -48,7 +48,11 @@ TEST(PPTAnimationPresets, EachTableFirstLastAndDefaultRows)
     const Row rows[] = {
         { "entrance first", presets::EntranceExit(0, 0, false), 135, 0 },
         { "entrance fly in, subtype 4", presets::EntranceExit(2, 4, false), 14, 1 },
-        { "exit fly out, subtype 4", presets::EntranceExit(2, 4, true), 15, 1 },
+        // Fly out leaves by the side named, as peek out does.
+        { "exit fly out to the bottom", presets::EntranceExit(2, 4, true), 15, 2 },
+        { "exit fly out to the left", presets::EntranceExit(2, 8, true), 15, 4 },
+        { "exit fly out to the top right", presets::EntranceExit(2, 3, true), 15, 9 },
+        { "exit fly out, unlisted subtype", presets::EntranceExit(2, 5, true), 15, 0 },
         { "entrance fly, unlisted subtype", presets::EntranceExit(2, 5, false), 14, 0 },
         { "entrance peek in from the top", presets::EntranceExit(12, 1, false), 27, 2 },
         { "entrance peek in from the left", presets::EntranceExit(12, 8, false), 27, 8 },
@@ -319,7 +323,7 @@ TEST(PPTAnimationReading, EffectsTakeTheirShapeClassAndDirection)
     };
     const Expect expected[] = {
         { deck.shape, 0, 0, 14, 1, true },
-        { deck.other, 2, 2, 15, 1, true },
+        { deck.other, 2, 2, 15, 2, true },
         { deck.shape, 1, 2, 12, 32, true },
         { deck.shape, 0, 0, 57, 0, true },
         { deck.shape, 0, 4, 133, 0, false },
@@ -465,6 +469,91 @@ TEST(PPTAnimationReading, DurationsUnderOneParent)
         EXPECT_EQ(PPTReaderWriter::GetAnimationTime(*parent), row.expected);
     }
     EXPECT_EQ(PPTReaderWriter::GetAnimationTime(*Node()), PPTReaderWriter::kNoDuration);
+}
+
+// Effects side by side under one container (with-previous ones): each
+// keeps the time of its own behaviours; one whose behaviours give none
+// takes the container's.
+TEST(PPTAnimationReading, EachEffectKeepsItsOwnTime)
+{
+    constexpr int64_t kNone = std::numeric_limits<int64_t>::min();
+    using Behaviours = std::vector<std::pair<int64_t, int64_t>>; // duration, delay (none: kNone)
+    struct Row {
+        const char* what;
+        std::vector<Behaviours> effects;
+        std::vector<uint32_t> expected;
+    };
+    const Row rows[] = {
+        { "a short one beside a long one", { { { 500, kNone } }, { { 2000, kNone } } }, { 500, 2000 } },
+        { "the long one first", { { { 2000, kNone } }, { { 500, kNone } } }, { 2000, 500 } },
+        { "a delayed behaviour of its own", { { { 500, kNone }, { 500, 250 } }, { { 100, kNone } } }, { 750, 100 } },
+        { "none of its own: the container's", { { { kNone, kNone } }, { { 1000, kNone } } }, { 1000, 1000 } },
+        { "one effect alone", { { { 300, kNone } } }, { 300 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Deck deck;
+        ExtTimeNodeContainer& parent = Parent(deck);
+        for (const Behaviours& behaviours : row.effects) {
+            ExtTimeNodeContainer& effect = AddEffect(parent, Effect(1, 1, 10));
+            for (const auto& [duration, delay] : behaviours) {
+                ExtTimeNodeContainer& child = AddSet(effect, Target(10, VisualShapeOrSoundAtom::kGeneral));
+                if (duration != kNone)
+                    SetDuration(child, static_cast<int32_t>(duration));
+                if (delay != kNone)
+                    SetDelay(child, static_cast<int32_t>(delay));
+            }
+        }
+        const auto& animations = deck.Read();
+        ASSERT_EQ(animations.size(), row.expected.size());
+        for (size_t i = 0; i < animations.size(); ++i)
+            EXPECT_EQ(animations[i]->GetDuration(), row.expected[i]) << "effect " << i;
+    }
+}
+
+// The format stores a paragraph build as the characters of its paragraphs:
+// a range of whole paragraphs of the shape's text ("ab", "cde", "f") is
+// read as those paragraphs, with or without the last one's mark; a range
+// that cuts a paragraph, runs backwards or past the text stays a
+// character range, as does any range of a shape whose text is not known.
+TEST(PPTAnimationReading, WholeParagraphRangesAreParagraphBuilds)
+{
+    struct Row {
+        uint32_t spid, start, end;
+        bool byParagraph;
+        uint32_t first, last;
+    } rows[] = {
+        { 10, 0, 3, true, 0, 0 },
+        { 10, 0, 2, true, 0, 0 },
+        { 10, 3, 7, true, 1, 1 },
+        { 10, 3, 6, true, 1, 1 },
+        { 10, 0, 7, true, 0, 1 },
+        { 10, 7, 9, true, 2, 2 },
+        { 10, 7, 8, true, 2, 2 },
+        { 10, 0, 9, true, 0, 2 },
+        { 10, 1, 3, false, 1, 3 },
+        { 10, 0, 4, false, 0, 4 },
+        { 10, 3, 2, false, 3, 2 },
+        { 10, 5, 5, false, 5, 5 },
+        { 10, 7, 10, false, 7, 10 },
+        { 10, 0, 0xFFFFFFFF, false, 0, 0xFFFFFFFF },
+        { 11, 0, 3, false, 0, 3 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.spid) + ": " + std::to_string(row.start) + "-" + std::to_string(row.end));
+        Deck deck;
+        deck.traverser->NoteParagraphs(*deck.shape, u"ab\rcde\rf");
+        AddSet(AddEffect(Parent(deck), Effect(1, 1, 10)),
+            Target(row.spid, VisualShapeOrSoundAtom::kGeneral, 2, row.start, static_cast<int32_t>(row.end)));
+        const auto& animations = deck.Read();
+        ASSERT_EQ(animations.size(), 1u);
+        AnimatedPropertyBase* text = animations[0]->GetAnimatedProperty();
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->GetIsTextAnimation());
+        EXPECT_EQ(text->GetIsTextAnimationByParagraph(), row.byParagraph);
+        EXPECT_EQ(text->GetTextAnimationRangeStart(), row.first);
+        EXPECT_EQ(text->GetTextAnimationRangeEnd(), row.last);
+    }
 }
 
 TEST(PPTAnimationReading, OpacityOfATransparencyEmphasis)
@@ -624,8 +713,8 @@ TEST(PPTAnimationReading, MotionPathsTakeTheirTextAndToValues)
 
 TEST(PPTAnimationReading, WideTreesAreReadOnce)
 {
-    // One parent of many effects: each effect's duration comes from the
-    // same walk of the parent's children.
+    // One parent of many effects, read in one pass: each effect keeps its
+    // own behaviours' duration, not the longest of its siblings'.
     constexpr size_t kEffects = 20000;
     Deck deck;
     ExtTimeNodeContainer& parent = Parent(deck);
@@ -636,7 +725,8 @@ TEST(PPTAnimationReading, WideTreesAreReadOnce)
     }
     const auto& animations = deck.Read();
     ASSERT_EQ(animations.size(), kEffects);
-    EXPECT_EQ(animations.front()->GetDuration(), kEffects - 1);
+    EXPECT_EQ(animations.front()->GetDuration(), 0u);
+    EXPECT_EQ(animations[kEffects / 2]->GetDuration(), kEffects / 2);
     EXPECT_EQ(animations.back()->GetDuration(), kEffects - 1);
 }
 

@@ -433,6 +433,47 @@ TEST(PPTTimeNodes, DamagedTrees)
     Read<ExtTimeNodeContainer>(Record(0xF, 1, 0xF144, Record(0, 0, 0xF127, Words({ 0, 0 }))), false);
 }
 
+// Orders other writers give a node's records: an effect's iterate atom
+// right after its node atom, a behaviour node's behaviour after its
+// conditions and modifiers. Each is read into its place (no opaque record
+// left) and written back in the order read.
+TEST(PPTTimeNodes, IterateAndBehavioursWhereOtherWritersPutThem)
+{
+    const Bytes iterate = Record(0, 0, 0xF140, Words({ 0, 0, 0, 0, 0 }));
+    const Bytes props = Record(0xF, 0, 0xF13D, IntValue(9, 25));
+    const Bytes begin = Condition(1);
+    const Bytes modifier = Record(0, 0, 0xF129, Words({ 3, 0 }));
+    const Bytes set = Record(
+        0xF, 0, 0xF131, Cat({ Record(0, 0, 0xF13A, Words({ 1, 1 })), Value(0, 3, Utf16(u"visible")), Behavior() }));
+    const Bytes child = Node(3, Cat({ props, begin, modifier, set }));
+    struct Row {
+        const char* what;
+        int32_t type;
+        Bytes body;
+        bool iterates, behaves;
+    } rows[] = {
+        { "iterate after the conditions", 0, Cat({ props, iterate, begin }), true, false },
+        { "iterate before the properties", 0, Cat({ iterate, props, begin, child }), true, false },
+        { "behaviour after the properties", 3, Cat({ props, set, begin, modifier }), false, true },
+        { "behaviour after the modifiers", 3, Cat({ props, begin, modifier, set }), false, true },
+        { "behaviour after the conditions", 3, Cat({ props, begin, set }), false, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Ref<ExtTimeNodeContainer> node = Read<ExtTimeNodeContainer>(Node(row.type, row.body));
+        EXPECT_EQ(node->timeIterateDataAtom != nullptr, row.iterates);
+        EXPECT_EQ(node->timeSetBehavior != nullptr, row.behaves);
+        EXPECT_TRUE(node->timePropertyList);
+        EXPECT_EQ(node->rgTimeConditions.size(), 1u);
+        EXPECT_TRUE(node->GetUnknownRecords().empty());
+    }
+    // The late behaviour of a child makes it a behaviour the effect's
+    // reader finds.
+    Ref<ExtTimeNodeContainer> effect = Read<ExtTimeNodeContainer>(Node(0, Cat({ iterate, props, child })));
+    ASSERT_EQ(effect->rgExtTimeNodeChildren.size(), 1u);
+    EXPECT_TRUE(effect->rgExtTimeNodeChildren[0]->GetFirstBehavior());
+}
+
 // Records each hand-over of a node, by the duration that names it.
 class RecordingBuilder final : public OfficeBinaryTraverserBase, public PPTAnimationBuilder {
 public:

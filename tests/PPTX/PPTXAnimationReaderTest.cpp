@@ -594,7 +594,11 @@ TEST(PPTXTimingReader, PresetDecodeTables)
         // Peek in travels away from the side it comes from, as fly in does;
         // peek out leaves by the side named.
         { 0, 27, 1, 0, 2 }, { 0, 27, 2, 0, 4 }, { 0, 27, 4, 0, 1 }, { 0, 27, 8, 0, 8 }, { 2, 28, 1, 0, 1 },
-        { 2, 28, 2, 0, 8 }, { 2, 28, 4, 0, 2 }, { 2, 28, 8, 0, 4 }, { 2, 28, 3, 8, 8 }, { 2, 27, 4, 8, 8 } };
+        { 2, 28, 2, 0, 8 }, { 2, 28, 4, 0, 2 }, { 2, 28, 8, 0, 4 }, { 2, 28, 3, 8, 8 }, { 2, 27, 4, 8, 8 },
+        // Fly out travels towards the side or corner named; a word of no
+        // side keeps the row's direction.
+        { 2, 15, 1, 2, 1 }, { 2, 15, 2, 2, 8 }, { 2, 15, 3, 2, 9 }, { 2, 15, 4, 1, 2 }, { 2, 15, 6, 2, 10 },
+        { 2, 15, 8, 2, 4 }, { 2, 15, 9, 2, 5 }, { 2, 15, 12, 2, 6 }, { 2, 15, 5, 2, 2 }, { 0, 15, 8, 2, 2 } };
     for (const Refine& r : refinements) {
         uint32_t direction = r.before;
         PPTXTimingReader::DecodeDirectionType(true, r.subtype, r.effect, r.presetClass, direction);

@@ -23,7 +23,6 @@ printed with it and counted apart; any other fails.
 Usage: slide_effects_libreoffice.py KELMO CORPUS_DIR WORK_DIR
 """
 
-import itertools
 import os
 import re
 import subprocess
@@ -212,8 +211,6 @@ def known_generated(lo, mine, fmt, written, page, n):
             return "LibreOffice writes no effect node for it (lxml finds none in the PPTX)"
         if fmt == ".ppt" and written[0][1] == "0":
             return "LibreOffice writes it as custom effect 0 (presetID 0 in its PPTX); the binary reader drops it"
-        if fmt == ".ppt":
-            return "left: the binary reader keeps no animation of it (PPTX presetID %s), not diagnosed" % written[0][1]
         return None
     if preset == "ooo-exit-fly-out" and subtype and subtype.startswith("to-"):
         return "LibreOffice writes its to-side subtypes with no direction (presetSubtype %s)" % (
@@ -221,12 +218,6 @@ def known_generated(lo, mine, fmt, written, page, n):
     fades = ("ooo-entrance-fade-in", "ooo-exit-fade-out")
     if preset in fades and mine["text"] and mine["class"] == "AppearDisappearAnimation":
         return "the effect table plays a fade by paragraph as appear"
-    group = [lo] + [e for e in itertools.takewhile(lambda e: e["node"] == "with-previous", page[n + 1:])]
-    if (fmt == ".ppt" and abs(mine["duration"] - (lo["span"] or 0)) > 0.0015
-            and abs(mine["duration"] - max(e["span"] or 0 for e in group)) < 0.0015):
-        return "left: the binary reader gives an effect the longest time of its container (a with-previous one's)"
-    if fmt == ".ppt" and lo.get("paragraph") is not None and mine["text"] is None:
-        return "left: the binary format's text target is a character range, read as a letter build, not paragraphs"
     return None
 
 

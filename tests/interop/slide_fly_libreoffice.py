@@ -13,9 +13,18 @@ picture at rest is ours, and LibreOffice's from its PDF of the same PPTX;
 pixels within two of an edge of the reference or of our frame are not
 compared.
 
+Peek in and out (four sides each) and fly-out (eight) use LibreOffice's own
+preset nodes on the same box. A peek's reference moves the frame (the box
+widened by the margin kept round it for handles, read from kelmo play
+--json) by one and a half of its extent behind a window fixed over the
+frame at rest that fades over its tenth on the named side. LibreOffice
+writes no presetSubtype for a fly-out, so the check gives it one in the
+PPTX before reading it.
+
 Usage: slide_fly_libreoffice.py KELMO WORK_DIR
 """
 
+import json
 import os
 import re
 import subprocess
@@ -27,6 +36,8 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import libreoffice  # noqa: E402
+import slide_effect_decks  # noqa: E402
+from lxml import etree  # noqa: E402
 
 WIDTH, HEIGHT = 800, 600
 # subtype -> the side it comes from, as (sign of x, sign of y) on screen.
@@ -122,7 +133,88 @@ def main():
     print("%d of %d directions fly in from their side" % (len(SUBTYPES) - failures, len(SUBTYPES)))
     cases = [(n, "fly", "entrance", subtype, side) for n, (subtype, side) in enumerate(SUBTYPES.items(), start=1)]
     failures += formula_frames(kelmo, deck, pdf, cases, work)
+    failures += peeks_and_fly_outs(kelmo, work)
     return 1 if failures else 0
+
+
+# LibreOffice's peek and fly-out presets: (kind, preset, subtype, the
+# side the object comes from or leaves by, the PPTX presetSubtype the
+# fly-out is given, as LibreOffice writes it with none).
+SIDES = {"left": (-1, 0), "right": (1, 0), "top": (0, -1), "bottom": (0, 1), "top-left": (-1, -1),
+         "top-right": (1, -1), "bottom-left": (-1, 1), "bottom-right": (1, 1)}
+# The fly's presetSubtype words: the side it comes from or leaves by.
+FLY_SUBTYPE = {"top": 1, "right": 2, "top-right": 3, "bottom": 4, "bottom-right": 6, "left": 8, "top-left": 9,
+               "bottom-left": 12}
+BUILDS = ([("peek", "entrance", "ooo-entrance-peek-in", "from-" + s) for s in ("left", "right", "top", "bottom")]
+          + [("peek", "exit", "ooo-exit-peek-out", "from-" + s) for s in ("left", "right", "top", "bottom")]
+          + [("fly", "exit", "ooo-exit-fly-out", "to-" + s) for s in SIDES])
+
+
+def one_second(node):
+    """NODE with LibreOffice's half-second preset stretched to a second."""
+    for element in node.iter():
+        for name, old, new in (("dur", "0.5", "1"), ("begin", "0.499", "0.999")):
+            key = "{%s}%s" % (slide_effect_decks.NS["smil"], name)
+            if element.get(key) == old:
+                element.set(key, new)
+    return node
+
+
+def peeks_and_fly_outs(kelmo, work):
+    """Peek in and out in four directions and fly-out in eight, LibreOffice's
+    own preset nodes on the blue box, against the formulas' frames. The
+    fly-outs' PPTX is given the presetSubtype LibreOffice leaves out."""
+    presets = slide_effect_decks.effect_list()
+    if not presets:
+        print("SKIP peek and fly-out frames: the installed LibreOffice has no effect list")
+        return 0
+    pages = []
+    for n, (_, kind, preset, subtype) in enumerate(BUILDS, start=1):
+        node = one_second(slide_effect_decks.targeted(slide_effect_decks.pick(presets, kind, preset, subtype),
+                                                      "id%d" % n))
+        node.set("{%s}node-type" % slide_effect_decks.NS["presentation"], "on-click")
+        effect = etree.tostring(node).decode()
+        page = PAGE.format(n=n, subtype="", x="", y="")
+        start = page.index("     <anim:par smil:begin=\"0s\" smil:fill")
+        end = page.index("     </anim:par>\n") + len("     </anim:par>\n")
+        pages.append(page[:start] + effect + "\n" + page[end:])
+    source = os.path.join(work, "builds.fodp")
+    with open(source, "w") as f:
+        f.write(HEAD + "".join(pages) + TAIL)
+    try:
+        written = libreoffice.convert([source], "pptx", work)[os.path.abspath(source)]
+        pdf = libreoffice.convert([written], "pdf", work)[os.path.abspath(written)]
+    except libreoffice.PeerFailure as failure:
+        print("FAIL: LibreOffice on %s: %s" % (failure.file, failure.reason))
+        return 1
+    deck = os.path.join(work, "builds-subtypes.pptx")
+    failures = given_fly_out_subtypes(written, deck)
+    cases = [(n, effect, kind, subtype, SIDES[subtype.split("-", 1)[1]])
+             for n, (effect, kind, _, subtype) in enumerate(BUILDS, start=1)]
+    return failures + formula_frames(kelmo, deck, pdf, cases, work)
+
+
+def given_fly_out_subtypes(source, target):
+    """SOURCE's PPTX copied to TARGET with each fly-out's presetSubtype set
+    from its slide's place in BUILDS; returns the failures."""
+    failures = 0
+    with zipfile.ZipFile(source) as z, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as out:
+        for item in z.infolist():
+            data = z.read(item.filename)
+            m = re.match(r"ppt/slides/slide(\d+)\.xml$", item.filename)
+            if m and BUILDS[int(m.group(1)) - 1][2] == "ooo-exit-fly-out":
+                root = etree.fromstring(data)
+                side = BUILDS[int(m.group(1)) - 1][3].split("-", 1)[1]
+                nodes = root.xpath("//p:cTn[@presetClass='exit'][@presetID='2']",
+                                   namespaces={"p": "http://schemas.openxmlformats.org/presentationml/2006/main"})
+                if len(nodes) != 1:
+                    print("FAIL fly-out to %s: LibreOffice's PPTX has %d exit fly nodes, not one" % (side, len(nodes)))
+                    failures += 1
+                for node in nodes:
+                    node.set("presetSubtype", str(FLY_SUBTYPE[side]))
+                data = etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
+            out.writestr(item, data)
+    return failures
 
 
 def picture(path):
@@ -167,6 +259,45 @@ def edges(image):
     return (high - low).max(axis=2) > 40
 
 
+def frame_rectangle(kelmo, deck, slide, size):
+    """The animated frame's rectangle in the window (x, y, width, height):
+    the box widened by the frame's margin."""
+    out = subprocess.run([kelmo, "play", deck, "--slide", str(slide), "--size", "%dx%d" % size, "--taps", "0",
+                          "--json"], check=True, capture_output=True, text=True).stdout
+    frames = json.loads(out.strip().splitlines()[-1])["frames"]
+    return list(frames.values())[0]
+
+
+def peek_window(background, moved_picture, view, side):
+    """The peek's reference: MOVED_PICTURE seen through the window over VIEW
+    (x, y, width, height) that fades out over its tenth on SIDE, BACKGROUND
+    elsewhere; with the pixels not to compare: those near an edge of the
+    unmasked picture or of the window."""
+    h, w = background.shape[:2]
+    x0, y0, vw, vh = view
+    xs = np.arange(w) + 0.5 - x0
+    ys = np.arange(h) + 0.5 - y0
+    inside = ((xs >= 0) & (xs <= vw))[None, :] & ((ys >= 0) & (ys <= vh))[:, None]
+    sx, sy = side
+    if sx:
+        u = (xs if sx < 0 else vw - xs) / (0.1 * vw)
+        alpha = np.broadcast_to(np.clip(u, 0, 1)[None, :], (h, w))
+    else:
+        u = (ys if sy < 0 else vh - ys) / (0.1 * vh)
+        alpha = np.broadcast_to(np.clip(u, 0, 1)[:, None], (h, w))
+    alpha = np.where(inside, alpha, 0)[:, :, None]
+    reference = np.rint(background + alpha * (moved_picture - background)).astype(int)
+    left, top = int(round(x0)), int(round(y0))
+    right, bottom = int(round(x0 + vw)), int(round(y0 + vh))
+    rows = np.arange(h)[:, None]
+    cols = np.arange(w)[None, :]
+    near = lambda v, edge: np.abs(v - edge) <= 2  # noqa: E731
+    within_x = (cols >= left - 2) & (cols <= right + 2)
+    within_y = (rows >= top - 2) & (rows <= bottom + 2)
+    border = ((near(cols, left) | near(cols, right)) & within_y) | ((near(rows, top) | near(rows, bottom)) & within_x)
+    return reference, edges(moved_picture) | border
+
+
 def formula_frames(kelmo, deck, pdf, cases, work):
     """Our frames of each case against the formulas' references, made from
     our picture at rest and from LibreOffice's; returns the failures."""
@@ -175,11 +306,11 @@ def formula_frames(kelmo, deck, pdf, cases, work):
     with zipfile.ZipFile(deck) as z:
         sld = re.search(rb'<p:sldSz cx="(\d+)" cy="(\d+)"', z.read("ppt/presentation.xml"))
     size = (WIDTH, int(round(WIDTH * int(sld.group(2)) / int(sld.group(1)))))
-    pages = os.path.join(work, "lo")
+    prefix = "lo-%s" % os.path.splitext(os.path.basename(pdf))[0]
     subprocess.run(["pdftoppm", "-r", "72", "-scale-to-x", str(size[0]), "-scale-to-y", str(size[1]), "-png", pdf,
-                    pages], check=True)
-    names = sorted((f for f in os.listdir(work) if f.startswith("lo-") and f.endswith(".png")),
-                   key=lambda f: int(f[3:-4]))
+                    os.path.join(work, prefix)], check=True)
+    names = sorted((f for f in os.listdir(work) if f.startswith(prefix + "-") and f.endswith(".png")),
+                   key=lambda f: int(f[len(prefix) + 1:-4]))
     for n, effect, kind, subtype, (sx, sy) in cases:
         entrance = kind == "entrance"
         hidden, shown = os.path.join(work, "hidden.png"), os.path.join(work, "shown.png")
@@ -188,6 +319,7 @@ def formula_frames(kelmo, deck, pdf, cases, work):
         frame = os.path.join(work, "frame%d.png")
         play(kelmo, deck, n, 1, frame, size, frames=True)
         background, ours = picture(hidden), picture(shown)
+        view = frame_rectangle(kelmo, deck, n, size) if effect == "peek" else None
         theirs = picture(os.path.join(work, names[n - 1]))
         ys, xs = np.nonzero(np.abs(ours - background).max(axis=2) > 40)
         if not len(xs):
@@ -216,11 +348,18 @@ def formula_frames(kelmo, deck, pdf, cases, work):
             # the slide's edge) or p + the slide's extent from the far side.
             centre = ((box[0] + box[2]) / 2.0, (box[1] + box[3]) / 2.0)
             reach = [(-2 * c if s < 0 else extent if s > 0 else 0) for s, c, extent in zip((sx, sy), centre, size)]
+            if effect == "peek":
+                # A peek moves the frame by one and a half of its own
+                # extent towards (or from) the side, behind a window fixed
+                # over the frame at rest.
+                reach = [1.5 * s * extent for s, extent in zip((sx, sy), view[2:])]
             offset = (reach[0] * away, reach[1] * away)
             mine = picture(frame % i)
             for name, rest in (("ours", ours), ("LibreOffice's", lo_rest)):
                 reference = moved(background, rest, box, offset)
                 skip = edges(reference) | edges(mine)
+                if effect == "peek" and (t < 1 or not entrance):
+                    reference, skip = peek_window(background, reference, view, (sx, sy))
                 differ = (np.abs(mine - reference).max(axis=2) > 48) & ~skip
                 share = differ.sum() / float(w * h)
                 worst = max(worst, share)

@@ -3,7 +3,8 @@
 # converted to PPTX): a quarter of the way in, kelmo play shows each object
 # displaced towards the side it flies in from, and its frames at five
 # times equal the formula's (the box at rest, ours and LibreOffice's PDF
-# picture of it, moved)
+# picture of it, moved); so do peek in and out in four directions and
+# fly-out in eight, LibreOffice's own presets on the same box
 # (tests/interop/slide_fly_libreoffice.py). Exits 77 (skipped) without
 # soffice, numpy, PIL or pdftoppm.
 set -eu

@@ -3,14 +3,15 @@
 plain PPT decks, against ppt_walk's raw time nodes read with olefile. An
 effect node is a time node (0xF144) whose property list (0xF13D) holds an
 effect type (variant instance 11) and an effect id (9) among at least two
-variants. Its duration comes from its parent: over the parent's child
-nodes and each of their child nodes in order, one running value (from
--2^31, never reset) is set by a node atom with its duration flag (0x10)
-and raised by the delay of the node's first begin condition (0xF125
-instance 1, its atom's fourth word) unless that delay is -1 (indefinite);
-the result is the largest value seen: below 0 none (4294967295), 0 or 1
-zero, else itself. Each slide's effects in tree order must carry those
-durations, main and triggered timelines alike."""
+variants. Its duration comes from its own child nodes in order: one
+running value (from -2^31, never reset) is set by a node atom with its
+duration flag (0x10) and raised by the delay of the node's first begin
+condition (0xF125 instance 1, its atom's fourth word) unless that delay is
+-1 (indefinite); the result is the largest value seen: below 0 none
+(4294967295), 0 or 1 zero, else itself. Where the effect's own nodes give
+none, the same walk over its parent's children and their child nodes
+gives it (the container's time). Each slide's effects in tree order must
+carry those durations, main and triggered timelines alike."""
 
 import kelmo_check as kc
 kc.need_modules("olefile")
@@ -56,9 +57,15 @@ def variants(doc, record):
     return out
 
 
-def duration_under(doc, parent):
+def duration_of(doc, effect, parent):
+    """EFFECT's own time, else its container PARENT's."""
+    own = duration_under(doc, [effect])
+    return own if own != NONE else duration_under(doc, child_nodes(parent))
+
+
+def duration_under(doc, effects):
     running = longest = -2 ** 31
-    for child in child_nodes(parent):
+    for child in effects:
         for node in child_nodes(child):
             atom = next((c for c in node["children"] if c["type"] == 0xF127 and c["len"] >= 32), None)
             if atom is not None and body(doc, atom, 7) & 0x10:
@@ -83,7 +90,7 @@ def effects(doc, root):
         parent, node = pending.pop()
         v = variants(doc, node)
         if v.get("count", 0) >= 2 and 11 in v and 9 in v and v[11] in (1, 2, 3, 4, 6):
-            out.append(duration_under(doc, parent))
+            out.append(duration_of(doc, node, parent))
         atom = next((c for c in node["children"] if c["type"] == 0xF127 and c["len"] >= 32), None)
         if atom is None or body(doc, atom, 2, signed=True) != 3:
             pending.extend((node, c) for c in reversed(child_nodes(node)))
