@@ -19,6 +19,7 @@
 #include "Engine/Document/Tree/Section1.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -60,6 +61,17 @@ void AddByte(SEPX& sepx, uint16_t opcode, uint8_t value)
 uint16_t Twips(double inches)
 {
     return static_cast<uint16_t>(DocHelper::TwipsFromInches(inches));
+}
+
+// A page side: the section's 16-bit word is read unsigned, so paper past
+// 32,767 twips (A1, A0) keeps its size up to 65,535 instead of becoming
+// a 22.75-inch square; larger paper is cut to that.
+uint16_t PageTwips(double inches)
+{
+    const double twips = std::round(inches * 1440.0);
+    if (!(twips >= 1))
+        return 1;
+    return twips > 65535.0 ? 65535 : static_cast<uint16_t>(twips);
 }
 
 // The sections of the content, in order.
@@ -163,8 +175,8 @@ void DocHelper1::SetupSectionTable(DOCDocument& document, Document1& model)
         // A page without a size of its own or a default is Letter.
         const double width = paper && paper->GetWidth() > 0 ? paper->GetWidth() : 8.5;
         const double height = paper && paper->GetHeight() > 0 ? paper->GetHeight() : 11;
-        AddWord(*sepx, sprmSXaPage, Twips(width));
-        AddWord(*sepx, sprmSYaPage, Twips(height));
+        AddWord(*sepx, sprmSXaPage, PageTwips(width));
+        AddWord(*sepx, sprmSYaPage, PageTwips(height));
         AddWord(*sepx, sprmSDxaLeft, Twips(margins ? margins->GetLeftMargin() : 1));
         AddWord(*sepx, sprmSDxaRight, Twips(margins ? margins->GetRightMargin() : 1));
         AddWord(*sepx, sprmSDyaTop, Twips(margins ? margins->GetTopMargin() : 1));

@@ -332,6 +332,34 @@ TEST(DOCNewDocument, LetterPaperAndSectionsOfTheirOwnKind)
     EXPECT_EQ(SectionWord(sepx, 0x301D), 2);
 }
 
+TEST(DOCNewDocument, PaperKeepsItsSizeUpToWhatAPageWordHolds)
+{
+    // The page words are read unsigned: paper past 32,767 twips keeps its
+    // size (it became a 22.75-inch square), past 65,535 it is cut to that.
+    struct Case {
+        const char* name;
+        double width, height;
+        int32_t wantWidth, wantHeight;
+    };
+    const Case cases[] = {
+        { "A4", 8.27, 11.69, 11909, 16834 },
+        { "A1", 33676 / 1440.0, 47679 / 1440.0, 33676, 47679 },
+        { "A0", 47679 / 1440.0, 67408 / 1440.0, 47679, 65535 },
+        { "60 x 40 in", 60, 40, 65535, 57600 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<PaperInfo> paper = PaperInfo::Create(nullptr);
+        paper->SetWidth_(c.width);
+        paper->SetHeight_(c.height);
+        Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC(paper.get());
+        Ref<DOCDocument> rebuilt = DOCReaderWriter::DOCDocumentFromDocument(*document).releaseNonNull();
+        ASSERT_EQ(rebuilt->m_pSections.size(), 1u);
+        EXPECT_EQ(SectionWord(*rebuilt->m_pSections[0], 0xB01F), c.wantWidth);
+        EXPECT_EQ(SectionWord(*rebuilt->m_pSections[0], 0xB020), c.wantHeight);
+    }
+}
+
 TEST(DOCNewDocument, TypedTextIsMirroredSavedAndReadBack)
 {
     struct Case {

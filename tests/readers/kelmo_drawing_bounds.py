@@ -12,8 +12,9 @@
   formats over the whole sheet and 10^5 formatted empty cells; a sheet with
   nothing on it prints no page;
 - 2,000 cells showing one 32,765-character text print;
-- A0 and A1 paper in a DOCX print at their size; 200,000 tabs in a paragraph
-  print;
+- A0 and A1 paper in a DOCX print at their size, and through a DOC up to the
+  65,535 twips a DOC page holds (larger cut with one line); 200,000 tabs in a
+  paragraph print;
 - a picture past the pixel caps prints as its placeholder with one line on
   stderr naming the page, and status 0;
 - a save that leaves out an entry named "../../x.png" says so in one line."""
@@ -250,6 +251,20 @@ for name, w, h in (("a0", 47679, 67408), ("a1", 33676, 47679), ("wide", 86400, 5
         want = (612, 792) if w == 0 else (14400, 14400) if name == "huge" else (w / 20, h / 20)
         faults.check(all(abs(a - b) <= 1 for a, b in zip(pages[0], want)),
                      "%s paper: page %s, not %s" % (name, pages[0], want))
+# The same paper through a DOC: its page words hold 65,535 twips a side,
+# so A1 keeps its size and larger paper is cut to that with one line.
+doc_side = 65535 / 20.0
+for name, w, h, cut in (("a0", 47679, 67408, True), ("a1", 33676, 47679, False), ("wide", 86400, 57600, True)):
+    p = run("convert", path(name + ".docx"), path(name + ".doc"))
+    lines = p.stderr.decode("utf-8", "replace").splitlines()
+    faults.check(p.returncode == 0 and len(lines) == int(cut) and all("larger than a DOC page holds" in l for l in lines),
+                 "%s paper to DOC: status %d, %r" % (name, p.returncode, lines))
+    p = run("convert", path(name + ".doc"), path(name + "-doc.pdf"))
+    pages = pdf_pages(name + "-doc.pdf") if p.returncode == 0 else []
+    if pages is not None:
+        want = (min(w / 20, doc_side), min(h / 20, doc_side))
+        faults.check(bool(pages) and all(abs(a - b) <= 1 for a, b in zip(pages[0], want)),
+                     "%s paper through DOC: page %s, not %s" % (name, pages[:1], want))
 docx("tabs.docx", "<w:p><w:r>%s</w:r></w:p>" % ("<w:tab/>" * 200000))
 p = run("convert", path("tabs.docx"), path("tabs.pdf"), timeout=240)
 faults.check(p.returncode == 0 and b"runtime error" not in p.stderr,

@@ -15,6 +15,10 @@
 #include "PrintFiles.h"
 #endif
 
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Tree/Section1.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/Presentation/PresentationDocument.h"
 
@@ -22,7 +26,9 @@
 
 #include "Engine/Spreadsheet/Worksheet.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +37,30 @@
 namespace kelmo::tool {
 
 namespace {
+
+// A DOC section holds each side of its paper in 65,535 twips at most:
+// paper built from another format's model is cut to that, said once a
+// section.
+void SayPaperCutForDOC(Document1& document)
+{
+    constexpr double kLargestSide = 65535.0 / 1440;
+    DocumentContent* content = document.GetDocumentContent();
+    uint32_t number = 0;
+    for (uint32_t i = 0; content && i < content->GetObjectCount(); ++i) {
+        auto* section = dynamic_cast<Section1*>(content->GetObjectEx(i));
+        if (!section)
+            continue;
+        ++number;
+        RefPtr<PaperInfo> paper = section->GetPaperInfo();
+        const double width = paper ? paper->GetWidth() : 0, height = paper ? paper->GetHeight() : 0;
+        if (!(width > kLargestSide) && !(height > kLargestSide))
+            continue;
+        std::fprintf(stderr,
+            "kelmo convert: section %u: the paper (%.2f x %.2f in) is larger than a DOC page holds; written as %.2f x "
+            "%.2f in\n",
+            number, width, height, std::min(width, kLargestSide), std::min(height, kLargestSide));
+    }
+}
 
 // CSV OUT may hold at most this many times IN's size, plus the margin.
 constexpr uint64_t kCSVBoundFactor = 1000;
@@ -319,6 +349,8 @@ int RunConvert(const std::vector<std::string>& args)
         if (opened->GetKind() == DocumentKind::PlainText || !opened->GetWordDocument())
             throw CommandError { in + ": only a word-processing document is written as DOC" };
         RefuseReplacingInput(in, out, opened->GetFormat() == OfficeFileKind::DOC);
+        if (opened->GetFormat() != OfficeFileKind::DOC)
+            SayPaperCutForDOC(*opened->GetWordDocument());
         Ref<Data> bytes = SaveEditedDOCFile(*opened, out);
         WriteWholeFile(out, bytes->Span());
         return kExitOK;

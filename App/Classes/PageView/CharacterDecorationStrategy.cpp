@@ -238,12 +238,22 @@ int32_t CharacterDecorationStrategy::tabLeaderTypeForTextRun(const LineDecoratio
     return stop ? stop->GetLeaderType() : 0;
 }
 
-void CharacterDecorationStrategy::updateTabDecorations(std::vector<LineDecoration>& list, const ParagraphFrame&)
+void CharacterDecorationStrategy::updateTabDecorations(
+    std::vector<LineDecoration>& list, const ParagraphFrame&, TabRuns* tabRuns)
 {
+    auto holdsTab = [tabRuns](TextRunBase& run) {
+        if (tabRuns)
+            if (auto known = tabRuns->find(&run); known != tabRuns->end())
+                return known->second;
+        const String* text = run.GetText_();
+        const bool found = text && text->View().find(u'\t') != std::u16string_view::npos;
+        if (tabRuns)
+            tabRuns->emplace(&run, found);
+        return found;
+    };
     int32_t counter = -1;
     for (LineDecoration& record : list) {
-        const String* text = record.object ? record.object->GetText_() : nullptr;
-        if (text && text->View().find(u'\t') != std::u16string_view::npos)
+        if (record.object && holdsTab(*record.object))
             record.leaderType = tabLeaderTypeForTextRun(record, ++counter);
         else
             record.leaderType = 0;
@@ -570,7 +580,7 @@ void CharacterDecorationStrategy::drawBackgroundShadingForParagraph(
 }
 
 void CharacterDecorationStrategy::drawCharacterStyleDecorationsForLine(const TextLine& line, int32_t layer,
-    GraphicsContext& context, const GraphicsRect& bounds, const ParagraphFrame& frame)
+    GraphicsContext& context, const GraphicsRect& bounds, const ParagraphFrame& frame, TabRuns* tabRuns)
 {
     const DocumentPosition* start = frame.startPosition();
     Paragraph1* paragraph = start ? start->GetParagraph() : nullptr;
@@ -580,7 +590,7 @@ void CharacterDecorationStrategy::drawCharacterStyleDecorationsForLine(const Tex
     std::vector<LineDecoration> list;
     updateDecorations(list, *paragraph, frame, range.location, range.end(),
         bestStartingPointForParagraphObjectForLine(range.location, frame));
-    updateTabDecorations(list, frame);
+    updateTabDecorations(list, frame, tabRuns);
     truncateTrailingWhiteSpaceFromTextRuns(list, frame);
     if (layer == 0) {
         drawBackgroundShadingForParagraph(frame, context, bounds);
@@ -598,11 +608,12 @@ void CharacterDecorationStrategy::drawCharacterStyleDecorationsForParagraph(
     const TextFrame* text = frame.textFrame();
     if (!text)
         return;
+    TabRuns tabRuns;
     for (size_t i = 0; i < text->lines().size() && i < frame.lines.size(); ++i) {
         const ParagraphFrame::LinePlacement& placed = frame.lines[i];
         const GraphicsRect bounds { placed.x, placed.baseline - placed.ascent, placed.width,
             placed.ascent + placed.descent };
-        drawCharacterStyleDecorationsForLine(*text->lines()[i], layer, context, bounds, frame);
+        drawCharacterStyleDecorationsForLine(*text->lines()[i], layer, context, bounds, frame, &tabRuns);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,14 +51,18 @@ public:
 
     void drawCharacterStyleDecorationsForParagraph(
         const ParagraphFrame& frame, int32_t layer, GraphicsContext& context);
+    // Whether a run's text holds a tab, found once for the lines of a
+    // paragraph: one run of a long word spans thousands of lines.
+    using TabRuns = std::unordered_map<const TextRunBase*, bool>;
     void drawCharacterStyleDecorationsForLine(const TextLine& line, int32_t layer, GraphicsContext& context,
-        const GraphicsRect& bounds, const ParagraphFrame& frame);
+        const GraphicsRect& bounds, const ParagraphFrame& frame, TabRuns* tabRuns = nullptr);
 
     // The list of a line's stretches over [from, until), objects from
     // index start on; false once an object lies after the line.
     static bool updateDecorations(std::vector<LineDecoration>& list, BaseChildObject1& paragraph,
         const ParagraphFrame& frame, int64_t from, int64_t until, uint32_t start);
-    static void updateTabDecorations(std::vector<LineDecoration>& list, const ParagraphFrame& frame);
+    static void updateTabDecorations(
+        std::vector<LineDecoration>& list, const ParagraphFrame& frame, TabRuns* tabRuns = nullptr);
     static int32_t tabLeaderTypeForTextRun(const LineDecoration& record, int32_t tabNumber);
     static void truncateTrailingWhiteSpaceFromTextRuns(std::vector<LineDecoration>& list, const ParagraphFrame& frame);
     static void wordTrimmedList(

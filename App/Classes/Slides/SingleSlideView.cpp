@@ -164,6 +164,10 @@ Ref<String> SingleSlideView::placeholderTextFromGraphicWrapper(const Presentatio
 void SingleSlideView::SetupRectangleFramePlaceholderDocument(
     RectangleFrameView& frame, const PresentationGraphicWrapper& wrapper)
 {
+    // Only a placeholder's frame shows a prompt: for any other shape the
+    // copy would be thrown away, and asking for it gives the shape a text.
+    if (!frame.placeholderTextView())
+        return;
     RefPtr<KelmoDocumentObject> text = wrapper.GetPlaceholderDocument();
     auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr;
     if (!document)

@@ -158,7 +158,7 @@ bool SingleSlideView::imageSelected() const
 bool SingleSlideView::textSelected() const
 {
     auto* shape = dynamic_cast<ShapeFrameView*>(activeFrameView());
-    return shape && shape->shapeTextView() && shape->shapeTextView()->isFirstResponder();
+    return shape && shape->madeShapeTextView() && shape->madeShapeTextView()->isFirstResponder();
 }
 
 bool SingleSlideView::answersFrameMessage(FrameDelegateMessage message) const

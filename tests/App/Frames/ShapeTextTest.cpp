@@ -211,13 +211,18 @@ TEST(ShapeText, NewTextIsAnchoredByKind)
     Ref<FloatingItemContainerView> container = Container();
     Ref<DorvelRectangle> box = Box(100, 100);
     box->SetTextBox_(true);
-    FrameOf(container, box);
+    // The text is made when the frame's text is first asked for, not by
+    // showing the shape.
+    ShapeFrameView& boxFrame = FrameOf(container, box);
+    EXPECT_FALSE(box->GetEmbeddedText(false));
+    ASSERT_TRUE(boxFrame.shapeTextView());
     ASSERT_TRUE(box->GetEmbeddedText(false));
     EXPECT_EQ(box->GetEmbeddedText(false)->GetTextAlignment(), 0);
 
     Ref<DorvelEllipse> ellipse = DorvelEllipse::Create(nullptr, KSTR("ellipse"));
     ellipse->SetExtent_(1, 1, 2, 2);
     ShapeFrameView& frame = FrameOf(container, ellipse);
+    ASSERT_TRUE(frame.shapeTextView());
     ASSERT_TRUE(ellipse->GetEmbeddedText(false));
     EXPECT_EQ(ellipse->GetEmbeddedText(false)->GetTextAlignment(), 1);
     EXPECT_EQ(frame.GetVerticalAlign(), 1);

@@ -1,5 +1,6 @@
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
+#include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "App/Classes/Slides/LaserDotView.h"
 #include "App/Classes/Slides/SingleSlideView.h"
@@ -11,12 +12,14 @@
 #include "Engine/Document/Lists/ParagraphListNumbering.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Styles/KelmoAdjustPictureStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
@@ -367,6 +370,114 @@ TEST(SingleSlideView, LoadingASlideWalksItsShapesOnceNotOnceAShape)
         ASSERT_TRUE(view);
         EXPECT_EQ(view->viewObjects().size(), shapes + 2);
         EXPECT_LE(objects->GetMemberSizeWalks_() - before, 4u) << "walks of the slide's shapes while loading";
+    }
+}
+
+// The frame of a shape on a slide, found through its object.
+ShapeFrameView* FrameOfShape(SingleSlideView& view, const KelmoObjectBase* object)
+{
+    for (const Ref<UIView>& frame : view.framesOfObject(object))
+        if (auto* shape = dynamic_cast<ShapeFrameView*>(frame.get()))
+            return shape;
+    return nullptr;
+}
+
+// Pixels of the box that differ between two pictures of the slide.
+size_t ChangedPixels(const SlidePicture& a, const SlidePicture& b, const GraphicsRect& r)
+{
+    size_t changed = 0;
+    for (int y = int(r.y); y < int(r.MaxY()); ++y)
+        for (int x = int(r.x); x < int(r.MaxX()); ++x) {
+            const GraphicsPixel p = a.context->GetPixel(x, y), q = b.context->GetPixel(x, y);
+            changed += p.red != q.red || p.green != q.green || p.blue != q.blue;
+        }
+    return changed;
+}
+
+TEST(SingleSlideView, AShapesTextViewIsMadeForTextItShowsOrWhenAskedFor)
+{
+    // A text view (its layout, pages and copies) costs many times the
+    // shape itself: a shape without text gets one only once its text is
+    // asked for or text reaches it.
+    enum class Text { None, EmptyBody, Words };
+    struct Case {
+        const char* name;
+        Text text;
+        bool madeOnDrawing;
+    };
+    const Case cases[] = {
+        { "no text body", Text::None, false },
+        { "an empty text body", Text::EmptyBody, false },
+        { "text", Text::Words, true },
+    };
+    // The deck's first slide with one more rectangle, holding text as said.
+    auto deckWith = [](Text text, KelmoGraphicObjectBase** shape) -> RefPtr<PresentationDocument> {
+        RefPtr<PresentationDocument> deck = EmptyPlaceholderDeck();
+        *shape = deck ? dynamic_cast<KelmoGraphicObjectBase*>(deck->FindSlideByIndex(0)->NewRectangle(1, 1, 5, 2))
+                      : nullptr;
+        if (!*shape || text == Text::None)
+            return *shape ? deck : nullptr;
+        auto* document = DynamicCast<DocumentBase>((*shape)->GetEmbeddedText(true)->GetOrCreateEmbeddedDocument());
+        RefPtr<DocumentPosition> start = document ? document->GetStartPosition() : nullptr;
+        if (!start || (text == Text::Words && !document->InsertText(*start, u"Shape words")))
+            return nullptr;
+        return deck;
+    };
+    KelmoGraphicObjectBase* bareShape = nullptr;
+    RefPtr<PresentationDocument> bareDeck = deckWith(Text::None, &bareShape);
+    ASSERT_TRUE(bareDeck);
+    RefPtr<SingleSlideView> bareView = ViewOf(*bareDeck, false);
+    ASSERT_TRUE(bareView);
+    const SlidePicture bare = Picture(*bareView);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KelmoGraphicObjectBase* shape = nullptr;
+        RefPtr<PresentationDocument> deck = deckWith(c.text, &shape);
+        ASSERT_TRUE(deck);
+        RefPtr<SingleSlideView> view = ViewOf(*deck, false);
+        ASSERT_TRUE(view);
+        ShapeFrameView* frame = FrameOfShape(*view, shape);
+        ASSERT_TRUE(frame);
+        const SlidePicture before = Picture(*view);
+        EXPECT_EQ(frame->madeShapeTextView() != nullptr, c.madeOnDrawing);
+        const GraphicsRect box = frame->convertRectToView(frame->bounds(), view.get());
+        EXPECT_EQ(ChangedPixels(before, bare, box) > 20, c.text == Text::Words) << "the text's drawing";
+        if (c.text == Text::Words)
+            continue;
+        // Text put into the shape after the slide was shown is drawn.
+        auto* document = DynamicCast<DocumentBase>(shape->GetEmbeddedText(true)->GetOrCreateEmbeddedDocument());
+        ASSERT_TRUE(document);
+        RefPtr<DocumentPosition> start = document->GetStartPosition();
+        ASSERT_TRUE(start && document->InsertText(*start, u"Shape words"));
+        frame->setNeedsDisplay();
+        EXPECT_GT(ChangedPixels(before, Picture(*view), box), 20u) << "text reaching the shape was not drawn";
+        ASSERT_TRUE(frame->madeShapeTextView());
+        EXPECT_EQ(frame->madeShapeTextView()->GetDocument(), document);
+    }
+}
+
+TEST(SingleSlideView, AskingForAnEmptyShapesTextMakesItCentredAsBefore)
+{
+    // Typing into a shape without text starts a centred paragraph in the
+    // shape's own new text, unless the shape is a text box.
+    for (bool textBox : { false, true }) {
+        SCOPED_TRACE(textBox ? "a text box" : "a rectangle");
+        RefPtr<PresentationDocument> deck = EmptyPlaceholderDeck();
+        ASSERT_TRUE(deck);
+        auto* shape = dynamic_cast<DorvelRectangle*>(deck->FindSlideByIndex(0)->NewRectangle(1, 1, 5, 2));
+        ASSERT_TRUE(shape);
+        shape->SetTextBox_(textBox);
+        RefPtr<SingleSlideView> view = ViewOf(*deck, true);
+        ShapeFrameView* frame = view ? FrameOfShape(*view, shape) : nullptr;
+        ASSERT_TRUE(frame);
+        EXPECT_FALSE(shape->GetEmbeddedText(false)) << "showing the slide gave the shape a text";
+        ShapeTextView* text = frame->shapeTextView();
+        ASSERT_TRUE(text);
+        RefPtr<KelmoDocumentObject> own = shape->GetEmbeddedText(false);
+        ASSERT_TRUE(own);
+        EXPECT_EQ(text->GetDocument(), own->GetEmbeddedDocument());
+        EXPECT_EQ(text->isCentreAligned(), !textBox);
+        EXPECT_EQ(frame->shapeTextView(), text) << "a second view was made";
     }
 }
 

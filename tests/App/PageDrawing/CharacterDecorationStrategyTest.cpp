@@ -131,6 +131,20 @@ TEST(CharacterDecorationStrategy, TrailingSpacesWordsAndLeadersOfALine)
     EXPECT_EQ(led[3].leaderType, 0);
     EXPECT_EQ(CharacterDecorationStrategy::tabLeaderTypeForTextRun(led[1], 2), 0);
     EXPECT_EQ(CharacterDecorationStrategy::tabLeaderTypeForTextRun(led[1], -1), 0);
+    // The runs found holding a tab are kept for the paragraph's next
+    // lines: the second pass, from what the first kept, leads the same.
+    CharacterDecorationStrategy::TabRuns known;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        std::vector<LineDecoration> again = led;
+        for (LineDecoration& record : again)
+            record.leaderType = -1;
+        CharacterDecorationStrategy::updateTabDecorations(again, tabs.Frame(), &known);
+        ASSERT_EQ(again.size(), led.size());
+        for (size_t i = 0; i < led.size(); ++i)
+            EXPECT_EQ(again[i].leaderType, led[i].leaderType) << "run " << i;
+        EXPECT_EQ(known.size(), led.size()) << "runs the first pass kept";
+    }
 }
 
 TEST(CharacterDecorationStrategy, TheChopFindsALinesFirstRunAndEndsOverGaps)

@@ -121,6 +121,10 @@ void ShapeChooserView::bindExample(BaseOfficeDocumentFrameView& example, KelmoOb
     example.setParentFrame(&example);
     example.SetDorvelObjectBase(&object);
     example.setClipsToBounds(true);
+    // An example's text view is made at binding: the styling that follows
+    // goes through it.
+    if (auto* shape = dynamic_cast<ShapeFrameView*>(&example))
+        shape->shapeTextView();
 }
 
 void ShapeChooserView::addExample(Ref<BaseOfficeDocumentFrameView> example)

@@ -82,7 +82,8 @@ void ShapeFrameView::SetDorvelObjectBase(KelmoObjectBase* object)
     AnimatableFrameView::SetDorvelObjectBase(object);
     drawShadow(object);
     shapeOpacity = GetOpacity();
-    setupShapeTextView();
+    if (shapeShowsText())
+        setupShapeTextView();
 }
 
 double ShapeFrameView::GetOpacity() const
@@ -178,6 +179,7 @@ GraphicsRect ShapeFrameView::GetRectInner() const
 void ShapeFrameView::drawRect(const GraphicsRect& dirty)
 {
     // Text an undo step put into the shape is the text shown.
+    setupShapeTextViewForText();
     if (m_shapeTextView)
         m_shapeTextView->takeShapeTextIfReplaced();
     GraphicsContext* context = GraphicsContext::GetCurrent();
@@ -452,6 +454,7 @@ bool ShapeFrameView::hasReflection() const
 void ShapeFrameView::layoutSubviews()
 {
     AnimatableFrameView::layoutSubviews();
+    setupShapeTextViewForText();
     positionShapeTextView();
     if (hasReflection())
         layoutReflectionLayer();

@@ -50,8 +50,13 @@ public:
     bool clipTextToBounds = false;
 
     // ---- The shape's text ----
-    ShapeTextView* GetShapeTextView() const { return m_shapeTextView.get(); }
-    ShapeTextView* shapeTextView() const { return m_shapeTextView.get(); }
+    // The text view, made on first need: a shape bound without text gets
+    // none until its text is asked for or shows (a slide of many shapes
+    // then costs about what its model does).
+    ShapeTextView* GetShapeTextView() { return shapeTextView(); }
+    ShapeTextView* shapeTextView();
+    // The text view only if made; never makes one.
+    ShapeTextView* madeShapeTextView() const { return m_shapeTextView.get(); }
     // The text box in this frame's coordinates: the text rectangle less
     // the insets, never negative; for turned text the box of the turned
     // frame.
@@ -146,8 +151,15 @@ protected:
     explicit ShapeFrameView(GraphicsRect frame);
 
 private:
-    // Makes the text view at the first binding.
+    // Makes the text view (once).
     void setupShapeTextView();
+    // Whether the bound shape has text to show (a placeholder counts: its
+    // prompt is placed by this view), so the view is made at once.
+    bool shapeShowsText() const;
+    // Makes the view where text reached the shape after binding.
+    void setupShapeTextViewForText();
+    // Makes the view now and lays it out.
+    void makeShapeTextView();
     void placeShapeTextView(ShapeTextView& textView, bool flag);
 
     int32_t m_eVerticalAlign = 0;

@@ -196,6 +196,38 @@ void ShapeFrameView::SetVerticalAlign(int32_t value)
             text->SetTextAlignment(value);
 }
 
+ShapeTextView* ShapeFrameView::shapeTextView()
+{
+    if (!m_shapeTextView)
+        makeShapeTextView();
+    return m_shapeTextView.get();
+}
+
+void ShapeFrameView::makeShapeTextView()
+{
+    setupShapeTextView();
+    if (m_shapeTextView)
+        m_shapeTextView->layoutIfNeeded();
+}
+
+bool ShapeFrameView::shapeShowsText() const
+{
+    KelmoGraphicObjectBase* shape = shapeOfTextView();
+    if (!shape || !SupportsEmbeddedText())
+        return false;
+    if (shape->IsPlaceholder())
+        return true;
+    RefPtr<KelmoDocumentObject> text = QuvAdaptors::embeddedText(*shape, false);
+    auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr;
+    return document && !document->IsEmpty();
+}
+
+void ShapeFrameView::setupShapeTextViewForText()
+{
+    if (!m_shapeTextView && shapeShowsText())
+        makeShapeTextView();
+}
+
 void ShapeFrameView::setupShapeTextView()
 {
     KelmoGraphicObjectBase* shape = shapeOfTextView();
@@ -268,7 +300,7 @@ void ShapeFrameView::SetPixelsPerLogicalUnit(double pixels)
 
 void ShapeFrameView::EditShapeTextAtPoint(GraphicsPoint point)
 {
-    ShapeTextView* view = m_shapeTextView.get();
+    ShapeTextView* view = shapeTextView();
     if (!view || !view->canBecomeFirstResponder())
         return;
     positionShapeTextView();
@@ -283,11 +315,12 @@ void ShapeFrameView::EditShapeTextAtPoint(GraphicsPoint point)
 void ShapeFrameView::touchesEnded(const UITouchSet& touches, UIEvent* event)
 {
     AnimatableFrameView::touchesEnded(touches, event);
-    if (touches.empty() || !m_shapeTextView)
+    if (touches.empty() || !SupportsEmbeddedText() || !shapeOfTextView())
         return;
     UITouch* touch = touches.front();
     if (touch && touch->tapCount() == 2)
-        EditShapeTextAtPoint(touch->locationInView(m_shapeTextView.get()));
+        if (ShapeTextView* view = shapeTextView())
+            EditShapeTextAtPoint(touch->locationInView(view));
 }
 
 void ShapeFrameView::shapeTextViewDidResignFirstResponder(ShapeTextView&)
