@@ -18,7 +18,6 @@
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
-#include "Engine/PPT/PPTHeadersFooters.h"
 #include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
@@ -577,20 +576,6 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         traverser->SetPageFields(firstNumber + slideNumber - 1, container->perSlideHFContainer.get());
         Traverse(
             *traverser, *slide, *container->drawing, blocks == state.outlines.end() ? nullptr : &blocks->second, info);
-        // Footers the slide's settings (else the deck's) show from its master.
-        const HeadersFootersContainerBase* settings = container->perSlideHFContainer.get();
-        if (!settings && state.document)
-            settings = state.document->slideHF.get();
-        const SlideContainerBase* master = nullptr;
-        constexpr int kMaxParents = 64;
-        SlideBase* above = slide->GetParentSlide();
-        for (int n = 0; above && !master && n < kMaxParents; ++n, above = above->GetParentSlide())
-            master = dynamic_cast<const SlideContainerBase*>(above->m_pContainer.get());
-        // The deck may leave them off its title slides.
-        const bool titleSlide = container->slideAtom->geom == 0 || dynamic_cast<const SlideContainer*>(master);
-        const bool omitted = titleSlide && state.document && state.document->documentAtom->fOmitTitlePlace;
-        if (settings && master && !omitted)
-            traverser->AddInheritedFooters(*slide, *master->drawing, *settings);
         traverser->SetPageFields(0, nullptr);
         traverser->TraverseAnimations(*slide, *container);
         SetupSlidePlaceholdersParent(*slide);

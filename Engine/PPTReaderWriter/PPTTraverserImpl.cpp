@@ -40,8 +40,6 @@
 #include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/Slide.h"
 
-#include <set>
-
 namespace kelmo {
 
 namespace {
@@ -735,45 +733,6 @@ void PPTTraverserImpl::TraverseDrawing(
         work.push_back({ nested, frames.back().get(), 1 });
         PushGroupOntoStack(into);
     }
-    m_pCurrentSlide = nullptr;
-}
-
-void PPTTraverserImpl::AddInheritedFooters(
-    SlideBase& page, const DrawingContainer& masterDrawing, const HeadersFootersContainerBase& settings)
-{
-    // Placement ids of the master's date, slide number and footer.
-    constexpr uint32_t kDate = 7, kNumber = 8, kFooter = 9;
-    const PPTOfficeArtDgContainer* dg = masterDrawing.GetDrawing();
-    KelmoObjectGroup* top = page.GetObjects();
-    if (!dg || !dg->groupShape || !top)
-        return;
-    const HeadersFootersAtom& flags = *settings.hfAtom;
-    std::set<int32_t> held;
-    for (uint32_t i = 0; i < top->GetSubObjectCount(); ++i) {
-        if (auto* shape = DynamicCast<KelmoGraphicObjectBase>(top->GetObjectAtIndex(i)))
-            held.insert(shape->GetShapeType_());
-    }
-    m_pCurrentSlide = &page;
-    m_sources = SourcesForPage(page, m_pDocumentContainer);
-    PushGroupOntoStack(top);
-    for (const auto& block : dg->groupShape->rgfb) {
-        auto* shape = dynamic_cast<const PPTOfficeArtSpContainer*>(block->GetContainedObject());
-        auto* data = shape ? dynamic_cast<const PPTOfficeArtClientData*>(shape->clientData.get()) : nullptr;
-        const PlaceholderAtom* placeholder = data ? data->GetPlaceholderAtom() : nullptr;
-        if (!placeholder)
-            continue;
-        const uint32_t id = placeholder->placementId;
-        // A fixed date or a footer the settings leave without text shows
-        // nothing.
-        const bool emptyDate = flags.fHasUserDate && !flags.fHasTodayDate && !settings.userDateAtom;
-        const bool shown = (id == kDate && flags.fHasDate && !emptyDate) || (id == kNumber && flags.fHasSlideNumber)
-            || (id == kFooter && flags.fHasFooter && settings.footerAtom);
-        const int32_t type = PPTHelper::ShapeTypeFromPlaceholderEnum(id);
-        if (!shown || !held.insert(type).second)
-            continue;
-        MakeShape(*shape, nullptr, nullptr);
-    }
-    PopGroupFromStack();
     m_pCurrentSlide = nullptr;
 }
 

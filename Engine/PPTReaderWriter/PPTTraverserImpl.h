@@ -25,7 +25,6 @@ namespace kelmo {
 
 class AnimationTimeline;
 class DocumentContainer;
-class HeadersFootersContainerBase;
 class Slide;
 class SlideContainer;
 class SlideShowSlideInfoAtom;
@@ -104,12 +103,6 @@ public:
     // sequence ancestor chose, else the slide's main timeline.
     AnimationTimeline* GetTimelineOf(const ExtTimeNodeContainer& node) const;
     void SetTimelineOf(const ExtTimeNodeContainer& node, AnimationTimeline* timeline);
-
-    // The master's date, slide-number and footer placeholders that the
-    // headers-and-footers settings show on a slide holding none of that
-    // kind, made on the slide with its page fields (SetPageFields).
-    void AddInheritedFooters(
-        SlideBase& page, const DrawingContainer& masterDrawing, const HeadersFootersContainerBase& settings);
 
 private:
     explicit PPTTraverserImpl(PPTInfo* info);
