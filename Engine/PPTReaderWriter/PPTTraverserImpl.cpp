@@ -7,7 +7,9 @@
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeBinary/OfficeArtDgContainer.h"
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTextBoxInfo.h"
 #include "Engine/OfficeDocument/Drawing/ShapeHelper.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeBinary/IMsoArray.h"
@@ -50,6 +52,7 @@ constexpr double kMasterUnitsPerInch = 576.0;
 // msosptNil: a shape record that stands for no object.
 constexpr uint16_t kNilShapeType = 0x0FFF;
 constexpr uint16_t kPibProperty = 0x0104;
+constexpr uint16_t kReadVertices = 0x0145;
 // The fill properties past the colour the fill kinds read.
 constexpr uint16_t kReadFillType = 0x0180, kReadFillColor = 0x0181, kReadFillBackColor = 0x0183, kReadFillBlip = 0x0186,
                    kReadFillAngle = 0x018B, kReadFillFocus = 0x018C, kReadFillToLeft = 0x018D,
@@ -511,6 +514,36 @@ void PPTTraverserImpl::SetupShapeFillKind(KelmoGraphicObjectBase& shape, const O
     }
 }
 
+// The text box's margins (EMU), so text kept clear of a shape's edges stays
+// where its writer put it.
+void PPTTraverserImpl::ReadTextInsets(KelmoGraphicObjectBase& shape, const OfficeArtFOPT& options)
+{
+    struct Inset {
+        uint16_t id;
+        void (KelmoTextBoxInfo::*info)(double);
+        void (KelmoDocumentObject::*text)(double);
+    };
+    static constexpr Inset kInsets[] = {
+        { 0x0081, &KelmoTextBoxInfo::SetInternalMarginLeft_, &KelmoDocumentObject::SetLeftInset_ },
+        { 0x0082, &KelmoTextBoxInfo::SetInternalMarginTop_, &KelmoDocumentObject::SetTopInset_ },
+        { 0x0083, &KelmoTextBoxInfo::SetInternalMarginRight_, &KelmoDocumentObject::SetRightInset_ },
+        { 0x0084, &KelmoTextBoxInfo::SetInternalMarginBottom_, &KelmoDocumentObject::SetBottomInset_ },
+    };
+    constexpr double kEMUPerInch = 914400.0;
+    for (const Inset& inset : kInsets) {
+        const OfficeArtFOPTE* entry = options.GetProperty(inset.id);
+        if (!entry || entry->opid.fComplex)
+            continue;
+        const double inches = static_cast<int32_t>(entry->op) / kEMUPerInch;
+        if (!(inches >= 0))
+            continue;
+        if (KelmoTextBoxInfo* info = shape.GetTextBoxInfo())
+            (info->*inset.info)(inches);
+        if (RefPtr<KelmoDocumentObject> text = shape.GetEmbeddedText(true))
+            (text.get()->*inset.text)(inches);
+    }
+}
+
 bool PPTTraverserImpl::MakeShape(
     const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame, const std::vector<PPTTextBlock>* outline)
 {
@@ -519,7 +552,13 @@ bool PPTTraverserImpl::MakeShape(
         return false;
     KelmoObjectGroup& group = *into;
     const OfficeArtFSP* fsp = shape.GetShapeProp();
-    if (!fsp || fsp->fDeleted || fsp->fBackground || fsp->GetInstance() == kNilShapeType)
+    if (!fsp || fsp->fDeleted || fsp->fBackground)
+        return false;
+    const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+    // Some writers give every free-form shape the nil type: one with text or
+    // a path of its own is drawn by that path (the text in its box).
+    if (fsp->GetInstance() == kNilShapeType && !shape.clientTextbox
+        && !(options && options->GetProperty(kReadVertices)))
         return false;
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     if (shape.childAnchor && frame) {
@@ -536,7 +575,6 @@ bool PPTTraverserImpl::MakeShape(
     double x1 = left / kMasterUnitsPerInch, y1 = top / kMasterUnitsPerInch;
     double x2 = right / kMasterUnitsPerInch, y2 = bottom / kMasterUnitsPerInch;
     // A picture frame's BLIP (pib, 1-based into the picture list).
-    const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
     const OfficeArtFOPTE* pib = options ? options->GetProperty(kPibProperty) : nullptr;
     ImageAttributes1* picture = pib && pib->op && !pib->opid.fComplex ? GetPicture(pib->op - 1) : nullptr;
     KelmoGraphicObjectBase* made = nullptr;
@@ -552,7 +590,9 @@ bool PPTTraverserImpl::MakeShape(
         if (auto* line = DynamicCast<KelmoLine>(made); line && fsp->GetInstance() == kBentConnector3ShapeType)
             line->SetConnectionPoint_(0.5);
     } else {
-        const char* preset = OfficeDocumentHelper::PrstFromMSOSPT(fsp->GetInstance());
+        // A nil-typed free form draws as a box where its path cannot be placed.
+        const char* preset
+            = fsp->GetInstance() == kNilShapeType ? "rect" : OfficeDocumentHelper::PrstFromMSOSPT(fsp->GetInstance());
         Ref<String> presetName = String::CreateFromLatin1(preset ? preset : "rect");
         made = DynamicCast<KelmoGraphicObjectBase>(group.NewRectangle(presetName.get(), x1, y1, x2, y2));
     }
@@ -571,8 +611,10 @@ bool PPTTraverserImpl::MakeShape(
     // unsaid; those then apply over it.
     const_cast<PPTOfficeArtSpContainer&>(shape).SetupShapeMaster(this);
     shape.SetupShapeLine(this);
-    if (options)
+    if (options) {
         ApplyProperties(*options);
+        ReadTextInsets(*made, *options);
+    }
     // fHidden counts when its use bit is set.
     if (const OfficeArtFOPTE* booleans = options ? options->GetProperty(kGroupShapeBooleans) : nullptr)
         made->SetHidden_((booleans->op & 0x00020002) == 0x00020002);

@@ -132,6 +132,8 @@ public:
     }
 
 private:
+    // The text margins of the shape's options.
+    static void ReadTextInsets(KelmoGraphicObjectBase& shape, const OfficeArtFOPT& options);
     // One shape of the walk into the current group; false when it makes
     // nothing.
     bool MakeShape(

@@ -5,6 +5,7 @@
 #include "Engine/Base/Grammar/BNFStream.h"
 #include "Engine/Base/Grammar/DateCreator.h"
 #include "Engine/Base/Grammar/TimeCreator.h"
+#include "Platform/Foundation/Locale.h"
 
 #include <optional>
 #include <string>
@@ -264,6 +265,43 @@ TEST_F(EntryGrammars, DateOrdersOfTheCellFormat)
         ASSERT_TRUE(yearFirst.value);
         EXPECT_EQ(FieldsOf(yearFirst.value.get()), c.yearFirst);
         EXPECT_EQ(Reported(yearFirst), DateFormatOf(1000));
+    }
+}
+
+// With no order known (no cell format and no default short date, as text
+// read as CSV has), day and month follow the locale's short dates; a field
+// of one or two digits leading a date is never its year, even when the
+// locale's reading is impossible.
+using EntryGrammarsWithNoOrder = RegionalSettingsTest;
+
+TEST_F(EntryGrammarsWithNoOrder, FollowTheLocaleAndNeverReadTheYearFirst)
+{
+    struct Case {
+        const char* locale;
+        const char16_t* text;
+        std::optional<DateFields> expected;
+    } cases[] = {
+        { "en_US", u"12/8/01", DateFields { 2001, 12, 8, 0, 0, 0 } },
+        { "en_US", u"8/1/2012", DateFields { 2012, 8, 1, 0, 0, 0 } },
+        { "en_US", u"3/15/80", DateFields { 1980, 3, 15, 0, 0, 0 } },
+        { "en_US", u"13/8/01", DateFields { 2001, 8, 13, 0, 0, 0 } },
+        { "en_US", u"13/13/01", std::nullopt },
+        { "en_GB", u"12/8/01", DateFields { 2001, 8, 12, 0, 0, 0 } },
+        { "en_GB", u"3/15/80", DateFields { 1980, 3, 15, 0, 0, 0 } },
+        // A year-first locale still reads a short first field as no year.
+        { "ja_JP", u"12/8/01", DateFields { 2001, 12, 8, 0, 0, 0 } },
+        // Four digits first are a year in any locale.
+        { "en_GB", u"2001/12/8", DateFields { 2001, 12, 8, 0, 0, 0 } },
+    };
+    Ref<BNFNode> date = BNFBaseHelper::CreateBNFDate(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + String::Create(c.text)->UTF8());
+        Locale::SetCurrentName(c.locale);
+        Entry entry = ParseDate(date.get(), c.text);
+        ASSERT_EQ(entry.value.get() != nullptr, c.expected.has_value());
+        if (c.expected) {
+            EXPECT_EQ(FieldsOf(entry.value.get()), *c.expected);
+        }
     }
 }
 

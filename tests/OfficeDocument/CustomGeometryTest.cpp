@@ -218,6 +218,48 @@ TEST(KelmoComplexShapeCustomGeometry, VerticesAreFractionsOfTheBox)
     EXPECT_EQ(x, 7);
 }
 
+// Vertices that cannot be placed (a formula's, or in an empty box) leave
+// the shape its preset's outline rather than a path folded to a point.
+TEST(KelmoComplexShapeCustomGeometry, UnplacedVerticesDrawThePreset)
+{
+    const std::string triangle = "M 0,0 L 1,0 L 1,1 Z";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> points;
+        int32_t right, bottom;
+        bool custom;
+    };
+    const int32_t formula = static_cast<int32_t>(0x80000003u);
+    const Case cases[] = {
+        { "placed", { { 0, 0 }, { 21600, 0 }, { 21600, 21600 } }, 21600, 21600, true },
+        { "formula x", { { 0, 0 }, { formula, 0 }, { 21600, 21600 } }, 21600, 21600, false },
+        { "formula y", { { 0, 0 }, { 21600, 0 }, { 21600, formula } }, 21600, 21600, false },
+        { "empty width", { { 0, 0 }, { 21600, 0 }, { 21600, 21600 } }, 0, 21600, false },
+        { "empty height", { { 0, 0 }, { 21600, 0 }, { 21600, 21600 } }, 21600, 0, false },
+    };
+    Ref<KelmoComplexShape> plain = KelmoComplexShape::Create(nullptr, KSTR("rect"));
+    plain->SetPosition_(0, 0);
+    plain->SetEnd_(1, 1);
+    const std::string preset = GeoOnlyOutline(*plain);
+    ASSERT_NE(preset, "");
+    ASSERT_NE(preset, triangle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, KSTR("rect"));
+        shape->SetPosition_(0, 0);
+        shape->SetEnd_(1, 1);
+        Bytes bytes;
+        for (auto [x, y] : c.points) {
+            GeoPutI32(bytes, x);
+            GeoPutI32(bytes, y);
+        }
+        shape->SetGeometryValue_(c.right, KelmoComplexShape::kGeoRight);
+        shape->SetGeometryValue_(c.bottom, KelmoComplexShape::kGeoBottom);
+        shape->SetVertices_(IMsoArray::Create(8, bytes).get());
+        EXPECT_EQ(GeoOnlyOutline(*shape), c.custom ? triangle : preset);
+    }
+}
+
 TEST(KelmoComplexShapeCustomGeometry, HostileArraysDrawOnlyWhatIsThere)
 {
     // Element sizes other than the two vertex sizes are not vertices.

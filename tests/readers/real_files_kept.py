@@ -17,7 +17,8 @@ fixture built here.
   Python's csv (dates in several forms, 1e3, 007, a formula, trailing empty
   fields, ragged lines, empty lines, a lone empty field, a last record of
   empty fields without a line end) gives the same fields to Python's csv
-  reader; hostile CSV (10^6 fields in a record, an unbalanced quote, NUL
+  reader, and its dates never read the year first from a field of one or
+  two digits; hostile CSV (10^6 fields in a record, an unbalanced quote, NUL
   bytes) is read and saved in bounded time."""
 
 import kelmo_check as kc
@@ -320,6 +321,17 @@ for (path, job), result in zip(zip(sources, jobs), kc.batch(K, jobs)):
             name, first, before[first] if first < len(before) else None, after[first] if first < len(after) else None))
     else:
         faults.check(True, "")
+
+# Dates whose first field has one or two digits read day and month in the
+# locale's order (month first under C), never the year first: "12/8/01" is
+# 8 December 2001 (serial 37233), not 1 August 2012 (41122).
+r = kc.run(K, "text", "--json", sources[0], env={"LC_ALL": "C.UTF-8"}, timeout=120)
+if faults.check(r.returncode == 0, "text --json fixture.csv: %r" % r.stderr[-300:]):
+    cells = {c["ref"]: c for s in json.loads(r.stdout)["sheets"] for c in s["cells"]}
+    for ref, serial in (("B2", 29295), ("C2", 37233), ("B3", 41122)):
+        got = cells.get(ref, {})
+        faults.check(got.get("kind") == "number" and got.get("value") == serial,
+                     "text fixture.csv %s: %r, want the date %d" % (ref, got, serial))
 
 # An edit of one cell: the others keep their fields as read (the dates, 1e3,
 # 007, the formula), and every line is as wide as the widest read, the

@@ -3,6 +3,10 @@
 #include "Engine/Base/Grammar/BNFBaseHelper.h"
 #include "Engine/Base/Grammar/BNFResult.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Locale.h"
+
+#include <string>
 
 namespace kelmo {
 
@@ -31,6 +35,35 @@ YearAndMonth CurrentYearAndMonth()
         month = MobileHelper::GetCurrentMonth();
     } while (month != today.month);
     return today;
+}
+
+// Day first (1) or month first (2) as the current locale writes its short
+// dates, for entries read with no order known. A locale that writes the
+// year first, or none found, gives month first: a field of one or two digits
+// leading a date is never read as its year.
+int32_t LocaleDayMonthOrder()
+{
+    // Kept for the locale it was read for: a pattern lookup per entry would
+    // cost a long import dearly.
+    thread_local std::string cachedFor;
+    thread_local int32_t cached = 0;
+    const std::string name = Locale::CurrentName();
+    if (cached && name == cachedFor)
+        return cached;
+    const std::u16string pattern = DateFormatter::PatternForStyles(DateFormatterStyle::Short, DateFormatterStyle::None);
+    int32_t order = 2;
+    bool quoted = false;
+    for (char16_t c : pattern) {
+        if (c == u'\'') {
+            quoted = !quoted;
+        } else if (!quoted && (c == u'd' || c == u'M')) {
+            order = c == u'd' ? 1 : 2;
+            break;
+        }
+    }
+    cachedFor = name;
+    cached = order;
+    return order;
 }
 
 bool IsValidDay(int32_t year, int32_t month, int32_t day)
@@ -88,6 +121,13 @@ RefPtr<Object> DateCreator::CreateObject(const String* text, BNFResult* result, 
             reading = { true, a, b, c };
             break;
         default:
+            // No order known (no cell format, no default date): the locale's
+            // order, else the other of day and month, never the year first.
+            if (order == 0) {
+                const bool dayFirst = LocaleDayMonthOrder() == 1;
+                reading = dayFirst ? Reading { true, c, b, a } : Reading { true, c, a, b };
+                fallback = dayFirst ? Reading { true, c, a, b } : Reading { true, c, b, a };
+            }
             break;
         }
     } else if (node.NameIs(u"DATE_YDM_1_CONST") || node.NameIs(u"DATE_YDM_2_CONST")) {

@@ -449,9 +449,29 @@ bool KelmoComplexShape::GetShapeTextRectFractions(double* left, double* top, dou
         m_psPrst_.get(), m_pAdjustors.get(), left, top, right, bottom, r - l, b - t);
 }
 
+bool KelmoComplexShape::VerticesArePlaced() const
+{
+    if (!m_pVertices_ || m_geometryLeft == m_geometryRight || m_geometryTop == m_geometryBottom)
+        return false;
+    if (m_pVertices_->GetElementSize() != 8)
+        return true;
+    // A 32-bit coordinate whose high word is 0x8000 names a formula.
+    for (uint32_t i = 0; i < m_pVertices_->GetElementCount(); ++i) {
+        std::span<const uint8_t> element = m_pVertices_->GetElement(i);
+        if (element.size() < 8)
+            return false;
+        for (size_t at : { size_t { 0 }, size_t { 4 } }) {
+            if ((static_cast<uint32_t>(ComplexShapeI32At(element, at)) >> 16) == 0x8000)
+                return false;
+        }
+    }
+    return true;
+}
+
 void KelmoComplexShape::DoSetupPaths(bool flag)
 {
-    if (m_pVertices_) {
+    // Vertices that cannot be placed draw the preset instead of nothing.
+    if (m_pVertices_ && VerticesArePlaced()) {
         bool first = flag || !m_pPaths;
         m_pPaths = BuildCustomPaths();
         // A custom geometry known as a preset takes the preset's name.

@@ -141,6 +141,9 @@ private:
 
     void CopyGeometry(KelmoComplexShape& target, bool model) const;
     Ref<MutableArray> BuildCustomPaths() const;
+    // False when the vertices cannot be placed: an empty geometry box, or a
+    // vertex given by a formula (which is not evaluated).
+    bool VerticesArePlaced() const;
 
     RefPtr<String> m_psPrst_;
     RefPtr<String> m_psName;
