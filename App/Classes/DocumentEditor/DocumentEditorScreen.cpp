@@ -26,6 +26,16 @@ bool IsModifierKeyName(const std::string& name)
     return name == "Caps_Lock" || name == "Num_Lock" || name == "Mode_switch";
 }
 
+// Control with an arrow, Home or End moves by word or to an end of the
+// document: the window's own keys.
+bool IsControlCaretKey(const std::string& name)
+{
+    const std::optional<UIKey> key = UIKeyFromName(name);
+    return key
+        && (*key == UIKey::kLeft || *key == UIKey::kRight || *key == UIKey::kUp || *key == UIKey::kDown
+            || *key == UIKey::kHome || *key == UIKey::kEnd);
+}
+
 // The page view's superview: what the page view leaves of a key command
 // goes to the screen before the window's defaults.
 class EditorKeyHost final : public UIView {
@@ -195,6 +205,15 @@ bool DocumentEditorScreen::keyCommand(const std::string& name, bool control, boo
     }
     if (control && (editKey(name) || format(name)))
         return true;
+    if (control && IsControlCaretKey(name)) {
+        m_anchor = nullptr;
+        return false;
+    }
+    if (control && !shift && (UIKeyFromName(name) == UIKey::kBackSpace || UIKeyFromName(name) == UIKey::kDelete)) {
+        m_anchor = nullptr;
+        deleteWord(UIKeyFromName(name) == UIKey::kDelete);
+        return true;
+    }
     // Control+W is the editor's close, Control+F its find; the other
     // Control keys stop here.
     if (control)
@@ -250,6 +269,34 @@ bool DocumentEditorScreen::format(const std::string& name)
         return true;
     }
     return false;
+}
+
+void DocumentEditorScreen::deleteWord(bool forward)
+{
+    if (m_view->readOnly)
+        return;
+    CoreTextScrollView& text = *m_view;
+    RefPtr<UITextRange> range = text.selectedTextRange();
+    if (!range || !range->start() || !range->end())
+        return;
+    if (range->isEmpty()) {
+        UITextInputTokenizer* tokenizer = text.tokenizer();
+        UITextPosition* at = range->start();
+        RefPtr<UITextPosition> to = tokenizer ? tokenizer->positionFromPositionToBoundary(at, kUITextGranularityWord,
+                                        forward ? kUITextStorageDirectionForward : kUITextStorageDirectionBackward)
+                                              : nullptr;
+        if (!to || text.comparePosition(to.get(), at) == UIComparisonResult::kSame)
+            return;
+        range = forward ? text.textRangeFromPosition(at, to.get()) : text.textRangeFromPosition(to.get(), at);
+        if (!range)
+            return;
+    }
+    const uint32_t before = m_document.GetGlyphLength();
+    text.SetUndoBoundary();
+    text.replaceRange(range.get(), u"");
+    text.SetUndoBoundary();
+    if (m_document.GetGlyphLength() != before)
+        m_unsaved = true;
 }
 
 void DocumentEditorScreen::InsertBreakOfType(int32_t kind)
