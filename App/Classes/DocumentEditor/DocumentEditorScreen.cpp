@@ -1,9 +1,11 @@
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
 
+#include "App/Classes/Adaptors/QuvWordAdaptors.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageView/CoreTextRange.h"
 #include "App/Classes/Printing/PageViewPrintRenderer.h"
 #include "App/Classes/Screens/DocumentScreens.h"
+#include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Platform/UI/UIKeyCommand.h"
@@ -310,7 +312,8 @@ void DocumentEditorScreen::InsertBreakOfType(int32_t kind)
         m_unsaved = true;
         return;
     }
-    if (kind != 2 && kind != 3)
+    // 2 page, 3 column, 4 continuous section, 5 next-page section break.
+    if (kind < 2 || kind > 5)
         return;
     closeMenu();
     m_view->SetUndoBoundary();
@@ -320,8 +323,16 @@ void DocumentEditorScreen::InsertBreakOfType(int32_t kind)
         m_view->deleteContentInRange(*DocumentRange::Create(*selected.GetStart(), *selected.GetEnd()));
     Ref<DocumentPosition> at = info->insertionPoint().Clone();
     const uint32_t from = uint32_t(at->GetGlyphOffset());
-    if (!(kind == 2 ? m_document.AddPageBreak(*at) : m_document.AddColumnBreak(*at)))
+    if (kind >= 4) {
+        const int32_t type = kind == 4 ? 0 : 2;
+        if (!m_document.AddSectionBreak(*at, type))
+            return;
+        // The section after the break starts as asked.
+        if (auto* section = dynamic_cast<Section1*>(QuvAdaptors::section(*at)))
+            section->SetBreakType_(type);
+    } else if (!(kind == 2 ? m_document.AddPageBreak(*at) : m_document.AddColumnBreak(*at))) {
         return;
+    }
     m_view->SetUndoBoundary();
     m_unsaved = true;
     info->invalidateLayoutFrom(from);
