@@ -15,6 +15,8 @@ namespace {
 
 Ref<UIWindow> MakeWindow(const UIScreenProfile& profile, RunLoop& loop)
 {
+    DeviceInfo::SetIdiom(profile.idiom == UIUserInterfaceIdiom::kPad ? DeviceInfo::InterfaceIdiom::Pad
+                                                                     : DeviceInfo::InterfaceIdiom::Phone);
     UIApplication::reset();
     UIPrintInteractionController::sharedPrintController().reset();
     UIAlertController::reset();
@@ -30,7 +32,9 @@ Ref<UIWindow> MakeWindow(const UIScreenProfile& profile, RunLoop& loop)
 
 } // namespace
 
-UITestHarness::UITestHarness(const UIScreenProfile& profile) : m_window(MakeWindow(profile, m_loop))
+UITestHarness::UITestHarness(const UIScreenProfile& profile)
+    : m_idiomBefore(DeviceInfo::Idiom()),
+      m_window(MakeWindow(profile, m_loop))
 {
     UIApplication::setURLRecorder(&m_urls);
 }
@@ -46,6 +50,7 @@ UITestHarness::~UITestHarness()
     UIMenuController::sharedMenuController().reset();
     UIApplication::setRunLoop(nullptr);
     UIApplication::setURLRecorder(nullptr);
+    DeviceInfo::SetIdiom(m_idiomBefore);
 }
 
 void UITestHarness::advance(double seconds)

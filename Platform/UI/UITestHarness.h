@@ -5,8 +5,11 @@
 // and compositions, the alerts and edit menu on show, and renders to PNG.
 // Every gesture advances the clock as a person's would (a tap is 0.05 s
 // down; taps of a double tap 0.15 s apart), so timers and tap counts see
-// real-looking times.
+// real-looking times. The device's idiom follows the profile's while the
+// harness lives (the editors ask the device, the views the screen), and goes
+// back to what it was when it ends.
 
+#include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UIAlertView.h"
 #include "Platform/UI/UIApplication.h"
@@ -108,6 +111,7 @@ public:
 
 private:
     void hold(UIKeyCommand command, double seconds);
+    DeviceInfo::InterfaceIdiom m_idiomBefore;
     RunLoop m_loop;
     Ref<UIWindow> m_window;
     UIApplication::URLRecorder m_urls;

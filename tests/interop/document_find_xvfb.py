@@ -192,14 +192,15 @@ def one_idiom(idiom, display):
         w.click(centre(buttons[0]))
         for choice in ("Case sensitive", "Whole Word"):
             w.click(xvfb.find_view(w.tree, text=choice, timeout=60))
-        if idiom == "pad":
-            # The popover goes with a click on the button again.
-            w.click(centre(buttons[0]))
+        back = [v for v in w.views() if v["type"] in ("UIButton", "UINavigationButton") and v.get("text")
+                and v["y"] < 80] if idiom == "phone" else []
+        if back:
+            w.click(centre(back[0]))
         else:
-            back = [v for v in w.views() if v["type"] in ("UIButton", "UINavigationButton") and v.get("text")
-                    and v["y"] < 80]
-            if back:
-                w.click(centre(back[0]))
+            # The popover (the pad's, and the phone's in this window, which
+            # has no navigation stack to push on) goes with a click on the
+            # button again.
+            w.click(centre(buttons[0]))
         bar = w.bar()
         fields = w.inside(bar, "UITextField")
         if not fields:
@@ -253,7 +254,7 @@ def one_idiom(idiom, display):
 
 server, display = xvfb.start_xvfb("1280x1100x24")
 try:
-    for idiom in ("pad", "phone"):
+    for idiom in os.environ.get("KELMO_FIND_IDIOMS", "pad,phone").split(","):
         one_idiom(idiom, display)
 finally:
     server.terminate()

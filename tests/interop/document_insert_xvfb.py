@@ -37,8 +37,19 @@ select it (a new picture or table arrives unselected there), wrapped
 options row scrolled to below the presets); Control and the wheel zoom
 the page back out after its panels zoomed it to the picture; a table,
 tapped where its grey header row shows, with its header row; an oval;
-Control+S. Read back: the paragraphs, the notes, the picture as the
-pad's, the table's header row, one shape.
+two columns from the paragraph panel's Layout page; then the breaks from
+the page's edit menu (the right button), the phone's only way to them:
+its menu offers Tab, Page Break, Column Break and one Section Break, a
+continuous one, and no next-page item. A column break inside the
+two-column paragraph, a continuous section break, a page break at the
+very end; Control+S, then one Control+Z and a save. Read back: the
+paragraphs, the notes, the picture as the pad's, the table's header row,
+one shape, the column and page breaks with no paragraph after the last,
+a continuous section and two columns; one undo takes the page break
+alone. LibreOffice's PDF of the saved file against `kelmo convert`'s:
+the same pages starting alike, the words after the column break in the
+right column of the page of the words before it, and the page break's
+paragraph on the last page of the text, in both PDFs.
 
 Usage: document_insert_xvfb.py OFFICE KELMO WORKDIR
 """
@@ -73,10 +84,12 @@ NOTES = {"footnote": "The footnote's text.", "endnote": "The endnote's text.", "
 TABLE_TILE = (233, 62)
 OVAL_TILE = (263, 154)
 # Words of the first line in each idiom's window (the page at the
-# program's scale with the project's fonts), and a point below the text.
+# program's scale with the project's fonts), and where a tap gives the
+# page the caret: the pad's below the text, the phone's on the first line
+# (its zoomed page has the round's oval under the point below the text).
 FIRST_LINE = {"pad": {"First": (100, 164), "paragraph": (175, 164), "text": (245, 164)},
               "phone": {"First": (38, 187), "paragraph": (103, 187), "text": (207, 187)}}
-BELOW_TEXT = {"pad": (300, 800), "phone": (12, 600)}
+CARET_TAP = {"pad": (300, 800), "phone": (200, 62)}
 failures = []
 
 
@@ -183,10 +196,10 @@ class Window:
         raise SystemExit("FAIL: %s: no table shown on the page" % self.idiom)
 
     def caret_to_end(self):
-        """The caret at the document's end: a tap below the text gives the
-        page the keys, Control+End goes to the end wherever the tap put it
-        (the phone's page moves with its panels' zoom)."""
-        self.click(BELOW_TEXT[self.idiom])
+        """The caret at the document's end: a tap gives the page the keys,
+        Control+End goes to the end wherever the tap put it (the phone's
+        page moves with its panels' zoom)."""
+        self.click(CARET_TAP[self.idiom])
         if self.idiom == "phone":
             self.key("ctrl+End")
 
@@ -346,17 +359,7 @@ def check_saved(label, path, wanted_alpha, extent_emu):
     shapes = body.xpath("//w:pict/*[local-name()!='shapetype']|//wps:wsp", namespaces=NS)
     if len(shapes) != 1:
         fail("%s: %d shapes, want 1" % (label, len(shapes)))
-    breaks = [b.get(Q + "type") for b in body.iter(Q + "br")]
-    if breaks.count("page") != 1 or breaks.count("column") != 1:
-        fail("%s: breaks %r, want one page and one column break" % (label, breaks))
-    paragraphs = body.find(Q + "body").findall(Q + "p")
-    last_page = [i for i, p in enumerate(paragraphs) if any(b.get(Q + "type") == "page" for b in p.iter(Q + "br"))]
-    if last_page and last_page[-1] != len(paragraphs) - 1:
-        fail("%s: %d paragraphs follow the last page break" % (label, len(paragraphs) - 1 - last_page[-1]))
-    sections = [(s.findtext("w:type", namespaces=NS) or (s.find("w:type", NS).get(Q + "val")
-                                                         if s.find("w:type", NS) is not None else None),
-                 s.find("w:cols", NS).get(Q + "num") if s.find("w:cols", NS) is not None else None)
-                for s in body.iter(Q + "sectPr")]
+    breaks, sections = check_breaks(label, path)
     kinds = [kind for kind, _ in sections]
     if "continuous" not in kinds or "nextPage" not in kinds or not any(c == "2" for _, c in sections):
         fail("%s: sections %r, want a continuous and a nextPage one and two columns" % (label, sections))
@@ -370,10 +373,12 @@ def check_saved(label, path, wanted_alpha, extent_emu):
     return document
 
 
-def check_phone(path, wanted_alpha, extent_emu):
+def check_phone(path, undone, wanted_alpha, extent_emu):
     """The phone's round: the paragraphs, the notes and the comment, and
     the picture from Documents floating "Above and below" at the extent
-    of its "Around" save with the slider's opacity."""
+    of its "Around" save with the slider's opacity; the breaks and
+    sections of its edit menu, and one undo taking the page break alone.
+    Gives the saved file for LibreOffice."""
     parts = document_parts(path)
     texts = [p.text for p in docx.Document(path).paragraphs]
     for paragraph in PARAGRAPHS:
@@ -401,7 +406,88 @@ def check_phone(path, wanted_alpha, extent_emu):
         fail("phone: %d shapes, want 1" % len(shapes))
     print("phone: paragraphs, notes, comment, picture %r, table header rows %r and the shape read back" % (
         found, headers))
-    return None
+    breaks, sections = check_breaks("phone", path)
+    # A section's w:type is how that section starts: the one after the
+    # break starts continuous (the phone's menu has no next-page break).
+    if len(sections) != 2 or sections[1][0] != "continuous" or not any(c == "2" for _, c in sections):
+        fail("phone: sections %r, want two, the second continuous, and two columns" % (sections,))
+    print("phone: breaks %r, sections %r" % (breaks, sections))
+    _, kept_breaks, kept_sections = breaks_and_sections(undone)
+    if kept_breaks != ["column"] or kept_sections != sections:
+        fail("phone: after one undo: breaks %r, sections %r (before it %r)" % (kept_breaks, kept_sections, sections))
+    return path
+
+
+def menu_break(w, row, at):
+    """A break from the page's edit menu, opened by the right button with
+    an empty selection: the phone's menu holds the four break items of the
+    page view and no next-page section break."""
+    w.click(at, button=3)
+    w.find(text=row)
+    shown = {v.get("text") for v in w.views()}
+    missing = [t for t in ("Tab", "Page Break", "Column Break", "Section Break") if t not in shown]
+    extra = [t for t in ("Section Break (next page)", "Section Break (continuous)", "Tab Stop") if t in shown]
+    if missing or extra:
+        fail("%s: the edit menu lacks %r and shows %r" % (w.idiom, missing, extra))
+    w.tap(row)
+
+
+def breaks_and_sections(path):
+    """The w:br types in order, and each w:sectPr's (w:type, w:cols num)."""
+    body = etree.fromstring(document_parts(path)["word/document.xml"])
+    breaks = [b.get(Q + "type") for b in body.iter(Q + "br")]
+    sections = []
+    for section in body.iter(Q + "sectPr"):
+        kind, cols = section.find("w:type", NS), section.find("w:cols", NS)
+        sections.append((kind.get(Q + "val") if kind is not None else None,
+                         cols.get(Q + "num") if cols is not None else None))
+    return body, breaks, sections
+
+
+def check_breaks(label, path):
+    """One column and one page break, no paragraph after the last page
+    break; gives the breaks and sections."""
+    body, breaks, sections = breaks_and_sections(path)
+    paragraphs = body.find(Q + "body").findall(Q + "p")
+    last_page = [i for i, p in enumerate(paragraphs) if any(b.get(Q + "type") == "page" for b in p.iter(Q + "br"))]
+    if breaks.count("page") != 1 or breaks.count("column") != 1:
+        fail("%s: breaks %r, want one page and one column break" % (label, breaks))
+    if last_page and last_page[-1] != len(paragraphs) - 1:
+        fail("%s: %d paragraphs follow the last page break" % (label, len(paragraphs) - 1 - last_page[-1]))
+    return breaks, sections
+
+
+def word_boxes(pdf):
+    """Each word of the PDF with its page, its left edge and the page's
+    width (pdftotext -bbox)."""
+    out = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True, text=True, timeout=60).stdout
+    root = etree.fromstring(out.encode(), etree.XMLParser(recover=True))
+    words = []
+    for number, page in enumerate(root.iter("{*}page"), 1):
+        width = float(page.get("width"))
+        for word in page.iter("{*}word"):
+            words.append((number, float(word.get("xMin")), width, (word.text or "").replace("\u2019", "'")))
+    return words
+
+
+def check_placement(label, pdf, pages):
+    """The breaks as the page shows them: "part.", after the column break,
+    in the right half of the page that holds "two-column" in the left; the
+    page break's paragraph "Last words." on the last page of the text, no
+    page after it but the endnotes' own one LibreOffice adds."""
+    words = word_boxes(pdf)
+    before = [(n, x < w / 2) for n, x, w, t in words if t == "two-column"]
+    after = [(n, x > w / 2) for n, x, w, t in words if t == "part."]
+    if len(before) != 1 or len(after) != 1 or before[0][0] != after[0][0] or not before[0][1] or not after[0][1]:
+        fail("%s: %s: 'two-column' at %r and 'part.' at %r (page, in its column), want one page, left then right" % (
+            label, os.path.basename(pdf), before, after))
+    last = [n for n, _, _, t in words if t == "Last"]
+    trailing = [t for n, _, _, t in words if last and n > last[-1]]
+    # The endnote's words and its mark (the first of lower roman numbers).
+    endnote = NOTES["endnote"].split() + ["i"]
+    if len(last) != 1 or last[0] != pages or any(t not in endnote for t in trailing):
+        fail("%s: %s: 'Last' on pages %r of %d, words after it %r" % (label, os.path.basename(pdf), last, pages,
+                                                                      trailing[:8]))
 
 
 def pdf_pages(path):
@@ -442,6 +528,7 @@ def check_libreoffice(label, saved):
             fail("%s: LibreOffice's text has no %s %r" % (label, kind, NOTES[kind]))
     print("%s: LibreOffice's PDF %r pages, ours %r, each page starting alike; notes in its text" % (
         label, theirs, ours))
+    return (pdf, len(their_pages) if theirs else 0), (ours_pdf, ours or 0)
 
 
 def check_doc_round_trip(saved):
@@ -483,6 +570,46 @@ def insert_break(w, row):
         w.xdo("mousemove", *centre(table[-1]), "click", "--repeat", 3, 5)
         w.still()
     w.tap(row)
+
+
+def two_columns(w):
+    """Two columns from the paragraph panel's Layout page."""
+    w.click(w.bar_items()[1])
+    w.segment(2, 3)
+    is_columns = lambda v: v["type"] == "UISegmentedControl" and v["tag"] == 10000
+    if w.idiom == "phone":
+        # The half-height panel shows the alignment and spacing first: the
+        # control is scrolled wholly into the 667-point window.
+        w.reveal("columns", (187, 560), found=lambda v: is_columns(v) and v["y"] + v["h"] <= 660)
+    columns = [v for v in w.views() if is_columns(v)]
+    if not columns:
+        raise SystemExit("FAIL: %s: the Layout page shows no columns control (the window: %s)" % (
+            w.idiom, w.shot("layout")))
+    c = columns[-1]
+    w.click((c["x"] + c["w"] * 1.5 / 4, c["y"] + c["h"] / 2))
+    w.dismiss()
+
+
+def phone_breaks(w):
+    """The phone's columns and breaks: a two-column paragraph with a
+    column break before its last word, a continuous section break, a page
+    break at the very end, each from the edit menu."""
+    w.caret_to_end()
+    w.key("Return")
+    w.type("A two-column part.")
+    two_columns(w)
+    w.zoom_out()
+    # The closed panel leaves the page without the keys: a tap gives them.
+    w.caret_to_end()
+    w.key(*["Left"] * 5)
+    over_page = (187, 300)
+    menu_break(w, "Column Break", over_page)
+    w.key("ctrl+End")
+    w.key("Return")
+    w.type("After a continuous break.")
+    menu_break(w, "Section Break", over_page)
+    w.type("Last words.")
+    menu_break(w, "Page Break", over_page)
 
 
 def one_idiom(display, idiom):
@@ -596,9 +723,11 @@ def one_idiom(display, idiom):
         x, y = w.pages()
         w.click((x + OVAL_TILE[0], y + OVAL_TILE[1]))
         if idiom == "phone":
-            # The phone's round ends with the shape.
-            phone = w.save(plan, os.path.join(WORK, idiom + ".docx"))
-            return check_phone(phone, opacity * 1000, extent)
+            phone_breaks(w)
+            saved = w.save(plan, os.path.join(WORK, idiom + ".docx"))
+            w.key("ctrl+z")
+            undone = w.save(plan, os.path.join(WORK, idiom + "-undone.docx"))
+            return check_phone(saved, undone, opacity * 1000, extent)
 
         # Two columns, a column break inside their paragraph, the two
         # section breaks, a page break at the very end.
@@ -655,7 +784,10 @@ def main():
         server.terminate()
         server.wait()
     for idiom, path in saved.items():
-        check_libreoffice(idiom, path)
+        theirs, ours = check_libreoffice(idiom, path)
+        if idiom == "phone":
+            for pdf, pages in (theirs, ours):
+                check_placement(idiom, pdf, pages)
     if "pad" in saved:
         check_doc_round_trip(saved["pad"])
     if failures:

@@ -1,6 +1,8 @@
 #include "ViewIdiom.h"
 
 #if KELMO_HAVE_APP
+#include "App/Classes/iPhone/SharedHelpers.h"
+#include "Platform/Foundation/DeviceInfo.h"
 #include "Platform/UI/UIScreen.h"
 #endif
 
@@ -46,6 +48,10 @@ void UseViewIdiomScreen()
     profile.portraitSize = { size.width, size.height };
     profile.scale = 1;
     UIScreen::setProfile(profile);
+    // The editors ask the device, not the screen, whether this is the phone.
+    DeviceInfo::SetIdiom(
+        s_idiom == ViewIdiom::kPhone ? DeviceInfo::InterfaceIdiom::Phone : DeviceInfo::InterfaceIdiom::Pad);
+    ResetCachedSystemChecks();
 #endif
 }
 

@@ -1,9 +1,11 @@
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
 
+#include "App/Classes/Adaptors/QuvWordAdaptors.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/PageView/CoreTextRange.h"
 #include "App/Classes/Printing/PageViewPrintRenderer.h"
 #include "App/Classes/Screens/DocumentScreens.h"
+#include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Platform/UI/UIKeyCommand.h"
@@ -24,6 +26,16 @@ bool IsModifierKeyName(const std::string& name)
         if (name.rfind(prefix, 0) == 0)
             return true;
     return name == "Caps_Lock" || name == "Num_Lock" || name == "Mode_switch";
+}
+
+// Control with an arrow, Home or End moves by word or to an end of the
+// document: the window's own keys.
+bool IsControlCaretKey(const std::string& name)
+{
+    const std::optional<UIKey> key = UIKeyFromName(name);
+    return key
+        && (*key == UIKey::kLeft || *key == UIKey::kRight || *key == UIKey::kUp || *key == UIKey::kDown
+            || *key == UIKey::kHome || *key == UIKey::kEnd);
 }
 
 // The page view's superview: what the page view leaves of a key command
@@ -195,6 +207,15 @@ bool DocumentEditorScreen::keyCommand(const std::string& name, bool control, boo
     }
     if (control && (editKey(name) || format(name)))
         return true;
+    if (control && IsControlCaretKey(name)) {
+        m_anchor = nullptr;
+        return false;
+    }
+    if (control && !shift && (UIKeyFromName(name) == UIKey::kBackSpace || UIKeyFromName(name) == UIKey::kDelete)) {
+        m_anchor = nullptr;
+        deleteWord(UIKeyFromName(name) == UIKey::kDelete);
+        return true;
+    }
     // Control+W is the editor's close, Control+F its find; the other
     // Control keys stop here.
     if (control)
@@ -252,6 +273,34 @@ bool DocumentEditorScreen::format(const std::string& name)
     return false;
 }
 
+void DocumentEditorScreen::deleteWord(bool forward)
+{
+    if (m_view->readOnly)
+        return;
+    CoreTextScrollView& text = *m_view;
+    RefPtr<UITextRange> range = text.selectedTextRange();
+    if (!range || !range->start() || !range->end())
+        return;
+    if (range->isEmpty()) {
+        UITextInputTokenizer* tokenizer = text.tokenizer();
+        UITextPosition* at = range->start();
+        RefPtr<UITextPosition> to = tokenizer ? tokenizer->positionFromPositionToBoundary(at, kUITextGranularityWord,
+                                        forward ? kUITextStorageDirectionForward : kUITextStorageDirectionBackward)
+                                              : nullptr;
+        if (!to || text.comparePosition(to.get(), at) == UIComparisonResult::kSame)
+            return;
+        range = forward ? text.textRangeFromPosition(at, to.get()) : text.textRangeFromPosition(to.get(), at);
+        if (!range)
+            return;
+    }
+    const uint32_t before = m_document.GetGlyphLength();
+    text.SetUndoBoundary();
+    text.replaceRange(range.get(), u"");
+    text.SetUndoBoundary();
+    if (m_document.GetGlyphLength() != before)
+        m_unsaved = true;
+}
+
 void DocumentEditorScreen::InsertBreakOfType(int32_t kind)
 {
     DocumentInfo* info = m_view->documentInfo();
@@ -263,7 +312,8 @@ void DocumentEditorScreen::InsertBreakOfType(int32_t kind)
         m_unsaved = true;
         return;
     }
-    if (kind != 2 && kind != 3)
+    // 2 page, 3 column, 4 continuous section, 5 next-page section break.
+    if (kind < 2 || kind > 5)
         return;
     closeMenu();
     m_view->SetUndoBoundary();
@@ -273,8 +323,16 @@ void DocumentEditorScreen::InsertBreakOfType(int32_t kind)
         m_view->deleteContentInRange(*DocumentRange::Create(*selected.GetStart(), *selected.GetEnd()));
     Ref<DocumentPosition> at = info->insertionPoint().Clone();
     const uint32_t from = uint32_t(at->GetGlyphOffset());
-    if (!(kind == 2 ? m_document.AddPageBreak(*at) : m_document.AddColumnBreak(*at)))
+    if (kind >= 4) {
+        const int32_t type = kind == 4 ? 0 : 2;
+        if (!m_document.AddSectionBreak(*at, type))
+            return;
+        // The section after the break starts as asked.
+        if (auto* section = dynamic_cast<Section1*>(QuvAdaptors::section(*at)))
+            section->SetBreakType_(type);
+    } else if (!(kind == 2 ? m_document.AddPageBreak(*at) : m_document.AddColumnBreak(*at))) {
         return;
+    }
     m_view->SetUndoBoundary();
     m_unsaved = true;
     info->invalidateLayoutFrom(from);

@@ -107,6 +107,9 @@ private:
     bool format(const std::string& name);
     void undo(bool back);
     bool editKey(const std::string& name);
+    // Control+BackSpace or Delete: the selection, else the word before or
+    // after the caret, goes as one undo step the screen counts as unsaved.
+    void deleteWord(bool forward);
     void extend(const std::string& arrow);
     void print();
 

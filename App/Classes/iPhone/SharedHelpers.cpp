@@ -32,7 +32,7 @@ namespace {
 // The kept answers of the system checks: filled on first use, on the main
 // thread, without locks.
 struct CachedSystemChecks {
-    std::optional<bool> os5, os7, os8, runtime80, runtime90, os71, exactly80, iPhone;
+    std::optional<bool> os5, os7, os8, runtime80, runtime90, os71, exactly80;
 };
 
 CachedSystemChecks& SystemChecks()
@@ -141,10 +141,9 @@ bool IsOSExactly80()
 
 bool IsiPhoneApp()
 {
-    auto& slot = SystemChecks().iPhone;
-    if (!slot)
-        slot = DeviceInfo::Idiom() == DeviceInfo::InterfaceIdiom::Phone;
-    return *slot;
+    // Read each time: the idiom is a plain setting, and a front end or test
+    // harness that changes it must not meet an answer kept from before.
+    return DeviceInfo::Idiom() == DeviceInfo::InterfaceIdiom::Phone;
 }
 
 bool IsIPadTarget()

@@ -238,6 +238,22 @@ TEST(SearchBar, PlacementAndTheReplaceRowGrowingUpward)
     }
 }
 
+// A phone screen with no navigation stack (a bare editor window) has
+// nothing to push the options on: they show in the popover, and the
+// button's second press takes them away.
+TEST(SearchBar, OnThePhoneWithNoNavigationStackTheOptionsShowInThePopover)
+{
+    BarFixture f(false);
+    f.bar->searchTypeClick();
+    f.harness.advance(0.5);
+    ASSERT_TRUE(f.bar->popOver());
+    EXPECT_TRUE(f.bar->popOver()->isPopoverVisible());
+    EXPECT_FALSE(f.bar->isSearchTypeClick());
+    f.bar->searchTypeClick();
+    f.harness.advance(0.5);
+    EXPECT_FALSE(f.bar->popOver()->isPopoverVisible());
+}
+
 TEST(SearchBar, OptionsPopoverTableAndFilterPosts)
 {
     BarFixture f(true);

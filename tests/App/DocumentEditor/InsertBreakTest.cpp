@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -106,6 +107,42 @@ TEST(InsertBreak, PageAndColumnBreaksAreOneUndoStepEachAndReachTheFile)
         harness.advance(0.1);
         EXPECT_EQ(document->GetGlyphLength(), before);
         EXPECT_EQ(BreaksSaved(*document, c.type), 0);
+    }
+}
+
+// The edit menu's Section Break (and the next-page one the break panel
+// sends): a second section, starting as asked, as one undo step.
+TEST(InsertBreak, SectionBreaksSplitTheSectionAsOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        int32_t kind;
+        int32_t breakType;
+    } cases[] = {
+        { "continuous", 4, Section1::kContinuous },
+        { "next page", 5, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UITestHarness harness;
+        Ref<Document1> document = TwoParagraphs();
+        std::unique_ptr<DocumentEditorScreen> screen
+            = DocumentEditorScreen::open(harness.window(), *document, DocumentEditorScreen::Options {});
+        screen->begin();
+        harness.advance(0.1);
+        CoreTextScrollView& view = screen->pageView();
+        view.selectRange(*DocumentRange::Create(document->GetDocumentContent(), 10, 10));
+        const uint32_t length = document->GetGlyphLength();
+        screen->InsertBreakOfType(c.kind);
+        harness.advance(0.1);
+        std::vector<Section1*> sections = document->GetDocumentContent()->GetSectionsOfRange(0, length);
+        ASSERT_EQ(sections.size(), 2u);
+        EXPECT_EQ(sections[1]->GetBreakType(), c.breakType);
+        EXPECT_TRUE(screen->unsaved());
+        EXPECT_TRUE(screen->keyCommand("z", true, false));
+        harness.advance(0.1);
+        EXPECT_EQ(document->GetDocumentContent()->GetSectionsOfRange(0, length - 1).size(), 1u);
+        EXPECT_EQ(document->GetGlyphLength(), length);
     }
 }
 

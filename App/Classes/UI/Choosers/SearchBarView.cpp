@@ -494,9 +494,10 @@ void SearchBarView::replaceAllButtonClicked()
 
 void SearchBarView::searchTypeClick()
 {
-    if (IsiPhoneApp()) {
-        if (!m_nav)
-            return;
+    // The phone pushes the options on its navigation stack; a screen with
+    // none (a bare editor window) shows them in the popover, so the button
+    // is never a dead one.
+    if (IsiPhoneApp() && m_nav) {
         m_searchField->resignFirstResponder();
         m_searchTypeClick = true;
         m_options->delegate = this;
