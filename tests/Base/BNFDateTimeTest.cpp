@@ -270,8 +270,8 @@ TEST_F(EntryGrammars, DateOrdersOfTheCellFormat)
 
 // With no order known (no cell format and no default short date, as text
 // read as CSV has), day and month follow the locale's short dates; a field
-// of one or two digits leading a date is never its year, even when the
-// locale's reading is impossible.
+// of one or two digits leading a date is never its year, and an entry the
+// locale's order cannot read stays text (no guess in the other order).
 using EntryGrammarsWithNoOrder = RegionalSettingsTest;
 
 TEST_F(EntryGrammarsWithNoOrder, FollowTheLocaleAndNeverReadTheYearFirst)
@@ -284,10 +284,11 @@ TEST_F(EntryGrammarsWithNoOrder, FollowTheLocaleAndNeverReadTheYearFirst)
         { "en_US", u"12/8/01", DateFields { 2001, 12, 8, 0, 0, 0 } },
         { "en_US", u"8/1/2012", DateFields { 2012, 8, 1, 0, 0, 0 } },
         { "en_US", u"3/15/80", DateFields { 1980, 3, 15, 0, 0, 0 } },
-        { "en_US", u"13/8/01", DateFields { 2001, 8, 13, 0, 0, 0 } },
+        { "en_US", u"13/8/01", std::nullopt },
         { "en_US", u"13/13/01", std::nullopt },
         { "en_GB", u"12/8/01", DateFields { 2001, 8, 12, 0, 0, 0 } },
-        { "en_GB", u"3/15/80", DateFields { 1980, 3, 15, 0, 0, 0 } },
+        { "en_GB", u"3/15/80", std::nullopt },
+        { "en_GB", u"15/3/80", DateFields { 1980, 3, 15, 0, 0, 0 } },
         // A year-first locale still reads a short first field as no year.
         { "ja_JP", u"12/8/01", DateFields { 2001, 12, 8, 0, 0, 0 } },
         // Four digits first are a year in any locale.

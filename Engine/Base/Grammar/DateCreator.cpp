@@ -122,11 +122,13 @@ RefPtr<Object> DateCreator::CreateObject(const String* text, BNFResult* result, 
             break;
         default:
             // No order known (no cell format, no default date): the locale's
-            // order, else the other of day and month, never the year first.
+            // order only, never the year first; an entry the locale cannot
+            // read as a date (15/03/2024 where the month comes first) stays
+            // its text rather than being guessed in the other order.
             if (order == 0) {
                 const bool dayFirst = LocaleDayMonthOrder() == 1;
                 reading = dayFirst ? Reading { true, c, b, a } : Reading { true, c, a, b };
-                fallback = dayFirst ? Reading { true, c, a, b } : Reading { true, c, b, a };
+                fallback = Reading {};
             }
             break;
         }
