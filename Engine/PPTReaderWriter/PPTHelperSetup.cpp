@@ -545,6 +545,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
             && state.document->documentAtom->firstSlideNumber < 10000
         ? int32_t(state.document->documentAtom->firstSlideNumber)
         : 1;
+    presentation.SetFirstSlideNumber_(firstNumber);
     for (size_t i = 0; i < order.size(); ++i) {
         auto live = state.live.find(order[i]);
         auto* container = live == state.live.end() ? nullptr : dynamic_cast<SlideContainer*>(live->second);

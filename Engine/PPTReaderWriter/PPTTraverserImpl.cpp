@@ -229,6 +229,7 @@ void PPTTraverserImpl::SetShapeText(
     // The record's text replaces whatever the shape held.
     section->DeleteAllObjects();
     auto field = block.fieldTexts.begin();
+    std::vector<KelmoGraphicObjectBase::TextRunPlace> numberRuns;
     ChainAnswers answers(chain);
     size_t start = 0;
     for (;;) {
@@ -268,6 +269,11 @@ void PPTTraverserImpl::SetShapeText(
                     run->SetText_(
                         *String::Create(atField ? std::u16string_view(field->second) : text.substr(at, until - at)));
                     FormatRun(*run, level, cf, type, chain);
+                    if (atField
+                        && std::binary_search(
+                            block.slideNumberFields.begin(), block.slideNumberFields.end(), field->first)
+                        && section->GetObjectCount() > 0 && paragraph->GetObjectCount() > 0)
+                        numberRuns.emplace_back(section->GetObjectCount() - 1, paragraph->GetObjectCount() - 1);
                 }
                 at = until;
             }
@@ -276,6 +282,7 @@ void PPTTraverserImpl::SetShapeText(
             break;
         start = end + 1;
     }
+    shape.SetSlideNumberRuns_(std::move(numberRuns));
     content->ClearCache();
 }
 
@@ -305,8 +312,11 @@ void PPTTraverserImpl::FillFieldTexts(PPTTextBlock& block) const
         std::optional<std::u16string> shown;
         switch (kind) {
         case 0x0FD8:
-            if (m_slideNumber > 0)
-                shown = ASCII(std::to_string(m_slideNumber));
+            // A master's keeps its character, each slide showing its own
+            // number there.
+            shown = m_slideNumber > 0 ? ASCII(std::to_string(m_slideNumber))
+                                      : std::u16string(1, block.text[size_t(position)]);
+            block.slideNumberFields.push_back(size_t(position));
             break;
         case 0x0FFA:
             if (headersFooters && headersFooters->footerAtom)
@@ -331,6 +341,7 @@ void PPTTraverserImpl::FillFieldTexts(PPTTextBlock& block) const
     }
     std::sort(block.fieldTexts.begin(), block.fieldTexts.end(),
         [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(block.slideNumberFields.begin(), block.slideNumberFields.end());
 }
 
 PPTTextStyleSources PPTTraverserImpl::SourcesForPage(SlideBase& page, const DocumentContainer* document)
