@@ -327,8 +327,9 @@ void PPTTraverserImpl::FillFieldTexts(PPTTextBlock& block) const
                 shown = textOf(notes->GetHeaderAtom());
             break;
         default:
-            // A date: the fixed one the settings give, else today's.
-            if (headersFooters && headersFooters->hfAtom->fHasUserDate && headersFooters->userDateAtom) {
+            // A date: the fixed one the settings give (none when they give
+            // no text), else today's.
+            if (headersFooters && headersFooters->hfAtom->fHasUserDate) {
                 shown = textOf(headersFooters->userDateAtom.get());
             } else if (std::optional<DateComponents> now = Calendar(false).Fields(Date::Now()->SecondsSince1970())) {
                 shown = ASCII(

@@ -468,13 +468,35 @@ void PresentationHelper::ResolveGraphicsWithDependeciesOnSlide(
 void PresentationHelper::DoHideParentGraphicsOnSlide(SlideBase& page, PresentationGraphicList& list)
 {
     bool hide = page.GetHideParentsGraphics();
-    for (const Ref<PresentationGraphicWrapper>& wrapper : list) {
-        bool placeholder = wrapper->IsPlaceholder();
+    // The master's date, number and footer the page shows: each kind once,
+    // and none it holds itself.
+    uint32_t fields = page.GetShownMasterFields();
+    if (fields) {
+        for (KelmoObjectBase* object : GetProperSubobjectsForSlide(page))
+            if (auto* shape = DynamicCast<KelmoGraphicObjectBase>(object))
+                fields &= ~SlideBase::MasterFieldOfPlaceholderType(shape->GetShapeType_());
+    }
+    // Of each kind, the nearest page's: a layout's (a binary deck's title
+    // master) before its master's.
+    std::vector<bool> shownField(list.size(), false);
+    for (size_t i = list.size(); fields && i-- > 0;) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(list[i]->GetGraphic());
+        const uint32_t field = shape && list[i]->IsPlaceholder() && list[i]->IsVisible()
+            ? SlideBase::MasterFieldOfPlaceholderType(shape->GetShapeType_())
+            : 0;
+        if (fields & field) {
+            fields &= ~field;
+            shownField[i] = true;
+        }
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        PresentationGraphicWrapper& wrapper = *list[i];
+        bool placeholder = wrapper.IsPlaceholder();
         if (hide && !placeholder)
-            wrapper->SetVisible(false);
+            wrapper.SetVisible(false);
         // Inherited placeholders only lend their formatting.
-        if (placeholder && wrapper->IsVisible() && DynamicCast<KelmoGraphicObjectBase>(wrapper->GetGraphic()))
-            wrapper->SetVisible(false);
+        if (placeholder && !shownField[i] && wrapper.IsVisible() && DynamicCast<KelmoGraphicObjectBase>(wrapper.GetGraphic()))
+            wrapper.SetVisible(false);
     }
 }
 

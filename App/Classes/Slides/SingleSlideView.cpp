@@ -130,7 +130,9 @@ void SingleSlideView::loadObjectsFromPage()
         }
         RefPtr<BaseOfficeDocumentFrameView> frame = insertDorvelObject(object);
         m_insertEditable = true;
-        if (auto* rectangle = dynamic_cast<RectangleFrameView*>(frame.get()))
+        // Only the page's own placeholders prompt: an inherited one (a
+        // master's date or number) takes no typing.
+        if (auto* rectangle = dynamic_cast<RectangleFrameView*>(frame.get()); rectangle && entry->IsEditable())
             SetupRectangleFramePlaceholderDocument(*rectangle, *entry);
     }
 }
