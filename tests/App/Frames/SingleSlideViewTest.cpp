@@ -925,9 +925,12 @@ std::vector<std::string> FrameTexts(SingleSlideView& view)
 
 TEST(SingleSlideView, AMastersSlideNumberShowsEachSlidesOwnNumber)
 {
-    // The master's text box holding the number field stands on every
-    // slide; each slide shows its own number there, as LibreOffice does
-    // (the master itself keeps the field's character).
+    // bug58718: the master's text box holding the number field stands on
+    // every slide; PictureTypeZero: the master's number placeholder, which
+    // the deck's settings show on every slide. Each slide shows its own
+    // number there, as LibreOffice does (the master keeps the field's
+    // character). PictureTypeZero's settings ask for a fixed date and give
+    // none: no date shows.
     struct Case {
         const char* deck;
         int slide;
@@ -937,6 +940,8 @@ TEST(SingleSlideView, AMastersSlideNumberShowsEachSlidesOwnNumber)
         { "bug58718_008558.ppt", 0, "1" },
         { "bug58718_008558.ppt", 1, "2" },
         { "bug58718_008558.ppt", 11, "12" },
+        { "PictureTypeZero.ppt", 1, "2" },
+        { "PictureTypeZero.ppt", 11, "12" },
     };
     for (const Case& c : cases) {
         RefPtr<ServiceDocument> opened = OpenedDeck(c.deck);
@@ -956,6 +961,10 @@ TEST(SingleSlideView, AMastersSlideNumberShowsEachSlidesOwnNumber)
             };
             EXPECT_TRUE(has(c.number)) << c.deck << " slide " << c.slide + 1 << " edit " << edit;
             EXPECT_FALSE(has("*")) << c.deck << " slide " << c.slide + 1 << " edit " << edit;
+            for (const std::string& text : texts) {
+                EXPECT_EQ(text.find("/20"), std::string::npos) << c.deck << " slide " << c.slide + 1 << ": " << text;
+                EXPECT_EQ(text.find("Double tap"), std::string::npos) << c.deck << " slide " << c.slide + 1;
+            }
         }
     }
 }
