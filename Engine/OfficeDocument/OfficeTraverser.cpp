@@ -41,8 +41,7 @@ namespace kelmo {
 
 namespace {
 
-constexpr uint16_t kTextLeft = 0x0081, kTextTop = 0x0082, kTextRight = 0x0083, kTextBottom = 0x0084,
-                   kWrapText = 0x0085;
+constexpr uint16_t kTextLeft = 0x0081, kTextTop = 0x0082, kTextRight = 0x0083, kTextBottom = 0x0084, kWrapText = 0x0085;
 // The wrap value that keeps each line whole.
 constexpr uint32_t kWrapNone = 2;
 constexpr double kEMUPerInch = 914400;

@@ -89,7 +89,8 @@ constexpr uint32_t kNoAnchor = 0xFFFFFFFF;
 bool HasOwnAnchor(const KelmoGraphicObjectBase& shape)
 {
     auto* container = dynamic_cast<const OfficeArtSpContainer*>(shape.m_pGroupOrShapeContainer.get());
-    return container && OfficeBinaryHelper::GetShapePropertyValue(container, kAnchorTextProperty, kNoAnchor) != kNoAnchor;
+    return container
+        && OfficeBinaryHelper::GetShapePropertyValue(container, kAnchorTextProperty, kNoAnchor) != kNoAnchor;
 }
 
 } // namespace

@@ -495,7 +495,8 @@ void PresentationHelper::DoHideParentGraphicsOnSlide(SlideBase& page, Presentati
         if (hide && !placeholder)
             wrapper.SetVisible(false);
         // Inherited placeholders only lend their formatting.
-        if (placeholder && !shownField[i] && wrapper.IsVisible() && DynamicCast<KelmoGraphicObjectBase>(wrapper.GetGraphic()))
+        if (placeholder && !shownField[i] && wrapper.IsVisible()
+            && DynamicCast<KelmoGraphicObjectBase>(wrapper.GetGraphic()))
             wrapper.SetVisible(false);
     }
 }
