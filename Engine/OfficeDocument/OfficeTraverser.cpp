@@ -17,6 +17,7 @@
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTextBoxInfo.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
@@ -40,6 +41,10 @@ namespace kelmo {
 
 namespace {
 
+constexpr uint16_t kTextLeft = 0x0081, kTextTop = 0x0082, kTextRight = 0x0083, kTextBottom = 0x0084, kWrapText = 0x0085;
+// The wrap value that keeps each line whole.
+constexpr uint32_t kWrapNone = 2;
+constexpr double kEMUPerInch = 914400;
 constexpr uint16_t kRotation = 0x0004, kAnchorText = 0x0087, kCropFromTop = 0x0100, kCropFromBottom = 0x0101,
                    kCropFromLeft = 0x0102, kCropFromRight = 0x0103, kPib = 0x0104, kPibName = 0x0105;
 constexpr uint16_t kGeoLeft = 0x0140, kGeoTop = 0x0141, kGeoRight = 0x0142, kGeoBottom = 0x0143, kShapePath = 0x0144,
@@ -209,6 +214,28 @@ bool OfficeTraverser::ApplyProperty(Object* target, const OfficeArtFOPTE& entry,
         if (auto* object = DynamicCast<KelmoObjectBase>(target))
             object->SetRotation_(static_cast<int32_t>(entry.op) / 65536.0 / 360.0 * 6.28318530717958);
         return true;
+    case kTextLeft:
+    case kTextTop:
+    case kTextRight:
+    case kTextBottom:
+        // Insets in EMU; a negative one counts as none.
+        if (graphic) {
+            const double inches = std::max(0.0, static_cast<int32_t>(entry.op) / kEMUPerInch);
+            KelmoTextBoxInfo* info = graphic->GetTextBoxInfo();
+            if (id == kTextLeft)
+                info->SetInternalMarginLeft_(inches);
+            else if (id == kTextTop)
+                info->SetInternalMarginTop_(inches);
+            else if (id == kTextRight)
+                info->SetInternalMarginRight_(inches);
+            else
+                info->SetInternalMarginBottom_(inches);
+        }
+        return false;
+    case kWrapText:
+        if (graphic)
+            graphic->GetTextBoxInfo()->SetWrapTextInShape_(entry.op != kWrapNone);
+        return false;
     case kAnchorText:
         if (graphic)
             graphic->GetEmbeddedText(true)->SetTextAlignment_(TextAlignmentFromAnchor(entry.op));

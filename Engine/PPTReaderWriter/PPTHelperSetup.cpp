@@ -18,6 +18,7 @@
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTHeadersFooters.h"
 #include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
@@ -412,6 +413,19 @@ bool ReadPicturesInPieces(CompoundFile& file, CompoundFileStream& stream, Office
     return true;
 }
 
+// Which master fields a slide shows: its own settings, else the deck's.
+uint32_t ShownMasterFields(const PerSlideHeadersFootersContainer* own, const DocumentContainer* document)
+{
+    const HeadersFootersContainerBase* settings = own;
+    if (!settings && document)
+        settings = document->slideHF.get();
+    if (!settings)
+        return 0;
+    const HeadersFootersAtom& atom = *settings->hfAtom;
+    return (atom.fHasDate ? SlideBase::kShowsDate : 0) | (atom.fHasSlideNumber ? SlideBase::kShowsSlideNumber : 0)
+        | (atom.fHasFooter ? SlideBase::kShowsFooter : 0);
+}
+
 } // namespace
 
 bool PPTHelper::SetupImagesFromPicturesData(CompoundFile& file, PPTInfo& info)
@@ -545,6 +559,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
             && state.document->documentAtom->firstSlideNumber < 10000
         ? int32_t(state.document->documentAtom->firstSlideNumber)
         : 1;
+    presentation.SetFirstSlideNumber_(firstNumber);
     for (size_t i = 0; i < order.size(); ++i) {
         auto live = state.live.find(order[i]);
         auto* container = live == state.live.end() ? nullptr : dynamic_cast<SlideContainer*>(live->second);
@@ -574,6 +589,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         // Slides are numbered in order from the deck's first number.
         ++slideNumber;
         traverser->SetPageFields(firstNumber + slideNumber - 1, container->perSlideHFContainer.get());
+        slide->SetShownMasterFields_(ShownMasterFields(container->perSlideHFContainer.get(), state.document));
         Traverse(
             *traverser, *slide, *container->drawing, blocks == state.outlines.end() ? nullptr : &blocks->second, info);
         traverser->SetPageFields(0, nullptr);

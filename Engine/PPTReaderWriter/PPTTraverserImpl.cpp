@@ -234,6 +234,7 @@ void PPTTraverserImpl::SetShapeText(
     // The record's text replaces whatever the shape held.
     section->DeleteAllObjects();
     auto field = block.fieldTexts.begin();
+    std::vector<KelmoGraphicObjectBase::TextRunPlace> numberRuns;
     ChainAnswers answers(chain);
     size_t start = 0;
     for (;;) {
@@ -273,6 +274,11 @@ void PPTTraverserImpl::SetShapeText(
                     run->SetText_(
                         *String::Create(atField ? std::u16string_view(field->second) : text.substr(at, until - at)));
                     FormatRun(*run, level, cf, type, chain);
+                    if (atField
+                        && std::binary_search(
+                            block.slideNumberFields.begin(), block.slideNumberFields.end(), field->first)
+                        && section->GetObjectCount() > 0 && paragraph->GetObjectCount() > 0)
+                        numberRuns.emplace_back(section->GetObjectCount() - 1, paragraph->GetObjectCount() - 1);
                 }
                 at = until;
             }
@@ -281,6 +287,7 @@ void PPTTraverserImpl::SetShapeText(
             break;
         start = end + 1;
     }
+    shape.SetSlideNumberRuns_(std::move(numberRuns));
     content->ClearCache();
 }
 
@@ -310,8 +317,11 @@ void PPTTraverserImpl::FillFieldTexts(PPTTextBlock& block) const
         std::optional<std::u16string> shown;
         switch (kind) {
         case 0x0FD8:
-            if (m_slideNumber > 0)
-                shown = ASCII(std::to_string(m_slideNumber));
+            // A master's keeps its character, each slide showing its own
+            // number there.
+            shown = m_slideNumber > 0 ? ASCII(std::to_string(m_slideNumber))
+                                      : std::u16string(1, block.text[size_t(position)]);
+            block.slideNumberFields.push_back(size_t(position));
             break;
         case 0x0FFA:
             if (headersFooters && headersFooters->footerAtom)
@@ -322,8 +332,9 @@ void PPTTraverserImpl::FillFieldTexts(PPTTextBlock& block) const
                 shown = textOf(notes->GetHeaderAtom());
             break;
         default:
-            // A date: the fixed one the settings give, else today's.
-            if (headersFooters && headersFooters->hfAtom->fHasUserDate && headersFooters->userDateAtom) {
+            // A date: the fixed one the settings give (none when they give
+            // no text), else today's.
+            if (headersFooters && headersFooters->hfAtom->fHasUserDate) {
                 shown = textOf(headersFooters->userDateAtom.get());
             } else if (std::optional<DateComponents> now = Calendar(false).Fields(Date::Now()->SecondsSince1970())) {
                 shown = ASCII(
@@ -336,6 +347,7 @@ void PPTTraverserImpl::FillFieldTexts(PPTTextBlock& block) const
     }
     std::sort(block.fieldTexts.begin(), block.fieldTexts.end(),
         [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(block.slideNumberFields.begin(), block.slideNumberFields.end());
 }
 
 PPTTextStyleSources PPTTraverserImpl::SourcesForPage(SlideBase& page, const DocumentContainer* document)
@@ -514,20 +526,19 @@ void PPTTraverserImpl::SetupShapeFillKind(KelmoGraphicObjectBase& shape, const O
     }
 }
 
-// The text box's margins (EMU), so text kept clear of a shape's edges stays
-// where its writer put it.
+// The text's own insets (EMU), so text kept clear of a shape's edges stays
+// where its writer put it; the box's margins come with the shared properties.
 void PPTTraverserImpl::ReadTextInsets(KelmoGraphicObjectBase& shape, const OfficeArtFOPT& options)
 {
     struct Inset {
         uint16_t id;
-        void (KelmoTextBoxInfo::*info)(double);
         void (KelmoDocumentObject::*text)(double);
     };
     static constexpr Inset kInsets[] = {
-        { 0x0081, &KelmoTextBoxInfo::SetInternalMarginLeft_, &KelmoDocumentObject::SetLeftInset_ },
-        { 0x0082, &KelmoTextBoxInfo::SetInternalMarginTop_, &KelmoDocumentObject::SetTopInset_ },
-        { 0x0083, &KelmoTextBoxInfo::SetInternalMarginRight_, &KelmoDocumentObject::SetRightInset_ },
-        { 0x0084, &KelmoTextBoxInfo::SetInternalMarginBottom_, &KelmoDocumentObject::SetBottomInset_ },
+        { 0x0081, &KelmoDocumentObject::SetLeftInset_ },
+        { 0x0082, &KelmoDocumentObject::SetTopInset_ },
+        { 0x0083, &KelmoDocumentObject::SetRightInset_ },
+        { 0x0084, &KelmoDocumentObject::SetBottomInset_ },
     };
     constexpr double kEMUPerInch = 914400.0;
     for (const Inset& inset : kInsets) {
@@ -537,8 +548,6 @@ void PPTTraverserImpl::ReadTextInsets(KelmoGraphicObjectBase& shape, const Offic
         const double inches = static_cast<int32_t>(entry->op) / kEMUPerInch;
         if (!(inches >= 0))
             continue;
-        if (KelmoTextBoxInfo* info = shape.GetTextBoxInfo())
-            (info->*inset.info)(inches);
         if (RefPtr<KelmoDocumentObject> text = shape.GetEmbeddedText(true))
             (text.get()->*inset.text)(inches);
     }

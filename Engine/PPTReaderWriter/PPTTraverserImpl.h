@@ -46,6 +46,8 @@ struct PPTTextBlock {
     // What each shows instead of its character, by position: the text the
     // page gives it (its number, its headers and footers).
     std::vector<std::pair<size_t, std::u16string>> fieldTexts;
+    // The positions of those that show the slide's number, in order.
+    std::vector<size_t> slideNumberFields;
     // The shape's version 9 text properties, whose entries the character
     // runs' pp9rt name (the paragraphs' automatic numbers), or null.
     const StyleTextProp9Atom* numbers = nullptr;

@@ -23,6 +23,12 @@ Slide* PresentationDocument::FindSlideByIndex(int64_t index) const
     return index >= 0 && index < static_cast<int64_t>(m_pSlides_.size()) ? m_pSlides_[index].get() : nullptr;
 }
 
+int32_t PresentationDocument::GetSlideNumber(const Slide* slide) const
+{
+    const int index = FindSlideIndex(slide);
+    return index < 0 ? 0 : m_firstSlideNumber + index;
+}
+
 int PresentationDocument::FindSlideIndex(const Slide* slide) const
 {
     for (size_t i = 0; i < m_pSlides_.size(); ++i) {

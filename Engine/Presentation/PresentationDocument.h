@@ -77,6 +77,11 @@ public:
     double GetSlideHeight() const { return m_slideHeight; }
     void SetSlideWidth_(double inches) { m_slideWidth = inches; }
     void SetSlideHeight_(double inches) { m_slideHeight = inches; }
+    // The number the first slide shows; the others count on from it.
+    int32_t GetFirstSlideNumber() const { return m_firstSlideNumber; }
+    void SetFirstSlideNumber_(int32_t number) { m_firstSlideNumber = number; }
+    // The number a slide of this deck shows; 0 for none of its slides.
+    int32_t GetSlideNumber(const Slide* slide) const;
     KelmoFillStyle* GetDefaultBackground() const { return m_pDefaultBackground.get(); }
     void SetDefaultBackground(KelmoFillStyle* fill) { SetDefaultBackground_(fill); }
     void SetDefaultBackground_(KelmoFillStyle* fill)
@@ -122,6 +127,7 @@ private:
     std::vector<Ref<Slide>> m_pSlides_;
     double m_slideWidth = 10.0;
     double m_slideHeight = 7.5;
+    int32_t m_firstSlideNumber = 1;
     uint64_t m_uiPageEditStamp = 1;
 };
 

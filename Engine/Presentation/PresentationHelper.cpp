@@ -1,17 +1,24 @@
 #include "Engine/Presentation/PresentationHelper.h"
 
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/NotesSlide.h"
+#include "Engine/Presentation/PresentationLimits.h"
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/SlideNotes.h"
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -260,6 +267,87 @@ Ref<EmbeddedDocument> PresentationHelper::CreateNotesDocument(std::u16string_vie
     return document;
 }
 
+namespace {
+
+bool HoldsSlideNumberRuns(const KelmoObjectBase& object)
+{
+    // A worklist: groups may be nested deeply.
+    std::vector<const KelmoObjectBase*> open { &object };
+    for (uint32_t seen = 0; !open.empty() && seen < PresentationLimits::kMaxObjectsWalked; ++seen) {
+        const KelmoObjectBase* next = open.back();
+        open.pop_back();
+        if (auto* shape = DynamicCast<KelmoGraphicObjectBase>(next); shape && !shape->GetSlideNumberRuns().empty())
+            return true;
+        if (auto* group = DynamicCast<KelmoObjectGroup>(next)) {
+            for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i)
+                if (KelmoObjectBase* member = group->GetObjectAtIndex(i))
+                    open.push_back(member);
+        }
+    }
+    return false;
+}
+
+// A clone leaves the text out: the copy takes the source's, its numbers
+// then showing number.
+void CopyTextShowingSlideNumber(KelmoGraphicObjectBase& source, KelmoGraphicObjectBase& shape, const String& number)
+{
+    RefPtr<KelmoDocumentObject> from = source.GetEmbeddedText(false);
+    if (!from || !DynamicCast<EmbeddedDocument>(from->GetEmbeddedDocument()))
+        return;
+    RefPtr<KelmoDocumentObject> text = shape.GetEmbeddedText(true);
+    if (!text)
+        return;
+    from->Copy_(*text);
+    if (source.GetSlideNumberRuns().empty())
+        return;
+    auto* document = DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument());
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+    if (!section)
+        return;
+    for (const auto& [paragraphIndex, runIndex] : shape.GetSlideNumberRuns()) {
+        BaseChildObject1* paragraph = section->GetObject(paragraphIndex);
+        auto* run = paragraph ? DynamicCast<TextRun>(paragraph->GetObject(runIndex)) : nullptr;
+        if (run)
+            run->SetText_(number);
+    }
+    content->ClearCache();
+}
+
+} // namespace
+
+RefPtr<KelmoObjectBase> PresentationHelper::CopyShowingSlideNumber(KelmoObjectBase& object, int32_t number)
+{
+    if (number <= 0 || !HoldsSlideNumberRuns(object))
+        return nullptr;
+    RefPtr<KelmoObjectBase> copy = object.Clone(object.GetParent());
+    if (!copy)
+        return nullptr;
+    const std::string digits = std::to_string(number);
+    Ref<String> shown = String::Create(std::u16string(digits.begin(), digits.end()));
+    // The copy's members stand where the object's do.
+    std::vector<std::pair<KelmoObjectBase*, KelmoObjectBase*>> open { { &object, copy.get() } };
+    for (uint32_t seen = 0; !open.empty() && seen < PresentationLimits::kMaxObjectsWalked; ++seen) {
+        auto [from, into] = open.back();
+        open.pop_back();
+        auto* source = DynamicCast<KelmoGraphicObjectBase>(from);
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(into);
+        if (source && shape)
+            CopyTextShowingSlideNumber(*source, *shape, *shown);
+        auto* group = DynamicCast<KelmoObjectGroup>(from);
+        auto* groupCopy = DynamicCast<KelmoObjectGroup>(into);
+        if (!group || !groupCopy)
+            continue;
+        for (uint32_t i = 0; i < group->GetSubObjectCount() && i < groupCopy->GetSubObjectCount(); ++i) {
+            KelmoObjectBase* member = group->GetObjectAtIndex(i);
+            KelmoObjectBase* memberCopy = groupCopy->GetObjectAtIndex(i);
+            if (member && memberCopy)
+                open.emplace_back(member, memberCopy);
+        }
+    }
+    return copy;
+}
+
 Ref<EmbeddedDocument> PresentationHelper::CopyNotesDocument(EmbeddedDocument& source)
 {
     Ref<EmbeddedDocument> copy = EmbeddedDocument::Create();
@@ -380,13 +468,36 @@ void PresentationHelper::ResolveGraphicsWithDependeciesOnSlide(
 void PresentationHelper::DoHideParentGraphicsOnSlide(SlideBase& page, PresentationGraphicList& list)
 {
     bool hide = page.GetHideParentsGraphics();
-    for (const Ref<PresentationGraphicWrapper>& wrapper : list) {
-        bool placeholder = wrapper->IsPlaceholder();
+    // The master's date, number and footer the page shows: each kind once,
+    // and none it holds itself.
+    uint32_t fields = page.GetShownMasterFields();
+    if (fields) {
+        for (KelmoObjectBase* object : GetProperSubobjectsForSlide(page))
+            if (auto* shape = DynamicCast<KelmoGraphicObjectBase>(object))
+                fields &= ~SlideBase::MasterFieldOfPlaceholderType(shape->GetShapeType_());
+    }
+    // Of each kind, the nearest page's: a layout's (a binary deck's title
+    // master) before its master's.
+    std::vector<bool> shownField(list.size(), false);
+    for (size_t i = list.size(); fields && i-- > 0;) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(list[i]->GetGraphic());
+        const uint32_t field = shape && list[i]->IsPlaceholder() && list[i]->IsVisible()
+            ? SlideBase::MasterFieldOfPlaceholderType(shape->GetShapeType_())
+            : 0;
+        if (fields & field) {
+            fields &= ~field;
+            shownField[i] = true;
+        }
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        PresentationGraphicWrapper& wrapper = *list[i];
+        bool placeholder = wrapper.IsPlaceholder();
         if (hide && !placeholder)
-            wrapper->SetVisible(false);
+            wrapper.SetVisible(false);
         // Inherited placeholders only lend their formatting.
-        if (placeholder && wrapper->IsVisible() && DynamicCast<KelmoGraphicObjectBase>(wrapper->GetGraphic()))
-            wrapper->SetVisible(false);
+        if (placeholder && !shownField[i] && wrapper.IsVisible()
+            && DynamicCast<KelmoGraphicObjectBase>(wrapper.GetGraphic()))
+            wrapper.SetVisible(false);
     }
 }
 

@@ -55,6 +55,10 @@ public:
     // a shape whose root parent is a slide starts from the slide's list
     // group (Slide::CreateListGroup). Borrowed from the shape's text.
     static EmbeddedDocument* GetOrCreateShapeDocument(KelmoGraphicObjectBase& shape);
+    // A copy of a master's or layout's object (a group with its members)
+    // whose slide-number runs show number, for drawing it on that slide;
+    // none when it holds no such run or number is not positive.
+    static RefPtr<KelmoObjectBase> CopyShowingSlideNumber(KelmoObjectBase& object, int32_t number);
     // An independent copy of document.
     static Ref<EmbeddedDocument> CopyNotesDocument(EmbeddedDocument& document);
     // The document's text, paragraphs ended by CR (no LF).

@@ -638,6 +638,7 @@ void SlideBase::SetObjectZOrder(KelmoObjectBase* object, uint32_t index)
 uint32_t SlideBase::Copy(SlideBase& target)
 {
     target.SetHideParentsGraphics(m_bHideParentsGraphics_);
+    target.SetShownMasterFields_(m_shownMasterFields_);
     if (KelmoFillStyle* background = GetBackground())
         background->Copy(*target.GetOrCreateBackground());
     uint32_t notMirrored = CopyGroup(*m_pTopLevelObjects_, *target.GetTopLevelObjects(), target);

@@ -86,6 +86,22 @@ public:
     }
     void SetHideParentsGraphics(bool hide);
 
+    // ---- The master's date, number and footer ----
+    // Which of its master's date, slide-number and footer placeholders the
+    // page shows where it holds none of that kind itself; a binary deck's
+    // headers-and-footers settings give them per slide.
+    static constexpr uint32_t kShowsDate = 1;
+    static constexpr uint32_t kShowsSlideNumber = 2;
+    static constexpr uint32_t kShowsFooter = 4;
+    uint32_t GetShownMasterFields() const { return m_shownMasterFields_; }
+    void SetShownMasterFields_(uint32_t shown) { m_shownMasterFields_ = shown; }
+    // The bit of a placeholder type (12 date, 13 slide number, 14 footer);
+    // 0 for the others.
+    static uint32_t MasterFieldOfPlaceholderType(int type)
+    {
+        return type == 12 ? kShowsDate : type == 13 ? kShowsSlideNumber : type == 14 ? kShowsFooter : 0;
+    }
+
     // ---- Background ----
     // The own background, or (without one, with a parent and not hiding
     // the parent's graphics) the parent chain's; may be null. Borrowed.
@@ -229,6 +245,7 @@ private:
 
     RefPtr<String> m_psName;
     bool m_bHideParentsGraphics_ = false;
+    uint32_t m_shownMasterFields_ = 0;
     RefPtr<KelmoFillStyle> m_pBackground;
     RefPtr<KelmoAdjustPictureStyle> m_pAdjustPictureStyle;
     SlideBase* m_pParentSlide = nullptr;

@@ -4,7 +4,13 @@
 #include "PresentationTestSupport.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/OfficeDocument/Shapes/DorvelPolygon.h"
@@ -432,4 +438,86 @@ TEST(PresentationPageShapes, NewTextTakesTheSlidesListGroup)
 }
 
 } // namespace
+} // namespace kelmo::presentationtest
+
+namespace kelmo::presentationtest {
+namespace {
+
+// The text of a shape's first paragraph; "(none)" without one.
+std::u16string FirstParagraphText(KelmoObjectBase* object)
+{
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(object);
+    RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+    auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+    auto* section = document ? DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0)) : nullptr;
+    auto* paragraph = section ? DynamicCast<Paragraph1>(section->GetObject(0)) : nullptr;
+    std::u16string out = u"(none)";
+    if (!paragraph)
+        return out;
+    out.clear();
+    for (uint32_t r = 0; r < paragraph->GetObjectCount(); ++r)
+        if (auto* run = DynamicCast<TextRun>(paragraph->GetObject(r)))
+            out += run->GetText_()->View();
+    return out;
+}
+
+} // namespace
+
+TEST(PresentationPageShapes, ACopyShowsTheSlidesNumberAndLeavesTheMastersShape)
+{
+    // A master's group holding "Page " then a number field ("*"), and a
+    // caption: the copy for a slide shows its number in the field's run
+    // only, the caption keeps its text and the master's shapes are left
+    // as they were. A place past the text is passed over; no copy for a
+    // number that is not positive or an object without a number.
+    Deck deck(1);
+    KelmoObjectGroup* group = deck.master->GetObjects()->NewGroup();
+    ASSERT_TRUE(group);
+    auto* numbered = DynamicCast<KelmoGraphicObjectBase>(group->NewRectangle(KSTR("rect"), 0, 0, 1, 1));
+    auto* caption = DynamicCast<KelmoGraphicObjectBase>(group->NewRectangle(KSTR("rect"), 1, 0, 2, 1));
+    ASSERT_TRUE(numbered && caption);
+    auto fill = [](KelmoGraphicObjectBase& shape, std::initializer_list<const char16_t*> runs) {
+        EmbeddedDocument* document = PresentationHelper::GetOrCreateShapeDocument(shape);
+        auto* section = DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0));
+        auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(0));
+        if (!paragraph)
+            paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+        for (const char16_t* text : runs)
+            paragraph->NewTextRun(BaseChildObject1::kAppend)->SetText_(*String::Create(text));
+        document->GetDocumentContent()->ClearCache();
+    };
+    fill(*numbered, { u"Page ", u"*" });
+    fill(*caption, { u"Caption" });
+    numbered->SetSlideNumberRuns_({ { 0, 1 }, { 0, 9 }, { 7, 0 } });
+
+    struct Case {
+        KelmoObjectBase* object;
+        int32_t number;
+        bool copied;
+        const char16_t* numberedText;
+    };
+    const Case cases[] = {
+        { group, 12, true, u"Page 12" },
+        { numbered, 3, true, u"Page 3" },
+        { group, 0, false, nullptr },
+        { group, -4, false, nullptr },
+        { caption, 5, false, nullptr },
+    };
+    for (const Case& c : cases) {
+        RefPtr<KelmoObjectBase> copy = PresentationHelper::CopyShowingSlideNumber(*c.object, c.number);
+        EXPECT_EQ(bool(copy), c.copied) << c.number;
+        if (copy && c.object == group) {
+            auto* copied = DynamicCast<KelmoObjectGroup>(copy.get());
+            ASSERT_TRUE(copied);
+            ASSERT_EQ(copied->GetSubObjectCount(), 2u);
+            EXPECT_EQ(FirstParagraphText(copied->GetObjectAtIndex(0)), c.numberedText);
+            EXPECT_EQ(FirstParagraphText(copied->GetObjectAtIndex(1)), u"Caption");
+        } else if (copy) {
+            EXPECT_EQ(FirstParagraphText(copy.get()), c.numberedText);
+        }
+        EXPECT_EQ(FirstParagraphText(numbered), u"Page *");
+        EXPECT_EQ(FirstParagraphText(caption), u"Caption");
+    }
+}
+
 } // namespace kelmo::presentationtest

@@ -247,6 +247,7 @@ TEST(PresentationSlideList, CloneChoosesTheLayoutAndCopiesIndependently)
     Slide* source = deck.document->FindSlideByIndex(0);
     source->SetParentSlide(deck.master);
     source->SetHidden_(true);
+    source->SetShownMasterFields_(SlideBase::kShowsSlideNumber | SlideBase::kShowsFooter);
     source->NewEllipse(1, 1, 2, 2);
     source->GetSlideNotes()->SetNotesText(String::Create(u"speak slowly").get());
     deck.document->SetClean(true);
@@ -255,6 +256,8 @@ TEST(PresentationSlideList, CloneChoosesTheLayoutAndCopiesIndependently)
     EXPECT_EQ(copy->GetParentSlide(), firstUsable);
     EXPECT_EQ(deck.document->FindSlideIndex(copy.get()), 2);
     EXPECT_TRUE(copy->GetHidden());
+    // It shows its master's number and footer as its source did.
+    EXPECT_EQ(copy->GetShownMasterFields(), SlideBase::kShowsSlideNumber | SlideBase::kShowsFooter);
     EXPECT_EQ(copy->GetObjects()->GetSubObjectCount(), 1u);
     EXPECT_TRUE(deck.document->IsDirty());
     EXPECT_FALSE(copy->GetGUID().Match(source->GetGUID()));

@@ -16,6 +16,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationGraphicWrapper.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/PresentationLimits.h"
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/SlideBase.h"
@@ -106,6 +107,8 @@ void SingleSlideView::loadObjectsFromPage()
 {
     if (!m_slide)
         return;
+    m_numberedCopies.clear();
+    const PresentationDocument* deck = m_slide->GetDocument();
     const uint32_t count = m_slide->GetObjectCount();
     for (uint32_t i = 0; i < count; ++i) {
         RefPtr<PresentationGraphicWrapper> entry = m_slide->GetObjectAtIndex(i);
@@ -117,9 +120,19 @@ void SingleSlideView::loadObjectsFromPage()
             continue;
         }
         m_insertEditable = entry->IsEditable();
+        // A master's or layout's slide number shows this slide's.
+        RefPtr<KelmoObjectBase> numbered;
+        if (!entry->IsEditable() && deck)
+            numbered = PresentationHelper::CopyShowingSlideNumber(*object, deck->GetSlideNumber(m_slide.get()));
+        if (numbered) {
+            m_numberedCopies.push_back(numbered);
+            object = numbered.get();
+        }
         RefPtr<BaseOfficeDocumentFrameView> frame = insertDorvelObject(object);
         m_insertEditable = true;
-        if (auto* rectangle = dynamic_cast<RectangleFrameView*>(frame.get()))
+        // Only the page's own placeholders prompt: an inherited one (a
+        // master's date or number) takes no typing.
+        if (auto* rectangle = dynamic_cast<RectangleFrameView*>(frame.get()); rectangle && entry->IsEditable())
             SetupRectangleFramePlaceholderDocument(*rectangle, *entry);
     }
 }

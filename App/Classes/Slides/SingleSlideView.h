@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -229,6 +230,9 @@ private:
     void postLaserDotMoved(GraphicsPoint at);
 
     RefPtr<Slide> m_slide;
+    // Copies of inherited objects showing this slide's number, drawn instead
+    // of theirs.
+    std::vector<RefPtr<KelmoObjectBase>> m_numberedCopies;
     double m_slideWidth;
     bool m_playMode;
     bool m_insertEditable = true;

@@ -650,6 +650,7 @@ void KelmoGraphicObjectBase::CopyOwn(KelmoGraphicObjectBase& target, bool model)
         }
     }
     target.m_shapeType = m_shapeType;
+    target.m_slideNumberRuns = m_slideNumberRuns;
     if (m_pPaths)
         target.m_pPaths = ClonePaths(*m_pPaths);
     CopyEffectsAndCrop_(target);

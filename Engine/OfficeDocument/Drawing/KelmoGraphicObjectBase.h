@@ -28,6 +28,9 @@
 #include "Engine/OfficeDocument/Drawing/KelmoTextBoxInfo.h"
 #include "Platform/Foundation/Array.h"
 
+#include <utility>
+#include <vector>
+
 namespace kelmo {
 
 class HandleBase;
@@ -227,6 +230,12 @@ public:
     bool IsPlaceholderCustomised() const { return m_bPlaceholderCustomised; }
     void SetPlaceholderCustomised_(bool customised) { m_bPlaceholderCustomised = customised; }
     bool IsHidden() const { return GetHidden(); }
+    // Runs of the shape's text (paragraph index, run index, in order) that
+    // stand for the number of the slide the shape is drawn on: a master's
+    // or layout's shape shows each slide's own number there.
+    using TextRunPlace = std::pair<uint32_t, uint32_t>;
+    const std::vector<TextRunPlace>& GetSlideNumberRuns() const { return m_slideNumberRuns; }
+    void SetSlideNumberRuns_(std::vector<TextRunPlace> places) { m_slideNumberRuns = std::move(places); }
 
     // The shape's text object, a new reference for the caller; made with
     // the shape as parent when missing and create is set, else none.
@@ -255,6 +264,7 @@ private:
     RefPtr<KelmoLineStyle> m_pLineStyle;
     int m_shapeType = 0;
     bool m_bHidden = false;
+    std::vector<TextRunPlace> m_slideNumberRuns;
 
     // Components made on first use (or by Read); each names this object as
     // its parent.

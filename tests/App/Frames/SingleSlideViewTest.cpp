@@ -1008,3 +1008,76 @@ TEST(SingleSlideView, PlayModeDeselectsOnce)
 
 } // namespace
 } // namespace kelmo::singleslide
+
+namespace kelmo::singleslide {
+namespace {
+
+// The texts of the shapes the view's frames draw, frames inside frames too.
+std::vector<std::string> FrameTexts(SingleSlideView& view)
+{
+    std::vector<std::string> out;
+    std::vector<Ref<BaseOfficeDocumentFrameView>> open(view.viewObjects().begin(), view.viewObjects().end());
+    while (!open.empty()) {
+        Ref<BaseOfficeDocumentFrameView> frame = std::move(open.back());
+        open.pop_back();
+        for (const Ref<BaseOfficeDocumentFrameView>& inner : frame->viewObjects())
+            open.push_back(inner);
+        auto* shape = dynamic_cast<KelmoGraphicObjectBase*>(frame->GetDorvelObjectBase());
+        RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+        auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+        DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+        if (content)
+            out.push_back(content->GetText()->UTF8());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SingleSlideView, AMastersSlideNumberShowsEachSlidesOwnNumber)
+{
+    // bug58718: the master's text box holding the number field stands on
+    // every slide; PictureTypeZero: the master's number placeholder, which
+    // the deck's settings show on every slide. Each slide shows its own
+    // number there, as LibreOffice does (the master keeps the field's
+    // character). PictureTypeZero's settings ask for a fixed date and give
+    // none: no date shows.
+    struct Case {
+        const char* deck;
+        int slide;
+        const char* number;
+    };
+    const Case cases[] = {
+        { "bug58718_008558.ppt", 0, "1" },
+        { "bug58718_008558.ppt", 1, "2" },
+        { "bug58718_008558.ppt", 11, "12" },
+        { "PictureTypeZero.ppt", 1, "2" },
+        { "PictureTypeZero.ppt", 11, "12" },
+    };
+    for (const Case& c : cases) {
+        RefPtr<ServiceDocument> opened = OpenedDeck(c.deck);
+        ASSERT_TRUE(opened) << c.deck;
+        PresentationDocument& deck = *opened->GetPresentation();
+        Slide* slide = deck.FindSlideByIndex(c.slide);
+        ASSERT_TRUE(slide) << c.deck << " " << c.slide;
+        for (const bool edit : { false, true }) {
+            RefPtr<SingleSlideView> view
+                = DocumentScreens::slideView(slide, { 0, 0, 720, 540 }, deck.GetSlideWidth(), edit);
+            ASSERT_TRUE(view);
+            const std::vector<std::string> texts = FrameTexts(*view);
+            auto has = [&](const std::string& wanted) {
+                return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+                    return text.find(wanted) != std::string::npos && text.size() <= wanted.size() + 1;
+                });
+            };
+            EXPECT_TRUE(has(c.number)) << c.deck << " slide " << c.slide + 1 << " edit " << edit;
+            EXPECT_FALSE(has("*")) << c.deck << " slide " << c.slide + 1 << " edit " << edit;
+            for (const std::string& text : texts) {
+                EXPECT_EQ(text.find("/20"), std::string::npos) << c.deck << " slide " << c.slide + 1 << ": " << text;
+                EXPECT_EQ(text.find("Double tap"), std::string::npos) << c.deck << " slide " << c.slide + 1;
+            }
+        }
+    }
+}
+
+} // namespace kelmo::singleslide
