@@ -10,10 +10,11 @@ opens is printed whole by `kelmo convert IN OUT.pdf` and by LibreOffice
 
 Each workbook's counts are printed; the check fails when fewer workbooks
 agree on their pages, or fewer on their header and footer words, than the
-floors (what agreed when they were set: 189 of 223 workbooks, 16 of 18).
-The differences left: cells that hold only a fill or border (LibreOffice
-prints them, we print from A1 to the last value), chart sheets, and wide
-tables whose last columns fall on a page of their own here."""
+floors (what agreed when they were set: 191 of 223 workbooks, 16 of 18).
+The differences left: column widths (a digit of the sheet's font is wider
+here, so wide tables' last columns fall on a page of their own), chart
+sheets (not printed here), text running past the last used column (its
+page printed there), rows grown by wrapped text, and pivot tables."""
 
 import os
 import re
@@ -31,7 +32,7 @@ libreoffice.skip_unless_available(uno=False)
 pdfinfo, pdftotext = kc.need_programs("pdfinfo", "pdftotext", package="poppler-utils")
 
 # The share of workbooks whose page counts agree, reached when it was set.
-FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.84"))
+FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.85"))
 # The fewest workbooks with headers or footers whose words all agree.
 FLOOR_HEADERS = int(os.environ.get("KELMO_SHEET_HEADERS_FLOOR", "16"))
 CLOCK = re.compile(r"^\d{1,4}([/.:-]\d{1,4})+$")
