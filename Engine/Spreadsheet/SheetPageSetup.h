@@ -29,6 +29,8 @@ struct SheetPageSetup {
     int32_t fitWidth = 1, fitHeight = 1;
     // Pages in order down the rows first (false) or across first.
     bool overThenDown = false;
+    // Each page shows the row numbers and column letters before its cells.
+    bool headings = false;
     // The odd pages' header and footer in their field syntax (&P, &N...).
     std::u16string headerText, footerText;
     // Each manual break's first row or column on the new page (0-based),

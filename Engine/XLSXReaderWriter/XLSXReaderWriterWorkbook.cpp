@@ -406,6 +406,8 @@ void ReadPageSetup(Worksheet& worksheet, XLSXSheet& part)
         integer(*page, u"fitToHeight", setup.fitHeight, 0, 32767);
         setup.overThenDown = XLSXXMLHelper::RawValue(*page, u"pageOrder") == u"overThenDown";
     }
+    if (XMLTag* options = part.FindRootChild(u"printOptions"))
+        setup.headings = XLSXXMLHelper::IsTrue(XLSXXMLHelper::RawValue(*options, u"headings"));
     if (XMLTag* properties = part.FindRootChild(u"sheetPr")) {
         for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
             XMLTag* child = properties->GetSubTag(i);

@@ -85,5 +85,23 @@ TEST(XLSXPageSetup, MissingAndHostileSettings)
     EXPECT_EQ(huge.scale, 400);
 }
 
+TEST(XLSXPageSetup, PrintedHeadings)
+{
+    struct Case {
+        const char* options;
+        bool headings;
+    };
+    for (const Case& c : {
+             Case { R"(<printOptions headings="1" gridLines="1"/>)", true },
+             Case { R"(<printOptions headings="true"/>)", true },
+             Case { R"(<printOptions headings="0"/>)", false },
+             Case { R"(<printOptions gridLines="1"/>)", false },
+             Case { "", false },
+         }) {
+        SCOPED_TRACE(c.options);
+        EXPECT_EQ(SetupOf("", c.options).headings, c.headings);
+    }
+}
+
 } // namespace
 } // namespace kelmo

@@ -1,5 +1,5 @@
-"""Workbooks printed by their print settings: every corpus XLSX that kelmo
-opens is printed whole by `kelmo convert IN OUT.pdf` and by LibreOffice
+"""Workbooks printed by their print settings: every corpus XLSX and XLS that
+kelmo opens is printed whole by `kelmo convert IN OUT.pdf` and by LibreOffice
 (--convert-to pdf), and the two PDFs compared.
 
   pages    the same number of pages;
@@ -10,10 +10,14 @@ opens is printed whole by `kelmo convert IN OUT.pdf` and by LibreOffice
 
 Each workbook's counts are printed; the check fails when fewer workbooks
 agree on their pages, or fewer on their header and footer words, than the
-floors (what agreed when they were set: 189 of 223 workbooks, 16 of 18).
-The differences left: cells that hold only a fill or border (LibreOffice
-prints them, we print from A1 to the last value), chart sheets, and wide
-tables whose last columns fall on a page of their own here."""
+floors (what agreed when they were set: 191 of 223 XLSX workbooks, 176 of
+244 XLS ones, 16 of 18).
+The differences left: column widths (a digit of the sheet's font is wider
+here, so wide tables' last columns fall on a page of their own), chart
+sheets (not printed here), text running past the last used column (its
+page printed there), rows grown by wrapped text, and pivot tables; in XLS
+workbooks most often sheets of charts or pictures, which LibreOffice prints
+on one page more than we do."""
 
 import os
 import re
@@ -31,7 +35,8 @@ libreoffice.skip_unless_available(uno=False)
 pdfinfo, pdftotext = kc.need_programs("pdfinfo", "pdftotext", package="poppler-utils")
 
 # The share of workbooks whose page counts agree, reached when it was set.
-FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.84"))
+FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.85"))
+FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.72"))
 # The fewest workbooks with headers or footers whose words all agree.
 FLOOR_HEADERS = int(os.environ.get("KELMO_SHEET_HEADERS_FLOOR", "16"))
 CLOCK = re.compile(r"^\d{1,4}([/.:-]\d{1,4})+$")
@@ -89,10 +94,11 @@ work = kc.scratch_dir("kelmo-sheet-pages-")
 # Each under a name of its own (the corpus holds two files of one name).
 os.makedirs(os.path.join(work, "in"))
 books = []
-for i, (name, path) in enumerate(kc.files(corpus, "xlsx")):
-    link = os.path.join(work, "in", "%d.xlsx" % i)
-    os.symlink(os.path.abspath(path), link)
-    books.append((name, link))
+for kind in ("xlsx", "xls"):
+    for name, path in kc.files(corpus, kind):
+        link = os.path.join(work, "in", "%d.%s" % (len(books), kind))
+        os.symlink(os.path.abspath(path), link)
+        books.append((name, link))
 opened = kc.batch(kc.kelmo(), [["convert", path, os.path.join(work, "%d.pdf" % i)]
                                for i, (_, path) in enumerate(books)])
 ours = {}
@@ -105,7 +111,8 @@ if not ours:
 lo_dir = os.path.join(work, "lo")
 theirs = libreoffice.convert(sorted(ours), "pdf", lo_dir, missing_ok=True)
 
-agree = compared = 0
+# Per format: (agreeing, compared).
+counts = {"xlsx": [0, 0], "xls": [0, 0]}
 header_books = header_faults = 0
 faults = []
 for name, path in books:
@@ -115,8 +122,9 @@ for name, path in books:
     a, b = page_count(mine), page_count(lo)
     if a is None or b is None:
         continue
-    compared += 1
-    agree += a == b
+    tally = counts[path.rsplit(".", 1)[1]]
+    tally[0] += a == b
+    tally[1] += 1
     print("%s: %d pages, LibreOffice %d%s" % (name, a, b, "" if a == b else "  (differ)"))
     expected = header_footer_words(path)
     if not expected:
@@ -132,14 +140,17 @@ for name, path in books:
     if missing:
         header_faults += 1
         print("  %s: header and footer words LibreOffice prints that we do not: %s" % (name, ", ".join(missing[:8])))
-share = agree / compared if compared else 0
-print("pages: %d of %d workbooks agree (%.0f %%)" % (agree, compared, 100 * share))
+for kind, floor in (("xlsx", FLOOR_PAGES), ("xls", FLOOR_XLS_PAGES)):
+    agree, compared = counts[kind]
+    share = agree / compared if compared else 0
+    print("pages: %d of %d %s workbooks agree (%.1f %%)" % (agree, compared, kind.upper(), 100 * share))
+    if compared and share + 1e-9 < floor:
+        faults.append("page counts agree on %.1f %% of %s workbooks, the floor is %.0f %%"
+                      % (100 * share, kind.upper(), 100 * floor))
 print("headers: %d of %d workbooks with headers or footers agree" % (header_books - header_faults, header_books))
-if share + 1e-9 < FLOOR_PAGES:
-    faults.append("page counts agree on %.0f %% of workbooks, the floor is %.0f %%" % (100 * share, 100 * FLOOR_PAGES))
 if header_books - header_faults < FLOOR_HEADERS:
     faults.append("header and footer words agree on %d workbooks, the floor is %d"
                   % (header_books - header_faults, FLOOR_HEADERS))
 if faults:
     kc.fail("; ".join(faults))
-kc.compared(compared, "workbooks", 0)
+kc.compared(counts["xlsx"][1] + counts["xls"][1], "workbooks", 0)

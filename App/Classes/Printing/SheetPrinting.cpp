@@ -273,6 +273,7 @@ struct SheetPrintJob {
     std::vector<SheetPrintPage> pages;
     double headerY = 0, footerY = 0;
     std::u16string header, footer, name;
+    bool headings = false;
 };
 
 SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Worksheet& sheet)
@@ -292,6 +293,7 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
     job.header = setup.headerText;
     job.footer = setup.footerText;
     job.name = sheet.GetName()->Str();
+    job.headings = setup.headings;
     // Without a print area: from A1 to the last row and column that shows
     // on paper (cells of a font or number format alone print no page).
     Region region;
@@ -349,8 +351,8 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
         }
         return out;
     };
-    job.pages = SheetPrintPages(
-        region, widths, heights, setup, grid.PixelsPerTextUnit(), width, height, kMaxSheetPrintPages, filled);
+    job.pages = SheetPrintPages(region, widths, heights, setup, grid.PixelsPerTextUnit(), width, height,
+        kMaxSheetPrintPages, filled, grid.getHeaderColumnWidth(), grid.getHeaderRowHeight());
     return job;
 }
 
@@ -577,11 +579,15 @@ void SheetPagePlan::drawPage(size_t index, GraphicsContext& pdf, DrawingNoticeLi
     // none of the cells before it.
     const double s = page.scale;
     const double reach = GridView::kPrintBorderReach * m_grid.PixelsPerTextUnit() * s;
-    const double left = page.cells.col == 0 ? reach : 0, top = page.cells.row == 0 ? reach : 0;
+    // With headings the band prints inside the page's room, before its cells.
+    const double left = page.cells.col == 0 && !job.headings ? reach : 0;
+    const double top = page.cells.row == 0 && !job.headings ? reach : 0;
     pdf.ClipToRect({ -left, -top, job.printable.width + left, job.printable.height + top });
     const double w = m_grid.XFromCol(page.cells.col + page.cells.colExtent) - m_grid.XFromCol(page.cells.col);
     const double h = m_grid.YFromRow(page.cells.row + page.cells.rowExtent) - m_grid.YFromRow(page.cells.row);
-    pdf.TranslateCTM(-hw * s, -hh * s);
+    if (!job.headings)
+        pdf.TranslateCTM(-hw * s, -hh * s);
+    m_grid.setPrintHeadings(job.headings);
     const GraphicsRect area { 0, 0, (w + hw) * s, (h + hh) * s };
     m_grid.setSelectedRegion(page.cells);
     // The page's own sheet: a one-cell page is not a range to the grid,
@@ -606,7 +612,7 @@ void SheetPagePlan::finish()
 
 std::vector<SheetPrintPage> SheetPrintPages(const Region& region, const std::vector<double>& widths,
     const std::vector<double>& heights, const SheetPageSetup& setup, double unitsPerPoint, double printableWidth,
-    double printableHeight, size_t maxPages, const SheetFilledBands& filled)
+    double printableHeight, size_t maxPages, const SheetFilledBands& filled, double headingWidth, double headingHeight)
 {
     std::vector<SheetPrintPage> pages;
     if (widths.empty() || heights.empty() || !(unitsPerPoint > 0) || !(printableWidth > 0) || !(printableHeight > 0))
@@ -617,6 +623,9 @@ std::vector<SheetPrintPage> SheetPrintPages(const Region& region, const std::vec
             total += std::isfinite(v) && v > 0 ? v : 0;
         return total;
     };
+    // Without headings the bands take no room.
+    const double bandWidth = setup.headings && std::isfinite(headingWidth) && headingWidth > 0 ? headingWidth : 0;
+    const double bandHeight = setup.headings && std::isfinite(headingHeight) && headingHeight > 0 ? headingHeight : 0;
     // Points of paper a grid unit.
     double scale = std::clamp(setup.scale, 10, 400) / 100.0 / unitsPerPoint;
     if (setup.fitToPage) {
@@ -624,10 +633,11 @@ std::vector<SheetPrintPage> SheetPrintPages(const Region& region, const std::vec
         // down (0: any number), never above 100 % nor below 10 %.
         double fit = 1 / unitsPerPoint;
         const double across = sum(widths), down = sum(heights);
+        // Every page repeats the headings' bands.
         if (setup.fitWidth > 0 && across > 0)
-            fit = std::min(fit, printableWidth * setup.fitWidth / across);
+            fit = std::min(fit, printableWidth * setup.fitWidth / (across + bandWidth * setup.fitWidth));
         if (setup.fitHeight > 0 && down > 0)
-            fit = std::min(fit, printableHeight * setup.fitHeight / down);
+            fit = std::min(fit, printableHeight * setup.fitHeight / (down + bandHeight * setup.fitHeight));
         scale = std::max(fit, 0.1 / unitsPerPoint);
     }
     // Bands of columns or rows: a new one where the next would pass the
@@ -662,8 +672,10 @@ std::vector<SheetPrintPage> SheetPrintPages(const Region& region, const std::vec
         out.push_back({ first + start, int32_t(sizes.size()) - start });
         return out;
     };
-    const auto columns = bands(widths, region.col, setup.colBreaks, printableWidth);
-    const auto rows = bands(heights, region.row, setup.rowBreaks, printableHeight);
+    // The headings' bands come off every page's room (a band wider than the
+    // page leaves room for one column or row a page).
+    const auto columns = bands(widths, region.col, setup.colBreaks, std::max(printableWidth - bandWidth * scale, 0.0));
+    const auto rows = bands(heights, region.row, setup.rowBreaks, std::max(printableHeight - bandHeight * scale, 0.0));
     auto add = [&](const std::pair<int32_t, int32_t>& c, const std::pair<int32_t, int32_t>& r) {
         pages.push_back({ RegionMake(r.first, c.first, r.second, c.second, false, false), scale });
     };

@@ -50,11 +50,15 @@ struct SheetPageSetup;
 // gets the first column of every band of columns and the first row of every
 // band of rows, and answers the (column band, row band) pairs that hold
 // something, so a sparse sheet never has its empty pages enumerated.
+// headingWidth and headingHeight (grid units) are the row numbers' band left
+// of every page's cells and the column letters' band above them, when the
+// setup prints headings.
 using SheetFilledBands = std::function<std::vector<std::pair<size_t, size_t>>(
     const std::vector<int32_t>& columnStarts, const std::vector<int32_t>& rowStarts)>;
 std::vector<SheetPrintPage> SheetPrintPages(const Region& region, const std::vector<double>& widths,
     const std::vector<double>& heights, const SheetPageSetup& setup, double unitsPerPoint, double printableWidth,
-    double printableHeight, size_t maxPages, const SheetFilledBands& filled = nullptr);
+    double printableHeight, size_t maxPages, const SheetFilledBands& filled = nullptr, double headingWidth = 0,
+    double headingHeight = 0);
 
 // A header or footer text's three parts (left, centre, right) with its
 // fields filled: &P page, &N pages, &D date, &T time, &F file, &A sheet, &&

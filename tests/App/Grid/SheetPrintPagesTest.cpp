@@ -72,6 +72,10 @@ TEST(SheetPrintPages, ScaleFitAndManualBreaks)
     breaks.colBreaks = { 3 };
     SheetPageSetup fitIgnoresBreaks = fitOne;
     fitIgnoresBreaks.rowBreaks = { 12 };
+    SheetPageSetup headed;
+    headed.headings = true;
+    SheetPageSetup fitHeaded = fitWide;
+    fitHeaded.headings = true;
     for (const Case& c : {
              Case { "half", half, 3, { 2, 72, 1, 10 } },
              // 4000 points down on one page: 12 % of a point a unit.
@@ -81,9 +85,16 @@ TEST(SheetPrintPages, ScaleFitAndManualBreaks)
              // break before D.
              Case { "breaks", breaks, 21, { 2, 10, 1, 2 } },
              Case { "fit without breaks", fitIgnoresBreaks, 1, { 2, 200, 1, 10 } },
+             // Bands of 45 points left (67.5 units) and 30 points above: 495 x
+             // 690 points of cells, four columns and 34 rows a page.
+             Case { "headings", headed, 18, { 2, 34, 1, 4 } },
+             // The fitting scale leaves room for the band: 540 / (1500 + 67.5).
+             Case { "fit with headings", fitHeaded, 3, { 2, 68, 1, 10 } },
          }) {
         SCOPED_TRACE(c.name);
-        const std::vector<SheetPrintPage> pages = Pages(c.setup);
+        const std::vector<SheetPrintPage> pages
+            = SheetPrintPages(RegionMake(2, 1, 200, 10, false, false), std::vector<double>(10, 150),
+                std::vector<double>(200, 30), c.setup, 1.5, 540, 720, 1000, nullptr, 67.5, 45);
         ASSERT_EQ(pages.size(), c.pages);
         EXPECT_EQ(Spans(pages)[0], c.first);
     }

@@ -443,6 +443,8 @@ public:
     bool newPageBeginsScrolledToTop() const { return true; }
     double pageContentHeight() const { return 2; }
     bool renderingForPrint() const { return m_renderingForPrint; }
+    // Pages of this print job show the row numbers and column letters.
+    void setPrintHeadings(bool shown) { m_printHeadings = shown; }
     // The scale the page's context draws the zoom-1 grid at (1 outside a
     // print job).
     double printScale() const { return m_printScale; }
@@ -506,6 +508,7 @@ private:
     int32_t m_anyBorders = -1;
     GraphicsPoint m_additionalContentOffset;
     bool m_renderingForPrint = false;
+    bool m_printHeadings = false;
     // From prepareForPrintRendering to finishPrintRendering: the sheet's
     // frozen panes are set aside, so a page shows its cells once, in place.
     bool m_printJob = false;

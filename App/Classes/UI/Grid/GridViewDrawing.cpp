@@ -66,7 +66,7 @@ void GridView::doDrawRect(GraphicsContext& context, GraphicsRect rect)
     canvas->translate(-offset.x, -offset.y);
     rect.x += offset.x;
     rect.y += offset.y;
-    if (!m_renderingForPrint) {
+    if (!m_renderingForPrint || m_printHeadings) {
         drawHeaderBackground(*canvas, rect);
         drawHeaderRowCells(*canvas, rect);
         drawHeaderColumnCells(*canvas, rect);
@@ -152,7 +152,9 @@ void GridView::drawHeaderRowCells(Canvas& canvas, GraphicsRect rect)
         if (cellRight <= clipLeft)
             continue;
         uint32_t titleColor = kHeaderInk;
-        if (colSelected(col) || col == m_widthChangeCol - 1) {
+        if (m_renderingForPrint) {
+            // Paper shows no selection.
+        } else if (colSelected(col) || col == m_widthChangeCol - 1) {
             canvas.drawRect(
                 left, y0, cellRight - 1, y1, Paint::reusable_PaintForFill(m_headerBackgroundSelected, canvas.ctx()));
             titleColor = kSelectedTitleInk;
@@ -210,7 +212,9 @@ void GridView::drawHeaderColumnCells(Canvas& canvas, GraphicsRect rect)
         if (cellBottom <= clipTop)
             continue;
         uint32_t titleColor = kHeaderInk;
-        if (rowSelected(row) || row == m_heightChangeRow - 1) {
+        if (m_renderingForPrint) {
+            // Paper shows no selection.
+        } else if (rowSelected(row) || row == m_heightChangeRow - 1) {
             canvas.drawRect(rect.x, top, r - 1, cellBottom - 1,
                 Paint::reusable_PaintForFill(m_headerBackgroundSelected, canvas.ctx()));
             titleColor = kSelectedTitleInk;

@@ -51,6 +51,7 @@ void GridView::drawPage(int32_t, GraphicsContext& context, GraphicsRect rect)
 void GridView::finishPrintRendering()
 {
     m_printJob = false;
+    m_printHeadings = false;
     m_printScale = 1;
     SetContentOffset(m_previousContentOffset);
     setScaleFactor(m_previousScaleFactor);
