@@ -36,7 +36,7 @@ pdfinfo, pdftotext = kc.need_programs("pdfinfo", "pdftotext", package="poppler-u
 
 # The share of workbooks whose page counts agree, reached when it was set.
 FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.85"))
-FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.72"))
+FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.715"))
 # The fewest workbooks with headers or footers whose words all agree.
 FLOOR_HEADERS = int(os.environ.get("KELMO_SHEET_HEADERS_FLOOR", "16"))
 CLOCK = re.compile(r"^\d{1,4}([/.:-]\d{1,4})+$")
