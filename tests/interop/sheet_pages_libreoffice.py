@@ -10,8 +10,8 @@ kelmo opens is printed whole by `kelmo convert IN OUT.pdf` and by LibreOffice
 
 Each workbook's counts are printed; the check fails when fewer workbooks
 agree on their pages, or fewer on their header and footer words, than the
-floors (what agreed when they were set: 191 of 223 XLSX workbooks, 176 of
-244 XLS ones, 16 of 18).
+floors (what agreed when they were set: 191 of 223 XLSX workbooks, 177 of
+246 XLS ones, 16 of 18).
 The differences left: column widths (a digit of the sheet's font is wider
 here, so wide tables' last columns fall on a page of their own), chart
 sheets (not printed here), text running past the last used column (its
