@@ -397,6 +397,9 @@ void DOCDocument::DoSetCellWidth(
     while (definition.m_usColumns < cells) {
         TC80 automatic;
         automatic.pTcgrf.SetFtsWidth(1);
+        // The lines of the row's last cell, so the row stays ruled alike.
+        if (!definition.m_pTC80s.empty())
+            automatic.borders = definition.m_pTC80s.back().borders;
         definition.AddColumn(edges.back(), edges.back(), automatic);
     }
     if (!displayedOnly && cell < definition.m_pTC80s.size()) {
@@ -602,6 +605,9 @@ void DOCDocument::MirrorTableCellEdit(uint32_t start, uint32_t depth, uint32_t r
         edges.insert(edges.begin() + cell + 1, tables::Clamp16(edges[cell] + width));
         TC80 automatic;
         automatic.pTcgrf.SetFtsWidth(1);
+        // The new cell takes the lines of the one beside it.
+        if (beside < definition.m_pTC80s.size())
+            automatic.borders = definition.m_pTC80s[beside].borders;
         definition.m_pTC80s.insert(definition.m_pTC80s.begin() + cell, automatic);
         if (shaded && cell <= shadings.m_pShds.size())
             shadings.m_pShds.insert(shadings.m_pShds.begin() + cell, { Shd::kAuto, Shd::kAuto, 0 });
