@@ -325,6 +325,13 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         offset = tableEnd;
         frame->setEndPosition(*PositionAt(story, tableEnd));
         state.column.spaceAfterLastParagraph = 0;
+        // The page goes on after the table: a paragraph below it that
+        // places nothing leaves the record as it finds it, and a record
+        // still at the table's start would lay the table again.
+        if (out) {
+            out->setTablePosition(nullptr);
+            out->setPosition(PositionAt(story, tableEnd).get());
+        }
         return more;
     }
     const uint32_t rowStart = table.GetRow(row) ? table.GetRow(row)->GetGlyphOffset() : tableEnd;
@@ -425,6 +432,15 @@ int32_t LayoutBlocks(
                     if (offset >= blockEnd && i + 1 == count)
                         break;
                     return ColumnLayoutPageBreak;
+                }
+                // A section's text cannot end in a table either: the empty
+                // paragraph closing it after a table that filled the column
+                // hangs past the foot rather than take a page of its own.
+                if (!more && !pageBreak && !columnBreak && state.tableLevel == 0 && last && offset == blockStart
+                    && paragraph.GetGlyphLength() <= 1 && i > 0 && container.GetObjectEx(i - 1)
+                    && container.GetObjectEx(i - 1)->IsTable()) {
+                    offset = std::min(blockEnd, limit);
+                    break;
                 }
                 if (!more && !pageBreak && !columnBreak)
                     return ColumnLayoutFull;

@@ -1200,6 +1200,58 @@ TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
     ExpectFramesCoverText(*info);
 }
 
+TEST(Pagination, ATableEndingAtThePagesFootIsNotLaidAgainOnTheNext)
+{
+    // 30 lines take 540 of the 648-point body; two rows of three lines of
+    // the pitch fill the rest exactly or to within 3 points. What follows
+    // places nothing there: a paragraph starts the next page (not the
+    // table again); the empty paragraph closing a section before a new
+    // page's section hangs past the foot (no page holds only it).
+    const struct {
+        double pitch;
+        bool sectionEnds;
+    } cases[] = { { 18.0, false }, { 17.5, false }, { 18.0, true }, { 17.5, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pitch) + (c.sectionEnds ? " section ends" : ""));
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 30);
+        Ref<Table1> table = Table1::Create();
+        for (int r = 0; r < 2; ++r) {
+            TableRow1* row = table->NewRow_(kEnd);
+            for (int col = 0; col < 2; ++col) {
+                TableCell1& cell = *row->NewCell_(kEnd);
+                doc.Lines(cell, 3, 100 + r * 10 + col * 3);
+                for (uint32_t i = 0; i < cell.GetObjectCount(); ++i)
+                    Doc::Style(*static_cast<Paragraph1*>(cell.GetObjectEx(i)), c.pitch);
+            }
+        }
+        section.AddObject_(table, kEnd);
+        if (c.sectionEnds) {
+            doc.Add(section, u"");
+            doc.Add(doc.AddSection(Section1::kNextPage), u"after");
+        } else {
+            doc.Add(section, u"after");
+        }
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_EQ(PageCount(*info), 2);
+        auto tablesOn = [&](int page) {
+            int found = 0;
+            for (const Ref<ColumnFrame>& frame : info->pageInfos()[page]->columnInfos()[0]->columnFrames())
+                found += frame->kind() == ColumnFrame::Kind::Table;
+            return found;
+        };
+        EXPECT_EQ(tablesOn(0), 1);
+        EXPECT_EQ(tablesOn(1), 0);
+        const std::vector<ParagraphFrame::LinePlacement> second = Lines(*info->pageInfos()[1]->columnInfos()[0]);
+        ASSERT_FALSE(second.empty());
+        EXPECT_GT(second[0].length, 1u);
+        // The hung paragraph stands in no frame.
+        if (!c.sectionEnds)
+            ExpectFramesCoverText(*info);
+    }
+}
+
 TEST(Pagination, CellsKeepTheirTopAndBottomMarginsAroundTheirText)
 {
     // A table's cell margins of 0.1 and 0.05 inch stand above and below
