@@ -295,8 +295,7 @@ void DOCDocument::MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t 
         return;
     TDefTableOperand to;
     to.Read(ours.data(), static_cast<uint32_t>(ours.size()));
-    // No lines of its own, as the model's new row: the rows beside it and
-    // the table's lines still frame it.
+    // The lines of the row beside it when it has as many cells, else none.
     for (TC80& tc80 : to.m_pTC80s)
         tc80.borders.assign(4, Brc80MayBeNil());
     uint32_t besideEnd = 0;
@@ -309,8 +308,11 @@ void DOCDocument::MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t 
     if (source && DocHelper::GetPropertyData(source, tables::sprmTDefTable, &theirs)) {
         TDefTableOperand copied;
         copied.Read(theirs.data(), static_cast<uint32_t>(theirs.size()));
-        if (copied.m_usColumns == to.m_usColumns && copied.m_pXASs.size() == to.m_pXASs.size())
+        if (copied.m_usColumns == to.m_usColumns && copied.m_pXASs.size() == to.m_pXASs.size()) {
             to.m_pXASs = copied.m_pXASs;
+            for (size_t i = 0; i < to.m_pTC80s.size() && i < copied.m_pTC80s.size(); ++i)
+                to.m_pTC80s[i].borders = copied.m_pTC80s[i].borders;
+        }
     }
     OperandBytes bytes;
     if (to.Write(bytes))
@@ -606,8 +608,10 @@ void DOCDocument::MirrorTableCellEdit(uint32_t start, uint32_t depth, uint32_t r
         edges.insert(edges.begin() + cell + 1, tables::Clamp16(edges[cell] + width));
         TC80 automatic;
         automatic.pTcgrf.SetFtsWidth(1);
-        // No lines of its own, as the model's new cell: its neighbours'
-        // lines still frame it.
+        // The lines of the cell beside it, as a new row takes its
+        // neighbour's.
+        if (beside < definition.m_pTC80s.size())
+            automatic.borders = definition.m_pTC80s[beside].borders;
         definition.m_pTC80s.insert(definition.m_pTC80s.begin() + cell, automatic);
         if (shaded && cell <= shadings.m_pShds.size())
             shadings.m_pShds.insert(shadings.m_pShds.begin() + cell, { Shd::kAuto, Shd::kAuto, 0 });
