@@ -608,10 +608,10 @@ void DOCDocument::MirrorTableCellEdit(uint32_t start, uint32_t depth, uint32_t r
         edges.insert(edges.begin() + cell + 1, tables::Clamp16(edges[cell] + width));
         TC80 automatic;
         automatic.pTcgrf.SetFtsWidth(1);
-        // The lines of the cell beside it, as a new row takes its
-        // neighbour's.
-        if (beside < definition.m_pTC80s.size())
-            automatic.borders = definition.m_pTC80s[beside].borders;
+        // The lines of the cell before it (the first cell's for a new first
+        // cell), as the model's new cell takes them.
+        if (const uint32_t from = cell > 0 ? cell - 1 : 0; from < definition.m_pTC80s.size())
+            automatic.borders = definition.m_pTC80s[from].borders;
         definition.m_pTC80s.insert(definition.m_pTC80s.begin() + cell, automatic);
         if (shaded && cell <= shadings.m_pShds.size())
             shadings.m_pShds.insert(shadings.m_pShds.begin() + cell, { Shd::kAuto, Shd::kAuto, 0 });
