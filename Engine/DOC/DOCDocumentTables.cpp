@@ -290,24 +290,30 @@ void DOCDocument::MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t 
     const uint32_t n = cells + 1;
     // The row beside it gives its cell edges when it has as many cells.
     PX* made = GetPXAtOffset(*m_pPAPXFKPs_, at + n - 1, nullptr, nullptr);
+    std::vector<uint8_t> ours;
+    if (!made || !DocHelper::GetPropertyData(made, tables::sprmTDefTable, &ours))
+        return;
+    TDefTableOperand to;
+    to.Read(ours.data(), static_cast<uint32_t>(ours.size()));
+    // The lines of the row beside it when it has as many cells, else none.
+    for (TC80& tc80 : to.m_pTC80s)
+        tc80.borders.assign(4, Brc80MayBeNil());
     uint32_t besideEnd = 0;
     uint32_t besideCells = 0;
     const uint32_t beside = row > 0 ? row - 1 : 1;
-    if (!made || !FindTableRowEnd(start, depth, beside, besideEnd, besideCells) || besideCells != cells)
-        return;
-    PX* source = GetPXAtOffset(*m_pPAPXFKPs_, besideEnd, nullptr, nullptr);
     std::vector<uint8_t> theirs;
-    std::vector<uint8_t> ours;
-    if (!source || !DocHelper::GetPropertyData(source, tables::sprmTDefTable, &theirs)
-        || !DocHelper::GetPropertyData(made, tables::sprmTDefTable, &ours))
-        return;
-    TDefTableOperand copied;
-    TDefTableOperand to;
-    copied.Read(theirs.data(), static_cast<uint32_t>(theirs.size()));
-    to.Read(ours.data(), static_cast<uint32_t>(ours.size()));
-    if (copied.m_usColumns != to.m_usColumns || copied.m_pXASs.size() != to.m_pXASs.size())
-        return;
-    to.m_pXASs = copied.m_pXASs;
+    PX* source = FindTableRowEnd(start, depth, beside, besideEnd, besideCells) && besideCells == cells
+        ? GetPXAtOffset(*m_pPAPXFKPs_, besideEnd, nullptr, nullptr)
+        : nullptr;
+    if (source && DocHelper::GetPropertyData(source, tables::sprmTDefTable, &theirs)) {
+        TDefTableOperand copied;
+        copied.Read(theirs.data(), static_cast<uint32_t>(theirs.size()));
+        if (copied.m_usColumns == to.m_usColumns && copied.m_pXASs.size() == to.m_pXASs.size()) {
+            to.m_pXASs = copied.m_pXASs;
+            for (size_t i = 0; i < to.m_pTC80s.size() && i < copied.m_pTC80s.size(); ++i)
+                to.m_pTC80s[i].borders = copied.m_pTC80s[i].borders;
+        }
+    }
     OperandBytes bytes;
     if (to.Write(bytes))
         DocHelper::SetPropertyData(*made, tables::sprmTDefTable, bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -602,6 +608,10 @@ void DOCDocument::MirrorTableCellEdit(uint32_t start, uint32_t depth, uint32_t r
         edges.insert(edges.begin() + cell + 1, tables::Clamp16(edges[cell] + width));
         TC80 automatic;
         automatic.pTcgrf.SetFtsWidth(1);
+        // The lines of the cell before it (the first cell's for a new first
+        // cell), as the model's new cell takes them.
+        if (const uint32_t from = cell > 0 ? cell - 1 : 0; from < definition.m_pTC80s.size())
+            automatic.borders = definition.m_pTC80s[from].borders;
         definition.m_pTC80s.insert(definition.m_pTC80s.begin() + cell, automatic);
         if (shaded && cell <= shadings.m_pShds.size())
             shadings.m_pShds.insert(shadings.m_pShds.begin() + cell, { Shd::kAuto, Shd::kAuto, 0 });

@@ -183,9 +183,14 @@ bool DocHelper::SetupRowEndParagraphProperties1(PX& papx, uint32_t itap, uint32_
     constexpr int32_t kFirstEdge = -108;
     const uint32_t w = kTotal / columns;
     TDefTableOperand definition;
+    // Each cell carries its own four lines too: readers draw a cell's
+    // lines from its TC80, the table's six above are only its defaults.
     TC80 cell;
     cell.pTcgrf.SetFtsWidth(1);
-    cell.borders.resize(4);
+    Brc80MayBeNil cellLine;
+    cellLine.dptLineWidth = single80.dptLineWidth;
+    cellLine.brcType = single80.brcType;
+    cell.borders.assign(4, cellLine);
     for (uint32_t c = 0; c < columns; ++c) {
         const int32_t left = kFirstEdge + static_cast<int32_t>(w * c);
         const int32_t right = kFirstEdge + static_cast<int32_t>(c + 1 == columns ? kTotal : w * (c + 1));

@@ -255,8 +255,9 @@ void TC80::Write(OperandBytes& out) const
 {
     Put16(out, pTcgrf.m_usWord);
     Put16(out, wWidth);
-    for (const Brc80MayBeNil& border : borders)
-        border.Write(out);
+    // Always four lines: a shorter TC80 would shift every cell after it.
+    for (size_t i = 0; i < 4; ++i)
+        (i < borders.size() ? borders[i] : Brc80MayBeNil()).Write(out);
 }
 
 void TDefTableOperand::Read(const uint8_t* bytes, uint32_t length)

@@ -188,7 +188,7 @@ struct TC80 {
     // What of it lies inside the length from offset; answers the offset
     // after it.
     uint32_t Read(const uint8_t* bytes, uint32_t length, uint32_t offset);
-    uint32_t GetLength() const { return 4 + 4 * static_cast<uint32_t>(borders.size()); }
+    uint32_t GetLength() const { return 4 + 4 * 4; }
     void Write(OperandBytes& out) const;
 };
 

@@ -39,12 +39,17 @@
 #include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/DocumentBase/BorderLineInfo.h"
+#include "Engine/DocumentBase/DocumentTableBorderInfo.h"
+#include "Engine/DocumentBase/DocumentTableProperties.h"
+#include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -173,6 +178,8 @@ constexpr uint16_t sprmPDyaLine = 0x6412;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
 constexpr uint16_t sprmPIlfo = 0x460B;
 constexpr uint16_t sprmTDyaRowHeight = 0x9407;
+constexpr uint16_t sprmTSetBrc80 = 0xD620;
+constexpr uint16_t sprmTSetBrc = 0xD62F;
 constexpr uint16_t sprmTDefTableShd = 0xD612;
 constexpr uint16_t sprmTDefTableShd2nd = 0xD616;
 constexpr uint16_t sprmTDefTableShd3rd = 0xD60C;
@@ -360,6 +367,16 @@ private:
     static void FinishTable(OpenTable& table);
     // The cells' background shadings of a row end's properties.
     static void ReadCellShadings(const PX* papx, TableRow1* row);
+    // One side of a cell: its line style code (0 none), eighths of a
+    // point and colour.
+    struct CellLine {
+        uint8_t type = 0;
+        uint8_t width = 0;
+        uint32_t rgba = 0x000000FF;
+    };
+    using CellLines = std::array<CellLine, 4>; // top, left, bottom, right
+    static void ReadCellBorders(const CellLines& lines, TableCell1& cell);
+    static void ApplySetBorders(const PX* papx, std::vector<CellLines>& lines);
     void CloseTables(size_t depth);
     // markProperties: the character properties of the mark itself, if any.
     void EndParagraph(uint32_t cp, char16_t mark, const CHPX* markProperties = nullptr);
@@ -1347,11 +1364,21 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
     for (uint32_t i = 0; i <= cells; ++i)
         geometry.edges.push_back(static_cast<int16_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8));
     const size_t tcs = 2 + 2 * (cells + 1);
+    std::vector<CellLines> lines(cells);
     for (uint32_t i = 0; i < cells; ++i) {
         const size_t at = tcs + 20 * i;
         const uint16_t flags = at + 2 <= bytes.size() ? static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8) : 0;
         // fVertMerge without fVertRestart: the cell continues the one above.
         geometry.mergedAbove.push_back((flags & 0x0020) && !(flags & 0x0040));
+        if (at + 20 <= bytes.size()) {
+            // A TC80's four Brc80s; all bytes 0xFF is no line.
+            for (uint32_t side = 0; side < 4; ++side) {
+                const uint8_t* brc = bytes.data() + at + 4 + 4 * side;
+                if (brc[0] == 0xFF && brc[1] == 0xFF && brc[2] == 0xFF && brc[3] == 0xFF)
+                    continue;
+                lines[i][side] = { brc[1], brc[0], DocHelper::ColorFromIco(brc[2], 0x000000FF) };
+            }
+        }
         // The cell's preferred width: twips (ftsWidth 3) or fiftieths of a
         // percent (2); automatic or none otherwise.
         if (at + 4 <= bytes.size() && row && i < row->GetObjectCount()) {
@@ -1364,7 +1391,91 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
                 cell->SetWidth_(true, true, 0, std::min(width / 5000.0, 1.0));
         }
     }
+    ApplySetBorders(papx, lines);
+    if (row) {
+        for (uint32_t i = 0; i < cells && i < row->GetObjectCount(); ++i)
+            ReadCellBorders(lines[i], *static_cast<TableCell1*>(row->GetObjectEx(i)));
+    }
     rows.push_back(std::move(geometry));
+}
+
+void ModelReader::ApplySetBorders(const PX* papx, std::vector<CellLines>& lines)
+{
+    // In order after the definition: a range of cells [first, limit) and
+    // the sides (top, left, bottom, right bits) that take one line, a
+    // Brc80 (width, type, colour index, flags) or a Brc (COLORREF, width,
+    // type, flags).
+    for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
+        if (sprm->m_usOpCode != sprmTSetBrc80 && sprm->m_usOpCode != sprmTSetBrc)
+            continue;
+        const std::vector<uint8_t> bytes = sprm->GetData();
+        const bool wide = sprm->m_usOpCode == sprmTSetBrc;
+        if (bytes.size() < (wide ? 11u : 7u))
+            continue;
+        CellLine line;
+        const bool nil = std::all_of(bytes.begin() + 3, bytes.begin() + 7, [](uint8_t b) { return b == 0xFF; });
+        if (wide) {
+            uint32_t rgba = 0x000000FF;
+            line = { bytes[8], bytes[7],
+                ColorOfCOLORREF(LittleEndian::LoadU32(bytes.data() + 3), &rgba) ? rgba : 0x000000FF };
+        } else if (!nil) {
+            line = { bytes[4], bytes[3], DocHelper::ColorFromIco(bytes[5], 0x000000FF) };
+        }
+        const size_t limit = std::min<size_t>(bytes[1], lines.size());
+        for (size_t cell = bytes[0]; cell < limit; ++cell) {
+            for (uint32_t side = 0; side < 4; ++side) {
+                if (bytes[2] & (1u << side))
+                    lines[cell][side] = line;
+            }
+        }
+    }
+}
+
+namespace {
+
+// A Word 97 border's line style (brcType) as the model's style code; 0 for
+// none. Art borders, which cells do not take, are none too.
+int32_t BorderStyleOfBrcType(uint8_t type)
+{
+    static constexpr std::pair<uint8_t, int32_t> kStyles[] = { { 1, BorderLineInfo::kSingle }, { 2, 156 }, { 3, 61 },
+        { 5, BorderLineInfo::kSingle }, { 6, 60 }, { 7, 52 }, { 8, 58 }, { 9, 59 }, { 10, 177 }, { 11, 162 },
+        { 12, 159 }, { 13, 165 }, { 14, 161 }, { 15, 158 }, { 16, 164 }, { 17, 160 }, { 18, 157 }, { 19, 163 },
+        { 20, 181 }, { 21, 64 }, { 22, 53 }, { 23, 51 }, { 24, 166 }, { 25, 167 }, { 26, 111 }, { 27, 96 } };
+    for (const auto& [brc, style] : kStyles)
+        if (brc == type)
+            return style;
+    return 0;
+}
+
+} // namespace
+
+void ModelReader::ReadCellBorders(const CellLines& lines, TableCell1& cell)
+{
+    static constexpr uint32_t kSides[] = { DocumentTableBorderInfo::kTop, DocumentTableBorderInfo::kLeft,
+        DocumentTableBorderInfo::kBottom, DocumentTableBorderInfo::kRight };
+    RefPtr<DocumentTableCellBorderInfo> borders;
+    for (uint32_t i = 0; i < 4; ++i) {
+        const int32_t style = BorderStyleOfBrcType(lines[i].type);
+        if (!style)
+            continue;
+        if (!borders)
+            borders = DocumentTableCellBorderInfo::Create();
+        BorderLineInfo* line = borders->GetOrCreateLine(kSides[i]);
+        line->SetStyle_(style);
+        // Eighths of a point; a width of 0 takes the style's least.
+        line->SetThickness(lines[i].width);
+        Ref<KelmoColor> colour = KelmoColor::Create();
+        colour->SetColor_(lines[i].rgba);
+        line->SetColor_(colour.get());
+    }
+    if (!borders)
+        return;
+    RefPtr<DocumentTableCellProperties> properties = cell.GetTableCellProperties();
+    if (!properties) {
+        properties = DocumentTableCellProperties::Create();
+        cell.SetTableCellProperties_(properties);
+    }
+    properties->SetBorders(borders);
 }
 
 void ModelReader::ReadCellShadings(const PX* papx, TableRow1* row)
@@ -1474,7 +1585,11 @@ DocumentObjectContainer1* ModelReader::PlaceInTable(uint32_t depth, bool rowEnd,
             outer.cell = outer.row->NewCell_(BaseChildObject1::kAppend);
             parent = outer.cell;
         }
-        m_tables.push_back({ parent->NewTable(BaseChildObject1::kAppend), nullptr, nullptr, {} });
+        Table1* made = parent->NewTable(BaseChildObject1::kAppend);
+        // A new table of the editor is boxed; a file's table has the lines
+        // its cells give, and none where they give none.
+        made->SetTableProperties_(DocumentTableProperties::Create().get());
+        m_tables.push_back({ made, nullptr, nullptr, {} });
     }
     if (m_tables.empty())
         return base;

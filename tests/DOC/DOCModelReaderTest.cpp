@@ -20,6 +20,8 @@
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Tables/Table1.h"
+#include "Engine/DocumentBase/BorderLineInfo.h"
+#include "Engine/DocumentBase/DocumentTableBorderInfo.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableLimits.h"
 #include "Engine/Document/Tables/TableRow1.h"
@@ -37,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -621,6 +624,131 @@ TEST(DOCModelReader, ACellStartsAfterTheColumnsItsNeighboursSpan)
             for (uint32_t g = cell->GetFirstCol(); g < cell->GetFirstCol() + cell->GetColSpan(); ++g)
                 twips += table->GetColumnWidthTWIPSEx(g, false);
             EXPECT_EQ(twips, c.edges[i + 1] - c.edges[i]);
+        }
+    }
+}
+
+TEST(DOCModelReader, CellsHaveTheLinesTheirTC80sGiveAndNoneElse)
+{
+    // One row of four cells; each TC80 gives its four Brc80s (width in
+    // eighths of a point, type, colour index, flags).
+    using Brc = std::array<uint8_t, 4>;
+    const Brc none { 0, 0, 0, 0 }, nil { 0xFF, 0xFF, 0xFF, 0xFF }, single { 4, 1, 0, 0 }, doubled { 12, 3, 6, 0 },
+        hairline { 2, 5, 1, 0 };
+    const struct {
+        const char* what;
+        std::array<Brc, 4> brcs; // top, left, bottom, right
+        std::array<int32_t, 4> styles; // 0: no line
+    } cases[] = {
+        { "no lines", { none, none, none, none }, { 0, 0, 0, 0 } },
+        { "nil lines", { nil, nil, nil, nil }, { 0, 0, 0, 0 } },
+        { "single on top, double below", { single, none, doubled, nil }, { BorderLineInfo::kSingle, 0, 61, 0 } },
+        { "a hairline box", { hairline, hairline, hairline, hairline },
+            { BorderLineInfo::kSingle, BorderLineInfo::kSingle, BorderLineInfo::kSingle, BorderLineInfo::kSingle } },
+    };
+    std::vector<uint8_t> definition { 0, 4 };
+    for (int16_t edge : { 0, 1000, 2000, 3000, 4000 }) {
+        definition.push_back(static_cast<uint8_t>(edge & 0xFF));
+        definition.push_back(static_cast<uint8_t>(static_cast<uint16_t>(edge) >> 8));
+    }
+    for (const auto& c : cases) {
+        definition.insert(definition.end(), { 0, 0, 0, 0 });
+        for (const Brc& brc : c.brcs)
+            definition.insert(definition.end(), brc.begin(), brc.end());
+    }
+    definition[0] = static_cast<uint8_t>(definition.size() >> 8);
+    RefPtr<Document1> document
+        = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0007b\u0007c\u0007d\u0007\u0007", {},
+            { { 0, 2, { { kInTable, 1 } } }, { 2, 4, { { kInTable, 1 } } }, { 4, 6, { { kInTable, 1 } } },
+                { 6, 8, { { kInTable, 1 } } },
+                { 8, 9, { { kInTable, 1 }, { kTtp, 1 } }, 0, { { SPRM::sprmTDefTable, definition } } } }));
+    ASSERT_TRUE(document);
+    Table1* table = FirstTable(*document);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetObjectEx(0)->GetObjectCount(), 4u);
+    // No table-wide lines stand in for the cells'.
+    EXPECT_FALSE(table->GetTableBorders());
+    static constexpr uint32_t kSides[] = { DocumentTableBorderInfo::kTop, DocumentTableBorderInfo::kLeft,
+        DocumentTableBorderInfo::kBottom, DocumentTableBorderInfo::kRight };
+    for (uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        for (uint32_t side = 0; side < 4; ++side) {
+            SCOPED_TRACE("side " + std::to_string(side));
+            BorderLineInfo* line = table->GetCellBorderInt(0, i, kSides[side]);
+            if (!cases[i].styles[side]) {
+                EXPECT_FALSE(line);
+                continue;
+            }
+            ASSERT_TRUE(line);
+            EXPECT_EQ(line->GetStyle(), cases[i].styles[side]);
+            EXPECT_NEAR(line->GetThickness(), std::max(cases[i].brcs[side][0] / 8.0, 0.25), 0.26);
+        }
+    }
+}
+
+TEST(DOCModelReader, SetBorderModifiersChangeTheLinesOfTheirCells)
+{
+    // Three boxed cells; each case's modifiers then set sides of a range of
+    // cells, in order: first cell, limit, sides (1 top, 2 left, 4 bottom,
+    // 8 right), then a Brc80 (width, type, colour index, flags) or a Brc
+    // (COLORREF, width, type, flags).
+    const std::vector<uint8_t> single { 4, 1, 0, 0 };
+    std::vector<uint8_t> definition { 0, 3 };
+    for (int16_t edge : { 0, 1000, 2000, 3000 }) {
+        definition.push_back(static_cast<uint8_t>(edge & 0xFF));
+        definition.push_back(static_cast<uint8_t>(static_cast<uint16_t>(edge) >> 8));
+    }
+    for (int cell = 0; cell < 3; ++cell) {
+        definition.insert(definition.end(), { 0, 0, 0, 0 });
+        for (int side = 0; side < 4; ++side)
+            definition.insert(definition.end(), single.begin(), single.end());
+    }
+    definition[0] = static_cast<uint8_t>(definition.size() >> 8);
+    constexpr uint16_t kSet80 = 0xD620, kSet = 0xD62F;
+    constexpr int32_t S = BorderLineInfo::kSingle;
+    using Styles = std::array<std::array<int32_t, 4>, 3>; // cell, then top, left, bottom, right
+    const struct {
+        const char* what;
+        std::vector<std::pair<uint16_t, std::vector<uint8_t>>> modifiers;
+        Styles styles;
+    } cases[] = {
+        { "none", {}, { { { S, S, S, S }, { S, S, S, S }, { S, S, S, S } } } },
+        { "all sides of every cell cleared", { { kSet80, { 0, 3, 0x0F, 0, 0, 0, 0 } } },
+            { { { 0, 0, 0, 0 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } } } },
+        { "nil lines on the middle cell's left and right", { { kSet80, { 1, 2, 0x0A, 0xFF, 0xFF, 0xFF, 0xFF } } },
+            { { { S, S, S, S }, { S, 0, S, 0 }, { S, S, S, S } } } },
+        { "cleared, then a double bottom on the last two",
+            { { kSet80, { 0, 3, 0x0F, 0, 0, 0, 0 } }, { kSet, { 1, 3, 0x04, 0, 0, 0xFF, 0, 12, 3, 0, 0 } } },
+            { { { 0, 0, 0, 0 }, { 0, 0, 61, 0 }, { 0, 0, 61, 0 } } } },
+        { "a limit past the row", { { kSet80, { 2, 40, 0x01, 0, 0, 0, 0 } } },
+            { { { S, S, S, S }, { S, S, S, S }, { 0, S, S, S } } } },
+        { "a short operand is left alone", { { kSet80, { 0, 3, 0x0F } } },
+            { { { S, S, S, S }, { S, S, S, S }, { S, S, S, S } } } },
+    };
+    static constexpr uint32_t kSides[] = { DocumentTableBorderInfo::kTop, DocumentTableBorderInfo::kLeft,
+        DocumentTableBorderInfo::kBottom, DocumentTableBorderInfo::kRight };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<uint16_t, std::vector<uint8_t>>> data { { SPRM::sprmTDefTable, definition } };
+        data.insert(data.end(), c.modifiers.begin(), c.modifiers.end());
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0007b\u0007c\u0007\u0007", {},
+            { { 0, 2, { { kInTable, 1 } } }, { 2, 4, { { kInTable, 1 } } }, { 4, 6, { { kInTable, 1 } } },
+                { 6, 7, { { kInTable, 1 }, { kTtp, 1 } }, 0, data } }));
+        ASSERT_TRUE(document);
+        Table1* table = FirstTable(*document);
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->GetObjectEx(0)->GetObjectCount(), 3u);
+        for (uint32_t cell = 0; cell < 3; ++cell) {
+            for (uint32_t side = 0; side < 4; ++side) {
+                SCOPED_TRACE("cell " + std::to_string(cell) + " side " + std::to_string(side));
+                BorderLineInfo* line = table->GetCellBorderInt(0, cell, kSides[side]);
+                if (!c.styles[cell][side]) {
+                    EXPECT_FALSE(line);
+                    continue;
+                }
+                ASSERT_TRUE(line);
+                EXPECT_EQ(line->GetStyle(), c.styles[cell][side]);
+            }
         }
     }
 }

@@ -204,6 +204,31 @@ TEST(DOCModifierOperands, TableDefinitions)
             EXPECT_EQ(operand.m_pTC80s[0].borders.size(), c.borders);
         }
     }
+    // A cell given no lines still takes its 20 bytes, so the cell after it
+    // is read where it was written.
+    {
+        TDefTableOperand operand;
+        TC80 bare;
+        bare.wWidth = 700;
+        TC80 lined;
+        lined.wWidth = 900;
+        Brc80MayBeNil line;
+        line.dptLineWidth = 6;
+        line.brcType = 3;
+        lined.borders.assign(4, line);
+        operand.AddColumn(0, 700, bare);
+        operand.AddColumn(700, 1600, lined);
+        OperandBytes bytes;
+        ASSERT_TRUE(operand.Write(bytes));
+        EXPECT_EQ(bytes.size(), 2u + 2 * 3 + 2 * 20);
+        TDefTableOperand again;
+        again.Read(ExactCopy(bytes).get(), static_cast<uint32_t>(bytes.size()));
+        ASSERT_EQ(again.m_pTC80s.size(), 2u);
+        EXPECT_EQ(again.m_pTC80s[1].wWidth, 900u);
+        ASSERT_EQ(again.m_pTC80s[1].borders.size(), 4u);
+        EXPECT_EQ(again.m_pTC80s[1].borders[3].brcType, 3);
+        EXPECT_EQ(again.m_pTC80s[1].borders[3].dptLineWidth, 6);
+    }
     // A row of no columns has no edge to write.
     OperandBytes none;
     EXPECT_FALSE(TDefTableOperand().Write(none));
@@ -235,8 +260,16 @@ TEST(DOCModifierOperands, RowEndPropertiesOfNewRows)
         EXPECT_EQ(operand.m_pXASs, c.edges);
         ASSERT_EQ(operand.m_pTC80s.size(), c.columns);
         EXPECT_EQ(operand.m_pTC80s[0].pTcgrf.ftsWidth(), 1);
-        ASSERT_EQ(operand.m_pTC80s[0].borders.size(), 4u);
-        EXPECT_FALSE(operand.m_pTC80s[0].borders[0].m_bNoBorder);
+        // Every cell is boxed by its own TC80, as readers draw cells.
+        for (uint32_t cell = 0; cell < c.columns; ++cell) {
+            SCOPED_TRACE("cell " + std::to_string(cell));
+            ASSERT_EQ(operand.m_pTC80s[cell].borders.size(), 4u);
+            for (const Brc80MayBeNil& line : operand.m_pTC80s[cell].borders) {
+                EXPECT_FALSE(line.m_bNoBorder);
+                EXPECT_EQ(line.brcType, 1);
+                EXPECT_EQ(line.dptLineWidth, 4);
+            }
+        }
         EXPECT_EQ(operand.GetLength(), 2 * c.columns + 4 + 20 * c.columns);
         uint32_t tlp = 0;
         ASSERT_TRUE(DocHelper::GetSPRMValue(papx->m_pSPRMs, 0x740A, &tlp));

@@ -50,9 +50,11 @@ PAGE_FLOOR = 0.9
 # they stood at 0.2104, 0.8604, 0.9000 and 12 over 160 files; lines that
 # end in a tab past an indented room, pictures wider than their indents,
 # header items placed from their own paragraphs, DOC cells after a wide
-# one, and header text flowing around its own items only brought them here.
-FLOORS = {"at 10": 0.233, "median": 0.875, "pages equal": 0.918}
-OVERPRINT_CEILING = 9
+# one, header text flowing around its own items only, DOC cells taking only
+# their own lines, a table that fills a page not laid again on the next,
+# and rows of an exact height showing only what fits brought them here.
+FLOORS = {"at 10": 0.264, "median": 0.875, "pages equal": 0.931}
+OVERPRINT_CEILING = 8
 
 
 def corpus_files(corpus):

@@ -251,6 +251,9 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         }
         topRoom = std::isfinite(topRoom) ? std::min(topRoom, 72.0) : 0;
         bottomRoom = std::isfinite(bottomRoom) ? std::min(bottomRoom, 72.0) : 0;
+        double exactHeight = 0;
+        if (engineRow->GetHeightSpecified() && engineRow->GetHeightExact() && std::isfinite(engineRow->GetHeight()))
+            exactHeight = std::max(0.0, engineRow->GetHeight() * 72);
         for (uint32_t c = 0; c < engineRow->GetObjectCount(); ++c) {
             auto* cell = dynamic_cast<TableCell1*>(engineRow->GetObjectEx(c));
             if (!cell)
@@ -282,8 +285,39 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             LayoutBlocks(inner, *cell, at, cell->GetGlyphOffset() + cell->GetGlyphLength(), nullptr);
             cellColumn.setEnd(PositionAt(story, at).get());
             // A cell ends below its last paragraph's space after.
-            const double used = std::max(0.0, inner.remaining.y - cellColumn.rect.y)
+            double used = std::max(0.0, inner.remaining.y - cellColumn.rect.y)
                 + std::clamp(inner.column.spaceAfterLastParagraph, 0.0, 1584.0);
+            // A row of an exact height shows what fits in it (its first line
+            // at least): the rest would stand over the rows below.
+            const double exactRoom = exactHeight - topRoom - bottomRoom - top - bottom;
+            if (exactHeight > 0 && used > exactRoom + 0.01) {
+                double firstBottom = 0;
+                for (const Ref<ColumnFrame>& placed : cellColumn.columnFrames()) {
+                    if (placed->kind() != ColumnFrame::Kind::Paragraph)
+                        break;
+                    const auto& paragraphFrame = static_cast<const ParagraphFrame&>(*placed);
+                    const auto& lines = paragraphFrame.lines;
+                    if (lines.empty())
+                        continue;
+                    // The first line's room: to the next line's top, or the
+                    // frame's bottom.
+                    firstBottom = (lines.size() > 1 ? lines[1].baseline - lines[1].ascent
+                                                    : paragraphFrame.rect.y + paragraphFrame.rect.height)
+                        - cellColumn.rect.y;
+                    break;
+                }
+                const double room = std::max({ exactRoom, firstBottom, 0.0 });
+                if (room + 0.01 < used) {
+                    cellColumn.EmptyParagraphFrames();
+                    cellColumn.rect.height = room + 0.01;
+                    cellColumn.setStart(PositionAt(story, cellStart).get());
+                    BlockState fitted { state.info, state.page, cellColumn, cellColumn.rect, state.tableLevel + 1 };
+                    at = cellStart;
+                    LayoutBlocks(fitted, *cell, at, cell->GetGlyphOffset() + cell->GetGlyphLength(), nullptr);
+                    cellColumn.setEnd(PositionAt(story, at).get());
+                    used = std::min(used, room);
+                }
+            }
             cellColumn.rect.height = used;
             tallest = std::max(tallest, used + top + bottom);
             x += width;
@@ -325,6 +359,13 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         offset = tableEnd;
         frame->setEndPosition(*PositionAt(story, tableEnd));
         state.column.spaceAfterLastParagraph = 0;
+        // The page goes on after the table: a paragraph below it that
+        // places nothing leaves the record as it finds it, and a record
+        // still at the table's start would lay the table again.
+        if (out) {
+            out->setTablePosition(nullptr);
+            out->setPosition(PositionAt(story, tableEnd).get());
+        }
         return more;
     }
     const uint32_t rowStart = table.GetRow(row) ? table.GetRow(row)->GetGlyphOffset() : tableEnd;
@@ -425,6 +466,15 @@ int32_t LayoutBlocks(
                     if (offset >= blockEnd && i + 1 == count)
                         break;
                     return ColumnLayoutPageBreak;
+                }
+                // A section's text cannot end in a table either: the empty
+                // paragraph closing it after a table that filled the column
+                // hangs past the foot rather than take a page of its own.
+                if (!more && !pageBreak && !columnBreak && state.tableLevel == 0 && last && offset == blockStart
+                    && paragraph.GetGlyphLength() <= 1 && i > 0 && container.GetObjectEx(i - 1)
+                    && container.GetObjectEx(i - 1)->IsTable()) {
+                    offset = std::min(blockEnd, limit);
+                    break;
                 }
                 if (!more && !pageBreak && !columnBreak)
                     return ColumnLayoutFull;

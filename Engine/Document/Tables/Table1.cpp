@@ -1,4 +1,5 @@
 #include "Engine/Document/Tables/Table1.h"
+#include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 
 #include "Engine/Document/Tree/CopyParams.h"
 #include "Engine/Document/Undo/DocTableUndoActions.h"
@@ -145,6 +146,10 @@ void Table1::SetupNewRow(TableRow1& row, const TableRow1* reference)
             continue;
         if (DocumentShading* shading = from->GetBackgroundShading_())
             to->DoSetBackgroundShading(shading->Clone().get());
+        // The neighbour's own lines, as the saved row takes them.
+        if (const DocumentTableCellProperties* own = from->GetTableCellProperties();
+            own && own->GetBorders() && !to->GetTableCellProperties())
+            to->SetTableCellProperties_(own->Clone());
         to->DoSetColSpan(from->GetColSpan());
         to->DoSetWidth(
             from->GetWidthSpecified(), from->GetWidthIsPercentage(), from->GetWidthTWIPS(), from->GetWidthPercentage());
@@ -262,6 +267,10 @@ void Table1::DoCreateColumn(uint32_t col)
             added->DoSetWidth(true, false, width, 0);
         if (shading)
             added->DoSetBackgroundShading(shading.get());
+        // The reference cell's own lines, as the saved cell takes them.
+        if (const DocumentTableCellProperties* own = from ? from->GetTableCellProperties() : nullptr;
+            own && own->GetBorders() && !added->GetTableCellProperties())
+            added->SetTableCellProperties_(own->Clone());
     }
     LowLevelInsertGridCol(col, width);
     DoLayoutTable(true);

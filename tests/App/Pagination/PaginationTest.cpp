@@ -1200,6 +1200,110 @@ TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
     ExpectFramesCoverText(*info);
 }
 
+TEST(Pagination, ATableEndingAtThePagesFootIsNotLaidAgainOnTheNext)
+{
+    // 30 lines take 540 of the 648-point body; two rows of three lines of
+    // the pitch fill the rest exactly or to within 3 points. What follows
+    // places nothing there: a paragraph starts the next page (not the
+    // table again); the empty paragraph closing a section before a new
+    // page's section hangs past the foot (no page holds only it).
+    const struct {
+        double pitch;
+        bool sectionEnds;
+    } cases[] = { { 18.0, false }, { 17.5, false }, { 18.0, true }, { 17.5, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pitch) + (c.sectionEnds ? " section ends" : ""));
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 30);
+        Ref<Table1> table = Table1::Create();
+        for (int r = 0; r < 2; ++r) {
+            TableRow1* row = table->NewRow_(kEnd);
+            for (int col = 0; col < 2; ++col) {
+                TableCell1& cell = *row->NewCell_(kEnd);
+                doc.Lines(cell, 3, 100 + r * 10 + col * 3);
+                for (uint32_t i = 0; i < cell.GetObjectCount(); ++i)
+                    Doc::Style(*static_cast<Paragraph1*>(cell.GetObjectEx(i)), c.pitch);
+            }
+        }
+        section.AddObject_(table, kEnd);
+        if (c.sectionEnds) {
+            doc.Add(section, u"");
+            doc.Add(doc.AddSection(Section1::kNextPage), u"after");
+        } else {
+            doc.Add(section, u"after");
+        }
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_EQ(PageCount(*info), 2);
+        auto tablesOn = [&](int page) {
+            int found = 0;
+            for (const Ref<ColumnFrame>& frame : info->pageInfos()[page]->columnInfos()[0]->columnFrames())
+                found += frame->kind() == ColumnFrame::Kind::Table;
+            return found;
+        };
+        EXPECT_EQ(tablesOn(0), 1);
+        EXPECT_EQ(tablesOn(1), 0);
+        const std::vector<ParagraphFrame::LinePlacement> second = Lines(*info->pageInfos()[1]->columnInfos()[0]);
+        ASSERT_FALSE(second.empty());
+        EXPECT_GT(second[0].length, 1u);
+        // The hung paragraph stands in no frame.
+        if (!c.sectionEnds)
+            ExpectFramesCoverText(*info);
+    }
+}
+
+TEST(Pagination, ARowOfAnExactHeightShowsOnlyTheLinesThatFitInIt)
+{
+    // A first row of five 18-point lines under each height rule; the second
+    // row's text starts below the first row's last line drawn where the
+    // row has room for a line.
+    const struct {
+        const char* what;
+        bool specified, exact;
+        double points;
+        size_t lines; // drawn in the first row's cell
+        double rowHeight;
+    } cases[] = {
+        { "unset: the row grows", false, false, 0, 5, 90 },
+        { "at least 36: the row grows", true, false, 36, 5, 90 },
+        { "at least 120: the row keeps it", true, false, 120, 5, 120 },
+        { "exactly 36: two lines", true, true, 36, 2, 36 },
+        // Its one line stands over the next row's top, as the file asks.
+        { "exactly 9: still its first line", true, true, 9, 1, 9 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Ref<Table1> table = Table1::Create();
+        TableRow1* first = table->NewRow_(kEnd);
+        doc.Lines(*first->NewCell_(kEnd), 5);
+        first->SetHeight_(c.specified, c.points / 72, c.exact);
+        doc.Lines(*table->NewRow_(kEnd)->NewCell_(kEnd), 1, 50);
+        section.AddObject_(table, kEnd);
+        doc.Add(section, u"after");
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_EQ(PageCount(*info), 1);
+        const TableFrame* frame = nullptr;
+        for (const Ref<ColumnFrame>& placed : info->pageInfos()[0]->columnInfos()[0]->columnFrames())
+            if (placed->kind() == ColumnFrame::Kind::Table)
+                frame = static_cast<const TableFrame*>(placed.get());
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->rows().size(), 2u);
+        const TableRowFrame& row = *frame->rows()[0];
+        EXPECT_NEAR(row.rect.height, c.rowHeight, 0.5);
+        const auto lines = Lines(*row.cells()[0]->columnInfo());
+        EXPECT_EQ(lines.size(), c.lines);
+        const auto below = Lines(*frame->rows()[1]->cells()[0]->columnInfo());
+        ASSERT_EQ(below.size(), 1u);
+        for (const auto& line : lines) {
+            if (c.rowHeight >= 18) {
+                EXPECT_LT(line.baseline, below[0].baseline - 17);
+            }
+        }
+    }
+}
+
 TEST(Pagination, CellsKeepTheirTopAndBottomMarginsAroundTheirText)
 {
     // A table's cell margins of 0.1 and 0.05 inch stand above and below
