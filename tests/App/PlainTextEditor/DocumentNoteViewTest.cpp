@@ -11,6 +11,7 @@
 #include "App/Classes/WordProcessor/Line.h"
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/Table.h"
+#include "Platform/Text/GlyphShaper.h"
 #include "Platform/UI/UIPasteboard.h"
 
 #include <limits>
@@ -267,6 +268,34 @@ TEST(DocumentNoteView, WidensToItsFirstLineWithinTheHostsWidth)
         t.note->insertText(std::u16string(1, c));
     EXPECT_EQ(t.note->frame().width, 150 - 30) << "a wrapped note does not widen";
     EXPECT_EQ(t.note->GetAdditionalRightSpace(), 140);
+}
+
+// Typing along one long line shapes about each key, not the line: the
+// shaper's work a key stays under a bound as the line grows (shaping the line
+// again costs its length), and the caret stands where measuring its line
+// afresh puts it.
+TEST(DocumentNoteView, TypingAlongOneLineShapesAboutTheKey)
+{
+    NoteFixture t;
+    t.host.width = 1000000;
+    uint64_t most = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const uint64_t before = GlyphShaper::ShapedCodePoints();
+        t.note->insertText(i % 7 == 6 ? u" " : u"a");
+        if (i >= 1000)
+            most = std::max(most, GlyphShaper::ShapedCodePoints() - before);
+    }
+    EXPECT_EQ(t.document().firstLine(), t.document().lastLine());
+    EXPECT_LE(most, 200u) << "code points shaped for one key on a line of 1,000 and more";
+    const double kept = t.note->insertionPoint().pt.x;
+    EXPECT_GT(kept, 1000);
+    // The same key typed and taken back with every width measured alone.
+    wp::MeasureCounters::Current().cacheEnabled = false;
+    t.note->insertText(u"a");
+    t.note->deleteBackward();
+    const double fresh = t.note->insertionPoint().pt.x;
+    wp::MeasureCounters::Current().cacheEnabled = true;
+    EXPECT_EQ(kept, fresh);
 }
 
 TEST(DocumentNoteView, PasteFitsTheHeightWithOrWithoutTheHostsWidth)
