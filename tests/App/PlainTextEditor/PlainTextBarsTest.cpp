@@ -11,6 +11,7 @@
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/Table.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
+#include "App/OtherSources/EditionSwitches.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/UISegmentedControl.h"
@@ -589,6 +590,46 @@ TEST(PlainTextBars, ToolsPanelsOpenFromBothBars)
         screen.editor->spellCheckEnabledChanged(false);
         EXPECT_FALSE(screen.view().spellCheckEnabled);
     }
+}
+
+// Tools > Print (the phone's menu item, the pad's third Tools segment)
+// brings up the print panel over the document view's pages where the
+// policy allows the panel; on the pad it points at that segment.
+TEST(PlainTextBars, ToolsPrintBringsUpThePrintPanel)
+{
+    if (!UIPrintInteractionController::isPrintingAvailable())
+        GTEST_SKIP() << "printing is not available here";
+    ResetApplicationConfigurationAndPolicy();
+    SetApplicationPolicyValue("allowPrinting", 1);
+    for (bool pad : { false, true }) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        BarsFixture screen("To print.\n", Options(pad));
+        UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
+        ASSERT_FALSE(controller.isPresented());
+        if (pad)
+            PressSegment(*screen.editor->view(), T::kToolsControlTag, 2);
+        else
+            Press(*screen.editor->menuToolbar(), BarText(u"Print"));
+        screen.harness->advance(0.5);
+        EXPECT_TRUE(controller.isPresented());
+        EXPECT_TRUE(controller.panel());
+        EXPECT_TRUE(controller.printPageRenderer);
+        if (pad) {
+            auto* control = dynamic_cast<UISegmentedControl*>(screen.editor->view()->viewWithTag(T::kToolsControlTag));
+            ASSERT_TRUE(control);
+            const GraphicsRect tools = control->convertRectToView(control->bounds(), nullptr);
+            const GraphicsRect at = controller.presentationAnchor();
+            // The third of the control's segments.
+            EXPECT_GE(at.x, tools.x + tools.width / 3 - 1);
+            EXPECT_LE(at.x + at.width, tools.x + tools.width + 1);
+            EXPECT_GT(at.width, 0);
+        }
+        controller.dismissAnimated(false);
+        screen.harness->advance(0.5);
+        EXPECT_FALSE(controller.isPresented());
+        controller.reset();
+    }
+    ResetApplicationConfigurationAndPolicy();
 }
 
 // Tools > Create Table pushes the picker; the third example inserts a
