@@ -426,3 +426,53 @@ TEST(DocumentNoteView, ColouredRangesSortAndDrawInTheirColours)
 
 } // namespace
 } // namespace kelmo::ptetest
+
+namespace kelmo::ptetest {
+namespace {
+
+// A return at the end of the last cell of a table nested in a note's cell
+// grows the nested table by a row and leaves the outer table as it was;
+// the note grows taller and one undo takes the row away again.
+TEST(DocumentNoteView, AReturnInANestedTablesLastCell)
+{
+    NoteFixture t;
+    t.note->insertText(u"Name");
+    t.note->insertText(u"\t");
+    Table* outer = t.firstTable();
+    ASSERT_NE(outer, nullptr);
+    TableCell* host = outer->rowAtIndex(0)->cellAtIndex(1);
+    ASSERT_NE(host, nullptr);
+    Table& inner = host->makeTable();
+    wp::TableRow& row = inner.addRow();
+    for (int c = 0; c < 2; ++c)
+        row.addCell().addDocumentObject(Paragraph::paragraphWithText(c == 0 ? u"in" : u"last"));
+    row.updateCellWidths();
+    inner.recalculateLines();
+    t.document().layoutDocumentObjects();
+    t.note->updateDocumentSize();
+    const double shorter = t.note->frame().height;
+    inner.bottomRightCell()->moveInsertionPointToEnd(t.note->insertionPoint());
+    t.note->insertText(u"\n");
+    ASSERT_EQ(inner.objectCount(), 2u) << "the nested table gains a row";
+    EXPECT_EQ(outer->objectCount(), 1u) << "the outer table keeps its one row";
+    EXPECT_EQ(t.caretCell(), inner.rowAtIndex(1)->cellAtIndex(0));
+    EXPECT_EQ(NoteFixture::CellText(inner, 0, 1), "last");
+    EXPECT_GT(t.note->frame().height, shorter);
+    EXPECT_EQ(t.note->frame().height, t.note->GetHeight());
+    ASSERT_TRUE(t.note->undoManager2().canUndo());
+    t.note->undoManager2().undo();
+    // The undo puts back the nested table as it was: a table of one row in
+    // the same cell, the outer table untouched.
+    Table* restored = nullptr;
+    for (size_t i = 0; i < host->objectCount(); ++i)
+        if (auto* table = DynamicCast<Table>(host->objectAtIndex(int64_t(i))))
+            restored = table;
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->objectCount(), 1u) << "the undo takes the row away";
+    EXPECT_EQ(NoteFixture::CellText(*restored, 0, 1), "last");
+    EXPECT_EQ(outer->objectCount(), 1u);
+    EXPECT_EQ(t.firstTable(), outer);
+}
+
+} // namespace
+} // namespace kelmo::ptetest
