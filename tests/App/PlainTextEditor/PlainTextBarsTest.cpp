@@ -1160,7 +1160,7 @@ namespace {
 // the last hundred groups, would be off).
 TEST(PlainTextBars, AMillionMatchesAreCountedInTheAlert)
 {
-    constexpr int kLines = 10000, kPerLine = 100;
+    constexpr int kLines = 100000, kPerLine = 10;
     const std::string line = std::string(kPerLine, 'a') + "\n";
     std::string text;
     text.reserve(line.size() * kLines);
