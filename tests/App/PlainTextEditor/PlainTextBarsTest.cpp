@@ -14,6 +14,10 @@
 #include "App/Classes/WordProcessor/Table.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
 #include "App/OtherSources/EditionSwitches.h"
+#include "CorpusSupport.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/Document/Document1.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/UISegmentedControl.h"
@@ -1257,6 +1261,46 @@ TEST(PlainTextBars, StatisticsOfAMillionParagraphsAndOfPictures)
     EXPECT_EQ(counted->nonWSCharCount, 11u);
     EXPECT_EQ(counted->spaceCharCount, 2u);
     EXPECT_EQ(counted->paragraphs, 2u);
+}
+
+} // namespace
+} // namespace kelmo::ptetest
+
+namespace kelmo::ptetest {
+namespace {
+
+// The statistics of the engine's documents with pictures and fields, as
+// the word-processing editor shows them: the counts of the text a reader
+// sees (kelmo text of the file, split by Python on the white-space set:
+// words, characters other than white space, white space other than line
+// ends, lines holding a word). Picture, field and paragraph marks are no
+// characters; a field counts by its shown result.
+TEST(PlainTextBars, StatisticsOfDocumentsWithPicturesAndFields)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    struct Case {
+        const char* file;
+        uint64_t words, nonWhiteSpace, whiteSpace, paragraphs;
+    };
+    const Case cases[] = {
+        { "poi/document/testPictures.doc", 22, 123, 17, 8 },
+        { "poi/document/test-fields.doc", 20, 87, 17, 4 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.file);
+        std::ifstream in(test::CorpusRoot() / each.file, std::ios::binary);
+        ASSERT_TRUE(in);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        RefPtr<Document1> model
+            = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(bytes)).get(), nullptr, nullptr);
+        ASSERT_TRUE(model);
+        Ref<DocumentStatisticsViewController> panel = DocumentStatisticsViewController::initWithDocument1(*model);
+        panel->countDocument();
+        EXPECT_EQ(panel->wordCount, each.words);
+        EXPECT_EQ(panel->nonWSCharCount, each.nonWhiteSpace);
+        EXPECT_EQ(panel->spaceCharCount, each.whiteSpace);
+        EXPECT_EQ(panel->paragraphs, each.paragraphs);
+    }
 }
 
 } // namespace
