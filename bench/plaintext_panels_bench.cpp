@@ -18,6 +18,7 @@
 #include "App/Classes/WordProcessor/WPDocument.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "App/Classes/Animations/Jub/BaseClasses.h"
+#include "Platform/Text/GlyphShaper.h"
 #include "Platform/UI/UITestHarness.h"
 
 #include "PlainTextBenchText.h"
@@ -110,7 +111,9 @@ void BM_StatisticsCount(benchmark::State& state)
 BENCHMARK(BM_StatisticsCount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A note growing by 10,000 typed characters on one line (its host allows
-// any width): the mean keystroke of the first and of the last thousand.
+// any width): the mean keystroke of the first hundred keys and of the
+// hundred before the 1,000th, 5,000th and 10,000th, and the code points
+// shaped a key over the last thousand.
 class WideHost final : public DocumentNoteViewDelegate {
 public:
     int32_t availableNoteWidth(DocumentNoteView&) override { return 1000000; }
@@ -118,7 +121,9 @@ public:
 
 void BM_NoteTyping(benchmark::State& state)
 {
-    double early = 0, late = 0;
+    const int marks[] = { 100, 1000, 5000, 10000 };
+    double spans[4] = {};
+    uint64_t shaped = 0;
     for (auto _ : state) {
         UITestHarness harness(UIScreenProfile::Tablet());
         WideHost host;
@@ -126,21 +131,29 @@ void BM_NoteTyping(benchmark::State& state)
         note->setDelegate(&host);
         harness.window().addSubview(*note);
         for (int i = 0; i < 10000; ++i) {
+            const uint64_t shapedBefore = GlyphShaper::ShapedCodePoints();
             const auto start = std::chrono::steady_clock::now();
             note->insertText(i % 7 == 6 ? u" " : u"a");
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (i < 1000)
-                early += seconds;
-            else if (i >= 9000)
-                late += seconds;
+            for (int k = 0; k < 4; ++k) {
+                if (i < marks[k] && i >= marks[k] - 100)
+                    spans[k] += seconds;
+            }
+            if (i >= 9000)
+                shaped += GlyphShaper::ShapedCodePoints() - shapedBefore;
         }
         state.counters["lines_one"] = note->mDocument()->firstLine() == note->mDocument()->lastLine();
         note->setDelegate(nullptr);
         note->removeFromSuperview();
         note->setDocument(nullptr);
     }
-    state.counters["early_us"] = early / 1000 * 1e6 / double(state.iterations());
-    state.counters["late_us"] = late / 1000 * 1e6 / double(state.iterations());
+    const double runs = double(state.iterations());
+    state.counters["first100_us"] = spans[0] / 100 * 1e6 / runs;
+    state.counters["at1k_us"] = spans[1] / 100 * 1e6 / runs;
+    state.counters["at5k_us"] = spans[2] / 100 * 1e6 / runs;
+    state.counters["at10k_us"] = spans[3] / 100 * 1e6 / runs;
+    state.counters["at10k_vs_first"] = spans[3] / spans[0];
+    state.counters["shaped_a_key"] = double(shaped) / 1000 / runs;
 }
 BENCHMARK(BM_NoteTyping)->Unit(benchmark::kMillisecond)->Iterations(1);
 

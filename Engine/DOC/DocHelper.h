@@ -326,7 +326,8 @@ public:
     static bool IsTextWhitespace(uint32_t c);
     // marksAreText off: the counts of the text a reader sees, the marks of
     // paragraphs and cells ending paragraphs and words without being
-    // characters, picture and field marks and field codes left out.
+    // characters, picture, field and note reference marks and field codes
+    // left out.
     static bool GetTextStats(
         std::span<const uint8_t> text, uint32_t count, bool wide, TextStats& stats, bool marksAreText = true);
 

@@ -220,7 +220,9 @@ bool DocHelper::GetTextStats(
                 }
                 continue;
             }
-            if (c == 1 || c == 8 || codeLevels > 0)
+            // Pictures, drawn objects and the references of notes and
+            // comments: marks, which the reader's text does not hold.
+            if (c == 1 || c == 2 || c == 5 || c == 8 || codeLevels > 0)
                 continue;
         }
         if (IsTextWhitespace(c)) {

@@ -49,6 +49,36 @@ double WidthInUnits(const FontFace& face, SymbolEncoding encoding, std::u16strin
 bool PrefixWidthsInUnits(
     const FontFace& face, SymbolEncoding encoding, std::u16string_view text, std::vector<double>& widths);
 
+// A text's prefix widths with what an edit needs to redo them: where the
+// whole shaping may be cut and joined again, and how it was shaped.
+struct PrefixShaping {
+    std::vector<double> widths; // as PrefixWidthsInUnits
+    // joinable[i]: a glyph cluster starts at i whose glyphs neither side of i
+    // changes (widths[i] known), so text on either side may change alone.
+    std::vector<uint8_t> joinable;
+    uint32_t script = 0, direction = 0;
+    const void* language = nullptr;
+    bool leftToRight = false;
+    bool drawn = false;
+};
+
+// Makes `shaping` for `text`; false with nothing made when the face cannot be
+// read.
+bool MakePrefixShaping(const FontFace& face, SymbolEncoding encoding, std::u16string_view text, PrefixShaping& shaping);
+
+// Turns `shaping`, made for `before`, into that of `after`, shaping again
+// only from the last joinable cut before the change to the first one after
+// it that both texts share: the same widths, to the bit, as
+// MakePrefixShaping(after). `firstChanged` is the first index of widths
+// that may differ. False with `shaping` untouched when the face cannot be
+// read.
+bool SplicePrefixShaping(const FontFace& face, SymbolEncoding encoding, std::u16string_view before,
+    std::u16string_view after, PrefixShaping& shaping, size_t& firstChanged);
+
+// Code points handed to the shaper so far, process-wide: what a caller
+// spends on shaping, for tests that bound it.
+uint64_t ShapedCodePoints() noexcept;
+
 } // namespace GlyphShaper
 
 } // namespace kelmo

@@ -613,8 +613,8 @@ TEST(DOCText, PiecesWidenThroughTheCodePageAndStats)
     EXPECT_EQ(stats.paragraphs, 0u);
 
     // The text a reader sees: paragraph and cell marks end words and
-    // paragraphs without being characters; picture marks and field codes
-    // are left out, a field's result counts.
+    // paragraphs without being characters; picture and note reference
+    // marks and field codes are left out, a field's result counts.
     const struct {
         std::vector<uint8_t> text;
         uint32_t words, nonSpace, spaces, paragraphs;
@@ -626,6 +626,8 @@ TEST(DOCText, PiecesWidenThroughTheCodePageAndStats)
         { { 19, ' ', 'P', 'A', 'G', 'E', ' ', 20, '4', 21, 13 }, 1, 1, 0, 1 },
         { { 19, 'X', 19, 'Y', 20, 'y', 21, 20, 'r', 21, 13 }, 1, 1, 0, 1 },
         { { 20, 21, 21, 'z', 13, 10, ' ', 13 }, 1, 1, 1, 1 },
+        // A note's reference after a word, a comment's alone in a paragraph.
+        { { 'n', 'o', 't', 'e', 2, ' ', 'x', 13, 5, 13 }, 2, 5, 1, 1 },
     };
     for (const auto& c : kReader) {
         DocHelper::GetTextStats(c.text, uint32_t(c.text.size()), false, stats, false);

@@ -102,19 +102,27 @@ double TextBlock::prefixWidthFromTable(ViewFont& font, std::u16string_view text,
     const double unknown = std::numeric_limits<double>::quiet_NaN();
     PrefixWidths* cache = m_prefixWidths.get();
     if (!cache || cache->font.get() != &font || cache->text != text) {
+        // An edit of a text whose table was made: the table follows it.
+        if (cache && cache->font.get() == &font && cache->made && cache->state
+            && font.splicePrefixWidths(cache->text, text, cache->widths, *cache->state)
+            && cache->widths.size() == text.size() + 1) {
+            cache->text.assign(text);
+            return end < cache->widths.size() ? cache->widths[end] : unknown;
+        }
         // The first question about this text: measured as it is.
         if (!cache)
             m_prefixWidths = std::make_unique<PrefixWidths>(), cache = m_prefixWidths.get();
         cache->font = &font;
         cache->text.assign(text);
         cache->widths.clear();
+        cache->state.reset();
         cache->made = false;
         return unknown;
     }
     if (!cache->made) {
         cache->made = true;
-        if (!font.prefixWidths(text, cache->widths) || cache->widths.size() != text.size() + 1)
-            cache->widths.clear();
+        if (!font.prefixWidthsKept(text, cache->widths, cache->state) || cache->widths.size() != text.size() + 1)
+            cache->widths.clear(), cache->state.reset();
     }
     return end < cache->widths.size() ? cache->widths[end] : unknown;
 }

@@ -86,12 +86,14 @@ protected:
 private:
     // The widths of a long text's prefixes in one font, made on the second
     // question about the same text in the same font (placing a caret along a
-    // run asks for every prefix) and kept while both stay: any change to the
-    // text or the font the style shows asks afresh.
+    // run asks for every prefix) and kept while both stay: an edit of the
+    // text has the font redo them about the change; a change of the font
+    // asks afresh.
     struct PrefixWidths {
         RefPtr<ViewFont> font;
         std::u16string text;
         std::vector<double> widths;
+        std::unique_ptr<ViewFont::PrefixState> state;
         bool made = false;
     };
     std::unique_ptr<PrefixWidths> m_prefixWidths;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +45,28 @@ public:
     // where only the prefix's own measurement answers. False (nothing made)
     // for a font that cannot tell.
     virtual bool prefixWidths(std::u16string_view, std::vector<double>&) const { return false; }
+    // What a font keeps beside a text's prefix widths to redo them after an
+    // edit of the text.
+    class PrefixState {
+    public:
+        virtual ~PrefixState() = default;
+    };
+    // As prefixWidths, with what splicePrefixWidths needs kept in `state`
+    // (null where the font keeps nothing).
+    virtual bool prefixWidthsKept(
+        std::u16string_view text, std::vector<double>& widths, std::unique_ptr<PrefixState>& state) const
+    {
+        state.reset();
+        return prefixWidths(text, widths);
+    }
+    // widths and state, made for `before`, turned into those of `after` at
+    // about the cost of the change: the widths prefixWidths(after) makes.
+    // False (both to be made afresh) where the font cannot.
+    virtual bool splicePrefixWidths(
+        std::u16string_view /*before*/, std::u16string_view /*after*/, std::vector<double>&, PrefixState&) const
+    {
+        return false;
+    }
 
     // Strings longer than this are measured every time: words are shorter,
     // and one giant word must not fill the cache.

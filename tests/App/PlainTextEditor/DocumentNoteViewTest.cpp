@@ -11,6 +11,7 @@
 #include "App/Classes/WordProcessor/Line.h"
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/Table.h"
+#include "Platform/Text/GlyphShaper.h"
 #include "Platform/UI/UIPasteboard.h"
 
 #include <limits>
@@ -269,6 +270,34 @@ TEST(DocumentNoteView, WidensToItsFirstLineWithinTheHostsWidth)
     EXPECT_EQ(t.note->GetAdditionalRightSpace(), 140);
 }
 
+// Typing along one long line shapes about each key, not the line: the
+// shaper's work a key stays under a bound as the line grows (shaping the line
+// again costs its length), and the caret stands where measuring its line
+// afresh puts it.
+TEST(DocumentNoteView, TypingAlongOneLineShapesAboutTheKey)
+{
+    NoteFixture t;
+    t.host.width = 1000000;
+    uint64_t most = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const uint64_t before = GlyphShaper::ShapedCodePoints();
+        t.note->insertText(i % 7 == 6 ? u" " : u"a");
+        if (i >= 1000)
+            most = std::max(most, GlyphShaper::ShapedCodePoints() - before);
+    }
+    EXPECT_EQ(t.document().firstLine(), t.document().lastLine());
+    EXPECT_LE(most, 200u) << "code points shaped for one key on a line of 1,000 and more";
+    const double kept = t.note->insertionPoint().pt.x;
+    EXPECT_GT(kept, 1000);
+    // The same key typed and taken back with every width measured alone.
+    wp::MeasureCounters::Current().cacheEnabled = false;
+    t.note->insertText(u"a");
+    t.note->deleteBackward();
+    const double fresh = t.note->insertionPoint().pt.x;
+    wp::MeasureCounters::Current().cacheEnabled = true;
+    EXPECT_EQ(kept, fresh);
+}
+
 TEST(DocumentNoteView, PasteFitsTheHeightWithOrWithoutTheHostsWidth)
 {
     for (bool answersWidth : { true, false }) {
@@ -393,6 +422,56 @@ TEST(DocumentNoteView, ColouredRangesSortAndDrawInTheirColours)
         }
     EXPECT_GT(red, 20);
     EXPECT_GT(blue, 20);
+}
+
+} // namespace
+} // namespace kelmo::ptetest
+
+namespace kelmo::ptetest {
+namespace {
+
+// A return at the end of the last cell of a table nested in a note's cell
+// grows the nested table by a row and leaves the outer table as it was;
+// the note grows taller and one undo takes the row away again.
+TEST(DocumentNoteView, AReturnInANestedTablesLastCell)
+{
+    NoteFixture t;
+    t.note->insertText(u"Name");
+    t.note->insertText(u"\t");
+    Table* outer = t.firstTable();
+    ASSERT_NE(outer, nullptr);
+    TableCell* host = outer->rowAtIndex(0)->cellAtIndex(1);
+    ASSERT_NE(host, nullptr);
+    Table& inner = host->makeTable();
+    wp::TableRow& row = inner.addRow();
+    for (int c = 0; c < 2; ++c)
+        row.addCell().addDocumentObject(Paragraph::paragraphWithText(c == 0 ? u"in" : u"last"));
+    row.updateCellWidths();
+    inner.recalculateLines();
+    t.document().layoutDocumentObjects();
+    t.note->updateDocumentSize();
+    const double shorter = t.note->frame().height;
+    inner.bottomRightCell()->moveInsertionPointToEnd(t.note->insertionPoint());
+    t.note->insertText(u"\n");
+    ASSERT_EQ(inner.objectCount(), 2u) << "the nested table gains a row";
+    EXPECT_EQ(outer->objectCount(), 1u) << "the outer table keeps its one row";
+    EXPECT_EQ(t.caretCell(), inner.rowAtIndex(1)->cellAtIndex(0));
+    EXPECT_EQ(NoteFixture::CellText(inner, 0, 1), "last");
+    EXPECT_GT(t.note->frame().height, shorter);
+    EXPECT_EQ(t.note->frame().height, t.note->GetHeight());
+    ASSERT_TRUE(t.note->undoManager2().canUndo());
+    t.note->undoManager2().undo();
+    // The undo puts back the nested table as it was: a table of one row in
+    // the same cell, the outer table untouched.
+    Table* restored = nullptr;
+    for (size_t i = 0; i < host->objectCount(); ++i)
+        if (auto* table = DynamicCast<Table>(host->objectAtIndex(int64_t(i))))
+            restored = table;
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->objectCount(), 1u) << "the undo takes the row away";
+    EXPECT_EQ(NoteFixture::CellText(*restored, 0, 1), "last");
+    EXPECT_EQ(outer->objectCount(), 1u);
+    EXPECT_EQ(t.firstTable(), outer);
 }
 
 } // namespace

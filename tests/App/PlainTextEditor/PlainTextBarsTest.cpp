@@ -8,9 +8,16 @@
 #include "App/Classes/UI/Choosers/SearchBarView.h"
 #include "App/Classes/WordProcessor/Editor/DocumentPanels.h"
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
+#include "App/Classes/WordProcessor/ImageBlock.h"
 #include "App/Classes/WordProcessor/Paragraph.h"
+#include "App/Classes/WordProcessor/Pictures/GraphicsPictures.h"
 #include "App/Classes/WordProcessor/Table.h"
 #include "App/Classes/iPhone/SlidingToolbar.h"
+#include "App/OtherSources/EditionSwitches.h"
+#include "CorpusSupport.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/Document/Document1.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/UISegmentedControl.h"
@@ -591,6 +598,46 @@ TEST(PlainTextBars, ToolsPanelsOpenFromBothBars)
     }
 }
 
+// Tools > Print (the phone's menu item, the pad's third Tools segment)
+// brings up the print panel over the document view's pages where the
+// policy allows the panel; on the pad it points at that segment.
+TEST(PlainTextBars, ToolsPrintBringsUpThePrintPanel)
+{
+    if (!UIPrintInteractionController::isPrintingAvailable())
+        GTEST_SKIP() << "printing is not available here";
+    ResetApplicationConfigurationAndPolicy();
+    SetApplicationPolicyValue("allowPrinting", 1);
+    for (bool pad : { false, true }) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        BarsFixture screen("To print.\n", Options(pad));
+        UIPrintInteractionController& controller = UIPrintInteractionController::sharedPrintController();
+        ASSERT_FALSE(controller.isPresented());
+        if (pad)
+            PressSegment(*screen.editor->view(), T::kToolsControlTag, 2);
+        else
+            Press(*screen.editor->menuToolbar(), BarText(u"Print"));
+        screen.harness->advance(0.5);
+        EXPECT_TRUE(controller.isPresented());
+        EXPECT_TRUE(controller.panel());
+        EXPECT_TRUE(controller.printPageRenderer);
+        if (pad) {
+            auto* control = dynamic_cast<UISegmentedControl*>(screen.editor->view()->viewWithTag(T::kToolsControlTag));
+            ASSERT_TRUE(control);
+            const GraphicsRect tools = control->convertRectToView(control->bounds(), nullptr);
+            const GraphicsRect at = controller.presentationAnchor();
+            // The third of the control's segments.
+            EXPECT_GE(at.x, tools.x + tools.width / 3 - 1);
+            EXPECT_LE(at.x + at.width, tools.x + tools.width + 1);
+            EXPECT_GT(at.width, 0);
+        }
+        controller.dismissAnimated(false);
+        screen.harness->advance(0.5);
+        EXPECT_FALSE(controller.isPresented());
+        controller.reset();
+    }
+    ResetApplicationConfigurationAndPolicy();
+}
+
 // Tools > Create Table pushes the picker; the third example inserts a
 // 3 x 3 table at the caret whose cells take the colours the style gives a
 // table of that size; a second pick or a Cancel after it inserts nothing.
@@ -742,8 +789,9 @@ namespace kelmo::ptetest {
 namespace {
 
 // Golden renders of the bars and panels: the phone's toolbar with its
-// Tools sub-menu, the pad's format bar, read-only and view-only bars, the
-// search bar, the statistics and tools panels. KELMO_UPDATE_GOLDENS=1
+// Tools and File sub-menus, the pad's format bar, read-only and view-only
+// bars, the pushed search form and table picker, the search bar, the
+// statistics and tools panels. KELMO_UPDATE_GOLDENS=1
 // writes them anew (look at each before committing it).
 TEST(PlainTextBarsGolden, BarsAndPanels)
 {
@@ -762,6 +810,41 @@ TEST(PlainTextBarsGolden, BarsAndPanels)
                         : rights == 1   ? "bars_read_only"
                                         : "bars_view_only")
                     + idiom);
+        }
+        {
+            // From a fresh screen: the File sub-menu, then the two pushed
+            // panels, the search form and the table picker.
+            BarsFixture other(text, Options(pad));
+            if (!pad) {
+                // File has an image and no label: the parent of Save.
+                MenuItem* file = nullptr;
+                MenuItem* save = Item(*other.editor->menuToolbar(), BarText(u"Save"));
+                for (const Ref<UIBarButtonItem>& item : other.editor->menuToolbar()->itemsToAdd())
+                    if (auto* menu = dynamic_cast<MenuItem*>(item.get()); menu && menu->isParent())
+                        for (const Ref<MenuItem>& sub : menu->subItems())
+                            if (sub.get() == save)
+                                file = menu;
+                ASSERT_TRUE(save && file);
+                other.editor->menuToolbar()->showSubMenuForItem(*file);
+                other.harness->advance(0.5);
+                ExpectGolden(*other.harness->render(1), "bars_file_menu" + idiom);
+                other.editor->menuToolbar()->hideSubMenu();
+                other.harness->advance(0.5);
+            }
+            // The two pushed panels: the search form and the table picker.
+            other.editor->showSearchForm();
+            other.harness->advance(0.8);
+            ASSERT_TRUE(dynamic_cast<SearchReplaceViewController*>(other.navigation->topViewController()));
+            ExpectGolden(*other.harness->render(1), "bars_search_form" + idiom);
+            other.navigation->popViewControllerAnimated(false);
+            other.harness->advance(0.8);
+            other.editor->showCreateTable();
+            other.harness->advance(0.8);
+            ASSERT_TRUE(dynamic_cast<CreateTableViewController*>(other.navigation->topViewController()));
+            ExpectGolden(*other.harness->render(1), "bars_create_table" + idiom);
+            other.navigation->popViewControllerAnimated(false);
+            other.harness->advance(0.8);
+            ASSERT_EQ(other.navigation->topViewController(), other.editor.get());
         }
         BarsFixture screen(text, Options(pad));
         if (!pad) {
@@ -849,6 +932,7 @@ TEST(PlainTextBarsGolden, BarsAndPanelsLandscape)
         }
         screen->search("License");
         screen->harness->advance(0.5);
+        ExpectGolden(*screen->harness->render(1), "bars_search" + idiom);
         screen->bar().searchTypeClick();
         screen->harness->advance(0.8);
         ExpectGolden(*screen->harness->render(1), "bars_search_options" + idiom);
@@ -857,6 +941,14 @@ TEST(PlainTextBarsGolden, BarsAndPanelsLandscape)
         screen->editor->showStatistics();
         screen->harness->advance(0.8);
         ExpectGolden(*screen->harness->render(1), "bars_statistics" + idiom);
+        if (pad)
+            screen->editor->dismissExistingPopovers();
+        else if (UIViewController* shown = screen->navigation->presentedViewController())
+            shown->dismissViewControllerAnimated(false);
+        screen->harness->advance(0.8);
+        screen->editor->showSpellOption();
+        screen->harness->advance(0.8);
+        ExpectGolden(*screen->harness->render(1), "bars_tools" + idiom);
         UIScreen::mainScreen().setOrientation(UIInterfaceOrientation::kPortrait);
     }
 }
@@ -1059,6 +1151,156 @@ TEST(PlainTextBars, ADocumentEntryIsReportedAndRotationKeepsThePanels)
     EXPECT_EQ(pad.editor->popoverBarButtonIndex, 4);
     EXPECT_EQ(pad.editor->popoverSegmentIndex, 1);
     EXPECT_TRUE(pad.editor->popOverController->popover().isPopoverVisible());
+}
+
+} // namespace
+} // namespace kelmo::ptetest
+
+namespace kelmo::ptetest {
+namespace {
+
+// A million matches: Replace All replaces each once and its alert gives the
+// exact count (a narrower counter or a count of undo steps, which keep only
+// the last hundred groups, would be off).
+TEST(PlainTextBars, AMillionMatchesAreCountedInTheAlert)
+{
+    constexpr int kLines = 100000, kPerLine = 10;
+    const std::string line = std::string(kPerLine, 'a') + "\n";
+    std::string text;
+    text.reserve(line.size() * kLines);
+    for (int i = 0; i < kLines; ++i)
+        text += line;
+    BarsFixture screen(text, Options(false));
+    screen.search("a", "b", 1);
+    screen.caretAt(0);
+    EXPECT_EQ(screen.editor->searchReplaceAll(), int64_t(kLines) * kPerLine);
+    EXPECT_EQ(screen.alertMessage(), "Replaced 1000000 items");
+    const std::string saved = DocText(screen);
+    EXPECT_EQ(saved.find('a'), std::string::npos);
+    EXPECT_EQ(saved.size(), text.size());
+}
+
+// The owner that takes the search bar away at the second line the caret
+// moves to while a Replace All runs (as a rotation would), otherwise the
+// editor's answers.
+class RemovesTheBar final : public DocumentViewProtocol {
+public:
+    explicit RemovesTheBar(TextWordProcessorViewController& editor) : m_editor(editor) { }
+    bool respondsToDocumentViewOperation(Operation operation) const override
+    {
+        return operation == Operation::kCaretLineChanged || m_editor.respondsToDocumentViewOperation(operation);
+    }
+    void caretLineChanged() override
+    {
+        if (++moves == 2)
+            m_editor.searchRemove();
+    }
+    GraphicsRect getAppRect() override { return m_editor.getAppRect(); }
+    UIView* documentScrollView() override { return m_editor.documentScrollView(); }
+    int moves = 0;
+
+private:
+    TextWordProcessorViewController& m_editor;
+};
+
+// The bar removed in the middle of Replace All: the run ends what it began
+// with the options it read (every match replaced, counted once), and
+// nothing of the gone bar is used after.
+TEST(PlainTextBars, TheBarRemovedWhileReplaceAllRuns)
+{
+    BarsFixture screen("one two three four five\n", Options(false));
+    screen.search(" ", "\n");
+    screen.caretAt(0);
+    RemovesTheBar owner(*screen.editor);
+    DocumentViewProtocol* kept = screen.view().documentViewDelegate();
+    screen.view().setDocumentViewDelegate(&owner);
+    const int64_t replaced = screen.editor->searchReplaceAll();
+    screen.view().setDocumentViewDelegate(kept);
+    EXPECT_GE(owner.moves, 2) << "the bar was removed during the run";
+    EXPECT_EQ(screen.harness->find(T::kSearchBarTag), nullptr);
+    EXPECT_EQ(replaced, 4);
+    EXPECT_EQ(DocText(screen), "one\ntwo\nthree\nfour\nfive\n");
+    EXPECT_EQ(screen.alertMessage(), "Replaced 4 items");
+    // Without a bar a new run replaces nothing.
+    EXPECT_EQ(screen.editor->searchReplaceAll(), 0);
+}
+
+// Statistics of a million paragraphs, and of a text holding pictures: the
+// counts are exact and a picture's mark is no character (the text a reader
+// sees has none).
+TEST(PlainTextBars, StatisticsOfAMillionParagraphsAndOfPictures)
+{
+    constexpr uint64_t kParagraphs = 1000000;
+    Ref<wp::Document> many = wp::Document::Create();
+    for (uint64_t i = 0; i < kParagraphs; ++i)
+        many->addDocumentObject(wp::Paragraph::paragraphWithText(u"ab c"));
+    Ref<DocumentStatisticsViewController> panel = DocumentStatisticsViewController::initWithDocument(*many);
+    panel->countDocument();
+    EXPECT_EQ(panel->wordCount, 2 * kParagraphs);
+    EXPECT_EQ(panel->nonWSCharCount, 3 * kParagraphs);
+    EXPECT_EQ(panel->spaceCharCount, kParagraphs);
+    EXPECT_EQ(panel->paragraphs, kParagraphs);
+
+    wp::SetPictureLayer(&wp::GraphicsPictureLayer());
+    RefPtr<GraphicsContext> canvas = GraphicsContext::CreateImageContext({ 4, 4 }, 1);
+    canvas->Clear({ 0, 0, 4, 4 });
+    Ref<wp::Document> pictures = wp::Document::Create();
+    // "one" picture "two", a paragraph of a picture alone, "three".
+    Ref<wp::Paragraph> first = wp::Paragraph::paragraphWithText(u"one ");
+    first->addImage(wp::GraphicsPicture::Create(*canvas->CreateImageSnapshot()));
+    first->addText(u" two");
+    pictures->addDocumentObject(first);
+    Ref<wp::Paragraph> alone = wp::Paragraph::paragraphWithText(u"");
+    alone->addImage(wp::GraphicsPicture::Create(*canvas->CreateImageSnapshot()));
+    pictures->addDocumentObject(alone);
+    pictures->addDocumentObject(wp::Paragraph::paragraphWithText(u"three"));
+    Ref<DocumentStatisticsViewController> counted = DocumentStatisticsViewController::initWithDocument(*pictures);
+    counted->countDocument();
+    wp::SetPictureLayer(nullptr);
+    EXPECT_EQ(counted->wordCount, 3u);
+    EXPECT_EQ(counted->nonWSCharCount, 11u);
+    EXPECT_EQ(counted->spaceCharCount, 2u);
+    EXPECT_EQ(counted->paragraphs, 2u);
+}
+
+} // namespace
+} // namespace kelmo::ptetest
+
+namespace kelmo::ptetest {
+namespace {
+
+// The statistics of the engine's documents with pictures and fields, as
+// the word-processing editor shows them: the counts of the text a reader
+// sees (kelmo text of the file, split by Python on the white-space set:
+// words, characters other than white space, white space other than line
+// ends, lines holding a word). Picture, field and paragraph marks are no
+// characters; a field counts by its shown result.
+TEST(PlainTextBars, StatisticsOfDocumentsWithPicturesAndFields)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    struct Case {
+        const char* file;
+        uint64_t words, nonWhiteSpace, whiteSpace, paragraphs;
+    };
+    const Case cases[] = {
+        { "poi/document/testPictures.doc", 22, 123, 17, 8 },
+        { "poi/document/test-fields.doc", 20, 87, 17, 4 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.file);
+        std::ifstream in(test::CorpusRoot() / each.file, std::ios::binary);
+        ASSERT_TRUE(in);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        RefPtr<Document1> model
+            = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(bytes)).get(), nullptr, nullptr);
+        ASSERT_TRUE(model);
+        Ref<DocumentStatisticsViewController> panel = DocumentStatisticsViewController::initWithDocument1(*model);
+        panel->countDocument();
+        EXPECT_EQ(panel->wordCount, each.words);
+        EXPECT_EQ(panel->nonWSCharCount, each.nonWhiteSpace);
+        EXPECT_EQ(panel->spaceCharCount, each.whiteSpace);
+        EXPECT_EQ(panel->paragraphs, each.paragraphs);
+    }
 }
 
 } // namespace

@@ -33,8 +33,41 @@ protected:
             width = width * m_font->pointSize() / m_font->unitsPerEm();
         return true;
     }
+    bool prefixWidthsKept(
+        std::u16string_view text, std::vector<double>& widths, std::unique_ptr<PrefixState>& state) const override
+    {
+        auto kept = std::make_unique<KeptShaping>();
+        if (!GlyphShaper::MakePrefixShaping(m_font->face(), m_font->symbolEncoding(), text, kept->shaping))
+            return false;
+        widths.resize(kept->shaping.widths.size());
+        Scale(kept->shaping.widths, 0, widths);
+        state = std::move(kept);
+        return true;
+    }
+    bool splicePrefixWidths(std::u16string_view before, std::u16string_view after, std::vector<double>& widths,
+        PrefixState& state) const override
+    {
+        auto* kept = dynamic_cast<KeptShaping*>(&state);
+        size_t firstChanged = 0;
+        if (!kept || widths.size() != before.size() + 1
+            || !GlyphShaper::SplicePrefixShaping(
+                m_font->face(), m_font->symbolEncoding(), before, after, kept->shaping, firstChanged))
+            return false;
+        // Below the first change the widths stay: only the rest is scaled.
+        widths.resize(kept->shaping.widths.size());
+        Scale(kept->shaping.widths, firstChanged, widths);
+        return true;
+    }
 
 private:
+    struct KeptShaping final : PrefixState {
+        GlyphShaper::PrefixShaping shaping;
+    };
+    void Scale(const std::vector<double>& units, size_t from, std::vector<double>& widths) const
+    {
+        for (size_t i = from; i < units.size(); ++i)
+            widths[i] = units[i] * m_font->pointSize() / m_font->unitsPerEm();
+    }
     explicit PlatformViewFont(Ref<Font> font) : ViewFont(font->descent()), m_font(std::move(font)) { }
     Ref<Font> m_font;
 };
