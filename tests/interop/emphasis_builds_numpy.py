@@ -12,11 +12,11 @@ transparency's amounts (75 %, 25 % and nothing shown), the zoom's centre and
 bottom choices and its other exits (In, both Slightly, centre, bottom), the
 line colour (and fill colour and darken on a rectangle with an outline), the
 random bars (rows of one opacity each, more of them shown frame by frame),
-and fade, spinner, zoom, bounce, pulse, darken and the path
-repeated twice, on one-object slides (a rectangle, a picture, a text box;
-PPTX over `kelmo edit --new`, one `kelmo play --each-slide` run), and
-fade, spin, grow and turn and the path, and one of every other class, on
-1024 x 768 slides, against references computed here: the object
+and one of every class repeated twice, on one-object slides (a rectangle,
+a picture, a text box; PPTX over `kelmo edit --new`, one `kelmo play
+--each-slide` run), the teeter and the swivel repeated at their own key
+times past the first run, and one of every class on 1024 x 768 slides on
+each object it takes, against references computed here: the object
 at rest faded, scaled, turned about its centre and moved by the effects'
 formulas with numpy and PIL. Pixels within 3 of a strong change of the
 reference are left out (edge-pixel rule); the rest agree within 12
@@ -67,10 +67,31 @@ ZOOM_SCALE = {"zoomout": 2, "zoominslightly": 0.5, "zoomoutslightly": 0.5, "zoom
               "zoomexitin": 0, "zoomexitinslightly": 0.5, "zoomexitoutslightly": 0.5, "zoomexitcenter": 0,
               "zoomexitbottom": 2}
 # Kinds run twice (repeatCount 2000) at 0.4 s a run: the frames fall at
-# 0.625, 0.25 of the second run and 0.875 of it, then at rest.
-REPEATED = {"fade2": "fade", "spinner2": "spinner", "zoom2": "zoom", "bounce2": "bounce", "pulse2": "pulse",
-            "darken2": "darken", "path2": "path"}
+# 0.625, 0.25 of the second run and 0.875 of it, then at rest. One of every
+# class (its entrance where it has one).
+TWICE = ("fade", "spinner", "zoom", "bounce", "pulse", "darken", "path", "grow", "spin", "fadedzoom", "expand",
+         "growturn", "transparency", "pinwheel", "swivel", "fadedswivel", "floatup", "revolve", "curveup", "rise",
+         "credits", "float", "fillcolor", "lighten", "desaturate", "teeter", "blink", "boomerang", "spiral",
+         "complementary", "complementary2", "contrasting", "objectcolor", "colorpulse", "linecolor", "randombars")
+# "complementary2" names the second complementary class.
+REPEATED = {k + ("x2" if k == "complementary" else "2"): k for k in TWICE}
 RUN = 0.4
+# Twice-run teeter and swivel timed so that frames past their first run land
+# on their own key times, from 0.31 s every 0.04 s: the swivel's pass ends
+# (a 0.3 s run: passes of 0.12 s from 0.05 s in, 2.25 of them) at 0.31 and
+# 0.43 s (not its wrap at 0.49 s, a step either side of which float
+# rounding decides), the teeter's turns (a 0.2 s run, each way a run, from a
+# quarter in) at 0.35, 0.55 and 0.75 s; the fade twice (0.8 s) gives the
+# rests.
+REPEATED.update({"teeterkeys": "teeter", "swivelkeys": "swivel"})
+RUNS = {"teeterkeys": 0.2, "swivelkeys": 0.3}
+KEY_KINDS = ["fade2", "teeterkeys", "swivelkeys"]
+KEY_FRAMES = (0.31, 0.99, 0.04)
+KINDS += [k for k in REPEATED if k not in KINDS and k not in RUNS]
+
+
+def run_of(kind):
+    return RUNS.get(kind, RUN)
 # Exits: the entrance's legs from their end to their start, on the same
 # timing curves.
 EXITS = {"fadeexit": "fade", "zoomexit": "zoom", "spinnerexit": "spinner", "curvedown": "curveup",
@@ -147,7 +168,7 @@ PATH_END = (0.25, 0.2)
 def behaviour(kind):
     target = '<p:tgtEl><p:spTgt spid="2"/></p:tgtEl>'
     if kind in REPEATED:
-        return behaviour(REPEATED[kind]).replace('dur="1000"', 'dur="%d"' % (RUN * 1000))
+        return behaviour(REPEATED[kind]).replace('dur="1000"', 'dur="%d"' % round(run_of(kind) * 1000))
     if kind in EXITS:
         # Hidden at the end rather than shown at the start.
         return (behaviour(EXITS[kind]).replace('transition="in"', 'transition="out"')
@@ -398,16 +419,30 @@ def spiral(exit):
     return pieces
 
 
-def swivel_width(t):
+def swivel_width(t, repeat=1):
     """The swivel's width factor: passes of 0.4 of the run from -1 to 1
     and back, eased in and out, started a sixth of the run in and wrapped
-    round its span (the run)."""
-    place = (t + 1 / 6) % 1.0 / 0.4
+    round its span: repeat + 0.25 pairs of passes (the run once, 1.8 runs
+    twice), at rest after it."""
+    span = 0.8 * (repeat + 0.25)
+    if t > span:
+        return 1.0
+    place = (t + 1 / 6) % span / 0.4
     leg = int(place)
     u = place - leg
     if leg % 2:
         u = 1 - u
     return -1 + 2 * eased(u, 0.42, 0.58)
+
+
+def teeter_turn(t, repeat=1):
+    """The teeter's turn at t runs: each way a run, repeat times there and
+    back, from a quarter of a run in; none once ended."""
+    if t > 2 * repeat:
+        return 0.0
+    u = (t + 0.25) % 2
+    u = u if u <= 1 else 2 - u
+    return -TEETER + 2 * TEETER * eased(u, 0.42, 0.58)
 
 
 def object_height():
@@ -417,7 +452,7 @@ def object_height():
 
 def phase(kind, t):
     """A repeated kind's place in its own run at t (1 once both ended)."""
-    u = t / RUN
+    u = t / run_of(kind)
     return 1.0 if u >= 2 else u % 1.0
 
 
@@ -426,6 +461,13 @@ def reference(rest, kind, t):
     the slide's black: opacities multiply."""
     cx, cy = SLIDE[0] / 2, SLIDE[1] / 2
     picture = Image.fromarray(rest)
+    base = REPEATED.get(kind)
+    if base in ("teeter", "swivel", "fadedswivel"):
+        # Their own repeats: the teeter's and the swivel's spans, not runs.
+        u = t / run_of(kind)
+        if base == "teeter":
+            return placed(rest, 1, 1, teeter_turn(u, 2))
+        return placed(rest, swivel_width(u, 2), 1, 0) * opacity(kind, t)
     if kind in REPEATED:
         return reference(rest, REPEATED[kind], phase(kind, t))
     if kind in ZOOM_SCALE:
@@ -511,9 +553,7 @@ def reference(rest, kind, t):
         # From one side to the other and back over two durations, eased in
         # and out each way, started a quarter of a duration in: the turn
         # goes back at 0.75.
-        at = t + 0.25
-        u = at if at <= 1 else 2 - at
-        return placed(rest, 1, 1, -TEETER + 2 * TEETER * eased(u, 0.42, 0.58))
+        return placed(rest, 1, 1, teeter_turn(t))
     if kind == "pulse":
         # 5 % larger and 0.75 opaque at its peak (half the run), eased in
         # and out there and back.
@@ -714,18 +754,23 @@ def main():
     global SLIDE, EDGE_STEP
     kelmo, work = sys.argv[1], sys.argv[2]
     failures = check(kelmo, os.path.join(work, "emphasis.pptx"), KINDS)
+    saved = SLIDE, EDGE_STEP
     SLIDE, EDGE_STEP = BIG, BIG_EDGE_STEP
     failures += check(kelmo, os.path.join(work, "big.pptx"), BIG_KINDS + BIG_ONE, big_objects)
+    SLIDE, EDGE_STEP = saved
+    failures += check(kelmo, os.path.join(work, "keys.pptx"), KEY_KINDS, frames=KEY_FRAMES)
     for f in failures:
         print("FAIL " + f)
     print("FAIL" if failures else "PASS")
     return 1 if failures else 0
 
 
-def bars(name, kind_of_object, rest, shots):
+def bars(name, kind_of_object, rest, shots, twice=False):
     """The random bars: every frame is the rest with each row at one
     opacity (bars across the object's full width), the rows shown growing
-    frame by frame, the object whole at the end."""
+    frame by frame, the object whole at the end. The GL effect takes the
+    run's duration alone: with a repeat count of 2 (0.4 s a run) it plays
+    once, part shown at 0.25 s and whole from 0.5 s."""
     failures = []
     lit = channel_max(rest.astype(np.float64)) > 40
     keep = lit & ~edges(rest.astype(np.float64))
@@ -746,6 +791,9 @@ def bars(name, kind_of_object, rest, shots):
         if bad > 0.0005 * keep.sum():
             failures.append("%s: randombars %s frame %d: %d pixels off rows of one opacity" % (
                 name, kind_of_object, index, bad))
+        if twice and index >= 2 and shown < 0.99:
+            failures.append("%s: randombars twice %s frame %d: %.3f shown after its one run" % (
+                name, kind_of_object, index, shown))
         if shown < shown_before - 0.01:
             failures.append("%s: randombars %s frame %d: %.3f shown after %.3f" % (
                 name, kind_of_object, index, shown, shown_before))
@@ -754,28 +802,33 @@ def bars(name, kind_of_object, rest, shots):
             failures.append("%s: randombars %s starts %.3f shown" % (name, kind_of_object, shown))
         if index == len(shots) - 1 and shown < 0.99:
             failures.append("%s: randombars %s ends %.3f shown" % (name, kind_of_object, shown))
-        if index == 2 and not 0.05 < shown < 0.95:
+        if index == (1 if twice else 2) and not 0.05 < shown < 0.95:
             failures.append("%s: randombars %s halfway %.3f shown" % (name, kind_of_object, shown))
     return failures
 
 
 def big_objects(kind):
-    if kind in BIG_KINDS:
-        return objects_of(kind)
-    return (OUTLINED,) if kind in TARGETS else ("picture",)
+    """Every object the kind takes on the small slides; the colour classes
+    on the outlined rectangle too."""
+    return objects_of(kind) + ((OUTLINED,) if kind in TARGETS and OUTLINED not in objects_of(kind) else ())
 
 
 def objects_of(kind):
+    kind = REPEATED.get(kind, kind)
     if kind == "linecolor":
         return (OUTLINED,)
-    if REPEATED.get(kind, kind) in SHAPES_ONLY:
+    if kind in SHAPES_ONLY:
         return tuple(o for o in OBJECTS if o != "picture") + ((OUTLINED,) if kind in ("fillcolor", "darken") else ())
     return OBJECTS
 
 
-def check(kelmo, path, kinds, objects_of=objects_of):
+def check(kelmo, path, kinds, objects_of=objects_of, frames=(0, 1, 0.25)):
     """One deck of the kinds (fade first: its ends are the rests) on
-    SLIDE-sized slides, played once; the failures."""
+    SLIDE-sized slides, played once with frames from:to:step (the last at
+    rest); the failures."""
+    start, stop, step = frames
+    times = [start + i * step for i in range(int(round((stop - start) / step)))]
+    last = len(times)
     w, h = SLIDE[0] - 2 * deck.MARGIN, SLIDE[1] - 2 * deck.MARGIN
     slides = [("rectangle", w, h, None), (OUTLINED, w, h, None)] + [(o, w, h, k) for k in kinds
                                                                      for o in objects_of(k)]
@@ -825,7 +878,7 @@ def check(kelmo, path, kinds, objects_of=objects_of):
     if read != want:
         failures.append("dump effects reads %s, not %s" % (read, want))
     out = os.path.join(work, name + "-%s-%d.png")
-    args = [kelmo, "play", path, "--each-slide", "--size", "%dx%d" % SLIDE, "--taps", "1", "--frames", "0:1:0.25",
+    args = [kelmo, "play", path, "--each-slide", "--size", "%dx%d" % SLIDE, "--taps", "1", "--frames", "%g:%g:%g" % frames,
             "-o", out]
     done = subprocess.run(args, capture_output=True, text=True, timeout=600)
     if done.returncode != 0:
@@ -834,17 +887,17 @@ def check(kelmo, path, kinds, objects_of=objects_of):
     def frame(slide, index):
         return np.asarray(Image.open(out.replace("%s", str(slide)).replace("%d", str(index))).convert("RGB"))
 
-    rests = {"rectangle": frame(1, 4), OUTLINED: frame(2, 4)}
+    rests = {"rectangle": frame(1, last), OUTLINED: frame(2, last)}
     # The fade's picture and text slides end at rest.
-    rests["picture"], rests["text"] = frame(4, 4), frame(5, 4)
+    rests["picture"], rests["text"] = frame(4, last), frame(5, last)
     for number, (kind_of_object, _, _, kind) in enumerate(slides, 1):
         if kind is None:
             continue
         rest = rests[kind_of_object]
-        if kind == "randombars":
-            failures += bars(name, kind_of_object, rest, [frame(number, i) for i in range(5)])
+        if REPEATED.get(kind, kind) == "randombars":
+            failures += bars(name, kind_of_object, rest, [frame(number, i) for i in range(5)], kind in REPEATED)
             continue
-        for index, t in enumerate(TIMES):
+        for index, t in enumerate(times):
             ref = reference(rest, kind, t)
             shot = frame(number, index).astype(np.float64)
             # Edges found in the unfaded picture: a faint fade hides them.
@@ -875,10 +928,10 @@ def check(kelmo, path, kinds, objects_of=objects_of):
         # The kept ends: grow, spin, the path and the file's fill colour
         # stay changed after the run; the others end at rest (the shape's
         # own colours come back).
-        end = frame(number, 4).astype(np.float64)
+        end = frame(number, last).astype(np.float64)
         base = REPEATED.get(kind, kind)
-        back = kind in SEEN or (base in TARGETS and base not in KEPT)
-        ref = rest.astype(np.float64) if back else reference(rest, kind, 1)
+        back = base in SEEN or (base in TARGETS and base not in KEPT)
+        ref = rest.astype(np.float64) if back else reference(rest, kind, stop)
         if kind in EXITS:
             # Hidden once gone.
             ref = np.zeros(rest.shape, np.float64)
