@@ -6,7 +6,9 @@ but a sliver of pixels, the text's anti-aliasing); Escape ends with status
 emphasis_builds_numpy (a rectangle, a picture, a text box each), played in
 one window from its first build slide: after each slide's click, once its
 build has ended, the window equals that slide's headless frame (one kelmo
-play --each-slide run), and the next click moves on. Then a deck of one
+play --each-slide run), and the next click moves on (with
+KELMO_WINDOW_EVERY_KIND set: one slide for every kind on one object, by
+hand). Then a deck of one
 build a slide for every entrance, exit, emphasis and path class, played on
 the paced clock (--clock manual) in one window: part way through each
 build and past its end the window equals that slide's headless frame at
