@@ -220,7 +220,8 @@ Ref<AnimatedEffect> TimingOpacity(const XMLTag* animEffect, Animation* animation
         if (text.size() >= 10 && text.substr(0, 8) == u"opacity:") {
             Ref<String> number = String::Create(text.substr(9));
             const double value = OpenXMLHelper::RealFromString(number.get());
-            effect->SetOpacity_(std::isfinite(value) ? value : 0);
+            if (std::isfinite(value))
+                effect->SetOpacity_(value);
         }
     }
     return effect;

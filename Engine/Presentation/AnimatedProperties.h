@@ -125,12 +125,20 @@ public:
     static Ref<AnimatedEffect> Create(Animation* parent) { return adoptRef(new AnimatedEffect(parent)); }
 
     double GetOpacity() const noexcept { return m_fOpacity; }
-    void SetOpacity_(double value) noexcept { m_fOpacity = value; }
+    void SetOpacity_(double value) noexcept
+    {
+        m_fOpacity = value;
+        m_bHasOpacity = true;
+    }
+    // Whether a file gave the opacity: 0 is then fully transparent, not
+    // "none given".
+    bool HasOpacity_() const noexcept { return m_bHasOpacity; }
 
 private:
     explicit AnimatedEffect(Animation* parent) : AnimatedPropertyBase(parent) { }
 
     double m_fOpacity = 0;
+    bool m_bHasOpacity = false;
 };
 
 // A turn in radians; by and to are magnitudes, the sense is the flag.

@@ -404,12 +404,14 @@ TEST(PPTXTimingReader, Properties)
         EXPECT_NEAR(rotation->GetBy(), 6.283185, 1e-12);
         EXPECT_FALSE(rotation->GetClockwise());
     }
+    // A file's 0 is an opacity given (fully transparent), unlike none.
     struct Opacity {
         const char* attributes;
         double opacity;
-    } opacities[]
-        = { { R"( filter="image" prLst="opacity: 0.5")", 0.5 }, { R"( filter="fade" prLst="opacity: 0.5")", 0 },
-              { R"( filter="image" prLst="opacity:")", 0 }, { R"( filter="image")", 0 } };
+        bool given;
+    } opacities[] = { { R"( filter="image" prLst="opacity: 0.5")", 0.5, true },
+        { R"( filter="image" prLst="opacity: 0")", 0, true }, { R"( filter="fade" prLst="opacity: 0.5")", 0, false },
+        { R"( filter="image" prLst="opacity:")", 0, false }, { R"( filter="image")", 0, false } };
     for (const Opacity& o : opacities) {
         SCOPED_TRACE(o.attributes);
         TimingFixture f;
@@ -418,6 +420,7 @@ TEST(PPTXTimingReader, Properties)
         auto* effect = DynamicCast<AnimatedEffect>(t->GetAnimations()[0]->GetAnimatedProperty());
         ASSERT_TRUE(effect);
         EXPECT_DOUBLE_EQ(effect->GetOpacity(), o.opacity);
+        EXPECT_EQ(effect->HasOpacity_(), o.given);
     }
     {
         TimingFixture f;

@@ -6,8 +6,11 @@
 # teeter, pulse, blink, bounce, boomerang, spiral, the fade, zoom, spinner,
 # curve (down), spiral, sink, revolve, float, credits, bounce, boomerang,
 # faded zoom, expand, grow and turn, pinwheel, float up and swivel exits,
-# the faded swivel,
-# fade, spinner and zoom repeated twice,
+# the faded swivel, grow to half, full turns both ways, the transparency's
+# amounts, the zoom's other choices and exits, line colour, random bars,
+# one of every class repeated twice (the teeter and the swivel also at their
+# own key times past the first run), every class once more on 1024 x 768
+# slides with each object it takes,
 # transparency and motion-path builds on one-object slides (one kelmo
 # play --each-slide run) against references computed with numpy and PIL
 # from the effects' formulas (tests/interop/emphasis_builds_numpy.py), and

@@ -6,7 +6,9 @@ but a sliver of pixels, the text's anti-aliasing); Escape ends with status
 emphasis_builds_numpy (a rectangle, a picture, a text box each), played in
 one window from its first build slide: after each slide's click, once its
 build has ended, the window equals that slide's headless frame (one kelmo
-play --each-slide run), and the next click moves on. Then a deck of one
+play --each-slide run), and the next click moves on (with
+KELMO_WINDOW_EVERY_KIND set: one slide for every kind on one object, by
+hand). Then a deck of one
 build a slide for every entrance, exit, emphasis and path class, played on
 the paced clock (--clock manual) in one window: part way through each
 build and past its end the window equals that slide's headless frame at
@@ -75,8 +77,16 @@ def compare(what, shot, render):
 
 
 # The written deck's rest and its first eight classes (the classes' round
-# has every class).
-WRITTEN = emphasis.SLIDES[:1 + 8 * len(emphasis.OBJECTS)]
+# has every class). With KELMO_WINDOW_EVERY_KIND set, the rest and one slide
+# for every kind of emphasis_builds_numpy (each class, its exits, menu
+# choices and repeats) on one object, the picture where the kind takes it:
+# a pass of a few minutes, run by hand rather than in CI.
+if os.environ.get("KELMO_WINDOW_EVERY_KIND"):
+    WRITTEN = emphasis.SLIDES[:1] + [
+        (("picture",) if "picture" in emphasis.objects_of(k) else emphasis.objects_of(k))[0:1]
+        + (emphasis.W, emphasis.H, k) for k in emphasis.KINDS]
+else:
+    WRITTEN = emphasis.SLIDES[:1 + 8 * len(emphasis.OBJECTS)]
 
 
 def written_round(env, work):
@@ -93,9 +103,10 @@ def written_round(env, work):
         xvfb.wait_still(env["DISPLAY"])
         for slide in range(2, len(WRITTEN) + 1):
             subprocess.run(["xdotool", "mousemove", "400", "300", "click", "1"], env=env, check=True)
-            # The builds last a second; a transparency holds one picture
-            # all through, so the still screen is looked for after it.
-            time.sleep(1.2)
+            # Most builds last a second (the teeter two, run twice four
+            # times 0.4 s); a transparency holds one picture all through,
+            # so the still screen is looked for after it.
+            time.sleep(1.2 if "teeter" not in WRITTEN[slide - 1][3] else 2.2)
             xvfb.wait_still(env["DISPLAY"])
             shot = capture(env, os.path.join(work, "shot.png"))
             render = np.array(Image.open(os.path.join(work, "end-%d.png" % slide)).convert("RGB")).astype(int)

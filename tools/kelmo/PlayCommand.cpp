@@ -14,6 +14,7 @@
 
 #if KELMO_HAVE_APP
 #include "App/Classes/Animations/BuiltinAnimations.h"
+#include "App/Classes/Animations/OpenGL/GLView.h"
 #include "App/Classes/Animations/SlideBuildPlayer.h"
 #include "App/Classes/Animations/SlideTransitionPlayer.h"
 #include "App/Classes/Animations/ViewTransitionHelper.h"
@@ -585,6 +586,12 @@ int PlayHeadless(PresentationDocument& deck, uint32_t slideIndex, const PlayOpti
         WriteFrame(harness, options.out, frameScreen);
     }
     show.end();
+    // A GL build stopped by the end runs on unseen to its own end, held by
+    // its display link on this clock: let it end before the clock goes, or
+    // its view and GL objects stay held for good.
+    for (double waited = 0; GLView::liveRuns() > 0 && waited < kPlayerWaitLimit;
+         waited += CADisplayLink::kFrameDuration)
+        harness.advance(CADisplayLink::kFrameDuration);
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }
 

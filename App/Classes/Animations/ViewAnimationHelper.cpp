@@ -214,7 +214,7 @@ ViewAnimationHelper::Params ViewAnimationHelper::getParamsForAnimation(const Ani
     } else if (effect == 71) {
         // The opacity the file asks for; NaN leaves the menu's amount.
         auto* see = dynamic_cast<AnimatedEffect*>(property);
-        if (see && see->GetOpacity() > 0 && see->GetOpacity() <= 1)
+        if (see && see->HasOpacity_() && see->GetOpacity() >= 0 && see->GetOpacity() <= 1)
             params.floatParam = float(see->GetOpacity());
     } else if (effect == 52 || effect == 54 || effect == 79) {
         // The colour the file changes to (a change by an amount has none).

@@ -387,22 +387,25 @@ TEST_F(EmphasisBuildsTest, MenusAndAmounts)
     }
 }
 
-// A transparency from a file shows the file's opacity, not the menu's 0.25.
+// A transparency from a file shows the file's opacity, not the menu's 0.25:
+// a file's 0 (fully transparent) too; without one the menu's amount.
 TEST_F(EmphasisBuildsTest, TransparencyTakesTheFilesAmount)
 {
     struct Case {
         double fileOpacity;
         float shown;
-    } cases[]
-        = { { 0.5, 0.5f }, { 0.3, 0.3f }, { 1.0, 1.0f }, { 0, 0.25f }, { NAN, 0.25f }, { 7, 0.25f }, { -1, 0.25f } };
+        bool given = true;
+    } cases[] = { { 0.5, 0.5f }, { 0.3, 0.3f }, { 1.0, 1.0f }, { 0, 0.0f }, { 0, 0.25f, false }, { NAN, 0.25f },
+        { 7, 0.25f }, { -1, 0.25f } };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fileOpacity);
+        SCOPED_TRACE(testing::Message() << c.fileOpacity << (c.given ? " given" : " not given"));
         Ref<Animation> engine = Animation::Create();
         engine->SetEffectGroupType_(Animation::kClassEmphasis);
         engine->SetEffectType_(71);
         engine->SetDuration_(1000);
         Ref<AnimatedEffect> see = AnimatedEffect::Create(engine.get());
-        see->SetOpacity_(c.fileOpacity);
+        if (c.given)
+            see->SetOpacity_(c.fileOpacity);
         engine->SetAnimatedProperty_(std::move(see));
         Ref<UIView> view = object({ 0, 0, 10, 10 });
         RefPtr<ViewAnimation> build = ViewAnimationHelper::animationWithAnime(*engine, { view }, std::nullopt);

@@ -263,6 +263,7 @@ TEST_F(GLEffectsTest, RemovedViewRunsToItsEndUnseenAndReportsToNoOne)
     auto recorder = std::make_unique<Recorder>();
     Recorder* watched = recorder.get();
     GLView* running = nullptr;
+    const size_t runsBefore = GLView::liveRuns();
     {
         Ref<GLView> view = make(11, { 0, 0, 40, 40 });
         view->setDelegate(recorder.get());
@@ -274,6 +275,8 @@ TEST_F(GLEffectsTest, RemovedViewRunsToItsEndUnseenAndReportsToNoOne)
         view->removeFromSuperview();
         running = view.get();
         EXPECT_TRUE(view->running());
+        // A player waits on these before it drops its clock.
+        EXPECT_EQ(GLView::liveRuns(), runsBefore + 1);
     }
     recorder.reset(); // freed: a late report would be a use after free
     (void)watched;
@@ -283,6 +286,17 @@ TEST_F(GLEffectsTest, RemovedViewRunsToItsEndUnseenAndReportsToNoOne)
     harness.advance(1);
     // The view is gone with its link; nothing reached the freed recorder.
     EXPECT_EQ(GLDisplay::liveContexts(), 0);
+    EXPECT_EQ(GLView::liveRuns(), runsBefore);
+    // A run whose link is taken away is over.
+    {
+        Ref<GLView> view = make(11, { 0, 0, 40, 40 });
+        view->setupWithImage1(nullptr, Picture(40, 40, 9).get());
+        view->animateWithEffect(11, 0.5f, 0);
+        EXPECT_EQ(GLView::liveRuns(), runsBefore + 1);
+        view->displayLink()->invalidate();
+        view->setDisplayLink(nullptr);
+        EXPECT_EQ(GLView::liveRuns(), runsBefore);
+    }
 }
 
 TEST_F(GLEffectsTest, TwentyViewsAtOnceEachReportOnce)

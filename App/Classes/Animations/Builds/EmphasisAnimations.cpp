@@ -105,7 +105,7 @@ std::vector<std::pair<uint32_t, const char*>> TransparencyAnimation::optionsArra
 float TransparencyAnimation::opacityShown() const
 {
     const float amount = floatParam();
-    if (std::isfinite(amount) && amount > 0 && amount <= 1)
+    if (std::isfinite(amount) && amount >= 0 && amount <= 1)
         return amount;
     return PercentValue(effectiveOptions());
 }

@@ -18,6 +18,12 @@ namespace kelmo {
 
 namespace {
 
+size_t& LiveRuns()
+{
+    static size_t count = 0;
+    return count;
+}
+
 std::optional<std::string>& VertexShaderOverride()
 {
     static std::optional<std::string> s_text;
@@ -105,6 +111,8 @@ GLView::GLView(GraphicsRect frame) : GLLayerView(frame)
 
 GLView::~GLView()
 {
+    if (m_countedRun)
+        --LiveRuns();
     // A view released mid-run (never by its display link, which keeps it)
     // still frees what it made.
     if (m_context)
@@ -268,12 +276,29 @@ void GLView::animateWithEffect(int32_t, float duration, int32_t options)
     }
     if (m_displayLink)
         m_displayLink->invalidate();
+    if (!m_countedRun)
+        ++LiveRuns();
+    m_countedRun = true;
     Ref<GLView> self(*this);
     m_displayLink = CADisplayLink::displayLinkWithAction([self](CADisplayLink&) { self->update(); });
     m_displayLink->start();
     // The first frame at once, at time 0: the layer never shows empty over
     // what it stands in for until the first refresh.
     update();
+}
+
+size_t GLView::liveRuns()
+{
+    return LiveRuns();
+}
+
+void GLView::setDisplayLink(RefPtr<CADisplayLink> link)
+{
+    m_displayLink = std::move(link);
+    if (!m_displayLink && m_countedRun) {
+        --LiveRuns();
+        m_countedRun = false;
+    }
 }
 
 double GLView::elapsed() const
@@ -334,6 +359,9 @@ void GLView::finishRun()
     if (m_displayLink)
         m_displayLink->invalidate();
     m_displayLink = nullptr;
+    if (m_countedRun)
+        --LiveRuns();
+    m_countedRun = false;
     m_time = 0;
     teardown();
     if (GLViewDelegate* target = m_delegate)

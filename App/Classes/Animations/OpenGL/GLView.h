@@ -102,7 +102,8 @@ public:
     GLContext* context() const { return m_context.get(); }
     void setContext(RefPtr<GLContext> context) { m_context = std::move(context); }
     CADisplayLink* displayLink() const { return m_displayLink.get(); }
-    void setDisplayLink(RefPtr<CADisplayLink> link) { m_displayLink = std::move(link); }
+    // Without a link the run is over (no longer one of liveRuns).
+    void setDisplayLink(RefPtr<CADisplayLink> link);
     bool setup() const { return m_setup; }
     void setSetup(bool on) { m_setup = on; }
     bool prepareToStop() const { return m_prepareToStop; }
@@ -115,6 +116,10 @@ public:
     const std::string& failed() const { return m_failed; }
     bool drawsGL() const { return m_context && m_failed.empty(); }
     bool running() const { return m_displayLink != nullptr; }
+    // Runs started and not yet ended, over every view: a stopped build's
+    // view runs on unseen to its end, so a player that drops its clock
+    // waits for these first.
+    static size_t liveRuns();
     // Frames delivered and presented in this run.
     unsigned framesDrawn() const { return m_framesDrawn; }
     // The GL objects set-up made, and those still alive after teardown
@@ -177,6 +182,7 @@ protected:
     bool m_setup = false;
     bool m_isAnimation = false;
     bool m_prepareToStop = false;
+    bool m_countedRun = false;
     float m_screenResolution = 0;
     GLViewDelegate* m_delegate = nullptr;
     UIView* m_associatedView = nullptr;
