@@ -314,6 +314,16 @@ void DOCDocument::MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t 
                 to.m_pTC80s[i].borders = copied.m_pTC80s[i].borders;
         }
     }
+    // The table's own lines are the row beside it's (a cell side its TC80
+    // leaves unsaid takes them), not those of a new table's row end.
+    static constexpr uint16_t kTableBorders[] = { 0xD605, 0xD613 };
+    for (const uint16_t opcode : kTableBorders) {
+        std::vector<uint8_t> lines;
+        if (source && DocHelper::GetPropertyData(source, opcode, &lines))
+            DocHelper::SetPropertyData(*made, opcode, lines.data(), static_cast<uint32_t>(lines.size()));
+        else if (source)
+            DocHelper::DeleteProperty(*made, opcode);
+    }
     OperandBytes bytes;
     if (to.Write(bytes))
         DocHelper::SetPropertyData(*made, tables::sprmTDefTable, bytes.data(), static_cast<uint32_t>(bytes.size()));

@@ -179,6 +179,8 @@ constexpr uint16_t sprmPFContextualSpacing = 0x246D;
 constexpr uint16_t sprmPIlfo = 0x460B;
 constexpr uint16_t sprmTDyaRowHeight = 0x9407;
 constexpr uint16_t sprmTSetBrc80 = 0xD620;
+constexpr uint16_t sprmTTableBorders80 = 0xD605;
+constexpr uint16_t sprmTTableBorders = 0xD613;
 constexpr uint16_t sprmTSetBrc = 0xD62F;
 constexpr uint16_t sprmTDefTableShd = 0xD612;
 constexpr uint16_t sprmTDefTableShd2nd = 0xD616;
@@ -333,10 +335,23 @@ private:
     void ReadTextBoxes();
     // A row's cell edges (twips from the row's start, one more than its
     // cells) and vertical merges, from its end mark's sprmTDefTable.
+    // One side of a cell: its line style code (0 none), eighths of a
+    // point and colour.
+    struct CellLine {
+        uint8_t type = 0;
+        uint8_t width = 0;
+        uint32_t rgba = 0x000000FF;
+    };
+    using CellLines = std::array<CellLine, 4>; // top, left, bottom, right
     struct RowGeometry {
         TableRow1* row;
         std::vector<int16_t> edges;
         std::vector<bool> mergedAbove;
+        // Each cell's lines, and whether its bottom is the table's line
+        // between rows (the table's own bottom on its last row).
+        std::vector<CellLines> lines;
+        std::vector<bool> bottomFromTable;
+        CellLine tableBottom;
     };
     struct OpenTable {
         Table1* table;
@@ -367,16 +382,11 @@ private:
     static void FinishTable(OpenTable& table);
     // The cells' background shadings of a row end's properties.
     static void ReadCellShadings(const PX* papx, TableRow1* row);
-    // One side of a cell: its line style code (0 none), eighths of a
-    // point and colour.
-    struct CellLine {
-        uint8_t type = 0;
-        uint8_t width = 0;
-        uint32_t rgba = 0x000000FF;
-    };
-    using CellLines = std::array<CellLine, 4>; // top, left, bottom, right
     static void ReadCellBorders(const CellLines& lines, TableCell1& cell);
-    static void ApplySetBorders(const PX* papx, std::vector<CellLines>& lines);
+    static void ApplySetBorders(const PX* papx, std::vector<CellLines>& lines, std::vector<std::array<bool, 4>>& given);
+    // The table's six lines (top, left, bottom, right, between rows,
+    // between columns) its row end gives; false without any.
+    static bool ReadTableBorders(const PX* papx, std::array<CellLine, 6>& table);
     void CloseTables(size_t depth);
     // markProperties: the character properties of the mark itself, if any.
     void EndParagraph(uint32_t cp, char16_t mark, const CHPX* markProperties = nullptr);
@@ -1360,11 +1370,14 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
     const uint32_t cells = bytes[1];
     if (cells == 0 || 2 + 2 * (cells + 1) > bytes.size())
         return;
-    RowGeometry geometry { row, {}, {} };
+    RowGeometry geometry { row, {}, {}, {}, {}, {} };
     for (uint32_t i = 0; i <= cells; ++i)
         geometry.edges.push_back(static_cast<int16_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8));
     const size_t tcs = 2 + 2 * (cells + 1);
     std::vector<CellLines> lines(cells);
+    // A side the cell gives (a line, or none written as all 0xFF); a side
+    // left all zero takes the table's line.
+    std::vector<std::array<bool, 4>> given(cells, { false, false, false, false });
     for (uint32_t i = 0; i < cells; ++i) {
         const size_t at = tcs + 20 * i;
         const uint16_t flags = at + 2 <= bytes.size() ? static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8) : 0;
@@ -1374,8 +1387,12 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
             // A TC80's four Brc80s; all bytes 0xFF is no line.
             for (uint32_t side = 0; side < 4; ++side) {
                 const uint8_t* brc = bytes.data() + at + 4 + 4 * side;
-                if (brc[0] == 0xFF && brc[1] == 0xFF && brc[2] == 0xFF && brc[3] == 0xFF)
+                if (brc[0] == 0xFF && brc[1] == 0xFF && brc[2] == 0xFF && brc[3] == 0xFF) {
+                    given[i][side] = true;
                     continue;
+                }
+                if (brc[0] || brc[1] || brc[2] || brc[3])
+                    given[i][side] = true;
                 lines[i][side] = { brc[1], brc[0], DocHelper::ColorFromIco(brc[2], 0x000000FF) };
             }
         }
@@ -1391,15 +1408,57 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
                 cell->SetWidth_(true, true, 0, std::min(width / 5000.0, 1.0));
         }
     }
-    ApplySetBorders(papx, lines);
-    if (row) {
-        for (uint32_t i = 0; i < cells && i < row->GetObjectCount(); ++i)
-            ReadCellBorders(lines[i], *static_cast<TableCell1*>(row->GetObjectEx(i)));
+    ApplySetBorders(papx, lines, given);
+    std::array<CellLine, 6> table;
+    geometry.bottomFromTable.assign(cells, false);
+    if (ReadTableBorders(papx, table)) {
+        const bool firstRow = rows.empty();
+        for (uint32_t i = 0; i < cells; ++i) {
+            if (!given[i][0])
+                lines[i][0] = firstRow ? table[0] : table[4];
+            if (!given[i][1])
+                lines[i][1] = i == 0 ? table[1] : table[5];
+            if (!given[i][2]) {
+                lines[i][2] = table[4];
+                geometry.bottomFromTable[i] = true;
+            }
+            if (!given[i][3])
+                lines[i][3] = i + 1 == cells ? table[3] : table[5];
+        }
+        geometry.tableBottom = table[2];
     }
+    geometry.lines = std::move(lines);
     rows.push_back(std::move(geometry));
 }
 
-void ModelReader::ApplySetBorders(const PX* papx, std::vector<CellLines>& lines)
+bool ModelReader::ReadTableBorders(const PX* papx, std::array<CellLine, 6>& table)
+{
+    bool found = false;
+    for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
+        const bool wide = sprm->m_usOpCode == sprmTTableBorders;
+        if (!wide && sprm->m_usOpCode != sprmTTableBorders80)
+            continue;
+        const std::vector<uint8_t> bytes = sprm->GetData();
+        const size_t size = wide ? 8 : 4;
+        if (bytes.size() < 6 * size)
+            continue;
+        for (size_t side = 0; side < 6; ++side) {
+            const uint8_t* brc = bytes.data() + size * side;
+            if (std::all_of(brc, brc + 4, [](uint8_t b) { return b == 0xFF; })) {
+                table[side] = {};
+            } else if (wide) {
+                uint32_t rgba = 0x000000FF;
+                table[side] = { brc[5], brc[4], ColorOfCOLORREF(LittleEndian::LoadU32(brc), &rgba) ? rgba : 0x000000FF };
+            } else {
+                table[side] = { brc[1], brc[0], DocHelper::ColorFromIco(brc[2], 0x000000FF) };
+            }
+        }
+        found = true;
+    }
+    return found;
+}
+
+void ModelReader::ApplySetBorders(const PX* papx, std::vector<CellLines>& lines, std::vector<std::array<bool, 4>>& given)
 {
     // In order after the definition: a range of cells [first, limit) and
     // the sides (top, left, bottom, right bits) that take one line, a
@@ -1424,8 +1483,10 @@ void ModelReader::ApplySetBorders(const PX* papx, std::vector<CellLines>& lines)
         const size_t limit = std::min<size_t>(bytes[1], lines.size());
         for (size_t cell = bytes[0]; cell < limit; ++cell) {
             for (uint32_t side = 0; side < 4; ++side) {
-                if (bytes[2] & (1u << side))
+                if (bytes[2] & (1u << side)) {
                     lines[cell][side] = line;
+                    given[cell][side] = true;
+                }
             }
         }
     }
@@ -1518,6 +1579,17 @@ void ModelReader::ReadCellShadings(const PX* papx, TableRow1* row)
 
 void ModelReader::FinishTable(OpenTable& open)
 {
+    for (size_t r = 0; r < open.rows.size(); ++r) {
+        RowGeometry& row = open.rows[r];
+        if (!row.row)
+            continue;
+        const bool last = r + 1 == open.rows.size();
+        for (uint32_t i = 0; i < row.lines.size() && i < row.row->GetObjectCount(); ++i) {
+            if (last && i < row.bottomFromTable.size() && row.bottomFromTable[i])
+                row.lines[i][2] = row.tableBottom;
+            ReadCellBorders(row.lines[i], *static_cast<TableCell1*>(row.row->GetObjectEx(i)));
+        }
+    }
     // The grid's edges: every row's, in order; a row whose edges do not
     // ascend gives none.
     std::vector<int16_t> edges;
