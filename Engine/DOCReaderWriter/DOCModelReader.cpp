@@ -1448,7 +1448,8 @@ bool ModelReader::ReadTableBorders(const PX* papx, std::array<CellLine, 6>& tabl
                 table[side] = {};
             } else if (wide) {
                 uint32_t rgba = 0x000000FF;
-                table[side] = { brc[5], brc[4], ColorOfCOLORREF(LittleEndian::LoadU32(brc), &rgba) ? rgba : 0x000000FF };
+                table[side]
+                    = { brc[5], brc[4], ColorOfCOLORREF(LittleEndian::LoadU32(brc), &rgba) ? rgba : 0x000000FF };
             } else {
                 table[side] = { brc[1], brc[0], DocHelper::ColorFromIco(brc[2], 0x000000FF) };
             }
@@ -1458,7 +1459,8 @@ bool ModelReader::ReadTableBorders(const PX* papx, std::array<CellLine, 6>& tabl
     return found;
 }
 
-void ModelReader::ApplySetBorders(const PX* papx, std::vector<CellLines>& lines, std::vector<std::array<bool, 4>>& given)
+void ModelReader::ApplySetBorders(
+    const PX* papx, std::vector<CellLines>& lines, std::vector<std::array<bool, 4>>& given)
 {
     // In order after the definition: a range of cells [first, limit) and
     // the sides (top, left, bottom, right bits) that take one line, a
