@@ -109,7 +109,7 @@ for i, ((name, path), done) in enumerate(zip(books, opened)):
 if not ours:
     kc.skip("kelmo prints no corpus workbook")
 lo_dir = os.path.join(work, "lo")
-theirs = libreoffice.convert(sorted(ours), "pdf", lo_dir, missing_ok=True)
+theirs = libreoffice.convert(sorted(ours), "pdf", lo_dir, missing_ok=True, retry=True, per_file=2)
 
 # Per format: (agreeing, compared).
 counts = {"xlsx": [0, 0], "xls": [0, 0]}
