@@ -686,6 +686,72 @@ TEST(DOCModelReader, CellsHaveTheLinesTheirTC80sGiveAndNoneElse)
     }
 }
 
+TEST(DOCModelReader, SidesTheirTC80sLeaveUnsaidTakeTheTablesLines)
+{
+    // Two rows of two cells whose TC80s leave every side unsaid (all zero)
+    // but the first row's second top, written as no line (all 0xFF); the
+    // row ends give the table's six lines: top, left, bottom, right, between
+    // rows, between columns.
+    using Brc = std::array<uint8_t, 4>;
+    const Brc none { 0, 0, 0, 0 }, nil { 0xFF, 0xFF, 0xFF, 0xFF }, single { 4, 1, 0, 0 }, doubled { 12, 3, 6, 0 },
+        hairline { 2, 5, 1, 0 };
+    auto definitionOf = [&](const std::array<Brc, 2>& tops) {
+        std::vector<uint8_t> definition { 0, 2 };
+        for (int16_t edge : { 0, 2000, 4000 }) {
+            definition.push_back(static_cast<uint8_t>(edge & 0xFF));
+            definition.push_back(static_cast<uint8_t>(static_cast<uint16_t>(edge) >> 8));
+        }
+        for (const Brc& top : tops) {
+            definition.insert(definition.end(), { 0, 0, 0, 0 });
+            for (const Brc& brc : { top, none, none, none })
+                definition.insert(definition.end(), brc.begin(), brc.end());
+        }
+        definition[0] = static_cast<uint8_t>(definition.size() >> 8);
+        return definition;
+    };
+    std::vector<uint8_t> tableLines;
+    for (const Brc& brc : { single, single, doubled, single, hairline, nil })
+        tableLines.insert(tableLines.end(), brc.begin(), brc.end());
+    constexpr uint16_t kTableBorders80 = 0xD605;
+    const std::vector<std::pair<uint16_t, std::vector<uint8_t>>> first {
+        { SPRM::sprmTDefTable, definitionOf({ none, nil }) }, { kTableBorders80, tableLines }
+    };
+    const std::vector<std::pair<uint16_t, std::vector<uint8_t>>> second {
+        { SPRM::sprmTDefTable, definitionOf({ none, none }) }, { kTableBorders80, tableLines }
+    };
+    RefPtr<Document1> document
+        = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0007b\u0007\u0007c\u0007d\u0007\u0007", {},
+            { { 0, 2, { { kInTable, 1 } } }, { 2, 4, { { kInTable, 1 } } },
+                { 4, 5, { { kInTable, 1 }, { kTtp, 1 } }, 0, first }, { 5, 7, { { kInTable, 1 } } },
+                { 7, 9, { { kInTable, 1 } } }, { 9, 10, { { kInTable, 1 }, { kTtp, 1 } }, 0, second } }));
+    ASSERT_TRUE(document);
+    Table1* table = FirstTable(*document);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetObjectCount(), 2u);
+    constexpr int32_t S = BorderLineInfo::kSingle, D = 61;
+    // Row, cell, then top, left, bottom, right (0: no line): the outer lines
+    // on the table's edges, the lines between rows and columns inside, the
+    // last row's bottom the table's own.
+    const int32_t styles[2][2][4] = { { { S, S, S, 0 }, { 0, 0, S, S } }, { { S, S, D, 0 }, { S, 0, D, S } } };
+    static constexpr uint32_t kSides[] = { DocumentTableBorderInfo::kTop, DocumentTableBorderInfo::kLeft,
+        DocumentTableBorderInfo::kBottom, DocumentTableBorderInfo::kRight };
+    for (uint32_t row = 0; row < 2; ++row) {
+        for (uint32_t cell = 0; cell < 2; ++cell) {
+            for (uint32_t side = 0; side < 4; ++side) {
+                SCOPED_TRACE(
+                    "row " + std::to_string(row) + " cell " + std::to_string(cell) + " side " + std::to_string(side));
+                BorderLineInfo* line = table->GetCellBorderInt(row, cell, kSides[side]);
+                if (!styles[row][cell][side]) {
+                    EXPECT_FALSE(line);
+                    continue;
+                }
+                ASSERT_TRUE(line);
+                EXPECT_EQ(line->GetStyle(), styles[row][cell][side]);
+            }
+        }
+    }
+}
+
 TEST(DOCModelReader, SetBorderModifiersChangeTheLinesOfTheirCells)
 {
     // Three boxed cells; each case's modifiers then set sides of a range of
