@@ -614,54 +614,18 @@ void PPTXTimingReader::DecodeDirectionType(
         return;
     const bool entrance = presetClass == Animation::kClassEntrance;
     const bool exit = presetClass == Animation::kClassExit;
-    if (exit && effect == 28) {
-        // Peek out leaves by the side its subtype names.
-        switch (subtype) {
-        case 1:
-            direction = 1;
-            break;
-        case 2:
-            direction = 8;
-            break;
-        case 4:
-            direction = 2;
-            break;
-        case 8:
-            direction = 4;
-            break;
-        default:
-            break;
-        }
-    } else if (exit && effect == 15) {
-        // Fly out travels towards the side (or corner) its subtype names;
-        // without this every fly-out from a file left by the bottom.
-        switch (subtype) {
-        case 1:
-            direction = 1;
-            break;
-        case 2:
-            direction = 8;
-            break;
-        case 3:
-            direction = 9;
-            break;
-        case 4:
-            direction = 2;
-            break;
-        case 6:
-            direction = 10;
-            break;
-        case 8:
-            direction = 4;
-            break;
-        case 9:
-            direction = 5;
-            break;
-        case 12:
-            direction = 6;
-            break;
-        default:
-            break;
+    if (exit && (effect == 28 || effect == 15)) {
+        // Peek out leaves by the side its subtype names; fly out travels
+        // towards the side or corner it names (without this every fly-out
+        // from a file left by the bottom). Peek takes the sides only.
+        static constexpr std::pair<int32_t, uint32_t> kLeavesBy[]
+            = { { 1, 1 }, { 2, 8 }, { 4, 2 }, { 8, 4 }, { 3, 9 }, { 6, 10 }, { 9, 5 }, { 12, 6 } };
+        const bool corners = effect == 15;
+        for (const auto& [named, leaves] : kLeavesBy) {
+            if (named == subtype && (corners || (named & (named - 1)) == 0)) {
+                direction = leaves;
+                break;
+            }
         }
     } else if (entrance && (effect == 14 || effect == 27 || effect == 40)) {
         switch (subtype) {
