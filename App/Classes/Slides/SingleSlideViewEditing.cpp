@@ -44,9 +44,16 @@ KelmoObjectBase* SingleSlideView::AddObjectToSlide(KelmoObjectBase& object)
     // First match: a picture and a callout are kinds of complex shape.
     if (dynamic_cast<KelmoLine*>(&object))
         made = slide->NewLine(0, 0, 0, 0);
-    else if (dynamic_cast<KelmoImage*>(&object))
-        made = slide->NewImage(0, 0, 0, 0);
-    else if (dynamic_cast<DorvelRectangle*>(&object))
+    else if (auto* image = dynamic_cast<KelmoImage*>(&object)) {
+        // A picture reaches the file's parts only with its bytes.
+        ImageAttributes1* picture = image->GetImageAttributes();
+        if (picture && picture->GetData()) {
+            Ref<ImageAttributes1> own = picture->Clone();
+            made = slide->NewImageWithDataEx(0, 0, 0, 0, own.get());
+        } else {
+            made = slide->NewImage(0, 0, 0, 0);
+        }
+    } else if (dynamic_cast<DorvelRectangle*>(&object))
         made = slide->NewRectangle(0, 0, 0, 0);
     else if (auto* triangle = dynamic_cast<DorvelTriangle*>(&object))
         made = triangle->GetIsRightTriangle() ? slide->NewRightAngledTriangle(0, 0, 0, 0, true)
@@ -137,6 +144,9 @@ RefPtr<BaseOfficeDocumentFrameView> SingleSlideView::makeImageFrameAtPoint(Graph
     if (!picture)
         return nullptr;
     KelmoLineStyle* line = picture->GetLineStyle();
+    // A picture's records start without a line: the thin black one is
+    // turned on, or a PPT keeps none.
+    line->SetHasLine(true);
     line->SetColor(0x000000FF);
     line->SetThickness(0);
     line->SetStyle(0);

@@ -18,6 +18,7 @@
 #include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoCallout.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Array.h"
@@ -44,16 +45,26 @@ struct Box {
     double left, top, right, bottom;
 };
 
+// The slide's own drawn objects, members of groups in place of their
+// groups, in tree order.
 std::vector<Box> OwnBoxes(Slide& slide)
 {
     std::vector<Box> out;
-    KelmoObjectGroup* own = slide.GetTopLevelObjects();
-    for (uint32_t i = 0; own && i < own->GetSubObjectCount(); ++i)
-        if (auto* object = DynamicCast<KelmoObjectBase>(own->GetSubObjects()->ObjectAt(i))) {
-            Box b {};
-            object->GetExtent(&b.left, &b.top, &b.right, &b.bottom);
-            out.push_back(b);
+    std::vector<KelmoObjectGroup*> open { slide.GetTopLevelObjects() };
+    while (!open.empty()) {
+        KelmoObjectGroup* group = open.back();
+        open.pop_back();
+        for (uint32_t i = 0; group && i < group->GetSubObjectCount(); ++i) {
+            Object* member = group->GetSubObjects()->ObjectAt(i);
+            if (auto* inner = DynamicCast<KelmoObjectGroup>(member)) {
+                open.push_back(inner);
+            } else if (auto* object = DynamicCast<KelmoObjectBase>(member)) {
+                Box b {};
+                object->GetExtent(&b.left, &b.top, &b.right, &b.bottom);
+                out.push_back(b);
+            }
         }
+    }
     return out;
 }
 
@@ -137,18 +148,23 @@ TEST_P(SlideViewEdits, InsertedAndDeletedObjectsReachTheSavedFile)
     for (const Ref<KelmoObjectBase>& made : templates)
         ASSERT_TRUE(view->insertDorvelObjectFromObject(made.get()));
     ASSERT_TRUE(view->insertImage(*Picture(2000, 1000)));
-    // The first frame of one of the deck's own objects goes.
+    // The first frame of the deck's own objects (a member of a group
+    // among them) goes.
     BaseOfficeDocumentFrameView* gone = nullptr;
-    size_t goneIndex = 0;
-    const Array* own = slide->GetTopLevelObjects()->GetSubObjects();
     for (const Ref<BaseOfficeDocumentFrameView>& frame : view->viewObjects()) {
-        for (uint32_t i = 0; !gone && i < before.size(); ++i)
-            if (frame->GetDorvelObjectBase() == own->ObjectAt(i)) {
+        const Object* up = frame->GetDorvelObjectBase();
+        for (uint32_t depth = 0; !gone && up && depth < 64; ++depth) {
+            if (up == slide->GetTopLevelObjects())
                 gone = frame.get();
-                goneIndex = i;
-            }
+            auto* shape = DynamicCast<KelmoObjectBase>(const_cast<Object*>(up));
+            up = shape ? shape->GetParent() : nullptr;
+        }
+        if (gone)
+            break;
     }
     ASSERT_TRUE(gone);
+    Box goneBox {};
+    gone->GetDorvelObjectBase()->GetExtent(&goneBox.left, &goneBox.top, &goneBox.right, &goneBox.bottom);
     view->frameViewShouldBeRemoved(*gone);
     harness.advance(0);
 
@@ -161,21 +177,45 @@ TEST_P(SlideViewEdits, InsertedAndDeletedObjectsReachTheSavedFile)
     const std::vector<Box> after = OwnBoxes(*back);
     // A PPT stores master units (576 an inch), a PPTX EMU.
     const double tolerance = GetParam().ppt ? 1.0 / 576 + 1e-9 : 1.0 / 914400 + 1e-9;
-    EXPECT_EQ(after.size(), before.size() - 1 + templates.size() + 1);
-    for (const Box& b : after)
-        std::printf("box %.5f %.5f %.5f %.5f\n", b.left, b.top, b.right, b.bottom);
-    EXPECT_GE(CountNear(after, square, tolerance), 5u) << "rectangle, triangle, heptagon, ellipse, callout";
+    // A PPT's records have no shape type for a seven-sided polygon: it is
+    // not written there (yet).
+    const size_t shapes = GetParam().ppt ? 4 : 5;
+    EXPECT_EQ(after.size(), before.size() - 1 + shapes + 2);
+    EXPECT_EQ(CountNear(after, square, tolerance), shapes) << "rectangle, triangle, heptagon, ellipse, callout";
     const double pw = inches / 2;
     const Box templated { cx - pw / 2, cy - pw / 3, cx + pw / 2, cy + pw / 3 };
     EXPECT_EQ(CountNear(after, templated, tolerance), 1u) << "the picture template: half wide, its 3:2 aspect";
     const Box inserted { cx - pw / 2, cy - pw / 4, cx + pw / 2, cy + pw / 4 };
     EXPECT_EQ(CountNear(after, inserted, tolerance), 1u) << "the 2,000 x 1,000 picture: half wide, 2:1";
-    // Every other object stays where it was.
-    for (size_t i = 0; i < before.size(); ++i) {
-        if (i == goneIndex)
-            continue;
-        EXPECT_GE(CountNear(after, before[i], tolerance), 1u) << "object " << i;
+    // The inserted picture's line: on, black, 0 pt.
+    {
+        const Array* objects = back->GetTopLevelObjects()->GetSubObjects();
+        size_t lined = 0;
+        for (uint32_t i = 0; i < objects->Count(); ++i) {
+            auto* picture = DynamicCast<KelmoImage>(objects->ObjectAt(i));
+            KelmoLineStyle* line = picture ? picture->GetLineStyle() : nullptr;
+            Box b {};
+            if (picture)
+                picture->GetExtent(&b.left, &b.top, &b.right, &b.bottom);
+            if (line && Near(b, inserted, tolerance)) {
+                ++lined;
+                EXPECT_TRUE(line->GetHasLine());
+                EXPECT_EQ(line->GetColor_(), 0x000000FFu);
+                // The DrawingML reader keeps its default width for an
+                // explicit w="0" (the file's own 0 is checked by lxml).
+                if (GetParam().ppt) {
+                    EXPECT_EQ(line->GetThickness(), 0);
+                }
+            }
+        }
+        EXPECT_EQ(lined, 1u);
     }
+    // Every other object stays where it was; the deleted one is gone.
+    size_t kept = 0;
+    for (const Box& b : before)
+        kept += CountNear(after, b, tolerance) > 0;
+    EXPECT_EQ(kept, before.size() - CountNear(before, goneBox, 1e-9));
+    EXPECT_EQ(CountNear(after, goneBox, tolerance), 0u);
 
     if (const char* out = std::getenv("KELMO_SLIDE_EDITS_OUT")) {
         DocumentSaveResult written = DocumentService::Write(*opened.document, DocumentWriteFormat::Same);
