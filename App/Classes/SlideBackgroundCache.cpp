@@ -88,6 +88,9 @@ struct SlideBackgroundCache::State {
     // Most recently drawn first.
     std::list<Slot> recency;
     std::unordered_map<const Data*, std::pair<RefPtr<Data>, uint64_t>> digests;
+    // Entries holding each image: a raster picture at several scales is one
+    // decode (the picture cache's), its pixels counted once.
+    std::unordered_map<const GraphicsImage*, size_t> holders;
     size_t bound = kDefaultByteBound;
     size_t held = 0;
     uint64_t decodes = 0;
@@ -108,6 +111,21 @@ struct SlideBackgroundCache::State {
         return digest;
     }
 
+    void hold(const Entry& entry)
+    {
+        if (holders[&entry.image->GetCGImage()]++ == 0)
+            held += entry.bytes;
+    }
+
+    void release(const Entry& entry)
+    {
+        auto it = holders.find(&entry.image->GetCGImage());
+        if (it != holders.end() && --it->second == 0) {
+            held -= entry.bytes;
+            holders.erase(it);
+        }
+    }
+
     void evictPast(const Slot& keep)
     {
         while (held > bound && !recency.empty()) {
@@ -115,7 +133,7 @@ struct SlideBackgroundCache::State {
             if (oldest == keep)
                 break;
             auto it = images.find(oldest);
-            held -= it->second.bytes;
+            release(it->second);
             images.erase(it);
             recency.pop_back();
         }
@@ -261,8 +279,8 @@ RefPtr<UIImage> SlideBackgroundCache::imageCachedOnSlide(
     }
     const size_t size = BgPixelBytes(image);
     s.recency.push_front(slot);
-    s.images.emplace(slot, State::Entry { image, size, s.recency.begin() });
-    s.held += size;
+    auto made = s.images.emplace(slot, State::Entry { image, size, s.recency.begin() });
+    s.hold(made.first->second);
     s.evictPast(slot);
     return image.get();
 }
@@ -272,6 +290,7 @@ void SlideBackgroundCache::releaseImageResources()
     m_state->images.clear();
     m_state->recency.clear();
     m_state->digests.clear();
+    m_state->holders.clear();
     m_state->held = 0;
 }
 

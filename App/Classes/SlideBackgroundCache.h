@@ -57,7 +57,9 @@ public:
     static uint64_t BytesDigest(const Data* bytes);
 
     // The decoded pixel bytes past which the least recently drawn entries
-    // are let go (the entry just made stays, whatever its size).
+    // are let go (the entry just made stays, whatever its size). An image
+    // several entries share (a raster picture at several scales) counts
+    // once.
     static constexpr size_t kDefaultByteBound = size_t(160) << 20;
     void setByteBound(size_t bytes);
     size_t byteBound() const;

@@ -134,6 +134,8 @@ TEST(SlideBackgroundCache, EntriesAreSharedByKeyAndBytesAndDecodeOnce)
     EXPECT_EQ(cache.imageCachedOnSlide(first, red.get(), 100.5).get(), one.get());
     EXPECT_NE(cache.imageCachedOnSlide(first, red.get(), 50).get(), one.get());
     EXPECT_EQ(cache.count(), 2u);
+    // A raster picture is one decode at every scale: its pixels count once.
+    EXPECT_EQ(cache.bytesHeld(), 40u * 20 * 4);
 
     // Another picture of equal attributes (size, ratios, type, no
     // description) is not shown for the first one.
