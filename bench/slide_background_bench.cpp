@@ -119,7 +119,12 @@ void BM_MemoryOf300PicturesAtThreeWidths(benchmark::State& state)
     Background& b = TheBackground();
     std::vector<Ref<ImageAttributes1>> pictures;
     for (int i = 0; i < 300; ++i) {
-        std::vector<uint8_t> rgba(size_t(640) * 360 * 4, uint8_t(i));
+        // Each picture its own colour: red and green count the 300.
+        std::vector<uint8_t> rgba(size_t(640) * 360 * 4, 255);
+        for (size_t at = 0; at < rgba.size(); at += 4) {
+            rgba[at] = uint8_t(i % 256);
+            rgba[at + 1] = uint8_t(i / 256);
+        }
         Ref<ImageAttributes1> p = ImageAttributes1::Create();
         p->SetData(Data::Create(ImageDecoder::EncodePNG(640, 360, rgba)).get());
         p->m_type = ImageAttributes1::kImagePNG;

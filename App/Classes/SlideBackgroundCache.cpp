@@ -14,6 +14,7 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <mutex>
 #include <tuple>
 #include <unordered_map>
 
@@ -91,6 +92,9 @@ struct SlideBackgroundCache::State {
     // Entries holding each image: a raster picture at several scales is one
     // decode (the picture cache's), its pixels counted once.
     std::unordered_map<const GraphicsImage*, size_t> holders;
+    // Slide views draw on the main thread; a picture of a slide made off it
+    // (a thumbnail, a print) waits rather than races.
+    mutable std::mutex lock;
     size_t bound = kDefaultByteBound;
     size_t held = 0;
     uint64_t decodes = 0;
@@ -254,6 +258,7 @@ RefPtr<UIImage> SlideBackgroundCache::imageCachedOnSlide(
     if (!attributes || !slide || std::isnan(scale))
         return nullptr;
     State& s = *m_state;
+    std::lock_guard<std::mutex> hold(s.lock);
     const KelmoAdjustPictureStyle* adjust = slide->GetAdjustPictureStyle();
     Data* bytes = attributes->GetData();
     const State::Slot slot { Jub_hashFromImageAttributes(*attributes, scale, adjust), s.digestOf(bytes),
@@ -287,6 +292,7 @@ RefPtr<UIImage> SlideBackgroundCache::imageCachedOnSlide(
 
 void SlideBackgroundCache::releaseImageResources()
 {
+    std::lock_guard<std::mutex> hold(m_state->lock);
     m_state->images.clear();
     m_state->recency.clear();
     m_state->digests.clear();
@@ -296,6 +302,7 @@ void SlideBackgroundCache::releaseImageResources()
 
 void SlideBackgroundCache::setByteBound(size_t bytes)
 {
+    std::lock_guard<std::mutex> hold(m_state->lock);
     m_state->bound = bytes;
     if (!m_state->recency.empty())
         m_state->evictPast(m_state->recency.front());
@@ -303,21 +310,25 @@ void SlideBackgroundCache::setByteBound(size_t bytes)
 
 size_t SlideBackgroundCache::byteBound() const
 {
+    std::lock_guard<std::mutex> hold(m_state->lock);
     return m_state->bound;
 }
 
 size_t SlideBackgroundCache::bytesHeld() const
 {
+    std::lock_guard<std::mutex> hold(m_state->lock);
     return m_state->held;
 }
 
 size_t SlideBackgroundCache::count() const
 {
+    std::lock_guard<std::mutex> hold(m_state->lock);
     return m_state->images.size();
 }
 
 uint64_t SlideBackgroundCache::decodes() const
 {
+    std::lock_guard<std::mutex> hold(m_state->lock);
     return m_state->decodes;
 }
 

@@ -253,8 +253,11 @@ void SingleSlideView::drawSlideBackground(const SlideBase* slide, const Graphics
     // A picture is decoded and adjusted once for every view that shows it
     // at this many whole points per inch.
     if (fill->GetFillType() == KelmoFillStyle::kFillPicture && std::isfinite(inches) && inches > 0) {
-        painter->m_pFillImage
-            = SlideBackgroundCache::sharedInstance().imageCachedOnSlide(slide, fill->GetImage(), rect.width / inches);
+        ImageAttributes1* picture = fill->GetImage();
+        if (picture)
+            painter->m_pFillImage
+                = SlideBackgroundCache::sharedInstance().imageCachedOnSlide(slide, picture, rect.width / inches);
+        // No picture, or bytes that do not decode: the slide shows white.
         if (!painter->m_pFillImage)
             return;
         painter->m_pAdjustPictureStyle = nullptr;
