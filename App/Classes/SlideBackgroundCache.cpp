@@ -268,8 +268,12 @@ RefPtr<UIImage> SlideBackgroundCache::imageCachedOnSlide(
         s.recency.splice(s.recency.begin(), s.recency, found->second.recent);
         return found->second.image.get();
     }
-    // A metafile is played at the view's points per picture point.
-    const double pixelsPerPoint = std::isfinite(scale) && scale > 0 ? scale / 72 : 1;
+    // A metafile is played at the view's points per picture point; a raster
+    // picture keeps its own pixels (its image's scale stays 1, so a tile
+    // keeps its size).
+    const bool metafile
+        = attributes->m_type == ImageAttributes1::kImageEMF || attributes->m_type == ImageAttributes1::kImageWMF;
+    const double pixelsPerPoint = metafile && std::isfinite(scale) && scale > 0 ? scale / 72 : 1;
     RefPtr<UIImage> decoded = imageWithImageAttributes(attributes, pixelsPerPoint);
     ++s.decodes;
     if (!decoded)

@@ -134,8 +134,15 @@ TEST(SlideBackgroundCache, EntriesAreSharedByKeyAndBytesAndDecodeOnce)
     EXPECT_EQ(cache.imageCachedOnSlide(first, red.get(), 100.5).get(), one.get());
     EXPECT_NE(cache.imageCachedOnSlide(first, red.get(), 50).get(), one.get());
     EXPECT_EQ(cache.count(), 2u);
-    // A raster picture is one decode at every scale: its pixels count once.
+    // A raster picture is one decode at every scale: its pixels count once,
+    // and its size stays its own (a tile on a thumbnail keeps its size).
     EXPECT_EQ(cache.bytesHeld(), 40u * 20 * 4);
+    for (double scale : { 10.0, 50.0, 100.0 }) {
+        RefPtr<UIImage> at = cache.imageCachedOnSlide(first, red.get(), scale);
+        ASSERT_TRUE(at);
+        EXPECT_EQ(at->GetSize().width, 40) << scale;
+        EXPECT_EQ(at->GetSize().height, 20) << scale;
+    }
 
     // Another picture of equal attributes (size, ratios, type, no
     // description) is not shown for the first one.
