@@ -48,6 +48,11 @@ GraphicsPixel Middle(const UIImage& image)
     return all[size_t(pixels.GetHeight() / 2) * pixels.GetWidth() + pixels.GetWidth() / 2];
 }
 
+size_t PixelsOf(const UIImage& image)
+{
+    return size_t(image.GetCGImage().GetWidth()) * size_t(image.GetCGImage().GetHeight()) * 4;
+}
+
 RefPtr<PresentationDocument> CorpusDeck(const char* name)
 {
     const char* shared = std::getenv("KELMO_SHARED_DIR");
@@ -204,6 +209,32 @@ TEST(SlideBackgroundCache, TheSlidesAdjustStyleRecoloursAndWashesOut)
     duotone->SetBrightness_(5);
     ASSERT_TRUE(cache.imageCachedOnSlide(toned, grey.get(), 72));
     EXPECT_EQ(cache.count(), entries + 2);
+}
+
+TEST(SlideBackgroundCache, AMetafileIsPlayedAtTheViewsScale)
+{
+    // wrench.emf: a frame of 5,938 x 3,594 hundredths of a millimetre
+    // (168 x 102 points). At 72 view points an inch it is played at its
+    // own size, at 144 at twice as many pixels; its size in points stays.
+    const char* shared = std::getenv("KELMO_SHARED_DIR");
+    const std::string path
+        = std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/slideshow/wrench.emf";
+    RefPtr<Data> bytes = FileManager::ReadFileData(path, uint64_t(1) << 24);
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is missing";
+    Ref<ImageAttributes1> emf = ImageAttributes1::Create();
+    emf->SetData(bytes.get());
+    emf->m_type = ImageAttributes1::kImageEMF;
+    Ref<PresentationDocument> deck = PresentationDocument::Create();
+    Slide* slide = deck->NewSlide();
+    SlideBackgroundCache cache;
+    RefPtr<UIImage> own = cache.imageCachedOnSlide(slide, emf.get(), 72);
+    RefPtr<UIImage> twice = cache.imageCachedOnSlide(slide, emf.get(), 144);
+    ASSERT_TRUE(own && twice);
+    EXPECT_NEAR(own->GetCGImage().GetWidth(), 168, 1);
+    EXPECT_NEAR(twice->GetCGImage().GetWidth(), 337, 1);
+    EXPECT_NEAR(twice->GetSize().width, own->GetSize().width, 0.5);
+    EXPECT_EQ(cache.bytesHeld(), PixelsOf(*own) + PixelsOf(*twice));
 }
 
 TEST(SlideBackgroundCache, TheByteBoundLetsTheLeastRecentlyDrawnGo)

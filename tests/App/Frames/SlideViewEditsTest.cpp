@@ -293,6 +293,49 @@ TEST(SlideViewScroll, TheCaretIsKeptAboveTheKeyboard)
     text->resignFirstResponder();
 }
 
+// A picture template is half the view wide; its height follows the stored
+// original sides when both are positive, else the decoded picture's pixels
+// (no sides stored, a side past 32,767 pixels read back negative), else it
+// is a square.
+TEST(SlideViewEdits, APictureTemplatesAspectNeverDividesByItsStoredSides)
+{
+    Ref<PresentationDocument> deck = PresentationDocument::Create();
+    Slide* slide = deck->NewSlide();
+    ASSERT_TRUE(slide);
+    RefPtr<SingleSlideView> view = DocumentScreens::slideView(slide, { 0, 0, 720, 540 }, 10, true);
+    ASSERT_TRUE(view);
+    struct Case {
+        int16_t width, height;
+        bool decodable;
+        double expectedHeight; // inches, the width being 5
+    } cases[] = {
+        { 300, 200, true, 5.0 * 200 / 300 },
+        { 0, 0, true, 5.0 * 100 / 400 }, // the pixels: 400 x 100
+        { -25536, 100, true, 5.0 * 100 / 400 },
+        { 300, -1, true, 5.0 * 100 / 400 },
+        { 0, 0, false, 5.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Ref<ImageAttributes1> bytes = ImageAttributes1::Create();
+        std::vector<uint8_t> rgba(400 * 100 * 4, 0x60);
+        bytes->SetData(c.decodable ? Data::Create(ImageDecoder::EncodePNG(400, 100, rgba)).get()
+                                   : Data::Create(std::vector<uint8_t>(32, 7)).get());
+        bytes->m_type = ImageAttributes1::kImagePNG;
+        bytes->m_uiOriginalWidth = c.width;
+        bytes->m_uiOriginalHeight = c.height;
+        Ref<KelmoImage> made = KelmoImage::Create(nullptr, nullptr);
+        made->SetImage(bytes.get());
+        RefPtr<BaseOfficeDocumentFrameView> frame = view->insertDorvelObjectFromObject(made.get());
+        ASSERT_TRUE(frame);
+        Box b {};
+        frame->GetDorvelObjectBase()->GetExtent(&b.left, &b.top, &b.right, &b.bottom);
+        EXPECT_NEAR(b.right - b.left, 5, 1e-9);
+        EXPECT_NEAR(b.bottom - b.top, c.expectedHeight, 1e-9);
+        EXPECT_NEAR((b.top + b.bottom) / 2, 3.75, 1e-9) << "centred";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Decks, SlideViewEdits,
     testing::Values(Deck { "generated/gen-pptx-lo-shapes.pptx", false }, Deck { "generated/gen-pptx-lo.ppt", true }),
     [](const testing::TestParamInfo<Deck>& info) { return info.param.ppt ? std::string("ppt") : std::string("pptx"); });
