@@ -4,6 +4,7 @@
 #include "Engine/OfficeBinary/OfficeArtDgContainer.h"
 #include "Engine/OfficeBinary/OfficeArtDggContainer.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
+#include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 
@@ -80,6 +81,12 @@ uint16_t PPTHelper::ShapeTypeFromPreset(std::u16string_view preset)
         if (preset == entry.preset)
             return entry.type;
     }
+    // Every other preset with a shape type of its own (callouts, arrows,
+    // stars...), so that a shape made from it reaches the records.
+    int32_t spt = -1;
+    if (!preset.empty() && OfficeDocumentHelper::MSOSPTFromPrst(String::Create(preset).get(), &spt) && spt > 0
+        && spt <= 0xFFFF && spt != OfficeBinaryHelper::kShapePictureFrame)
+        return uint16_t(spt);
     return 0;
 }
 

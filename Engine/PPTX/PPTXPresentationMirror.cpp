@@ -210,7 +210,10 @@ RefPtr<Object> PPTXPresentationMirror::AddPolygon(
     const char16_t* preset = corners == 4 ? u"diamond"
         : corners == 5                    ? u"pentagon"
         : corners == 6                    ? u"hexagon"
+        : corners == 7                    ? u"heptagon"
         : corners == 8                    ? u"octagon"
+        : corners == 10                   ? u"decagon"
+        : corners == 12                   ? u"dodecagon"
                                           : nullptr;
     return preset ? AddPreset(part, preset, left, top, right, bottom) : nullptr;
 }

@@ -500,8 +500,17 @@ KelmoObjectBase* SlideBase::NewPolygon(double x1, double y1, double x2, double y
     case 6:
         preset = KSTR("hexagon");
         break;
+    case 7:
+        preset = KSTR("heptagon");
+        break;
     case 8:
         preset = KSTR("octagon");
+        break;
+    case 10:
+        preset = KSTR("decagon");
+        break;
+    case 12:
+        preset = KSTR("dodecagon");
         break;
     default:
         break;

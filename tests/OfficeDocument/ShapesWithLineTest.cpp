@@ -227,7 +227,10 @@ TEST(DorvelPolygon, SidesChooseThePreset)
         { 5, u"pentagon" },
         { 6, u"hexagon" },
         { 8, u"octagon" },
-        { 7, u"octagon" },
+        { 7, u"heptagon" },
+        { 10, u"decagon" },
+        { 12, u"dodecagon" },
+        { 9, u"octagon" },
         { 3, u"octagon" },
         { 0, u"octagon" },
     };

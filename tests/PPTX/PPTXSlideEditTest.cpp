@@ -287,7 +287,8 @@ TEST(PPTXSlideEdit, ModelEditsReachTheSlidePartThroughTheMirror)
     slide->SetHidden(true);
     slide->SetHidden(false);
     Object* part = slide->m_pPPTXSlideBase.get();
-    EXPECT_FALSE(mirror->AddPolygon(part, 0, 0, 1, 1, 7));
+    EXPECT_FALSE(mirror->AddPolygon(part, 0, 0, 1, 1, 9));
+    EXPECT_TRUE(mirror->AddPolygon(part, 0, 0, 1, 1, 7));
     EXPECT_TRUE(mirror->AddPolygon(part, 0, 0, 1, 1, 6));
     EXPECT_TRUE(mirror->AddTriangle(part, 0, 0, 1, 1, 1));
     RefPtr<Object> triangle = mirror->AddTriangle(part, 0, 0, 1, 1, 0);

@@ -104,8 +104,8 @@ TEST(PresentationPageShapes, MakerDetails)
     struct Sides {
         uint32_t sides;
         const char* preset;
-    } sides[]
-        = { { 3, "<none>" }, { 4, "diamond" }, { 5, "pentagon" }, { 6, "hexagon" }, { 7, "<none>" }, { 8, "octagon" } };
+    } sides[] = { { 3, "<none>" }, { 4, "diamond" }, { 5, "pentagon" }, { 6, "hexagon" }, { 7, "heptagon" },
+        { 8, "octagon" }, { 9, "<none>" }, { 10, "decagon" }, { 12, "dodecagon" } };
     for (const Sides& s : sides) {
         SCOPED_TRACE(s.sides);
         EXPECT_EQ(preset(slide->NewPolygon(0, 0, 1, 1, s.sides)), s.preset);

@@ -1,5 +1,6 @@
 #include "App/Classes/Slides/SingleSlideView.h"
 
+#include "App/Classes/SlideBackgroundCache.h"
 #include "App/Classes/Slides/LaserDotView.h"
 #include "App/Classes/UI/Frames/PathAction.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
@@ -249,6 +250,18 @@ void SingleSlideView::drawSlideBackground(const SlideBase* slide, const Graphics
     painter->m_bFilling = true;
     painter->m_pFillStyle = fill;
     painter->m_pAdjustPictureStyle = slide->GetAdjustPictureStyle();
+    // A picture is decoded and adjusted once for every view that shows it
+    // at this many whole points per inch.
+    if (fill->GetFillType() == KelmoFillStyle::kFillPicture && std::isfinite(inches) && inches > 0) {
+        ImageAttributes1* picture = fill->GetImage();
+        if (picture)
+            painter->m_pFillImage
+                = SlideBackgroundCache::sharedInstance().imageCachedOnSlide(slide, picture, rect.width / inches);
+        // No picture, or bytes that do not decode: the slide shows white.
+        if (!painter->m_pFillImage)
+            return;
+        painter->m_pAdjustPictureStyle = nullptr;
+    }
     context.SaveState();
     context.BeginPath();
     context.AddRect(rect);

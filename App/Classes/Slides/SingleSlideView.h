@@ -152,6 +152,17 @@ public:
     RefPtr<BaseOfficeDocumentFrameView> insertImage(const UIImage& image);
     RefPtr<BaseOfficeDocumentFrameView> makeImageFrameAtPoint(GraphicsPoint point, const UIImage& image);
     void SetObjectZOrder(uint32_t index, KelmoObjectBase* object);
+    // The frame's object deleted from the slide (when the slide holds it),
+    // the frame removed, then a content change.
+    void frameViewShouldBeRemoved(BaseOfficeDocumentFrameView& frame) override;
+    // Keeps the caret above the keyboard, then tells the delegate.
+    void contentChanged();
+    // When the caret of the active shape's text lies below the area the
+    // keyboard and toolbar leave, the scroll view holding the slide scrolls
+    // it to 20 points above them; it never scrolls back.
+    void scrollActiveObjectIntoView();
+    bool allowScrollAnimations() const { return m_allowScrollAnimations; }
+    void setAllowScrollAnimations(bool on) { m_allowScrollAnimations = on; }
     bool shapeSelected() const;
     bool chartSelected() const;
     bool imageSelected() const;
@@ -239,6 +250,7 @@ private:
     GraphicsPoint m_lastMenuPoint {};
     RefPtr<AnimationControlProtocol> m_animationScheduler;
     double m_combinedKeyboardAndToolbarHeight = 0;
+    bool m_allowScrollAnimations = true;
     SingleSlideViewDelegate* m_viewDelegate = nullptr;
     // Made with the full constructor: follows the laser-dot notifications.
     bool m_observesLaserDot = false;

@@ -4,10 +4,14 @@
 
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/Slides/SingleSlideView.h"
+#include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/UI/Canvas/ImageAttributesImage.h"
 #include "App/Classes/UI/Frames/ChartFrameView.h"
 #include "App/Classes/UI/Frames/ImageFrameView.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/DorvelEllipse.h"
 #include "Engine/OfficeDocument/Shapes/DorvelPolygon.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
@@ -19,6 +23,7 @@
 #include "Platform/Graphics/ImageDecoder.h"
 #include "Platform/UI/UIImage.h"
 #include "Platform/UI/UIMenuController.h"
+#include "Platform/UI/UIScrollView.h"
 
 #include <algorithm>
 
@@ -39,9 +44,16 @@ KelmoObjectBase* SingleSlideView::AddObjectToSlide(KelmoObjectBase& object)
     // First match: a picture and a callout are kinds of complex shape.
     if (dynamic_cast<KelmoLine*>(&object))
         made = slide->NewLine(0, 0, 0, 0);
-    else if (dynamic_cast<KelmoImage*>(&object))
-        made = slide->NewImage(0, 0, 0, 0);
-    else if (dynamic_cast<DorvelRectangle*>(&object))
+    else if (auto* image = dynamic_cast<KelmoImage*>(&object)) {
+        // A picture reaches the file's parts only with its bytes.
+        ImageAttributes1* picture = image->GetImageAttributes();
+        if (picture && picture->GetData()) {
+            Ref<ImageAttributes1> own = picture->Clone();
+            made = slide->NewImageWithDataEx(0, 0, 0, 0, own.get());
+        } else {
+            made = slide->NewImage(0, 0, 0, 0);
+        }
+    } else if (dynamic_cast<DorvelRectangle*>(&object))
         made = slide->NewRectangle(0, 0, 0, 0);
     else if (auto* triangle = dynamic_cast<DorvelTriangle*>(&object))
         made = triangle->GetIsRightTriangle() ? slide->NewRightAngledTriangle(0, 0, 0, 0, true)
@@ -68,13 +80,18 @@ RefPtr<BaseOfficeDocumentFrameView> SingleSlideView::insertDorvelObjectFromObjec
     if (auto* image = dynamic_cast<KelmoImage*>(object)) {
         w = frameWidth / 2;
         h = w;
-        // The stored sides are 16-bit: read unsigned, a side of 0 gives a
-        // square.
+        // The stored sides are signed 16-bit: one not positive (none given,
+        // or a side past 32,767 pixels) gives the decoded picture's aspect,
+        // and a square when it does not decode.
         if (ImageAttributes1* attributes = image->GetImageAttributes()) {
-            const uint32_t pw = uint16_t(attributes->m_uiOriginalWidth);
-            const uint32_t ph = uint16_t(attributes->m_uiOriginalHeight);
-            if (pw > 0 && ph > 0)
+            const int pw = attributes->m_uiOriginalWidth, ph = attributes->m_uiOriginalHeight;
+            if (pw > 0 && ph > 0) {
                 h = w * double(ph) / double(pw);
+            } else if (RefPtr<UIImage> decoded = imageWithImageAttributes(attributes, 1)) {
+                const GraphicsImage& pixels = decoded->GetCGImage();
+                if (pixels.GetWidth() > 0 && pixels.GetHeight() > 0)
+                    h = w * double(pixels.GetHeight()) / double(pixels.GetWidth());
+            }
         }
     }
     const double left = cx - w / 2, top = cy - h / 2;
@@ -127,6 +144,9 @@ RefPtr<BaseOfficeDocumentFrameView> SingleSlideView::makeImageFrameAtPoint(Graph
     if (!picture)
         return nullptr;
     KelmoLineStyle* line = picture->GetLineStyle();
+    // A picture's records start without a line: the thin black one is
+    // turned on, or a PPT keeps none.
+    line->SetHasLine(true);
     line->SetColor(0x000000FF);
     line->SetThickness(0);
     line->SetStyle(0);
@@ -138,6 +158,59 @@ void SingleSlideView::SetObjectZOrder(uint32_t index, KelmoObjectBase* object)
 {
     if (m_slide && object)
         m_slide->SetObjectZOrder(object, index);
+}
+
+void SingleSlideView::frameViewShouldBeRemoved(BaseOfficeDocumentFrameView& frame)
+{
+    Ref<SingleSlideView> keep(*this);
+    Ref<BaseOfficeDocumentFrameView> held(frame);
+    // Only an object of the slide's own tree leaves it: a member of a
+    // master's group shown here stays the master's.
+    KelmoObjectBase* object = frame.GetDorvelObjectBase();
+    KelmoObjectGroup* own = m_slide ? m_slide->GetTopLevelObjects() : nullptr;
+    bool owned = false;
+    const Object* parent = object ? object->GetParent() : nullptr;
+    for (uint32_t depth = 0; parent && own && depth < 4096; ++depth) {
+        if (parent == own) {
+            owned = true;
+            break;
+        }
+        auto* up = DynamicCast<KelmoObjectBase>(const_cast<Object*>(parent));
+        parent = up ? up->GetParent() : nullptr;
+    }
+    if (owned)
+        m_slide->DeleteObject(object);
+    FloatingItemContainerView::frameViewShouldBeRemoved(frame);
+    contentChanged();
+}
+
+void SingleSlideView::contentChanged()
+{
+    scrollActiveObjectIntoView();
+    if (m_viewDelegate)
+        m_viewDelegate->contentChangedInSingleSlideView(*this);
+}
+
+void SingleSlideView::scrollActiveObjectIntoView()
+{
+    auto* shape = dynamic_cast<ShapeFrameView*>(activeFrameView());
+    ShapeTextView* text = shape ? shape->madeShapeTextView() : nullptr;
+    DocumentInfo* info = text ? text->documentInfo() : nullptr;
+    UIScrollView* container = getTopLevelViewContainer();
+    UIView* holder = superview();
+    if (!info || !container || !holder)
+        return;
+    const DocumentPosition* start = info->GetSelectionRange().GetStart();
+    if (!start)
+        return;
+    const double visible = holder->frame().height - m_combinedKeyboardAndToolbarHeight;
+    const double lineHeight = text->TextUnitsToPixels(info->lineHeightAtDocumentPosition(*start, true));
+    const GraphicsPoint caret = text->convertPointToView(text->pointFromDocumentPosition(*start, true), container);
+    const GraphicsPoint offset = container->contentOffset();
+    const double bottom = caret.y + lineHeight - offset.y;
+    if (!std::isfinite(bottom) || !std::isfinite(visible) || !(bottom > visible))
+        return;
+    container->setContentOffset({ offset.x, offset.y + (bottom - visible) + 20 }, m_allowScrollAnimations);
 }
 
 bool SingleSlideView::shapeSelected() const

@@ -15,6 +15,12 @@ String* DorvelPolygon::PresetNameForSides(uint32_t sides)
         return KSTR("pentagon");
     case 6:
         return KSTR("hexagon");
+    case 7:
+        return KSTR("heptagon");
+    case 10:
+        return KSTR("decagon");
+    case 12:
+        return KSTR("dodecagon");
     default:
         return KSTR("octagon");
     }

@@ -201,17 +201,20 @@ void PathAction::FillWithFillStyle(
         return;
     }
     case 2: {
-        RefPtr<UIImage> decoded = imageWithImageAttributes(fillStyle->GetImage(), 1);
-        if (!decoded) {
-            context.BeginPath();
-            return;
+        RefPtr<UIImage> shown = m_pFillImage;
+        if (!shown) {
+            RefPtr<UIImage> decoded = imageWithImageAttributes(fillStyle->GetImage(), 1);
+            if (!decoded) {
+                context.BeginPath();
+                return;
+            }
+            Ref<GraphicsImage> image = decoded->CopyCGImage();
+            if (m_pAdjustPictureStyle)
+                image = ImageAfterApplyingAdjustPictureStyle(image, m_pAdjustPictureStyle);
+            shown = UIImage::Create(image, 1);
         }
-        Ref<GraphicsImage> image = decoded->CopyCGImage();
-        if (m_pAdjustPictureStyle)
-            image = ImageAfterApplyingAdjustPictureStyle(image, m_pAdjustPictureStyle);
         context.SaveState();
         context.Clip(GraphicsContext::FillRule::kWinding);
-        Ref<UIImage> shown = UIImage::Create(image, 1);
         if (fillStyle->IsTiled())
             drawPictureTiles(*shown, *fillStyle, m_rect, context);
         else

@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Object.h"
 #include "Platform/Graphics/GraphicsImage.h"
 #include "Platform/Graphics/GraphicsTypes.h"
+#include "Platform/UI/UIImage.h"
 
 #include <cstdint>
 
@@ -41,6 +42,10 @@ public:
     KelmoLineStyle* m_pLineStyle = nullptr;
     KelmoFillStyle* m_pFillStyle = nullptr;
     KelmoAdjustPictureStyle* m_pAdjustPictureStyle = nullptr;
+    // A picture fill's image already decoded and adjusted (a slide
+    // background's, from its cache): drawn as it is, in place of decoding
+    // the fill's bytes.
+    RefPtr<UIImage> m_pFillImage;
     double retinaScaleFactor = 0;
     double gradientRectScalingFactor = 0;
     AnimatableFrameView* animatedView = nullptr;
