@@ -5,6 +5,7 @@
 #include "Engine/DOCX/DOCXDocumentObject.h"
 #include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/DOCX/DOCXPackageSkeleton.h"
+#include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/DOCXReaderWriter/DOCXListReader.h"
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Document1.h"
@@ -113,6 +114,36 @@ std::string CellShading(const TableCell1& cell)
     if (!text)
         return {};
     return "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"" + ModelEscaped(text.get()) + "\"/>";
+}
+
+// A cell side's line as shown (the cell's own, else its table's for that
+// place) as a w:tcBorders child; nothing where no line shows.
+std::string CellSide(const BorderLineInfo* line, std::string_view name)
+{
+    int32_t style = line ? line->GetStyle() : BorderLineInfo::kNone;
+    String* text = DOCXHelper::GetBorderLineStringFromDOCXBorderLineStyle(style);
+    if (!text || style == BorderLineInfo::kNil || style == BorderLineInfo::kNone)
+        return {};
+    std::string out = "<w:" + std::string(name) + " w:val=\"" + ModelEscaped(text) + "\" w:sz=\""
+        + ModelNumber(std::clamp<int64_t>(std::llround(line->GetThickness() * 8), 2, 96)) + "\" w:space=\""
+        + ModelNumber(std::clamp<int64_t>(std::llround(line->GetSpace()), 0, 31)) + "\" w:color=\"";
+    KelmoColor* colour = line->GetColor();
+    RefPtr<String> hex
+        = colour && !colour->GetIsAuto() ? DOCXHelper::ColorStringFromColor(colour->GetColor_()) : nullptr;
+    out += hex ? ModelEscaped(hex.get()) : std::string("auto");
+    out += line->GetShadow() ? "\" w:shadow=\"1\"/>" : "\"/>";
+    return out;
+}
+
+// The lines a cell shows, so the package draws the table as the model does
+// (no table-wide box the file never had).
+std::string CellBorders(const Table1& table, uint32_t row, uint32_t first, uint32_t last)
+{
+    std::string sides = CellSide(table.GetCellBorderInt(row, first, DocumentTableBorderInfo::kTop), "top")
+        + CellSide(table.GetCellBorderInt(row, first, DocumentTableBorderInfo::kLeft), "left")
+        + CellSide(table.GetCellBorderInt(row, first, DocumentTableBorderInfo::kBottom), "bottom")
+        + CellSide(table.GetCellBorderInt(row, last, DocumentTableBorderInfo::kRight), "right");
+    return sides.empty() ? sides : "<w:tcBorders>" + sides + "</w:tcBorders>";
 }
 
 // A marker the text stream carries at a glyph offset of the main story.
@@ -912,10 +943,7 @@ void ModelWriter::WriteTable(Table1& table, std::string& out, uint32_t depth, bo
     out += "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>";
     if (table.GetRTLB3() == 1)
         out.insert(out.size() - std::string_view("<w:tblW w:w=\"0\" w:type=\"auto\"/>").size(), "<w:bidiVisual/>");
-    out += "<w:tblBorders>";
-    for (std::string_view side : { "top", "left", "bottom", "right", "insideH", "insideV" })
-        out += "<w:" + std::string(side) + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
-    out += "</w:tblBorders><w:tblLayout w:type=\"autofit\"/></w:tblPr><w:tblGrid>";
+    out += "<w:tblLayout w:type=\"autofit\"/></w:tblPr><w:tblGrid>";
     for (uint32_t c = 0; c < columns; ++c) {
         int32_t width = table.HasColumnEntry(c) ? table.GetColumnWidthTWIPSEx(c, false) : 2310;
         out += "<w:gridCol w:w=\"" + ModelNumber(std::clamp(width, 0, 31680)) + "\"/>";
@@ -943,6 +971,7 @@ void ModelWriter::WriteTable(Table1& table, std::string& out, uint32_t depth, bo
             if (!cell)
                 continue;
             uint32_t span = std::max<uint32_t>(1, std::min<uint32_t>(cell->GetColSpan(), 64));
+            uint32_t firstColumn = used;
             used += span;
             std::string properties;
             if (cell->GetWidthSpecified()) {
@@ -960,6 +989,7 @@ void ModelWriter::WriteTable(Table1& table, std::string& out, uint32_t depth, bo
                 properties += "<w:vMerge/>";
             else if (cell->GetRowSpan() > 1)
                 properties += "<w:vMerge w:val=\"restart\"/>";
+            properties += CellBorders(table, r, firstColumn, used - 1);
             properties += CellShading(*cell);
             out += "<w:tc>";
             if (!properties.empty())

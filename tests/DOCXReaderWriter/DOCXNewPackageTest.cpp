@@ -4,6 +4,12 @@
 #include "Engine/Base/XML/XMLParser.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOCX/DOCXDocumentObject.h"
+#include "Engine/DOCX/DOCXHelper.h"
+#include "Engine/DocumentBase/BorderLineInfo.h"
+#include "Engine/DocumentBase/DocumentTableBorderInfo.h"
+#include "Engine/DocumentBase/DocumentTableProperties.h"
+#include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/DOCX/DOCXPackageSkeleton.h"
 #include "Engine/DOCXReaderWriter/DOCXModelWriter.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
@@ -605,4 +611,115 @@ TEST(DOCXNewPackage, IndentsAlignmentAndWidthsAsTheSchemaTypesThem)
     // A percentage width is an integer in fiftieths of a percent.
     EXPECT_NE(xml.find("<w:tcW w:w=\"2500\" w:type=\"pct\"/>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<w:tcW w:w=\"2000\" w:type=\"dxa\"/>"), std::string::npos);
+}
+
+// A table's lines are written where the model shows them, cell by cell, and
+// nowhere else: a table with no lines must not come back boxed.
+TEST(DOCXNewPackage, TablesKeepTheLinesTheModelShowsAndNoOthers)
+{
+    auto line = [](BorderInfoBase& borders, uint32_t side, int32_t style, uint32_t eighths, uint32_t rgba) {
+        BorderLineInfo* made = borders.GetOrCreateLine(side);
+        made->SetStyle_(style);
+        made->SetThickness_(eighths, 0.125);
+        Ref<KelmoColor> colour = KelmoColor::Create();
+        colour->SetColor_(rgba);
+        made->SetColor_(colour.get());
+    };
+    const int32_t single = BorderLineInfo::kSingle;
+    const int32_t doubled = DOCXHelper::GetDOCXBorderLineStyleFromBorderLineString(String::Create(u"double").get());
+    ASSERT_GE(doubled, 0);
+
+    Ref<Document1> document = Document1::Create();
+    Section1& section = FirstSection(*document);
+    auto table3x2 = [&]() {
+        Table1* table = section.NewTable(kAppendHere);
+        for (uint32_t r = 0; r < 2; ++r) {
+            TableRow1* row = table->NewRow(kAppendHere);
+            for (uint32_t c = 0; c < 3; ++c)
+                AddParagraph(*row->NewCell(kAppendHere), u"cell");
+        }
+        AddParagraph(section, u"between");
+        return table;
+    };
+    // No lines at all; then lines on two cells only; then the table's own
+    // outer and inside lines with one cell's side taken off.
+    Table1* none = table3x2();
+    Table1* some = table3x2();
+    {
+        Ref<DocumentTableCellBorderInfo> borders = DocumentTableCellBorderInfo::Create();
+        line(*borders, DocumentTableBorderInfo::kTop, doubled, 12, 0xC00000FF);
+        line(*borders, DocumentTableBorderInfo::kLeft, single, 4, 0x000000FF);
+        Ref<DocumentTableCellProperties> properties = DocumentTableCellProperties::Create();
+        properties->SetBorders(borders.get());
+        some->GetCell(0, 0)->SetTableCellProperties_(properties.get());
+        Ref<DocumentTableCellBorderInfo> right = DocumentTableCellBorderInfo::Create();
+        line(*right, DocumentTableBorderInfo::kBottom, single, 8, 0x0070C0FF);
+        Ref<DocumentTableCellProperties> more = DocumentTableCellProperties::Create();
+        more->SetBorders(right.get());
+        some->GetCell(1, 2)->SetTableCellProperties_(more.get());
+    }
+    Table1* framed = table3x2();
+    {
+        Ref<DocumentTableBorderInfo> borders = DocumentTableBorderInfo::Create();
+        for (uint32_t side : { DocumentTableBorderInfo::kTop, DocumentTableBorderInfo::kLeft,
+                 DocumentTableBorderInfo::kBottom, DocumentTableBorderInfo::kRight })
+            line(*borders, side, single, 4, 0x000000FF);
+        line(*borders, DocumentTableBorderInfo::kInsideHorizontal, single, 4, 0x000000FF);
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create();
+        properties->SetBorders(borders.get());
+        framed->SetTableProperties_(properties.get());
+    }
+
+    struct Side {
+        bool shows;
+        int32_t style;
+        long eighths;
+        uint32_t rgb;
+    };
+    auto sides = [](const Table1& table) {
+        std::vector<Side> out;
+        for (uint32_t r = 0; r < 2; ++r)
+            for (uint32_t c = 0; c < 3; ++c)
+                for (uint32_t side = 0; side < 4; ++side) {
+                    BorderLineInfo* shown = table.GetCellBorder(r, c, side);
+                    int32_t style = shown ? shown->GetStyle() : BorderLineInfo::kNone;
+                    bool shows = shown && style != BorderLineInfo::kNone && style != BorderLineInfo::kNil;
+                    KelmoColor* colour = shows ? shown->GetColor() : nullptr;
+                    out.push_back({ shows, shows ? style : 0, shows ? std::lround(shown->GetThickness() * 8) : 0,
+                        colour ? (colour->GetColor_() >> 8) : 0 });
+                }
+        return out;
+    };
+    std::vector<std::vector<Side>> before;
+    for (Table1* table : { none, some, framed })
+        before.push_back(sides(*table));
+
+    RefPtr<Data> saved = SaveNew(*document);
+    ASSERT_TRUE(saved);
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    ASSERT_TRUE(WellFormed(xml));
+    EXPECT_EQ(Count(xml, "<w:tblBorders>"), 0u);
+    EXPECT_NE(xml.find("<w:top w:val=\"double\" w:sz=\"12\" w:space=\"0\" w:color=\"C00000\"/>"), std::string::npos)
+        << xml;
+
+    RefPtr<Document1> read = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(read);
+    Section1& back = FirstSection(*read);
+    std::vector<Table1*> tables;
+    for (uint32_t i = 0; i < back.GetObjectCount(); ++i)
+        if (auto* table = dynamic_cast<Table1*>(back.GetObjectEx(i)))
+            tables.push_back(table);
+    ASSERT_EQ(tables.size(), 3u);
+    for (size_t t = 0; t < tables.size(); ++t) {
+        std::vector<Side> after = sides(*tables[t]);
+        ASSERT_EQ(after.size(), before[t].size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE(
+                "table " + std::to_string(t) + " cell " + std::to_string(i / 4) + " side " + std::to_string(i % 4));
+            EXPECT_EQ(after[i].shows, before[t][i].shows);
+            EXPECT_EQ(after[i].style, before[t][i].style);
+            EXPECT_EQ(after[i].eighths, before[t][i].eighths);
+            EXPECT_EQ(after[i].rgb, before[t][i].rgb);
+        }
+    }
 }
