@@ -25,6 +25,7 @@
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <charconv>
 #include <cmath>
@@ -39,7 +40,7 @@ namespace {
 
 std::string UTF8Of(std::u16string_view text)
 {
-    return String::Create(text)->UTF8();
+    return Unicode::EncodeUTF8(text);
 }
 
 } // namespace
@@ -621,6 +622,7 @@ std::string DumpTree(BaseChildObject1& root)
 std::string ParagraphText(BaseChildObject1& paragraph)
 {
     std::u16string text;
+    text.reserve(256);
     std::vector<BaseChildObject1*> work { &paragraph };
     while (!work.empty()) {
         BaseChildObject1* node = work.back();
