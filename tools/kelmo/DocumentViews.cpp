@@ -678,16 +678,30 @@ std::vector<BaseChildObject1*> ParagraphsInTextOrder(BaseChildObject1& content)
     return paragraphs;
 }
 
+namespace {
+
+// A paragraph's line: its breaks as U+2028, then the line's end.
+std::string PlainTextLine(BaseChildObject1& paragraph)
+{
+    std::string line = ParagraphText(paragraph);
+    for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+        line.replace(at, 1, "\xE2\x80\xA8");
+    line.push_back('\n');
+    return line;
+}
+
+} // namespace
+
 std::string PlainText(BaseChildObject1& content)
 {
     std::string out;
-    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool) {
-        std::string line = ParagraphText(paragraph);
-        for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
-            line.replace(at, 1, "\xE2\x80\xA8");
-        out += line + "\n";
-    });
+    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool) { out += PlainTextLine(paragraph); });
     return out;
+}
+
+void PutPlainText(BaseChildObject1& content, TextPieces& pieces)
+{
+    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool) { pieces.Put(PlainTextLine(paragraph)); });
 }
 
 void PutJsonParagraphs(BaseChildObject1& content, TextPieces& pieces)
