@@ -147,6 +147,8 @@ public:
             m_fields.back().drawn = true;
     }
     bool AfterShapeFieldDrawing() const { return !m_fields.empty() && m_fields.back().shape && m_fields.back().drawn; }
+    // Whether Take of a character that is no field mark changes nothing.
+    bool IgnoresText() const { return m_fields.empty() || !m_fields.back().instructions; }
 
 private:
     struct Field {
@@ -1160,6 +1162,27 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
             m_runs.back().text.push_back(shown);
         else
             m_runs.push_back({ std::u16string(1, shown), chpx });
+        // The plain characters that follow under the same properties, up to
+        // the next anchor, join the run here: each would take the way above.
+        if (chpx && shownInField.empty() && !fields.InInstructions() && shapeFields.IgnoresText()) {
+            uint64_t stop = end;
+            if (!root) {
+                if (auto next = m_anchorStarts.upper_bound(cp); next != m_anchorStarts.end())
+                    stop = std::min<uint64_t>(stop, next->first);
+            }
+            const char16_t symbolShown = hasSymbol && (symbol >> 16) ? static_cast<char16_t>(symbol >> 16) : 0;
+            std::u16string& text = m_runs.back().text;
+            while (cp + 1 < stop) {
+                const char16_t next = m_source.GetCharacter(cp + 1);
+                if (next < 0x20)
+                    break;
+                const uint32_t fc = positions.At(cp + 1);
+                if (fc < chpx->m_fcMin || fc >= chpx->m_fcMax)
+                    break;
+                text.push_back(symbolShown ? symbolShown : next);
+                ++cp;
+            }
+        }
     }
     // Text after the last mark still makes a paragraph; characters not
     // shown alone make none.

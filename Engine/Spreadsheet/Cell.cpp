@@ -106,8 +106,12 @@ void Cell::SetupCellFromLowLevel()
 {
     if (!m_pLowLevelCell_ || m_bSettingUp)
         return;
+    // Asked before every read: a value taken whose formula stayed is done
+    // with, before any reference is taken.
+    uint32_t count = m_pLowLevelCell_->GetFormulaUpdateCount();
+    if (m_bValueSet && count == m_pLowLevelCell_->m_ulCachedFormulaUpdateCount)
+        return;
     Ref<LowLevelCell> lowLevel = *m_pLowLevelCell_;
-    uint32_t count = lowLevel->GetFormulaUpdateCount();
     m_bSettingUp = true;
     const bool first = !m_bValueSet;
     if (first) {

@@ -237,13 +237,49 @@ char32_t CodePointAt(std::u16string_view text, size_t index, size_t* unitCount)
 
 std::string EncodeUTF8(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        size_t n;
-        char32_t cp = CodePointAt(text, i, &n);
-        AppendUTF8(out, cp);
-        i += n;
+    // Sized first, then written in place: one allocation of the exact size.
+    const size_t size = text.size();
+    size_t bytes = 0;
+    for (size_t i = 0; i < size; ++i) {
+        const char16_t u = text[i];
+        if (u < 0x80)
+            bytes += 1;
+        else if (u < 0x800)
+            bytes += 2;
+        else if (U16_IS_LEAD(u) && i + 1 < size && U16_IS_TRAIL(text[i + 1])) {
+            bytes += 4;
+            ++i;
+        } else
+            bytes += 3;
+    }
+    std::string out(bytes, '\0');
+    char* to = out.data();
+    for (size_t i = 0; i < size;) {
+        const char16_t u = text[i];
+        if (u < 0x80) {
+            *to++ = static_cast<char>(u);
+            ++i;
+            continue;
+        }
+        char32_t cp = u;
+        ++i;
+        if (U16_IS_LEAD(u) && i < size && U16_IS_TRAIL(text[i]))
+            cp = U16_GET_SUPPLEMENTARY(u, text[i++]);
+        else if (IsSurrogate(cp))
+            cp = kReplacement;
+        if (cp < 0x800) {
+            *to++ = static_cast<char>(0xC0 | (cp >> 6));
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *to++ = static_cast<char>(0xE0 | (cp >> 12));
+            *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *to++ = static_cast<char>(0xF0 | (cp >> 18));
+            *to++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
     }
     return out;
 }

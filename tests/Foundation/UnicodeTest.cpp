@@ -54,6 +54,39 @@ TEST(Unicode, DecodeUTF8ReadsASCIIRunsOfEveryLengthAroundOtherCharacters)
     }
 }
 
+TEST(Unicode, EncodeUTF8SizesEveryCharacterAndReplacesLoneSurrogates)
+{
+    // The bytes are counted before they are written: each width of
+    // character at the start, the middle and the end of the text, a pair
+    // cut at the end, and lone surrogates (U+FFFD, three bytes).
+    const struct {
+        std::u16string units;
+        std::string bytes;
+    } cases[] = {
+        { u"", "" },
+        { u"abc", "abc" },
+        { u"\u00E9", "\xC3\xA9" },
+        { u"\u07FF\u0800", "\xDF\xBF\xE0\xA0\x80" },
+        { u"\uFFFF", "\xEF\xBF\xBF" },
+        { u"\U0001F600", "\xF0\x9F\x98\x80" },
+        { u"\U0010FFFF", "\xF4\x8F\xBF\xBF" },
+        { std::u16string(1, char16_t(0xD83D)), "\xEF\xBF\xBD" },
+        { std::u16string(1, char16_t(0xDE00)) + u"x", "\xEF\xBF\xBDx" },
+        { u"x" + std::u16string(1, char16_t(0xDE00)) + std::u16string(1, char16_t(0xD83D)),
+            "x\xEF\xBF\xBD\xEF\xBF\xBD" },
+        { std::u16string(1, char16_t(0xD83D)) + u"\U0001F600", "\xEF\xBF\xBD\xF0\x9F\x98\x80" },
+    };
+    for (const auto& c : cases) {
+        for (const bool around : { false, true }) {
+            const std::u16string units = around ? u"ab" + c.units + u"ab" : c.units;
+            const std::string bytes = around ? "ab" + c.bytes + "ab" : c.bytes;
+            SCOPED_TRACE(bytes);
+            const std::string out = Unicode::EncodeUTF8(units);
+            EXPECT_EQ(out, bytes);
+        }
+    }
+}
+
 TEST(Unicode, FindIgnoringCaseMatchesWholeCharactersOnly)
 {
     // Each haystack holds a character whose folding is longer than one

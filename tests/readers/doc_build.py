@@ -71,7 +71,7 @@ def spa_table(anchors, end):
 
 
 def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=None, counts=(), tables=(),
-              character_sprms=None):
+              character_sprms=None, piece_length=None):
     """paragraphs: [str] (latin-1, each ends in "\\r"), every story's in
     story order; anchors: the main story's Spa entries (cp, lid, rect,
     flags) in cp order; drawing: the bytes of the drawing block (drawing
@@ -81,8 +81,9 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=No
     default); counts: (FibRgLw97 index, characters) of the other stories;
     tables: (pair index, bytes) of their tables; character_sprms: {index
     in the text: grpprl bytes}, the character properties of those
-    characters, each in a run of its own. Returns the compound file's
-    bytes."""
+    characters, each in a run of its own; piece_length: the text cut into
+    pieces of that many characters (one piece by default), each naming its
+    own place in the same bytes. Returns the compound file's bytes."""
     text = "".join(paragraphs).encode("latin-1")
     main_length = len(text) if main_length is None else main_length
     end = TEXT_FC + len(text)
@@ -129,7 +130,10 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=No
         pairs[index] = (len(table), len(data))
         table.extend(data)
 
-    plcpcd = struct.pack("<II", 0, len(text)) + struct.pack("<HIH", 0, TEXT_FC * 2 | 0x40000000, 0)
+    step = piece_length or max(1, len(text))
+    starts = list(range(0, len(text), step)) or [0]
+    plcpcd = b"".join(struct.pack("<I", cp) for cp in starts + [len(text)]) + b"".join(
+        struct.pack("<HIH", 0, (TEXT_FC + cp) * 2 | 0x40000000, 0) for cp in starts)
     put(CLX, b"\x02" + struct.pack("<I", len(plcpcd)) + plcpcd)
     put(CHPX_BINS, chpx_bins)
     put(PAPX_BINS, papx_bins)

@@ -25,6 +25,7 @@
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <charconv>
 #include <cmath>
@@ -39,7 +40,7 @@ namespace {
 
 std::string UTF8Of(std::u16string_view text)
 {
-    return String::Create(text)->UTF8();
+    return Unicode::EncodeUTF8(text);
 }
 
 } // namespace
@@ -621,6 +622,7 @@ std::string DumpTree(BaseChildObject1& root)
 std::string ParagraphText(BaseChildObject1& paragraph)
 {
     std::u16string text;
+    text.reserve(256);
     std::vector<BaseChildObject1*> work { &paragraph };
     while (!work.empty()) {
         BaseChildObject1* node = work.back();
@@ -676,16 +678,30 @@ std::vector<BaseChildObject1*> ParagraphsInTextOrder(BaseChildObject1& content)
     return paragraphs;
 }
 
+namespace {
+
+// A paragraph's line: its breaks as U+2028, then the line's end.
+std::string PlainTextLine(BaseChildObject1& paragraph)
+{
+    std::string line = ParagraphText(paragraph);
+    for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+        line.replace(at, 1, "\xE2\x80\xA8");
+    line.push_back('\n');
+    return line;
+}
+
+} // namespace
+
 std::string PlainText(BaseChildObject1& content)
 {
     std::string out;
-    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool) {
-        std::string line = ParagraphText(paragraph);
-        for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
-            line.replace(at, 1, "\xE2\x80\xA8");
-        out += line + "\n";
-    });
+    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool) { out += PlainTextLine(paragraph); });
     return out;
+}
+
+void PutPlainText(BaseChildObject1& content, TextPieces& pieces)
+{
+    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool) { pieces.Put(PlainTextLine(paragraph)); });
 }
 
 void PutJsonParagraphs(BaseChildObject1& content, TextPieces& pieces)

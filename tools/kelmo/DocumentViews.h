@@ -78,6 +78,9 @@ public:
 // {"paragraphs": [...], given to pieces paragraph by paragraph.
 void PutJsonParagraphs(BaseChildObject1& content, TextPieces& pieces);
 
+// PlainText's lines given to pieces one paragraph at a time.
+void PutPlainText(BaseChildObject1& content, TextPieces& pieces);
+
 // A paragraph's text as a reader shows it: its runs and field results,
 // tabs as "\t", line and page breaks as "\n"; hidden and deleted text and
 // the mark left out. UTF-8.

@@ -150,7 +150,14 @@ int RunText(const std::vector<std::string>& args)
         pieces.Flush();
         return kExitOK;
     }
-    std::string out = asJson ? JsonText(*content) : withLabels ? LabelledPlainText(*content) : PlainText(*content);
+    if (!asJson && !withLabels) {
+        // Written as it is made, as the JSON of a package is.
+        StdoutPieces pieces;
+        PutPlainText(*content, pieces);
+        pieces.Flush();
+        return kExitOK;
+    }
+    std::string out = asJson ? JsonText(*content) : LabelledPlainText(*content);
     // The review objects close the JSON object.
     if (auto* file = dynamic_cast<Document1*>(document.get()); asJson && file && out.size() >= 2) {
         out.resize(out.size() - 2);
