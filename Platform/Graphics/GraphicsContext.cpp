@@ -1,6 +1,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include "Platform/Foundation/AtomicFileWriter.h"
+#include "Platform/Graphics/CoverageRaster.h"
 #include "Platform/Graphics/GraphicsLimits.h"
 #include "Platform/Graphics/GraphicsNumbers.h"
 #include "Platform/Graphics/ImageDecoder.h"
@@ -1334,10 +1335,14 @@ void GraphicsContext::DrawPath(int mode)
             SetSource(cr, m_state.fill);
             cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
             if (!stroke && !outline) {
-                cairo_fill(cr);
+                if (CoverageRaster::FillPath(cr))
+                    cairo_new_path(cr);
+                else
+                    cairo_fill(cr);
                 return;
             }
-            cairo_fill_preserve(cr);
+            if (!CoverageRaster::FillPath(cr))
+                cairo_fill_preserve(cr);
             if (outline) {
                 // The stroked outline paints as the band its stroke covers.
                 cairo_path_t* own = cairo_copy_path(cr);
@@ -1347,7 +1352,8 @@ void GraphicsContext::DrawPath(int mode)
                 m_state = outline->state;
                 ApplyStrokeStyle(cr);
                 m_state = current;
-                cairo_stroke(cr);
+                if (!CoverageRaster::StrokePath(cr))
+                    cairo_stroke(cr);
                 cairo_append_path(cr, own);
                 cairo_path_destroy(own);
             }
@@ -1357,7 +1363,10 @@ void GraphicsContext::DrawPath(int mode)
             if (!fill && FillAlignedStroke(cr))
                 return;
             ApplyStrokeStyle(cr);
-            cairo_stroke(cr);
+            // Very long paths take a converter linear in their segments
+            // (Cairo's grows with the square of their crossing edges).
+            if (!CoverageRaster::StrokePath(cr))
+                cairo_stroke(cr);
             return;
         }
         cairo_new_path(cr);
@@ -1460,7 +1469,8 @@ void GraphicsContext::Clip(FillRule rule)
     m_state = outline->state;
     ApplyStrokeStyle(cr);
     m_state = current;
-    cairo_stroke(cr);
+    if (!CoverageRaster::StrokePath(cr))
+        cairo_stroke(cr);
     cairo_destroy(cr);
     cairo_surface_set_device_offset(coverage, 0, 0);
     cairo_new_path(m_cairo);
