@@ -318,7 +318,7 @@ public:
         if (n == 1) {
             // A subpath of no length shows a round cap's dot; a dash of no
             // length also a square cap's square, turned along the path.
-            if (!closed && (m_cap == CAIRO_LINE_CAP_ROUND || dash))
+            if (m_cap == CAIRO_LINE_CAP_ROUND || dash)
                 Spot(points[0], direction);
             return;
         }
@@ -397,6 +397,10 @@ private:
         Polygon(wedge, 3);
     }
 
+    // How far out a polygon's corners go, each step angle apart, for it to
+    // hold the area of the unit circle's sector they span.
+    static double AreaRadius(double step) { return step > 0 ? std::sqrt(step / std::sin(step)) : 1; }
+
     // The pie from at + from to at + to the short way round.
     void Fan(Vec at, Vec from, Vec to)
     {
@@ -405,9 +409,11 @@ private:
         const int steps = std::max(1, int(std::ceil(std::fabs(sweep) / m_roundStep)));
         m_fan.clear();
         m_fan.push_back(at);
+        const double radius = m_half * AreaRadius(std::fabs(sweep) / steps);
         for (int k = 0; k <= steps; ++k) {
             const double a = a0 + sweep * k / steps;
-            m_fan.push_back(at + Vec { std::cos(a), std::sin(a) } * m_half);
+            // The ends meet the bands' corners.
+            m_fan.push_back(at + Vec { std::cos(a), std::sin(a) } * (k == 0 || k == steps ? m_half : radius));
         }
         Polygon(m_fan.data(), m_fan.size());
     }
@@ -415,10 +421,11 @@ private:
     void Disc(Vec at)
     {
         const int steps = std::max(4, int(std::ceil(2 * M_PI / m_roundStep)));
+        const double radius = m_half * AreaRadius(2 * M_PI / steps);
         m_fan.clear();
         for (int k = 0; k < steps; ++k) {
             const double a = 2 * M_PI * k / steps;
-            m_fan.push_back(at + Vec { std::cos(a), std::sin(a) } * m_half);
+            m_fan.push_back(at + Vec { std::cos(a), std::sin(a) } * radius);
         }
         Polygon(m_fan.data(), m_fan.size());
     }
