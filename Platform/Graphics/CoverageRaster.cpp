@@ -20,7 +20,11 @@ constexpr double kCrossingBudget = 4e8;
 } // namespace
 
 CoverageRaster::CoverageRaster(int x0, int y0, int x1, int y1, bool antialias)
-    : m_x0(x0), m_y0(y0), m_width(std::max(0, x1 - x0)), m_height(std::max(0, y1 - y0)), m_antialias(antialias)
+    : m_x0(x0),
+      m_y0(y0),
+      m_width(std::max(0, x1 - x0)),
+      m_height(std::max(0, y1 - y0)),
+      m_antialias(antialias)
 {
 }
 
@@ -184,7 +188,7 @@ bool PixelBox(double x0, double y0, double x1, double y1, double cx0, double cy0
 {
     const double limit = 1e9;
     const double b[4] = { std::floor(std::max(x0, cx0)), std::floor(std::max(y0, cy0)), std::ceil(std::min(x1, cx1)),
-                          std::ceil(std::min(y1, cy1)) };
+        std::ceil(std::min(y1, cy1)) };
     for (int k = 0; k < 4; ++k) {
         if (std::isnan(b[k]))
             return false;
@@ -272,11 +276,26 @@ struct Vec {
     double x = 0, y = 0;
 };
 
-Vec operator+(Vec a, Vec b) { return { a.x + b.x, a.y + b.y }; }
-Vec operator-(Vec a, Vec b) { return { a.x - b.x, a.y - b.y }; }
-Vec operator*(Vec a, double s) { return { a.x * s, a.y * s }; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+Vec operator+(Vec a, Vec b)
+{
+    return { a.x + b.x, a.y + b.y };
+}
+Vec operator-(Vec a, Vec b)
+{
+    return { a.x - b.x, a.y - b.y };
+}
+Vec operator*(Vec a, double s)
+{
+    return { a.x * s, a.y * s };
+}
+double Dot(Vec a, Vec b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+double Cross(Vec a, Vec b)
+{
+    return a.x * b.y - a.y * b.x;
+}
 
 // The outline of a stroke as pieces (one band a segment, a wedge a join, a
 // cap an end), each added turning the same way, so the non-zero rule
@@ -286,13 +305,18 @@ double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
 class Outline {
 public:
     Outline(CoverageRaster& raster, const cairo_matrix_t& matrix, double halfWidth, cairo_line_cap_t cap,
-            cairo_line_join_t join, double miterLimit, double tolerance)
-        : m_raster(raster), m_matrix(matrix), m_half(halfWidth), m_cap(cap), m_join(join), m_miterLimit(miterLimit)
+        cairo_line_join_t join, double miterLimit, double tolerance)
+        : m_raster(raster),
+          m_matrix(matrix),
+          m_half(halfWidth),
+          m_cap(cap),
+          m_join(join),
+          m_miterLimit(miterLimit)
     {
         // Steps of a round join or cap: chords within the tolerance at the
         // pen's device radius.
-        const double stretch = std::sqrt((matrix.xx * matrix.xx + matrix.yx * matrix.yx + matrix.xy * matrix.xy
-                                          + matrix.yy * matrix.yy) / 2);
+        const double stretch = std::sqrt(
+            (matrix.xx * matrix.xx + matrix.yx * matrix.yx + matrix.xy * matrix.xy + matrix.yy * matrix.yy) / 2);
         const double radius = halfWidth * stretch;
         const double t = std::clamp(tolerance, 0.01, 10.0);
         m_roundStep = radius > t ? 2 * std::acos(1 - t / radius) : M_PI / 2;
@@ -309,7 +333,7 @@ public:
             if (m_points.empty() || p.x != m_points.back().x || p.y != m_points.back().y)
                 m_points.push_back(p);
         while (closed && m_points.size() > 1 && m_points.back().x == m_points.front().x
-               && m_points.back().y == m_points.front().y)
+            && m_points.back().y == m_points.front().y)
             m_points.pop_back();
         const std::vector<Vec>& points = m_points;
         const size_t n = points.size();
@@ -471,7 +495,9 @@ private:
 class Dasher {
 public:
     Dasher(Outline& outline, const std::vector<double>& dashes, double offset)
-        : m_outline(outline), m_dashes(dashes), m_offset(offset)
+        : m_outline(outline),
+          m_dashes(dashes),
+          m_offset(offset)
     {
         double period = 0;
         for (double d : dashes)
@@ -617,8 +643,8 @@ bool CoverageRaster::StrokePath(cairo_t* cr, int minSegments)
     if (!(period > 0) || !std::isfinite(period) || !std::isfinite(dashOffset))
         dashes.clear();
     // How far past its points the pen can reach in device space.
-    const double stretch = std::sqrt(matrix.xx * matrix.xx + matrix.yx * matrix.yx + matrix.xy * matrix.xy
-                                     + matrix.yy * matrix.yy);
+    const double stretch
+        = std::sqrt(matrix.xx * matrix.xx + matrix.yx * matrix.yx + matrix.xy * matrix.xy + matrix.yy * matrix.yy);
     const double reach = width / 2 * stretch * std::max(miterLimit, M_SQRT2) + 2;
     int box[4];
     if (!std::isfinite(reach) || !PixelBox(x0 - reach, y0 - reach, x1 + reach, y1 + reach, cx0, cy0, cx1, cy1, box)) {
