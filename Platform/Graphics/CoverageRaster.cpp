@@ -602,6 +602,20 @@ private:
 
 } // namespace
 
+int64_t CoverageRaster::FlatSegments(cairo_t* cr)
+{
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    cairo_restore(cr);
+    int64_t segments = 0;
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    if (path->status == CAIRO_STATUS_SUCCESS)
+        Bounds(path, segments, x0, y0, x1, y1);
+    cairo_path_destroy(path);
+    return segments;
+}
+
 bool CoverageRaster::StrokePath(cairo_t* cr, int minSegments)
 {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS

@@ -47,6 +47,8 @@ public:
     // minSegments segments, the target is not an image, the matrix cannot
     // be inverted or the pen has no width.
     static bool StrokePath(cairo_t* cr, int minSegments = kMinSegments);
+    // Lines and closes of cr's current path once its curves are flattened.
+    static int64_t FlatSegments(cairo_t* cr);
 
 private:
     struct Line {

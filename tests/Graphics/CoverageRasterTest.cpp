@@ -366,3 +366,61 @@ TEST(CoverageRaster, HostileEdgesAreBounded)
     empty.Render(true, &untouched, 1);
     EXPECT_EQ(untouched, 9);
 }
+
+TEST(CoverageRaster, ALongPathClipsAsCairoClips)
+{
+    // A wavy ring of 10,000 points, clipped even-odd, then painted over.
+    auto ring = [](auto&& moveTo, auto&& lineTo) {
+        for (int loop = 0; loop < 2; ++loop) {
+            const double radius = loop ? 35 : 80;
+            for (int i = 0; i < 5000; ++i) {
+                const double a = 2 * std::numbers::pi * i / 5000;
+                const double r = radius + 6 * std::sin(a * 40);
+                const double x = 120 + r * std::cos(a), y = 90 + r * std::sin(a);
+                if (i)
+                    lineTo(x, y);
+                else
+                    moveTo(x, y);
+            }
+        }
+    };
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(kWidth, kHeight);
+    ASSERT_TRUE(context);
+    context->Clear({ 1, 1, 1, 1 });
+    context->BeginPath();
+    ring([&](double x, double y) { context->MoveTo(x, y); }, [&](double x, double y) { context->LineTo(x, y); });
+    context->Clip(GraphicsContext::FillRule::kEvenOdd);
+    context->SetFillColor({ 0.1, 0.3, 0.8, 0.5 });
+    context->FillRect({ 0, 0, double(kWidth), double(kHeight) });
+    const std::vector<GraphicsPixel> ours = context->GetPixels();
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    ring([&](double x, double y) { cairo_move_to(cr, x, y); }, [&](double x, double y) { cairo_line_to(cr, x, y); });
+    cairo_close_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_source_rgba(cr, 0.1, 0.3, 0.8, 0.5);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int most = 0, over = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* c = data + y * stride + x * 4; // B, G, R, A
+            const GraphicsPixel& p = ours[size_t(y) * kWidth + size_t(x)];
+            const int d = std::max({ std::abs(p.red - c[2]), std::abs(p.green - c[1]), std::abs(p.blue - c[0]) });
+            most = std::max(most, d);
+            over += d > 25;
+        }
+    cairo_surface_destroy(surface);
+    EXPECT_LE(most, 72);
+    EXPECT_LE(over, kWidth * kHeight / 250);
+    // The hole stays white, the ring painted.
+    EXPECT_EQ(ours[size_t(90) * kWidth + 120].red, 255);
+    EXPECT_LT(ours[size_t(90) * kWidth + 120 + 58].red, 200);
+}
