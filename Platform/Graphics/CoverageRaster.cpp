@@ -405,7 +405,12 @@ private:
         const double side = turn > 0 ? -1 : 1;
         const Vec n1 = Vec { -in.y, in.x } * (m_half * side), n2 = Vec { -out.y, out.x } * (m_half * side);
         if (m_join == CAIRO_LINE_JOIN_ROUND) {
-            Fan(at, n1, n2);
+            // Turning right back, the pen's whole disc (the fan's short way
+            // round is then either side).
+            if (Dot(in, out) < -0.999999)
+                Disc(at);
+            else
+                Fan(at, n1, n2);
             return;
         }
         const double cosine = Dot(in, out);

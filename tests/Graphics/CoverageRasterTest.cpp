@@ -196,6 +196,17 @@ std::vector<Scene> Scenes()
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         Translucent(cr);
     });
+    for (cairo_line_join_t join : { CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_BEVEL })
+        stroke("turning right back, join " + std::to_string(int(join)), [join](cairo_t* cr) {
+            cairo_move_to(cr, 30, 40);
+            cairo_line_to(cr, 200, 40);
+            cairo_line_to(cr, 60, 40);
+            cairo_line_to(cr, 60, 150);
+            cairo_line_to(cr, 60, 90);
+            cairo_set_line_width(cr, 12);
+            cairo_set_line_join(cr, join);
+            Translucent(cr);
+        });
     stroke("bevel joins and square caps", [&zigzag](cairo_t* cr) {
         zigzag(cr, 15);
         cairo_set_line_width(cr, 6);
