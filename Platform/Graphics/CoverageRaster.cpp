@@ -125,12 +125,14 @@ void CoverageRaster::Render(bool evenOdd, uint8_t* data, int stride)
             }
             for (size_t k = 0; k < activeX.size();) {
                 // Samples right of the crossing change winding: column c's
-                // sample sits at c + 0.5.
-                const double at = std::clamp(std::floor(activeX[k] + 0.5), 0.0, lastColumn);
+                // sample sits at c + 0.5 (truncating a clamped, non-negative
+                // value floors it).
+                const double at = std::min(std::max(activeX[k] + 0.5, 0.0), lastColumn);
                 const int32_t left = activeLeft[k];
-                steps[size_t(at)] += left > 0 ? 1 : -1;
+                const int32_t sign = (left >> 31) | 1;
+                steps[size_t(at)] += sign;
                 activeX[k] += activeStep[k];
-                const int32_t next = left > 0 ? left - 1 : left + 1;
+                const int32_t next = left - sign;
                 if (next == 0) {
                     activeX[k] = activeX.back();
                     activeStep[k] = activeStep.back();
@@ -143,17 +145,24 @@ void CoverageRaster::Render(bool evenOdd, uint8_t* data, int stride)
                     ++k;
                 }
             }
-            int winding = 0;
-            const int* step = steps.data();
-            for (int px = 0; px < m_width; ++px) {
-                int inside = 0;
-                for (int c = 0; c < columns; ++c) {
-                    winding += step[c];
-                    inside += evenOdd ? (winding & 1) : (winding != 0);
+            // The row's samples, left to right, under the rule.
+            auto walk = [&](auto inside) {
+                int winding = 0;
+                const int* step = steps.data();
+                for (int px = 0; px < m_width; ++px) {
+                    int count = 0;
+                    for (int c = 0; c < columns; ++c) {
+                        winding += step[c];
+                        count += inside(winding);
+                    }
+                    covered[size_t(px)] = uint16_t(covered[size_t(px)] + count);
+                    step += columns;
                 }
-                covered[size_t(px)] = uint16_t(covered[size_t(px)] + inside);
-                step += columns;
-            }
+            };
+            if (evenOdd)
+                walk([](int winding) { return winding & 1; });
+            else
+                walk([](int winding) { return int(winding != 0); });
             std::fill(steps.begin(), steps.end(), 0);
         }
         uint8_t* out = data + size_t(py) * size_t(stride);
