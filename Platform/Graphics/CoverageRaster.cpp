@@ -254,7 +254,7 @@ bool CoverageRaster::FillPath(cairo_t* cr, int minSegments)
         return true;
     }
     CoverageRaster raster(box[0], box[1], box[2], box[3], cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE);
-    raster.m_items.reserve(size_t(std::min<int64_t>(segments, int64_t(1) << 28)) + 1);
+    raster.m_items.reserve(size_t(std::min<int64_t>(segments + 1, int64_t(1) << 24)));
     // Each subpath closes for the fill.
     double sx = 0, sy = 0, lx = 0, ly = 0;
     for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
@@ -684,7 +684,7 @@ bool CoverageRaster::StrokePath(cairo_t* cr, int minSegments)
     CoverageRaster raster(box[0], box[1], box[2], box[3], cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE);
     // A band and a join a segment, four and three or four edges: held at
     // once rather than grown (and copied) step by step.
-    raster.m_items.reserve(size_t(std::min<int64_t>(segments, int64_t(1) << 28)) * 8);
+    raster.m_items.reserve(size_t(std::min<int64_t>(segments * 8, int64_t(1) << 24)));
     Outline outline(raster, matrix, width / 2, cap, join, miterLimit, cairo_get_tolerance(cr));
     Dasher dasher(outline, dashes, dashOffset);
     std::vector<Vec> points;
