@@ -1,6 +1,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include "Platform/Foundation/AtomicFileWriter.h"
+#include "Platform/Graphics/CoverageRaster.h"
 #include "Platform/Graphics/GraphicsLimits.h"
 #include "Platform/Graphics/GraphicsNumbers.h"
 #include "Platform/Graphics/ImageDecoder.h"
@@ -1334,10 +1335,14 @@ void GraphicsContext::DrawPath(int mode)
             SetSource(cr, m_state.fill);
             cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
             if (!stroke && !outline) {
-                cairo_fill(cr);
+                if (CoverageRaster::FillPath(cr))
+                    cairo_new_path(cr);
+                else
+                    cairo_fill(cr);
                 return;
             }
-            cairo_fill_preserve(cr);
+            if (!CoverageRaster::FillPath(cr))
+                cairo_fill_preserve(cr);
             if (outline) {
                 // The stroked outline paints as the band its stroke covers.
                 cairo_path_t* own = cairo_copy_path(cr);
@@ -1347,7 +1352,8 @@ void GraphicsContext::DrawPath(int mode)
                 m_state = outline->state;
                 ApplyStrokeStyle(cr);
                 m_state = current;
-                cairo_stroke(cr);
+                if (!CoverageRaster::StrokePath(cr))
+                    cairo_stroke(cr);
                 cairo_append_path(cr, own);
                 cairo_path_destroy(own);
             }
@@ -1357,7 +1363,10 @@ void GraphicsContext::DrawPath(int mode)
             if (!fill && FillAlignedStroke(cr))
                 return;
             ApplyStrokeStyle(cr);
-            cairo_stroke(cr);
+            // Very long paths take a converter linear in their segments
+            // (Cairo's grows with the square of their crossing edges).
+            if (!CoverageRaster::StrokePath(cr))
+                cairo_stroke(cr);
             return;
         }
         cairo_new_path(cr);
@@ -1436,7 +1445,11 @@ void GraphicsContext::Clip(FillRule rule)
     }
     cairo_set_fill_rule(m_cairo, rule == FillRule::kEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_set_antialias(m_cairo, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-    if (!outline) {
+    // A very long path clips through a coverage mask: Cairo's own clip
+    // rasterises it with the converter whose cost grows with the square of
+    // its crossing edges.
+    const bool large = m_kind != Kind::kPDF && CoverageRaster::FlatSegments(m_cairo) >= CoverageRaster::kMinSegments;
+    if (!outline && !large) {
         cairo_clip(m_cairo);
         return;
     }
@@ -1454,13 +1467,21 @@ void GraphicsContext::Clip(FillRule rule)
     cairo_append_path(cr, own);
     cairo_path_destroy(own);
     cairo_set_fill_rule(cr, rule == FillRule::kEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    cairo_fill(cr);
-    cairo_append_path(cr, outline->path);
-    State current = m_state;
-    m_state = outline->state;
-    ApplyStrokeStyle(cr);
-    m_state = current;
-    cairo_stroke(cr);
+    if (large)
+        cairo_set_antialias(cr, cairo_get_antialias(m_cairo));
+    if (CoverageRaster::FillPath(cr))
+        cairo_new_path(cr);
+    else
+        cairo_fill(cr);
+    if (outline) {
+        cairo_append_path(cr, outline->path);
+        State current = m_state;
+        m_state = outline->state;
+        ApplyStrokeStyle(cr);
+        m_state = current;
+        if (!CoverageRaster::StrokePath(cr))
+            cairo_stroke(cr);
+    }
     cairo_destroy(cr);
     cairo_surface_set_device_offset(coverage, 0, 0);
     cairo_new_path(m_cairo);
