@@ -14,9 +14,18 @@ call moved into a start-up path, or one of these libraries linked into
 kelmo, loads it in every run again."""
 import kelmo_check as kc
 import os
+import shutil
 import subprocess
 
 LAZY_LIBRARIES = ("libEGL.so", "libGLESv2.so", "libcups.so", "libpoppler-glib.so")
+DRAWING_LIBRARIES = ("libcairo.so", "libpango-1.0.so", "libpangocairo-1.0.so", "libpangoft2-1.0.so",
+                     "libharfbuzz.so", "libfreetype.so", "libfontconfig.so", "libpng16.so", "libjpeg.so",
+                     "libtiff.so", "libgif.so", "libX11.so", "libXrandr.so", "liblitehtml.so",
+                     "libgstreamer-1.0.so", "libgobject-2.0.so", "libpixman-1.so")
+# One file of each kind the text command reads.
+TEXT_FILES = ("poi/document/documentProtection_comments_no_password.docx", "poi/document/Bug28627.doc",
+              "poi/slideshow/45541_Footer.pptx", "poi/slideshow/42485.ppt", "poi/openxml4j/sample.xlsx",
+              "poi/hpsf/TestUnicode.xls")
 
 
 def run_traced(kelmo, args, **extra):
@@ -25,8 +34,45 @@ def run_traced(kelmo, args, **extra):
     result = subprocess.run([kelmo] + args, capture_output=True, env=env, timeout=120)
     loaded = [line for line in result.stderr.decode("utf-8", "replace").splitlines()
               if "calling init:" in line]
-    lazy = sorted({name for line in loaded for name in LAZY_LIBRARIES if name in line})
+    lazy = sorted({name for line in loaded for name in LAZY_LIBRARIES + DRAWING_LIBRARIES if name in line})
     return result, lazy, len(loaded)
+
+
+def check_text_commands(faults, kelmo, corpus):
+    """Text of each kind of file, plain and JSON, loads no drawing library."""
+    for name in TEXT_FILES:
+        path = os.path.join(corpus, name)
+        for extra in ([], ["--json"]):
+            result, loaded, count = run_traced(kelmo, ["text", path] + extra)
+            where = "text %s %s" % (name, " ".join(extra))
+            faults.check(result.returncode == 0 and result.stdout.strip(),
+                         "%s: status %d, %d bytes" % (where, result.returncode, len(result.stdout)))
+            faults.check(count > 0, "%s: no library initialisation traced" % where)
+            faults.check(not loaded, "%s loads %s" % (where, ", ".join(loaded)))
+
+
+def check_without_full_program(faults, kelmo, work, document):
+    """kelmo alone in a folder: its own commands run, a drawing command fails
+    with a message naming the program it looked for."""
+    alone = os.path.join(work, "alone")
+    os.mkdir(alone)
+    copy = os.path.join(alone, "kelmo")
+    try:
+        os.link(kelmo, copy)
+    except OSError:
+        shutil.copy2(kelmo, copy)
+    result = subprocess.run([copy, "text", document], capture_output=True, timeout=120)
+    faults.check(result.returncode == 0 and result.stdout.strip(),
+                 "text by kelmo alone: status %d, %r" % (result.returncode, result.stderr[-200:]))
+    result = subprocess.run([copy, "--version"], capture_output=True, timeout=120)
+    faults.check(result.returncode == 0 and result.stdout.startswith(b"kelmo "),
+                 "--version by kelmo alone: status %d" % result.returncode)
+    for args in (["convert", document, os.path.join(alone, "out.pdf")], ["--help"], ["--version", "--gl"]):
+        result = subprocess.run([copy] + args, capture_output=True, timeout=120)
+        faults.check(result.returncode == 1 and b"kelmo: cannot run " in result.stderr
+                     and b"kelmo-full" in result.stderr,
+                     "%s by kelmo alone: status %d, %r" % (args[0], result.returncode, result.stderr[-200:]))
+    faults.check(not os.path.exists(os.path.join(alone, "out.pdf")), "convert by kelmo alone wrote a file")
 
 
 def main():
@@ -44,12 +90,20 @@ def main():
             result, loaded, count = run_traced(kelmo, args)
             faults.check(result.returncode == 0, "%s failed: %s" % (args[0], result.stderr[-300:]))
             faults.check(count > 0, "%s: no library initialisation traced" % args[0])
-            faults.check(not loaded, "%s loads %s" % (args[0], ", ".join(loaded)))
+            lazy = [name for name in loaded if name in LAZY_LIBRARIES or args[0] == "--version"]
+            faults.check(not lazy, "%s loads %s" % (args[0], ", ".join(lazy)))
             if args[0] == "--version":
                 lines = result.stdout.decode("utf-8", "replace").splitlines()
                 faults.check(len(lines) == 1 and lines[0].startswith("kelmo "), "--version printed %r" % lines)
         with open(pdf, "rb") as data:
             faults.check(data.read(5) == b"%PDF-", "convert wrote no PDF")
+        # The drawing command reaches the drawing libraries (else the list
+        # above checks names no build loads).
+        result, loaded, _ = run_traced(kelmo, ["convert", document, os.path.join(work, "again.pdf")])
+        faults.check(result.returncode == 0 and "libcairo.so" in loaded,
+                     "convert did not load Cairo (status %d, loaded %s)" % (result.returncode, loaded))
+        check_text_commands(faults, kelmo, corpus)
+        check_without_full_program(faults, kelmo, work, document)
         shown = os.path.join(work, "shown.png")
         result, loaded, _ = run_traced(kelmo, ["view", "-o", shown, pdf])
         faults.check(result.returncode == 0, "view of the PDF failed: %s" % result.stderr[-300:])
