@@ -3,7 +3,8 @@
 little: `/bin/true` (the dynamic loader's floor), antiword on a one-page DOC
 and xls2csv on a small XLS (where installed). Each command runs RUNS times
 (21 by default) in turn with the others; the figures are medians of the
-process's CPU (user + system, from wait4) and its peak resident size, and
+process's CPU (user + system, from wait4) and its peak resident size (from
+GNU time's own runs: a child of this Python would count the Python's), and
 each kelmo line's CPU ratio to /bin/true and to the peer of its format. The
 libraries the dynamic loader initialised are counted once per command
 (LD_DEBUG=libs).
@@ -71,6 +72,20 @@ if xls:
         commands.append(("xls2csv small.xls", ["xls2csv", xls], None))
 
 
+TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+peak_file = os.path.join(work, "peak")
+
+
+def peak_once(argv):
+    """The peak resident size (MiB) of one run, from GNU time, or none."""
+    if not TIME:
+        return float("nan")
+    subprocess.run([TIME, "-f", "%M", "-o", peak_file] + argv, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+    with open(peak_file) as f:
+        return int(f.read().split()[-1]) / 1024.0
+
+
 def run_once(argv, env=None):
     with open(os.devnull, "wb") as null:
         process = subprocess.Popen(argv, stdout=null, stderr=subprocess.PIPE, env=env)
@@ -79,7 +94,7 @@ def run_once(argv, env=None):
         process.returncode = os.waitstatus_to_exitcode(status)
     if process.returncode != 0:
         sys.exit("%s failed (%d): %s" % (" ".join(argv), process.returncode, err[-300:]))
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0, err
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss, err
 
 
 cpu = {name: [] for name, _, _ in commands}
@@ -88,9 +103,9 @@ for name, argv, _ in commands:
     run_once(argv)  # warm the page cache
 for _ in range(runs):
     for name, argv, _ in commands:
-        seconds, peak, _ = run_once(argv)
+        seconds, _, _ = run_once(argv)
         cpu[name].append(seconds)
-        rss[name].append(peak)
+        rss[name].append(peak_once(argv))
 
 libraries = {}
 for name, argv, _ in commands:

@@ -17,7 +17,7 @@ import os
 import shutil
 import subprocess
 
-LAZY_LIBRARIES = ("libEGL.so", "libGLESv2.so", "libcups.so", "libpoppler-glib.so")
+LAZY_LIBRARIES = ("libEGL.so", "libGLESv2.so", "libcups.so", "libpoppler-glib.so", "libhunspell")
 DRAWING_LIBRARIES = ("libcairo.so", "libpango-1.0.so", "libpangocairo-1.0.so", "libpangoft2-1.0.so",
                      "libharfbuzz.so", "libfreetype.so", "libfontconfig.so", "libpng16.so", "libjpeg.so",
                      "libtiff.so", "libgif.so", "libX11.so", "libXrandr.so", "liblitehtml.so",
@@ -49,6 +49,21 @@ def check_text_commands(faults, kelmo, corpus):
                          "%s: status %d, %d bytes" % (where, result.returncode, len(result.stdout)))
             faults.check(count > 0, "%s: no library initialisation traced" % where)
             faults.check(not loaded, "%s loads %s" % (where, ", ".join(loaded)))
+
+
+def check_spelling_opens_hunspell(faults, kelmo, work):
+    """A spelling view of plain text opens libhunspell and finds the
+    misspelt word, where the dictionary is installed."""
+    if not os.path.exists("/usr/share/hunspell/en_US.dic"):
+        print("no en_US hunspell dictionary: the spelling run is not checked")
+        return
+    text = os.path.join(work, "misspelt.txt")
+    with open(text, "w") as f:
+        f.write("A tset of spelling.\n")
+    result, loaded, _ = run_traced(kelmo, ["dump", text, "spelling"], LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
+    faults.check(result.returncode == 0 and b"tset" in result.stdout and b"test" in result.stdout,
+                 "dump spelling: status %d, %r, %r" % (result.returncode, result.stdout[:200], result.stderr[-200:]))
+    faults.check("libhunspell" in loaded, "dump spelling did not load libhunspell")
 
 
 def check_without_full_program(faults, kelmo, work, document):
@@ -103,6 +118,7 @@ def main():
         faults.check(result.returncode == 0 and "libcairo.so" in loaded,
                      "convert did not load Cairo (status %d, loaded %s)" % (result.returncode, loaded))
         check_text_commands(faults, kelmo, corpus)
+        check_spelling_opens_hunspell(faults, kelmo, work)
         check_without_full_program(faults, kelmo, work, document)
         shown = os.path.join(work, "shown.png")
         result, loaded, _ = run_traced(kelmo, ["view", "-o", shown, pdf])
