@@ -88,6 +88,15 @@ def check_without_full_program(faults, kelmo, work, document):
                      and b"kelmo-full" in result.stderr,
                      "%s by kelmo alone: status %d, %r" % (args[0], result.returncode, result.stderr[-200:]))
     faults.check(not os.path.exists(os.path.join(alone, "out.pdf")), "convert by kelmo alone wrote a file")
+    # A "kelmo-full" that is kelmo itself hands over once, then stops.
+    os.symlink("kelmo", os.path.join(alone, "kelmo-full"))
+    try:
+        result = subprocess.run([copy, "convert", document, os.path.join(alone, "out.pdf")], capture_output=True,
+                                timeout=60)
+        faults.check(result.returncode == 1 and b"is kelmo itself" in result.stderr,
+                     "convert with kelmo-full naming kelmo: status %d, %r" % (result.returncode, result.stderr[-200:]))
+    except subprocess.TimeoutExpired:
+        faults.bad("convert with kelmo-full naming kelmo did not end")
 
 
 def main():

@@ -7,11 +7,15 @@
 #include "ProcessEnd.h"
 #include "ProgramStart.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // The front's mark of its hand-over is for it alone, not for programs
+    // this one starts.
+    unsetenv("KELMO_HANDED_OVER");
     kelmo::tool::StartCommandProcess();
     const int status = kelmo::tool::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     return kelmo::tool::EndProcessIfLeaving(status);
