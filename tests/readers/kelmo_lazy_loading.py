@@ -49,6 +49,12 @@ def check_text_commands(faults, kelmo, corpus):
                          "%s: status %d, %d bytes" % (where, result.returncode, len(result.stdout)))
             faults.check(count > 0, "%s: no library initialisation traced" % where)
             faults.check(not loaded, "%s loads %s" % (where, ", ".join(loaded)))
+    # xml reads a package's part and writes its tree back: nothing drawn.
+    package = os.path.join(corpus, TEXT_FILES[0])
+    result, loaded, _ = run_traced(kelmo, ["xml", package, "word/document.xml"])
+    faults.check(result.returncode == 0 and result.stdout.startswith(b"<"),
+                 "xml of document.xml: status %d, %r" % (result.returncode, result.stderr[-200:]))
+    faults.check(not loaded, "xml loads %s" % ", ".join(loaded))
 
 
 def check_spelling_opens_hunspell(faults, kelmo, work):

@@ -1,5 +1,5 @@
 // kelmo: the command-line program of Kelmo Office. The commands that draw
-// nothing (text, --version) run here, linked over the engine alone, so
+// nothing (text, xml, --version) run here, linked over the engine alone, so
 // they map none of the drawing, font, window and GL libraries; every other
 // command line is handed whole to the full program (kelmo-full), which
 // this process becomes.
