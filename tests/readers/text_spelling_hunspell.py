@@ -21,8 +21,10 @@ guesses are compared for the first GUESSED distinct misspelled words of the
 agreeing paragraphs with the installed dictionary;
 KELMO_SPELLING_GUESSES=all compares them all."""
 
+import atexit
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 import unicodedata
@@ -84,6 +86,7 @@ def hunspell_pipe(dictionary, lines):
 
 
 workdir = tempfile.mkdtemp(prefix="kelmo-spelling-")
+atexit.register(shutil.rmtree, workdir, True)
 quick = os.path.join(workdir, "en_US")
 with open(DICTIONARY + ".aff", "rb") as src, open(quick + ".aff", "wb") as dst:
     dst.write(src.read() + b"\nMAXNGRAMSUGS 0\nMAXCPDSUGS 0\nNOSPLITSUGS\n")

@@ -383,36 +383,6 @@ SheetEditRegistration s_protect({ "protect",
 SheetEditRegistration s_unprotect(
     { "unprotect", "unprotect [SHEET]          lifts the sheet's protection", ApplyUnprotect });
 
-std::string HexColour(uint32_t colour)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", colour);
-    return text;
-}
-
 } // namespace
-
-std::string NumberFormatDetails(Worksheet& sheet, Cell& cell)
-{
-    // What the cell is shown with: its display format.
-    CellFormatBase* format = sheet.GetCellDisplayFormat(cell.GetCol(), cell.GetRow());
-    CellNumberFormat* number = format ? format->GetNumberFormat() : nullptr;
-    std::string out = " numfmt=";
-    const String* code = number ? number->GetCustomType() : nullptr;
-    out += code ? JsonQuoted(code->UTF8()) : std::string("General");
-    out += " display-type=" + std::to_string(number ? number->GetDisplayType() : 0);
-    out += " colour=" + HexColour(format ? format->GetNumFmtTxtColor(&cell) : NumFmtObj::kNoColor);
-    // Pad and character spaces the cell's display text left.
-    out += " pad=" + std::to_string(cell.GetPaddingPos());
-    if (cell.GetPaddingPos() >= 0)
-        out += ":" + JsonQuoted(String::Create(std::u16string(1, cell.GetPaddingChar()))->UTF8());
-    out += " spaces=";
-    for (uint32_t i = 0; i < cell.GetCharacterSpaceCount(); ++i) {
-        out += i ? "," : "";
-        out += std::to_string(cell.GetCharacterSpacePosition(int32_t(i))) + ":"
-            + JsonQuoted(String::Create(std::u16string(1, cell.GetCharacterSpaceCharacter(int32_t(i))))->UTF8());
-    }
-    return out;
-}
 
 } // namespace kelmo::tool

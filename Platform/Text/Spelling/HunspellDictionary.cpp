@@ -1,5 +1,6 @@
 // The spelling dictionaries over libhunspell, when the build has it; without
-// it no dictionary loads and nothing is misspelled.
+// it no dictionary loads and nothing is misspelled. The library is opened
+// when a dictionary is first loaded: most runs check no spelling.
 
 #include "Platform/Text/Spelling/SpellDictionary.h"
 
@@ -11,6 +12,8 @@
 #include <string>
 
 #if KELMO_HAVE_HUNSPELL
+#include "Platform/Foundation/LibraryCalls.h"
+
 #include <hunspell/hunspell.h>
 #include <unicode/ucnv.h>
 #endif
@@ -59,33 +62,57 @@ bool LooksReadable(const std::string& base)
 
 #if KELMO_HAVE_HUNSPELL
 
+#define KELMO_HUNSPELL_FUNCTIONS(X)                                                                                    \
+    X(Hunspell_create)                                                                                                 \
+    X(Hunspell_destroy)                                                                                                \
+    X(Hunspell_get_dic_encoding)                                                                                       \
+    X(Hunspell_spell)                                                                                                  \
+    X(Hunspell_suggest)                                                                                                \
+    X(Hunspell_free_list)
+
+struct HunspellCalls {
+#define KELMO_HUNSPELL_POINTER(name) decltype(&::name) name = nullptr;
+    KELMO_HUNSPELL_FUNCTIONS(KELMO_HUNSPELL_POINTER)
+#undef KELMO_HUNSPELL_POINTER
+};
+
+// The library the build found, by its soname; nullptr where it cannot be
+// opened now.
+const HunspellCalls* Hunspell() noexcept
+{
+    static const HunspellCalls* const s_loaded = LoadLibraryCalls<HunspellCalls>(
+        KELMO_HUNSPELL_SONAME, [](HunspellCalls& calls, auto symbol) { KELMO_HUNSPELL_FUNCTIONS(KELMO_RESOLVE_CALL) });
+    return s_loaded;
+}
+
 class HunspellDictionary final : public SpellDictionary {
 public:
-    static std::unique_ptr<SpellDictionary> Create(const std::string& base)
+    static std::unique_ptr<SpellDictionary> Create(const HunspellCalls& calls, const std::string& base)
     {
-        Hunhandle* handle = Hunspell_create((base + ".aff").c_str(), (base + ".dic").c_str());
+        Hunhandle* handle = calls.Hunspell_create((base + ".aff").c_str(), (base + ".dic").c_str());
         if (!handle)
             return nullptr;
-        std::string encoding = Hunspell_get_dic_encoding(handle) ? Hunspell_get_dic_encoding(handle) : "";
+        const char* named = calls.Hunspell_get_dic_encoding(handle);
+        std::string encoding = named ? named : "";
         UConverter* converter = nullptr;
         if (encoding != "UTF-8" && encoding != "utf-8" && !encoding.empty()) {
             UErrorCode status = U_ZERO_ERROR;
             converter = ucnv_open(encoding.c_str(), &status);
             if (U_FAILURE(status) || !converter) {
-                Hunspell_destroy(handle);
+                calls.Hunspell_destroy(handle);
                 return nullptr;
             }
             ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
             ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
         }
-        return std::unique_ptr<SpellDictionary>(new HunspellDictionary(handle, converter));
+        return std::unique_ptr<SpellDictionary>(new HunspellDictionary(calls, handle, converter));
     }
 
     ~HunspellDictionary() override
     {
         if (m_converter)
             ucnv_close(m_converter);
-        Hunspell_destroy(m_handle);
+        m_calls.Hunspell_destroy(m_handle);
     }
 
     bool IsCorrect(std::u16string_view word) override
@@ -94,7 +121,7 @@ public:
         // A word the dictionary's encoding cannot hold is not in it: let it be.
         if (!Encode(word, encoded))
             return true;
-        return Hunspell_spell(m_handle, encoded.c_str()) != 0;
+        return m_calls.Hunspell_spell(m_handle, encoded.c_str()) != 0;
     }
 
     std::vector<std::u16string> Guesses(std::u16string_view word) override
@@ -104,18 +131,23 @@ public:
         if (!Encode(word, encoded))
             return guesses;
         char** list = nullptr;
-        int count = Hunspell_suggest(m_handle, &list, encoded.c_str());
+        int count = m_calls.Hunspell_suggest(m_handle, &list, encoded.c_str());
         for (int i = 0; i < count && list; ++i) {
             if (list[i])
                 guesses.push_back(Decode(list[i]));
         }
         if (list)
-            Hunspell_free_list(m_handle, &list, count);
+            m_calls.Hunspell_free_list(m_handle, &list, count);
         return guesses;
     }
 
 private:
-    HunspellDictionary(Hunhandle* handle, UConverter* converter) : m_handle(handle), m_converter(converter) { }
+    HunspellDictionary(const HunspellCalls& calls, Hunhandle* handle, UConverter* converter)
+        : m_calls(calls),
+          m_handle(handle),
+          m_converter(converter)
+    {
+    }
 
     bool Encode(std::u16string_view word, std::string& out)
     {
@@ -150,6 +182,7 @@ private:
         return out;
     }
 
+    const HunspellCalls& m_calls;
     Hunhandle* m_handle;
     UConverter* m_converter;
 };
@@ -169,7 +202,12 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Load(const std::string& langua
         return nullptr;
     }
 #if KELMO_HAVE_HUNSPELL
-    std::unique_ptr<SpellDictionary> dictionary = HunspellDictionary::Create(base);
+    const HunspellCalls* calls = Hunspell();
+    if (!calls) {
+        std::fprintf(stderr, "kelmo: %s cannot be opened; spelling is off\n", KELMO_HUNSPELL_SONAME);
+        return nullptr;
+    }
+    std::unique_ptr<SpellDictionary> dictionary = HunspellDictionary::Create(*calls, base);
     if (!dictionary)
         std::fprintf(stderr, "kelmo: the spelling dictionary %s did not load; spelling is off\n", base.c_str());
     return dictionary;
