@@ -48,8 +48,10 @@ constexpr size_t kWordSlice = 128;
 // more than the walk it saves.
 constexpr uint64_t kMemoUnits = 256;
 // The units between two remembered word starts: a resumed pass walks at
-// most this far, and the word, before it reaches the edit.
+// most this far, and the word, before it reaches the edit. A giant
+// paragraph keeps no more than about kMostMarks of them.
 constexpr uint32_t kMarkSpacing = 32;
+constexpr uint64_t kMostMarks = 2048;
 
 // What a pass leaves in a line and reads back from it.
 struct LineState {
@@ -167,6 +169,7 @@ struct Paragraph::PassState {
     bool fitsAll = true;
     bool restarted = false;
     uint32_t lastMark = UINT32_MAX;
+    uint64_t markSpacing = kMarkSpacing;
 
     void read(size_t end, size_t size) noexcept { horizon = std::max<uint64_t>(horizon, end < size ? end : size + 1); }
 };
@@ -357,7 +360,7 @@ void Paragraph::addLinesFromBlock(
     } else {
         uint32_t i = resume ? resume->at : startIndex;
         while (i < length) {
-            if (pass.record && text && (pass.lastMark == UINT32_MAX || i - pass.lastMark >= kMarkSpacing)) {
+            if (pass.record && text && (pass.lastMark == UINT32_MAX || i - pass.lastMark >= pass.markSpacing)) {
                 pass.lastMark = i;
                 const bool previousIsBefore
                     = !previous || (m_lines.size() >= 2 && m_lines[m_lines.size() - 2].get() == previous);
@@ -684,6 +687,7 @@ void Paragraph::recalculateLines(const LayoutRect& rect, bool* lineCountChanged,
             units += block->blockLength();
     }
     pass.budget = 8 * units + 1024;
+    pass.markSpacing = std::max<uint64_t>(kMarkSpacing, units / kMostMarks);
 
     uint64_t first = 0;
     uint32_t startIndex = 0;
