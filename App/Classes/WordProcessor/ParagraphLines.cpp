@@ -731,7 +731,12 @@ void Paragraph::recalculateLines(const LayoutRect& rect, bool* lineCountChanged,
             std::lock_guard<std::mutex> hold(m_linesLock);
             m_lines.clear();
         }
-        startMemo(pass, units, scale, defaultFont.get());
+        // A paragraph broken for the first time (a document opened) is
+        // not remembered: only one broken again, as an edit does, is.
+        if (oldCount > 0)
+            startMemo(pass, units, scale, defaultFont.get());
+        else
+            m_breakMemo.reset();
     }
 
     for (uint64_t i = first; i < objectCount() && !pass.exhausted; ++i) {
