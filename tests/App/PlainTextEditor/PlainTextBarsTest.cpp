@@ -921,6 +921,39 @@ TEST(PlainTextBarsGolden, BarsAndPanelsLandscape)
                                         : "bars_view_only")
                     + idiom);
         }
+        {
+            // From a fresh turned screen: the File sub-menu, then the two
+            // pushed panels, the search form and the table picker.
+            std::unique_ptr<BarsFixture> other = turned(0);
+            if (!pad) {
+                MenuItem* file = nullptr;
+                MenuItem* save = Item(*other->editor->menuToolbar(), BarText(u"Save"));
+                for (const Ref<UIBarButtonItem>& item : other->editor->menuToolbar()->itemsToAdd())
+                    if (auto* menu = dynamic_cast<MenuItem*>(item.get()); menu && menu->isParent())
+                        for (const Ref<MenuItem>& sub : menu->subItems())
+                            if (sub.get() == save)
+                                file = menu;
+                ASSERT_TRUE(save && file);
+                other->editor->menuToolbar()->showSubMenuForItem(*file);
+                other->harness->advance(0.5);
+                ExpectGolden(*other->harness->render(1), "bars_file_menu" + idiom);
+                other->editor->menuToolbar()->hideSubMenu();
+                other->harness->advance(0.5);
+            }
+            other->editor->showSearchForm();
+            other->harness->advance(0.8);
+            ASSERT_TRUE(dynamic_cast<SearchReplaceViewController*>(other->navigation->topViewController()));
+            ExpectGolden(*other->harness->render(1), "bars_search_form" + idiom);
+            other->navigation->popViewControllerAnimated(false);
+            other->harness->advance(0.8);
+            other->editor->showCreateTable();
+            other->harness->advance(0.8);
+            ASSERT_TRUE(dynamic_cast<CreateTableViewController*>(other->navigation->topViewController()));
+            ExpectGolden(*other->harness->render(1), "bars_create_table" + idiom);
+            other->navigation->popViewControllerAnimated(false);
+            other->harness->advance(0.8);
+            ASSERT_EQ(other->navigation->topViewController(), other->editor.get());
+        }
         std::unique_ptr<BarsFixture> screen = turned(0);
         if (!pad) {
             MenuItem* tools = Item(*screen->editor->menuToolbar(), BarText(u"Tools"));
