@@ -1,5 +1,6 @@
 #include "Platform/Text/GlyphShaper.h"
 
+#include "Platform/Foundation/UnitCompare.h"
 #include "Platform/Foundation/Unicode.h"
 
 #include <hb.h>
@@ -363,17 +364,12 @@ bool SpliceShaping(hb_font_t* font, SymbolEncoding encoding, std::u16string_view
     const size_t m = before.size(), n = after.size();
     if (shaping.widths.size() != m + 1 || shaping.joinable.size() != m + 1 || !shaping.drawn)
         return false;
-    const size_t shorter = std::min(m, n);
-    size_t common = 0;
-    while (common < shorter && before[common] == after[common])
-        ++common;
+    const size_t common = CommonPrefixLength(before, after);
     if (common == m && common == n) {
         firstChanged = n + 1;
         return true;
     }
-    size_t tail = 0;
-    while (tail < shorter - common && before[m - 1 - tail] == after[n - 1 - tail])
-        ++tail;
+    const size_t tail = CommonSuffixLength(before.substr(common, m - common), after.substr(common, n - common));
     // The shaper guesses the script, and so the direction, from the text's
     // first letters: the new text must be guessed as the old.
     if (GuessedScript(font, encoding, after) != static_cast<hb_script_t>(shaping.script))

@@ -2,6 +2,7 @@
 
 #include "App/Classes/WordProcessor/DocumentObject.h"
 #include "App/Classes/WordProcessor/ViewFont.h"
+#include "Platform/Foundation/UnitCompare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,7 @@ double TextBlock::prefixWidthFromTable(ViewFont& font, std::u16string_view text,
 {
     const double unknown = std::numeric_limits<double>::quiet_NaN();
     PrefixWidths* cache = m_prefixWidths.get();
-    if (!cache || cache->font.get() != &font || cache->text != text) {
+    if (!cache || cache->font.get() != &font || !SameUnits(cache->text, text)) {
         // An edit of a text whose table was made: the table follows it.
         if (cache && cache->font.get() == &font && cache->made && cache->state
             && font.splicePrefixWidths(cache->text, text, cache->widths, *cache->state)

@@ -10,6 +10,7 @@
 #include "App/Classes/WordProcessor/Line.h"
 #include "App/Classes/WordProcessor/ViewFont.h"
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -235,15 +236,28 @@ private:
         uint32_t within = 0;
     };
     struct PassState;
+    // What a long paragraph's last break pass saw and where it stood at
+    // word starts along the way, so that the next pass can go on from the
+    // last place an edit cannot have changed (ParagraphLines.cpp).
+    struct BreakMemo;
+    struct BreakMemoDeleter {
+        void operator()(BreakMemo* memo) const noexcept;
+    };
+    // True when the pass was resumed from the memo and is ready to run on.
+    bool resumeFromMemo(PassState& pass, double scale, ViewFont* defaultFont, uint64_t& first, uint32_t& startIndex);
+    void startMemo(PassState& pass, uint64_t units, double scale, ViewFont* defaultFont);
+    void recordMemoBlockStart(PassState& pass, Block& block, uint64_t index);
+    void finishMemo(PassState& pass);
     void addLinesFromBlock(PassState& pass, Block& block, uint64_t& blockIndex, uint32_t& startIndex, bool firstBlock);
     Ref<Line> appendLine();
     // The block's unit width and height of the next word from index.
     TextSize getWidthOfNextWordFromString(PassState& pass, std::u16string_view text, ViewFont& font, uint32_t& index,
         bool& hardBreak, bool& foundWordDelimiter);
-    void adjustCharIndex(TextBlock& block, ViewFont& font, int64_t remaining, uint32_t& index);
+    void adjustCharIndex(PassState& pass, TextBlock& block, ViewFont& font, int64_t remaining, uint32_t& index);
     int64_t indexOfBlock(const Block* block) const noexcept;
 
     std::vector<Ref<Line>> m_lines;
+    std::unique_ptr<BreakMemo, BreakMemoDeleter> m_breakMemo;
     // Guards the line list while a full pass empties it.
     std::mutex m_linesLock;
 };

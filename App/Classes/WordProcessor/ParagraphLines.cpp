@@ -4,6 +4,7 @@
 #include "App/Classes/WordProcessor/Paragraph.h"
 
 #include "App/Classes/WordProcessor/ViewFont.h"
+#include "Platform/Foundation/UnitCompare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,108 @@ bool IsWordEnd(char16_t unit) noexcept
 constexpr size_t kLongWord = 256;
 constexpr size_t kWordSlice = 128;
 
+// Paragraphs shorter than this are re-broken whole: the memo would cost
+// more than the walk it saves.
+constexpr uint64_t kMemoUnits = 256;
+// The units between two remembered word starts: a resumed pass walks at
+// most this far, and the word, before it reaches the edit. A giant
+// paragraph keeps no more than about kMostMarks of them.
+constexpr uint32_t kMarkSpacing = 32;
+constexpr uint64_t kMostMarks = 2048;
+
+// What a pass leaves in a line and reads back from it.
+struct LineState {
+    Block* startBlock = nullptr;
+    uint64_t indexOfStartBlock = 0;
+    uint32_t uiStartIndexWithinBlock = 0;
+    Block* endBlock = nullptr;
+    uint64_t indexOfEndBlock = 0;
+    uint32_t uiEndIndexWithinBlock = 0;
+    double height = 0;
+    uint32_t width = 0;
+    uint32_t rememberWidth = 0;
+    double maxdescender = 0;
+    bool endsWithHardBreak = false;
+    bool containsDelimiter = false;
+    bool setup = false;
+    uint64_t resumeBlockIndex = 0;
+    uint32_t resumeIndexWithinBlock = 0;
+};
+
+LineState StateOf(const Line& line) noexcept
+{
+    return { line.startBlock, line.indexOfStartBlock, line.uiStartIndexWithinBlock, line.endBlock, line.indexOfEndBlock,
+        line.uiEndIndexWithinBlock, line.height, line.width, line.rememberWidth, line.maxdescender,
+        line.endsWithHardBreak, line.containsDelimiter, line.setup, line.resumeBlockIndex,
+        line.resumeIndexWithinBlock };
+}
+
+void Restore(Line& line, const LineState& state) noexcept
+{
+    line.startBlock = state.startBlock;
+    line.indexOfStartBlock = state.indexOfStartBlock;
+    line.uiStartIndexWithinBlock = state.uiStartIndexWithinBlock;
+    line.endBlock = state.endBlock;
+    line.indexOfEndBlock = state.indexOfEndBlock;
+    line.uiEndIndexWithinBlock = state.uiEndIndexWithinBlock;
+    line.height = state.height;
+    line.width = state.width;
+    line.rememberWidth = state.rememberWidth;
+    line.maxdescender = state.maxdescender;
+    line.endsWithHardBreak = state.endsWithHardBreak;
+    line.containsDelimiter = state.containsDelimiter;
+    line.setup = state.setup;
+    line.resumeBlockIndex = state.resumeBlockIndex;
+    line.resumeIndexWithinBlock = state.resumeIndexWithinBlock;
+    line.extraWidths.clear();
+}
+
+// The pass as it stood at the top of its word loop: everything the rest of
+// the pass reads of what came before.
+struct BreakCheckpoint {
+    uint64_t block = 0;
+    uint32_t at = 0;
+    // The block's units the pass had read to get here; its length + 1 once
+    // it had met the block's end.
+    uint64_t horizon = 0;
+    size_t lineCount = 0;
+    uint64_t steps = 0;
+    LineState line;
+    Block* breakBlock = nullptr;
+    uint64_t breakIndex = 0;
+    uint32_t breakWithin = 0;
+    int32_t blockWidth = 0;
+    uint32_t blockHeight = 0;
+    bool previousSet = false;
+    bool accumulate = false;
+    // No width decided anything yet: a wider pass gets here the same way.
+    bool fitsAll = true;
+};
+
 } // namespace
+
+struct Paragraph::BreakMemo {
+    struct BlockRecord {
+        RefPtr<Block> block;
+        RefPtr<ViewFont> font;
+        std::u16string text;
+        int32_t width = 0;
+        uint32_t height = 0;
+    };
+    int32_t maxLineWidth = 0;
+    double mult = 1;
+    double scale = 1;
+    RefPtr<ViewFont> defaultFont;
+    std::vector<BlockRecord> blocks;
+    std::vector<BreakCheckpoint> checkpoints;
+    // The lines as the word loop left them, before the final touches.
+    std::vector<LineState> lines;
+};
+
+void Paragraph::BreakMemoDeleter::operator()(BreakMemo* memo) const noexcept
+{
+    delete memo;
+}
 
 struct Paragraph::PassState {
     int32_t maxLineWidth = 0;
@@ -58,6 +160,18 @@ struct Paragraph::PassState {
     const char16_t* wordText = nullptr;
     size_t wordFrom = 0;
     size_t wordEnd = 0;
+    // The memo this pass fills (null: none), and where the next block's
+    // walk picks up from it.
+    BreakMemo* record = nullptr;
+    const BreakCheckpoint* resume = nullptr;
+    uint64_t horizon = 0;
+    uint64_t steps = 0;
+    bool fitsAll = true;
+    bool restarted = false;
+    uint32_t lastMark = UINT32_MAX;
+    uint64_t markSpacing = kMarkSpacing;
+
+    void read(size_t end, size_t size) noexcept { horizon = std::max<uint64_t>(horizon, end < size ? end : size + 1); }
 };
 
 int64_t Paragraph::indexOfBlock(const Block* block) const noexcept
@@ -103,6 +217,7 @@ TextSize Paragraph::getWidthOfNextWordFromString(PassState& pass, std::u16string
         pass.wordFrom = start;
         pass.wordEnd = end;
     }
+    pass.read(end + 1, text.size());
     size_t measured = end - start;
     if (end < text.size() && text[end] == u' ')
         ++measured;
@@ -121,6 +236,8 @@ TextSize Paragraph::getWidthOfNextWordFromString(PassState& pass, std::u16string
             size.height = std::max(size.height, slice.height);
             at += length;
         }
+        if (size.width > pass.maxLineWidth)
+            pass.fitsAll = false;
     }
     if (size.height == 0)
         size.height = font.sizeWithString(u"x").height;
@@ -147,7 +264,7 @@ TextSize Paragraph::getWidthOfNextWordFromString(PassState& pass, std::u16string
     return size;
 }
 
-void Paragraph::adjustCharIndex(TextBlock& block, ViewFont& font, int64_t remaining, uint32_t& index)
+void Paragraph::adjustCharIndex(PassState& pass, TextBlock& block, ViewFont& font, int64_t remaining, uint32_t& index)
 {
     std::u16string_view text = block.view();
     const size_t s = index;
@@ -164,6 +281,7 @@ void Paragraph::adjustCharIndex(TextBlock& block, ViewFont& font, int64_t remain
     size_t bad = text.size();
     while (true) {
         size_t j = std::min(text.size(), good + step);
+        pass.read(j, text.size());
         if (j == text.size() || !fits(j)) {
             bad = j;
             break;
@@ -193,8 +311,14 @@ void Paragraph::addLinesFromBlock(
     const uint32_t length = image ? 1 : block.blockLength();
     const uint64_t here = blockIndex;
     const double mult = pass.mult;
+    // A walk resumed inside this block: the opening and what the words
+    // before the checkpoint did are already in the lines and the block.
+    const BreakCheckpoint* resume = pass.resume;
+    pass.resume = nullptr;
+    pass.horizon = resume ? resume->horizon : 0;
+    pass.lastMark = resume ? resume->at : UINT32_MAX;
 
-    if (firstBlock || m_lines.empty()) {
+    if (!resume && (firstBlock || m_lines.empty())) {
         Ref<Line> opened = appendLine();
         if (text) {
             block.height = LineWidthOf((font ? font->sizeWithString(u"x").height : 0) * mult);
@@ -208,10 +332,10 @@ void Paragraph::addLinesFromBlock(
         opened->uiStartIndexWithinBlock = startIndex;
         opened->uiEndIndexWithinBlock = startIndex + 1;
     }
-    const bool accumulate = block.width == 0;
+    const bool accumulate = resume ? resume->accumulate : block.width == 0;
     const bool isLast = here + 1 >= objectCount();
     Line* L = m_lines.back().get();
-    Line* previous = nullptr;
+    Line* previous = resume && resume->previousSet ? m_lines[m_lines.size() - 2].get() : nullptr;
     bool restarted = false;
 
     auto startAt = [](Line& line, Block* at, uint64_t atIndex, uint32_t within) {
@@ -234,8 +358,19 @@ void Paragraph::addLinesFromBlock(
     if (!image && (length == 0 || !text)) {
         endAt(*L, &block, here, 0);
     } else {
-        uint32_t i = startIndex;
+        uint32_t i = resume ? resume->at : startIndex;
         while (i < length) {
+            if (pass.record && text && (pass.lastMark == UINT32_MAX || i - pass.lastMark >= pass.markSpacing)) {
+                pass.lastMark = i;
+                const bool previousIsBefore
+                    = !previous || (m_lines.size() >= 2 && m_lines[m_lines.size() - 2].get() == previous);
+                if (previousIsBefore) {
+                    pass.record->checkpoints.push_back({ here, i, pass.horizon, m_lines.size(), pass.steps, StateOf(*L),
+                        pass.lastBreak.block, pass.lastBreak.index, pass.lastBreak.within, block.width, block.height,
+                        previous != nullptr, accumulate, pass.fitsAll });
+                }
+            }
+            ++pass.steps;
             if (pass.budget == 0) {
                 pass.exhausted = true;
                 return;
@@ -272,9 +407,10 @@ void Paragraph::addLinesFromBlock(
                 && (L->width + unit.width > maxWidth || hardBreak)) {
                 newLine = true;
                 if (!hardBreak) {
+                    pass.fitsAll = false;
                     i = wordStart;
                     if (text && font)
-                        adjustCharIndex(*text, *font, static_cast<int64_t>(pass.maxLineWidth) - L->width, i);
+                        adjustCharIndex(pass, *text, *font, static_cast<int64_t>(pass.maxLineWidth) - L->width, i);
                     i = std::max<uint32_t>(i, wordStart + 1);
                     if (text && font)
                         L->width = LineWidthOf(L->width + std::trunc(text->widthBetweenStart(wordStart, i)));
@@ -302,8 +438,10 @@ void Paragraph::addLinesFromBlock(
                 }
             } else if ((unit.width > maxWidth - L->width && L->containsDelimiter) || hardBreak) {
                 // Rule C: the unit goes on the next line.
-                if (!hardBreak)
+                if (!hardBreak) {
+                    pass.fitsAll = false;
                     i = wordStart;
+                }
                 newLine = true;
                 toClosing = true;
             } else {
@@ -356,6 +494,7 @@ void Paragraph::addLinesFromBlock(
                         blockIndex = at.index - 1;
                         startIndex = at.within;
                         restarted = true;
+                        pass.restarted = true;
                     }
                     if (L->rememberWidth > 0 && !single)
                         L->width = L->rememberWidth;
@@ -388,6 +527,136 @@ void Paragraph::addLinesFromBlock(
     startIndex = 0;
 }
 
+void Paragraph::startMemo(PassState& pass, uint64_t units, double scale, ViewFont* defaultFont)
+{
+    // Only a long paragraph of text runs, each with a font, is remembered.
+    bool worth = units >= kMemoUnits;
+    for (uint64_t i = 0; worth && i < objectCount(); ++i) {
+        auto* text = DynamicCast<TextBlock>(objectAtIndex(static_cast<int64_t>(i)));
+        worth = text && FontFromStyle(text->style());
+    }
+    if (!worth) {
+        m_breakMemo.reset();
+        return;
+    }
+    if (!m_breakMemo)
+        m_breakMemo.reset(new BreakMemo());
+    BreakMemo& memo = *m_breakMemo;
+    memo.blocks.resize(objectCount());
+    memo.checkpoints.clear();
+    memo.lines.clear();
+    memo.maxLineWidth = pass.maxLineWidth;
+    memo.mult = pass.mult;
+    memo.scale = scale;
+    memo.defaultFont = defaultFont;
+    pass.record = &memo;
+}
+
+void Paragraph::recordMemoBlockStart(PassState& pass, Block& block, uint64_t index)
+{
+    auto* text = DynamicCast<TextBlock>(&block);
+    if (!text || index >= pass.record->blocks.size()) {
+        pass.record = nullptr;
+        return;
+    }
+    BreakMemo::BlockRecord& record = pass.record->blocks[index];
+    record.block = &block;
+    record.font = FontFromStyle(block.style());
+    record.text.assign(text->view());
+    if (!record.font)
+        pass.record = nullptr;
+}
+
+bool Paragraph::resumeFromMemo(
+    PassState& pass, double scale, ViewFont* defaultFont, uint64_t& first, uint32_t& startIndex)
+{
+    BreakMemo* memo = m_breakMemo.get();
+    if (!memo || memo->mult != pass.mult || memo->scale != scale || memo->defaultFont.get() != defaultFont
+        || pass.maxLineWidth < memo->maxLineWidth || memo->blocks.size() != objectCount())
+        return false;
+    const bool sameWidth = pass.maxLineWidth == memo->maxLineWidth;
+    // The first block that is not as the memo saw it, and in it the units
+    // still the same: a checkpoint before both is where the pass stood.
+    size_t changedBlock = memo->blocks.size();
+    // -1: not even the block's start, for another block or font.
+    int64_t sameUnits = -1;
+    for (size_t j = 0; j < memo->blocks.size(); ++j) {
+        const BreakMemo::BlockRecord& record = memo->blocks[j];
+        auto* text = DynamicCast<TextBlock>(objectAtIndex(static_cast<int64_t>(j)));
+        if (!text)
+            return false;
+        if (record.block.get() != text || FontFromStyle(text->style()) != record.font) {
+            changedBlock = j;
+            break;
+        }
+        const std::u16string_view now = text->view();
+        if (!SameUnits(now, record.text)) {
+            changedBlock = j;
+            sameUnits = static_cast<int64_t>(CommonPrefixLength(now, record.text));
+            break;
+        }
+    }
+    const uint64_t budget = pass.budget;
+    const auto usable = [&](const BreakCheckpoint& c) {
+        return (c.block < changedBlock
+                   || (c.block == changedBlock && sameUnits >= 0 && c.horizon <= uint64_t(sameUnits)))
+            && (sameWidth || c.fitsAll) && c.steps <= budget;
+    };
+    // Each test holds for a prefix of the checkpoints (in pass order).
+    const auto end = std::partition_point(memo->checkpoints.begin(), memo->checkpoints.end(), usable);
+    if (end == memo->checkpoints.begin())
+        return false;
+    const auto at = end - 1;
+    const BreakCheckpoint& c = *at;
+    if (c.lineCount == 0 || memo->lines.size() + 1 < c.lineCount)
+        return false;
+    {
+        std::lock_guard<std::mutex> hold(m_linesLock);
+        if (m_lines.size() > c.lineCount)
+            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(c.lineCount), m_lines.end());
+    }
+    while (m_lines.size() < c.lineCount)
+        appendLine();
+    for (size_t k = 0; k + 1 < c.lineCount; ++k)
+        Restore(*m_lines[k], memo->lines[k]);
+    Restore(*m_lines[c.lineCount - 1], c.line);
+    for (uint64_t b = 0; b < c.block; ++b) {
+        auto* block = DynamicCast<Block>(objectAtIndex(static_cast<int64_t>(b)));
+        block->width = memo->blocks[b].width;
+        block->height = memo->blocks[b].height;
+    }
+    auto* block = DynamicCast<TextBlock>(objectAtIndex(static_cast<int64_t>(c.block)));
+    block->width = c.blockWidth;
+    block->height = c.blockHeight;
+    memo->blocks[c.block].text.assign(block->view());
+    memo->checkpoints.erase(end, memo->checkpoints.end());
+    memo->lines.clear();
+    memo->maxLineWidth = pass.maxLineWidth;
+
+    pass.lastBreak = { c.breakBlock, c.breakIndex, c.breakWithin };
+    pass.steps = c.steps;
+    pass.budget -= c.steps;
+    pass.fitsAll = c.fitsAll;
+    pass.record = memo;
+    pass.resume = &memo->checkpoints.back();
+    first = c.block;
+    startIndex = c.at;
+    return true;
+}
+
+void Paragraph::finishMemo(PassState& pass)
+{
+    if (!pass.record || pass.exhausted || pass.restarted) {
+        m_breakMemo.reset();
+        return;
+    }
+    BreakMemo& memo = *pass.record;
+    memo.lines.clear();
+    memo.lines.reserve(m_lines.size());
+    for (const Ref<Line>& line : m_lines)
+        memo.lines.push_back(StateOf(*line));
+}
+
 void Paragraph::recalculateLines(const LayoutRect& rect, bool* lineCountChanged, int32_t fromLine)
 {
     LayoutMayHaveMoved();
@@ -396,7 +665,9 @@ void Paragraph::recalculateLines(const LayoutRect& rect, bool* lineCountChanged,
     const size_t oldCount = m_lines.size();
     const double scale = GetViewScaleFactor();
     // Without a view's zoom and fonts nothing can be measured.
-    if (!(scale > 0) || !std::isfinite(scale) || !FontFromStyle(defaultParagraphStyle())) {
+    RefPtr<ViewFont> defaultFont = scale > 0 && std::isfinite(scale) ? FontFromStyle(defaultParagraphStyle()) : nullptr;
+    if (!defaultFont) {
+        m_breakMemo.reset();
         {
             std::lock_guard<std::mutex> hold(m_linesLock);
             m_lines.clear();
@@ -416,6 +687,7 @@ void Paragraph::recalculateLines(const LayoutRect& rect, bool* lineCountChanged,
             units += block->blockLength();
     }
     pass.budget = 8 * units + 1024;
+    pass.markSpacing = std::max<uint64_t>(kMarkSpacing, units / kMostMarks);
 
     uint64_t first = 0;
     uint32_t startIndex = 0;
@@ -425,7 +697,13 @@ void Paragraph::recalculateLines(const LayoutRect& rect, bool* lineCountChanged,
     Line* kept = c > 0 ? m_lines[static_cast<size_t>(c)].get() : nullptr;
     auto* resumeBlock
         = kept ? DynamicCast<Block>(objectAtIndex(static_cast<int64_t>(kept->resumeBlockIndex))) : nullptr;
-    if (resumeBlock && kept->resumeIndexWithinBlock <= resumeBlock->blockLength()) {
+    if (resumeFromMemo(pass, scale, defaultFont.get(), first, startIndex)) {
+        firstBlock = false;
+        resumedInside = true;
+    } else if (resumeBlock && kept->resumeIndexWithinBlock <= resumeBlock->blockLength()) {
+        // The lines above the break are kept as they are: nothing to
+        // remember them by.
+        m_breakMemo.reset();
         // Go on as the full pass went on after the break: a line set up at
         // the break character, the scan just past it.
         m_lines.erase(m_lines.begin() + c + 1, m_lines.end());
@@ -449,8 +727,16 @@ void Paragraph::recalculateLines(const LayoutRect& rect, bool* lineCountChanged,
         }
         pass.lastBreak = { resumeBlock, first, startIndex };
     } else {
-        std::lock_guard<std::mutex> hold(m_linesLock);
-        m_lines.clear();
+        {
+            std::lock_guard<std::mutex> hold(m_linesLock);
+            m_lines.clear();
+        }
+        // A paragraph broken for the first time (a document opened) is
+        // not remembered: only one broken again, as an edit does, is.
+        if (oldCount > 0)
+            startMemo(pass, units, scale, defaultFont.get());
+        else
+            m_breakMemo.reset();
     }
 
     for (uint64_t i = first; i < objectCount() && !pass.exhausted; ++i) {
@@ -458,12 +744,25 @@ void Paragraph::recalculateLines(const LayoutRect& rect, bool* lineCountChanged,
         if (!block)
             continue;
         // The block the pass resumes in keeps what the full pass measured
-        // of it before the break.
-        if (!(resumedInside && i == first))
+        // of it before the break; a restart back into it later measures
+        // it afresh, as the full pass does.
+        const bool keep = resumedInside && i == first;
+        resumedInside = false;
+        if (!keep) {
             block->resetDimensions();
+            if (pass.record)
+                recordMemoBlockStart(pass, *block, i);
+        }
         addLinesFromBlock(pass, *block, i, startIndex, firstBlock);
         firstBlock = false;
+        if (pass.restarted)
+            pass.record = nullptr;
+        if (pass.record && !pass.exhausted && i < pass.record->blocks.size()) {
+            pass.record->blocks[i].width = block->width;
+            pass.record->blocks[i].height = block->height;
+        }
     }
+    finishMemo(pass);
 
     // A line that no rule started or ended (one opened before an empty
     // last block) starts and ends where the line before it ended.

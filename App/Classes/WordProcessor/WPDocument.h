@@ -225,7 +225,14 @@ struct ConversionReport {
     // run does not hold.
     uint32_t controlsLeftOut = 0;
 };
-Ref<Document1> Document1FromDocument(Document& document, ConversionReport* report = nullptr);
+// What a conversion carries: everything, or the text with its paragraphs,
+// list items, tables and pictures only, for a copy made to be counted.
+enum class ConversionScope : uint8_t {
+    kWhole,
+    kText,
+};
+Ref<Document1> Document1FromDocument(
+    Document& document, ConversionReport* report = nullptr, ConversionScope scope = ConversionScope::kWhole);
 Ref<Document1> DocumentFromDocument(Document& document);
 
 // Plugs the model into the engine's document service as its plain-text

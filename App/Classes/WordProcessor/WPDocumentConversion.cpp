@@ -88,26 +88,30 @@ void ConvertImage(ImageBlock& from, Paragraph1& into)
     item->SetHeight_(attributes->GetHeight() / 1440.0);
 }
 
-void ConvertParagraph(Paragraph& from, DocumentObjectContainer1& into, ConversionReport* report)
+void ConvertParagraph(Paragraph& from, DocumentObjectContainer1& into, ConversionReport* report, ConversionScope scope)
 {
     Paragraph1* paragraph = into.NewParagraph(kAppend);
     if (!paragraph)
         return;
-    ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle();
-    style->SetAlignment_(from.alignment);
+    const bool whole = scope == ConversionScope::kWhole;
+    // A copy made to be counted keeps a list item's state and no other
+    // formatting.
+    ParagraphStyleBase* style = whole || from.isBulleted() ? paragraph->GetOrCreateParagraphStyle() : nullptr;
+    if (style)
+        style->SetAlignment_(from.alignment);
     // Only list items carry list state: a plain paragraph is no item of
     // any level.
-    if (from.isBulleted()) {
+    if (style && from.isBulleted()) {
         style->SetListStyle_(from.GetBulletNumber() > 0 ? 2 : 1);
         style->SetListIndentLevel_(from.GetLevel() > 0 ? static_cast<uint32_t>(from.GetLevel() - 1) : 0u);
     }
-    if (LineSpacing* spacing = style->GetLineSpacingForWriting()) {
+    if (LineSpacing* spacing = whole ? style->GetLineSpacingForWriting() : nullptr) {
         if (from.lineSpacingIsMultiplier)
             spacing->SetLineSpacingMultiplier_(from.lineSpacing / 240.0, 0.0);
         else
             spacing->SetLineSpacingPointSize_(static_cast<double>(from.lineSpacing), false);
     }
-    if (MarginInfo* margins = style->GetMarginInfoForWriting()) {
+    if (MarginInfo* margins = whole ? style->GetMarginInfoForWriting() : nullptr) {
         margins->SetLeftMargin_(MarginInches(from.leftMarginTwips()));
         margins->SetRightMargin_(MarginInches(from.rightMarginTwips()));
         margins->SetTopMargin_(MarginInches(from.topMarginTwips()));
@@ -126,7 +130,7 @@ void ConvertParagraph(Paragraph& from, DocumentObjectContainer1& into, Conversio
             continue;
         Ref<String> text = String::Create(RunText(block->view(), report));
         run->SetText(text.get());
-        if (StyleChange* shown = block->style()) {
+        if (StyleChange* shown = whole ? block->style() : nullptr) {
             Ref<CharacterStyle> character = CharacterStyle::Create();
             character->SetBold(shown->bold);
             character->SetItalic(shown->italic);
@@ -143,9 +147,10 @@ void ConvertParagraph(Paragraph& from, DocumentObjectContainer1& into, Conversio
     }
 }
 
-void ConvertContainer(const BaseChildObject& from, DocumentObjectContainer1& into, ConversionReport* report);
+void ConvertContainer(
+    const BaseChildObject& from, DocumentObjectContainer1& into, ConversionReport* report, ConversionScope scope);
 
-void ConvertTable(Table& from, DocumentObjectContainer1& into, ConversionReport* report)
+void ConvertTable(Table& from, DocumentObjectContainer1& into, ConversionReport* report, ConversionScope scope)
 {
     Table1* table = into.NewTable(kAppend);
     if (!table)
@@ -163,7 +168,7 @@ void ConvertTable(Table& from, DocumentObjectContainer1& into, ConversionReport*
             // (zero alpha) is no shading.
             if (cell->m_colBackground & 0xFF)
                 newCell->SetBackgroundColor(ColorTransformHelper::RGBAToClientColor(cell->m_colBackground));
-            ConvertContainer(*cell, *newCell, report);
+            ConvertContainer(*cell, *newCell, report, scope);
             // A cell holds at least one paragraph.
             if (!newCell->GetObjectCount())
                 newCell->NewParagraph(kAppend);
@@ -171,25 +176,26 @@ void ConvertTable(Table& from, DocumentObjectContainer1& into, ConversionReport*
     }
 }
 
-void ConvertContainer(const BaseChildObject& from, DocumentObjectContainer1& into, ConversionReport* report)
+void ConvertContainer(
+    const BaseChildObject& from, DocumentObjectContainer1& into, ConversionReport* report, ConversionScope scope)
 {
     for (const Ref<BaseChildObject>& child : from.objects()) {
         if (auto* paragraph = DynamicCast<Paragraph>(child.get()))
-            ConvertParagraph(*paragraph, into, report);
+            ConvertParagraph(*paragraph, into, report, scope);
         else if (auto* table = DynamicCast<Table>(child.get()))
-            ConvertTable(*table, into, report);
+            ConvertTable(*table, into, report, scope);
     }
 }
 
 } // namespace
 
-Ref<Document1> Document1FromDocument(Document& document, ConversionReport* report)
+Ref<Document1> Document1FromDocument(Document& document, ConversionReport* report, ConversionScope scope)
 {
     Ref<Document1> word = Document1::CreateEmpty();
     const bool allowed = word->SetInternalCallsAllowed(true);
     Section1* section = word->GetDocumentContent()->NewSection_(kAppend);
     if (section)
-        ConvertContainer(document, *section, report);
+        ConvertContainer(document, *section, report, scope);
     word->SetInternalCallsAllowed(allowed);
     return word;
 }

@@ -270,6 +270,59 @@ TEST(DocumentNoteView, WidensToItsFirstLineWithinTheHostsWidth)
     EXPECT_EQ(t.note->GetAdditionalRightSpace(), 140);
 }
 
+// A note typed along and past its host's width (letters, spaces, Hebrew and
+// Arabic, combining marks, emoji, and a key taken back now and then): after
+// each key its paragraph's lines and blocks are those a copy of it broken
+// afresh at the same width gives, though each key's pass goes on from where
+// the last one stood and the note widens, re-measures and re-breaks between.
+TEST(DocumentNoteView, TypedLinesEqualAFreshBreakOfTheSameText)
+{
+    NoteFixture t;
+    t.host.width = 600;
+    const std::u16string keys[] = { u"a", u"b", u"W", u" ", u" ", u"\u05E9", u"\u0644", u"\u0627", u"\u0301",
+        u"\U0001F600", u"e", u"i", u"-", u"." };
+    auto dump = [](const Paragraph& paragraph) {
+        std::string out;
+        for (const Ref<wp::Line>& l : paragraph.lines())
+            out += std::to_string(l->indexOfStartBlock) + ":" + std::to_string(l->uiStartIndexWithinBlock) + "-"
+                + std::to_string(l->indexOfEndBlock) + ":" + std::to_string(l->uiEndIndexWithinBlock) + " w"
+                + std::to_string(l->width) + " r" + std::to_string(l->rememberWidth) + " h" + std::to_string(l->height)
+                + (l->containsDelimiter ? " D" : "") + "\n";
+        for (const Ref<wp::BaseChildObject>& child : paragraph.objects())
+            if (auto* block = DynamicCast<wp::Block>(child.get()))
+                out += "block " + std::to_string(block->width) + "x" + std::to_string(block->height) + "\n";
+        return out;
+    };
+    uint32_t seed = 236;
+    size_t compared = 0;
+    for (int i = 0; i < 1500; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        if ((seed >> 16) % 23 == 0)
+            t.note->deleteBackward();
+        else
+            t.note->insertText(keys[(seed >> 16) % std::size(keys)]);
+        auto* paragraph = DynamicCast<Paragraph>(t.document().firstDocumentObject());
+        ASSERT_TRUE(paragraph);
+        if (paragraph->getCharacterCount() < 300 || i % 10 != 0)
+            continue;
+        Ref<wp::Document> fresh = wp::Document::Create();
+        fresh->registerView(t.document().getDocumentView());
+        fresh->leftMargin = t.document().leftMargin;
+        fresh->rightMargin = t.document().rightMargin;
+        RefPtr<wp::BaseChildObject> copy = paragraph->copyObject();
+        auto* again = DynamicCast<Paragraph>(copy.get());
+        ASSERT_TRUE(again);
+        fresh->addDocumentObject(Ref<Paragraph>(*again));
+        bool changed = false;
+        again->recalculateLines(wp::LayoutRect { 0, 0, double(paragraph->width), 0 }, &changed, 0);
+        ASSERT_EQ(dump(*paragraph), dump(*again)) << "after key " << i;
+        ++compared;
+        fresh->unregisterView(t.document().getDocumentView());
+    }
+    EXPECT_GT(compared, 50u);
+    EXPECT_GT(t.document().firstLine()->paragraph->lines().size(), 1u) << "the note wrapped";
+}
+
 // Typing along one long line shapes about each key, not the line: the
 // shaper's work a key stays under a bound as the line grows (shaping the line
 // again costs its length), and the caret stands where measuring its line

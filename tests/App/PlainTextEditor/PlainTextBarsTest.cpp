@@ -3,6 +3,7 @@
 // find and replace through the search bar (tag 20006), each replacement
 // an undo step, the saved bytes checked against Python's re.
 
+#include "App/Classes/Adaptors/QuvWordAdaptors.h"
 #include "App/Classes/UI/Choosers/MenuToolbar.h"
 #include "App/Classes/UI/EditorBase/OfficeDocumentPrinting.h"
 #include "App/Classes/UI/Choosers/SearchBarView.h"
@@ -920,6 +921,39 @@ TEST(PlainTextBarsGolden, BarsAndPanelsLandscape)
                                         : "bars_view_only")
                     + idiom);
         }
+        {
+            // From a fresh turned screen: the File sub-menu, then the two
+            // pushed panels, the search form and the table picker.
+            std::unique_ptr<BarsFixture> other = turned(0);
+            if (!pad) {
+                MenuItem* file = nullptr;
+                MenuItem* save = Item(*other->editor->menuToolbar(), BarText(u"Save"));
+                for (const Ref<UIBarButtonItem>& item : other->editor->menuToolbar()->itemsToAdd())
+                    if (auto* menu = dynamic_cast<MenuItem*>(item.get()); menu && menu->isParent())
+                        for (const Ref<MenuItem>& sub : menu->subItems())
+                            if (sub.get() == save)
+                                file = menu;
+                ASSERT_TRUE(save && file);
+                other->editor->menuToolbar()->showSubMenuForItem(*file);
+                other->harness->advance(0.5);
+                ExpectGolden(*other->harness->render(1), "bars_file_menu" + idiom);
+                other->editor->menuToolbar()->hideSubMenu();
+                other->harness->advance(0.5);
+            }
+            other->editor->showSearchForm();
+            other->harness->advance(0.8);
+            ASSERT_TRUE(dynamic_cast<SearchReplaceViewController*>(other->navigation->topViewController()));
+            ExpectGolden(*other->harness->render(1), "bars_search_form" + idiom);
+            other->navigation->popViewControllerAnimated(false);
+            other->harness->advance(0.8);
+            other->editor->showCreateTable();
+            other->harness->advance(0.8);
+            ASSERT_TRUE(dynamic_cast<CreateTableViewController*>(other->navigation->topViewController()));
+            ExpectGolden(*other->harness->render(1), "bars_create_table" + idiom);
+            other->navigation->popViewControllerAnimated(false);
+            other->harness->advance(0.8);
+            ASSERT_EQ(other->navigation->topViewController(), other->editor.get());
+        }
         std::unique_ptr<BarsFixture> screen = turned(0);
         if (!pad) {
             MenuItem* tools = Item(*screen->editor->menuToolbar(), BarText(u"Tools"));
@@ -1261,6 +1295,67 @@ TEST(PlainTextBars, StatisticsOfAMillionParagraphsAndOfPictures)
     EXPECT_EQ(counted->nonWSCharCount, 11u);
     EXPECT_EQ(counted->spaceCharCount, 2u);
     EXPECT_EQ(counted->paragraphs, 2u);
+}
+
+// The panel counts a copy converted without formatting: its counts, with
+// the marks as text or not, are those of the whole conversion, for styled
+// runs, list items, tables, pictures and a Debian text.
+TEST(PlainTextBars, StatisticsOfTheTextCopyEqualTheWholeConversions)
+{
+    wp::SetPictureLayer(&wp::GraphicsPictureLayer());
+    RefPtr<GraphicsContext> canvas = GraphicsContext::CreateImageContext({ 4, 4 }, 1);
+    canvas->Clear({ 0, 0, 4, 4 });
+    Ref<wp::Document> mixed = wp::Document::Create();
+    Ref<wp::Paragraph> styled = wp::Paragraph::paragraphWithText(u"plain ");
+    styled->addTextBlockWithText(
+        u"bold\tword", wp::StyleChange::initWithBold(true, true, true, 0, 18, 0xFF0000FF, 0x00FF00FF), true);
+    styled->addImage(wp::GraphicsPicture::Create(*canvas->CreateImageSnapshot()));
+    mixed->addDocumentObject(styled);
+    for (bool numbering : { false, true }) {
+        Ref<wp::Paragraph> item = wp::Paragraph::paragraphWithText(numbering ? u"second item" : u"first item");
+        mixed->addDocumentObject(item);
+        item->setBulleted(true, true, numbering);
+    }
+    wp::Table& table = mixed->makeTable();
+    for (int r = 0; r < 2; ++r) {
+        wp::TableRow& row = table.addRow();
+        for (int c = 0; c < 2; ++c) {
+            wp::TableCell& cell = row.addCell();
+            cell.SetCellBackgroundColor(0x102030FFu);
+            if (c == 0)
+                DynamicCast<wp::TextBlock>(cell.makeParagraph().objectAtIndex(0))->setText(u"cell text");
+        }
+    }
+    mixed->addDocumentObject(wp::Paragraph::paragraphWithText(u"  "));
+    std::vector<Ref<wp::Document>> documents { mixed };
+    std::vector<Ref<ServiceDocument>> held;
+    if (std::ifstream in("/usr/share/common-licenses/GPL-3", std::ios::binary); in) {
+        held.push_back(TextDocument(std::string(std::istreambuf_iterator<char>(in), {})));
+        documents.emplace_back(*dynamic_cast<wp::Document*>(held.back()->GetPlainText()));
+    }
+    for (const Ref<wp::Document>& document : documents) {
+        for (bool marks : { false, true }) {
+            QuvAdaptors::DocumentStats whole, text;
+            ASSERT_TRUE(QuvAdaptors::documentStats(*wp::Document1FromDocument(*document), whole, marks));
+            ASSERT_TRUE(QuvAdaptors::documentStats(
+                *wp::Document1FromDocument(*document, nullptr, wp::ConversionScope::kText), text, marks));
+            EXPECT_GT(whole.words, 0u);
+            EXPECT_EQ(text.words, whole.words) << marks;
+            EXPECT_EQ(text.nonWhiteSpace, whole.nonWhiteSpace) << marks;
+            EXPECT_EQ(text.whiteSpace, whole.whiteSpace) << marks;
+            EXPECT_EQ(text.paragraphs, whole.paragraphs) << marks;
+            EXPECT_EQ(text.lines, whole.lines) << marks;
+        }
+        Ref<DocumentStatisticsViewController> panel = DocumentStatisticsViewController::initWithDocument(*document);
+        panel->countDocument();
+        QuvAdaptors::DocumentStats whole;
+        ASSERT_TRUE(QuvAdaptors::documentStats(*wp::Document1FromDocument(*document), whole, false));
+        EXPECT_EQ(panel->wordCount, whole.words);
+        EXPECT_EQ(panel->nonWSCharCount, whole.nonWhiteSpace);
+        EXPECT_EQ(panel->spaceCharCount, whole.whiteSpace);
+        EXPECT_EQ(panel->paragraphs, whole.paragraphs);
+    }
+    wp::SetPictureLayer(nullptr);
 }
 
 } // namespace

@@ -33,8 +33,9 @@ void DocumentStatisticsViewController::countDocument()
 {
     QuvAdaptors::DocumentStats stats;
     if (m_document) {
-        // The converted copy lives only for the count.
-        Ref<Document1> converted = wp::Document1FromDocument(*m_document);
+        // The converted copy lives only for the count: its formatting
+        // would be made and released unread.
+        Ref<Document1> converted = wp::Document1FromDocument(*m_document, nullptr, wp::ConversionScope::kText);
         QuvAdaptors::documentStats(*converted, stats, false);
     } else if (m_document1) {
         QuvAdaptors::documentStats(*m_document1, stats, false);
