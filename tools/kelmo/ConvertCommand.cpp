@@ -13,6 +13,10 @@
 #include "SheetFiles.h"
 #if KELMO_HAVE_APP
 #include "PrintFiles.h"
+
+#include "App/Classes/Screens/DocumentScreens.h"
+#include "App/Classes/Slides/SingleSlideView.h"
+#include "Platform/UI/UITestHarness.h"
 #endif
 
 #include "Engine/Document/Document1.h"
@@ -28,6 +32,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -37,6 +42,54 @@
 namespace kelmo::tool {
 
 namespace {
+
+#if KELMO_HAVE_APP
+// --window X,Y,W,H: the view's frame in points, each finite, the size
+// positive and the whole window at most 8,192 points a side.
+GraphicsRect ParseWindowFrame(const std::string& value)
+{
+    double parts[4] = { 0, 0, 0, 0 };
+    const char* at = value.data();
+    const char* last = at + value.size();
+    for (int k = 0; k < 4; ++k) {
+        auto [end, error] = std::from_chars(at, last, parts[k]);
+        if (error != std::errc() || (k < 3 ? end == last || *end != ',' : end != last))
+            throw UsageError { "--window takes X,Y,W,H in points, not '" + value + "'" };
+        at = end + 1;
+    }
+    const GraphicsRect frame { parts[0], parts[1], parts[2], parts[3] };
+    const bool sound = std::isfinite(frame.x) && std::isfinite(frame.y) && frame.x >= 0 && frame.y >= 0
+        && frame.width >= 1 && frame.height >= 1 && frame.x + frame.width <= 8192 && frame.y + frame.height <= 8192;
+    if (!sound)
+        throw UsageError { "--window's view lies inside 0..8192 points with a width and height of 1 or more, not '"
+            + value + "'" };
+    return frame;
+}
+
+// Slide N in the editor's view (its full constructor) at FRAME of a window,
+// drawn as a window draws it: the harness's render of the window, one
+// pixel a point.
+void RenderSlideInWindow(PresentationDocument& deck, int64_t page, GraphicsRect frame, const std::string& out)
+{
+    Slide* slide
+        = page >= 1 && page <= int64_t(deck.GetSlideCount()) ? deck.FindSlideByIndex(uint32_t(page - 1)) : nullptr;
+    if (!slide)
+        throw CommandError { "no slide " + std::to_string(page) + ": the deck has "
+            + std::to_string(deck.GetSlideCount()) };
+    UIScreenProfile profile = UIScreenProfile::Tablet();
+    profile.scale = 1;
+    profile.nativeScale = 1;
+    profile.portraitSize = { std::ceil(frame.x + frame.width), std::ceil(frame.y + frame.height) };
+    UITestHarness harness(profile);
+    RefPtr<SingleSlideView> view = DocumentScreens::slideView(slide, frame, deck.GetSlideWidth(), true);
+    if (!view)
+        throw CommandError { "the slide's view could not be made" };
+    harness.window().addSubview(*view);
+    harness.advance(0);
+    if (!harness.writePNG(out, 1))
+        throw CommandError { "cannot write " + out };
+}
+#endif
 
 // A DOC section holds each side of its paper in 65,535 twips at most:
 // paper built from another format's model is cut to that, said once a
@@ -184,6 +237,8 @@ int RunConvert(const std::vector<std::string>& args)
     std::vector<std::string> rest;
     bool pageGiven = false, dpiGiven = false;
     bool screen = false, original = false, markers = false, spelling = false;
+    // --window: the slide shown in a window (the view's frame), not drawn.
+    std::string windowFrame;
     int64_t pageNumber = 1;
     double dpi = 96;
     // Slides a printed page (0: a page per slide at the slide's size).
@@ -217,7 +272,11 @@ int RunConvert(const std::vector<std::string>& args)
             bounded = false;
         else if (args[i] == "--screen")
             screen = true;
-        else if (args[i] == "--handout") {
+        else if (args[i] == "--window") {
+            if (i + 1 >= args.size())
+                throw UsageError { "--window needs X,Y,W,H" };
+            windowFrame = args[++i];
+        } else if (args[i] == "--handout") {
             const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
             if (value != "2")
                 throw UsageError { "--handout takes 2 (slides a page), not '" + value + "'" };
@@ -302,6 +361,14 @@ int RunConvert(const std::vector<std::string>& args)
                 RenderSlideHandout(*presentation, out);
                 return kExitOK;
             }
+            if (!windowFrame.empty()) {
+                if (*page != "png" || !screen || dpiGiven)
+                    throw UsageError { "--window goes with --screen and a PNG OUT (no --dpi: a pixel a point)" };
+                const GraphicsRect frame = ParseWindowFrame(windowFrame);
+                DocumentService::KeepForDrawingOnly(*opened);
+                RenderSlideInWindow(*presentation, pageNumber, frame, out);
+                return kExitOK;
+            }
             SlideOutputOptions slides;
             slides.slide = pageNumber;
             slides.dpi = dpi;
@@ -313,6 +380,8 @@ int RunConvert(const std::vector<std::string>& args)
         }
         if (handout)
             throw UsageError { "--handout goes with a presentation IN" };
+        if (!windowFrame.empty())
+            throw UsageError { "--window goes with a presentation IN" };
         Document1& document = RequireWordDocument(*opened, in);
         PageOutputOptions rendering;
         rendering.page = pageNumber;
@@ -334,9 +403,10 @@ int RunConvert(const std::vector<std::string>& args)
         throw CommandError { "this kelmo is built without the page views: no PDF or PNG" };
 #endif
     }
-    if (pageGiven || dpiGiven || screen || original || markers || spelling || handout)
+    if (pageGiven || dpiGiven || screen || original || markers || spelling || handout || !windowFrame.empty())
         throw UsageError {
-            "--page, --dpi, --screen, --markers, --spelling, --original and --handout go with a PDF or PNG OUT"
+            "--page, --dpi, --screen, --window, --markers, --spelling, --original and --handout go with a PDF or PNG "
+            "OUT"
         };
     if (!range.empty())
         throw UsageError { "--range goes with a PDF or PNG OUT" };
@@ -446,7 +516,7 @@ int RunConvert(const std::vector<std::string>& args)
 const KelmoCommandRegistration s_convertCommand({
     "convert",
     "[--recalc] [--raw] [--sheet NAME] [--range A1:H40] [--fresh] [--no-limit] [--page N] [--dpi D] [--screen "
-    "[--markers] [--spelling]] [--original] [--handout 2] [--password-file F] IN OUT",
+    "[--markers] [--spelling] [--window X,Y,W,H]] [--original] [--handout 2] [--password-file F] IN OUT",
     "write IN (CSV, XLSX, DOCX, DOC, plain text; a presentation as PDF or PNG) in OUT's format (CSV, XLSX, DOCX, DOC, "
     "plain text, PDF, PNG)",
     RunConvert,
@@ -520,7 +590,9 @@ const KelmoCommandRegistration s_convertCommand({
     "OUT.pdf holds a page per slide the show gives (hidden slides left out);\n"
     "OUT.png is slide N (--page, from 1, hidden slides counted) at D dots per inch\n"
     "(--dpi, 96 by default). Slides are drawn as the show prints them; --screen\n"
-    "draws them as the editor shows them, empty placeholders with their prompts.\n"
+    "draws them as the editor shows them, empty placeholders with their prompts;\n"
+    "with --window X,Y,W,H OUT.png is the editor's view of slide N at that frame\n"
+    "(points) in a window as the window draws it, a pixel a point.\n"
     "--handout 2 writes OUT.pdf as the editor prints it: two slides a US Letter\n"
     "page, one above the other, every slide of the deck (hidden ones too), each\n"
     "over a soft shadow; a deck of no slides writes nothing (status 1).\n"
