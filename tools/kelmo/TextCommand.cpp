@@ -8,6 +8,7 @@
 #include "ReviewViews.h"
 #include "SheetFiles.h"
 #include "SlideTextViews.h"
+#include "TextSkips.h"
 
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
@@ -137,6 +138,11 @@ int RunText(const std::vector<std::string>& args)
     DocumentContent* content = document->GetDocumentContent();
     if (!content)
         throw CommandError { options.files[0] + ": the document has no content" };
+    // What the text leaves out is said, one line a kind.
+    SkippedKinds skipped = SkippedInWordText(dynamic_cast<Document1*>(document.get()), *content, asJson);
+    if (OpenXMLDocument* package = opened->GetPackage())
+        AddSkipped(skipped, SkippedInWordPackage(*package));
+    SaySkipped(skipped, path);
     // A package's tables, and a DOC file's, are laid out on their grid.
     bool docx
         = opened->GetPackage() != nullptr || (opened->GetWordDocument() && opened->GetWordDocument()->m_pDOCDocument);

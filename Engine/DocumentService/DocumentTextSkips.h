@@ -1,0 +1,20 @@
+#pragma once
+
+// What a word-processing package's reader keeps in its trees for saving
+// but puts nothing of in the document, for a front end that shows the
+// document's text to say it left out.
+
+#include <cstddef>
+
+namespace kelmo {
+
+class OpenXMLDocument;
+
+class DocumentTextSkips {
+public:
+    // The equations of the main part (body and text boxes): one branch of
+    // an alternate content is counted, the one the reader reads.
+    static size_t EquationsInMainPart(const OpenXMLDocument& package);
+};
+
+} // namespace kelmo

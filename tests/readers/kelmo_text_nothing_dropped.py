@@ -1,0 +1,214 @@
+# kelmo-check
+"""kelmo text gives what it read, or says what it left out.
+
+- Text boxes: a word-processing document's text boxes (DrawingML boxes,
+  their VML fallback never read twice, VML boxes, boxes in a table cell,
+  groups of boxes) give their paragraphs after the line of the paragraph
+  that anchors them; --json keeps "paragraphs" the body's and lists each box
+  in "text_boxes" with its anchor ({"paragraph": N} or {"table": N}); a
+  no-op edit keeps them. The corpus résumé (60316.docx) gives its name box,
+  its DOC files their box texts.
+- Skips said: what the text leaves out (footnotes, endnotes, headers and
+  footers that show text, comments in plain text, equations, charts) is said
+  on stderr in one line a kind with its count, the status 0; a file with
+  nothing left out (boxes included) says nothing. Over every corpus DOCX the
+  kinds and counts are those lxml finds in the package."""
+
+import kelmo_check as kc
+
+kc.need_modules("lxml")
+import json
+import os
+import re
+import zipfile
+
+from lxml import etree
+
+import text_boxes_docx as td
+
+K = kc.kelmo()
+faults = kc.Faults()
+work = kc.scratch_dir("kelmo-dropped-")
+kc.share(K)
+
+
+def said(result):
+    """stderr's lines, the command's and path's prefix cut."""
+    return sorted(re.sub(r"^kelmo text: .*?: ", "", line)
+                  for line in result.stderr.decode(errors="replace").splitlines() if line.strip())
+
+
+# --- text boxes ---------------------------------------------------------------
+boxes = td.write(os.path.join(work, "boxes.docx"), td.BOXES_BODY, header=td.BOXES_HEADER)
+edited = os.path.join(work, "boxes-edited.docx")
+e = kc.run(K, "edit", boxes, "-o", edited)
+faults.check(e.returncode == 0, "edit boxes.docx: %r" % e.stderr[-300:])
+for path in (boxes, edited):
+    name = os.path.basename(path)
+    plain = kc.run(K, "text", path)
+    lines = plain.stdout.decode().splitlines()
+    faults.check(plain.returncode == 0 and lines == td.BOXES_LINES, "%s: text %r" % (name, lines))
+    faults.check(said(plain) == ["skipped 1 header or footer"], "%s: stderr %r" % (name, said(plain)))
+    js = kc.run(K, "text", "--json", path)
+    got = json.loads(js.stdout) if js.returncode == 0 else {}
+    faults.check({k: got.get(k) for k in td.BOXES_JSON} == td.BOXES_JSON,
+                 "%s: --json %r" % (name, {k: got.get(k) for k in td.BOXES_JSON}))
+    faults.check(got.get("tables") == [[["cell"]]], "%s: tables %r" % (name, got.get("tables")))
+
+if kc.available(kc.corpus_dir()):
+    corpus = kc.corpus_dir()
+    # The résumé's name and contact boxes are anchored in its first paragraph.
+    resume = os.path.join(corpus, "poi/document/60316.docx")
+    r = kc.run(K, "text", resume)
+    lines = r.stdout.decode().splitlines()
+    faults.check(lines[:3] == ["Objective", "Allison, Timothy B.", "[Job Title]"] and "[Email]" in lines[:9],
+                 "60316.docx: text starts %r" % lines[:9])
+    js = json.loads(kc.run(K, "text", "--json", resume).stdout)
+    got = js.get("text_boxes", [])
+    faults.check([b["paragraph"] for b in got] == [0, 0] and got[0]["paragraphs"][0] == "Allison, Timothy B."
+                 and "Allison, Timothy B." not in js["paragraphs"], "60316.docx: text_boxes %r" % got)
+    # DOC text-box stories, each after its anchor's line.
+    for name, want in (("Bug41898.doc", [["すれはテキスト行です。"], ["This is a line of text."]]),
+                       ("test-fields.doc", [["Field in text box: 2"]]), ("testPictures.doc", [["Caption"]])):
+        path = os.path.join(corpus, "poi/document", name)
+        got = json.loads(kc.run(K, "text", "--json", path).stdout).get("text_boxes", [])
+        faults.check(sorted(b["paragraphs"] for b in got) == sorted(want),
+                     "%s: text_boxes %r, expected %r" % (name, got, want))
+        lines = kc.run(K, "text", path).stdout.decode().splitlines()
+        faults.check(all(line in lines for box in want for line in box), "%s: text lacks %r" % (name, want))
+
+# --- skips said ----------------------------------------------------------------
+FOOT = '<w:r><w:footnoteReference w:id="1"/></w:r>'
+END = '<w:r><w:endnoteReference w:id="1"/></w:r>'
+COMMENT = ('<w:commentRangeStart w:id="0"/><w:r><w:t>noted</w:t></w:r><w:commentRangeEnd w:id="0"/>'
+           '<w:r><w:commentReference w:id="0"/></w:r>')
+MATH = "<m:oMath><m:r><m:t>x=1</m:t></m:r></m:oMath>"
+
+
+def para(inner):
+    return "<w:p><w:r><w:t>text</w:t></w:r>%s</w:p>" % inner
+
+
+# (name, body, parts, what plain text says, what --json says)
+CASES = [
+    ("plain", para(""), {}, [], []),
+    ("box only", para(td.vml_box(td.p("boxed"))), {}, [], []),
+    ("empty header", para(""), {"header": "<w:p/>"}, [], []),
+    ("header", para(""), {"header": td.p("Head")}, ["skipped 1 header or footer"], ["skipped 1 header or footer"]),
+    ("box in a header", para(""), {"header": "<w:p>%s</w:p>" % td.vml_box(td.p("boxed"))},
+     ["skipped 1 header or footer"], ["skipped 1 header or footer"]),
+    ("footnote", para(FOOT), {"footnote": "note"}, ["skipped 1 footnote"], ["skipped 1 footnote"]),
+    ("two footnotes", para(FOOT) + para(FOOT.replace('"1"', '"2"')), {"footnote": ["one", "two"]},
+     ["skipped 2 footnotes"],
+     ["skipped 2 footnotes"]),
+    ("endnote", para(END), {"endnote": "note"}, ["skipped 1 endnote"], ["skipped 1 endnote"]),
+    ("footnote in a box", para(td.vml_box(para(FOOT))), {"footnote": "note"}, ["skipped 1 footnote"],
+     ["skipped 1 footnote"]),
+    ("comment", para(COMMENT), {"comment": "said"}, ["skipped 1 comment"], []),
+    ("equation", para(MATH), {}, ["skipped 1 equation"], ["skipped 1 equation"]),
+    ("equations, one boxed", para(MATH) + para(td.vml_box(para(MATH))), {}, ["skipped 2 equations"],
+     ["skipped 2 equations"]),
+    ("chart", para(td.chart_inline(7)), {"chart": True}, ["skipped 1 chart"], ["skipped 1 chart"]),
+    ("all", para(FOOT + END + COMMENT + MATH + td.chart_inline(7)),
+     {"header": td.p("H"), "footnote": "f", "endnote": "e", "comment": "c", "chart": True},
+     ["skipped 1 chart", "skipped 1 comment", "skipped 1 endnote", "skipped 1 equation", "skipped 1 footnote",
+      "skipped 1 header or footer"],
+     ["skipped 1 chart", "skipped 1 endnote", "skipped 1 equation", "skipped 1 footnote",
+      "skipped 1 header or footer"]),
+]
+for i, (name, body, parts, plain_says, json_says) in enumerate(CASES):
+    path = td.write(os.path.join(work, "case%d.docx" % i), body, **parts)
+    for args, want in ((["text"], plain_says), (["text", "--json"], json_says)):
+        r = kc.run(K, *args, path)
+        faults.check(r.returncode == 0 and said(r) == sorted(want),
+                     "%s, %s: status %d, stderr %r, expected %r" % (name, " ".join(args), r.returncode, said(r), want))
+
+# --- every corpus DOCX against lxml ----------------------------------------------
+W = "{%s}" % td.W
+M = "{http://schemas.openxmlformats.org/officeDocument/2006/math}"
+MC = "{http://schemas.openxmlformats.org/markup-compatibility/2006}"
+RELS = "{http://schemas.openxmlformats.org/package/2006/relationships}"
+
+
+def shown(tree):
+    """The elements of tree outside alternate content's fallbacks."""
+    for element in tree.iter():
+        if not any(a.tag == MC + "Fallback" for a in element.iterancestors()):
+            yield element
+
+
+def has_text(part):
+    return any((t.text or "").strip() for t in part.iter(W + "t"))
+
+
+def expected(path):
+    """What the text leaves out of the package, as lxml reads it: notes
+    referred to that hold text, headers and footers referred to that show
+    text, comments referred to, equations, charts; None when a part does not
+    parse."""
+    out = {}
+    try:
+        with zipfile.ZipFile(path) as z:
+            names = set(z.namelist())
+            main = "word/document.xml"
+            doc = etree.fromstring(z.read(main))
+            rels = {}
+            if "word/_rels/document.xml.rels" in names:
+                for rel in etree.fromstring(z.read("word/_rels/document.xml.rels")).iter(RELS + "Relationship"):
+                    rels[rel.get("Id")] = (rel.get("Type").rsplit("/", 1)[-1], rel.get("Target"))
+
+            def part(kind):
+                target = next((t for k, t in rels.values() if k == kind), None)
+                name = "word/" + target.lstrip("/").replace("word/", "", 1) if target else None
+                return etree.fromstring(z.read(name)) if name in names else None
+
+            elements = list(shown(doc))
+            for kind, tag in (("footnotes", "footnote"), ("endnotes", "endnote")):
+                notes = part(kind)
+                texts = {n.get(W + "id"): has_text(n) for n in notes.iter(W + tag)} if notes is not None else {}
+                count = sum(1 for e in elements if e.tag == W + tag + "Reference" and texts.get(e.get(W + "id")))
+                if count:
+                    out[kind] = count
+            comments = sum(1 for e in elements if e.tag == W + "commentReference")
+            if comments and part("comments") is not None:
+                out["comments"] = comments
+            equations = sum(1 for e in elements if e.tag == M + "oMath")
+            if equations:
+                out["equations"] = equations
+            charts = sum(1 for e in elements if e.tag == "{http://schemas.openxmlformats.org/drawingml/2006/"
+                         "chart}chart")
+            if charts:
+                out["charts"] = charts
+            furniture = set()
+            for reference in doc.iter(W + "headerReference", W + "footerReference"):
+                kind, target = rels.get(reference.get("{%s}id" % td.R), (None, None))
+                name = "word/" + target if target else None
+                if name in names and has_text(etree.fromstring(z.read(name))):
+                    furniture.add(name)
+            if furniture:
+                out["headers and footers"] = len(furniture)
+    except (etree.XMLSyntaxError, zipfile.BadZipFile, KeyError, ValueError):
+        return None
+    return out
+
+
+def as_lines(kinds):
+    return sorted("skipped %d %s" % (n, k if n > 1 else "header or footer" if k == "headers and footers" else k[:-1])
+                  for k, n in kinds.items())
+
+
+if kc.available(kc.corpus_dir()):
+    compared = 0
+    for rel, path in kc.files(kc.corpus_dir(), "docx"):
+        want = expected(path)
+        if want is None:
+            continue
+        r = kc.run(K, "text", path)
+        if r.returncode != 0:
+            continue
+        compared += 1
+        faults.check(said(r) == as_lines(want), "%s: stderr %r, lxml finds %r" % (rel, said(r), as_lines(want)))
+    faults.check(compared >= 1, "no corpus DOCX compared")
+
+kc.end_shared()
+faults.finish(faults.checked, "checks")
