@@ -5,6 +5,9 @@
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Engine/XLSX/XLSXDocument.h"
+#include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSX/XLSXWorkbook.h"
 
 #include <cstdint>
 
@@ -40,7 +43,48 @@ void CountEquations(XMLNamespaceScope& scope, XMLTag& tag, uint32_t depth, size_
     scope.Leave();
 }
 
+// Whether any text lies under tag, as deep as the tree caps go.
+bool HoldsText(const XMLTag& tag, uint32_t depth)
+{
+    if (tag.HasCText()) {
+        const Ref<String> text = tag.GetCTextNow(true);
+        for (char16_t c : text->View()) {
+            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+                return true;
+        }
+    }
+    for (uint32_t i = 0; depth < kMostTreeDepth && i < tag.GetSubTagCount(); ++i) {
+        if (const XMLTag* child = tag.GetSubTag(i); child && HoldsText(*child, depth + 1))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+size_t DocumentTextSkips::CommentsInWorkbook(OpenXMLDocument& package)
+{
+    auto* workbookPackage = DynamicCast<XLSXDocument>(&package);
+    XLSXWorkbook* workbook = workbookPackage ? workbookPackage->GetXLSXWorkbook() : nullptr;
+    size_t comments = 0;
+    for (uint32_t s = 0; workbook && s < workbook->GetSheetCount(); ++s) {
+        XLSXSheet* sheet = workbook->GetSheet(s);
+        XMLDocument* part = sheet ? sheet->GetXMLComments() : nullptr;
+        XMLTag* root = part ? part->GetRootTag() : nullptr;
+        for (uint32_t i = 0; root && i < root->GetSubTagCount(); ++i) {
+            XMLTag* list = root->GetSubTag(i);
+            if (!list || XMLNamespaceScope::LocalName(list->NameView()) != u"commentList")
+                continue;
+            for (uint32_t k = 0; k < list->GetSubTagCount(); ++k) {
+                XMLTag* comment = list->GetSubTag(k);
+                if (comment && XMLNamespaceScope::LocalName(comment->NameView()) == u"comment"
+                    && HoldsText(*comment, 0))
+                    ++comments;
+            }
+        }
+    }
+    return comments;
+}
 
 size_t DocumentTextSkips::EquationsInMainPart(const OpenXMLDocument& package)
 {

@@ -15,6 +15,9 @@ public:
     // The equations of the main part (body and text boxes): one branch of
     // an alternate content is counted, the one the reader reads.
     static size_t EquationsInMainPart(const OpenXMLDocument& package);
+    // The cell comments of a workbook package's sheets that hold text (the
+    // workbook's reader keeps their parts, and reads none into cells).
+    static size_t CommentsInWorkbook(OpenXMLDocument& package);
 };
 
 } // namespace kelmo

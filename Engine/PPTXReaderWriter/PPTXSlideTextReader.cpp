@@ -68,7 +68,10 @@ private:
         if (RefPtr<String> show = part.GetRootAttribute(m_package, u"show"))
             slide.hidden = !PPTXReaderWriter::IsShownFromString(show.get());
         if (PPTXSetupShapeHelper* setup = HelperFor(&part)) {
-            if (!ReadTree(*setup, setup->GetShapeTree(), slide.shapes, 0))
+            m_slide = &slide;
+            const bool read = ReadTree(*setup, setup->GetShapeTree(), slide.shapes, 0);
+            m_slide = nullptr;
+            if (!read)
                 return false;
         }
         PPTXNotesSlide* notes = part.GetNotesSlide(m_package);
@@ -171,10 +174,15 @@ private:
             return true;
         if (XMLTag* tbl = scope.Child(data, Ns::A, u"tbl"))
             return ReadTable(setup, tbl, out.emplace_back());
-        // Charts and diagrams show no text here; alternate content (an
-        // embedded object and its picture) is the model's to place.
-        if (scope.Child(data, Ns::C, u"chart") || scope.Child(data, Ns::DGM, u"relIds"))
+        // Charts and diagrams show no text here, and are counted;
+        // alternate content (an embedded object and its picture) is the
+        // model's to place.
+        const bool chart = scope.Child(data, Ns::C, u"chart") != nullptr;
+        if (chart || scope.Child(data, Ns::DGM, u"relIds")) {
+            if (m_slide)
+                ++(chart ? m_slide->charts : m_slide->diagrams);
             return true;
+        }
         return !scope.Child(data, Ns::MC, u"AlternateContent");
     }
 
@@ -290,6 +298,8 @@ private:
 
     PPTXDocument& m_package;
     PPTXSetupShapeHelpers m_helpers;
+    // The slide whose shape tree is read, borrowed.
+    PresentationSlideText* m_slide = nullptr;
 };
 
 } // namespace

@@ -38,6 +38,11 @@ def said(result):
                   for line in result.stderr.decode(errors="replace").splitlines() if line.strip())
 
 
+def skips(result):
+    """The skip lines of stderr (a corpus file may say other things)."""
+    return [line for line in said(result) if line.startswith("skipped ")]
+
+
 # --- text boxes ---------------------------------------------------------------
 boxes = td.write(os.path.join(work, "boxes.docx"), td.BOXES_BODY, header=td.BOXES_HEADER)
 edited = os.path.join(work, "boxes-edited.docx")
@@ -193,7 +198,7 @@ def expected(path):
 
 
 def as_lines(kinds):
-    return sorted("skipped %d %s" % (n, k if n > 1 else "header or footer" if k == "headers and footers" else k[:-1])
+    return sorted("skipped %d %s" % (n, k if n > 1 else {"headers and footers": "header or footer"}.get(k, k[:-1]))
                   for k, n in kinds.items())
 
 
@@ -207,8 +212,90 @@ if kc.available(kc.corpus_dir()):
         if r.returncode != 0:
             continue
         compared += 1
-        faults.check(said(r) == as_lines(want), "%s: stderr %r, lxml finds %r" % (rel, said(r), as_lines(want)))
+        faults.check(skips(r) == as_lines(want), "%s: stderr %r, lxml finds %r" % (rel, skips(r), as_lines(want)))
     faults.check(compared >= 1, "no corpus DOCX compared")
+
+# --- every corpus PPTX and XLSX against lxml ---------------------------------------
+C = "{http://schemas.openxmlformats.org/drawingml/2006/chart}"
+DGM = "{http://schemas.openxmlformats.org/drawingml/2006/diagram}"
+A = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
+XDR = "{http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing}"
+S = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+REL_ID = "{%s}id" % td.R
+
+
+def related(z, names, part, kind):
+    """The parts part's relationships of the kind name, as archive names
+    (part names match in any case)."""
+    folder, base = part.rsplit("/", 1)
+    rels = names.get(("%s/_rels/%s.rels" % (folder, base)).lower())
+    if not rels:
+        return []
+    out = []
+    for rel in etree.fromstring(z.read(rels)).iter(RELS + "Relationship"):
+        if rel.get("Type", "").rsplit("/", 1)[-1] != kind or rel.get("TargetMode") == "External":
+            continue
+        target = rel.get("Target", "")
+        path = target.lstrip("/") if target.startswith("/") else os.path.normpath(folder + "/" + target)
+        if path.lower() in names:
+            out.append(names[path.lower()])
+    return out
+
+
+def deck_expected(path):
+    """Charts and diagrams on the slides of the presentation's list."""
+    out = {}
+    with zipfile.ZipFile(path) as z:
+        names = {n.lower(): n for n in z.namelist()}
+        for slide in related(z, names, "ppt/presentation.xml", "slide"):
+            for element in shown(etree.fromstring(z.read(slide))):
+                if element.tag == C + "chart":
+                    out["charts"] = out.get("charts", 0) + 1
+                elif element.tag == DGM + "relIds":
+                    out["diagrams"] = out.get("diagrams", 0) + 1
+    return out
+
+
+def sheet_expected(path):
+    """Cell comments holding text, and the worksheets' drawings' charts and
+    shapes holding text."""
+    out = {}
+    with zipfile.ZipFile(path) as z:
+        names = {n.lower(): n for n in z.namelist()}
+        for sheet in related(z, names, "xl/workbook.xml", "worksheet"):
+            for part in related(z, names, sheet, "comments"):
+                count = sum(1 for c in etree.fromstring(z.read(part)).iter(S + "comment")
+                            if "".join(c.itertext()).strip())
+                if count:
+                    out["cell comments"] = out.get("cell comments", 0) + count
+            for drawing in related(z, names, sheet, "drawing"):
+                for element in shown(etree.fromstring(z.read(drawing))):
+                    if element.tag == C + "chart":
+                        out["charts"] = out.get("charts", 0) + 1
+                    elif element.tag == XDR + "sp" and "".join(t.text or "" for t in element.iter(A + "t")).strip():
+                        out["shapes with text"] = out.get("shapes with text", 0) + 1
+    return out
+
+
+def singular(kind):
+    return {"headers and footers": "header or footer", "shapes with text": "shape with text"}.get(kind, kind[:-1])
+
+
+if kc.available(kc.corpus_dir()):
+    for formats, judge in ((("pptx",), deck_expected), (("xlsx",), sheet_expected)):
+        compared = 0
+        for rel, path in kc.files(kc.corpus_dir(), formats):
+            try:
+                want = judge(path)
+            except (etree.XMLSyntaxError, zipfile.BadZipFile, KeyError, ValueError):
+                continue
+            r = kc.run(K, "text", path)
+            if r.returncode != 0:
+                continue
+            compared += 1
+            lines = sorted("skipped %d %s" % (n, k if n > 1 else singular(k)) for k, n in want.items())
+            faults.check(skips(r) == lines, "%s: stderr %r, lxml finds %r" % (rel, skips(r), lines))
+        faults.check(compared >= 1, "no corpus %s compared" % formats[0])
 
 kc.end_shared()
 faults.finish(faults.checked, "checks")

@@ -23,11 +23,13 @@ namespace {
 
 // A plain deck's text straight from its slide and notes parts, its model
 // never built; none when the parts hold something only the model places.
-std::optional<std::string> DeckTextFromParts(DocumentService::PackageAtPath& lying, bool asJson)
+std::optional<std::string> DeckTextFromParts(
+    DocumentService::PackageAtPath& lying, bool asJson, const std::string& path)
 {
     std::vector<SlideText> slides;
     if (!DocumentService::ReadSlideTextsWhereTheyLie(lying, slides))
         return std::nullopt;
+    SaySkipped(SkippedInSlides(slides), path);
     return asJson ? PresentationJsonText(slides) : PresentationPlainText(slides);
 }
 
@@ -81,7 +83,7 @@ int RunText(const std::vector<std::string>& args)
     const std::string& path = options.files[0];
     // The package's directory is read once for both text readers.
     DocumentService::PackageAtPath lying = DocumentService::ReadPackageDirectory(path);
-    if (std::optional<std::string> deck = DeckTextFromParts(lying, asJson)) {
+    if (std::optional<std::string> deck = DeckTextFromParts(lying, asJson, path)) {
         std::fwrite(deck->data(), 1, deck->size(), stdout);
         return kExitOK;
     }
@@ -112,6 +114,7 @@ int RunText(const std::vector<std::string>& args)
         else
             PrintSheetText(*workbook, stdout);
         NoteCutCellTexts(*workbook, "text", path);
+        SaySkipped(SkippedInWorkbook(*workbook, opened->GetPackage()), path);
         return kExitOK;
     }
     if (wp::Document* plain = PlainTextDocumentOf(*opened)) {
@@ -120,7 +123,9 @@ int RunText(const std::vector<std::string>& args)
         return kExitOK;
     }
     if (PresentationDocument* presentation = opened->GetPresentation()) {
-        std::string out = asJson ? PresentationJsonText(*presentation) : PresentationPlainText(*presentation);
+        const std::vector<SlideText> slides = PresentationSlideTexts(*presentation);
+        SaySkipped(SkippedInSlides(slides), path);
+        std::string out = asJson ? PresentationJsonText(slides) : PresentationPlainText(slides);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kExitOK;
     }

@@ -4,6 +4,7 @@
 #include "ReviewViews.h"
 
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
 #include "Engine/DocumentService/DocumentTextSkips.h"
 #include "Engine/Document/Drawings/DocumentGraphicWrapper.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
@@ -15,7 +16,13 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
 
 #include <cstdio>
 #include <vector>
@@ -148,6 +155,60 @@ SkippedKinds SkippedInWordText(Document1* document, BaseChildObject1& content, b
     return skipped;
 }
 
+SkippedKinds SkippedInSlides(const std::vector<PresentationSlideText>& slides)
+{
+    SkippedKinds skipped;
+    for (const PresentationSlideText& slide : slides) {
+        if (slide.charts)
+            skipped["charts"] += slide.charts;
+        if (slide.diagrams)
+            skipped["diagrams"] += slide.diagrams;
+    }
+    return skipped;
+}
+
+SkippedKinds SkippedInWorkbook(Workbook& workbook, OpenXMLDocument* package)
+{
+    SkippedKinds skipped;
+    for (uint32_t s = 0; s < workbook.GetWorksheetCount(); ++s) {
+        Worksheet* sheet = workbook.FindWorksheetByIndex(s);
+        for (uint32_t d = 0; sheet && d < sheet->GetDrawingCount(); ++d) {
+            Drawing* drawing = sheet->GetDrawing(d);
+            for (uint32_t w = 0; drawing && w < drawing->GetGraphicWrapperCount(); ++w) {
+                SpreadsheetGraphicWrapper* wrapper = drawing->GetGraphicWrapper(w);
+                std::vector<std::pair<KelmoObjectBase*, uint32_t>> shapes;
+                if (KelmoObjectBase* graphic = wrapper ? wrapper->GetGraphic() : nullptr)
+                    shapes.emplace_back(graphic, 0);
+                while (!shapes.empty()) {
+                    auto [shape, depth] = shapes.back();
+                    shapes.pop_back();
+                    if (DynamicCast<KelmoChartBase>(shape)) {
+                        ++skipped["charts"];
+                    } else if (DynamicCast<KelmoDiagram>(shape)) {
+                        ++skipped["diagrams"];
+                    } else if (auto* group = DynamicCast<KelmoObjectGroup>(shape)) {
+                        for (uint32_t i = 0; depth + 1 < kMostBoxDepth && i < group->GetSubObjectCount(); ++i) {
+                            if (KelmoObjectBase* member = group->GetObjectAtIndex(i))
+                                shapes.emplace_back(member, depth + 1);
+                        }
+                    } else if (auto* drawn = DynamicCast<KelmoGraphicObjectBase>(shape)) {
+                        RefPtr<KelmoDocumentObject> text = drawn->GetEmbeddedText(false);
+                        auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr;
+                        DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+                        if (content && HasText(PlainText(*content)))
+                            ++skipped["shapes with text"];
+                    }
+                }
+            }
+        }
+    }
+    if (package) {
+        if (const size_t comments = DocumentTextSkips::CommentsInWorkbook(*package))
+            skipped["cell comments"] = comments;
+    }
+    return skipped;
+}
+
 void AddSkipped(SkippedKinds& into, const SkippedKinds& more)
 {
     for (const auto& [kind, count] : more)
@@ -162,7 +223,9 @@ void SaySkipped(const SkippedKinds& skipped, const std::string& path)
         // One of a kind is named in the singular.
         std::string named = kind;
         if (count == 1)
-            named = kind == "headers and footers" ? "header or footer" : kind.substr(0, kind.size() - 1);
+            named = kind == "headers and footers" ? "header or footer"
+                : kind == "shapes with text"      ? "shape with text"
+                                                  : kind.substr(0, kind.size() - 1);
         std::fprintf(stderr, "kelmo text: %s: skipped %zu %s\n", path.c_str(), count, named.c_str());
     }
 }

@@ -5,14 +5,17 @@
 // a kind, only for kinds met, and the exit status kept.
 
 #include "Engine/Document/Tree/BaseChildObject1.h"
+#include "Engine/Presentation/PresentationSlideText.h"
 
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 class Document1;
 class OpenXMLDocument;
+class Workbook;
 }
 
 namespace kelmo::tool {
@@ -32,6 +35,14 @@ SkippedKinds SkippedInWordText(Document1* document, BaseChildObject1& content, b
 // for saving but puts nothing of in the document: equations. One branch of
 // an alternate content is counted, the one read.
 SkippedKinds SkippedInWordPackage(const OpenXMLDocument& package);
+
+// A deck's charts and diagrams, whose texts are not read.
+SkippedKinds SkippedInSlides(const std::vector<PresentationSlideText>& slides);
+
+// A workbook's charts, diagrams and shapes holding text on its sheets'
+// drawings (groups entered), and of a workbook package its cell comments:
+// the text gives cell values only.
+SkippedKinds SkippedInWorkbook(Workbook& workbook, OpenXMLDocument* package);
 
 // Adds counts to a tally.
 void AddSkipped(SkippedKinds& into, const SkippedKinds& more);
