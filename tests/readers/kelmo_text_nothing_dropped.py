@@ -298,4 +298,35 @@ if kc.available(kc.corpus_dir()):
         faults.check(compared >= 1, "no corpus %s compared" % formats[0])
 
 kc.end_shared()
+
+# --- no-op edits keep the text -----------------------------------------------------
+# A no-op edit of every corpus DOCX and DOC (their text boxes now in the
+# text), and with KELMO_FILES_ALL=1 of every PPTX, PPT, XLSX and XLS too,
+# reads back to the same text --json; a file the edit refuses to save says
+# why in one line (a damaged file, a format not written).
+if kc.available(kc.corpus_dir()):
+    kinds = ["docx", "doc"] + (["pptx", "ppt", "xlsx", "xls"] if os.environ.get("KELMO_FILES_ALL") == "1" else [])
+    for kind in kinds:
+        files = kc.files(kc.corpus_dir(), kind)
+        outs = [os.path.join(work, "noop-%d.%s" % (i, kind)) for i in range(len(files))]
+        before = kc.batch(K, [["text", "--json", path] for _, path in files], bounds=(120, 4000))
+        edits = kc.batch(K, [["edit", path, "-o", out] for (_, path), out in zip(files, outs)], bounds=(120, 4000))
+        after = kc.batch(K, [["text", "--json", out] for out in outs], bounds=(120, 4000))
+        kept = 0
+        for (rel, _), b, e, a in zip(files, before, edits, after):
+            if b.returncode != 0:
+                continue
+            if e.returncode != 0:
+                reason = e.stderr.decode(errors="replace").strip().splitlines()
+                faults.check(e.returncode == 1 and len(reason) == 1 and "not saved" in reason[0],
+                             "%s: edit status %d %r" % (rel, e.returncode, reason))
+                continue
+            same = a.returncode == 0 and a.stdout == b.stdout
+            kept += same
+            faults.check(same, "%s: a no-op edit changes text --json" % rel)
+        print("%s: %d no-op edits keep text --json" % (kind, kept))
+        for out in outs:
+            if os.path.exists(out):
+                os.remove(out)
+
 faults.finish(faults.checked, "checks")
