@@ -5,6 +5,9 @@
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Engine/XLS/XLSDocument.h"
+#include "Engine/XLS/XLSSheet.h"
+#include "Engine/XLSReaderWriter/XLSReaderWriter.h"
 #include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSX/XLSXSheet.h"
 #include "Engine/XLSX/XLSXWorkbook.h"
@@ -84,6 +87,20 @@ size_t DocumentTextSkips::CommentsInWorkbook(OpenXMLDocument& package)
         }
     }
     return comments;
+}
+
+size_t DocumentTextSkips::NotesInXLSWorkbook(const Workbook& workbook)
+{
+    // A cell note's record: its cell, its flags and the object holding its
+    // text.
+    constexpr uint16_t kNoteRecord = 0x001C;
+    const XLSDocument* file = XLSReaderWriter::GetXLSDocument(workbook);
+    size_t notes = 0;
+    for (uint32_t s = 0; file && s < file->GetNumSheets(); ++s) {
+        if (const XLSSheet* sheet = file->GetSheet(s))
+            notes += sheet->GetNumRecords(kNoteRecord);
+    }
+    return notes;
 }
 
 size_t DocumentTextSkips::EquationsInMainPart(const OpenXMLDocument& package)

@@ -9,6 +9,7 @@
 namespace kelmo {
 
 class OpenXMLDocument;
+class Workbook;
 
 class DocumentTextSkips {
 public:
@@ -18,6 +19,9 @@ public:
     // The cell comments of a workbook package's sheets that hold text (the
     // workbook's reader keeps their parts, and reads none into cells).
     static size_t CommentsInWorkbook(OpenXMLDocument& package);
+    // The cell notes of a workbook read from an XLS file (its sheets' Note
+    // records, kept for saving and read into no cell); 0 for any other.
+    static size_t NotesInXLSWorkbook(const Workbook& workbook);
 };
 
 } // namespace kelmo

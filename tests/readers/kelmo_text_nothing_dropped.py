@@ -12,7 +12,10 @@
   footers that show text, comments in plain text, equations, charts) is said
   on stderr in one line a kind with its count, the status 0; a file with
   nothing left out (boxes included) says nothing. Over every corpus DOCX the
-  kinds and counts are those lxml finds in the package."""
+  kinds and counts are those lxml finds in the package, over every PPTX the
+  charts and diagrams, over every XLSX the cell comments, charts and shapes
+  with text, over every XLS the cell notes xlrd finds.
+- No-op edits keep the text (below)."""
 
 import kelmo_check as kc
 
@@ -296,6 +299,29 @@ if kc.available(kc.corpus_dir()):
             lines = sorted("skipped %d %s" % (n, k if n > 1 else singular(k)) for k, n in want.items())
             faults.check(skips(r) == lines, "%s: stderr %r, lxml finds %r" % (rel, skips(r), lines))
         faults.check(compared >= 1, "no corpus %s compared" % formats[0])
+
+# Every corpus XLS: its cell notes are said as xlrd counts them.
+try:
+    import xlrd
+except ImportError:
+    xlrd = None
+    print("note: xlrd is missing; XLS notes not compared")
+if xlrd and kc.available(kc.corpus_dir()):
+    compared = 0
+    for rel, path in kc.files(kc.corpus_dir(), "xls"):
+        try:
+            book = xlrd.open_workbook(path, logfile=open(os.devnull, "w"))
+            notes = sum(len(book.sheet_by_index(i).cell_note_map) for i in range(book.nsheets))
+        except Exception:  # xlrd refuses it: nothing to compare with
+            continue
+        r = kc.run(K, "text", path)
+        if r.returncode != 0:
+            continue
+        compared += 1
+        said_notes = [line for line in skips(r) if line.endswith(("cell comment", "cell comments"))]
+        want = ["skipped %d cell comment%s" % (notes, "" if notes == 1 else "s")] if notes else []
+        faults.check(said_notes == want, "%s: stderr %r, xlrd finds %d notes" % (rel, said_notes, notes))
+    faults.check(compared >= 1, "no corpus XLS compared")
 
 kc.end_shared()
 

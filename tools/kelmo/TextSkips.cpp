@@ -205,6 +205,8 @@ SkippedKinds SkippedInWorkbook(Workbook& workbook, OpenXMLDocument* package)
     if (package) {
         if (const size_t comments = DocumentTextSkips::CommentsInWorkbook(*package))
             skipped["cell comments"] = comments;
+    } else if (const size_t notes = DocumentTextSkips::NotesInXLSWorkbook(workbook)) {
+        skipped["cell comments"] = notes;
     }
     return skipped;
 }
