@@ -5,6 +5,9 @@
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/PPTX/PPTXPresentation.h"
+#include "Engine/PPTXReaderWriter/PPTXSlideTextReader.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSSheet.h"
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
@@ -101,6 +104,18 @@ size_t DocumentTextSkips::NotesInXLSWorkbook(const Workbook& workbook)
             notes += sheet->GetNumRecords(kNoteRecord);
     }
     return notes;
+}
+
+size_t DocumentTextSkips::CommentsInDeck(OpenXMLDocument& package)
+{
+    auto* deck = DynamicCast<PPTXDocument>(&package);
+    PPTXPresentation* parts = deck ? deck->GetPresentation() : nullptr;
+    size_t comments = 0;
+    for (uint32_t s = 0; parts && s < parts->GetSlideCount(); ++s) {
+        if (PPTXSlideBase* slide = parts->GetSlide(s))
+            comments += PPTXSlideTextReader::CommentsOnSlide(*deck, *slide);
+    }
+    return comments;
 }
 
 size_t DocumentTextSkips::EquationsInMainPart(const OpenXMLDocument& package)

@@ -74,6 +74,7 @@ private:
             if (!read)
                 return false;
         }
+        slide.comments = PPTXSlideTextReader::CommentsOnSlide(m_package, part);
         PPTXNotesSlide* notes = part.GetNotesSlide(m_package);
         PPTXSetupShapeHelper* setup = notes ? HelperFor(notes) : nullptr;
         return !setup || ReadNotesBody(*setup, setup->GetShapeTree(), slide.notes);
@@ -303,6 +304,45 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Tree depth past which a comment's text is not looked for.
+constexpr uint32_t kMostCommentDepth = 64;
+
+bool HoldsText(const XMLTag& tag, uint32_t depth)
+{
+    if (tag.HasCText()) {
+        const Ref<String> text = tag.GetCTextNow(true);
+        for (char16_t c : text->View()) {
+            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+                return true;
+        }
+    }
+    for (uint32_t i = 0; depth < kMostCommentDepth && i < tag.GetSubTagCount(); ++i) {
+        if (const XMLTag* child = tag.GetSubTag(i); child && HoldsText(*child, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+size_t PPTXSlideTextReader::CommentsOnSlide(PPTXDocument& package, PPTXSlideBase& slide)
+{
+    size_t comments = 0;
+    for (const Ref<String>& name : slide.GetRelatedPartNames(
+             package, u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments")) {
+        RefPtr<XMLDocument> part = package.GetXMLDocumentFromZippedFile(name.get());
+        XMLTag* root = part ? part->GetRootTag() : nullptr;
+        for (uint32_t i = 0; root && i < root->GetSubTagCount(); ++i) {
+            XMLTag* comment = root->GetSubTag(i);
+            if (comment && DrawingMLScope::Local(comment) == u"cm" && HoldsText(*comment, 0))
+                ++comments;
+        }
+    }
+    return comments;
+}
 
 bool PPTXSlideTextReader::ReadSlideTexts(PPTXDocument& package, std::vector<PresentationSlideText>& out)
 {

@@ -29,6 +29,8 @@ struct PresentationSlideText {
     // not read, and a view that shows the text says so.
     size_t charts = 0;
     size_t diagrams = 0;
+    // Comments on the slide holding text, not read either.
+    size_t comments = 0;
 };
 
 } // namespace kelmo

@@ -13,7 +13,7 @@
   on stderr in one line a kind with its count, the status 0; a file with
   nothing left out (boxes included) says nothing. Over every corpus DOCX the
   kinds and counts are those lxml finds in the package, over every PPTX the
-  charts and diagrams, over every XLSX the cell comments, charts and shapes
+  charts, diagrams and comments, over every XLSX the cell comments, charts and shapes
   with text, over every XLS the cell notes xlrd finds.
 - No-op edits keep the text (below)."""
 
@@ -246,7 +246,8 @@ def related(z, names, part, kind):
 
 
 def deck_expected(path):
-    """Charts and diagrams on the slides of the presentation's list."""
+    """Charts and diagrams on the slides of the presentation's list, and
+    the comments on them that hold text."""
     out = {}
     with zipfile.ZipFile(path) as z:
         names = {n.lower(): n for n in z.namelist()}
@@ -256,6 +257,11 @@ def deck_expected(path):
                     out["charts"] = out.get("charts", 0) + 1
                 elif element.tag == DGM + "relIds":
                     out["diagrams"] = out.get("diagrams", 0) + 1
+            for part in related(z, names, slide, "comments"):
+                count = sum(1 for c in etree.fromstring(z.read(part)) if etree.QName(c).localname == "cm"
+                            and "".join(c.itertext()).strip())
+                if count:
+                    out["comments"] = out.get("comments", 0) + count
     return out
 
 

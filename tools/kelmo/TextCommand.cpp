@@ -124,7 +124,10 @@ int RunText(const std::vector<std::string>& args)
     }
     if (PresentationDocument* presentation = opened->GetPresentation()) {
         const std::vector<SlideText> slides = PresentationSlideTexts(*presentation);
-        SaySkipped(SkippedInSlides(slides), path);
+        SkippedKinds skipped = SkippedInSlides(slides);
+        if (OpenXMLDocument* package = opened->GetPackage())
+            AddSkipped(skipped, SkippedInDeckPackage(*package));
+        SaySkipped(skipped, path);
         std::string out = asJson ? PresentationJsonText(slides) : PresentationPlainText(slides);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kExitOK;

@@ -163,7 +163,17 @@ SkippedKinds SkippedInSlides(const std::vector<PresentationSlideText>& slides)
             skipped["charts"] += slide.charts;
         if (slide.diagrams)
             skipped["diagrams"] += slide.diagrams;
+        if (slide.comments)
+            skipped["comments"] += slide.comments;
     }
+    return skipped;
+}
+
+SkippedKinds SkippedInDeckPackage(OpenXMLDocument& package)
+{
+    SkippedKinds skipped;
+    if (const size_t comments = DocumentTextSkips::CommentsInDeck(package))
+        skipped["comments"] = comments;
     return skipped;
 }
 

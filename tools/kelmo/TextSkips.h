@@ -36,8 +36,13 @@ SkippedKinds SkippedInWordText(Document1* document, BaseChildObject1& content, b
 // an alternate content is counted, the one read.
 SkippedKinds SkippedInWordPackage(const OpenXMLDocument& package);
 
-// A deck's charts and diagrams, whose texts are not read.
+// A deck's charts, diagrams and comments, whose texts are not read (the
+// comments of a deck read from its parts; a model's are
+// SkippedInDeckPackage's).
 SkippedKinds SkippedInSlides(const std::vector<PresentationSlideText>& slides);
+
+// The comments of a presentation package's slides.
+SkippedKinds SkippedInDeckPackage(OpenXMLDocument& package);
 
 // A workbook's charts, diagrams and shapes holding text on its sheets'
 // drawings (groups entered), and of a workbook package its cell comments:
