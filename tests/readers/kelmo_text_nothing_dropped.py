@@ -124,12 +124,35 @@ CASES = [
      ["skipped 1 chart", "skipped 1 endnote", "skipped 1 equation", "skipped 1 footnote",
       "skipped 1 header or footer"]),
 ]
+
+def nested(levels):
+    inner = td.p("deepest")
+    for i in range(levels):
+        inner = "<w:p><w:r><w:t>level %d</w:t></w:r>%s</w:p>" % (i, td.vml_box(inner, "n%d" % i))
+    return inner
+
+
+DEEP = "text boxes nested more than 8 deep were not read"
+CASES += [
+    ("boxes nested 8 deep", nested(8), {}, [], []),
+    ("boxes nested 12 deep", nested(12), {}, [DEEP], [DEEP]),
+    ("500 boxes in a paragraph", "<w:p>%s</w:p>" % "".join(td.vml_box(td.p("b%d" % i), "m%d" % i) for i in range(500)),
+     {}, [], []),
+]
 for i, (name, body, parts, plain_says, json_says) in enumerate(CASES):
     path = td.write(os.path.join(work, "case%d.docx" % i), body, **parts)
     for args, want in ((["text"], plain_says), (["text", "--json"], json_says)):
         r = kc.run(K, *args, path)
         faults.check(r.returncode == 0 and said(r) == sorted(want),
                      "%s, %s: status %d, stderr %r, expected %r" % (name, " ".join(args), r.returncode, said(r), want))
+    lines = kc.run(K, "text", path).stdout.decode().splitlines()
+    if name.startswith("boxes nested"):
+        # The body's paragraph, then one line a level given.
+        levels = int(name.split()[2])
+        want = ["level %d" % (levels - 1 - k) for k in range(min(levels, 9))] + (["deepest"] if levels <= 8 else [])
+        faults.check(lines == want, "%s: text %r" % (name, lines))
+    elif name.startswith("500 boxes"):
+        faults.check(lines[1:] == ["b%d" % k for k in range(500)], "%s: text %r" % (name, lines[:4]))
 
 # --- every corpus DOCX against lxml ----------------------------------------------
 W = "{%s}" % td.W

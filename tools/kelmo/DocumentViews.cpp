@@ -87,9 +87,6 @@ template <typename Visit> void ForEachParagraph(BaseChildObject1& root, Visit vi
     }
 }
 
-// Boxes inside boxes are followed this deep, no deeper.
-constexpr uint32_t kMostTextBoxDepth = 8;
-
 // The graphic of a floating or inline item, or none.
 KelmoObjectBase* ItemGraphic(BaseChildObject1& node)
 {
@@ -155,11 +152,12 @@ std::vector<BaseChildObject1*> TextBoxContents(BaseChildObject1& paragraph)
 
 namespace {
 
+// content is a box of level depth.
 void AddTextBoxLines(BaseChildObject1& content, uint32_t depth, std::vector<std::string>& lines)
 {
     ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool) {
         lines.push_back(ParagraphText(paragraph));
-        if (depth + 1 >= kMostTextBoxDepth)
+        if (depth + 1 > kMostTextBoxDepth)
             return;
         for (BaseChildObject1* inner : TextBoxContents(paragraph))
             AddTextBoxLines(*inner, depth + 1, lines);
@@ -771,7 +769,7 @@ std::vector<BaseChildObject1*> ParagraphsInTextOrder(BaseChildObject1& content)
 std::vector<std::string> TextBoxLines(BaseChildObject1& content)
 {
     std::vector<std::string> lines;
-    AddTextBoxLines(content, 0, lines);
+    AddTextBoxLines(content, 1, lines);
     return lines;
 }
 

@@ -56,12 +56,16 @@ std::string DumpStyles(DocumentBase& document);
 // paragraphs in place), borrowed.
 std::vector<BaseChildObject1*> ParagraphsInTextOrder(BaseChildObject1& content);
 
+// Boxes inside boxes are given this many levels deep (a body's box is
+// level 1), no deeper.
+constexpr uint32_t kMostTextBoxDepth = 8;
+
 // The contents of the text boxes a paragraph holds (its floating and
 // inline shapes, groups opened), in the paragraph's order, borrowed.
 std::vector<BaseChildObject1*> TextBoxContents(BaseChildObject1& paragraph);
 
 // The lines of a text box's content: its paragraphs in text order, each
-// followed by the lines of the boxes it holds in turn.
+// followed by the lines of the boxes it holds in turn, to the depth above.
 std::vector<std::string> TextBoxLines(BaseChildObject1& content);
 
 // One paragraph a line in document order, cell paragraphs in place. A

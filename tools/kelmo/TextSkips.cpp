@@ -31,8 +31,9 @@ namespace kelmo::tool {
 
 namespace {
 
-// Boxes inside boxes are followed as deep as the text follows them.
-constexpr uint32_t kMostBoxDepth = 8;
+// Groups in a sheet's drawing are entered this deep, as the drawing reader
+// nests them at most.
+constexpr uint32_t kMostGroupDepth = 64;
 
 bool HasText(std::u16string_view text)
 {
@@ -64,7 +65,8 @@ KelmoObjectBase* GraphicOf(BaseChildObject1& node)
     return wrapper ? wrapper->GetGraphic() : nullptr;
 }
 
-// Notes, charts and diagrams under root, text boxes' contents entered.
+// Notes, charts and diagrams under root (the body, depth 0, or a box of
+// level depth), text boxes' contents entered.
 void CountUnder(BaseChildObject1& root, uint32_t depth, SkippedKinds& skipped)
 {
     std::vector<BaseChildObject1*> work { &root };
@@ -95,10 +97,13 @@ void CountUnder(BaseChildObject1& root, uint32_t depth, SkippedKinds& skipped)
                     }
                 }
             }
-            if (depth + 1 < kMostBoxDepth) {
-                // The boxes' own notes and drawings.
-                for (BaseChildObject1* box : TextBoxContents(*node))
+            // The boxes' own notes and drawings, as deep as the text gives
+            // boxes; a box deeper is itself left out.
+            for (BaseChildObject1* box : TextBoxContents(*node)) {
+                if (depth + 1 <= kMostTextBoxDepth)
                     CountUnder(*box, depth + 1, skipped);
+                else
+                    ++skipped["text boxes"];
             }
             continue;
         }
@@ -197,7 +202,7 @@ SkippedKinds SkippedInWorkbook(Workbook& workbook, OpenXMLDocument* package)
                     } else if (DynamicCast<KelmoDiagram>(shape)) {
                         ++skipped["diagrams"];
                     } else if (auto* group = DynamicCast<KelmoObjectGroup>(shape)) {
-                        for (uint32_t i = 0; depth + 1 < kMostBoxDepth && i < group->GetSubObjectCount(); ++i) {
+                        for (uint32_t i = 0; depth < kMostGroupDepth && i < group->GetSubObjectCount(); ++i) {
                             if (KelmoObjectBase* member = group->GetObjectAtIndex(i))
                                 shapes.emplace_back(member, depth + 1);
                         }
