@@ -9,6 +9,8 @@
 #include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTXReaderWriter/PPTXSlideTextReader.h"
 #include "Engine/XLS/XLSDocument.h"
+#include "Engine/XLS/XLSDocumentRecord.h"
+#include "Engine/XLS/XLSGlobalsRecords.h"
 #include "Engine/XLS/XLSSheet.h"
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
 #include "Engine/XLSX/XLSXDocument.h"
@@ -104,6 +106,26 @@ size_t DocumentTextSkips::NotesInXLSWorkbook(const Workbook& workbook)
             notes += sheet->GetNumRecords(kNoteRecord);
     }
     return notes;
+}
+
+size_t DocumentTextSkips::ChartsInXLSWorkbook(const Workbook& workbook)
+{
+    // A substream's type in its BOF: a chart's.
+    constexpr uint16_t kChartSubstream = 0x0020;
+    const XLSDocument* file = XLSReaderWriter::GetXLSDocument(workbook);
+    size_t charts = 0;
+    for (uint32_t s = 0; file && s < file->GetNumSheets(); ++s) {
+        const XLSSheet* sheet = file->GetSheet(s);
+        for (uint32_t i = 0; sheet && i < sheet->GetNumRecords(); ++i) {
+            XLSDocumentRecord* record = sheet->GetRecordAt(i);
+            auto* bof = record && record->GetRecordNumber() == XLSSubstream::kBOF
+                ? DynamicCast<BOF>(record->GetXLSRecord())
+                : nullptr;
+            if (bof && bof->Getdt() == kChartSubstream)
+                ++charts;
+        }
+    }
+    return charts;
 }
 
 size_t DocumentTextSkips::CommentsInDeck(OpenXMLDocument& package)

@@ -22,6 +22,10 @@ public:
     // The cell notes of a workbook read from an XLS file (its sheets' Note
     // records, kept for saving and read into no cell); 0 for any other.
     static size_t NotesInXLSWorkbook(const Workbook& workbook);
+    // The charts of a workbook read from an XLS file: chart substreams, of
+    // a chart sheet or embedded in a sheet (kept for saving, their texts
+    // read into nothing); 0 for any other.
+    static size_t ChartsInXLSWorkbook(const Workbook& workbook);
     // The comments holding text on a presentation package's slides.
     static size_t CommentsInDeck(OpenXMLDocument& package);
 };

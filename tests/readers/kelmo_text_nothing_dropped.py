@@ -14,7 +14,8 @@
   nothing left out (boxes included) says nothing. Over every corpus DOCX the
   kinds and counts are those lxml finds in the package, over every PPTX the
   charts, diagrams and comments, over every XLSX the cell comments, charts and shapes
-  with text, over every XLS the cell notes xlrd finds.
+  with text, over every XLS the cell notes xlrd finds and the chart
+  substreams its stream holds.
 - No-op edits keep the text (below)."""
 
 import kelmo_check as kc
@@ -329,7 +330,31 @@ if kc.available(kc.corpus_dir()):
             faults.check(skips(r) == lines, "%s: stderr %r, lxml finds %r" % (rel, skips(r), lines))
         faults.check(compared >= 1, "no corpus %s compared" % formats[0])
 
-# Every corpus XLS: its cell notes are said as xlrd counts them.
+
+
+def xls_charts(path):
+    """The chart substreams (BOF of type 0x20) of a workbook stream, as the
+    records lie; None without olefile or a stream."""
+    import struct
+    try:
+        import olefile
+        with olefile.OleFileIO(path) as ole:
+            data = ole.openstream("Workbook").read() if ole.exists("Workbook") else None
+    except (ImportError, OSError, ValueError, struct.error):
+        return None
+    if data is None:
+        return None
+    at = charts = 0
+    while at + 4 <= len(data):
+        kind, length = struct.unpack_from("<HH", data, at)
+        if kind == 0x0809 and length >= 4 and at + 8 <= len(data) and struct.unpack_from("<H", data, at + 6)[0] == 0x20:
+            charts += 1
+        at += 4 + length
+    return charts
+
+
+# Every corpus XLS: its cell notes are said as xlrd counts them, its charts
+# as its stream holds them.
 try:
     import xlrd
 except ImportError:
@@ -350,6 +375,11 @@ if xlrd and kc.available(kc.corpus_dir()):
         said_notes = [line for line in skips(r) if line.endswith(("cell comment", "cell comments"))]
         want = ["skipped %d cell comment%s" % (notes, "" if notes == 1 else "s")] if notes else []
         faults.check(said_notes == want, "%s: stderr %r, xlrd finds %d notes" % (rel, said_notes, notes))
+        charts = xls_charts(path)
+        if charts is not None:
+            said_charts = [line for line in skips(r) if line.endswith(("chart", "charts"))]
+            want = ["skipped %d chart%s" % (charts, "" if charts == 1 else "s")] if charts else []
+            faults.check(said_charts == want, "%s: stderr %r, its stream holds %d charts" % (rel, said_charts, charts))
     faults.check(compared >= 1, "no corpus XLS compared")
 
 kc.end_shared()

@@ -220,8 +220,11 @@ SkippedKinds SkippedInWorkbook(Workbook& workbook, OpenXMLDocument* package)
     if (package) {
         if (const size_t comments = DocumentTextSkips::CommentsInWorkbook(*package))
             skipped["cell comments"] = comments;
-    } else if (const size_t notes = DocumentTextSkips::NotesInXLSWorkbook(workbook)) {
-        skipped["cell comments"] = notes;
+    } else {
+        if (const size_t notes = DocumentTextSkips::NotesInXLSWorkbook(workbook))
+            skipped["cell comments"] = notes;
+        if (const size_t charts = DocumentTextSkips::ChartsInXLSWorkbook(workbook))
+            skipped["charts"] += charts;
     }
     return skipped;
 }
