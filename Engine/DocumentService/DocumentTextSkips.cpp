@@ -128,6 +128,37 @@ size_t DocumentTextSkips::ChartsInXLSWorkbook(const Workbook& workbook)
     return charts;
 }
 
+size_t DocumentTextSkips::TextShapesInXLSWorkbook(const Workbook& workbook)
+{
+    constexpr uint16_t kObjRecord = 0x005D;
+    constexpr uint16_t kTxoRecord = 0x01B6;
+    constexpr uint16_t kNoteObject = 0x0019;
+    const XLSDocument* file = XLSReaderWriter::GetXLSDocument(workbook);
+    size_t shapes = 0;
+    auto word = [](const std::vector<uint8_t>& body, size_t at) {
+        return at + 2 <= body.size() ? uint16_t(body[at] | body[at + 1] << 8) : uint16_t(0);
+    };
+    for (uint32_t s = 0; file && s < file->GetNumSheets(); ++s) {
+        const XLSSheet* sheet = file->GetSheet(s);
+        // The sheet's own records lie at depth 1; an embedded chart's deeper.
+        uint32_t depth = 0;
+        uint16_t objectType = 0;
+        for (uint32_t i = 0; sheet && i < sheet->GetNumRecords(); ++i) {
+            XLSDocumentRecord* record = sheet->GetRecordAt(i);
+            const uint16_t number = record ? record->GetRecordNumber() : 0;
+            if (number == XLSSubstream::kBOF || number == XLSSubstream::kBOF4)
+                ++depth;
+            else if (number == XLSSubstream::kEOF && depth > 0)
+                --depth;
+            else if (depth == 1 && number == kObjRecord)
+                objectType = word(record->GetRawData(), 4); // ft, cb, then the object's type
+            else if (depth == 1 && number == kTxoRecord && word(record->GetRawData(), 10) && objectType != kNoteObject)
+                ++shapes; // its cchText
+        }
+    }
+    return shapes;
+}
+
 size_t DocumentTextSkips::CommentsInDeck(OpenXMLDocument& package)
 {
     auto* deck = DynamicCast<PPTXDocument>(&package);

@@ -26,6 +26,10 @@ public:
     // a chart sheet or embedded in a sheet (kept for saving, their texts
     // read into nothing); 0 for any other.
     static size_t ChartsInXLSWorkbook(const Workbook& workbook);
+    // The drawn objects holding text on an XLS workbook's sheets (a TxO
+    // with characters, its object no cell note), kept for saving and read
+    // into nothing; 0 for any other.
+    static size_t TextShapesInXLSWorkbook(const Workbook& workbook);
     // The comments holding text on a presentation package's slides.
     static size_t CommentsInDeck(OpenXMLDocument& package);
 };

@@ -15,7 +15,7 @@
   kinds and counts are those lxml finds in the package, over every PPTX the
   charts, diagrams and comments, over every XLSX the cell comments, charts and shapes
   with text, over every XLS the cell notes xlrd finds and the chart
-  substreams its stream holds.
+  substreams and text objects its stream holds.
 - No-op edits keep the text (below)."""
 
 import kelmo_check as kc
@@ -332,9 +332,11 @@ if kc.available(kc.corpus_dir()):
 
 
 
-def xls_charts(path):
-    """The chart substreams (BOF of type 0x20) of a workbook stream, as the
-    records lie; None without olefile or a stream."""
+def xls_counts(path):
+    """The chart substreams (BOF of type 0x20) of a workbook stream, and the
+    drawn objects of its sheets holding text (a TxO with characters after an
+    Obj that is no note), as the records lie; None without olefile or a
+    stream."""
     import struct
     try:
         import olefile
@@ -344,17 +346,28 @@ def xls_charts(path):
         return None
     if data is None:
         return None
-    at = charts = 0
+    at = charts = shapes = depth = 0
+    kind_of_object = None
     while at + 4 <= len(data):
         kind, length = struct.unpack_from("<HH", data, at)
-        if kind == 0x0809 and length >= 4 and at + 8 <= len(data) and struct.unpack_from("<H", data, at + 6)[0] == 0x20:
-            charts += 1
+        body = data[at + 4:at + 4 + length]
+        if kind in (0x0809, 0x0409):
+            depth += 1
+            if len(body) >= 4 and struct.unpack_from("<H", body, 2)[0] == 0x20 and kind == 0x0809:
+                charts += 1
+        elif kind == 0x000A:
+            depth = max(depth - 1, 0)
+        elif kind == 0x005D and depth == 1 and len(body) >= 6:
+            kind_of_object = struct.unpack_from("<H", body, 4)[0]
+        elif kind == 0x01B6 and depth == 1 and len(body) >= 12:
+            if struct.unpack_from("<H", body, 10)[0] and kind_of_object != 0x19:
+                shapes += 1
         at += 4 + length
-    return charts
+    return charts, shapes
 
 
 # Every corpus XLS: its cell notes are said as xlrd counts them, its charts
-# as its stream holds them.
+# and shapes with text as its stream holds them.
 try:
     import xlrd
 except ImportError:
@@ -375,11 +388,12 @@ if xlrd and kc.available(kc.corpus_dir()):
         said_notes = [line for line in skips(r) if line.endswith(("cell comment", "cell comments"))]
         want = ["skipped %d cell comment%s" % (notes, "" if notes == 1 else "s")] if notes else []
         faults.check(said_notes == want, "%s: stderr %r, xlrd finds %d notes" % (rel, said_notes, notes))
-        charts = xls_charts(path)
-        if charts is not None:
-            said_charts = [line for line in skips(r) if line.endswith(("chart", "charts"))]
-            want = ["skipped %d chart%s" % (charts, "" if charts == 1 else "s")] if charts else []
-            faults.check(said_charts == want, "%s: stderr %r, its stream holds %d charts" % (rel, said_charts, charts))
+        counts = xls_counts(path)
+        for (singular_kind, plural_kind), n in zip((("chart", "charts"), ("shape with text", "shapes with text")),
+                                                   counts or ()):
+            said_kind = [line for line in skips(r) if line.endswith((" " + singular_kind, " " + plural_kind))]
+            want = ["skipped %d %s" % (n, singular_kind if n == 1 else plural_kind)] if n else []
+            faults.check(said_kind == want, "%s: stderr %r, its stream holds %d" % (rel, said_kind, n))
     faults.check(compared >= 1, "no corpus XLS compared")
 
 kc.end_shared()

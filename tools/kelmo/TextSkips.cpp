@@ -225,6 +225,8 @@ SkippedKinds SkippedInWorkbook(Workbook& workbook, OpenXMLDocument* package)
             skipped["cell comments"] = notes;
         if (const size_t charts = DocumentTextSkips::ChartsInXLSWorkbook(workbook))
             skipped["charts"] += charts;
+        if (const size_t shapes = DocumentTextSkips::TextShapesInXLSWorkbook(workbook))
+            skipped["shapes with text"] += shapes;
     }
     return skipped;
 }
