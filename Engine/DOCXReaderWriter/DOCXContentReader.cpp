@@ -1610,7 +1610,13 @@ void ContentReader::ReadTextBox(XMLTag& content, KelmoGraphicObjectBase& shape)
     // bounded.
     XMLTag* root = m_tree ? m_tree->GetRootTag() : nullptr;
     XMLNamespaceScope scope;
-    if (!root || m_textBoxDepth >= DOCXReaderLimits::kMaxTextBoxDepth || !scope.EnterPath(*root, content))
+    if (m_textBoxDepth >= DOCXReaderLimits::kMaxTextBoxDepth) {
+        // Said, so that a view of the text does not pass it over in silence.
+        m_package.NoteLeftOut("text boxes nested more than " + std::to_string(DOCXReaderLimits::kMaxTextBoxDepth)
+            + " deep were not read");
+        return;
+    }
+    if (!root || !scope.EnterPath(*root, content))
         return;
     RefPtr<KelmoDocumentObject> text = shape.GetEmbeddedText(true);
     if (!text)

@@ -68,9 +68,13 @@ private:
         if (RefPtr<String> show = part.GetRootAttribute(m_package, u"show"))
             slide.hidden = !PPTXReaderWriter::IsShownFromString(show.get());
         if (PPTXSetupShapeHelper* setup = HelperFor(&part)) {
-            if (!ReadTree(*setup, setup->GetShapeTree(), slide.shapes, 0))
+            m_slide = &slide;
+            const bool read = ReadTree(*setup, setup->GetShapeTree(), slide.shapes, 0);
+            m_slide = nullptr;
+            if (!read)
                 return false;
         }
+        slide.comments = PPTXSlideTextReader::CommentsOnSlide(m_package, part);
         PPTXNotesSlide* notes = part.GetNotesSlide(m_package);
         PPTXSetupShapeHelper* setup = notes ? HelperFor(notes) : nullptr;
         return !setup || ReadNotesBody(*setup, setup->GetShapeTree(), slide.notes);
@@ -171,10 +175,15 @@ private:
             return true;
         if (XMLTag* tbl = scope.Child(data, Ns::A, u"tbl"))
             return ReadTable(setup, tbl, out.emplace_back());
-        // Charts and diagrams show no text here; alternate content (an
-        // embedded object and its picture) is the model's to place.
-        if (scope.Child(data, Ns::C, u"chart") || scope.Child(data, Ns::DGM, u"relIds"))
+        // Charts and diagrams show no text here, and are counted;
+        // alternate content (an embedded object and its picture) is the
+        // model's to place.
+        const bool chart = scope.Child(data, Ns::C, u"chart") != nullptr;
+        if (chart || scope.Child(data, Ns::DGM, u"relIds")) {
+            if (m_slide)
+                ++(chart ? m_slide->charts : m_slide->diagrams);
             return true;
+        }
         return !scope.Child(data, Ns::MC, u"AlternateContent");
     }
 
@@ -290,9 +299,50 @@ private:
 
     PPTXDocument& m_package;
     PPTXSetupShapeHelpers m_helpers;
+    // The slide whose shape tree is read, borrowed.
+    PresentationSlideText* m_slide = nullptr;
 };
 
 } // namespace
+
+namespace {
+
+// Tree depth past which a comment's text is not looked for.
+constexpr uint32_t kMostCommentDepth = 64;
+
+bool HoldsText(const XMLTag& tag, uint32_t depth)
+{
+    if (tag.HasCText()) {
+        const Ref<String> text = tag.GetCTextNow(true);
+        for (char16_t c : text->View()) {
+            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+                return true;
+        }
+    }
+    for (uint32_t i = 0; depth < kMostCommentDepth && i < tag.GetSubTagCount(); ++i) {
+        if (const XMLTag* child = tag.GetSubTag(i); child && HoldsText(*child, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+size_t PPTXSlideTextReader::CommentsOnSlide(PPTXDocument& package, PPTXSlideBase& slide)
+{
+    size_t comments = 0;
+    for (const Ref<String>& name : slide.GetRelatedPartNames(
+             package, u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments")) {
+        RefPtr<XMLDocument> part = package.GetXMLDocumentFromZippedFile(name.get());
+        XMLTag* root = part ? part->GetRootTag() : nullptr;
+        for (uint32_t i = 0; root && i < root->GetSubTagCount(); ++i) {
+            XMLTag* comment = root->GetSubTag(i);
+            if (comment && DrawingMLScope::Local(comment) == u"cm" && HoldsText(*comment, 0))
+                ++comments;
+        }
+    }
+    return comments;
+}
 
 bool PPTXSlideTextReader::ReadSlideTexts(PPTXDocument& package, std::vector<PresentationSlideText>& out)
 {

@@ -8,16 +8,21 @@
 
 #include "Engine/Presentation/PresentationSlideText.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace kelmo {
 
 class PPTXDocument;
+class PPTXSlideBase;
 
 class PPTXSlideTextReader {
 public:
     // False when the model must say: out is then unspecified.
     static bool ReadSlideTexts(PPTXDocument& package, std::vector<PresentationSlideText>& out);
+    // The comments on a slide that hold text (its comments part, which no
+    // text view reads).
+    static size_t CommentsOnSlide(PPTXDocument& package, PPTXSlideBase& slide);
 };
 
 } // namespace kelmo

@@ -4,6 +4,7 @@
 // flag, the paragraphs of its shapes (groups entered in place, a table's rows
 // of cell texts) and the paragraphs of its notes page's body placeholder.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct PresentationSlideText {
     bool hidden = false;
     std::vector<PresentationShapeText> shapes;
     std::vector<std::string> notes;
+    // Charts and diagrams on the slide (groups entered): their texts are
+    // not read, and a view that shows the text says so.
+    size_t charts = 0;
+    size_t diagrams = 0;
+    // Comments on the slide holding text, not read either.
+    size_t comments = 0;
 };
 
 } // namespace kelmo

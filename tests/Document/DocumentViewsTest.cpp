@@ -81,7 +81,7 @@ TEST(DocumentViews, AnEmptyDocumentIsOneEmptyParagraph)
     Ref<Document1> document = Document1::Create();
     DocumentContent& content = *document->GetDocumentContent();
     EXPECT_EQ(tool::PlainText(content), "\n");
-    EXPECT_EQ(tool::JsonText(content), "{\"paragraphs\": [\"\"], \"tables\": []}\n");
+    EXPECT_EQ(tool::JsonText(content), "{\"paragraphs\": [\"\"], \"tables\": [], \"text_boxes\": []}\n");
     EXPECT_EQ(tool::DumpTree(content),
         "DocumentContent 0 1 1\n  Section1 0 1 1 break=nextPage columns=1 spacing=0.49166666666666664 paper=8x12 "
         "margins=1.25,1.25,1,1 header=0.5 footer=0.5\n    Paragraph1 0 1 1\n");
@@ -97,7 +97,7 @@ TEST(DocumentViews, AModelRunsLineSeparatorIsALineBreak)
     Paragraph1* paragraph = section.NewParagraph(BaseChildObject1::kAppend);
     paragraph->AddObject_(TextRun::Create(u"one\u2028two"), BaseChildObject1::kAppend);
     EXPECT_EQ(tool::ParagraphText(*paragraph), "one\ntwo");
-    EXPECT_EQ(tool::JsonText(content), "{\"paragraphs\": [\"one\\ntwo\"], \"tables\": []}\n");
+    EXPECT_EQ(tool::JsonText(content), "{\"paragraphs\": [\"one\\ntwo\"], \"tables\": [], \"text_boxes\": []}\n");
     EXPECT_EQ(tool::PlainText(content), "one\xE2\x80\xA8two\n");
 }
 

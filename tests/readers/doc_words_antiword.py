@@ -1,8 +1,10 @@
 # kelmo-check
 """kelmo dump FILE.doc glyphs against antiword 0.37 (antiword -w 0 -m
 UTF-8.txt): for every plain Word 97-2003 file of the corpus, every word of
-our main story that holds a letter and no private-use character, case-
-folded, is among antiword's words (as multisets), once antiword's
+our main story and of the text boxes kelmo text --json gives (antiword
+gives the boxes' text in a block of its own) that holds a letter and no
+private-use character, case-folded, is among antiword's words (as
+multisets), once antiword's
 surrogate pairs are joined and its markers ([pic], [N], [roman], |) are
 removed. The files antiword refuses, and its known shortfalls, are listed
 and not compared."""
@@ -10,6 +12,7 @@ and not compared."""
 import kelmo_check as kc
 kc.need_programs("antiword", package="antiword")
 import collections
+import json
 import re
 
 kelmo = kc.kelmo()
@@ -21,6 +24,13 @@ kc.share(kelmo)
 SHORTFALLS = {
     "poi/document/Bug33519.doc": "antiword misreads the words of this fast-saved file",
     "poi/document/Bug48075.doc": "antiword drops a letter of this file",
+}
+
+# Where antiword leaves out a text box kelmo gives: the main story is still
+# compared, the boxes not.
+BOX_SHORTFALLS = {
+    "poi/document/testPictures.doc": "antiword leaves out the text box of a group (its \"Caption\", which the "
+                                     "file's text box story holds)",
 }
 
 
@@ -37,12 +47,10 @@ def words(text):
     return [w.casefold() for w in text.split()]
 
 
-def ours_words(glyphs):
+def ours_words(glyphs, boxes=()):
     out = []
-    for line in glyphs.splitlines():
-        if not line.startswith("main\t"):
-            continue
-        text = line.split("\t", 4)[4]
+    lines = [line.split("\t", 4)[4] for line in glyphs.splitlines() if line.startswith("main\t")]
+    for text in lines + list(boxes):
         # Objects are removed; "|" is antiword's cell marker, so it parts
         # words on both sides.
         text = text.replace("\\t", " ").replace("\\n", " ").replace("\\\\", "\\").replace("\ufffc", "")
@@ -69,7 +77,14 @@ for rel, path in kc.files(corpus, "doc"):
     theirs_text = joined(a.stdout)
     theirs_text = re.sub(r"\[pic\]|\[\d+\]|\[[ivxlcdm]+\]", "", theirs_text).replace("|", " ")
     theirs = collections.Counter(words(theirs_text))
-    missing = collections.Counter(ours_words(r.stdout.decode("utf-8"))) - theirs
+    boxes = []
+    if rel in BOX_SHORTFALLS:
+        skipped.append("%s (text boxes only): %s" % (rel, BOX_SHORTFALLS[rel]))
+    else:
+        t = kc.run(kelmo, "text", "--json", path)
+        if t.returncode == 0:
+            boxes = [p for box in json.loads(t.stdout).get("text_boxes", []) for p in box["paragraphs"]]
+    missing = collections.Counter(ours_words(r.stdout.decode("utf-8"), boxes)) - theirs
     if missing:
         bad.append("%s: %d of our words are not antiword's: %s" % (rel, sum(missing.values()),
                                                                      ", ".join(sorted(missing)[:8])))

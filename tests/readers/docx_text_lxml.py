@@ -4,7 +4,9 @@ password) equals an lxml reading of the main part to the same rules: the
 body's paragraphs (through block content controls) with their runs'
 text (a phonetic guide's base text in its place), no deleted text and no
 field instructions, and the body's tables
-laid out on their grid as python-docx lays them out. A file lxml cannot
+laid out on their grid as python-docx lays them out; and the text boxes
+(w:txbxContent) of each body paragraph and table, in the branch of
+alternate content that is read, with their anchor and paragraphs. A file lxml cannot
 read either opens or fails with one line and status 1; the open rate is
 printed."""
 
@@ -130,6 +132,24 @@ def table_rows(tbl):
     return [cells[r * columns:(r + 1) * columns] for r in range(rows)]
 
 
+def boxes_in(element):
+    """The text boxes under element in document order, the chosen branch of
+    alternate content only, a box's own boxes not."""
+    for child in element:
+        if child.tag == W + 'txbxContent':
+            yield child
+        elif child.tag == MC + 'AlternateContent':
+            chosen = branch(child)
+            if chosen is not None:
+                yield from boxes_in(chosen)
+        else:
+            yield from boxes_in(child)
+
+
+def box_entry(anchor, content):
+    return dict(anchor, paragraphs=[paragraph_text(p) for p in blocks(content) if p.tag == W + 'p'])
+
+
 def reading(package_bytes):
     z = zipfile.ZipFile(io.BytesIO(package_bytes))
     name = 'word/document.xml'
@@ -142,13 +162,15 @@ def reading(package_bytes):
         pass
     root = etree.fromstring(z.read(name), etree.XMLParser(resolve_entities=False, huge_tree=True))
     body = root.find(W + 'body')
-    paragraphs, tables = [], []
+    paragraphs, tables, boxes = [], [], []
     for block in blocks(body) if body is not None else []:
         if block.tag == W + 'p':
             paragraphs.append(paragraph_text(block))
+            boxes += [box_entry({'paragraph': len(paragraphs) - 1}, b) for b in boxes_in(block)]
         else:
             tables.append(table_rows(block))
-    return {'paragraphs': paragraphs, 'tables': tables}
+            boxes += [box_entry({'table': len(tables) - 1}, b) for b in boxes_in(block)]
+    return {'paragraphs': paragraphs, 'tables': tables, 'text_boxes': boxes}
 
 
 jobs, files, expected, failures, notes = [], [], [], [], []
@@ -181,7 +203,7 @@ for path, want, out in zip(files, expected, kc.batch(kelmo, jobs)):
         opened += 1
         got = json.loads(out.stdout)
         # The text only: the review fields are docx_review_lxml's.
-        got = {key: got[key] for key in ('paragraphs', 'tables') if key in got}
+        got = {key: got[key] for key in ('paragraphs', 'tables', 'text_boxes') if key in got}
         if isinstance(want, Exception):
             notes.append('%s: opened; lxml refuses it (%s)' % (path, type(want).__name__))
         elif got != want:

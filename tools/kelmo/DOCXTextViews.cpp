@@ -89,7 +89,8 @@ std::string TableJson(Table1& table)
 void PutDOCXJsonText(BaseChildObject1& content, std::string_view closing, TextPieces& pieces)
 {
     // The paragraphs part is JsonText's; the tables are laid out anew.
-    PutJsonParagraphs(content, pieces);
+    std::string boxes;
+    PutJsonParagraphs(content, pieces, boxes);
     pieces.Put(", \"tables\": [");
     std::vector<BaseChildObject1*> work { &content };
     bool first = true;
@@ -110,7 +111,7 @@ void PutDOCXJsonText(BaseChildObject1& content, std::string_view closing, TextPi
                 work.push_back(child);
         }
     }
-    pieces.Put("]");
+    pieces.Put("], \"text_boxes\": [" + boxes + "]");
     pieces.Put(closing);
 }
 
@@ -128,8 +129,8 @@ void PutBodyTextJson(const DocumentBodyText& body, TextPieces& pieces)
             pieces.Put(", ");
         pieces.Put(GridJson(body.tables[t].gridColumns, body.tables[t].rows));
     }
-    // No review objects: the body holds none.
-    pieces.Put("]" + ReviewJsonFieldsOf({}, {}) + "}\n");
+    // No text boxes nor review objects: the body holds none.
+    pieces.Put("], \"text_boxes\": []" + ReviewJsonFieldsOf({}, {}) + "}\n");
 }
 
 void PutBodyPlainText(const DocumentBodyText& body, TextPieces& pieces)
@@ -174,6 +175,13 @@ std::string LabelledPlainText(BaseChildObject1& content)
                 line = label->UTF8() + " " + line;
         }
         out += line + "\n";
+        for (BaseChildObject1* box : TextBoxContents(paragraph)) {
+            for (std::string& boxLine : TextBoxLines(*box)) {
+                for (size_t at = boxLine.find('\n'); at != std::string::npos; at = boxLine.find('\n', at))
+                    boxLine.replace(at, 1, "\xE2\x80\xA8");
+                out += boxLine + "\n";
+            }
+        }
     }
     return out;
 }

@@ -26,11 +26,15 @@
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Platform/Foundation/Unicode.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/Document/Drawings/DocumentGraphicWrapper.h"
 
 #include <charconv>
 #include <cmath>
 
 #include <cstdio>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -48,15 +52,18 @@ std::string UTF8Of(std::u16string_view text)
 namespace {
 
 // Visits the paragraphs under root in document order, without recursion;
-// inTable tells whether one lies in a table.
+// inTable tells whether one lies in a table, table which top-level table
+// (counted from 0) holds it.
 template <typename Visit> void ForEachParagraph(BaseChildObject1& root, Visit visit)
 {
     struct Frame {
         BaseChildObject1* node;
         uint32_t next;
         uint32_t tables;
+        size_t table;
     };
-    std::vector<Frame> stack { { &root, 0, 0 } };
+    std::vector<Frame> stack { { &root, 0, 0, 0 } };
+    size_t topTables = 0;
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.next >= frame.node->GetObjectCount()) {
@@ -67,12 +74,95 @@ template <typename Visit> void ForEachParagraph(BaseChildObject1& root, Visit vi
         if (!child)
             continue;
         uint32_t tables = frame.tables + (child->IsTable() ? 1 : 0);
+        size_t table = frame.table;
+        if (child->IsTable() && frame.tables == 0)
+            table = topTables++;
         if (child->IsParagraph()) {
-            visit(*child, tables > 0);
+            if constexpr (std::is_invocable_v<Visit, BaseChildObject1&, bool, size_t>)
+                visit(*child, tables > 0, table);
+            else
+                visit(*child, tables > 0);
             continue;
         }
-        stack.push_back({ child, 0, tables });
+        stack.push_back({ child, 0, tables, table });
     }
+}
+
+// The graphic of a floating or inline item, or none.
+KelmoObjectBase* ItemGraphic(BaseChildObject1& node)
+{
+    if (node.IsKind(NodeKind::InlineItem)) {
+        DocumentGraphicWrapper* wrapper = static_cast<InlineItem&>(node).GetGraphicWrapper();
+        return wrapper ? wrapper->GetGraphic() : nullptr;
+    }
+    if (node.IsKind(NodeKind::ObjectAnchor)) {
+        FloatingItem* item = static_cast<ObjectAnchor&>(node).GetFloatingItem();
+        DocumentGraphicWrapper* wrapper = item ? item->GetGraphicWrapper() : nullptr;
+        return wrapper ? wrapper->GetGraphic() : nullptr;
+    }
+    return nullptr;
+}
+
+void AddTextBoxLines(BaseChildObject1& content, uint32_t depth, std::vector<std::string>& lines);
+
+} // namespace
+
+std::vector<BaseChildObject1*> TextBoxContents(BaseChildObject1& paragraph)
+{
+    std::vector<BaseChildObject1*> contents;
+    std::vector<BaseChildObject1*> work { &paragraph };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        if (node->IsDeleted())
+            continue;
+        if (KelmoObjectBase* graphic = ItemGraphic(*node)) {
+            // A group's members in their order, groups in groups opened.
+            std::vector<KelmoObjectBase*> shapes { graphic };
+            while (!shapes.empty()) {
+                KelmoObjectBase* shape = shapes.back();
+                shapes.pop_back();
+                if (auto* group = DynamicCast<KelmoObjectGroup>(shape)) {
+                    for (uint32_t i = group->GetSubObjectCount(); i-- > 0;) {
+                        if (KelmoObjectBase* member = group->GetObjectAtIndex(i))
+                            shapes.push_back(member);
+                    }
+                    continue;
+                }
+                auto* drawn = DynamicCast<KelmoGraphicObjectBase>(shape);
+                RefPtr<KelmoDocumentObject> text = drawn ? drawn->GetEmbeddedText(false) : nullptr;
+                auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr;
+                if (DocumentContent* content = document ? document->GetDocumentContent() : nullptr)
+                    contents.push_back(content);
+            }
+            continue;
+        }
+        if (node->IsKind(NodeKind::Field)) {
+            // A box in a field's result shows; one in its instructions not.
+            if (FieldContent* result = static_cast<Quv_Field*>(node)->GetResult())
+                work.push_back(result);
+            continue;
+        }
+        for (uint32_t i = node->GetObjectCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetObjectEx(i))
+                work.push_back(child);
+        }
+    }
+    return contents;
+}
+
+namespace {
+
+// content is a box of level depth.
+void AddTextBoxLines(BaseChildObject1& content, uint32_t depth, std::vector<std::string>& lines)
+{
+    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool) {
+        lines.push_back(ParagraphText(paragraph));
+        if (depth + 1 > kMostTextBoxDepth)
+            return;
+        for (BaseChildObject1* inner : TextBoxContents(paragraph))
+            AddTextBoxLines(*inner, depth + 1, lines);
+    });
 }
 
 } // namespace
@@ -678,16 +768,34 @@ std::vector<BaseChildObject1*> ParagraphsInTextOrder(BaseChildObject1& content)
     return paragraphs;
 }
 
+std::vector<std::string> TextBoxLines(BaseChildObject1& content)
+{
+    std::vector<std::string> lines;
+    AddTextBoxLines(content, 1, lines);
+    return lines;
+}
+
 namespace {
 
-// A paragraph's line: its breaks as U+2028, then the line's end.
-std::string PlainTextLine(BaseChildObject1& paragraph)
+// A line of text: its breaks as U+2028, then the line's end.
+std::string PlainTextLine(std::string line)
 {
-    std::string line = ParagraphText(paragraph);
     for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
         line.replace(at, 1, "\xE2\x80\xA8");
     line.push_back('\n');
     return line;
+}
+
+// Each paragraph's line, then the lines of the text boxes it anchors.
+template <typename Put> void ForEachPlainTextLine(BaseChildObject1& content, const Put& put)
+{
+    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool) {
+        put(PlainTextLine(ParagraphText(paragraph)));
+        for (BaseChildObject1* box : TextBoxContents(paragraph)) {
+            for (std::string& line : TextBoxLines(*box))
+                put(PlainTextLine(std::move(line)));
+        }
+    });
 }
 
 } // namespace
@@ -695,26 +803,34 @@ std::string PlainTextLine(BaseChildObject1& paragraph)
 std::string PlainText(BaseChildObject1& content)
 {
     std::string out;
-    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool) { out += PlainTextLine(paragraph); });
+    ForEachPlainTextLine(content, [&](const std::string& line) { out += line; });
     return out;
 }
 
 void PutPlainText(BaseChildObject1& content, TextPieces& pieces)
 {
-    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool) { pieces.Put(PlainTextLine(paragraph)); });
+    ForEachPlainTextLine(content, [&](const std::string& line) { pieces.Put(line); });
 }
 
-void PutJsonParagraphs(BaseChildObject1& content, TextPieces& pieces)
+void PutJsonParagraphs(BaseChildObject1& content, TextPieces& pieces, std::string& boxes)
 {
     pieces.Put("{\"paragraphs\": [");
-    bool first = true;
-    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool inTable) {
-        if (inTable)
-            return;
-        if (!first)
-            pieces.Put(", ");
-        first = false;
-        pieces.Put(JsonQuoted(ParagraphText(paragraph)));
+    size_t count = 0;
+    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool inTable, size_t table) {
+        if (!inTable) {
+            pieces.Put(count ? ", " : "");
+            pieces.Put(JsonQuoted(ParagraphText(paragraph)));
+            ++count;
+        }
+        for (BaseChildObject1* box : TextBoxContents(paragraph)) {
+            boxes += boxes.empty() ? "{" : ", {";
+            boxes += inTable ? "\"table\": " + std::to_string(table) : "\"paragraph\": " + std::to_string(count - 1);
+            boxes += ", \"paragraphs\": [";
+            const std::vector<std::string> lines = TextBoxLines(*box);
+            for (size_t i = 0; i < lines.size(); ++i)
+                boxes += (i ? ", " : "") + JsonQuoted(lines[i]);
+            boxes += "]}";
+        }
     });
     pieces.Put("]");
 }
@@ -725,7 +841,8 @@ std::string JsonText(BaseChildObject1& content)
         std::string text;
         void Put(std::string_view piece) override { text += piece; }
     } gathered;
-    PutJsonParagraphs(content, gathered);
+    std::string boxes;
+    PutJsonParagraphs(content, gathered, boxes);
     // Top-level tables in document order.
     std::vector<BaseChildObject1*> tables;
     {
@@ -770,7 +887,7 @@ std::string JsonText(BaseChildObject1& content)
         }
         out += "]";
     }
-    return out + "]}\n";
+    return out + "], \"text_boxes\": [" + boxes + "]}\n";
 }
 
 std::string DumpLists(BaseChildObject1& content)

@@ -56,14 +56,30 @@ std::string DumpStyles(DocumentBase& document);
 // paragraphs in place), borrowed.
 std::vector<BaseChildObject1*> ParagraphsInTextOrder(BaseChildObject1& content);
 
+// Boxes inside boxes are given this many levels deep (a body's box is
+// level 1), no deeper.
+constexpr uint32_t kMostTextBoxDepth = 8;
+
+// The contents of the text boxes a paragraph holds (its floating and
+// inline shapes, groups opened), in the paragraph's order, borrowed.
+std::vector<BaseChildObject1*> TextBoxContents(BaseChildObject1& paragraph);
+
+// The lines of a text box's content: its paragraphs in text order, each
+// followed by the lines of the boxes it holds in turn, to the depth above.
+std::vector<std::string> TextBoxLines(BaseChildObject1& content);
+
 // One paragraph a line in document order, cell paragraphs in place. A
 // break inside a paragraph is written as U+2028 so that lines stay
-// paragraphs.
+// paragraphs. A text box's lines follow the line of the paragraph that
+// anchors it, as a reader meets it.
 std::string PlainText(BaseChildObject1& content);
 
-// {"paragraphs": [...], "tables": [[[...]]]}: the paragraphs outside
-// tables, and for each top-level table its rows of cell texts (a cell's
-// paragraphs joined by "\n").
+// {"paragraphs": [...], "tables": [[[...]]], "text_boxes": [...]}: the
+// paragraphs outside tables, for each top-level table its rows of cell
+// texts (a cell's paragraphs joined by "\n"), and for each text box
+// {"paragraph": N} (the index in "paragraphs" of the paragraph anchoring
+// it) or {"table": N} (the top-level table holding it), with its
+// "paragraphs" (TextBoxLines).
 std::string JsonText(BaseChildObject1& content);
 
 // Text handed on in pieces: a view of the document's text is written as it
@@ -75,8 +91,10 @@ public:
 };
 
 // JsonText's opening up to its paragraphs' closing bracket,
-// {"paragraphs": [...], given to pieces paragraph by paragraph.
-void PutJsonParagraphs(BaseChildObject1& content, TextPieces& pieces);
+// {"paragraphs": [...], given to pieces paragraph by paragraph; the text
+// boxes met are added to boxes as JsonText's "text_boxes" entries, each
+// after a ", " when boxes is not empty.
+void PutJsonParagraphs(BaseChildObject1& content, TextPieces& pieces, std::string& boxes);
 
 // PlainText's lines given to pieces one paragraph at a time.
 void PutPlainText(BaseChildObject1& content, TextPieces& pieces);

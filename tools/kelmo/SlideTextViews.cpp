@@ -51,16 +51,23 @@ std::vector<std::string> ShapeParagraphs(KelmoGraphicObjectBase& shape, bool* ha
     return paragraphs;
 }
 
-void CollectShapeTexts(KelmoObjectGroup& group, std::vector<SlideShapeText>& out, int depth)
+void CollectShapeTexts(KelmoObjectGroup& group, SlideText& slide, int depth)
 {
     if (depth > kMaxSlideTextGroupDepth)
         return;
+    std::vector<SlideShapeText>& out = slide.shapes;
     for (uint32_t i = 0; i < group.GetSubObjectCount(); ++i) {
         KelmoObjectBase* object = group.GetObjectAtIndex(i);
-        if (DynamicCast<KelmoDiagram>(object) || DynamicCast<KelmoChartBase>(object))
+        if (DynamicCast<KelmoDiagram>(object)) {
+            ++slide.diagrams;
             continue;
+        }
+        if (DynamicCast<KelmoChartBase>(object)) {
+            ++slide.charts;
+            continue;
+        }
         if (auto* members = DynamicCast<KelmoObjectGroup>(object)) {
-            CollectShapeTexts(*members, out, depth + 1);
+            CollectShapeTexts(*members, slide, depth + 1);
             continue;
         }
         if (auto* table = DynamicCast<KelmoTable>(object)) {
@@ -114,7 +121,7 @@ std::vector<SlideText> PresentationSlideTexts(PresentationDocument& presentation
     for (const Ref<Slide>& slide : presentation.GetSlides()) {
         SlideText text;
         text.hidden = slide->GetHidden();
-        CollectShapeTexts(*slide->GetObjects(), text.shapes, 0);
+        CollectShapeTexts(*slide->GetObjects(), text, 0);
         if (SlideBase* notes = slide->GetSlideNotes()->GetNotesSlide()) {
             if (KelmoGraphicObjectBase* body = PresentationTextEdits::GetNotesBody(*notes)) {
                 bool has = false;

@@ -8,6 +8,7 @@
 #include "ReviewViews.h"
 #include "SheetFiles.h"
 #include "SlideTextViews.h"
+#include "TextSkips.h"
 
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
@@ -22,11 +23,13 @@ namespace {
 
 // A plain deck's text straight from its slide and notes parts, its model
 // never built; none when the parts hold something only the model places.
-std::optional<std::string> DeckTextFromParts(DocumentService::PackageAtPath& lying, bool asJson)
+std::optional<std::string> DeckTextFromParts(
+    DocumentService::PackageAtPath& lying, bool asJson, const std::string& path)
 {
     std::vector<SlideText> slides;
     if (!DocumentService::ReadSlideTextsWhereTheyLie(lying, slides))
         return std::nullopt;
+    SaySkipped(SkippedInSlides(slides), path);
     return asJson ? PresentationJsonText(slides) : PresentationPlainText(slides);
 }
 
@@ -80,7 +83,7 @@ int RunText(const std::vector<std::string>& args)
     const std::string& path = options.files[0];
     // The package's directory is read once for both text readers.
     DocumentService::PackageAtPath lying = DocumentService::ReadPackageDirectory(path);
-    if (std::optional<std::string> deck = DeckTextFromParts(lying, asJson)) {
+    if (std::optional<std::string> deck = DeckTextFromParts(lying, asJson, path)) {
         std::fwrite(deck->data(), 1, deck->size(), stdout);
         return kExitOK;
     }
@@ -111,6 +114,7 @@ int RunText(const std::vector<std::string>& args)
         else
             PrintSheetText(*workbook, stdout);
         NoteCutCellTexts(*workbook, "text", path);
+        SaySkipped(SkippedInWorkbook(*workbook, opened->GetPackage()), path);
         return kExitOK;
     }
     if (wp::Document* plain = PlainTextDocumentOf(*opened)) {
@@ -119,7 +123,12 @@ int RunText(const std::vector<std::string>& args)
         return kExitOK;
     }
     if (PresentationDocument* presentation = opened->GetPresentation()) {
-        std::string out = asJson ? PresentationJsonText(*presentation) : PresentationPlainText(*presentation);
+        const std::vector<SlideText> slides = PresentationSlideTexts(*presentation);
+        SkippedKinds skipped = SkippedInSlides(slides);
+        if (OpenXMLDocument* package = opened->GetPackage())
+            AddSkipped(skipped, SkippedInDeckPackage(*package));
+        SaySkipped(skipped, path);
+        std::string out = asJson ? PresentationJsonText(slides) : PresentationPlainText(slides);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kExitOK;
     }
@@ -137,6 +146,11 @@ int RunText(const std::vector<std::string>& args)
     DocumentContent* content = document->GetDocumentContent();
     if (!content)
         throw CommandError { options.files[0] + ": the document has no content" };
+    // What the text leaves out is said, one line a kind.
+    SkippedKinds skipped = SkippedInWordText(dynamic_cast<Document1*>(document.get()), *content, asJson);
+    if (OpenXMLDocument* package = opened->GetPackage())
+        AddSkipped(skipped, SkippedInWordPackage(*package));
+    SaySkipped(skipped, path);
     // A package's tables, and a DOC file's, are laid out on their grid.
     bool docx
         = opened->GetPackage() != nullptr || (opened->GetWordDocument() && opened->GetWordDocument()->m_pDOCDocument);
@@ -173,15 +187,26 @@ const KelmoCommandRegistration s_textCommand({
     "print a document's paragraphs, or a workbook's displayed values",
     RunText,
     "Options:\n"
-    "  --json   {\"paragraphs\": [...], \"tables\": [[[...]]]}: the paragraphs outside tables,\n"
-    "           and each top-level table's rows of cell texts (a DOCX or DOC table laid out\n"
-    "           on its grid: a spanned or merged cell repeated)\n"
+    "  --json   {\"paragraphs\": [...], \"tables\": [[[...]]], \"text_boxes\": [...]}: the\n"
+    "           paragraphs outside tables, each top-level table's rows of cell texts (a DOCX\n"
+    "           or DOC table laid out on its grid: a spanned or merged cell repeated), and\n"
+    "           each text box as {\"paragraph\": N} (the index in \"paragraphs\" of the\n"
+    "           paragraph anchoring it) or {\"table\": N}, with its \"paragraphs\"\n"
     "  --labels each list paragraph starts with its bullet or number and a space\n"
     "  --original the text before its tracked changes (insertions left out, deletions\n"
     "           shown)\n"
     "  With --json a document also gives \"tracked_changes\" ({\"type\": insert or\n"
     "           delete, \"author\", \"text\"}) and \"comments\" ({\"author\", \"initials\",\n"
     "           \"date\", \"text\", \"anchor_text\"}), as \"kelmo dump FILE tree\" lists them\n"
+    "\n"
+    "A document prints a text box's paragraphs after the line of the paragraph\n"
+    "that anchors it (boxes in boxes 8 levels deep).\n"
+    "What the text leaves out is said on stderr, one line a kind with its count\n"
+    "(\"kelmo text: FILE: skipped 2 footnotes\"), the exit status kept: a document's\n"
+    "footnotes, endnotes, headers and footers that show text, comments (without\n"
+    "--json), equations, charts and diagrams; a deck's charts, diagrams and\n"
+    "comments; a workbook's charts (an XLS file's chart substreams too), diagrams,\n"
+    "shapes with text and cell comments (an XLS file's notes).\n"
     "\n"
     "A workbook (XLSX, or text read as CSV) prints \"# sheet NAME\" and then one line\n"
     "per row up to the last row showing a value: its displayed values separated by\n"

@@ -641,7 +641,8 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
 std::string WordEditHelp()
 {
     std::string help = "  insert P:OFF TEXT        TEXT at glyph OFF of paragraph P (kelmo text order,\n"
-                       "                           from 0); in a header or footer the place is\n"
+                       "                           from 0, text boxes' lines not counted); in a\n"
+                       "                           header or footer the place is\n"
                        "                           SLOT[@S]:P:OFF (SLOT default-header, first-footer...,\n"
                        "                           S the section from 0), in a note's text\n"
                        "                           footnote[@N]:P:OFF or endnote[@N]:P:OFF (N from 0);\n"
