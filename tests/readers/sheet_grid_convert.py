@@ -70,12 +70,11 @@ for args, pages, size in ((["convert", book, pdf], 3, "612 x 792 pts"),
 
 # The range prints at a point a text unit even where its width is not a
 # whole number of points: the paper is rounded up, the cells are not
-# stretched to it. Column B of 10.37 characters of Calibri 11's 6-point
-# digit is 62.22 pt, 93.33 units, and cells start on whole units: the
-# left-aligned words of B1 and C1 start 93 units, 62 pt, apart. Row 1 of
-# 20.3 pt leaves the height no whole number either; stretched to the
-# 138 x 35-pt paper of the 137.22 x 34.3-pt range, they would stand 62.35 pt
-# apart.
+# stretched to it. Column B is 10.37 characters of the widest digit of the
+# face Calibri 11 is drawn in (Carlito's 5.575 pt: 57.8 pt, 86.7 units), and
+# cells start on whole units: the left-aligned words of B1 and C1 start
+# 87 units, 58 pt, apart. Row 1 of 20.3 pt leaves the height no whole
+# number either; stretched to the paper, they would stand further apart.
 import re  # noqa: E402
 narrow = os.path.join(work, "narrow.xlsx")
 wb = openpyxl.Workbook()
@@ -85,14 +84,16 @@ ws.row_dimensions[1].height = 20.3
 ws["B1"], ws["C1"] = "left", "next"
 wb.save(narrow)
 narrow_pdf = os.path.join(work, "narrow.pdf")
+gap = round(10.37 * kc.digit_width("Calibri", 11) * 1.5) / 1.5
 result = kc.run_kelmo("convert", narrow, narrow_pdf, "--range", "B1:C1")
 bbox = kc.run("pdftotext", "-bbox", narrow_pdf, "-", text=True).stdout if result.returncode == 0 else ""
 starts = {m[2]: float(m[1]) for m in re.finditer(r'<word xMin="([-\d.]+)"[^>]*>([^<]*)</word>', bbox)}
 compared += 1
-if "left" not in starts or "next" not in starts or abs(starts["next"] - starts["left"] - 62) > 0.05:
+if "left" not in starts or "next" not in starts or abs(starts["next"] - starts["left"] - gap) > 0.05:
     faults += 1
-    print("FAIL: B1 and C1 words start %s apart, not 62 pt: %s %s"
-          % (starts.get("next", 0) - starts.get("left", 0), starts, result.stderr.decode(errors="replace").strip()))
+    print("FAIL: B1 and C1 words start %s apart, not %.2f pt: %s %s"
+          % (starts.get("next", 0) - starts.get("left", 0), gap, starts,
+             result.stderr.decode(errors="replace").strip()))
 
 # A chart on the sheet is drawn over its cells, where its anchor puts it:
 # its bars in their colour right of column D and below row 2 of the PNG,

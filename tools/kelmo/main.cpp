@@ -12,6 +12,9 @@
 #if KELMO_HAVE_GL
 #include "Platform/GL/GLDisplay.h"
 #endif
+#if KELMO_HAVE_DIGIT_HOST
+#include "App/Classes/Adaptors/DigitExtentHost.h"
+#endif
 #if KELMO_HAVE_APP_GL
 #include "App/Classes/Animations/OpenGL/GLViewAnimation.h"
 #include "App/Classes/Animations/OpenGL/GLViewTransitions.h"
@@ -163,6 +166,10 @@ int main(int argc, char** argv)
         kelmo::tool::ForceXLSDirectFormulaRoad();
     // Text named *.txt opens as plain text.
     kelmo::wp::RegisterPlainTextFormat();
+#if KELMO_HAVE_DIGIT_HOST
+    // Column widths from the digits of the faces the pages draw.
+    kelmo::DigitExtentHost::Install();
+#endif
     // One command is the whole process: what it opened is left to the exit.
     kelmo::tool::SetLeavingAtProcessEnd(true);
     const int status = kelmo::tool::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
