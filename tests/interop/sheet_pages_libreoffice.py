@@ -10,14 +10,12 @@ kelmo opens is printed whole by `kelmo convert IN OUT.pdf` and by LibreOffice
 
 Each workbook's counts are printed; the check fails when fewer workbooks
 agree on their pages, or fewer on their header and footer words, than the
-floors (what agreed when they were set: 191 of 223 XLSX workbooks, 177 of
+floors (what agreed when they were set: 200 of 223 XLSX workbooks, 196 of
 246 XLS ones, 16 of 18).
-The differences left: column widths (a digit of the sheet's font is wider
-here, so wide tables' last columns fall on a page of their own), chart
-sheets (not printed here), text running past the last used column (its
-page printed there), rows grown by wrapped text, and pivot tables; in XLS
-workbooks most often sheets of charts or pictures, which LibreOffice prints
-on one page more than we do."""
+The differences left: chart sheets, pivot tables, text running past the
+last used column (its page printed there) and rows grown by wrapped text;
+in XLS workbooks most often sheets of charts or pictures, which the XLS
+sheets do not draw (LibreOffice prints the pages those objects reach)."""
 
 import os
 import re
@@ -35,8 +33,8 @@ libreoffice.skip_unless_available(uno=False)
 pdfinfo, pdftotext = kc.need_programs("pdfinfo", "pdftotext", package="poppler-utils")
 
 # The share of workbooks whose page counts agree, reached when it was set.
-FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.85"))
-FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.715"))
+FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.896"))
+FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.796"))
 # The fewest workbooks with headers or footers whose words all agree.
 FLOOR_HEADERS = int(os.environ.get("KELMO_SHEET_HEADERS_FLOOR", "16"))
 CLOCK = re.compile(r"^\d{1,4}([/.:-]\d{1,4})+$")
