@@ -136,6 +136,37 @@ if "Quarterly sales" not in text:
     faults += 1
     print("FAIL: chart title not in the printed range: %r" % text[:200])
 
+# A chart sheet prints on a page of its own, in the workbook's sheet order,
+# its chart filling a landscape page; a hidden one prints nothing.
+charts = os.path.join(work, "chartsheet.xlsx")
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Data"
+for row in (("Quarter", "Sales"), ("Q1", 3), ("Q2", 5), ("Q3", 8)):
+    ws.append(row)
+for title, hidden in (("Shown chart", False), ("Hidden chart", True)):
+    chart = BarChart()
+    chart.title = title
+    chart.add_data(Reference(ws, min_col=2, min_row=1, max_row=4), titles_from_data=True)
+    chart.set_categories(Reference(ws, min_col=1, min_row=2, max_row=4))
+    sheet = wb.create_chartsheet(title.split()[0])
+    sheet.add_chart(chart)
+    if hidden:
+        sheet.sheet_state = "hidden"
+wb.create_sheet("After")["A1"] = "Last"
+wb.save(charts)
+charts_pdf = os.path.join(work, "chartsheet.pdf")
+result = kc.run_kelmo("convert", charts, charts_pdf)
+info = kc.run("pdfinfo", "-f", "1", "-l", "3", charts_pdf, text=True).stdout if result.returncode == 0 else ""
+pages = [kc.run("pdftotext", "-f", str(k), "-l", str(k), charts_pdf, "-", text=True).stdout.split()
+         for k in (1, 2, 3)] if result.returncode == 0 else []
+compared += 1
+if ("Pages:           3" not in info or "Page    2 size:  792 x 612 pts" not in info or len(pages) != 3
+        or "Quarter" not in pages[0] or pages[1][:2] != ["Shown", "chart"] or "Hidden" in " ".join(sum(pages, []))
+        or pages[2] != ["Last"]):
+    faults += 1
+    print("FAIL: chart sheet pages: %s %s %s" % (info, pages, result.stderr.decode(errors="replace").strip()))
+
 # Formula cells print the results the file stores, in their cells' number
 # formats, as CSV shows them; --recalc prints them computed afresh. The
 # file's results differ from the computed ones so that each road shows.

@@ -26,7 +26,8 @@ bool DigitExtentHost::GetDigitExtent(FontDescription* description, double* width
             *width = tableWidth;
         return false;
     }
-    Ref<Font> font = Font::Create(description->get_psName(), size, description->get_bBold() ? uint32_t(FontTraitBold) : 0u);
+    Ref<Font> font
+        = Font::Create(description->get_psName(), size, description->get_bBold() ? uint32_t(FontTraitBold) : 0u);
     double widest = 0;
     for (char16_t digit = u'0'; digit <= u'9'; ++digit)
         widest = std::max(widest, StringDrawing::SizeOnOneLine(*font, std::u16string_view(&digit, 1)).width);

@@ -1,5 +1,7 @@
 #include "App/Classes/Printing/SheetPrinting.h"
 
+#include "App/Classes/UI/Canvas/UIChart.h"
+
 #include "App/Classes/Screens/DocumentScreens.h"
 
 #include "App/Classes/UI/Grid/GridController.h"
@@ -404,7 +406,7 @@ void PrintClock(std::u16string& date, std::u16string& time)
 void RenderSheetPages(Workbook& workbook, SheetScreen& screen, PrintOutput& output, const SheetPrintOptions& options,
     DrawingNoticeListener& notices)
 {
-    SheetPagePlan plan(workbook, *screen.grid, options.fileName);
+    SheetPagePlan plan(workbook, *screen.grid, options.fileName, options.chartSheets);
     Ref<GraphicsContext> pdf = StartStreamedPDF(output, kLetter);
     for (size_t page = 0; page < plan.pageCount(); ++page) {
         GraphicsRect paper = plan.paper(page);
@@ -476,10 +478,21 @@ struct SheetPagePlan::Sheet {
     SheetPrintJob job;
 };
 
-SheetPagePlan::SheetPagePlan(Workbook& workbook, GridView& grid, std::u16string fileName)
+SheetPagePlan::SheetPagePlan(
+    Workbook& workbook, GridView& grid, std::u16string fileName, std::vector<SheetChartSheet> chartSheets)
     : m_grid(grid),
       m_fileName(std::move(fileName))
 {
+    for (SheetChartSheet& sheet : chartSheets)
+        if (sheet.chart)
+            m_charts.push_back(std::move(sheet));
+    // In the workbook's order: each chart sheet before the worksheet that
+    // follows it.
+    size_t nextChart = 0;
+    auto chartsUpTo = [&](uint32_t worksheets) {
+        for (; nextChart < m_charts.size() && m_charts[nextChart].after <= worksheets; ++nextChart)
+            m_pages.push_back({ 0, RegionMake(0, 0, 1, 1, false, false), 1, int32_t(nextChart) });
+    };
     GridController* controller = grid.gridController();
     if (!controller || workbook.GetWorksheetCount() == 0)
         throw PrintFailure { "the workbook has no sheet to print" };
@@ -487,6 +500,7 @@ SheetPagePlan::SheetPagePlan(Workbook& workbook, GridView& grid, std::u16string 
     begin();
     try {
         for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
+            chartsUpTo(i);
             controller->setWorksheetIndex(int32_t(i));
             Worksheet* sheet = controller->currentWorksheet();
             m_sheets.push_back({});
@@ -500,6 +514,9 @@ SheetPagePlan::SheetPagePlan(Workbook& workbook, GridView& grid, std::u16string 
                 m_pages.push_back({ i, page.cells, page.scale });
             pages = {};
         }
+        chartsUpTo(UINT32_MAX);
+        if (m_pages.size() > kMaxPages)
+            throw PrintFailure { "the workbook prints on more than " + std::to_string(kMaxPages) + " pages" };
         // A workbook of empty sheets prints one empty page of its first
         // shown sheet.
         for (uint32_t i = 0; m_pages.empty() && i < m_sheets.size(); ++i)
@@ -520,14 +537,23 @@ SheetPagePlan::~SheetPagePlan()
     finish();
 }
 
+// A chart sheet's page: landscape Letter within the default margins
+// (0.7 in left and right, 0.75 in top and bottom).
+constexpr GraphicsRect kChartPaper { 0, 0, 792, 612 };
+constexpr GraphicsRect kChartPrintable { 50.4, 54, 792 - 100.8, 612 - 108 };
+
 GraphicsRect SheetPagePlan::paper(size_t page) const
 {
-    return page < m_pages.size() ? m_sheets[m_pages[page].sheet].job.paper : GraphicsRect {};
+    if (page >= m_pages.size())
+        return {};
+    return m_pages[page].chart >= 0 ? kChartPaper : m_sheets[m_pages[page].sheet].job.paper;
 }
 
 GraphicsRect SheetPagePlan::printable(size_t page) const
 {
-    return page < m_pages.size() ? m_sheets[m_pages[page].sheet].job.printable : GraphicsRect {};
+    if (page >= m_pages.size())
+        return {};
+    return m_pages[page].chart >= 0 ? kChartPrintable : m_sheets[m_pages[page].sheet].job.printable;
 }
 
 void SheetPagePlan::begin()
@@ -548,6 +574,10 @@ void SheetPagePlan::drawPage(size_t index, GraphicsContext& pdf, DrawingNoticeLi
     if (index >= m_pages.size())
         return;
     const Page& page = m_pages[index];
+    if (page.chart >= 0) {
+        UIChart::DrawChartInRect(pdf, m_charts[size_t(page.chart)].chart.get(), kChartPrintable);
+        return;
+    }
     const SheetPrintJob& job = m_sheets[page.sheet].job;
     if (!m_drawing) {
         begin();

@@ -6,6 +6,7 @@
 
 #include "App/Classes/Printing/PagePrinting.h"
 #include "App/Classes/UI/Grid/Region.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Platform/Graphics/GraphicsTypes.h"
 
 #include <array>
@@ -22,6 +23,13 @@ class DrawingNoticeListener;
 class GridView;
 class Workbook;
 
+// A chart sheet, printed on a page of its own that its chart fills, after
+// `after` of the workbook's worksheets.
+struct SheetChartSheet {
+    uint32_t after = 0;
+    RefPtr<KelmoChartBase> chart;
+};
+
 struct SheetPrintOptions {
     // The sheet's index in the workbook.
     int32_t sheet = 0;
@@ -30,6 +38,8 @@ struct SheetPrintOptions {
     double dpi = 96;
     // The file's name, for a page header's &F.
     std::u16string fileName;
+    // The workbook's chart sheets (PDF of every sheet).
+    std::vector<SheetChartSheet> chartSheets;
 };
 
 // One printed page of a sheet: its cells and the scale they print at
@@ -80,7 +90,9 @@ class SheetPagePlan final {
 public:
     // PrintFailure when the workbook has no sheet or prints on more than
     // kMaxPages pages. fileName fills a header's &F.
-    SheetPagePlan(Workbook& workbook, GridView& grid, std::u16string fileName);
+    // Each chart sheet prints on a landscape Letter page of its own.
+    SheetPagePlan(
+        Workbook& workbook, GridView& grid, std::u16string fileName, std::vector<SheetChartSheet> chartSheets = {});
     ~SheetPagePlan();
     SheetPagePlan(const SheetPagePlan&) = delete;
     SheetPagePlan& operator=(const SheetPagePlan&) = delete;
@@ -104,6 +116,8 @@ private:
         uint32_t sheet;
         Region cells;
         double scale;
+        // An index into m_charts; -1 for a page of cells.
+        int32_t chart = -1;
     };
     void begin();
     void end();
@@ -111,6 +125,7 @@ private:
     GridView& m_grid;
     std::vector<Sheet> m_sheets;
     std::vector<Page> m_pages;
+    std::vector<SheetChartSheet> m_charts;
     std::u16string m_fileName, m_date, m_time;
     bool m_drawing = false;
     int32_t m_drawnSheet = -1;
