@@ -371,10 +371,15 @@ public:
         if (!root || !cells)
             return false;
         // A sheet the workbook holds no worksheet of, whose drawing holds a
-        // chart, is a chart sheet.
-        std::vector<XLSXSetupShapeHelper::ReadDrawing> drawings
-            = XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx, cells);
+        // chart, is a chart sheet. The drawings are read only for a
+        // workbook that names such a sheet.
+        std::vector<XLSXSetupShapeHelper::ReadDrawing> drawings;
+        bool read = false;
         auto chartOf = [&](const String& name) -> RefPtr<KelmoChartBase> {
+            if (!read) {
+                drawings = XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx, cells);
+                read = true;
+            }
             for (const XLSXSetupShapeHelper::ReadDrawing& drawing : drawings) {
                 if (drawing.sheetName->View() != name.View())
                     continue;
