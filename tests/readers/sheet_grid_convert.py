@@ -167,6 +167,32 @@ if ("Pages:           3" not in info or "Page    2 size:  792 x 612 pts" not in 
     faults += 1
     print("FAIL: chart sheet pages: %s %s %s" % (info, pages, result.stderr.decode(errors="replace").strip()))
 
+# Rows and columns the sheet repeats (print titles) print atop and left of
+# every page past them: page 2 of 120 rows starts with the title row, and
+# the pages right of the first show the repeated column A.
+titled = os.path.join(work, "titles.xlsx")
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(["Name"] + ["Head%d" % c for c in range(1, 30)])
+for r in range(1, 120):
+    ws.append(["row%d" % r] + [r * c for c in range(1, 30)])
+ws.print_title_rows = "1:1"
+ws.print_title_cols = "A:A"
+wb.save(titled)
+titled_pdf = os.path.join(work, "titles.pdf")
+result = kc.run_kelmo("convert", titled, titled_pdf)
+pages = []
+if result.returncode == 0:
+    count = int(re.search(r"Pages:\s+(\d+)", kc.run("pdfinfo", titled_pdf, text=True).stdout).group(1))
+    pages = [kc.run("pdftotext", "-f", str(k), "-l", str(k), titled_pdf, "-", text=True).stdout.split()
+             for k in range(1, count + 1)]
+compared += 1
+later = pages[1:]
+if (len(pages) < 4 or any(p[:1] != ["Name"] for p in pages) or any("Head1" in p for p in pages[len(pages) // 2:])
+        or not all(any(w.startswith("row") for w in p) for p in later)):
+    faults += 1
+    print("FAIL: print titles: %s %s" % ([p[:3] for p in pages], result.stderr.decode(errors="replace").strip()))
+
 # Formula cells print the results the file stores, in their cells' number
 # formats, as CSV shows them; --recalc prints them computed afresh. The
 # file's results differ from the computed ones so that each road shows.

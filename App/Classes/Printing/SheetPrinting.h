@@ -65,10 +65,17 @@ struct SheetPageSetup;
 // setup prints headings.
 using SheetFilledBands = std::function<std::vector<std::pair<size_t, size_t>>(
     const std::vector<int32_t>& columnStarts, const std::vector<int32_t>& rowStarts)>;
+// The rows and columns repeated atop and left of every page that starts
+// past them (their last row and column, -1 for none) and their sizes in
+// grid units: each such page has that much less room.
+struct SheetPrintTitles {
+    int32_t rowEnd = -1, colEnd = -1;
+    double height = 0, width = 0;
+};
 std::vector<SheetPrintPage> SheetPrintPages(const Region& region, const std::vector<double>& widths,
     const std::vector<double>& heights, const SheetPageSetup& setup, double unitsPerPoint, double printableWidth,
     double printableHeight, size_t maxPages, const SheetFilledBands& filled = nullptr, double headingWidth = 0,
-    double headingHeight = 0);
+    double headingHeight = 0, const SheetPrintTitles& titles = {});
 
 // A header or footer text's three parts (left, centre, right) with its
 // fields filled: &P page, &N pages, &D date, &T time, &F file, &A sheet, &&
