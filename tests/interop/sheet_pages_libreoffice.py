@@ -10,7 +10,7 @@ kelmo opens is printed whole by `kelmo convert IN OUT.pdf` and by LibreOffice
 
 Each workbook's counts are printed; the check fails when fewer workbooks
 agree on their pages, or fewer on their header and footer words, than the
-floors (what agreed when they were set: 208 of 223 XLSX workbooks, 199 of
+floors (what agreed when they were set: 208 of 223 XLSX workbooks, 201 of
 246 XLS ones, 17 of 18). LibreOffice prints a sheet that names no paper on
 Letter, the file formats' default (PAPERSIZE), not the machine's paper.
 The differences left: pivot tables, text running past the last used column
@@ -36,7 +36,7 @@ pdfinfo, pdftotext = kc.need_programs("pdfinfo", "pdftotext", package="poppler-u
 
 # The share of workbooks whose page counts agree, reached when it was set.
 FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.932"))
-FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.808"))
+FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.817"))
 # The fewest workbooks with headers or footers whose words all agree.
 FLOOR_HEADERS = int(os.environ.get("KELMO_SHEET_HEADERS_FLOOR", "17"))
 CLOCK = re.compile(r"^\d{1,4}([/.:-]\d{1,4})+$")
