@@ -1,5 +1,6 @@
 // kelmo-office: the app in an X11 window over the secure container.
 
+#include "App/Classes/Adaptors/DigitExtentHost.h"
 #include "App/Classes/DocumentEditor/DocumentEditorScreen.h"
 #include "App/Classes/DocumentEditor/DocumentViewController.h"
 #include "App/Classes/Files/AutoSaveFileHandler.h"
@@ -97,6 +98,9 @@ private:
 int main(int argc, char** argv)
 {
     registerPresentersModeViewController();
+    // Column widths from the digits of the faces the grid draws, as kelmo's
+    // printed pages have them.
+    DigitExtentHost::Install();
 #if KELMO_HAVE_APP_GL
     registerGLViewAnimations();
     registerGLViewTransitions();

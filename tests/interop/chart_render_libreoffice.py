@@ -61,13 +61,21 @@ import kelmo_check  # noqa: E402
 KELMO = os.environ["KELMO"]
 CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of charts of a kind that must meet each rule (bar charts: the
-# bars' levels; the kinds painted since: the levels they reached).
+# bars' levels; the kinds painted since: the levels they reached). Sheet
+# charts' frames come from their anchors' cells: with columns of the drawn
+# face's digit (Carlito 11: 5.575 pt, was the table's 6) they shrank by
+# about a twelfth (60509: 385 to 355 pt across), and three charts fell past
+# rules relative to the frame, their causes the kept ones: 60509's "2012"
+# 15 px from LibreOffice's (the plot area's reserves, 14.2 px allowed at
+# the new width), DataTableCities' orange on 49 of LibreOffice's pixels
+# (the gridlines' share), one 3-D pie's blobs (its shading); the bar words,
+# pie counts and scatter colours floors are the rates at those frames.
 FLOORS = {
-    "bar": {"words": 0.52, "colours": 0.90, "ink": 0.85, "counts": 0.61, "caches": 1.0},
-    "pie": {"words": 0.58, "colours": 0.66, "ink": 0.66, "counts": 0.83, "caches": 1.0},
+    "bar": {"words": 0.47, "colours": 0.90, "ink": 0.85, "counts": 0.61, "caches": 1.0},
+    "pie": {"words": 0.58, "colours": 0.66, "ink": 0.66, "counts": 0.75, "caches": 1.0},
     "line": {"words": 0.18, "colours": 0.81, "caches": 1.0},
     "area": {"words": 0.66, "colours": 0.33, "ink": 1.0},
-    "scatter": {"words": 0.62, "colours": 1.0, "ink": 0.12, "caches": 1.0},
+    "scatter": {"words": 0.62, "colours": 0.87, "ink": 0.12, "caches": 1.0},
     "bar (XLS saves)": {"words": 0.31, "colours": 0.94, "ink": 0.42, "counts": 1.0, "caches": 1.0},
     "pie (XLS saves)": {"words": 0.42, "colours": 0.57, "ink": 1.0, "counts": 0.57, "caches": 1.0},
     "line (XLS saves)": {"words": 0.75, "colours": 1.0, "ink": 1.0, "caches": 1.0},

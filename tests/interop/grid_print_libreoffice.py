@@ -33,7 +33,7 @@ runs, the line breaks at spaces and tabs, the printed range's edge and the
 logical values' TRUE and FALSE are the grid's and the cell model's own
 rules, and the default row height and the widths of columns without a
 custom width are the XLSX reader's; the digit width is the one the reader's
-text-measuring host answers, where the engine's own table stands in:
+text-measuring host answers (kelmo's measures the drawn face):
 - cut or wrapped: the grid keeps max(line height / 4, 5) units (at zoom 1)
   each side of a cell's text, more than LibreOffice leaves, so text is cut,
   wraps and shortens a little earlier, and General numbers keep fewer
@@ -57,20 +57,20 @@ text-measuring host answers, where the engine's own table stands in:
   format; LibreOffice shows a cached logical formula result, or a logical
   in a number-formatted cell, as 1 or 0 (TextFormatTests [Tests] C20, a
   typed logical in a General cell, is 1 on its page).
-- column widths: a column of N characters is N times the normal font's
-  digit width from the engine's own table of fonts (Calibri 11: 6 pt; a
-  font the table lacks: 7 pt), where LibreOffice measures the digit
-  (Carlito 11: 5.58 pt; Verdana 10, drawn as DejaVu Sans: 6.36 pt). Calibri
-  columns are 7.6 % wider than LibreOffice's, NumberFormatTests' 10.5 %
-  (column A 140 pt against 126.7 pt): text LibreOffice cuts at its page's
-  edge ("Improper Fractio") fits ours. A host measuring the digit in the
-  drawn face, tried again on the whole run (8,103 of 9,480 rows with the
-  table): its digits as measured agreed on 7,887 rows (83.2 %), rounded to
-  whole points on 7,478 (78.9 %: Verdana's columns grow by a fifth, and
-  47813's 721 rows, shrunk onto one page, run together), and its line
-  height (13.4 pt for Carlito 11) as the normal rows' height on 7,336
-  (77.4 %). The wider columns make up for part of the larger room above,
-  so the table stays.
+- column widths: a column of N characters is N times the widest digit of
+  the face the sheet's normal font is drawn in, as kelmo measures it
+  (Carlito 11: 5.575 pt; Verdana 10, drawn as DejaVu Sans: 6.36 pt), as
+  LibreOffice measures it. Before, the engine's own table of fonts gave
+  Calibri 11 a 6-point digit (and a font it lacks 7 pt): the columns were
+  7.6 % wider than LibreOffice's, which hid part of the larger room above.
+  With the measured digit (8,168 rows agreed with the table before, 7,951
+  now): every workbook but one agrees on as many rows or more (101 rows
+  more over them: NumberFormatTests and FillWithoutColor agree whole), and
+  CVLKRA-KYC_Download_File_Structure_V3.1 loses 318 rows: its narrow
+  columns of wrapped text (9.6 characters) wrap one word sooner than
+  LibreOffice's under our room around text ("Mandator" / "y"), which
+  shifts every row after. That is the room's rule, not the widths; the
+  floor is the rate with the measured digit.
 - wrapping: a line breaks at spaces and tabs only, and a word longer than
   the line inside itself; LibreOffice also breaks after a hyphen ("Non-" /
   "Individual" against our "Non-Indivi" / "dual").
@@ -201,7 +201,7 @@ FILTER = 'calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}}
 # (8,162 of 9,480). The print fix of the columns past the used ones reached
 # 8,167; the chart changes of the same day moved clone_sheet's chart words
 # (its empty category names, its turned labels) onto other rows, 5 fewer.
-MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.8609"))
+MIN_AGREEMENT = float(os.environ.get("KELMO_GRID_MIN_AGREEMENT", "0.8386"))
 ROW_TOLERANCE = 2.0
 # Sheets whose LibreOffice page leaves cells out (the print is broken there,
 # not the grid): (workbook, sheet) -> what is missing.

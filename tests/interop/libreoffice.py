@@ -153,8 +153,11 @@ def _written(path):
 
 
 def _setup_key(soffice):
+    # The default paper (PAPERSIZE) only where a check sets it, so that the
+    # outputs kept for the others keep their keys.
+    paper = ("PAPERSIZE",) if os.environ.get("PAPERSIZE") else ()
     return peer_cache.program_key(soffice, companions=("versionrc", "soffice.bin", "libmergedlo.so"), fonts=True,
-                                  environment=("FONTCONFIG_FILE", "SAL_USE_VCLPLUGIN", "LANG", "LC_ALL", "TZ"))
+                                  environment=("FONTCONFIG_FILE", "SAL_USE_VCLPLUGIN", "LANG", "LC_ALL", "TZ") + paper)
 
 
 def _cache_key(soffice, file, target, recalc, infilter):

@@ -15,8 +15,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import xvfb  # noqa: E402
 import libreoffice  # noqa: E402
+import kelmo_check  # noqa: E402
 
 KELMO, OFFICE, CORPUS, WORK = sys.argv[1:5]
 SOURCE = os.path.join(CORPUS, "generated", "gen-xlsx-openpyxl.xlsx")
@@ -38,9 +40,10 @@ STYLED = ["A1", "A2"]
 LONG_TEXT = "a long text that runs past its column and wraps"
 # What the Align page sets: the cell, the file's horizontal and vertical.
 ALIGNED = {"A3": ("center", "top"), "A4": ("center", "top"), "A5": ("right", "bottom"), "A6": ("right", "bottom")}
-# The worksheet's width unit per character of the file (the sheet's
-# normal font's character width as the engine measures it).
-UNITS_PER_CHARACTER = 6
+# The worksheet's width unit per character of the file: the widest digit
+# of the face the sheet's normal font (Calibri 11, drawn as Carlito) is
+# drawn in, as kelmo-office measures it.
+UNITS_PER_CHARACTER = kelmo_check.digit_width("Calibri", 11)
 # Disagreements whose cause is known, printed with it. The engine writes
 # its "hh:mm:ss" (time code 4) as the built-in number format 21 without a
 # code of its own, and the file format's 21 is "h:mm:ss": the peers show

@@ -10,14 +10,14 @@ kelmo opens is printed whole by `kelmo convert IN OUT.pdf` and by LibreOffice
 
 Each workbook's counts are printed; the check fails when fewer workbooks
 agree on their pages, or fewer on their header and footer words, than the
-floors (what agreed when they were set: 191 of 223 XLSX workbooks, 177 of
-246 XLS ones, 16 of 18).
-The differences left: column widths (a digit of the sheet's font is wider
-here, so wide tables' last columns fall on a page of their own), chart
-sheets (not printed here), text running past the last used column (its
-page printed there), rows grown by wrapped text, and pivot tables; in XLS
-workbooks most often sheets of charts or pictures, which LibreOffice prints
-on one page more than we do."""
+floors (what agreed when they were set: 208 of 223 XLSX workbooks, 201 of
+246 XLS ones, 17 of 18). LibreOffice prints a sheet that names no paper on
+Letter, the file formats' default (PAPERSIZE), not the machine's paper.
+The differences left: pivot tables, text running past the last used column
+(its page printed there), rows grown by wrapped text, empty pages of styled
+cells; in XLS workbooks most often sheets of charts or pictures, which the
+XLS sheets do not draw (LibreOffice prints the pages those objects reach),
+and XLS chart sheets."""
 
 import os
 import re
@@ -35,10 +35,10 @@ libreoffice.skip_unless_available(uno=False)
 pdfinfo, pdftotext = kc.need_programs("pdfinfo", "pdftotext", package="poppler-utils")
 
 # The share of workbooks whose page counts agree, reached when it was set.
-FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.85"))
-FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.715"))
+FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.932"))
+FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.817"))
 # The fewest workbooks with headers or footers whose words all agree.
-FLOOR_HEADERS = int(os.environ.get("KELMO_SHEET_HEADERS_FLOOR", "16"))
+FLOOR_HEADERS = int(os.environ.get("KELMO_SHEET_HEADERS_FLOOR", "17"))
 CLOCK = re.compile(r"^\d{1,4}([/.:-]\d{1,4})+$")
 
 
@@ -109,6 +109,10 @@ for i, ((name, path), done) in enumerate(zip(books, opened)):
 if not ours:
     kc.skip("kelmo prints no corpus workbook")
 lo_dir = os.path.join(work, "lo")
+# A sheet that names no paper prints on Letter, the file formats' default;
+# LibreOffice takes the machine's default paper (libpaper's, often A4)
+# unless told.
+os.environ["PAPERSIZE"] = "letter"
 theirs = libreoffice.convert(sorted(ours), "pdf", lo_dir, missing_ok=True, retry=True, per_file=2)
 
 # Per format: (agreeing, compared).

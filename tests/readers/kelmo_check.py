@@ -586,6 +586,23 @@ def grey_png(width, height):
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def digit_width(family, size, bold=False):
+    """The widest digit 0-9 of the face fontconfig draws `family` with, in
+    points at `size` (fc-match under the run's FONTCONFIG_FILE, the face's
+    advances read by fontTools): what a character of a column is."""
+    need_modules("fontTools")
+    from fontTools.ttLib import TTFont
+    fc_match = need_programs("fc-match", package="fontconfig")
+    pattern = family + (":bold" if bold else "")
+    found = run(fc_match, "-f", "%{file}\t%{index}", pattern, text=True).stdout.split("\t")
+    if len(found) != 2 or not found[0]:
+        fail("fc-match finds no face for %s" % pattern)
+    face = TTFont(found[0], fontNumber=int(found[1] or 0), lazy=True)
+    cmap, advances = face.getBestCmap(), face["hmtx"]
+    widest = max(advances[cmap[ord(c)]][0] for c in "0123456789")
+    return widest * size / face["head"].unitsPerEm
+
+
 def write_zip(path, entries, deflated=False):
     """A package of {name: text or bytes}, in that order; stored unless
     `deflated`."""

@@ -70,12 +70,11 @@ for args, pages, size in ((["convert", book, pdf], 3, "612 x 792 pts"),
 
 # The range prints at a point a text unit even where its width is not a
 # whole number of points: the paper is rounded up, the cells are not
-# stretched to it. Column B of 10.37 characters of Calibri 11's 6-point
-# digit is 62.22 pt, 93.33 units, and cells start on whole units: the
-# left-aligned words of B1 and C1 start 93 units, 62 pt, apart. Row 1 of
-# 20.3 pt leaves the height no whole number either; stretched to the
-# 138 x 35-pt paper of the 137.22 x 34.3-pt range, they would stand 62.35 pt
-# apart.
+# stretched to it. Column B is 10.37 characters of the widest digit of the
+# face Calibri 11 is drawn in (Carlito's 5.575 pt: 57.8 pt, 86.7 units), and
+# cells start on whole units: the left-aligned words of B1 and C1 start
+# 87 units, 58 pt, apart. Row 1 of 20.3 pt leaves the height no whole
+# number either; stretched to the paper, they would stand further apart.
 import re  # noqa: E402
 narrow = os.path.join(work, "narrow.xlsx")
 wb = openpyxl.Workbook()
@@ -85,14 +84,16 @@ ws.row_dimensions[1].height = 20.3
 ws["B1"], ws["C1"] = "left", "next"
 wb.save(narrow)
 narrow_pdf = os.path.join(work, "narrow.pdf")
+gap = round(10.37 * kc.digit_width("Calibri", 11) * 1.5) / 1.5
 result = kc.run_kelmo("convert", narrow, narrow_pdf, "--range", "B1:C1")
 bbox = kc.run("pdftotext", "-bbox", narrow_pdf, "-", text=True).stdout if result.returncode == 0 else ""
 starts = {m[2]: float(m[1]) for m in re.finditer(r'<word xMin="([-\d.]+)"[^>]*>([^<]*)</word>', bbox)}
 compared += 1
-if "left" not in starts or "next" not in starts or abs(starts["next"] - starts["left"] - 62) > 0.05:
+if "left" not in starts or "next" not in starts or abs(starts["next"] - starts["left"] - gap) > 0.05:
     faults += 1
-    print("FAIL: B1 and C1 words start %s apart, not 62 pt: %s %s"
-          % (starts.get("next", 0) - starts.get("left", 0), starts, result.stderr.decode(errors="replace").strip()))
+    print("FAIL: B1 and C1 words start %s apart, not %.2f pt: %s %s"
+          % (starts.get("next", 0) - starts.get("left", 0), gap, starts,
+             result.stderr.decode(errors="replace").strip()))
 
 # A chart on the sheet is drawn over its cells, where its anchor puts it:
 # its bars in their colour right of column D and below row 2 of the PNG,
@@ -134,6 +135,63 @@ compared += 1
 if "Quarterly sales" not in text:
     faults += 1
     print("FAIL: chart title not in the printed range: %r" % text[:200])
+
+# A chart sheet prints on a page of its own, in the workbook's sheet order,
+# its chart filling a landscape page; a hidden one prints nothing.
+charts = os.path.join(work, "chartsheet.xlsx")
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Data"
+for row in (("Quarter", "Sales"), ("Q1", 3), ("Q2", 5), ("Q3", 8)):
+    ws.append(row)
+for title, hidden in (("Shown chart", False), ("Hidden chart", True)):
+    chart = BarChart()
+    chart.title = title
+    chart.add_data(Reference(ws, min_col=2, min_row=1, max_row=4), titles_from_data=True)
+    chart.set_categories(Reference(ws, min_col=1, min_row=2, max_row=4))
+    sheet = wb.create_chartsheet(title.split()[0])
+    sheet.add_chart(chart)
+    if hidden:
+        sheet.sheet_state = "hidden"
+wb.create_sheet("After")["A1"] = "Last"
+wb.save(charts)
+charts_pdf = os.path.join(work, "chartsheet.pdf")
+result = kc.run_kelmo("convert", charts, charts_pdf)
+info = kc.run("pdfinfo", "-f", "1", "-l", "3", charts_pdf, text=True).stdout if result.returncode == 0 else ""
+pages = [kc.run("pdftotext", "-f", str(k), "-l", str(k), charts_pdf, "-", text=True).stdout.split()
+         for k in (1, 2, 3)] if result.returncode == 0 else []
+compared += 1
+if ("Pages:           3" not in info or "Page    2 size:  792 x 612 pts" not in info or len(pages) != 3
+        or "Quarter" not in pages[0] or pages[1][:2] != ["Shown", "chart"] or "Hidden" in " ".join(sum(pages, []))
+        or pages[2] != ["Last"]):
+    faults += 1
+    print("FAIL: chart sheet pages: %s %s %s" % (info, pages, result.stderr.decode(errors="replace").strip()))
+
+# Rows and columns the sheet repeats (print titles) print atop and left of
+# every page past them: page 2 of 120 rows starts with the title row, and
+# the pages right of the first show the repeated column A.
+titled = os.path.join(work, "titles.xlsx")
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(["Name"] + ["Head%d" % c for c in range(1, 30)])
+for r in range(1, 120):
+    ws.append(["row%d" % r] + [r * c for c in range(1, 30)])
+ws.print_title_rows = "1:1"
+ws.print_title_cols = "A:A"
+wb.save(titled)
+titled_pdf = os.path.join(work, "titles.pdf")
+result = kc.run_kelmo("convert", titled, titled_pdf)
+pages = []
+if result.returncode == 0:
+    count = int(re.search(r"Pages:\s+(\d+)", kc.run("pdfinfo", titled_pdf, text=True).stdout).group(1))
+    pages = [kc.run("pdftotext", "-f", str(k), "-l", str(k), titled_pdf, "-", text=True).stdout.split()
+             for k in range(1, count + 1)]
+compared += 1
+later = pages[1:]
+if (len(pages) < 4 or any(p[:1] != ["Name"] for p in pages) or any("Head1" in p for p in pages[len(pages) // 2:])
+        or not all(any(w.startswith("row") for w in p) for p in later)):
+    faults += 1
+    print("FAIL: print titles: %s %s" % ([p[:3] for p in pages], result.stderr.decode(errors="replace").strip()))
 
 # Formula cells print the results the file stores, in their cells' number
 # formats, as CSV shows them; --recalc prints them computed afresh. The

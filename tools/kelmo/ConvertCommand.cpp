@@ -346,6 +346,7 @@ int RunConvert(const std::vector<std::string>& args)
             sheetOptions.range = range;
             sheetOptions.dpi = dpi;
             sheetOptions.fileName = std::filesystem::path(in).filename().string();
+            sheetOptions.document = opened.get();
             RenderSheet(*workbook, out, *page == "pdf" ? PageOutputKind::PDF : PageOutputKind::PNG, sheetOptions);
             return kExitOK;
         }

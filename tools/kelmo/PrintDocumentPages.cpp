@@ -73,7 +73,11 @@ PrintPagesResult DrawPrintPages(
         if (!whole)
             throw UsageError { "--pages and --paper go with a word-processing FILE" };
         return SendRenderedFile(
-            [&](const std::string& out) { RenderSheet(*workbook, out, PageOutputKind::PDF, SheetOutputOptions()); },
+            [&](const std::string& out) {
+                SheetOutputOptions options;
+                options.document = &opened;
+                RenderSheet(*workbook, out, PageOutputKind::PDF, options);
+            },
             write);
     }
     if (PresentationDocument* presentation = opened.GetPresentation()) {

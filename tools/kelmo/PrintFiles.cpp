@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "CommandFiles.h"
 #include "OutputQuoting.h"
+#include "Printers/FormatPrinter.h"
 #include "SheetEditOps.h"
 
 #include "App/Classes/Printing/SheetPrinting.h"
@@ -94,6 +95,11 @@ void RenderSheet(Workbook& workbook, const std::string& out, PageOutputKind kind
     }
     printing.dpi = options.dpi;
     printing.fileName = String::CreateFromUTF8Lossy(options.fileName)->Str();
+    std::vector<ChartSheetPage> charts;
+    if (options.document && kind == PageOutputKind::PDF && !printing.range)
+        PrinterOf(*options.document).ChartSheets(*options.document, charts);
+    for (ChartSheetPage& chart : charts)
+        printing.chartSheets.push_back({ chart.after, std::move(chart.chart) });
     FilePrintOutput output(out);
     Printed([&] { PrintSheet(workbook, output, kind, printing); });
 }

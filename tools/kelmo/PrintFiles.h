@@ -12,6 +12,7 @@
 namespace kelmo {
 class Document1;
 class PresentationDocument;
+class ServiceDocument;
 class Workbook;
 } // namespace kelmo
 
@@ -25,6 +26,9 @@ struct SheetOutputOptions {
     double dpi = 96;
     // The file's name, for a page header's &F.
     std::string fileName;
+    // Read from this document, when given: its chart sheets print on pages
+    // of their own (PDF of every sheet).
+    ServiceDocument* document = nullptr;
 };
 
 // The bytes written to out; CommandError (UsageError for a bad --sheet or

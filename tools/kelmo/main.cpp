@@ -7,6 +7,10 @@
 #include "ProcessEnd.h"
 #include "ProgramStart.h"
 
+#if KELMO_HAVE_DIGIT_HOST
+#include "App/Classes/Adaptors/DigitExtentHost.h"
+#endif
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,6 +21,10 @@ int main(int argc, char** argv)
     // this one starts.
     unsetenv("KELMO_HANDED_OVER");
     kelmo::tool::StartCommandProcess();
+#if KELMO_HAVE_DIGIT_HOST
+    // Column widths from the digits of the faces the pages draw.
+    kelmo::DigitExtentHost::Install();
+#endif
     const int status = kelmo::tool::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     return kelmo::tool::EndProcessIfLeaving(status);
 }

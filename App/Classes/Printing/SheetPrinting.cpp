@@ -1,5 +1,7 @@
 #include "App/Classes/Printing/SheetPrinting.h"
 
+#include "App/Classes/UI/Canvas/UIChart.h"
+
 #include "App/Classes/Screens/DocumentScreens.h"
 
 #include "App/Classes/UI/Grid/GridController.h"
@@ -264,6 +266,67 @@ bool PrintAreaOf(Workbook& workbook, int32_t index, Region& region)
     return false;
 }
 
+// The rows and columns a defined name ("Print_Titles", local to the sheet)
+// repeats on every page: first and last of each, -1 for none. Its parts
+// are whole rows ($1:$3), whole columns ($A:$B) or areas spanning the
+// sheet's width or height, as the binary format writes them.
+void PrintTitlesOf(Workbook& workbook, int32_t index, std::array<int32_t, 2>& rows, std::array<int32_t, 2>& cols)
+{
+    rows = cols = { -1, -1 };
+    for (uint32_t i = 0; i < workbook.GetDefinedNameCount(); ++i) {
+        DefinedName* name = workbook.GetDefinedName(i);
+        if (!name || name->GetLocalSheetIndex() != index || !name->GetName() || !name->GetFormula())
+            continue;
+        std::u16string_view n = name->GetName()->View();
+        if (n.rfind(u"_xlnm.", 0) == 0)
+            n.remove_prefix(6);
+        if (n != u"Print_Titles")
+            continue;
+        std::u16string_view f = name->GetFormula()->View();
+        if (!f.empty() && f.front() == u'=')
+            f.remove_prefix(1);
+        for (int part = 0; part < 2 && !f.empty(); ++part) {
+            const size_t comma = f.find(u',');
+            std::u16string_view one = f.substr(0, comma);
+            f = comma == std::u16string_view::npos ? std::u16string_view() : f.substr(comma + 1);
+            if (const size_t bang = one.rfind(u'!'); bang != std::u16string_view::npos)
+                one.remove_prefix(bang + 1);
+            std::string text;
+            for (char16_t c : one)
+                if (c != u'$')
+                    text += c < 0x80 ? char(c) : '?';
+            const size_t colon = text.find(':');
+            if (colon == std::string::npos || text.empty())
+                continue;
+            const std::string a = text.substr(0, colon), b = text.substr(colon + 1);
+            auto digits = [](const std::string& t) {
+                return !t.empty() && t.size() <= 7 && t.find_first_not_of("0123456789") == std::string::npos;
+            };
+            auto letters = [](const std::string& t) {
+                return !t.empty() && t.size() <= 3
+                    && t.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") == std::string::npos;
+            };
+            Region area {};
+            if (digits(a) && digits(b)) {
+                const int32_t r0 = std::stoi(a) - 1, r1 = std::stoi(b) - 1;
+                if (r0 >= 0 && r1 >= r0 && r1 < GridView::kMaxRows)
+                    rows = { r0, r1 };
+            } else if (letters(a) && letters(b)) {
+                if (SheetPrintRangeOf(a + "1:" + b + "1", area))
+                    cols = { area.col, area.col + area.colExtent - 1 };
+            } else if (SheetPrintRangeOf(text, area)) {
+                // An area as wide as the sheet (256 columns in the binary
+                // format) repeats its rows; as tall, its columns.
+                if (area.col == 0 && area.colExtent >= 256)
+                    rows = { area.row, area.row + area.rowExtent - 1 };
+                else if (area.row == 0 && area.rowExtent >= 65536)
+                    cols = { area.col, area.col + area.colExtent - 1 };
+            }
+        }
+        return;
+    }
+}
+
 // The sheet's pages within its print area (else its used range) on its
 // paper, each drawn at its scale with the header and footer texts, page
 // numbers counted over the whole print from first.
@@ -274,6 +337,10 @@ struct SheetPrintJob {
     double headerY = 0, footerY = 0;
     std::u16string header, footer, name;
     bool headings = false;
+    // The rows and columns repeated on every page past them (first, last;
+    // -1 for none) and their sizes in grid units.
+    std::array<int32_t, 2> titleRows { -1, -1 }, titleCols { -1, -1 };
+    double titleHeight = 0, titleWidth = 0;
 };
 
 SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Worksheet& sheet)
@@ -351,8 +418,22 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
         }
         return out;
     };
+    PrintTitlesOf(workbook, index, job.titleRows, job.titleCols);
+    SheetPrintTitles titles;
+    if (job.titleRows[0] >= 0 && job.titleRows[1] - job.titleRows[0] < 10000) {
+        for (int32_t r = job.titleRows[0]; r <= job.titleRows[1]; ++r)
+            job.titleHeight += grid.getRowHeight(r);
+        titles.rowEnd = job.titleRows[1];
+        titles.height = job.titleHeight;
+    }
+    if (job.titleCols[0] >= 0 && job.titleCols[1] - job.titleCols[0] < 10000) {
+        for (int32_t c = job.titleCols[0]; c <= job.titleCols[1]; ++c)
+            job.titleWidth += grid.getColumnWidth(c);
+        titles.colEnd = job.titleCols[1];
+        titles.width = job.titleWidth;
+    }
     job.pages = SheetPrintPages(region, widths, heights, setup, grid.PixelsPerTextUnit(), width, height,
-        kMaxSheetPrintPages, filled, grid.getHeaderColumnWidth(), grid.getHeaderRowHeight());
+        kMaxSheetPrintPages, filled, grid.getHeaderColumnWidth(), grid.getHeaderRowHeight(), titles);
     return job;
 }
 
@@ -404,7 +485,7 @@ void PrintClock(std::u16string& date, std::u16string& time)
 void RenderSheetPages(Workbook& workbook, SheetScreen& screen, PrintOutput& output, const SheetPrintOptions& options,
     DrawingNoticeListener& notices)
 {
-    SheetPagePlan plan(workbook, *screen.grid, options.fileName);
+    SheetPagePlan plan(workbook, *screen.grid, options.fileName, options.chartSheets);
     Ref<GraphicsContext> pdf = StartStreamedPDF(output, kLetter);
     for (size_t page = 0; page < plan.pageCount(); ++page) {
         GraphicsRect paper = plan.paper(page);
@@ -476,10 +557,21 @@ struct SheetPagePlan::Sheet {
     SheetPrintJob job;
 };
 
-SheetPagePlan::SheetPagePlan(Workbook& workbook, GridView& grid, std::u16string fileName)
+SheetPagePlan::SheetPagePlan(
+    Workbook& workbook, GridView& grid, std::u16string fileName, std::vector<SheetChartSheet> chartSheets)
     : m_grid(grid),
       m_fileName(std::move(fileName))
 {
+    for (SheetChartSheet& sheet : chartSheets)
+        if (sheet.chart)
+            m_charts.push_back(std::move(sheet));
+    // In the workbook's order: each chart sheet before the worksheet that
+    // follows it.
+    size_t nextChart = 0;
+    auto chartsUpTo = [&](uint32_t worksheets) {
+        for (; nextChart < m_charts.size() && m_charts[nextChart].after <= worksheets; ++nextChart)
+            m_pages.push_back({ 0, RegionMake(0, 0, 1, 1, false, false), 1, int32_t(nextChart) });
+    };
     GridController* controller = grid.gridController();
     if (!controller || workbook.GetWorksheetCount() == 0)
         throw PrintFailure { "the workbook has no sheet to print" };
@@ -487,6 +579,7 @@ SheetPagePlan::SheetPagePlan(Workbook& workbook, GridView& grid, std::u16string 
     begin();
     try {
         for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
+            chartsUpTo(i);
             controller->setWorksheetIndex(int32_t(i));
             Worksheet* sheet = controller->currentWorksheet();
             m_sheets.push_back({});
@@ -500,6 +593,9 @@ SheetPagePlan::SheetPagePlan(Workbook& workbook, GridView& grid, std::u16string 
                 m_pages.push_back({ i, page.cells, page.scale });
             pages = {};
         }
+        chartsUpTo(UINT32_MAX);
+        if (m_pages.size() > kMaxPages)
+            throw PrintFailure { "the workbook prints on more than " + std::to_string(kMaxPages) + " pages" };
         // A workbook of empty sheets prints one empty page of its first
         // shown sheet.
         for (uint32_t i = 0; m_pages.empty() && i < m_sheets.size(); ++i)
@@ -520,14 +616,23 @@ SheetPagePlan::~SheetPagePlan()
     finish();
 }
 
+// A chart sheet's page: landscape Letter within the default margins
+// (0.7 in left and right, 0.75 in top and bottom).
+constexpr GraphicsRect kChartPaper { 0, 0, 792, 612 };
+constexpr GraphicsRect kChartPrintable { 50.4, 54, 792 - 100.8, 612 - 108 };
+
 GraphicsRect SheetPagePlan::paper(size_t page) const
 {
-    return page < m_pages.size() ? m_sheets[m_pages[page].sheet].job.paper : GraphicsRect {};
+    if (page >= m_pages.size())
+        return {};
+    return m_pages[page].chart >= 0 ? kChartPaper : m_sheets[m_pages[page].sheet].job.paper;
 }
 
 GraphicsRect SheetPagePlan::printable(size_t page) const
 {
-    return page < m_pages.size() ? m_sheets[m_pages[page].sheet].job.printable : GraphicsRect {};
+    if (page >= m_pages.size())
+        return {};
+    return m_pages[page].chart >= 0 ? kChartPrintable : m_sheets[m_pages[page].sheet].job.printable;
 }
 
 void SheetPagePlan::begin()
@@ -548,6 +653,10 @@ void SheetPagePlan::drawPage(size_t index, GraphicsContext& pdf, DrawingNoticeLi
     if (index >= m_pages.size())
         return;
     const Page& page = m_pages[index];
+    if (page.chart >= 0) {
+        UIChart::DrawChartInRect(pdf, m_charts[size_t(page.chart)].chart.get(), kChartPrintable);
+        return;
+    }
     const SheetPrintJob& job = m_sheets[page.sheet].job;
     if (!m_drawing) {
         begin();
@@ -583,17 +692,46 @@ void SheetPagePlan::drawPage(size_t index, GraphicsContext& pdf, DrawingNoticeLi
     const double left = page.cells.col == 0 && !job.headings ? reach : 0;
     const double top = page.cells.row == 0 && !job.headings ? reach : 0;
     pdf.ClipToRect({ -left, -top, job.printable.width + left, job.printable.height + top });
-    const double w = m_grid.XFromCol(page.cells.col + page.cells.colExtent) - m_grid.XFromCol(page.cells.col);
-    const double h = m_grid.YFromRow(page.cells.row + page.cells.rowExtent) - m_grid.YFromRow(page.cells.row);
-    if (!job.headings)
-        pdf.TranslateCTM(-hw * s, -hh * s);
-    m_grid.setPrintHeadings(job.headings);
-    const GraphicsRect area { 0, 0, (w + hw) * s, (h + hh) * s };
-    m_grid.setSelectedRegion(page.cells);
-    // The page's own sheet: a one-cell page is not a range to the grid,
-    // which then shows the sheet of the page number it is given.
-    m_grid.prepareForPrintPage(int32_t(page.sheet), area, pdf);
-    m_grid.drawPage(int32_t(page.sheet), pdf, area);
+    // The cells of a region drawn with their top left at (x, y).
+    auto drawCells = [&](Region cells, double x, double y, bool headings, bool title) {
+        pdf.SaveState();
+        // The grid takes one cell for the whole sheet: a title of one cell
+        // is drawn as two, clipped to the first.
+        if (title && cells.rowExtent == 1 && cells.colExtent == 1) {
+            pdf.ClipToRect({ x, y, m_grid.getColumnWidth(cells.col) * s, m_grid.getRowHeight(cells.row) * s });
+            cells.colExtent = 2;
+        }
+        const double w = m_grid.XFromCol(cells.col + cells.colExtent) - m_grid.XFromCol(cells.col);
+        const double h = m_grid.YFromRow(cells.row + cells.rowExtent) - m_grid.YFromRow(cells.row);
+        pdf.TranslateCTM(x, y);
+        if (!headings)
+            pdf.TranslateCTM(-hw * s, -hh * s);
+        m_grid.setPrintHeadings(headings);
+        const GraphicsRect area { 0, 0, (w + hw) * s, (h + hh) * s };
+        m_grid.setSelectedRegion(cells);
+        // The page's own sheet: a one-cell page is not a range to the
+        // grid, which then shows the sheet of the page number it is given.
+        m_grid.prepareForPrintPage(int32_t(page.sheet), area, pdf);
+        m_grid.drawPage(int32_t(page.sheet), pdf, area);
+        pdf.RestoreState();
+    };
+    // A page past the repeated titles shows them above and left of its cells.
+    const bool rowTitles = job.titleRows[0] >= 0 && page.cells.row > job.titleRows[1];
+    const bool colTitles = job.titleCols[0] >= 0 && page.cells.col > job.titleCols[1];
+    const double ty = rowTitles ? job.titleHeight * s : 0, tx = colTitles ? job.titleWidth * s : 0;
+    const Region titleRows = RegionMake(
+        job.titleRows[0], page.cells.col, job.titleRows[1] - job.titleRows[0] + 1, page.cells.colExtent, false, false);
+    const Region titleCols = RegionMake(
+        page.cells.row, job.titleCols[0], page.cells.rowExtent, job.titleCols[1] - job.titleCols[0] + 1, false, false);
+    if (rowTitles)
+        drawCells(titleRows, tx, 0, false, true);
+    if (colTitles)
+        drawCells(titleCols, 0, ty, false, true);
+    if (rowTitles && colTitles)
+        drawCells(
+            RegionMake(job.titleRows[0], job.titleCols[0], titleRows.rowExtent, titleCols.colExtent, false, false), 0,
+            0, false, true);
+    drawCells(page.cells, tx, ty, job.headings, false);
     pdf.RestoreState();
     pdf.SetFillColor({ 0, 0, 0, 1 });
     DrawHeaderText(pdf, job.header, job, job.headerY, false, fields);
@@ -612,7 +750,8 @@ void SheetPagePlan::finish()
 
 std::vector<SheetPrintPage> SheetPrintPages(const Region& region, const std::vector<double>& widths,
     const std::vector<double>& heights, const SheetPageSetup& setup, double unitsPerPoint, double printableWidth,
-    double printableHeight, size_t maxPages, const SheetFilledBands& filled, double headingWidth, double headingHeight)
+    double printableHeight, size_t maxPages, const SheetFilledBands& filled, double headingWidth, double headingHeight,
+    const SheetPrintTitles& titles)
 {
     std::vector<SheetPrintPage> pages;
     if (widths.empty() || heights.empty() || !(unitsPerPoint > 0) || !(printableWidth > 0) || !(printableHeight > 0))
@@ -645,15 +784,19 @@ std::vector<SheetPrintPage> SheetPrintPages(const Region& region, const std::vec
     // band is made when only the filled pages are kept (a band holds at
     // least one column or row, so they are bounded by the sheet).
     const size_t bandLimit = filled ? SIZE_MAX : maxPages;
-    auto bands = [&](const std::vector<double>& sizes, int32_t first, const std::vector<int32_t>& breaks, double room) {
+    // A band that starts past the repeated titles has their size less room.
+    auto bands = [&](const std::vector<double>& sizes, int32_t first, const std::vector<int32_t>& breaks, double room,
+                     int32_t titleEnd, double titleSize) {
         std::vector<std::pair<int32_t, int32_t>> out; // (first, count)
         size_t next = size_t(std::lower_bound(breaks.begin(), breaks.end(), first + 1) - breaks.begin());
         int32_t start = 0;
         double used = 0;
+        const double title = std::isfinite(titleSize) && titleSize > 0 ? titleSize * scale : 0;
         for (int32_t k = 0; k < int32_t(sizes.size()); ++k) {
             const double size
                 = (std::isfinite(sizes[size_t(k)]) && sizes[size_t(k)] > 0 ? sizes[size_t(k)] : 0) * scale;
-            bool cut = k > start && used + size > room + 1e-6;
+            const double bandRoom = first + start > titleEnd && titleEnd >= 0 ? room - title : room;
+            bool cut = k > start && used + size > bandRoom + 1e-6;
             if (!setup.fitToPage) {
                 while (next < breaks.size() && breaks[next] < first + k)
                     ++next;
@@ -674,8 +817,10 @@ std::vector<SheetPrintPage> SheetPrintPages(const Region& region, const std::vec
     };
     // The headings' bands come off every page's room (a band wider than the
     // page leaves room for one column or row a page).
-    const auto columns = bands(widths, region.col, setup.colBreaks, std::max(printableWidth - bandWidth * scale, 0.0));
-    const auto rows = bands(heights, region.row, setup.rowBreaks, std::max(printableHeight - bandHeight * scale, 0.0));
+    const auto columns = bands(widths, region.col, setup.colBreaks, std::max(printableWidth - bandWidth * scale, 0.0),
+        titles.colEnd, titles.width);
+    const auto rows = bands(heights, region.row, setup.rowBreaks, std::max(printableHeight - bandHeight * scale, 0.0),
+        titles.rowEnd, titles.height);
     auto add = [&](const std::pair<int32_t, int32_t>& c, const std::pair<int32_t, int32_t>& r) {
         pages.push_back({ RegionMake(r.first, c.first, r.second, c.second, false, false), scale });
     };

@@ -6,6 +6,7 @@
 
 #include "App/Classes/Printing/PagePrinting.h"
 #include "App/Classes/UI/Grid/Region.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Platform/Graphics/GraphicsTypes.h"
 
 #include <array>
@@ -22,6 +23,13 @@ class DrawingNoticeListener;
 class GridView;
 class Workbook;
 
+// A chart sheet, printed on a page of its own that its chart fills, after
+// `after` of the workbook's worksheets.
+struct SheetChartSheet {
+    uint32_t after = 0;
+    RefPtr<KelmoChartBase> chart;
+};
+
 struct SheetPrintOptions {
     // The sheet's index in the workbook.
     int32_t sheet = 0;
@@ -30,6 +38,8 @@ struct SheetPrintOptions {
     double dpi = 96;
     // The file's name, for a page header's &F.
     std::u16string fileName;
+    // The workbook's chart sheets (PDF of every sheet).
+    std::vector<SheetChartSheet> chartSheets;
 };
 
 // One printed page of a sheet: its cells and the scale they print at
@@ -55,10 +65,17 @@ struct SheetPageSetup;
 // setup prints headings.
 using SheetFilledBands = std::function<std::vector<std::pair<size_t, size_t>>(
     const std::vector<int32_t>& columnStarts, const std::vector<int32_t>& rowStarts)>;
+// The rows and columns repeated atop and left of every page that starts
+// past them (their last row and column, -1 for none) and their sizes in
+// grid units: each such page has that much less room.
+struct SheetPrintTitles {
+    int32_t rowEnd = -1, colEnd = -1;
+    double height = 0, width = 0;
+};
 std::vector<SheetPrintPage> SheetPrintPages(const Region& region, const std::vector<double>& widths,
     const std::vector<double>& heights, const SheetPageSetup& setup, double unitsPerPoint, double printableWidth,
     double printableHeight, size_t maxPages, const SheetFilledBands& filled = nullptr, double headingWidth = 0,
-    double headingHeight = 0);
+    double headingHeight = 0, const SheetPrintTitles& titles = {});
 
 // A header or footer text's three parts (left, centre, right) with its
 // fields filled: &P page, &N pages, &D date, &T time, &F file, &A sheet, &&
@@ -80,7 +97,9 @@ class SheetPagePlan final {
 public:
     // PrintFailure when the workbook has no sheet or prints on more than
     // kMaxPages pages. fileName fills a header's &F.
-    SheetPagePlan(Workbook& workbook, GridView& grid, std::u16string fileName);
+    // Each chart sheet prints on a landscape Letter page of its own.
+    SheetPagePlan(
+        Workbook& workbook, GridView& grid, std::u16string fileName, std::vector<SheetChartSheet> chartSheets = {});
     ~SheetPagePlan();
     SheetPagePlan(const SheetPagePlan&) = delete;
     SheetPagePlan& operator=(const SheetPagePlan&) = delete;
@@ -104,6 +123,8 @@ private:
         uint32_t sheet;
         Region cells;
         double scale;
+        // An index into m_charts; -1 for a page of cells.
+        int32_t chart = -1;
     };
     void begin();
     void end();
@@ -111,6 +132,7 @@ private:
     GridView& m_grid;
     std::vector<Sheet> m_sheets;
     std::vector<Page> m_pages;
+    std::vector<SheetChartSheet> m_charts;
     std::u16string m_fileName, m_date, m_time;
     bool m_drawing = false;
     int32_t m_drawnSheet = -1;

@@ -52,6 +52,36 @@ TEST(SheetPrintPages, BandsOfWhatFitsDownThenAcross)
     EXPECT_EQ(Spans(Pages(setup))[1], (Span { 2, 36, 6, 5 }));
 }
 
+TEST(SheetPrintPages, RepeatedTitlesTakeRoomOnThePagesPastThem)
+{
+    const Region region = RegionMake(2, 1, 200, 10, false, false);
+    auto pages = [&](const SheetPrintTitles& titles) {
+        return Spans(SheetPrintPages(region, std::vector<double>(10, 150), std::vector<double>(200, 30),
+            SheetPageSetup(), 1.5, 540, 720, 1000, nullptr, 0, 0, titles));
+    };
+    // Rows 3 to 6 (80 points) repeated: the first page keeps its 36 rows,
+    // each later one 32, so the 200 rows take 7 pages down, not 6.
+    SheetPrintTitles rows;
+    rows.rowEnd = 5;
+    rows.height = 4 * 30;
+    std::vector<Span> spans = pages(rows);
+    ASSERT_EQ(spans.size(), 14u);
+    EXPECT_EQ(spans[0], (Span { 2, 36, 1, 5 }));
+    EXPECT_EQ(spans[1], (Span { 38, 32, 1, 5 }));
+    // Titles above the printed cells (a print area below them) take room
+    // on every page; a column repeated takes its width off the pages right
+    // of it.
+    rows.rowEnd = 0;
+    EXPECT_EQ(pages(rows)[0], (Span { 2, 32, 1, 5 }));
+    SheetPrintTitles cols;
+    cols.colEnd = 1;
+    cols.width = 150;
+    spans = pages(cols);
+    EXPECT_EQ(spans[0], (Span { 2, 36, 1, 5 }));
+    EXPECT_EQ(spans[6], (Span { 2, 36, 6, 4 }));
+    EXPECT_EQ(spans[12], (Span { 2, 36, 10, 1 }));
+}
+
 TEST(SheetPrintPages, ScaleFitAndManualBreaks)
 {
     struct Case {

@@ -5,10 +5,12 @@
 
 #include "SheetBookFixture.h"
 
+#include "App/Classes/Adaptors/DigitExtentHost.h"
 #include "App/Classes/Printing/SheetPrinting.h"
 #include "App/Classes/UI/Grid/GridController.h"
 #include "App/Classes/UI/Grid/GridView.h"
 #include "App/OtherSources/EditionSwitches.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Platform/UI/Print/PrintServer.h"
 #include "Platform/UI/Print/UIPrintInteractionController.h"
 #include "Platform/UI/Print/UIPrintPanel.h"
@@ -400,6 +402,9 @@ TEST(SheetEditorPrint, RealServerThroughThePanel)
         GTEST_SKIP() << "no print server (tests/interop/print_cups.sh runs this with one)";
     ResetApplicationConfigurationAndPolicy();
     SetApplicationPolicyValue("allowPrinting", 1);
+    // The columns kelmo-office and kelmo convert measure: digits of the
+    // faces drawn, not the engine's table.
+    DigitExtentHost::Install();
     std::ifstream in(list);
     int jobs = 0;
     for (std::string line; std::getline(in, line);) {
@@ -420,6 +425,7 @@ TEST(SheetEditorPrint, RealServerThroughThePanel)
         ++jobs;
     }
     EXPECT_GT(jobs, 0);
+    MobileHelper::ResetUIHelperProtocol();
     ResetApplicationConfigurationAndPolicy();
 }
 

@@ -8,6 +8,7 @@
 // command says so in its own words.
 
 #include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 
 #include <cstdio>
 #include <string>
@@ -31,6 +32,13 @@ public:
 
 private:
     RefPtr<Object> m_lookup;
+};
+
+// A chart sheet's chart and how many of the workbook's worksheets come
+// before it in the workbook's sheet order.
+struct ChartSheetPage {
+    uint32_t after = 0;
+    Ref<KelmoChartBase> chart;
 };
 
 // One line of a package view: its fields, a null field printed as "-".
@@ -72,6 +80,8 @@ public:
     // "extract --pictures": the package's picture parts the sheets show, in
     // sheet order.
     virtual bool ListSheetPictures(ServiceDocument&, std::vector<Ref<String>>& /*parts*/) const { return false; }
+    // The workbook's shown chart sheets, in the workbook's order.
+    virtual bool ChartSheets(ServiceDocument&, std::vector<ChartSheetPage>& /*pages*/) const { return false; }
 };
 
 // The printer of the format the document was read as; for one without a

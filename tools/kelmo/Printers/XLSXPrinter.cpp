@@ -9,6 +9,7 @@
 #include "OutputQuoting.h"
 #include "ShapeViews.h"
 
+#include "Engine/OpenXML/DrawingMLScope.h"
 #include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSX/XLSXDrawingAnchor.h"
 #include "Engine/XLSX/XLSXHelper.h"
@@ -358,6 +359,57 @@ public:
                 for (const Ref<String>& part : sheet->GetPictureParts())
                     parts.push_back(part);
             }
+        }
+        return true;
+    }
+    bool ChartSheets(ServiceDocument& document, std::vector<ChartSheetPage>& pages) const override
+    {
+        auto* xlsx = DynamicCast<XLSXDocument>(document.GetPackage());
+        Workbook* cells = document.GetWorkbook();
+        XMLDocument* tree = xlsx ? xlsx->GetWorkbookXMLDocument() : nullptr;
+        XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+        if (!root || !cells)
+            return false;
+        // A sheet the workbook holds no worksheet of, whose drawing holds a
+        // chart, is a chart sheet. The drawings are read only for a
+        // workbook that names such a sheet.
+        std::vector<XLSXSetupShapeHelper::ReadDrawing> drawings;
+        bool read = false;
+        auto chartOf = [&](const String& name) -> RefPtr<KelmoChartBase> {
+            if (!read) {
+                drawings = XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx, cells);
+                read = true;
+            }
+            for (const XLSXSetupShapeHelper::ReadDrawing& drawing : drawings) {
+                if (drawing.sheetName->View() != name.View())
+                    continue;
+                for (uint32_t i = 0; i < drawing.shapes->GetSubObjectCount(); ++i)
+                    if (auto* chart = DynamicCast<KelmoChartBase>(drawing.shapes->GetObjectAtIndex(i)))
+                        return chart;
+            }
+            return nullptr;
+        };
+        for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+            XMLTag* sheets = root->GetSubTag(i);
+            if (DrawingMLScope::Local(sheets) != u"sheets")
+                continue;
+            uint32_t worksheets = 0;
+            for (uint32_t k = 0; k < sheets->GetSubTagCount(); ++k) {
+                XMLTag* sheet = sheets->GetSubTag(k);
+                RefPtr<String> name = DrawingMLScope::Attr(sheet, u"name");
+                if (!name)
+                    continue;
+                if (cells->FindWorksheetByName(name.get())) {
+                    ++worksheets;
+                    continue;
+                }
+                RefPtr<String> state = DrawingMLScope::Attr(sheet, u"state");
+                if (state && (state->View() == u"hidden" || state->View() == u"veryHidden"))
+                    continue;
+                if (RefPtr<KelmoChartBase> chart = chartOf(*name))
+                    pages.push_back({ worksheets, chart.releaseNonNull() });
+            }
+            break;
         }
         return true;
     }

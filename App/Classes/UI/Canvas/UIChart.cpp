@@ -16,13 +16,14 @@ bool Drawable(double width, double height)
         && width <= QuvCanvas::kMaxImageSide && height <= QuvCanvas::kMaxImageSide;
 }
 
-void DrawInCurrent(GraphicsContext& context, KelmoChartBase* chart, double width, double height, double scale)
+void DrawInCurrent(
+    GraphicsContext& context, KelmoChartBase* chart, double width, double height, double scale, bool yDown = false)
 {
     GraphicsContext::PushCurrent(context);
     Ref<QuviOSCanvas> canvas = CurrentCanvas();
     canvas->saveState();
     // A PDF page runs y up; the chart is laid out y down.
-    if (context.GetKind() == GraphicsContext::Kind::kPDF) {
+    if (context.GetKind() == GraphicsContext::Kind::kPDF && !yDown) {
         canvas->translateCTM(0, float(height));
         canvas->scaleCTM(1, -1);
     }
@@ -58,6 +59,17 @@ bool UIChart::DrawChartOnPDFPage(GraphicsContext& pdf, KelmoChartBase* chart, do
         return false;
     DrawInCurrent(pdf, chart, width, height, 1);
     pdf.EndPage();
+    return true;
+}
+
+bool UIChart::DrawChartInRect(GraphicsContext& context, KelmoChartBase* chart, GraphicsRect rect)
+{
+    if (!chart || !Drawable(rect.width, rect.height) || !std::isfinite(rect.x) || !std::isfinite(rect.y))
+        return false;
+    context.SaveState();
+    context.TranslateCTM(rect.x, rect.y);
+    DrawInCurrent(context, chart, rect.width, rect.height, 1, true);
+    context.RestoreState();
     return true;
 }
 

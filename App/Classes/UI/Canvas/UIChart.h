@@ -16,6 +16,9 @@ public:
     // One page of width x height points holding the chart; false when the
     // page could not be begun.
     static bool DrawChartOnPDFPage(GraphicsContext& pdf, KelmoChartBase* chart, double width, double height);
+    // The chart laid out to fill rect, drawn into a context whose y runs
+    // down (a page already turned so); false for a size it cannot draw.
+    static bool DrawChartInRect(GraphicsContext& context, KelmoChartBase* chart, GraphicsRect rect);
 };
 
 } // namespace kelmo
