@@ -365,7 +365,11 @@ TEST(PPTTextRunWalk, NoStyleAtomUsesTheChainAndATrailingParagraphHasNoBullet)
     std::vector<Paragraph1*> paragraphs = w.Run(u"One\r", 4);
     ASSERT_EQ(paragraphs.size(), 2u);
     EXPECT_EQ(SizeOf(paragraphs[0], 0), 12);
-    EXPECT_EQ(paragraphs[1]->GetObjectCount(), 0u);
+    // The trailing paragraph holds only its mark's empty run, at the size
+    // the chain gives it.
+    ASSERT_EQ(paragraphs[1]->GetObjectCount(), 1u);
+    EXPECT_EQ(TextOf(DynamicCast<TextRun>(paragraphs[1]->GetObject(0))), u"");
+    EXPECT_EQ(SizeOf(paragraphs[1], 0), 12);
     EXPECT_EQ(paragraphs[1]->GetParagraphStyle()->GetListLevelStyle(), nullptr);
 }
 
