@@ -45,11 +45,9 @@ SingleSlideView::SingleSlideView(GraphicsRect frame, double slideWidth, bool pla
 {
     setTopLevelView(true);
     setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
-    // The slide being edited shows as it is printed and converted: each
+    // The window shows the slide as it is printed and converted: each
     // frame's text backing on whole pixels, not resampled between them.
-    // Played, its pictures are drawn as the presenter's and the player's
-    // pictures of it are (resampled), so those keep agreeing.
-    layer().setSnapsBackingsToPixels(!playMode);
+    layer().setSnapsBackingsToPixels(true);
     // View units per inch: the slide fills the view's width.
     setScaleFactor(frame.width / m_slideWidth);
     if (!playMode) {
@@ -202,7 +200,6 @@ void SingleSlideView::SetupRectangleFramePlaceholderDocument(
 void SingleSlideView::setPlayMode(bool on)
 {
     m_playMode = on;
-    layer().setSnapsBackingsToPixels(!on);
     if (on && activeFrameView()) {
         deselectActiveFrame();
         if (m_viewDelegate)

@@ -806,10 +806,9 @@ TEST(SingleSlideView, AWindowShowsWhatTheSlidesDrawingShows)
 
             RefPtr<SingleSlideView> drawn = DocumentScreens::slideView(slide, frame, deck->GetSlideWidth(), edit);
             ASSERT_TRUE(drawn);
-            // Edited, both at the screen's scale, as the window shows the
-            // slide (a capture at another scale resamples the text's
-            // backings); played, at 1, as the player's pictures are made.
-            const double scale = edit ? UIScreen::mainScreen().scale() : 1.0;
+            // Both at the screen's scale, as the window shows the slide: a
+            // capture at another scale resamples the text's backings.
+            const double scale = UIScreen::mainScreen().scale();
             const int pw = int(std::lround(width * scale)), ph = int(std::lround(height * scale));
             RefPtr<GraphicsContext> straight
                 = GraphicsContext::CreateImageContext({ double(width), double(height) }, scale);
@@ -838,12 +837,11 @@ TEST(SingleSlideView, AWindowShowsWhatTheSlidesDrawingShows)
                 coloured += std::min({ a[i], a[i + 1], a[i + 2] }) < 200;
             }
             const double share = double(differing) / (pw * ph);
-            // Text is drawn by the same views both ways. Edited, the
-            // window's backings lie on whole device pixels (a backing half
-            // a pixel off moves every glyph edge): an antialiased seam or
-            // two may differ, no more; played, glyph edges a fraction of a
-            // pixel apart.
-            EXPECT_LT(share, edit ? 0.002 : 0.01) << differing << " pixels differ";
+            // Text is drawn by the same views both ways, and the window's
+            // backings lie on whole device pixels (a backing half a pixel
+            // off moves every glyph edge): an antialiased seam or two may
+            // differ, no more.
+            EXPECT_LT(share, 0.002) << differing << " pixels differ";
             // Something besides white was drawn, so the match shows.
             EXPECT_GT(coloured, pw * ph / 50);
         }
