@@ -139,58 +139,6 @@ FlightArea& CurrentFlights()
     return area;
 }
 
-// Layers being drawn under one that asks for its backings on whole pixels.
-int& SnappingDepth()
-{
-    static thread_local int depth = 0;
-    return depth;
-}
-
-// Layers being drawn under a moving layer (a flight or a property
-// animation): their backings keep the pixel phase they have.
-int& MovingDepth()
-{
-    static thread_local int depth = 0;
-    return depth;
-}
-
-// The offset, in user units, that puts the backing's pixel grid of the
-// layer's bounds b on the context's device pixels: drawn at b's origin less
-// it, the backing is placed on whole pixels and shows what drawing straight
-// into the context shows (a backing of twice the pixels shrinks by whole
-// pixel pairs). None where the context is not an axis-aligned raster of
-// equal scales (a PDF, a rotation, a stretch), or under a moving layer (a
-// new phase each frame would draw the backing again each frame).
-GraphicsPoint BackingPhase(const GraphicsContext& context, const GraphicsRect& b)
-{
-    if (SnappingDepth() == 0 || context.GetKind() == GraphicsContext::Kind::kPDF || MovingDepth() > 0)
-        return {};
-    const GraphicsTransform m = context.GetCTM();
-    const double tolerance = 1e-9 * std::max(std::abs(m.a), std::abs(m.d));
-    if (!m.IsFinite() || !(tolerance > 0) || std::abs(m.b) > tolerance || std::abs(m.c) > tolerance
-        || std::abs(std::abs(m.a) - std::abs(m.d)) > tolerance)
-        return {};
-    auto phase = [](double device, double factor) {
-        double f = device - std::floor(device);
-        if (f < 1e-6 || f > 1 - 1e-6)
-            return 0.0;
-        // Whole pixels of the backing toward its end: the offset is taken
-        // before the origin in user units whichever way the axis runs.
-        if (factor < 0)
-            f -= 1;
-        return f / factor;
-    };
-    const GraphicsPoint d { m.a * b.x + m.tx, m.d * b.y + m.ty };
-    if (!Finite(d))
-        return {};
-    return { phase(d.x, m.a), phase(d.y, m.d) };
-}
-
-bool SamePhase(GraphicsPoint a, GraphicsPoint b)
-{
-    return std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9;
-}
-
 // The device-pixel origin of the offscreen being drawn in, in the render's
 // first context.
 GraphicsPoint& OffscreenOrigin()
@@ -586,26 +534,16 @@ GraphicsRect CALayer::dirtyRect() const
 
 void CALayer::displayIfNeeded(double scale)
 {
-    display(scale, nullptr);
-}
-
-void CALayer::display(double scale, const GraphicsContext* shownIn)
-{
     if (m_contentsScale > 0)
         scale = m_contentsScale;
-    // The phase of the context the backing is shown in; a display ahead of
-    // rendering keeps the last one.
-    const GraphicsPoint phase = shownIn ? BackingPhase(*shownIn, m_bounds.Standardized()) : m_backingPhase;
-    const bool sameGrid = m_backingScale == scale && SamePhase(phase, m_backingPhase);
-    if (!m_needsDisplay && sameGrid)
+    if (!m_needsDisplay && m_backingScale == scale)
         return;
     // Only the dirty part is drawn again over what was drawn before. The
     // backing is none while the layer draws (a drawing that renders this
     // layer shows none of its own).
-    RefPtr<GraphicsImage> kept = !m_dirtyAll && sameGrid ? m_backing : nullptr;
+    RefPtr<GraphicsImage> kept = !m_dirtyAll && m_backingScale == scale ? m_backing : nullptr;
     m_needsDisplay = false;
     m_backingScale = scale;
-    m_backingPhase = phase;
     m_backing = nullptr;
     m_backingCopy = nullptr;
     if (!drawsIntoBacking() || m_bounds.IsEmpty()) {
@@ -615,39 +553,34 @@ void CALayer::display(double scale, const GraphicsContext* shownIn)
         return;
     }
     const GraphicsRect b = m_bounds.Standardized();
-    // The backing's own rectangle: the bounds from the phased origin.
-    const GraphicsRect g { b.x - phase.x, b.y - phase.y, b.width + std::abs(phase.x), b.height + std::abs(phase.y) };
     // The store of the last display serves again while its size and scale
     // hold: a frame then allocates nothing for the layer.
     RefPtr<GraphicsContext> context = std::move(m_backingStore);
-    const bool reused = context && context->MatchesImageContext({ g.width, g.height }, scale);
+    const bool reused = context && context->MatchesImageContext({ b.width, b.height }, scale);
     if (reused) {
         context->ResetState();
         if (!kept)
             context->Clear({ 0, 0, 0, 0 });
     } else {
-        context = GraphicsContext::CreateImageContext({ g.width, g.height }, scale);
+        context = GraphicsContext::CreateImageContext({ b.width, b.height }, scale);
     }
     if (!context)
         return; // beyond the graphics layer's caps: nothing is drawn
-    context->TranslateCTM(-g.x, -g.y);
-    // What lies past the bounds stays out, as in a backing of the bounds.
-    if (phase.x != 0 || phase.y != 0)
-        context->ClipToRect(b);
+    context->TranslateCTM(-b.x, -b.y);
     Ref<CALayer> keep(*this);
     if (kept) {
         // The kept pixels are the store's own when it served again.
         if (!reused)
-            DrawUpright(*context, { g.x, g.y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
+            DrawUpright(*context, { b.x, b.y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
         kept = nullptr;
         // On whole pixels: a clip edge inside a pixel would keep part of
         // the old pixel under the new drawing, a seam the first drawing of
         // the layer does not have.
         const GraphicsRect d = dirtyRect();
-        const double x0 = std::floor((d.x - g.x) * scale), y0 = std::floor((d.y - g.y) * scale);
-        const double x1 = std::ceil((d.MaxX() - g.x) * scale), y1 = std::ceil((d.MaxY() - g.y) * scale);
+        const double x0 = std::floor((d.x - b.x) * scale), y0 = std::floor((d.y - b.y) * scale);
+        const double x1 = std::ceil((d.MaxX() - b.x) * scale), y1 = std::ceil((d.MaxY() - b.y) * scale);
         if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))
-            context->ClipToRect({ g.x + x0 / scale, g.y + y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale });
+            context->ClipToRect({ b.x + x0 / scale, b.y + y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale });
         else
             context->ClipToRect(d);
         context->Clear({ 0, 0, 0, 0 });
@@ -784,16 +717,6 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     }
     if (depth > UILimits::kMaxTreeDepth || layer.m_hidden || !(opacity > 0))
         return;
-    struct Moving {
-        bool on;
-        explicit Moving(bool moving) : on(moving) { MovingDepth() += on; }
-        ~Moving() { MovingDepth() -= on; }
-    } moving { layer.m_flight.has_value() || presentation.values.running };
-    struct Snapping {
-        bool on;
-        explicit Snapping(bool snapping) : on(snapping) { SnappingDepth() += on; }
-        ~Snapping() { SnappingDepth() -= on; }
-    } snapping { layer.m_snapsBackingsToPixels };
     if (projected) {
         const CATransform3D m = layer.transform3DToSuperlayer();
         const int kind = classifyPlacement(m, layer.m_bounds, layer.m_doubleSided);
@@ -945,7 +868,7 @@ void CALayer::RenderContents(GraphicsContext& context, int depth)
     if (m_contents)
         DrawUpright(context, b, *m_contents);
     if (drawsIntoBacking()) {
-        display(context.GetScale() > 0 ? context.GetScale() : 1, &context);
+        displayIfNeeded(context.GetScale() > 0 ? context.GetScale() : 1);
         if (m_backing && m_backingScale > 0) {
             // A PDF page reads its pictures when the document is written,
             // after the store may have been drawn again: it gets a copy, the
@@ -958,9 +881,7 @@ void CALayer::RenderContents(GraphicsContext& context, int depth)
             }
             if (shown) {
                 DrawUpright(context,
-                    { b.x - m_backingPhase.x, b.y - m_backingPhase.y, shown->GetWidth() / m_backingScale,
-                        shown->GetHeight() / m_backingScale },
-                    *shown);
+                    { b.x, b.y, shown->GetWidth() / m_backingScale, shown->GetHeight() / m_backingScale }, *shown);
             }
         }
     } else {

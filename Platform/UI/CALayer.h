@@ -173,12 +173,6 @@ public:
     // Draws now when marked (at the given scale; a backing at another scale
     // is drawn again).
     void displayIfNeeded(double scale);
-    // Whether this layer's and its sublayers' backings are drawn so their
-    // pixels fall on the device pixels they are shown on, so the tree shows
-    // what drawing it straight into the context shows (off: a backing at a
-    // fraction of a pixel is resampled there).
-    bool snapsBackingsToPixels() const { return m_snapsBackingsToPixels; }
-    void setSnapsBackingsToPixels(bool on) { m_snapsBackingsToPixels = on; }
 
     // Renders the tree from this layer into the context, the top-left of
     // the layer's bounds at the user space's origin; the layer's opacity,
@@ -342,9 +336,6 @@ private:
     void unregisterAnimated();
     bool runAnimations(double mediaTime);
     void RenderContents(GraphicsContext& context, int depth);
-    // displayIfNeeded, the backing's pixels put on those of the context
-    // it is shown in when one is given.
-    void display(double scale, const GraphicsContext* shownIn);
     // Draws the layer's tree flattened into its plane, mapped into the
     // context by the projective placement m (points of the layer to the
     // superlayer's user space).
@@ -390,10 +381,6 @@ private:
     // A copy of the backing for PDF pages, made once per display.
     RefPtr<GraphicsImage> m_backingCopy;
     double m_backingScale = 0;
-    // How far before the bounds' origin the backing starts, in user units,
-    // so its pixels fall on the device pixels it was last shown on.
-    GraphicsPoint m_backingPhase;
-    bool m_snapsBackingsToPixels = false;
     std::optional<Flight> m_flight;
     std::vector<AnimationEntry> m_animations;
     bool m_registered = false;

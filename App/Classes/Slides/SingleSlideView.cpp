@@ -45,9 +45,6 @@ SingleSlideView::SingleSlideView(GraphicsRect frame, double slideWidth, bool pla
 {
     setTopLevelView(true);
     setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
-    // The window shows the slide as it is printed and converted: each
-    // frame's text backing on whole pixels, not resampled between them.
-    layer().setSnapsBackingsToPixels(true);
     // View units per inch: the slide fills the view's width.
     setScaleFactor(frame.width / m_slideWidth);
     if (!playMode) {
