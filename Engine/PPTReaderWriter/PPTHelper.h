@@ -175,10 +175,6 @@ public:
     // Each placeholder of page without a parent placeholder takes the
     // first of its parent page's of the same type.
     static void SetupSlidePlaceholdersParent(SlideBase& page);
-    // A placeholder of the page without a text anchor of its own takes the
-    // one of its kind on the nearest parent page that sets one (a slide's
-    // title is anchored as its master's title).
-    static void InheritPlaceholderAnchors(SlideBase& page);
     // The page's own background from its drawing's background shape, unless
     // the page follows its master's: a solid colour, a two-colour gradient
     // or a picture (or texture) of info's picture list; scheme colours from

@@ -3,14 +3,10 @@
 
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 
-#include "Engine/OfficeBinary/OfficeArtSpContainer.h"
-#include "Engine/OfficeBinary/OfficeBinaryHelper.h"
-#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
-#include "Engine/Presentation/PresentationLimits.h"
 
 #include <array>
 #include <iterator>
@@ -62,68 +58,7 @@ KelmoObjectGroup* PlaceholderGroup(const SlideBase& page)
     return first ? first : top;
 }
 
-// Placeholder kinds a slide's placeholder follows on its master: titles
-// the master's title, bodies its body, subtitles its subtitle.
-int32_t PlaceholderFamily(int32_t type)
-{
-    switch (type) {
-    case 1:
-    case 3:
-    case 6:
-    case 8:
-        return -1;
-    case 2:
-    case 7:
-        return -2;
-    case 9:
-    case 18:
-        return -3;
-    default:
-        return type;
-    }
-}
-
-constexpr uint16_t kAnchorTextProperty = 0x0087;
-constexpr uint32_t kNoAnchor = 0xFFFFFFFF;
-
-bool HasOwnAnchor(const KelmoGraphicObjectBase& shape)
-{
-    auto* container = dynamic_cast<const OfficeArtSpContainer*>(shape.m_pGroupOrShapeContainer.get());
-    return container
-        && OfficeBinaryHelper::GetShapePropertyValue(container, kAnchorTextProperty, kNoAnchor) != kNoAnchor;
-}
-
 } // namespace
-
-void PPTHelper::InheritPlaceholderAnchors(SlideBase& page)
-{
-    KelmoObjectGroup* own = PlaceholderGroup(page);
-    for (uint32_t i = 0; own && i < own->GetSubObjectCount(); ++i) {
-        auto* shape = DynamicCast<KelmoGraphicObjectBase>(own->GetObjectAtIndex(i));
-        if (!shape || !shape->GetShapeType_() || HasOwnAnchor(*shape))
-            continue;
-        const int32_t family = PlaceholderFamily(shape->GetShapeType_());
-        // The nearest parent page whose placeholder of the kind sets one.
-        const KelmoGraphicObjectBase* source = nullptr;
-        SlideBase* parent = page.GetParentSlide();
-        for (uint32_t step = 0; parent && parent != &page && !source && step < PresentationLimits::kMaxParentChain;
-             ++step, parent = parent->GetParentSlide()) {
-            KelmoObjectGroup* theirs = PlaceholderGroup(*parent);
-            for (uint32_t j = 0; theirs && j < theirs->GetSubObjectCount() && !source; ++j) {
-                auto* candidate = DynamicCast<KelmoGraphicObjectBase>(theirs->GetObjectAtIndex(j));
-                if (candidate && candidate->GetShapeType_() && PlaceholderFamily(candidate->GetShapeType_()) == family
-                    && HasOwnAnchor(*candidate))
-                    source = candidate;
-            }
-        }
-        RefPtr<KelmoDocumentObject> from
-            = source ? const_cast<KelmoGraphicObjectBase*>(source)->GetEmbeddedText(false) : nullptr;
-        if (!from)
-            continue;
-        if (RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(true))
-            text->SetTextAlignment_(from->GetTextAlignment());
-    }
-}
 
 void PPTHelper::AddHighLevelLayoutFooterPlaceholders(SlideBase& page, KelmoObjectGroup& group)
 {

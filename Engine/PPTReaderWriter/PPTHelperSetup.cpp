@@ -599,7 +599,6 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         traverser->SetPageFields(0, nullptr);
         traverser->TraverseAnimations(*slide, *container);
         SetupSlidePlaceholdersParent(*slide);
-        InheritPlaceholderAnchors(*slide);
     }
 
     // The notes master, held by the first master; then each slide's notes.
