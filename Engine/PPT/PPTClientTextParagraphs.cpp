@@ -8,6 +8,7 @@
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -19,6 +20,7 @@
 #include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -79,6 +81,50 @@ void SetSpacing(MarginInfo& margins, int16_t value, bool above)
         margins.SetBottomMargin_(inches);
 }
 
+// The highest tab stop position made, in inches (past any slide's width),
+// and the most stops of each kind a paragraph takes.
+constexpr double kLastTabStop = 60;
+constexpr size_t kMostTabStops = 256;
+
+// The paragraph's explicit stops, then stops every default tab size past
+// them where that is not the layout's own half inch.
+void SetTabStops(ParagraphStyleBase& style, const TextPFRun* run, int32_t type, const PPTTraverser& traverser)
+{
+    const PPTTextStyleChain* chain = traverser.m_pTextStyleChain;
+    if (!chain)
+        return;
+    const TabStops* stops = nullptr;
+    int16_t interval = 0;
+    const bool explicitStops = chain->HasTabStops(run, type, &stops) && stops && !stops->rgTabStop.empty();
+    const bool ownInterval = chain->HasDefaultTabSize(run, type, &interval) && interval > 0 && interval != 288;
+    if (!explicitStops && !ownInterval)
+        return;
+    TabInfo* tabs = style.GetTabInfoForWriting();
+    if (!tabs)
+        return;
+    double last = 0;
+    if (explicitStops) {
+        size_t made = 0;
+        for (const TabStop& stop : stops->rgTabStop) {
+            const double at = stop.position / kMasterUnitsPerInch;
+            if (at < 0 || at > kLastTabStop)
+                continue;
+            // Left, centre, right and decimal, as the model numbers them.
+            tabs->AddTabStop_(at, stop.type >= 0 && stop.type <= 3 ? stop.type : 0, 0);
+            last = std::max(last, at);
+            if (++made >= kMostTabStops)
+                break;
+        }
+    }
+    if (ownInterval) {
+        const double step = interval / kMasterUnitsPerInch;
+        size_t made = 0;
+        for (double at = step * (std::floor(last / step) + 1); at <= kLastTabStop && made < kMostTabStops;
+             at += step, ++made)
+            tabs->AddTabStop_(at, 0, 0);
+    }
+}
+
 } // namespace
 
 Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t type, EmbeddedDocument& document,
@@ -101,7 +147,8 @@ Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t type, EmbeddedDoc
     bool bullet = false;
     // An empty paragraph shows no bullet, and one without a bullet takes no
     // list level.
-    if (traverser.HasBullet(run, type, &bullet) && bullet && !empty) {
+    const bool bulleted = traverser.HasBullet(run, type, &bullet) && bullet && !empty;
+    if (bulleted) {
         if (ListLevelStyleBase* levelStyle = style->GetListLevelStyleForWriting()) {
             levelStyle->SetIndentAt((level + 1) * kLevelIndent);
             levelStyle->SetAlignedAt(-kLevelIndent);
@@ -163,8 +210,19 @@ Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t type, EmbeddedDoc
     // The run's indent is where the first line starts, its left margin
     // where the others do.
     int16_t indent = 0;
-    if (traverser.HasIndent(run, type, &indent))
+    const bool hasIndent = traverser.HasIndent(run, type, &indent);
+    if (hasIndent)
         style->SetFirstLineOffset_((indent - left) / kMasterUnitsPerInch);
+    SetTabStops(*style, run, type, traverser);
+    // A bulleted paragraph's text stands at its left margin and its bullet
+    // at its indent, as for one without a bullet (the level's own indents
+    // are the layout's, standing over the paragraph's).
+    if (bulleted && (hasLeft || hasIndent)) {
+        if (ListLevelStyleBase* levelStyle = style->GetListLevelStyleForWriting()) {
+            levelStyle->SetIndentAt(left / kMasterUnitsPerInch);
+            levelStyle->SetAlignedAt((indent - left) / kMasterUnitsPerInch);
+        }
+    }
     return paragraph;
 }
 

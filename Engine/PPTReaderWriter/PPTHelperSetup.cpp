@@ -108,6 +108,10 @@ void ReadSlideListText(SetupState& state, std::vector<uint32_t>& order, std::vec
             if (!blocks->empty())
                 blocks->back().style = item;
             break;
+        case TextRulerAtom::kRecType:
+            if (auto* ruler = dynamic_cast<TextRulerAtom*>(item); ruler && !blocks->empty())
+                blocks->back().ruler = &ruler->ruler;
+            break;
         default:
             if (auto* meta = dynamic_cast<TextMetaCharacterAtom*>(item); meta && !blocks->empty())
                 blocks->back().metaCharacters.emplace_back(meta->position, item->rh_.recType);

@@ -250,15 +250,52 @@ bool PPTTextStyleChain::HasSpaceAfter(const TextPFRun* run, int32_t type, int16_
     return Paragraph(run, type, get, value);
 }
 
+bool PPTTextStyleChain::FromRuler(
+    const std::array<std::optional<int16_t>, 5>& field, const TextPFRun* run, int16_t* value)
+{
+    return Take(field[static_cast<size_t>(ClampLevel(run ? run->indentLevel : 0))], value);
+}
+
 bool PPTTextStyleChain::HasLeftMargin(const TextPFRun* run, int32_t type, int16_t* value) const
 {
     auto get = [](const TextPFException& pf, int16_t* out) { return pf.masks.leftMargin && Take(pf.leftMargin, out); };
+    if (!(run && get(run->pf, nullptr)) && m_ruler && FromRuler(m_ruler->leftMargin, run, value))
+        return true;
     return Paragraph(run, type, get, value);
 }
 
 bool PPTTextStyleChain::HasIndent(const TextPFRun* run, int32_t type, int16_t* value) const
 {
     auto get = [](const TextPFException& pf, int16_t* out) { return pf.masks.indent && Take(pf.indent, out); };
+    if (!(run && get(run->pf, nullptr)) && m_ruler && FromRuler(m_ruler->indent, run, value))
+        return true;
+    return Paragraph(run, type, get, value);
+}
+
+bool PPTTextStyleChain::HasDefaultTabSize(const TextPFRun* run, int32_t type, int16_t* value) const
+{
+    auto get = [](const TextPFException& pf, int16_t* out) {
+        return pf.masks.defaultTabSize && Take(pf.defaultTabSize, out);
+    };
+    if (!(run && get(run->pf, nullptr)) && m_ruler && Take(m_ruler->defaultTabSize, value))
+        return true;
+    return Paragraph(run, type, get, value);
+}
+
+bool PPTTextStyleChain::HasTabStops(const TextPFRun* run, int32_t type, const TabStops** value) const
+{
+    auto get = [](const TextPFException& pf, const TabStops** out) {
+        if (!pf.masks.tabStops || !pf.tabStops)
+            return false;
+        if (out)
+            *out = &*pf.tabStops;
+        return true;
+    };
+    if (!(run && get(run->pf, nullptr)) && m_ruler && m_ruler->tabs) {
+        if (value)
+            *value = &*m_ruler->tabs;
+        return true;
+    }
     return Paragraph(run, type, get, value);
 }
 

@@ -10,6 +10,7 @@
 // the master's styles over for the document's own.
 
 #include "Engine/PPT/StyleTextPropAtom.h"
+#include "Engine/PPT/TextSIException.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
@@ -44,6 +45,10 @@ public:
     static constexpr int32_t kOtherText = 4;
 
     explicit PPTTextStyleChain(const PPTTextStyleSources& sources) : m_sources(sources) { }
+    // The shape's own ruler (borrowed, may be null): its left margin and
+    // indent of a level stand over the masters' where the paragraph run
+    // gives none.
+    void SetRuler(const TextRuler* ruler) { m_ruler = ruler; }
 
     // Paragraph attributes; run may be null (no paragraph run of its own).
     bool HasAlignment(const TextPFRun* run, int32_t type, int32_t* value) const;
@@ -60,6 +65,10 @@ public:
     bool HasSpaceAfter(const TextPFRun* run, int32_t type, int16_t* value) const;
     bool HasLeftMargin(const TextPFRun* run, int32_t type, int16_t* value) const;
     bool HasIndent(const TextPFRun* run, int32_t type, int16_t* value) const;
+    // The space between default tab stops (master units) and the explicit
+    // stops, the run's, then the ruler's, then the masters'.
+    bool HasDefaultTabSize(const TextPFRun* run, int32_t type, int16_t* value) const;
+    bool HasTabStops(const TextPFRun* run, int32_t type, const TabStops** value) const;
 
     // Character attributes at a paragraph's level; run may be null.
     bool HasBold(int32_t level, const TextCFRun* run, int32_t type, bool* value) const;
@@ -97,7 +106,11 @@ private:
     // The document's own master style at level, or null.
     const TextMasterStyleLevel* DocumentLevel(int32_t level) const;
 
+    // The ruler's value of field at the run's level.
+    static bool FromRuler(const std::array<std::optional<int16_t>, 5>& field, const TextPFRun* run, int16_t* value);
+
     PPTTextStyleSources m_sources;
+    const TextRuler* m_ruler = nullptr;
 };
 
 } // namespace kelmo

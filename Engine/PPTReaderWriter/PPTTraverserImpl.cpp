@@ -136,6 +136,10 @@ bool PPTTraverserImpl::ReadClientTextbox(
             if (!block.style)
                 block.style = record.get();
             break;
+        case TextRulerAtom::kRecType:
+            if (auto* ruler = dynamic_cast<const TextRulerAtom*>(record.get()); ruler && !block.ruler)
+                block.ruler = &ruler->ruler;
+            break;
         case 0x0FD8:
         case 0x0FF7:
         case 0x0FF8:
@@ -194,9 +198,11 @@ public:
     SlideBase* GetCurrentSlide() const override { return nullptr; }
 };
 
-void FormatRun(TextRun& run, int32_t level, const TextCFRun* cf, int32_t type, const PPTTextStyleChain& chain)
+void FormatCharacters(
+    CharacterStyle* style, int32_t level, const TextCFRun* cf, int32_t type, const PPTTextStyleChain& chain)
 {
-    CharacterStyle* style = run.GetOrCreateCharacterStyle();
+    if (!style)
+        return;
     bool flag = false;
     if (chain.HasBold(level, cf, type, &flag))
         style->SetBold_(flag);
@@ -213,6 +219,11 @@ void FormatRun(TextRun& run, int32_t level, const TextCFRun* cf, int32_t type, c
     RefPtr<String> font;
     if (chain.HasFontName(level, cf, type, font) && font)
         style->SetFontName_(font.get());
+}
+
+void FormatRun(TextRun& run, int32_t level, const TextCFRun* cf, int32_t type, const PPTTextStyleChain& chain)
+{
+    FormatCharacters(run.GetOrCreateCharacterStyle(), level, cf, type, chain);
 }
 
 } // namespace
@@ -281,6 +292,16 @@ void PPTTraverserImpl::SetShapeText(
                         numberRuns.emplace_back(section->GetObjectCount() - 1, paragraph->GetObjectCount() - 1);
                 }
                 at = until;
+            }
+            // An empty paragraph stands as high as its mark's size, as a
+            // paragraph end's properties make it in the package format.
+            if (start == end) {
+                const TextCFRun* mark = characters.At(start);
+                FormatCharacters(paragraph->GetOrCreateCharacterStyle(), level, mark, type, chain);
+                if (TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend)) {
+                    run->SetText_(*String::Create(u""));
+                    FormatRun(*run, level, mark, type, chain);
+                }
             }
         }
         if (end >= text.size())
@@ -653,6 +674,8 @@ bool PPTTraverserImpl::MakeShape(
             if (index >= 0)
                 text = outline && static_cast<size_t>(index) < outline->size() ? &(*outline)[static_cast<size_t>(index)]
                                                                                : nullptr;
+            // The box's own ruler, else the one kept with the outline text.
+            chain.SetRuler(block.ruler ? block.ruler : text ? text->ruler : nullptr);
             if (text && (text->textType < 0 || !text->metaCharacters.empty())) {
                 // No header: the type of the master's style at the
                 // placeholder's position, else other text.

@@ -51,6 +51,8 @@ struct PPTTextBlock {
     // The shape's version 9 text properties, whose entries the character
     // runs' pp9rt name (the paragraphs' automatic numbers), or null.
     const StyleTextProp9Atom* numbers = nullptr;
+    // The text's ruler (its levels' left margins and indents), or null.
+    const TextRuler* ruler = nullptr;
 };
 
 class PPTTraverserImpl final : public PPTTraverser, public PPTAnimationBuilder {

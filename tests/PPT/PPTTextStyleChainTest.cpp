@@ -7,6 +7,8 @@
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -253,10 +255,11 @@ struct Walk {
     KelmoGraphicObjectBase* shape = DynamicCast<KelmoGraphicObjectBase>(slide->NewRectangle_(KSTR("rect"), 0, 0, 1, 1));
     Ref<StyleTextPropAtom> style = StyleTextPropAtom::Create();
 
-    std::vector<Paragraph1*> Run(std::u16string text, int32_t type = 1)
+    std::vector<Paragraph1*> Run(std::u16string text, int32_t type = 1, const TextRuler* ruler = nullptr)
     {
         Fixture f;
         PPTTextStyleChain chain(f.Sources(true, true, true, false));
+        chain.SetRuler(ruler);
         PPTTextBlock block;
         block.textType = type;
         block.text = std::move(text);
@@ -365,8 +368,82 @@ TEST(PPTTextRunWalk, NoStyleAtomUsesTheChainAndATrailingParagraphHasNoBullet)
     std::vector<Paragraph1*> paragraphs = w.Run(u"One\r", 4);
     ASSERT_EQ(paragraphs.size(), 2u);
     EXPECT_EQ(SizeOf(paragraphs[0], 0), 12);
-    EXPECT_EQ(paragraphs[1]->GetObjectCount(), 0u);
+    // The trailing paragraph holds only its mark's empty run, at the size
+    // the chain gives it.
+    ASSERT_EQ(paragraphs[1]->GetObjectCount(), 1u);
+    EXPECT_EQ(TextOf(DynamicCast<TextRun>(paragraphs[1]->GetObject(0))), u"");
+    EXPECT_EQ(SizeOf(paragraphs[1], 0), 12);
     EXPECT_EQ(paragraphs[1]->GetParagraphStyle()->GetListLevelStyle(), nullptr);
+}
+
+TEST(PPTTextRunWalk, RulersAndTabStopsFromHostileFiles)
+{
+    // A tab size of one master unit and ten thousand stops (negative and
+    // far past any slide among them) make a bounded, ordered list of stops;
+    // the run's own margin stands over the ruler's, the ruler's over the
+    // masters'.
+    struct Case {
+        const char* name;
+        std::optional<int16_t> runTabSize, runMargin, rulerMargin;
+        int stops;
+        double margin;
+    } cases[] = {
+        { "tab size of a master unit", 1, std::nullopt, std::nullopt, 0, -1 },
+        { "ten thousand stops", std::nullopt, std::nullopt, std::nullopt, 10000, -1 },
+        { "the ruler's margin", std::nullopt, std::nullopt, 288, 0, 0.5 },
+        { "the run's margin over the ruler's", std::nullopt, 144, 288, 0, 0.25 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Walk w;
+        ASSERT_TRUE(w.shape);
+        w.PF(0xFFFFFFFFu);
+        TextPFException& pf = w.style->rgTextPFRun.back().pf;
+        if (c.runTabSize) {
+            pf.masks.defaultTabSize = true;
+            pf.defaultTabSize = *c.runTabSize;
+        }
+        if (c.runMargin) {
+            pf.masks.leftMargin = true;
+            pf.leftMargin = *c.runMargin;
+        }
+        if (c.stops) {
+            TabStops stops;
+            for (int k = 0; k < c.stops; ++k)
+                stops.rgTabStop.push_back({ static_cast<int16_t>(k * 37 - 20000), k % 5 });
+            stops.count = static_cast<uint16_t>(c.stops);
+            pf.masks.tabStops = true;
+            pf.tabStops = std::move(stops);
+        }
+        TextRuler ruler;
+        ruler.leftMargin[0] = c.rulerMargin;
+        w.CF(0xFFFFFFFFu, 20);
+        std::vector<Paragraph1*> paragraphs = w.Run(u"Tab\there", 4, &ruler);
+        ASSERT_EQ(paragraphs.size(), 1u);
+        ParagraphStyleBase* style = paragraphs[0]->GetParagraphStyle();
+        ASSERT_TRUE(style);
+        TabInfo* tabs = style->GetTabInfo();
+        const uint32_t count = tabs ? tabs->GetTabStopCount() : 0;
+        EXPECT_LE(count, 512u);
+        for (uint32_t k = 0; k < count; ++k) {
+            const double at = tabs->GetTabStop(k)->GetPosition();
+            EXPECT_GE(at, 0);
+            EXPECT_LE(at, 60);
+            if (k > 0) {
+                EXPECT_LE(tabs->GetTabStop(k - 1)->GetPosition(), at);
+            }
+        }
+        if (c.runTabSize) {
+            EXPECT_EQ(count, 256u);
+        }
+        if (c.stops) {
+            EXPECT_GT(count, 0u);
+        }
+        if (c.margin >= 0) {
+            ASSERT_TRUE(style->GetMarginInfo());
+            EXPECT_NEAR(style->GetMarginInfo()->GetLeftMargin(), c.margin, 1e-9);
+        }
+    }
 }
 
 } // namespace
