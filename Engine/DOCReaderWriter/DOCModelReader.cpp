@@ -298,10 +298,6 @@ private:
         // as a marker of no glyphs with their cp, so later places map
         // onto the file's cps.
         uint32_t unshown = 0;
-        // A page field's result properties.
-        CHPX* resultChpx = nullptr;
-        // The glyphs an object shows.
-        uint32_t glyphs = 1;
     };
     void AddUnshown();
     // A legacy check box's whole field from its begin mark at cp: one
@@ -310,11 +306,6 @@ private:
     // fields, a paragraph mark or a comment's anchor inside, or a deleted
     // one. last: the cp of its end mark.
     RefPtr<Quv_Field> CheckBoxField(uint32_t cp, uint64_t end, PXCursor& chpxs, uint32_t* last);
-    // A page number or page count (PAGE, NUMPAGES, SECTIONPAGES) whose
-    // instructions and result are plain text of one paragraph: one field
-    // node whose cps are the field's, drawn with the page's value; its
-    // result's properties in resultChpx. None for other fields.
-    RefPtr<Quv_Field> PageValueField(uint32_t cp, uint64_t end, PXCursor& chpxs, uint32_t* last, CHPX** resultChpx);
     // The cps an equation field without a result shows from its begin mark
     // at cp: the base text of its overstrike groups (a phonetic guide's
     // form, \o\ad(\s\up 9(guide),base)); none for another field.
@@ -1087,15 +1078,6 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
                 cp = last;
                 continue;
             }
-            CHPX* resultChpx = nullptr;
-            if (RefPtr<Quv_Field> page = PageValueField(cp, end, chpxs, &last, &resultChpx)) {
-                PendingRun run { std::u16string(), static_cast<CHPX*>(chpxs.Find(positions.At(cp))), std::move(page) };
-                run.resultChpx = resultChpx;
-                run.glyphs = run.node->GetGlyphLength();
-                m_runs.push_back(std::move(run));
-                cp = last;
-                continue;
-            }
             shownInField = EquationShownCPs(cp, end);
         }
         while (!shownInField.empty() && shownInField.front().second <= cp)
@@ -1362,63 +1344,6 @@ RefPtr<Quv_Field> ModelReader::CheckBoxField(uint32_t begin, uint64_t end, PXCur
     if (separator)
         field->SeparatorRead();
     field->SetCheckBox_(std::move(box));
-    *last = static_cast<uint32_t>(cp);
-    return field;
-}
-
-RefPtr<Quv_Field> ModelReader::PageValueField(
-    uint32_t begin, uint64_t end, PXCursor& chpxs, uint32_t* last, CHPX** resultChpx)
-{
-    constexpr size_t kMaxInstructions = 256, kMaxResult = 64;
-    const auto* beginChpx = static_cast<const CHPX*>(chpxs.Find(m_source.GetTextPosition(begin)));
-    uint32_t operand = 0;
-    if (beginChpx && FindOperand(beginChpx->m_pSPRMs, sprmCFRMarkDel, &operand) && (operand & 0xFF))
-        return nullptr;
-    std::u16string instructions, result;
-    uint32_t separator = 0;
-    uint64_t cp = uint64_t { begin } + 1;
-    for (;; ++cp) {
-        if (cp >= end)
-            return nullptr;
-        const char16_t c = m_source.GetCharacter(static_cast<uint32_t>(cp));
-        if (c == 21)
-            break;
-        if (c == 20 && !separator) {
-            separator = static_cast<uint32_t>(cp);
-            continue;
-        }
-        // Marks, nested fields and objects leave the field to the general
-        // reading.
-        if (c < 0x20 && c != 9)
-            return nullptr;
-        std::u16string& text = separator ? result : instructions;
-        if (text.size() >= (separator ? kMaxResult : kMaxInstructions))
-            return nullptr;
-        text.push_back(c);
-    }
-    if (!separator)
-        return nullptr;
-    const size_t at = instructions.find_first_not_of(u" \t");
-    if (at == std::u16string::npos)
-        return nullptr;
-    const std::u16string_view named = std::u16string_view(instructions).substr(at);
-    bool known = false;
-    for (std::u16string_view keyword : { u"PAGE", u"NUMPAGES", u"SECTIONPAGES" })
-        if (Quv_Field::StartsWithKeyword(named, keyword)
-            && (named.size() == keyword.size() || named[keyword.size()] <= u' ' || named[keyword.size()] == u'\\'))
-            known = true;
-    if (!known)
-        return nullptr;
-    auto anchor = m_anchorStarts.upper_bound(begin);
-    if (anchor != m_anchorStarts.end() && anchor->first <= cp)
-        return nullptr;
-    Ref<Quv_Field> field = Quv_Field::Create();
-    field->SetInstructionsText_(*String::Create(instructions));
-    Paragraph1* shown = field->SeparatorRead()->NewParagraphEx(BaseChildObject1::kAppend, false);
-    if (!result.empty()) {
-        shown->AddObject_(TextRun::Create(result), BaseChildObject1::kAppend);
-        *resultChpx = static_cast<CHPX*>(chpxs.Find(m_source.GetTextPosition(separator + 1)));
-    }
     *last = static_cast<uint32_t>(cp);
     return field;
 }
@@ -1883,7 +1808,7 @@ void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
         const bool deleted = m_runs[i].chpx && FindOperand(m_runs[i].chpx->m_pSPRMs, sprmCFRMarkDel, &operand)
             && (operand & 0xFF) && !m_runs[i].node;
         const uint32_t length = m_runs[i].unshown ? 0
-            : m_runs[i].node                      ? m_runs[i].glyphs
+            : m_runs[i].node                      ? 1
             : deleted                             ? 0
                                                   : static_cast<uint32_t>(m_runs[i].text.size());
         before[i + 1] = before[i] + length;
@@ -1911,16 +1836,6 @@ void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
                 ApplyCharacterModifiers(run.chpx->m_pSPRMs, *style, istd);
                 static_cast<Quv_Field&>(*run.node).SetCheckBoxStyleClone(style.get());
             }
-            // A page field's result takes the properties of its own text.
-            if (run.resultChpx && !run.resultChpx->m_pSPRMs.empty())
-                if (auto* field = dynamic_cast<Quv_Field*>(run.node.get()); field && field->GetResult())
-                    if (BaseChildObject1* shown = field->GetResult()->GetChildSlot(0))
-                        for (uint32_t i = 0; i < shown->GetChildSlotCount(); ++i)
-                            if (auto* text = dynamic_cast<TextRunBase*>(shown->GetChildSlot(i))) {
-                                Ref<CharacterStyle> style = CharacterStyle::Create();
-                                ApplyCharacterModifiers(run.resultChpx->m_pSPRMs, *style, istd);
-                                text->SetStyleClone(style.get());
-                            }
             paragraph.AddObject_(std::move(run.node), BaseChildObject1::kAppend);
             continue;
         }

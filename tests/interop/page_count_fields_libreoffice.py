@@ -3,8 +3,7 @@
 python-docx writes documents of 3 and 12 pages (page breaks) whose footer
 reads "Page {PAGE} of {NUMPAGES} end", both fields stored with the result
 1, one document with a right-aligned footer. LibreOffice converts each to
-PDF and to DOC; kelmo converts the DOCX and LibreOffice's DOC to PDF, and
-page 2 of each to PNG. Every page of every PDF (pdftotext, one page at a
+PDF; kelmo converts each to PDF and page 2 to PNG. Every page of every PDF (pdftotext, one page at a
 time) must hold "Page N of COUNT end" with N its own number and COUNT the
 PDF's page count, and every PDF the pages the document has.
 
@@ -68,11 +67,10 @@ def main():
         make(path, pages, right)
         files.append(path)
     peer_pdf = libreoffice.convert(files, "pdf", os.path.join(work, "lo"))
-    peer_doc = libreoffice.convert(files, "doc", os.path.join(work, "lodoc"))
     failures = []
     for (name, pages, _), path in zip(cases, files):
         want = [(str(n), str(pages)) for n in range(1, pages + 1)]
-        inputs = [("docx", path), ("doc", peer_doc[path])]
+        inputs = [("docx", path)]
         drawn = [("LibreOffice", peer_pdf[path])]
         for kind, source in inputs:
             out = os.path.join(work, "%s_%s.pdf" % (name, kind))

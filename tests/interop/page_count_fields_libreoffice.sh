@@ -1,8 +1,8 @@
 #!/bin/sh
 # "Page X of Y" footers (PAGE and NUMPAGES fields whose stored results are
-# 1) of generated DOCX files and of LibreOffice's DOC of each, drawn by
-# kelmo and by LibreOffice (page_count_fields_libreoffice.py). Exits 77
-# (skipped) without soffice, python-docx or pdftotext.
+# 1) of generated DOCX files, drawn by kelmo and by LibreOffice
+# (page_count_fields_libreoffice.py). Exits 77 (skipped) without soffice,
+# python-docx or pdftotext.
 set -eu
 
 HERE=$(cd "$(dirname "$0")" && pwd)
