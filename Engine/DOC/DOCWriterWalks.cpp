@@ -518,6 +518,10 @@ uint8_t FieldSetupDocumentIterator1::FieldTypeCode(int32_t fieldType)
         return 0x25;
     case 6:
         return 0x03;
+    case 7:
+        return 0x1A;
+    case 8:
+        return 0x90;
     default:
         return 0x01;
     }

@@ -5,7 +5,8 @@ python-docx opens each file; every XML part of its package is searched for
 complex fields (w:fldChar begin, w:instrText runs, separate or end, nested
 fields kept apart) and simple fields (w:fldSimple w:instr). Each instruction
 text's first word names the type: HYPERLINK hyperlink, TOC toc, PAGEREF
-pageref, PAGE page, REF ref, any other word other. HYPERLINK's quoted target
+pageref, PAGE page, REF ref, NUMPAGES numpages, SECTIONPAGES sectionpages,
+any other word other. HYPERLINK's quoted target
 is its URL and PAGEREF's second word its bookmark. A few instruction texts
 in the forms Word writes are checked beside the corpus's.
 """
@@ -30,7 +31,8 @@ WRITTEN_FORMS = [
     ' DATE \\@ "M/d/yyyy" ',
     ' hyperlink "lower" ',
 ]
-KINDS = {"HYPERLINK": "hyperlink", "TOC": "toc", "PAGEREF": "pageref", "PAGE": "page", "REF": "ref"}
+KINDS = {"HYPERLINK": "hyperlink", "TOC": "toc", "PAGEREF": "pageref", "PAGE": "page", "REF": "ref", "NUMPAGES": "numpages",
+         "SECTIONPAGES": "sectionpages"}
 
 
 def instructions_of(path):

@@ -350,10 +350,11 @@ std::string SectionValues(Section1& section)
 
 std::string FieldValues(Quv_Field& field)
 {
-    static const char* const kKinds[] = { "other", "hyperlink", "toc", "3", "page", "pageref", "ref" };
+    static const char* const kKinds[]
+        = { "other", "hyperlink", "toc", "3", "page", "pageref", "ref", "numpages", "sectionpages" };
     std::string out;
     int32_t type = field.GetFieldType();
-    Append(out, "kind", type >= 0 && type <= 6 ? kKinds[type] : std::to_string(type));
+    Append(out, "kind", type >= 0 && type <= 8 ? kKinds[type] : std::to_string(type));
     Append(out, "instructions", PlainQuoted(field.GetInstructionsText()->View()));
     if (const FormCheckBox* box = field.GetCheckBox()) {
         Append(out, "checkbox", box->IsShownChecked() ? "checked" : "unchecked");

@@ -720,6 +720,7 @@ void CoreTextPageInfo::setNeedsLayout(bool forgetPaperSize)
     m_headerInfo = nullptr;
     m_footerInfo = nullptr;
     m_layoutReleased = false;
+    countRoomProvisional = false;
 }
 
 void CoreTextPageInfo::releaseLayout()

@@ -382,6 +382,12 @@ public:
     bool lastPage = false;
     bool markedForDeletion = false;
     bool endNotesPageOnly = false;
+    // The section the page starts in, kept when its layout is released:
+    // what a section's page count counts. Compared, never followed.
+    const Section1* countedSection = nullptr;
+    // Whether a page-count field of the page took the room of its stored
+    // result, the count being unknown when the page was laid out.
+    bool countRoomProvisional = false;
     // Inches.
     double footnoteHeight = 0;
     // The glyph where the page's main text starts (its first column's start,

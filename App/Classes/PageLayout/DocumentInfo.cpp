@@ -356,7 +356,9 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
                     { local, 1, style, RunDelegate::CreateWithSize(ascent, descent, width, reference), {}, nullptr });
                 return true;
             }
-            if (f.GetFieldType() != Quv_Field::_FT_PAGE_NUMBER || !page)
+            const int32_t type = f.GetFieldType();
+            const bool pageCount = type == Quv_Field::kPageCount || type == Quv_Field::kSectionPageCount;
+            if ((type != Quv_Field::_FT_PAGE_NUMBER && !pageCount) || !page)
                 return true;
             // The number is set as the result's first run is, which takes
             // after the paragraph the field stands in like any other run.
@@ -376,12 +378,38 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             // The page's number as its fields show it: the field's first
             // glyph takes the number's room and the page view draws it there,
             // whatever the length of the stored result.
+            // A count takes the room of its stored result (the count when the
+            // file was saved), or of the page's number without one; the page
+            // view draws the count of the laid-out pages there.
             const std::string number = std::to_string(page->pageNumber());
-            Ref<MutableAttributedString> shown
-                = MutableAttributedString::Create(std::u16string(number.begin(), number.end()));
+            std::u16string text(number.begin(), number.end());
+            const int64_t known = pageCount ? DocumentLayoutHelper::knownPageCount(*this) : -1;
+            if (pageCount && known >= 0) {
+                // Once counted, the count's own digits (a section's count is
+                // no longer than the document's).
+                const std::u16string digits = DocumentLayoutHelper::pageFieldText(
+                    *PageNumberReference::create(page, 0, MutableAttributedString::Create(u""),
+                        type == Quv_Field::kPageCount ? PageNumberReference::Shows::PageCount
+                                                      : PageNumberReference::Shows::SectionPageCount),
+                    this);
+                text = digits;
+            } else if (pageCount) {
+                page->countRoomProvisional = true;
+                std::u16string stored = result ? std::u16string(result->GetText()->View()) : std::u16string();
+                std::erase_if(stored, [](char16_t unit) { return unit < 32; });
+                if (stored.size() > 32)
+                    stored.resize(32);
+                if (!stored.empty())
+                    text = std::move(stored);
+            }
+            Ref<MutableAttributedString> shown = MutableAttributedString::Create(std::move(text));
             AddCharacterStyleAttributesFromTextRun(style, *shown, 0, shown->Length());
-            page->pageNumberAsMutableAttributedString = shown;
-            Ref<PageNumberReference> reference = PageNumberReference::create(page, page->pageNumber(), shown);
+            if (!pageCount)
+                page->pageNumberAsMutableAttributedString = shown;
+            const auto shows = !pageCount       ? PageNumberReference::Shows::PageNumber
+                : type == Quv_Field::kPageCount ? PageNumberReference::Shows::PageCount
+                                                : PageNumberReference::Shows::SectionPageCount;
+            Ref<PageNumberReference> reference = PageNumberReference::create(page, page->pageNumber(), shown, shows);
             auto* font = dynamic_cast<Font*>(shown->AttributeAt(0, kFontAttributeName));
             const double width = font ? StringDrawing::SizeOnOneLine(*font, shown->Text()).width : 0;
             for (uint32_t i = 0; i < count; ++i)

@@ -86,24 +86,31 @@ bool SetupHeadIndentSettings(ParagraphStyleSettings& settings, double left, doub
 bool SetupTailIndentSetting(ParagraphStyleSettings& settings, double right, double rectWidth, bool rightToLeft);
 bool SetupParagraphSpacing(ParagraphStyleSettings& settings, double after);
 
-// What a page-number field's glyphs carry: the page (not owned: the page
-// owns the frames that hold it), the number laid out and its styled text,
-// which the page view draws on the field's first glyph.
+// What a page-number or page-count field's glyphs carry: the page (not
+// owned: the page owns the frames that hold it), the number laid out and
+// its styled text, which the page view draws on the field's first glyph.
+// A count is known only when the last page is laid out: its room is the
+// width of the styled text laid out (the stored result), and the count
+// is drawn there when the page is drawn.
 class PageNumberReference final : public Object {
 public:
-    static Ref<PageNumberReference> create(CoreTextPageInfo* page, int64_t number, Ref<MutableAttributedString> shown)
+    enum class Shows { PageNumber, PageCount, SectionPageCount };
+    static Ref<PageNumberReference> create(
+        CoreTextPageInfo* page, int64_t number, Ref<MutableAttributedString> shown, Shows shows = Shows::PageNumber)
     {
-        return adoptRef(new PageNumberReference(page, number, std::move(shown)));
+        return adoptRef(new PageNumberReference(page, number, std::move(shown), shows));
     }
     CoreTextPageInfo* const page;
     const int64_t pageNumber;
     const Ref<MutableAttributedString> shown;
+    const Shows shows;
 
 private:
-    PageNumberReference(CoreTextPageInfo* p, int64_t n, Ref<MutableAttributedString> text)
+    PageNumberReference(CoreTextPageInfo* p, int64_t n, Ref<MutableAttributedString> text, Shows s)
         : page(p),
           pageNumber(n),
-          shown(std::move(text))
+          shown(std::move(text)),
+          shows(s)
     {
     }
 };
@@ -133,6 +140,14 @@ inline constexpr double kNoteReferenceScale = 0.6;
 // A note's number as its reference and label show it: decimal for a
 // footnote, lower-case roman for an endnote.
 std::u16string NoteLabel(const FootEndNote& note);
+
+// A run of pages that start in one section, as a section's page count
+// last found it.
+struct SectionPageRun {
+    const Section1* section = nullptr;
+    int64_t first = 0;
+    int64_t count = 0;
+};
 
 class DocumentInfo final : public Object {
 public:
@@ -165,6 +180,10 @@ public:
     CoreTextPageInfo* pageInfoForPage(int64_t index, bool setUp = true);
     Ref<SectionInfo> sectionInfoFromSection(Section1& section);
 
+    SectionPageRun lastSectionPageRun;
+    // The count a page is laid out again with, while it is (its own layout
+    // hides the end).
+    int64_t pageCountForRelayout = -1;
     bool wrapToScreenWidth = false;
     bool unconstrainLastColumnHeight = false;
     double screenWidthInLogicalUnits = 0;

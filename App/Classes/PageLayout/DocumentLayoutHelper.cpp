@@ -537,6 +537,103 @@ bool DocumentLayoutHelper::anyDocumentLeftToLayout(const DocumentInfo& info, con
     return position && position->GetGlyphOffset() < static_cast<int64_t>(info.textLength());
 }
 
+int64_t DocumentLayoutHelper::knownPageCount(const DocumentInfo& info)
+{
+    if (info.pageCountForRelayout >= 0)
+        return info.pageCountForRelayout;
+    if (!info.pageCount())
+        return -1;
+    const CoreTextPageInfo& last = *info.pageInfos().back();
+    const bool end = (last.isSetup || last.layoutReleased())
+        && !(last.pageFilledByLastAction
+            && anyDocumentLeftToLayout(info, last.pageContinuationInfo().firstDocumentPosition()));
+    return end ? info.pageCount() : -1;
+}
+
+CoreTextPageInfo* DocumentLayoutHelper::ensurePageCountRoom(int64_t index, DocumentInfo& info)
+{
+    CoreTextPageInfo* page = ensurePageSetup(index, info);
+    if (!page || !page->countRoomProvisional)
+        return page;
+    const int64_t count = documentPageCount(info);
+    page = index < info.pageCount() ? info.pageInfos()[index].get() : nullptr;
+    if (!page || page->endNotesPageOnly)
+        return page;
+    page->setNeedsLayout(false);
+    page->invalidatePageContinuationInfo();
+    info.pageCountForRelayout = count;
+    page = ensurePageSetup(index, info);
+    info.pageCountForRelayout = -1;
+    return page;
+}
+
+int64_t DocumentLayoutHelper::documentPageCount(DocumentInfo& info)
+{
+    const auto laidOut = [](const CoreTextPageInfo& page) { return page.isSetup || page.layoutReleased(); };
+    if (const int64_t known = knownPageCount(info); known >= 0)
+        return known;
+    int64_t index = info.pageCount();
+    while (index > 0 && !laidOut(*info.pageInfos()[index - 1]))
+        --index;
+    for (;; ++index) {
+        const bool had = index < info.pageCount() && info.pageInfos()[index]->isSetup;
+        CoreTextPageInfo* page = ensurePageSetup(index, info);
+        if (!page)
+            break;
+        // Endnote pages are made whole by the page before them.
+        if (!had && !page->endNotesPageOnly)
+            page->releaseLayout();
+    }
+    return info.pageCount();
+}
+
+int64_t DocumentLayoutHelper::sectionPageCount(int64_t index, DocumentInfo& info)
+{
+    const int64_t count = info.pageCount();
+    if (index < 0 || index >= count)
+        return 0;
+    const auto& pages = info.pageInfos();
+    const Section1* section = pages[index]->countedSection;
+    // The run found last is reused while its ends still hold, so a count
+    // on every page of a long section costs one pass.
+    SectionPageRun& run = info.lastSectionPageRun;
+    const auto holds = [&] {
+        const int64_t end = run.first + run.count;
+        return run.section == section && run.first <= index && index < end && end <= count
+            && pages[run.first]->countedSection == section && pages[end - 1]->countedSection == section
+            && (run.first == 0 || pages[run.first - 1]->countedSection != section)
+            && (end == count || pages[end]->countedSection != section);
+    };
+    if (!holds()) {
+        int64_t first = index, end = index + 1;
+        while (first > 0 && pages[first - 1]->countedSection == section)
+            --first;
+        while (end < count && pages[end]->countedSection == section)
+            ++end;
+        run = { section, first, end - first };
+    }
+    return run.count;
+}
+
+std::u16string DocumentLayoutHelper::pageFieldText(const PageNumberReference& field, DocumentInfo* info)
+{
+    if (field.shows == PageNumberReference::Shows::PageNumber || !info)
+        return std::u16string(field.shown->Text());
+    int64_t n = documentPageCount(*info);
+    if (field.shows == PageNumberReference::Shows::SectionPageCount) {
+        const auto& pages = info->pageInfos();
+        const auto at = std::find_if(
+            pages.begin(), pages.end(), [&](const Ref<CoreTextPageInfo>& page) { return page.get() == field.page; });
+        const int64_t index = field.page && field.page->pageIndex >= 0 && field.page->pageIndex < info->pageCount()
+                && pages[field.page->pageIndex].get() == field.page
+            ? field.page->pageIndex
+            : at - pages.begin();
+        n = sectionPageCount(index, *info);
+    }
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 CoreTextPageInfo* DocumentLayoutHelper::EnsurePagePositionSetup(int64_t index, DocumentInfo& info)
 {
     if (index < 0 || index >= info.pageCount())
@@ -628,6 +725,8 @@ SectionInfo* DocumentLayoutHelper::addNextSectionInfoForPage(
     if (section->GetGlyphOffset() >= OffsetOf(*first) && section->GetPageNumberRestart())
         page.setPageNumber(section->GetPageNumber());
     Ref<SectionInfo> record = info.sectionInfoFromSection(*section);
+    if (page.sectionInfos().empty())
+        page.countedSection = section;
     page.addSectionInfo(record);
     return record.get();
 }

@@ -8,6 +8,7 @@
 #include "App/Classes/PageLayout/DocumentInfo.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kelmo {
@@ -51,6 +52,22 @@ public:
     static bool IsFirstPage(const CoreTextPageInfo& page) { return page.pageIndex == 0; }
     static int64_t pageCountForInfo(const DocumentInfo& info) { return info.pageCount(); }
     static bool anyDocumentLeftToLayout(const DocumentInfo& info, const DocumentPosition* position);
+    // The number of pages the text fills: the pages not yet laid out are
+    // laid out to the end and their layouts released (drawing lays a
+    // released page out again), so a count asked for on page 1 keeps one
+    // page's layout alive; no work once the last page is laid out.
+    static int64_t documentPageCount(DocumentInfo& info);
+    // The count once the last page is laid out, else -1; no layout.
+    static int64_t knownPageCount(const DocumentInfo& info);
+    // Lays the page out again when a page-count field took a room laid out
+    // before the count was known (the count is found first), so that the
+    // count drawn fits its room; answers the page.
+    static CoreTextPageInfo* ensurePageCountRoom(int64_t index, DocumentInfo& info);
+    // The pages of the run of pages that start in the same section as the
+    // page at index (0 without that page), after documentPageCount.
+    static int64_t sectionPageCount(int64_t index, DocumentInfo& info);
+    // The digits a page-number or page-count field draws on its page.
+    static std::u16string pageFieldText(const PageNumberReference& field, DocumentInfo* info);
 
     // Fills one column from the start record; see ColumnLayoutResult.
     static int32_t layoutColumn(ColumnInfo& column, uint32_t tableLevel, ColumnContinuationObject& start,

@@ -68,11 +68,14 @@ void CoreTextScrollView::prepareForPrintPage(int64_t index, GraphicsRect rect)
     const double laidOut = page->paperHeight();
     if (fixed > 0)
         page->setFixedPaperHeight(fixed);
-    if (page->isSetup && std::abs(page->paperHeight() - laidOut) < 1e-9)
-        return;
-    page->setNeedsLayout(false);
-    page->invalidatePageContinuationInfo();
-    DocumentLayoutHelper::ensurePageSetup(index, *m_documentInfo);
+    if (!page->isSetup || std::abs(page->paperHeight() - laidOut) >= 1e-9) {
+        page->setNeedsLayout(false);
+        page->invalidatePageContinuationInfo();
+        DocumentLayoutHelper::ensurePageSetup(index, *m_documentInfo);
+    }
+    // A page-count field laid out before the count was known is given the
+    // count's room before the page is drawn.
+    DocumentLayoutHelper::ensurePageCountRoom(index, *m_documentInfo);
 }
 
 void CoreTextScrollView::drawPage(int64_t index, GraphicsRect, GraphicsContext& context)

@@ -188,6 +188,10 @@ FieldContent* Quv_Field::SeparatorRead()
         SetReferenceBookmarkName(String::Create(NextFieldWord(text, 8)).get());
     } else if (StartsWithKeyword(text, u"PAGE")) {
         m_lFieldType = _FT_PAGE_NUMBER;
+    } else if (StartsWithKeyword(text, u"NUMPAGES")) {
+        m_lFieldType = kPageCount;
+    } else if (StartsWithKeyword(text, u"SECTIONPAGES")) {
+        m_lFieldType = kSectionPageCount;
     } else if (StartsWithKeyword(text, u"REF")) {
         m_lFieldType = kReference;
     }

@@ -58,6 +58,10 @@ public:
     static constexpr int32_t _FT_PAGE_NUMBER = 4;
     static constexpr int32_t kPageReference = 5;
     static constexpr int32_t kReference = 6;
+    // The document's page count, and the page count of the section the
+    // field's page belongs to.
+    static constexpr int32_t kPageCount = 7;
+    static constexpr int32_t kSectionPageCount = 8;
     int32_t GetFieldType() const { return m_lFieldType; }
     // Also drops the cached glyph length.
     void SetFieldType_(int32_t type)

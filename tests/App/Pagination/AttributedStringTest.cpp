@@ -507,6 +507,87 @@ TEST(AttributedStrings, PageNumberFieldsShowTheirOwnPage)
     EXPECT_TRUE(dynamic_cast<PageNumberReference*>(onSecond->AttributeAt(5, JubPageNumberAttributeName)));
 }
 
+TEST(AttributedStrings, PageCountFieldsShowTheLaidOutCounts)
+{
+    // Two sections, each with a footer "N / S" of a document count and a
+    // section count stored as 1234: only the first page is laid out before
+    // a count is asked for.
+    Doc doc;
+    Section1* second = doc.document->GetDocumentContent()->NewSection_(kAppend);
+    second->GetOrCreatePaperInfo()->SetWidth_(8.5);
+    second->GetOrCreatePaperInfo()->SetHeight_(11);
+    Paragraph1* footers[2] = {};
+    for (int s = 0; s < 2; ++s) {
+        Section1* section = s ? second : doc.section;
+        Paragraph1& footed = doc.Add(*section->GetOrCreateHeaderFooter(Section1::kDefaultFooter), u"");
+        for (const char16_t* instructions : { u" NUMPAGES ", u" SECTIONPAGES " }) {
+            Ref<Quv_Field> field = Quv_Field::Create();
+            field->SetInstructionsText_(*String::Create(instructions));
+            field->SeparatorRead()
+                ->NewParagraphEx(kAppend, false)
+                ->NewTextRun(kAppend)
+                ->SetText_(*String::Create(u"1234"));
+            footed.AddObject_(field, kAppend);
+            Doc::Run(footed, u" / ");
+        }
+        footers[s] = &footed;
+        for (int i = 0; i < (s ? 60 : 120); ++i)
+            doc.Add(*section, u"line");
+    }
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_TRUE(info->pageInfoForPage(0));
+    ASSERT_EQ(DocumentLayoutHelper::knownPageCount(*info), -1);
+    const auto referenceAt = [&](Paragraph1& footed, CoreTextPageInfo& page, uint32_t index) {
+        const uint32_t at = footed.GetGlyphOffset();
+        Ref<MutableAttributedString> text = info->attributedStringFromDocumentRange(
+            footed, at, at + footed.GetGlyphLength(), &page, { 72, 72, 468, 648 }, nullptr, nullptr, false);
+        auto* reference = dynamic_cast<PageNumberReference*>(text->AttributeAt(index, JubPageNumberAttributeName));
+        RunDelegate* room = DelegateAt(*text, index);
+        return std::make_pair(RefPtr<PageNumberReference>(reference), room ? room->width() : -1.0);
+    };
+    // Unknown yet: the stored result's room.
+    auto [count, provisional] = referenceAt(*footers[0], *info->pageInfos()[0], 0);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->shows, PageNumberReference::Shows::PageCount);
+    const auto* font = dynamic_cast<Font*>(count->shown->AttributeAt(0, kFontAttributeName));
+    ASSERT_TRUE(font);
+    EXPECT_NEAR(provisional, StringDrawing::SizeOnOneLine(*font, u"1234").width, 1e-9);
+
+    const std::u16string total = DocumentLayoutHelper::pageFieldText(*count, info.get());
+    const int64_t pages = info->pageCount();
+    ASSERT_GE(pages, 4);
+    EXPECT_EQ(DocumentLayoutHelper::knownPageCount(*info), pages);
+    EXPECT_EQ(total, std::u16string(u"") + static_cast<char16_t>(u'0' + pages));
+    // The pages laid out only to be counted gave their layouts back.
+    EXPECT_TRUE(info->pageInfos()[0]->isSetup);
+    for (int64_t i = 1; i < pages; ++i)
+        EXPECT_TRUE(!info->pageInfos()[i]->isSetup && info->pageInfos()[i]->layoutReleased()) << i;
+    // Each section counts its own pages; together they are the document's.
+    auto [sectionCount, sectionRoom] = referenceAt(*footers[0], *info->pageInfos()[0], 7);
+    ASSERT_TRUE(sectionCount);
+    EXPECT_EQ(sectionCount->shows, PageNumberReference::Shows::SectionPageCount);
+    const int64_t firstSection = DocumentLayoutHelper::sectionPageCount(0, *info);
+    const int64_t lastSection = DocumentLayoutHelper::sectionPageCount(pages - 1, *info);
+    EXPECT_GE(firstSection, 2);
+    EXPECT_GE(lastSection, 1);
+    EXPECT_EQ(firstSection + lastSection, pages);
+    EXPECT_EQ(DocumentLayoutHelper::pageFieldText(*sectionCount, info.get()),
+        std::u16string(1, static_cast<char16_t>(u'0' + firstSection)));
+    // Known now: the last page's fields take the count's own room.
+    CoreTextPageInfo* last = DocumentLayoutHelper::ensurePageCountRoom(pages - 1, *info);
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(last->countRoomProvisional);
+    auto [lastCount, lastRoom] = referenceAt(*footers[1], *last, 0);
+    ASSERT_TRUE(lastCount);
+    EXPECT_NEAR(lastRoom, StringDrawing::SizeOnOneLine(*font, total).width, 1e-9);
+    // The first page, laid out before, is laid out again with that room.
+    EXPECT_TRUE(info->pageInfos()[0]->countRoomProvisional);
+    CoreTextPageInfo* first = DocumentLayoutHelper::ensurePageCountRoom(0, *info);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->countRoomProvisional);
+    EXPECT_EQ(info->pageCount(), pages);
+}
+
 TEST(AttributedStrings, FieldResultsTakeTheLooksOfTheParagraphHoldingThem)
 {
     // A field's result paragraph has no style of its own: its runs, the
