@@ -184,6 +184,8 @@ public:
     // The count a page is laid out again with, while it is (its own layout
     // hides the end).
     int64_t pageCountForRelayout = -1;
+    // The document's page count when it was last found (-1: never).
+    int64_t lastPageCount = -1;
     bool wrapToScreenWidth = false;
     bool unconstrainLastColumnHeight = false;
     double screenWidthInLogicalUnits = 0;

@@ -615,11 +615,18 @@ int64_t DocumentLayoutHelper::sectionPageCount(int64_t index, DocumentInfo& info
     return run.count;
 }
 
-std::u16string DocumentLayoutHelper::pageFieldText(const PageNumberReference& field, DocumentInfo* info)
+std::u16string DocumentLayoutHelper::pageFieldText(const PageNumberReference& field, DocumentInfo* info, bool countNow)
 {
     if (field.shows == PageNumberReference::Shows::PageNumber || !info)
         return std::u16string(field.shown->Text());
-    int64_t n = documentPageCount(*info);
+    int64_t n = countNow ? documentPageCount(*info) : knownPageCount(*info);
+    if (n >= 0)
+        info->lastPageCount = n;
+    else if (field.shows == PageNumberReference::Shows::PageCount && info->lastPageCount >= 0)
+        n = info->lastPageCount;
+    if (n < 0
+        || (!countNow && field.shows == PageNumberReference::Shows::SectionPageCount && knownPageCount(*info) < 0))
+        return std::u16string(field.shown->Text());
     if (field.shows == PageNumberReference::Shows::SectionPageCount) {
         const auto& pages = info->pageInfos();
         const auto at = std::find_if(

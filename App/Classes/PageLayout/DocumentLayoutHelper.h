@@ -66,8 +66,11 @@ public:
     // The pages of the run of pages that start in the same section as the
     // page at index (0 without that page), after documentPageCount.
     static int64_t sectionPageCount(int64_t index, DocumentInfo& info);
-    // The digits a page-number or page-count field draws on its page.
-    static std::u16string pageFieldText(const PageNumberReference& field, DocumentInfo* info);
+    // The digits a page-number or page-count field draws on its page. Unless
+    // countNow, a count not yet known is not laid out for: the last count
+    // found shows, else the field's stored result (an editor's pages are
+    // drawn after every edit, which would lay out the rest each time).
+    static std::u16string pageFieldText(const PageNumberReference& field, DocumentInfo* info, bool countNow = true);
 
     // Fills one column from the start record; see ColumnLayoutResult.
     static int32_t layoutColumn(ColumnInfo& column, uint32_t tableLevel, ColumnContinuationObject& start,

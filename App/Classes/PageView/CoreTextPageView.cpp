@@ -1224,7 +1224,8 @@ void CoreTextPageView::drawPageNumbersOfFrame(ParagraphFrame& frame, GraphicsCon
                 continue;
             context.SaveState();
             context.SetFillColor(colour ? colour->color() : GraphicsColor { 0, 0, 0, 1 });
-            StringDrawing::DrawAtBaseline(context, *font, DocumentLayoutHelper::pageFieldText(*number, documentInfo()),
+            StringDrawing::DrawAtBaseline(context, *font,
+                DocumentLayoutHelper::pageFieldText(*number, documentInfo(), m_parent && m_parent->isPrinting()),
                 { frame.lines[l].x + line.offsetForStringIndex(run->stringRange().location), frame.lines[l].baseline });
             context.RestoreState();
         }

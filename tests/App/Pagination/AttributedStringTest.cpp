@@ -552,6 +552,11 @@ TEST(AttributedStrings, PageCountFieldsShowTheLaidOutCounts)
     const auto* font = dynamic_cast<Font*>(count->shown->AttributeAt(0, kFontAttributeName));
     ASSERT_TRUE(font);
     EXPECT_NEAR(provisional, StringDrawing::SizeOnOneLine(*font, u"1234").width, 1e-9);
+    // An editor's page drawn before the count is known shows the stored
+    // result and lays nothing out for it.
+    EXPECT_EQ(DocumentLayoutHelper::pageFieldText(*count, info.get(), false), u"1234");
+    EXPECT_EQ(DocumentLayoutHelper::knownPageCount(*info), -1);
+    EXPECT_EQ(info->pageCount(), 1);
 
     const std::u16string total = DocumentLayoutHelper::pageFieldText(*count, info.get());
     const int64_t pages = info->pageCount();
