@@ -200,7 +200,10 @@ OfficeArtCOLORREF OfficeBinaryHelper::SetOfficeArtCOLORREFFromColor(uint32_t col
     reference.red = static_cast<uint8_t>(color >> 24);
     reference.green = static_cast<uint8_t>(color >> 16);
     reference.blue = static_cast<uint8_t>(color >> 8);
-    reference.fSystemRGB = true;
+    // Pure black is written without the system-RGB flag: with it, other
+    // readers take 0x04000000 for a scheme colour (a black line came out
+    // in the scheme's fill colour).
+    reference.fSystemRGB = (color >> 8) != 0;
     return reference;
 }
 

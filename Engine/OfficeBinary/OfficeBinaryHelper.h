@@ -207,7 +207,8 @@ public:
     static void SetShapeAlignment(OfficeArtSpContainer* container, int alignment);
 
     // ---- Mappings ----
-    // Engine colour to a colour reference (fSystemRGB set; alpha dropped).
+    // Engine colour to a colour reference (fSystemRGB set but for pure
+    // black; alpha dropped).
     static OfficeArtCOLORREF SetOfficeArtCOLORREFFromColor(uint32_t color);
     // Dash style 0-4 to lineDashing and lineEndCapStyle, and back.
     static void LineStyleToMSOLineStyles(int style, uint32_t* dashing, uint32_t* cap);

@@ -93,6 +93,12 @@ TEST(OfficeBinaryHelper, SetOperationsWriteTheirProperties)
             0x00080000 },
         { "line colour", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineColor(c, 0x336699FF); }, 0x01C0,
             0x04996633 },
+        // Pure black without the system-RGB flag, which other readers take
+        // for a scheme colour.
+        { "line colour black", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineColor(c, 0x000000FF); },
+            0x01C0, 0x00000000 },
+        { "line colour near black",
+            [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineColor(c, 0x010000FF); }, 0x01C0, 0x04000001 },
         { "line width 0.75", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineThickness(c, 0.75); },
             0x01CB, 9525 },
         { "line width rounds", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineThickness(c, 1.00004); },

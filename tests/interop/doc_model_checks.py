@@ -130,6 +130,23 @@ def body_paragraphs(root, original):
     return paragraphs
 
 
+
+def without_boxes(lines, boxes):
+    """The lines with each text box's run of lines taken out, in order: a
+    box's lines follow its anchor's, so each run is looked for from where
+    the last one was found."""
+    out, at = list(lines), 0
+    for box in boxes:
+        run = [line.replace("\u2028", " ").replace("\n", " ") for line in box.get("paragraphs", [])]
+        if not run:
+            continue
+        for start in range(at, len(out) - len(run) + 1):
+            if out[start:start + len(run)] == run:
+                del out[start:start + len(run)]
+                at = start
+                break
+    return out
+
 def has_revisions(root):
     return root.find(".//{%s}ins" % W) is not None or root.find(".//{%s}del" % W) is not None
 
@@ -496,7 +513,10 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
             continue
         with zipfile.ZipFile(docx) as package:
             root = etree.fromstring(package.read("word/document.xml"))
-        ours = normalise(text.stdout.decode("utf-8").replace("\u2028", " ").split("\n"))
+        # The body's lines: kelmo text gives each text box's lines after its
+        # anchor's, which LibreOffice's body and the main story hold apart.
+        boxes = json.loads(as_json.stdout).get("text_boxes", []) if as_json.returncode == 0 else []
+        ours = normalise(without_boxes(text.stdout.decode("utf-8").replace("\u2028", " ").split("\n"), boxes))
         theirs = normalise(body_paragraphs(root, False))
         if ours == theirs:
             agree += 1
@@ -509,7 +529,8 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
                 notes.append("%s: differs as known (%s): %s" % (rel, KNOWN[rel], detail))
             else:
                 failures.append("%s: %s" % (rel, detail))
-        ours_original = normalise(original.stdout.decode("utf-8").replace("\u2028", " ").split("\n"))
+        ours_original = normalise(
+            without_boxes(original.stdout.decode("utf-8").replace("\u2028", " ").split("\n"), boxes))
         if ours_original == normalise(body_paragraphs(root, True)):
             original_agree += 1
         elif rel not in KNOWN:

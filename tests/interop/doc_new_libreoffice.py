@@ -50,6 +50,9 @@ KNOWN = {
     "poi/openxml4j/TestPackageThumbnail.docx": "its picture is a GIF",
     "poi/document/form_footnotes.docx": "the model's text view leaves out its symbol characters, which the DOC text "
                                         "holds as characters",
+    # kelmo text gives a text box's lines after its anchor; a new DOC is
+    # written without floating shapes, so its text has none.
+    "poi/document/60316.docx": "its text boxes are floating shapes, which a new DOC leaves out",
 }
 # X may be a hostile file: its XML is read without entities, leniently.
 PARSER = etree.XMLParser(recover=True, resolve_entities=False, no_network=True)
