@@ -274,9 +274,10 @@ TEST(DOCOfficeArtWalk, NewShapesGiveTheirRecords)
             entries.begin(), entries.end(), [](auto a, auto b) { return (a.first & 0x3FFF) < (b.first & 0x3FFF); });
         return entries;
     };
+    // The connector's black line: pure black carries no system-RGB flag.
     auto lineTable = [&](uint32_t style) {
         return Table(
-            { { 0x00BF, 0 }, { 0x017F, 0x00010000 }, { 0x01BF, 0x00100000 }, { 0x01C0, 0x04000000 }, { 0x01D0, 0 },
+            { { 0x00BF, 0 }, { 0x017F, 0x00010000 }, { 0x01BF, 0x00100000 }, { 0x01C0, 0x00000000 }, { 0x01D0, 0 },
                 { 0x01D1, 0 }, { 0x01FF, 0x00180018 }, { 0x0303, style }, { 0xC380, 20 }, { 0x03BF, 0x00020000 } },
             Name("Connector"));
     };
