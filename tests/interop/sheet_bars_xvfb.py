@@ -299,7 +299,16 @@ def one_round(idiom, source, name, display):
             fail("%s %s: the sheet still shows after \"Don't Save\" (%s)" % (idiom, name, shots + "-closed.png"))
         # (2) Again: "Goto Cell" from the reference label, B45, OK; 99 typed
         # there; Close, "Save".
-        open_book(display, idiom, top, listing, stem, False)
+        if idiom == "phone":
+            # The phone's close goes back to the folder's listing, whose rows
+            # may have moved since it was read: the workbook's row is tapped
+            # where the window shows it (a tap at a place read before could
+            # open the folder's other file).
+            xvfb.wait_still(display)
+            click(display, xvfb.find_view(tree, text=stem, timeout=30))
+            time.sleep(2.5)
+        else:
+            open_book(display, idiom, top, listing, stem, False)
         # A loaded machine loads the workbook late.
         deadline = time.time() + 60
         while grid_top(screenshot(display, shots + "-again.png")) is None and time.time() < deadline:
