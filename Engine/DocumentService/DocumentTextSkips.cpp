@@ -1,5 +1,6 @@
 #include "Engine/DocumentService/DocumentTextSkips.h"
 
+#include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/Base/XML/XMLTag.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
@@ -51,23 +52,6 @@ void CountEquations(XMLNamespaceScope& scope, XMLTag& tag, uint32_t depth, size_
     scope.Leave();
 }
 
-// Whether any text lies under tag, as deep as the tree caps go.
-bool HoldsText(const XMLTag& tag, uint32_t depth)
-{
-    if (tag.HasCText()) {
-        const Ref<String> text = tag.GetCTextNow(true);
-        for (char16_t c : text->View()) {
-            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
-                return true;
-        }
-    }
-    for (uint32_t i = 0; depth < kMostTreeDepth && i < tag.GetSubTagCount(); ++i) {
-        if (const XMLTag* child = tag.GetSubTag(i); child && HoldsText(*child, depth + 1))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 size_t DocumentTextSkips::CommentsInWorkbook(OpenXMLDocument& package)
@@ -86,7 +70,7 @@ size_t DocumentTextSkips::CommentsInWorkbook(OpenXMLDocument& package)
             for (uint32_t k = 0; k < list->GetSubTagCount(); ++k) {
                 XMLTag* comment = list->GetSubTag(k);
                 if (comment && XMLNamespaceScope::LocalName(comment->NameView()) == u"comment"
-                    && HoldsText(*comment, 0))
+                    && XMLHelper::HoldsText(*comment, kMostTreeDepth))
                     ++comments;
             }
         }

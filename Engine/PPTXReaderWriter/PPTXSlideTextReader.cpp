@@ -4,6 +4,7 @@
 // same way), the same elements recognised in a shape tree, the same runs,
 // breaks and fields of a paragraph, the same caps.
 
+#include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXSlideTextReader.h"
 
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
@@ -310,22 +311,6 @@ namespace {
 // Tree depth past which a comment's text is not looked for.
 constexpr uint32_t kMostCommentDepth = 64;
 
-bool HoldsText(const XMLTag& tag, uint32_t depth)
-{
-    if (tag.HasCText()) {
-        const Ref<String> text = tag.GetCTextNow(true);
-        for (char16_t c : text->View()) {
-            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
-                return true;
-        }
-    }
-    for (uint32_t i = 0; depth < kMostCommentDepth && i < tag.GetSubTagCount(); ++i) {
-        if (const XMLTag* child = tag.GetSubTag(i); child && HoldsText(*child, depth + 1))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 size_t PPTXSlideTextReader::CommentsOnSlide(PPTXDocument& package, PPTXSlideBase& slide)
@@ -337,7 +322,7 @@ size_t PPTXSlideTextReader::CommentsOnSlide(PPTXDocument& package, PPTXSlideBase
         XMLTag* root = part ? part->GetRootTag() : nullptr;
         for (uint32_t i = 0; root && i < root->GetSubTagCount(); ++i) {
             XMLTag* comment = root->GetSubTag(i);
-            if (comment && DrawingMLScope::Local(comment) == u"cm" && HoldsText(*comment, 0))
+            if (comment && DrawingMLScope::Local(comment) == u"cm" && XMLHelper::HoldsText(*comment, kMostCommentDepth))
                 ++comments;
         }
     }

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace kelmo {
@@ -232,9 +233,9 @@ GraphicsRect PaperOf(int32_t code)
     }
 }
 
-// The print area a defined name gives the sheet ("Print_Area", local to
-// it): its first range, within the grid's limits.
-bool PrintAreaOf(Workbook& workbook, int32_t index, Region& region)
+// The formula (without its "=") of the built-in name local to the sheet
+// ("_xlnm." prefix or not); none without it.
+std::optional<std::u16string_view> BuiltInNameFormula(Workbook& workbook, int32_t index, std::u16string_view wanted)
 {
     for (uint32_t i = 0; i < workbook.GetDefinedNameCount(); ++i) {
         DefinedName* name = workbook.GetDefinedName(i);
@@ -243,11 +244,22 @@ bool PrintAreaOf(Workbook& workbook, int32_t index, Region& region)
         std::u16string_view n = name->GetName()->View();
         if (n.rfind(u"_xlnm.", 0) == 0)
             n.remove_prefix(6);
-        if (n != u"Print_Area")
+        if (n != wanted)
             continue;
         std::u16string_view f = name->GetFormula()->View();
         if (!f.empty() && f.front() == u'=')
             f.remove_prefix(1);
+        return f;
+    }
+    return std::nullopt;
+}
+
+// The print area a defined name gives the sheet ("Print_Area", local to
+// it): its first range, within the grid's limits.
+bool PrintAreaOf(Workbook& workbook, int32_t index, Region& region)
+{
+    if (std::optional<std::u16string_view> formula = BuiltInNameFormula(workbook, index, u"Print_Area")) {
+        std::u16string_view f = *formula;
         f = f.substr(0, f.find(u','));
         const size_t bang = f.rfind(u'!');
         if (bang != std::u16string_view::npos)
@@ -273,18 +285,8 @@ bool PrintAreaOf(Workbook& workbook, int32_t index, Region& region)
 void PrintTitlesOf(Workbook& workbook, int32_t index, std::array<int32_t, 2>& rows, std::array<int32_t, 2>& cols)
 {
     rows = cols = { -1, -1 };
-    for (uint32_t i = 0; i < workbook.GetDefinedNameCount(); ++i) {
-        DefinedName* name = workbook.GetDefinedName(i);
-        if (!name || name->GetLocalSheetIndex() != index || !name->GetName() || !name->GetFormula())
-            continue;
-        std::u16string_view n = name->GetName()->View();
-        if (n.rfind(u"_xlnm.", 0) == 0)
-            n.remove_prefix(6);
-        if (n != u"Print_Titles")
-            continue;
-        std::u16string_view f = name->GetFormula()->View();
-        if (!f.empty() && f.front() == u'=')
-            f.remove_prefix(1);
+    if (std::optional<std::u16string_view> formula = BuiltInNameFormula(workbook, index, u"Print_Titles")) {
+        std::u16string_view f = *formula;
         for (int part = 0; part < 2 && !f.empty(); ++part) {
             const size_t comma = f.find(u',');
             std::u16string_view one = f.substr(0, comma);
@@ -323,7 +325,6 @@ void PrintTitlesOf(Workbook& workbook, int32_t index, std::array<int32_t, 2>& ro
                     cols = { area.col, area.col + area.colExtent - 1 };
             }
         }
-        return;
     }
 }
 

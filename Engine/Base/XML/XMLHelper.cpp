@@ -839,6 +839,22 @@ uint32_t XMLHelper::ColorFromXMLColor(const String* text)
     return value * 256u + 255u;
 }
 
+bool XMLHelper::HoldsText(const XMLTag& tag, uint32_t depthLimit, uint32_t depth)
+{
+    if (tag.HasCText()) {
+        const Ref<String> text = tag.GetCTextNow(true);
+        for (char16_t c : text->View()) {
+            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+                return true;
+        }
+    }
+    for (uint32_t i = 0; depth < depthLimit && i < tag.GetSubTagCount(); ++i) {
+        if (const XMLTag* child = tag.GetSubTag(i); child && HoldsText(*child, depthLimit, depth + 1))
+            return true;
+    }
+    return false;
+}
+
 bool XMLHelper::IsTagEmpty(const XMLTag* tag)
 {
     return tag && !tag->GetSubTagCount() && !tag->GetAttributeCount() && !tag->HasCText();

@@ -110,6 +110,9 @@ public:
     // "#RRGGBB" gives 0xRRGGBBFF; any other text 255 (opaque black).
     static uint32_t ColorFromXMLColor(const String* text);
     static bool IsTagEmpty(const XMLTag* tag);
+    // Whether any text other than spaces, tabs and line ends lies under tag,
+    // looked for down to depthLimit levels below it (depth counts from 0).
+    static bool HoldsText(const XMLTag& tag, uint32_t depthLimit, uint32_t depth = 0);
     static bool DeleteTagIfEmpty(XMLTag* parent, XMLTag* tag);
     static bool DeleteTagIfEmptyByName(XMLTag* parent, const String* name);
 
