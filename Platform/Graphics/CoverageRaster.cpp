@@ -225,28 +225,48 @@ void PaintCoverage(cairo_t* cr, CoverageRaster& raster, bool evenOdd, const int 
 
 } // namespace
 
+namespace {
+
+// cr's path flattened in device space, with its segments, its bounds and
+// the clip's; none when it cannot be copied or has fewer than minSegments.
+struct FlatDevicePath {
+    cairo_path_t* path = nullptr;
+    int64_t segments = 0;
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+};
+
+bool CopyLongFlatPath(cairo_t* cr, int minSegments, FlatDevicePath& out)
+{
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    out.path = cairo_copy_path_flat(cr);
+    cairo_clip_extents(cr, &out.cx0, &out.cy0, &out.cx1, &out.cy1);
+    cairo_restore(cr);
+    if (out.path->status == CAIRO_STATUS_SUCCESS) {
+        Bounds(out.path, out.segments, out.x0, out.y0, out.x1, out.y1);
+        if (out.segments >= minSegments)
+            return true;
+    }
+    cairo_path_destroy(out.path);
+    out.path = nullptr;
+    return false;
+}
+
+} // namespace
+
 bool CoverageRaster::FillPath(cairo_t* cr, int minSegments)
 {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS
         || cairo_surface_get_type(cairo_get_group_target(cr)) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_path_t* path = cairo_copy_path_flat(cr);
-    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
-    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-    cairo_restore(cr);
-    if (path->status != CAIRO_STATUS_SUCCESS) {
-        cairo_path_destroy(path);
+    FlatDevicePath flat;
+    if (!CopyLongFlatPath(cr, minSegments, flat))
         return false;
-    }
-    int64_t segments = 0;
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-    Bounds(path, segments, x0, y0, x1, y1);
-    if (segments < minSegments) {
-        cairo_path_destroy(path);
-        return false;
-    }
+    cairo_path_t* path = flat.path;
+    const int64_t segments = flat.segments;
+    const double x0 = flat.x0, y0 = flat.y0, x1 = flat.x1, y1 = flat.y1;
+    const double cx0 = flat.cx0, cy0 = flat.cy0, cx1 = flat.cx1, cy1 = flat.cy1;
     // Only the box the path and the clip share is rasterised.
     int box[4];
     if (!PixelBox(x0, y0, x1, y1, cx0, cy0, cx1, cy1, box)) {
@@ -642,23 +662,13 @@ bool CoverageRaster::StrokePath(cairo_t* cr, int minSegments)
     const double width = cairo_get_line_width(cr);
     if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS || !(width > 0) || !std::isfinite(width))
         return false;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_path_t* path = cairo_copy_path_flat(cr);
-    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
-    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-    cairo_restore(cr);
-    if (path->status != CAIRO_STATUS_SUCCESS) {
-        cairo_path_destroy(path);
+    FlatDevicePath flat;
+    if (!CopyLongFlatPath(cr, minSegments, flat))
         return false;
-    }
-    int64_t segments = 0;
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-    Bounds(path, segments, x0, y0, x1, y1);
-    if (segments < minSegments) {
-        cairo_path_destroy(path);
-        return false;
-    }
+    cairo_path_t* path = flat.path;
+    const int64_t segments = flat.segments;
+    const double x0 = flat.x0, y0 = flat.y0, x1 = flat.x1, y1 = flat.y1;
+    const double cx0 = flat.cx0, cy0 = flat.cy0, cx1 = flat.cx1, cy1 = flat.cy1;
     const cairo_line_cap_t cap = cairo_get_line_cap(cr);
     const cairo_line_join_t join = cairo_get_line_join(cr);
     const double miterLimit = cairo_get_miter_limit(cr);
