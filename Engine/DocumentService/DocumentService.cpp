@@ -1,4 +1,5 @@
 #include "Engine/DocumentService/DocumentService.h"
+#include "Engine/DocumentService/DocumentTextSkips.h"
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
@@ -1179,13 +1180,18 @@ bool DocumentService::ReadSlideTextsWhereTheyLie(const std::string& path, std::v
     return ReadSlideTextsWhereTheyLie(lying, out);
 }
 
-bool DocumentService::ReadSlideTextsWhereTheyLie(PackageAtPath& lying, std::vector<PresentationSlideText>& out)
+bool DocumentService::ReadSlideTextsWhereTheyLie(
+    PackageAtPath& lying, std::vector<PresentationSlideText>& out, size_t* embeddedObjects)
 {
     OpenRequest request;
     request.depth = DocumentDepth::Package;
     DocumentOpenResult opened = OpenPresentationPackage(lying, request);
     auto* package = opened.document ? DynamicCast<PPTXDocument>(opened.document->GetPackage()) : nullptr;
-    return package && PPTXSlideTextReader::ReadSlideTexts(*package, out);
+    if (!package || !PPTXSlideTextReader::ReadSlideTexts(*package, out))
+        return false;
+    if (embeddedObjects)
+        *embeddedObjects = DocumentTextSkips::EmbeddedObjectsInPackage(*package);
+    return true;
 }
 
 namespace {

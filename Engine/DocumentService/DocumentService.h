@@ -244,7 +244,10 @@ public:
     // for anything else, and for a deck that holds what only the model places: the
     // caller then opens the file and reads the model.
     static bool ReadSlideTextsWhereTheyLie(const std::string& path, std::vector<PresentationSlideText>& out);
-    static bool ReadSlideTextsWhereTheyLie(PackageAtPath& lying, std::vector<PresentationSlideText>& out);
+    // With embeddedObjects, the package's embedded objects are counted
+    // there (DocumentTextSkips::EmbeddedObjectsInPackage).
+    static bool ReadSlideTextsWhereTheyLie(
+        PackageAtPath& lying, std::vector<PresentationSlideText>& out, size_t* embeddedObjects = nullptr);
     // The body text of a plain word-processing package where it lies (a
     // regular file), read from its main part without the model; false for
     // anything else, and for a body that holds what only the model places

@@ -9,6 +9,8 @@
 namespace kelmo {
 
 class OpenXMLDocument;
+class PresentationDocument;
+class ServiceDocument;
 class Workbook;
 
 class DocumentTextSkips {
@@ -32,6 +34,20 @@ public:
     static size_t TextShapesInXLSWorkbook(const Workbook& workbook);
     // The comments holding text on a presentation package's slides.
     static size_t CommentsInDeck(OpenXMLDocument& package);
+    // The comments holding text on the slides of a presentation read from
+    // a PPT file (kept in each slide's tags for saving, read into no
+    // shape); 0 for any other.
+    static size_t CommentsInPPTDeck(const PresentationDocument& presentation);
+
+    // Embedded objects, each drawn by its preview picture and its own
+    // content read into nothing. A package's: the parts its parts relate
+    // to as OLE objects or packages (each part once; linked ones hold no
+    // content, a chart's workbook holds the data its part caches). A
+    // word-processing or workbook compound file's: the object storages
+    // (under "ObjectPool", or a workbook's "MBD" storages). A presentation
+    // read from a PPT's: the embedded entries of its object list.
+    static size_t EmbeddedObjectsInPackage(const OpenXMLDocument& package);
+    static size_t EmbeddedObjects(const ServiceDocument& opened);
 };
 
 } // namespace kelmo

@@ -15,7 +15,9 @@
   kinds and counts are those lxml finds in the package, over every PPTX the
   charts, diagrams and comments, over every XLSX the cell comments, charts and shapes
   with text, over every XLS the cell notes xlrd finds and the chart
-  substreams and text objects its stream holds.
+  substreams and text objects its stream holds, over every PPT the
+  comments its stream holds; over every document, deck and workbook the
+  embedded objects (drawn by their pictures) its container holds.
 - No-op edits keep the text (below)."""
 
 import kelmo_check as kc
@@ -45,6 +47,12 @@ def said(result):
 def skips(result):
     """The skip lines of stderr (a corpus file may say other things)."""
     return [line for line in said(result) if line.startswith("skipped ")]
+
+
+def content_skips(result):
+    """The skip lines but those of embedded objects (compared on their own,
+    with every container's count, below)."""
+    return [line for line in skips(result) if not line.endswith((" embedded object", " embedded objects"))]
 
 
 # --- text boxes ---------------------------------------------------------------
@@ -239,7 +247,8 @@ if kc.available(kc.corpus_dir()):
         if r.returncode != 0:
             continue
         compared += 1
-        faults.check(skips(r) == as_lines(want), "%s: stderr %r, lxml finds %r" % (rel, skips(r), as_lines(want)))
+        faults.check(content_skips(r) == as_lines(want),
+                     "%s: stderr %r, lxml finds %r" % (rel, content_skips(r), as_lines(want)))
     faults.check(compared >= 1, "no corpus DOCX compared")
 
 # --- every corpus PPTX and XLSX against lxml ---------------------------------------
@@ -327,7 +336,7 @@ if kc.available(kc.corpus_dir()):
                 continue
             compared += 1
             lines = sorted("skipped %d %s" % (n, k if n > 1 else singular(k)) for k, n in want.items())
-            faults.check(skips(r) == lines, "%s: stderr %r, lxml finds %r" % (rel, skips(r), lines))
+            faults.check(content_skips(r) == lines, "%s: stderr %r, lxml finds %r" % (rel, content_skips(r), lines))
         faults.check(compared >= 1, "no corpus %s compared" % formats[0])
 
 
@@ -395,6 +404,151 @@ if xlrd and kc.available(kc.corpus_dir()):
             want = ["skipped %d %s" % (n, singular_kind if n == 1 else plural_kind)] if n else []
             faults.check(said_kind == want, "%s: stderr %r, its stream holds %d" % (rel, said_kind, n))
     faults.check(compared >= 1, "no corpus XLS compared")
+
+def ppt_comments(path):
+    """The comments holding text in a PPT's document stream (a comment
+    container whose text atom has more than white space), as the records
+    lie; None without olefile or the stream."""
+    import struct
+    try:
+        import olefile
+        with olefile.OleFileIO(path) as ole:
+            data = ole.openstream("PowerPoint Document").read() if ole.exists("PowerPoint Document") else None
+    except (ImportError, OSError, ValueError, struct.error):
+        return None
+    if data is None:
+        return None
+    count = 0
+    # Containers (version 0xF) and the tags' binary data blob hold records.
+    work = [(0, len(data), 0)]
+    while work:
+        at, end, depth = work.pop()
+        while at + 8 <= end:
+            ver_inst, kind, length = struct.unpack_from("<HHI", data, at)
+            body = at + 8
+            if body + length > end:
+                break
+            if kind == 0x2EE0:
+                k = body
+                while k + 8 <= body + length:
+                    vi, t, n = struct.unpack_from("<HHI", data, k)
+                    text = data[k + 8:k + 8 + n].decode("utf-16-le", "replace")
+                    if t == 0x0FBA and vi >> 4 == 1 and text.strip(" \t\r\n\xa0\u2028\v"):
+                        count += 1
+                    k += 8 + n
+            elif ((ver_inst & 0xF) == 0xF or kind == 0x138B) and depth < 64:
+                work.append((body, body + length, depth + 1))
+            at = body + length
+    return count
+
+
+# Every corpus PPT: the comments on its slides are said as its stream holds
+# them.
+if kc.available(kc.corpus_dir()):
+    compared = 0
+    for rel, path in kc.files(kc.corpus_dir(), "ppt"):
+        comments = ppt_comments(path)
+        if comments is None:
+            continue
+        r = kc.run(K, "text", path)
+        if r.returncode != 0:
+            continue
+        compared += 1
+        said_comments = [line for line in skips(r) if line.endswith((" comment", " comments"))]
+        want = ["skipped %d comment%s" % (comments, "" if comments == 1 else "s")] if comments else []
+        faults.check(said_comments == want, "%s: stderr %r, its stream holds %d comments" % (rel, said_comments, comments))
+    faults.check(compared >= 1, "no corpus PPT compared")
+
+
+def embedded_objects(path):
+    """The embedded objects a file holds, as its container lays them out: a
+    package's parts that other parts relate to as OLE objects or packages
+    (each once; linked ones and a chart's own workbook left out), a DOC's
+    storages under ObjectPool, an XLS's MBD storages, a PPT's embedded
+    entries of the object list (the last document container); None when
+    the container does not open."""
+    import posixpath
+    import struct
+    with open(path, "rb") as f:
+        magic = f.read(8)
+    try:
+        if magic.startswith(b"PK"):
+            with zipfile.ZipFile(path) as z:
+                types = etree.fromstring(z.read("[Content_Types].xml"))
+                overrides = {o.get("PartName", "").lstrip("/").lower(): o.get("ContentType", "")
+                             for o in types if o.tag.endswith("Override")}
+                found = set()
+                for name in z.namelist():
+                    folder, base = posixpath.split(name)
+                    if posixpath.basename(folder) != "_rels" or not base.endswith(".rels") or not base[:-5]:
+                        continue
+                    source = posixpath.join(posixpath.dirname(folder), base[:-5])
+                    if overrides.get(source.lower(), "").endswith(("chart+xml", "chartex+xml")):
+                        continue
+                    try:
+                        rels = etree.fromstring(z.read(name))
+                    except etree.XMLSyntaxError:
+                        continue
+                    for r in rels:
+                        if r.get("TargetMode") == "External":
+                            continue
+                        if r.get("Type", "").rsplit("/", 1)[-1] not in ("oleObject", "package"):
+                            continue
+                        target = r.get("Target", "")
+                        full = target.lstrip("/") if target.startswith("/") else posixpath.normpath(
+                            posixpath.join(posixpath.dirname(source), target))
+                        found.add(full.lower())
+                return len(found)
+        import olefile
+        with olefile.OleFileIO(path) as ole:
+            storages = ole.listdir(streams=False, storages=True)
+            if ole.exists("PowerPoint Document"):
+                data = ole.openstream("PowerPoint Document").read()
+            elif ole.exists("WordDocument"):
+                return sum(1 for e in storages if len(e) == 2 and e[0] == "ObjectPool")
+            else:
+                return sum(1 for e in storages if len(e) == 1 and e[0].startswith("MBD"))
+    except (ImportError, OSError, ValueError, KeyError, zipfile.BadZipFile, etree.XMLSyntaxError, struct.error):
+        return None
+    last = None
+    at = 0
+    while at + 8 <= len(data):
+        _, kind, length = struct.unpack_from("<HHI", data, at)
+        if kind == 0x03E8:
+            last = (at + 8, min(at + 8 + length, len(data)))
+        at += 8 + length
+    count = 0
+    at, end = last or (0, 0)
+    while at + 8 <= end:
+        _, kind, length = struct.unpack_from("<HHI", data, at)
+        if kind == 0x0409:
+            k = at + 8
+            while k + 8 <= min(at + 8 + length, end):
+                _, inner, size = struct.unpack_from("<HHI", data, k)
+                count += inner == 0x0FCC
+                k += 8 + size
+        at += 8 + length
+    return count
+
+
+# Every corpus document, deck and workbook: its embedded objects are said
+# as its container holds them.
+if kc.available(kc.corpus_dir()):
+    compared = with_objects = 0
+    for rel, path in kc.files(kc.corpus_dir(), ("docx", "doc", "pptx", "ppt", "xlsx", "xls")):
+        objects = embedded_objects(path)
+        if objects is None:
+            continue
+        r = kc.run(K, "text", path)
+        if r.returncode != 0:
+            continue
+        compared += 1
+        with_objects += objects > 0
+        said_objects = [line for line in skips(r) if line.endswith((" embedded object", " embedded objects"))]
+        want = ["skipped %d embedded object%s" % (objects, "" if objects == 1 else "s")] if objects else []
+        faults.check(said_objects == want, "%s: stderr %r, its container holds %d" % (rel, said_objects, objects))
+    faults.check(compared >= 1 and with_objects >= 1, "no corpus file with embedded objects compared")
+
 
 kc.end_shared()
 

@@ -11,6 +11,7 @@
 #include "TextSkips.h"
 
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/DocumentService/DocumentTextSkips.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
 
 #include <algorithm>
@@ -27,9 +28,13 @@ std::optional<std::string> DeckTextFromParts(
     DocumentService::PackageAtPath& lying, bool asJson, const std::string& path)
 {
     std::vector<SlideText> slides;
-    if (!DocumentService::ReadSlideTextsWhereTheyLie(lying, slides))
+    size_t embeddedObjects = 0;
+    if (!DocumentService::ReadSlideTextsWhereTheyLie(lying, slides, &embeddedObjects))
         return std::nullopt;
-    SaySkipped(SkippedInSlides(slides), path);
+    SkippedKinds skipped = SkippedInSlides(slides);
+    if (embeddedObjects)
+        skipped["embedded objects"] = embeddedObjects;
+    SaySkipped(skipped, path);
     return asJson ? PresentationJsonText(slides) : PresentationPlainText(slides);
 }
 
@@ -114,7 +119,9 @@ int RunText(const std::vector<std::string>& args)
         else
             PrintSheetText(*workbook, stdout);
         NoteCutCellTexts(*workbook, "text", path);
-        SaySkipped(SkippedInWorkbook(*workbook, opened->GetPackage()), path);
+        SkippedKinds skipped = SkippedInWorkbook(*workbook, opened->GetPackage());
+        AddSkipped(skipped, SkippedEmbeddedObjects(*opened));
+        SaySkipped(skipped, path);
         return kExitOK;
     }
     if (wp::Document* plain = PlainTextDocumentOf(*opened)) {
@@ -127,6 +134,9 @@ int RunText(const std::vector<std::string>& args)
         SkippedKinds skipped = SkippedInSlides(slides);
         if (OpenXMLDocument* package = opened->GetPackage())
             AddSkipped(skipped, SkippedInDeckPackage(*package));
+        else if (const size_t comments = DocumentTextSkips::CommentsInPPTDeck(*presentation))
+            skipped["comments"] += comments;
+        AddSkipped(skipped, SkippedEmbeddedObjects(*opened));
         SaySkipped(skipped, path);
         std::string out = asJson ? PresentationJsonText(slides) : PresentationPlainText(slides);
         std::fwrite(out.data(), 1, out.size(), stdout);
@@ -150,6 +160,7 @@ int RunText(const std::vector<std::string>& args)
     SkippedKinds skipped = SkippedInWordText(dynamic_cast<Document1*>(document.get()), *content, asJson);
     if (OpenXMLDocument* package = opened->GetPackage())
         AddSkipped(skipped, SkippedInWordPackage(*package));
+    AddSkipped(skipped, SkippedEmbeddedObjects(*opened));
     SaySkipped(skipped, path);
     // A package's tables, and a DOC file's, are laid out on their grid.
     bool docx

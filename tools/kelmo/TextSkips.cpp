@@ -5,6 +5,7 @@
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/DocumentService/DocumentService.h"
 #include "Engine/DocumentService/DocumentTextSkips.h"
 #include "Engine/Document/Drawings/DocumentGraphicWrapper.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
@@ -228,6 +229,14 @@ SkippedKinds SkippedInWorkbook(Workbook& workbook, OpenXMLDocument* package)
         if (const size_t shapes = DocumentTextSkips::TextShapesInXLSWorkbook(workbook))
             skipped["shapes with text"] += shapes;
     }
+    return skipped;
+}
+
+SkippedKinds SkippedEmbeddedObjects(const ServiceDocument& opened)
+{
+    SkippedKinds skipped;
+    if (const size_t objects = DocumentTextSkips::EmbeddedObjects(opened))
+        skipped["embedded objects"] = objects;
     return skipped;
 }
 

@@ -14,6 +14,7 @@
 
 namespace kelmo {
 class Document1;
+class ServiceDocument;
 class OpenXMLDocument;
 class Workbook;
 }
@@ -48,6 +49,10 @@ SkippedKinds SkippedInDeckPackage(OpenXMLDocument& package);
 // drawings (groups entered), and of a workbook package its cell comments:
 // the text gives cell values only.
 SkippedKinds SkippedInWorkbook(Workbook& workbook, OpenXMLDocument* package);
+
+// The embedded objects of an opened file, drawn by their pictures, their
+// own contents read into nothing.
+SkippedKinds SkippedEmbeddedObjects(const ServiceDocument& opened);
 
 // Adds counts to a tally.
 void AddSkipped(SkippedKinds& into, const SkippedKinds& more);
