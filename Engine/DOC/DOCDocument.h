@@ -89,6 +89,9 @@ public:
     Ref<PlcBtePapx> m_pPAPXFKPs_ = PlcBtePapx::Create();
     RefPtr<OfficeBinaryInfo> m_pDocumentInfo_;
     RefPtr<CompoundFile> m_pCompoundFile_;
+    // Text-box stories holding text that no shape read into the model
+    // names (set by the model reader): their text is in no document.
+    uint32_t m_ulUnreadTextBoxes = 0;
     // The style sheet: its header and a definition per istd (none for an
     // empty slot).
     Ref<STSHI> m_pSTSHI = STSHI::Create();

@@ -982,11 +982,49 @@ void ModelReader::ReadHeadersFooters()
 void ModelReader::ReadTextBoxes()
 {
     std::vector<DOCModelDrawings::TextBox> boxes = m_drawings.TakeTextBoxes();
-    if (boxes.empty())
-        return;
     const PLCRead stories[2]
         = { ReadPLC(FIB::kPlcftxbxTxt, FTXBXS::kLength), ReadPLC(FIB::kPlcfHdrtxbxTxt, FTXBXS::kLength) };
     const DOCDocument::Story kinds[2] = { DOCDocument::kTextboxStory, DOCDocument::kHeaderTextboxStory };
+    // The stories some shape names; the others' text is read into nothing.
+    std::vector<bool> named[2] = { std::vector<bool>(stories[0].cps.size()), std::vector<bool>(stories[1].cps.size()) };
+    for (const DOCModelDrawings::TextBox& box : boxes) {
+        const uint32_t number = box.lTxid >> 16;
+        std::vector<bool>& of = named[box.dgglbl ? 1 : 0];
+        if (number < of.size())
+            of[number] = true;
+    }
+    m_source.m_ulUnreadTextBoxes = 0;
+    for (uint32_t kind = 0; kind < 2; ++kind) {
+        const std::vector<uint32_t>& cps = stories[kind].cps;
+        const uint64_t size = m_source.GetStorySize(kinds[kind]);
+        const uint64_t offset = m_source.GetStoryOffset(kinds[kind]);
+        const std::vector<uint8_t>& entries = stories[kind].data;
+        for (size_t number = 1; number < cps.size(); ++number) {
+            if (named[kind][number] || cps[number - 1] >= cps[number] || cps[number] > size)
+                continue;
+            // A reusable slot is a deleted box's: what it holds shows nowhere.
+            constexpr size_t kReusableAt = 8;
+            const size_t at = (number - 1) * FTXBXS::kLength + kReusableAt;
+            if (at + 2 > entries.size() || (entries[at] | entries[at + 1]) != 0)
+                continue;
+            // Shown text: a field's instructions are not (its result is).
+            bool text = false;
+            std::vector<bool> instructions;
+            constexpr size_t kMostFieldDepth = 64;
+            for (uint64_t cp = offset + cps[number - 1]; !text && cp < offset + cps[number]; ++cp) {
+                const char16_t c = m_source.GetCharacter(static_cast<uint32_t>(cp));
+                if (c == 0x13 && instructions.size() < kMostFieldDepth)
+                    instructions.push_back(true);
+                else if (c == 0x14 && !instructions.empty())
+                    instructions.back() = false;
+                else if (c == 0x15 && !instructions.empty())
+                    instructions.pop_back();
+                else if (instructions.empty() || !instructions.back())
+                    text = c > u' ' && c != 0xA0;
+            }
+            m_source.m_ulUnreadTextBoxes += text;
+        }
+    }
     for (DOCModelDrawings::TextBox& box : boxes) {
         const uint32_t number = box.lTxid >> 16;
         const uint32_t kind = box.dgglbl ? 1 : 0;

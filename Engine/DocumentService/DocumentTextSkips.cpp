@@ -306,6 +306,13 @@ size_t DocumentTextSkips::EmbeddedObjects(const ServiceDocument& opened)
     return 0;
 }
 
+size_t DocumentTextSkips::UnreadTextBoxes(const ServiceDocument& opened)
+{
+    Document1* document = opened.GetWordDocument();
+    const DOCDocument* file = document ? DOCReaderWriter::GetDOCDocument(document) : nullptr;
+    return file ? file->m_ulUnreadTextBoxes : 0;
+}
+
 size_t DocumentTextSkips::EquationsInMainPart(const OpenXMLDocument& package)
 {
     XMLDocument* tree = package.GetMainPartXMLDocument();

@@ -48,6 +48,9 @@ public:
     // read from a PPT's: the embedded entries of its object list.
     static size_t EmbeddedObjectsInPackage(const OpenXMLDocument& package);
     static size_t EmbeddedObjects(const ServiceDocument& opened);
+    // The text-box stories of a document read from a DOC file that hold
+    // text and that no shape the reader placed names; 0 for any other.
+    static size_t UnreadTextBoxes(const ServiceDocument& opened);
 };
 
 } // namespace kelmo

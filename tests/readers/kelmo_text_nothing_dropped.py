@@ -26,6 +26,7 @@ kc.need_modules("lxml")
 import json
 import os
 import re
+import shutil
 import zipfile
 
 from lxml import etree
@@ -93,6 +94,28 @@ if kc.available(kc.corpus_dir()):
                      "%s: text_boxes %r, expected %r" % (name, got, want))
         lines = kc.run(K, "text", path).stdout.decode().splitlines()
         faults.check(all(line in lines for box in want for line in box), "%s: text lacks %r" % (name, want))
+    # A text-box story no shape names (the second box's shape made to name
+    # none): its text is in no document, and said.
+    try:
+        import olefile
+    except ImportError:
+        olefile = None
+        print("note: olefile is missing; a DOC box story no shape names not checked")
+    if olefile:
+        orphan = os.path.join(work, "orphan-story.doc")
+        shutil.copyfile(os.path.join(corpus, "poi/document/Bug41898.doc"), orphan)
+        with olefile.OleFileIO(orphan, write_mode=True) as ole:
+            table = "1Table" if ole.exists("1Table") else "0Table"
+            data = ole.openstream(table).read()
+            # The lTxid property (0x0080) naming story 3.
+            named = b"\x80\x00" + (3 << 16).to_bytes(4, "little")
+            faults.check(data.count(named) == 1, "Bug41898.doc: its second box's lTxid is not where expected")
+            ole.write_stream(table, data.replace(named, b"\x80\x00" + bytes(4)))
+        r = kc.run(K, "text", orphan)
+        lines = r.stdout.decode().splitlines()
+        faults.check(r.returncode == 0 and skips(r) == ["skipped 1 text box"] and "This is a line of text." not in lines
+                     and "すれはテキスト行です。" in lines,
+                     "a DOC box story no shape names: status %d, stderr %r, text %r" % (r.returncode, skips(r), lines))
 
 # --- skips said ----------------------------------------------------------------
 FOOT = '<w:r><w:footnoteReference w:id="1"/></w:r>'
@@ -320,7 +343,8 @@ def sheet_expected(path):
 
 
 def singular(kind):
-    return {"headers and footers": "header or footer", "shapes with text": "shape with text"}.get(kind, kind[:-1])
+    return {"headers and footers": "header or footer", "shapes with text": "shape with text",
+            "text boxes": "text box"}.get(kind, kind[:-1])
 
 
 if kc.available(kc.corpus_dir()):

@@ -120,7 +120,7 @@ int RunText(const std::vector<std::string>& args)
             PrintSheetText(*workbook, stdout);
         NoteCutCellTexts(*workbook, "text", path);
         SkippedKinds skipped = SkippedInWorkbook(*workbook, opened->GetPackage());
-        AddSkipped(skipped, SkippedEmbeddedObjects(*opened));
+        AddSkipped(skipped, SkippedInFile(*opened));
         SaySkipped(skipped, path);
         return kExitOK;
     }
@@ -136,7 +136,7 @@ int RunText(const std::vector<std::string>& args)
             AddSkipped(skipped, SkippedInDeckPackage(*package));
         else if (const size_t comments = DocumentTextSkips::CommentsInPPTDeck(*presentation))
             skipped["comments"] += comments;
-        AddSkipped(skipped, SkippedEmbeddedObjects(*opened));
+        AddSkipped(skipped, SkippedInFile(*opened));
         SaySkipped(skipped, path);
         std::string out = asJson ? PresentationJsonText(slides) : PresentationPlainText(slides);
         std::fwrite(out.data(), 1, out.size(), stdout);
@@ -160,7 +160,7 @@ int RunText(const std::vector<std::string>& args)
     SkippedKinds skipped = SkippedInWordText(dynamic_cast<Document1*>(document.get()), *content, asJson);
     if (OpenXMLDocument* package = opened->GetPackage())
         AddSkipped(skipped, SkippedInWordPackage(*package));
-    AddSkipped(skipped, SkippedEmbeddedObjects(*opened));
+    AddSkipped(skipped, SkippedInFile(*opened));
     SaySkipped(skipped, path);
     // A package's tables, and a DOC file's, are laid out on their grid.
     bool docx

@@ -232,11 +232,13 @@ SkippedKinds SkippedInWorkbook(Workbook& workbook, OpenXMLDocument* package)
     return skipped;
 }
 
-SkippedKinds SkippedEmbeddedObjects(const ServiceDocument& opened)
+SkippedKinds SkippedInFile(const ServiceDocument& opened)
 {
     SkippedKinds skipped;
     if (const size_t objects = DocumentTextSkips::EmbeddedObjects(opened))
         skipped["embedded objects"] = objects;
+    if (const size_t boxes = DocumentTextSkips::UnreadTextBoxes(opened))
+        skipped["text boxes"] = boxes;
     return skipped;
 }
 
@@ -256,6 +258,7 @@ void SaySkipped(const SkippedKinds& skipped, const std::string& path)
         if (count == 1)
             named = kind == "headers and footers" ? "header or footer"
                 : kind == "shapes with text"      ? "shape with text"
+                : kind == "text boxes"            ? "text box"
                                                   : kind.substr(0, kind.size() - 1);
         std::fprintf(stderr, "kelmo text: %s: skipped %zu %s\n", path.c_str(), count, named.c_str());
     }

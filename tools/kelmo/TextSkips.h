@@ -50,9 +50,10 @@ SkippedKinds SkippedInDeckPackage(OpenXMLDocument& package);
 // the text gives cell values only.
 SkippedKinds SkippedInWorkbook(Workbook& workbook, OpenXMLDocument* package);
 
-// The embedded objects of an opened file, drawn by their pictures, their
-// own contents read into nothing.
-SkippedKinds SkippedEmbeddedObjects(const ServiceDocument& opened);
+// What an opened file holds that its document shows nothing of: embedded
+// objects' contents (the objects are drawn by their pictures), and a DOC's
+// text-box stories that no shape names.
+SkippedKinds SkippedInFile(const ServiceDocument& opened);
 
 // Adds counts to a tally.
 void AddSkipped(SkippedKinds& into, const SkippedKinds& more);
