@@ -7,6 +7,7 @@
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/DOC/FFData.h"
 #include "Engine/DOC/LowLevelDOCDocumentList.h"
+#include "Engine/DOC/ModifierOperands.h"
 #include "Engine/DOC/PICFAndOfficeArtData.h"
 #include "Engine/DOC/SmallRecords.h"
 #include "Engine/DOC/Spa.h"
@@ -27,6 +28,7 @@
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableLimits.h"
@@ -179,6 +181,7 @@ constexpr uint16_t sprmPFPageBreakBefore = 0x2407;
 constexpr uint16_t sprmPDyaLine = 0x6412;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
 constexpr uint16_t sprmPIlfo = 0x460B;
+constexpr uint16_t sprmPChgTabsPapx = 0xC60D;
 constexpr uint16_t sprmTDyaRowHeight = 0x9407;
 constexpr uint16_t sprmTSetBrc80 = 0xD620;
 constexpr uint16_t sprmTTableBorders80 = 0xD605;
@@ -366,6 +369,7 @@ private:
     // A group per LFO (a paragraph's own list instance), each built from
     // the list its lsid names.
     void ReadLists();
+    void ApplyLevelLayout(const DOCRecordViews::Level& lvl, DocumentListLevelStyle& style);
     void ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd);
     void ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBase& style);
     void ApplySection(Section1& section, uint32_t index);
@@ -550,6 +554,7 @@ void ModelReader::ReadLists()
                 }
             }
             style->SetFormat(String::Create(format));
+            ApplyLevelLayout(lvl, *style);
             group->SetListLevelStyleAt(level, style);
         }
         // Edits of its paragraphs name the list as they read it.
@@ -560,16 +565,55 @@ void ModelReader::ReadLists()
     }
 }
 
+// Where a level's number stands, what follows it and its own look, as the
+// level's modifiers say; a paragraph's own indents still win over them.
+void ModelReader::ApplyLevelLayout(const DOCRecordViews::Level& lvl, DocumentListLevelStyle& style)
+{
+    style.SetNumberAlignment(lvl.jc == 1 ? 3 : lvl.jc == 2 ? 1 : 0);
+    style.SetNumberSuffix(lvl.follow <= 2 ? lvl.follow : 0);
+    uint32_t operand = 0;
+    auto twips = [&](uint16_t opcode, uint16_t fallback, int32_t* value) {
+        if (!FindOperand(lvl.papx, opcode, &operand) && !FindOperand(lvl.papx, fallback, &operand))
+            return false;
+        *value = static_cast<int16_t>(operand & 0xFFFF);
+        return true;
+    };
+    int32_t value = 0;
+    if (twips(sprmPDxaLeft, sprmPDxaLeft80, &value))
+        style.SetIndentAt(Inches(value));
+    if (twips(sprmPDxaLeft1, sprmPDxaLeft180, &value))
+        style.SetAlignedAt(Inches(value));
+    for (auto it = lvl.papx.rbegin(); it != lvl.papx.rend(); ++it) {
+        if ((*it)->m_usOpCode != sprmPChgTabsPapx)
+            continue;
+        const std::vector<uint8_t> bytes = (*it)->GetData();
+        PChgTabsPapxOperand tabs;
+        if (tabs.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) && !tabs.PChgTabsAdd_.rgdxaAdd.empty()) {
+            TabInfo* info = style.GetTabInfoForWriting();
+            info->DeleteAllTabStops();
+            info->AddTabStop_(Inches(tabs.PChgTabsAdd_.rgdxaAdd.front()), 0, 0);
+        }
+        break;
+    }
+    if (!lvl.chpx.empty()) {
+        Ref<CharacterStyle> look = CharacterStyle::Create();
+        ApplyCharacterModifiers(lvl.chpx, *look, DOC_STD::kNoStyle);
+        if (look->GetMask())
+            style.SetBulletOrNumberCharacterStyle(look.get());
+    }
+}
+
 void ModelReader::ReadStyles()
 {
     // Text whose styles name no font takes the sheet's default ASCII font;
-    // a header too short to hold it leaves the engine's default.
+    // a header too short to hold it leaves the engine's default. Text whose
+    // styles set no size is at the format's default of 20 half-points.
     const STSHI& header = *m_source.m_pSTSHI;
-    if (header.m_usSizeRead >= 14 && header.ftcAsci < m_views.fonts.size() && !m_views.fonts[header.ftcAsci].empty()) {
-        Ref<CharacterStyle> defaults = CharacterStyle::Create();
+    Ref<CharacterStyle> defaults = CharacterStyle::Create();
+    if (header.m_usSizeRead >= 14 && header.ftcAsci < m_views.fonts.size() && !m_views.fonts[header.ftcAsci].empty())
         defaults->SetFontName_(String::Create(m_views.fonts[header.ftcAsci]).get());
-        m_document.SetDefaultCharacterStyle(defaults.get());
-    }
+    defaults->SetFontSize_(10.0, 1);
+    m_document.SetDefaultCharacterStyle(defaults.get());
     const auto& stds = m_source.m_pSTDs;
     m_styles.assign(stds.size(), nullptr);
     for (size_t istd = 0; istd < stds.size(); ++istd) {
