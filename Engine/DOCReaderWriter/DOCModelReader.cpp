@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -248,6 +249,47 @@ bool FindOperand(const PX* px, uint16_t opcode, uint32_t* value)
 double Inches(int32_t twips)
 {
     return twips / 1440.0;
+}
+
+// sprmPChgTabsPapx over the tabs its paragraph or style inherits: those it
+// deletes are cleared, those it adds set with their alignment and leader.
+void ApplyTabChanges(const SPRM& sprm, TabInfo& info)
+{
+    const std::vector<uint8_t> bytes = sprm.GetData();
+    PChgTabsPapxOperand tabs;
+    if (!tabs.Read(bytes.data(), static_cast<uint32_t>(bytes.size())))
+        return;
+    if (!info.GetTabStops()) {
+        TabInfo* inherited = info.GetParentTabInfo();
+        std::vector<Ref<TabStop1>> copies;
+        for (uint32_t i = 0, n = inherited ? inherited->GetTabStopCount() : 0; i < n && i < 2 * PChgTabsDel::kMaxTabs;
+             ++i)
+            if (TabStop1* stop = inherited->GetTabStop(i))
+                copies.push_back(stop->Clone());
+        info.GetOrCreateTabStops();
+        for (Ref<TabStop1>& copy : copies)
+            info.DoAddTabStop(std::move(copy));
+    }
+    auto remove = [&](double inches) {
+        const TabInfo::Stops& own = *info.GetTabStops();
+        for (size_t at = own.size(); at-- > 0;)
+            if (std::fabs(own[at]->GetPosition() - inches) < 1e-6)
+                info.DeleteTabStop_(static_cast<uint32_t>(at));
+    };
+    for (int16_t dxa : tabs.PChgTabsDel_.rgdxaDel) {
+        remove(Inches(dxa));
+        info.AddIgnoreTabStop_(Inches(dxa));
+    }
+    const PChgTabsAdd& added = tabs.PChgTabsAdd_;
+    for (size_t i = 0; i < added.rgdxaAdd.size() && i < added.rgtbdAdd.size(); ++i) {
+        const double inches = Inches(added.rgdxaAdd[i]);
+        remove(inches);
+        const uint8_t jc = added.rgtbdAdd[i].jc();
+        const uint8_t tlc = added.rgtbdAdd[i].tlc();
+        const int32_t type = jc <= 4 ? jc : 0;
+        const int32_t leader = tlc == 1 || tlc == 5 ? 1 : tlc == 2 ? 2 : tlc == 3 || tlc == 4 ? 3 : 0;
+        info.AddTabStop_(inches, type, leader);
+    }
 }
 
 // A COLORREF (0x00BBGGRR; high byte 0xFF the automatic colour) as RGBA.
@@ -754,6 +796,10 @@ void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBa
         style.GetMarginInfoForWriting()->SetRightMargin_(Inches(value));
     if (twips(sprmPDxaLeft1, sprmPDxaLeft180, &value))
         style.SetFirstLineOffset_(Inches(value));
+    for (const Ref<SPRM>& sprm : list) {
+        if (sprm->m_usOpCode == sprmPChgTabsPapx)
+            ApplyTabChanges(*sprm, *style.GetTabInfoForWriting());
+    }
     if (FindOperand(list, sprmPDyaBefore, &operand))
         style.GetMarginInfoForWriting()->SetTopMargin_(Inches(operand & 0xFFFF));
     if (FindOperand(list, sprmPDyaAfter, &operand))
