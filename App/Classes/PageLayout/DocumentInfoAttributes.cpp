@@ -451,6 +451,12 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     }
     TabStopHelper::SetupTabStopsSetting(settings, style ? style->GetTabInfo() : nullptr, FiniteOr(right, 0) / 72,
         absolutePositionedTabFoundInParagraph, rect.x, rect.width);
+    // A hanging indent is where a tab on the first line stops before any
+    // later stop of the paragraph's.
+    if (wordProcessing && settings.firstLineHeadIndent < settings.headIndent
+        && std::none_of(settings.tabStops.begin(), settings.tabStops.end(),
+            [&](const TextTab& tab) { return std::fabs(tab.location - settings.headIndent) < 0.01; }))
+        settings.tabStops.push_back({ TextAlignment::kLeft, settings.headIndent });
     if (withSpacing && margins)
         SetupParagraphSpacing(settings, margins->GetBottomMargin() * 72);
     return ParagraphStyle::Create(std::move(settings));
