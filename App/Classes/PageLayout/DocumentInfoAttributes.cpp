@@ -361,6 +361,10 @@ double DocumentInfo::listTextStartAfterLabel(const ParagraphStyleBase& style, Pa
         }
     }
     double width = 0;
+    int32_t suffix = 0;
+    style.GetListBulletOrNumberSuffix(&suffix);
+    if (suffix == 1 && !shown.empty())
+        shown.push_back(u' ');
     if (!shown.empty()) {
         const CharacterStyle* base = nullptr;
         BaseChildObject1* first = paragraph.GetChildSlotCount() ? paragraph.GetChildSlot(0) : nullptr;
@@ -374,24 +378,20 @@ double DocumentInfo::listTextStartAfterLabel(const ParagraphStyleBase& style, Pa
             width = 0;
     }
     const double end = labelStart + width;
-    int32_t suffix = 0;
-    style.GetListBulletOrNumberSuffix(&suffix);
-    if (suffix == 2)
+    if (suffix == 1 || suffix == 2)
         return end;
-    if (suffix == 1)
-        return end + 3;
-    // A tab: the first stop past the label, the item's own, its level's or
-    // the default ones.
-    double next = (std::floor(end / 36) + 1) * 36;
+    // A tab: the first of the item's own or its level's stops past the
+    // label, else the next default stop.
+    double next = NAN;
     for (TabInfo* tabs : { style.GetTabInfo(), style.GetListTabInfo() }) {
         for (uint32_t i = 0, n = tabs ? tabs->GetTabStopCount() : 0; i < n && i < 256; ++i) {
             const TabStop1* stop = tabs->GetTabStop(i);
             const double at = stop && !stop->m_bIgnoreStop ? stop->GetPosition() * 72 : NAN;
-            if (std::isfinite(at) && at > end + 0.01 && at < next)
+            if (std::isfinite(at) && at > end + 0.01 && !(at >= next))
                 next = at;
         }
     }
-    return next;
+    return std::isfinite(next) ? next : (std::floor(end / 36) + 1) * 36;
 }
 
 Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
