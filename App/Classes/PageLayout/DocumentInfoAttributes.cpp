@@ -7,16 +7,15 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
-#include "Engine/Document/Styles/TabInfo.h"
-#include "Engine/Document/Tree/TextRun.h"
-#include "Platform/Text/TextLine.h"
 #include "Engine/Document/Review/ReviewObjectBase.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/Drawing/KelmoShapeComponent.h"
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
@@ -25,6 +24,7 @@
 #include "Platform/Text/Font.h"
 #include "Platform/Text/Spelling/SpellChecker.h"
 #include "Platform/Text/TextAttributes.h"
+#include "Platform/Text/TextLine.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -439,8 +439,8 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     SetupHeadIndentSettings(settings, left, first, hanging, wrapToScreenWidth, 1);
     // A label with no hanging indent to stand in starts the first line.
     if (listed && !hanging && startOfParagraph && wordProcessing && !rightToLeft && !wrapToScreenWidth)
-        settings.firstLineHeadIndent
-            = std::max(settings.firstLineHeadIndent, listTextStartAfterLabel(*style, paragraph, settings.firstLineHeadIndent));
+        settings.firstLineHeadIndent = std::max(
+            settings.firstLineHeadIndent, listTextStartAfterLabel(*style, paragraph, settings.firstLineHeadIndent));
     // A part laid out after a column's end starts at the head indent.
     if (!startOfParagraph)
         settings.firstLineHeadIndent = settings.headIndent;
