@@ -648,14 +648,13 @@ void ModelReader::ApplyLevelLayout(const DOCRecordViews::Level& lvl, DocumentLis
 void ModelReader::ReadStyles()
 {
     // Text whose styles name no font takes the sheet's default ASCII font;
-    // a header too short to hold it leaves the engine's default. Text whose
-    // styles set no size is at the format's default of 20 half-points.
+    // a header too short to hold it leaves the engine's default.
     const STSHI& header = *m_source.m_pSTSHI;
-    Ref<CharacterStyle> defaults = CharacterStyle::Create();
-    if (header.m_usSizeRead >= 14 && header.ftcAsci < m_views.fonts.size() && !m_views.fonts[header.ftcAsci].empty())
+    if (header.m_usSizeRead >= 14 && header.ftcAsci < m_views.fonts.size() && !m_views.fonts[header.ftcAsci].empty()) {
+        Ref<CharacterStyle> defaults = CharacterStyle::Create();
         defaults->SetFontName_(String::Create(m_views.fonts[header.ftcAsci]).get());
-    defaults->SetFontSize_(10.0, 1);
-    m_document.SetDefaultCharacterStyle(defaults.get());
+        m_document.SetDefaultCharacterStyle(defaults.get());
+    }
     const auto& stds = m_source.m_pSTDs;
     m_styles.assign(stds.size(), nullptr);
     for (size_t istd = 0; istd < stds.size(); ++istd) {
