@@ -11,6 +11,6 @@ KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 export PYTHONDONTWRITEBYTECODE=1
 export PYTHONPATH="$(dirname "$0")/../readers${PYTHONPATH:+:$PYTHONPATH}"
 WORK="${TMPDIR:-/tmp}/kelmo-list-label-pages.$$"
-export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$(dirname "$0")/../../resources/fonts/fonts.conf}"
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$(cd "$(dirname "$0")/../../resources/fonts" && pwd)/fonts.conf}"
 mkdir -p "$WORK" && trap 'rm -rf "$WORK"' EXIT
 "$PY" "$(dirname "$0")/list_label_pages_libreoffice.py" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"
