@@ -57,6 +57,11 @@ struct DOCRecordViews {
         int32_t start = 0;
         uint8_t nfc = 0;
         std::u16string text; // the number text, level placeholders as 0-8
+        uint8_t jc = 0; // the number's alignment
+        uint8_t follow = 0; // after the number: 0 a tab, 1 a space, 2 nothing
+        // The level's paragraph and number modifiers (empty when kept raw).
+        SPRMList papx;
+        SPRMList chpx;
     };
     struct List {
         uint32_t lsid = 0;

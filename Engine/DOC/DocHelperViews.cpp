@@ -51,6 +51,12 @@ std::vector<std::u16string> Strings(const DOCDocument& document, uint32_t index)
 constexpr uint32_t kFieldTables[] = { FIB::kPlcffldMom, FIB::kPlcffldHdr, FIB::kPlcffldFtn, FIB::kPlcffldAtn,
     FIB::kPlcffldEdn, FIB::kPlcffldTxbx, FIB::kPlcffldHdrTxbx };
 
+DOCRecordViews::Level LevelView(const LVL& level)
+{
+    return { level.lvlf.iStartAt, level.lvlf.nfc, level.xst, static_cast<uint8_t>(level.lvlf.m_ucFlags & 0x03),
+        level.lvlf.ixchFollow, level.grpprlPapx, level.grpprlChpx };
+}
+
 } // namespace
 
 DOCRecordViews DocHelper::GetRecordViews(const DOCDocument& document)
@@ -66,7 +72,7 @@ DOCRecordViews DocHelper::GetRecordViews(const DOCDocument& document)
             list.lsid = lstf.lsid;
             list.simple = lstf.fSimpleList();
             for (const LVL& level : lstf.levels)
-                list.levels.push_back({ level.lvlf.iStartAt, level.lvlf.nfc, level.xst });
+                list.levels.push_back(LevelView(level));
             views.lists.push_back(std::move(list));
         }
         // A list table kept raw: its levels as the bytes after it say.
@@ -79,7 +85,7 @@ DOCRecordViews DocHelper::GetRecordViews(const DOCDocument& document)
                     for (uint32_t i = 0; i < (list.simple ? 1u : 9u); ++i) {
                         LVL level;
                         level.Read(*levels);
-                        list.levels.push_back({ level.lvlf.iStartAt, level.lvlf.nfc, level.xst });
+                        list.levels.push_back(LevelView(level));
                     }
                 }
             } catch (const EngineException&) {

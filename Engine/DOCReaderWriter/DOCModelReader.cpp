@@ -7,6 +7,7 @@
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/DOC/FFData.h"
 #include "Engine/DOC/LowLevelDOCDocumentList.h"
+#include "Engine/DOC/ModifierOperands.h"
 #include "Engine/DOC/PICFAndOfficeArtData.h"
 #include "Engine/DOC/SmallRecords.h"
 #include "Engine/DOC/Spa.h"
@@ -27,6 +28,7 @@
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableLimits.h"
@@ -50,6 +52,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -179,6 +182,7 @@ constexpr uint16_t sprmPFPageBreakBefore = 0x2407;
 constexpr uint16_t sprmPDyaLine = 0x6412;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
 constexpr uint16_t sprmPIlfo = 0x460B;
+constexpr uint16_t sprmPChgTabsPapx = 0xC60D;
 constexpr uint16_t sprmTDyaRowHeight = 0x9407;
 constexpr uint16_t sprmTSetBrc80 = 0xD620;
 constexpr uint16_t sprmTTableBorders80 = 0xD605;
@@ -245,6 +249,47 @@ bool FindOperand(const PX* px, uint16_t opcode, uint32_t* value)
 double Inches(int32_t twips)
 {
     return twips / 1440.0;
+}
+
+// sprmPChgTabsPapx over the tabs its paragraph or style inherits: those it
+// deletes are cleared, those it adds set with their alignment and leader.
+void ApplyTabChanges(const SPRM& sprm, TabInfo& info)
+{
+    const std::vector<uint8_t> bytes = sprm.GetData();
+    PChgTabsPapxOperand tabs;
+    if (!tabs.Read(bytes.data(), static_cast<uint32_t>(bytes.size())))
+        return;
+    if (!info.GetTabStops()) {
+        TabInfo* inherited = info.GetParentTabInfo();
+        std::vector<Ref<TabStop1>> copies;
+        for (uint32_t i = 0, n = inherited ? inherited->GetTabStopCount() : 0; i < n && i < 2 * PChgTabsDel::kMaxTabs;
+             ++i)
+            if (TabStop1* stop = inherited->GetTabStop(i))
+                copies.push_back(stop->Clone());
+        info.GetOrCreateTabStops();
+        for (Ref<TabStop1>& copy : copies)
+            info.DoAddTabStop(std::move(copy));
+    }
+    auto remove = [&](double inches) {
+        const TabInfo::Stops& own = *info.GetTabStops();
+        for (size_t at = own.size(); at-- > 0;)
+            if (std::fabs(own[at]->GetPosition() - inches) < 1e-6)
+                info.DeleteTabStop_(static_cast<uint32_t>(at));
+    };
+    for (int16_t dxa : tabs.PChgTabsDel_.rgdxaDel) {
+        remove(Inches(dxa));
+        info.AddIgnoreTabStop_(Inches(dxa));
+    }
+    const PChgTabsAdd& added = tabs.PChgTabsAdd_;
+    for (size_t i = 0; i < added.rgdxaAdd.size() && i < added.rgtbdAdd.size(); ++i) {
+        const double inches = Inches(added.rgdxaAdd[i]);
+        remove(inches);
+        const uint8_t jc = added.rgtbdAdd[i].jc();
+        const uint8_t tlc = added.rgtbdAdd[i].tlc();
+        const int32_t type = jc <= 4 ? jc : 0;
+        const int32_t leader = tlc == 1 || tlc == 5 ? 1 : tlc == 2 ? 2 : tlc == 3 || tlc == 4 ? 3 : 0;
+        info.AddTabStop_(inches, type, leader);
+    }
 }
 
 // A COLORREF (0x00BBGGRR; high byte 0xFF the automatic colour) as RGBA.
@@ -366,6 +411,7 @@ private:
     // A group per LFO (a paragraph's own list instance), each built from
     // the list its lsid names.
     void ReadLists();
+    void ApplyLevelLayout(const DOCRecordViews::Level& lvl, DocumentListLevelStyle& style);
     void ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd);
     void ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBase& style);
     void ApplySection(Section1& section, uint32_t index);
@@ -550,6 +596,7 @@ void ModelReader::ReadLists()
                 }
             }
             style->SetFormat(String::Create(format));
+            ApplyLevelLayout(lvl, *style);
             group->SetListLevelStyleAt(level, style);
         }
         // Edits of its paragraphs name the list as they read it.
@@ -557,6 +604,44 @@ void ModelReader::ReadLists()
         if (starts[i].empty())
             shared.emplace(lsid, group);
         m_listGroups.push_back(group);
+    }
+}
+
+// Where a level's number stands, what follows it and its own look, as the
+// level's modifiers say; a paragraph's own indents still win over them.
+void ModelReader::ApplyLevelLayout(const DOCRecordViews::Level& lvl, DocumentListLevelStyle& style)
+{
+    style.SetNumberAlignment(lvl.jc == 1 ? 3 : lvl.jc == 2 ? 1 : 0);
+    style.SetNumberSuffix(lvl.follow <= 2 ? lvl.follow : 0);
+    uint32_t operand = 0;
+    auto twips = [&](uint16_t opcode, uint16_t fallback, int32_t* value) {
+        if (!FindOperand(lvl.papx, opcode, &operand) && !FindOperand(lvl.papx, fallback, &operand))
+            return false;
+        *value = static_cast<int16_t>(operand & 0xFFFF);
+        return true;
+    };
+    int32_t value = 0;
+    if (twips(sprmPDxaLeft, sprmPDxaLeft80, &value))
+        style.SetIndentAt(Inches(value));
+    if (twips(sprmPDxaLeft1, sprmPDxaLeft180, &value))
+        style.SetAlignedAt(Inches(value));
+    for (auto it = lvl.papx.rbegin(); it != lvl.papx.rend(); ++it) {
+        if ((*it)->m_usOpCode != sprmPChgTabsPapx)
+            continue;
+        const std::vector<uint8_t> bytes = (*it)->GetData();
+        PChgTabsPapxOperand tabs;
+        if (tabs.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) && !tabs.PChgTabsAdd_.rgdxaAdd.empty()) {
+            TabInfo* info = style.GetTabInfoForWriting();
+            info->DeleteAllTabStops();
+            info->AddTabStop_(Inches(tabs.PChgTabsAdd_.rgdxaAdd.front()), 0, 0);
+        }
+        break;
+    }
+    if (!lvl.chpx.empty()) {
+        Ref<CharacterStyle> look = CharacterStyle::Create();
+        ApplyCharacterModifiers(lvl.chpx, *look, DOC_STD::kNoStyle);
+        if (look->GetMask())
+            style.SetBulletOrNumberCharacterStyle(look.get());
     }
 }
 
@@ -710,6 +795,10 @@ void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBa
         style.GetMarginInfoForWriting()->SetRightMargin_(Inches(value));
     if (twips(sprmPDxaLeft1, sprmPDxaLeft180, &value))
         style.SetFirstLineOffset_(Inches(value));
+    for (const Ref<SPRM>& sprm : list) {
+        if (sprm->m_usOpCode == sprmPChgTabsPapx)
+            ApplyTabChanges(*sprm, *style.GetTabInfoForWriting());
+    }
     if (FindOperand(list, sprmPDyaBefore, &operand))
         style.GetMarginInfoForWriting()->SetTopMargin_(Inches(operand & 0xFFFF));
     if (FindOperand(list, sprmPDyaAfter, &operand))

@@ -112,6 +112,8 @@ void ReadLevel(XMLNamespaceScope& scope, XMLTag& lvl, DocumentListLevelStyle& le
                     level.SetIndentAt(ListInches(number));
                 if (Props::GetNumber(scope, *ind, u"hanging", &number))
                     level.SetAlignedAt(-ListInches(number));
+                else if (Props::GetNumber(scope, *ind, u"firstLine", &number))
+                    level.SetAlignedAt(ListInches(number));
             }
             if (XMLTag* tabs = scope.FindSubTag(item, kListW, u"tabs")) {
                 scope.Enter(*tabs);

@@ -368,6 +368,25 @@ TypographicBounds GlyphRun::typographicBounds(TextRange range) const
     return bounds;
 }
 
+namespace {
+
+// A glyph Pango marks unknown is drawn as a box when it stands for a visible
+// character that took room: controls, spaces and zero-width marks stay
+// blank.
+bool ShowsMissingBox(const PangoGlyphInfo& info)
+{
+    const gunichar ch = info.glyph & ~PANGO_GLYPH_UNKNOWN_FLAG;
+    if (info.geometry.width <= 0 || !g_unichar_validate(ch))
+        return false;
+    if (g_unichar_iscntrl(ch) || g_unichar_isspace(ch) || g_unichar_iszerowidth(ch))
+        return false;
+    const GUnicodeType type = g_unichar_type(ch);
+    return type != G_UNICODE_FORMAT && type != G_UNICODE_UNASSIGNED && type != G_UNICODE_SURROGATE
+        && type != G_UNICODE_PRIVATE_USE;
+}
+
+} // namespace
+
 void GlyphRun::draw(GraphicsContext& context, TextRange range) const
 {
     TextRange within = range.length ? range : m_range;
@@ -418,16 +437,20 @@ void GlyphRun::draw(GraphicsContext& context, TextRange range) const
             const PangoGlyphInfo& info = string.glyphs[i];
             const int cluster = string.log_clusters[i];
             uint32_t unit = units[size_t(i)];
-            if (unit >= within.location && unit < within.end() && info.glyph != PANGO_GLYPH_EMPTY
-                && !(info.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) {
+            // A character no font has shows the font's missing-glyph box
+            // and keeps its text, as it was laid out.
+            PangoGlyph glyph = info.glyph;
+            if (glyph != PANGO_GLYPH_EMPTY && (glyph & PANGO_GLYPH_UNKNOWN_FLAG))
+                glyph = ShowsMissingBox(info) ? 0 : PANGO_GLYPH_EMPTY;
+            if (unit >= within.location && unit < within.end() && glyph != PANGO_GLYPH_EMPTY) {
                 GraphicsPoint at = ctm.Apply({ origin.x + m_itemX + Points(pen + info.geometry.x_offset),
                     origin.y + Points(item->y_offset - info.geometry.y_offset) });
                 if (!shown.KeepsText()) {
-                    shown.Add({ info.glyph, at.x, at.y }, 0, {});
+                    shown.Add({ glyph, at.x, at.y }, 0, {});
                 } else if (cluster >= 0 && cluster < itemLength) {
                     auto next = std::upper_bound(starts.begin(), starts.end(), cluster);
                     int end = next == starts.end() ? itemLength : std::min(*next, itemLength);
-                    shown.Add({ info.glyph, at.x, at.y }, static_cast<size_t>(cluster),
+                    shown.Add({ glyph, at.x, at.y }, static_cast<size_t>(cluster),
                         std::string_view(itemText + cluster, static_cast<size_t>(end - cluster)));
                 }
             }

@@ -19,6 +19,7 @@
 #include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/NamedStyle.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -824,6 +826,93 @@ DocumentListInfo* ListOf(Section1& section, uint32_t paragraph)
     ParagraphStyleBase* style = static_cast<Paragraph1*>(section.GetObjectEx(paragraph))->GetParagraphStyle();
     auto* info = style ? dynamic_cast<DocumentListInfo*>(style->GetListInfo()) : nullptr;
     return info && info->GetList_() ? info : nullptr;
+}
+
+TEST(DOCModelReader, ListLevelsAndParagraphsTakeTheirPlacesAndTabs)
+{
+    constexpr uint16_t kIlfo = 0x460B;
+    constexpr uint16_t kChgTabs = 0xC60D;
+    // Paragraph 1 is the list item; paragraph 2 deletes a tab at 1" (it
+    // has none) and adds a centred one at 2" with dots and a right one at
+    // 3"; paragraph 3
+    // says it adds 200 tabs its bytes cannot hold; paragraph 4 adds one
+    // and stops short of its kind.
+    const std::vector<uint8_t> changes { 1, 0xA0, 0x05, 2, 0x40, 0x0B, 0xE0, 0x10, 0x09, 0x02 };
+    const std::vector<uint8_t> tooMany { 0, 200, 0x40, 0x0B, 0x01 };
+    const std::vector<uint8_t> cutShort { 0, 1, 0x40, 0x0B };
+    Ref<DOCDocument> source = Build(u"a\rb\rc\rd\r", {},
+        { { 0, 2, { { kIlfo, 1 } } }, { 2, 4, {}, 0, { { kChgTabs, changes } } },
+            { 4, 6, {}, 0, { { kChgTabs, tooMany } } }, { 6, 8, {}, 0, { { kChgTabs, cutShort } } } });
+    Ref<STTB_FontTable> fonts = STTB_FontTable::Create();
+    for (const char16_t* name : { u"Times New Roman", u"Symbol" })
+        fonts->m_pEntries.push_back(FontTableEntry::Create(name));
+    Ref<PlfLst> lists = PlfLst::Create();
+    lists->m_bLevelsRead = true;
+    LSTF list;
+    list.lsid = 30;
+    list.SetSimpleList(true);
+    LVL level;
+    level.lvlf.nfc = 23;
+    level.lvlf.m_ucFlags = 2; // right-aligned number
+    level.lvlf.ixchFollow = 1; // a space after it
+    level.xst = u"\uF0B7";
+    level.grpprlPapx.push_back(SPRM::initWithWord(0x845E, 1080)); // left 0.75"
+    level.grpprlPapx.push_back(SPRM::initWithWord(0x8460, static_cast<uint16_t>(-360))); // hanging 0.25"
+    const std::vector<uint8_t> levelTab { 0, 1, 0xA0, 0x05, 0x00 };
+    level.grpprlPapx.push_back(SPRM::initWithData(kChgTabs, levelTab.data(), 5));
+    level.grpprlChpx.push_back(SPRM::initWithWord(0x4A4F, 1));
+    level.grpprlChpx.push_back(SPRM::initWithWord(0x4A43, 18));
+    list.levels.push_back(level);
+    lists->rgLstf = { list };
+    Ref<PlfLfo> overrides = PlfLfo::Create();
+    overrides->rgLfo.resize(1);
+    overrides->rgLfoData.resize(1);
+    overrides->rgLfo[0].lsid = 30;
+    source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kPlfLfo + 1));
+    source->m_pStructures[FIB::kSttbfffn] = fonts;
+    source->m_pStructures[FIB::kPlfLst] = lists;
+    source->m_pStructures[FIB::kPlfLfo] = overrides;
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    auto& section = *static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    ASSERT_EQ(section.GetObjectCount(), 4u);
+    DocumentListInfo* info = ListOf(section, 0);
+    ASSERT_TRUE(info && info->GetListLevelGroup_());
+    auto* style = dynamic_cast<DocumentListLevelStyle*>(info->GetListLevelGroup_()->GetListLevelStyleAt(0));
+    ASSERT_TRUE(style);
+    EXPECT_DOUBLE_EQ(style->GetIndentAt(), 0.75);
+    EXPECT_DOUBLE_EQ(style->GetAlignedAt(), -0.25);
+    EXPECT_EQ(style->GetNumberAlignment(), 1);
+    EXPECT_EQ(style->GetNumberSuffix(), 1);
+    ASSERT_TRUE(style->GetTabInfo() && style->GetTabInfo()->GetTabStopCount() == 1);
+    EXPECT_DOUBLE_EQ(style->GetTabInfo()->GetTabStop(0)->GetPosition(), 1.0);
+    CharacterStyle* look = style->GetNumberCharacterStyle_();
+    ASSERT_TRUE(look);
+    String* font = nullptr;
+    ASSERT_TRUE(look->GetFontName(&font, false) && font);
+    EXPECT_EQ(font->UTF8(), "Symbol");
+    EXPECT_EQ(look->GetFontSize(), 9.0);
+    // The paragraph's own tabs: the added ones with their kinds and
+    // leaders.
+    ParagraphStyleBase* second = static_cast<Paragraph1*>(section.GetObjectEx(1))->GetParagraphStyle();
+    TabInfo* tabs = second ? second->GetTabInfo() : nullptr;
+    ASSERT_TRUE(tabs);
+    std::vector<std::tuple<double, int32_t, int32_t>> found;
+    for (uint32_t i = 0; i < tabs->GetTabStopCount(); ++i) {
+        const TabStop1* stop = tabs->GetTabStop(i);
+        if (!stop->m_bIgnoreStop)
+            found.emplace_back(stop->GetPosition(), stop->GetTabStopType(), stop->GetLeaderType());
+    }
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], std::make_tuple(2.0, 1, 1));
+    EXPECT_EQ(found[1], std::make_tuple(3.0, 2, 0));
+    // Operands that cannot hold what they say add nothing.
+    for (uint32_t k : { 2u, 3u }) {
+        ParagraphStyleBase* own = static_cast<Paragraph1*>(section.GetObjectEx(k))->GetParagraphStyle();
+        TabInfo* none = own ? own->GetTabInfo() : nullptr;
+        EXPECT_TRUE(!none || none->GetTabStopCount() == 0) << k;
+    }
 }
 
 TEST(DOCModelReader, ListsFromTheirTables)

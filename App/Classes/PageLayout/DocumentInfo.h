@@ -235,6 +235,10 @@ public:
     // The text's left indent and its first line's offset from it, points:
     // the paragraph's own, or a list level's where the paragraph is listed.
     static void textIndentsOfStyle(const ParagraphStyleBase* style, double& left, double& first);
+    // Where a list item's first line of text starts when its label stands
+    // at labelStart (points from the paragraph's leading edge) rather than
+    // in a hanging indent: past the label and what its level puts after it.
+    double listTextStartAfterLabel(const ParagraphStyleBase& style, Paragraph1& paragraph, double labelStart);
     // Each applier's style over its range, the style with its space after on
     // the range's last unit; appliers come outer paragraph first.
     void applyParagraphStyles(const std::vector<ParagraphStyleApplier>& appliers, MutableAttributedString& text,

@@ -6,13 +6,16 @@
 #include "App/Classes/PageLayout/TabStopHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentHelper.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Review/ReviewObjectBase.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/Drawing/KelmoShapeComponent.h"
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
@@ -21,6 +24,7 @@
 #include "Platform/Text/Font.h"
 #include "Platform/Text/Spelling/SpellChecker.h"
 #include "Platform/Text/TextAttributes.h"
+#include "Platform/Text/TextLine.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -335,6 +339,61 @@ void DocumentInfo::textIndentsOfStyle(const ParagraphStyleBase* style, double& l
     }
 }
 
+double DocumentInfo::listTextStartAfterLabel(const ParagraphStyleBase& style, Paragraph1& paragraph, double labelStart)
+{
+    ListLevelStyleBase* level = style.GetListLevelStyle();
+    if (!level || !std::isfinite(labelStart))
+        return labelStart;
+    // The label as laid out before its counter is known: one digit a
+    // number (a wider counter rarely crosses the tab stop it reaches).
+    std::u16string shown;
+    if (level->GetListStyle() == ListLevelStyleBase::kListStyleBulleted) {
+        shown = u"\u2022";
+    } else if (const String* format = level->GetFormat()) {
+        std::u16string_view text = format->View();
+        for (size_t i = 0; i < text.size() && shown.size() < 64; ++i) {
+            if (text[i] == u'%' && i + 1 < text.size() && text[i + 1] >= u'1' && text[i + 1] <= u'9') {
+                shown.push_back(u'0');
+                ++i;
+            } else {
+                shown.push_back(text[i]);
+            }
+        }
+    }
+    double width = 0;
+    int32_t suffix = 0;
+    style.GetListBulletOrNumberSuffix(&suffix);
+    if (suffix == 1 && !shown.empty())
+        shown.push_back(u' ');
+    if (!shown.empty()) {
+        const CharacterStyle* base = nullptr;
+        BaseChildObject1* first = paragraph.GetChildSlotCount() ? paragraph.GetChildSlot(0) : nullptr;
+        if (first && first->IsKind(NodeKind::TextRun))
+            base = static_cast<TextRun*>(first)->GetCharacterStyle();
+        RefPtr<CharacterStyle> look = level->GetBulletOrNumberCharacterStyle(base);
+        Ref<MutableAttributedString> string = MutableAttributedString::Create(shown);
+        AddCharacterStyleAttributesFromTextRun(look.get(), *string, 0, string->Length());
+        width = TextLine::Create(*string)->typographicBounds().width;
+        if (!std::isfinite(width) || width < 0)
+            width = 0;
+    }
+    const double end = labelStart + width;
+    if (suffix == 1 || suffix == 2)
+        return end;
+    // A tab: the first of the item's own or its level's stops past the
+    // label, else the next default stop.
+    double next = NAN;
+    for (TabInfo* tabs : { style.GetTabInfo(), style.GetListTabInfo() }) {
+        for (uint32_t i = 0, n = tabs ? tabs->GetTabStopCount() : 0; i < n && i < 256; ++i) {
+            const TabStop1* stop = tabs->GetTabStop(i);
+            const double at = stop && !stop->m_bIgnoreStop ? stop->GetPosition() * 72 : NAN;
+            if (std::isfinite(at) && at > end + 0.01 && !(at >= next))
+                next = at;
+        }
+    }
+    return std::isfinite(next) ? next : (std::floor(end / 36) + 1) * 36;
+}
+
 Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     ParagraphStyleBase* style, bool startOfParagraph, const GraphicsRect& rect, Paragraph1& paragraph, bool withSpacing)
 {
@@ -378,6 +437,10 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     const bool listed = style && style->IsList() && style->GetListStyle();
     const bool hanging = listed && first < 0;
     SetupHeadIndentSettings(settings, left, first, hanging, wrapToScreenWidth, 1);
+    // A label with no hanging indent to stand in starts the first line.
+    if (listed && !hanging && startOfParagraph && wordProcessing && !rightToLeft && !wrapToScreenWidth)
+        settings.firstLineHeadIndent = std::max(
+            settings.firstLineHeadIndent, listTextStartAfterLabel(*style, paragraph, settings.firstLineHeadIndent));
     // A part laid out after a column's end starts at the head indent.
     if (!startOfParagraph)
         settings.firstLineHeadIndent = settings.headIndent;
@@ -388,6 +451,12 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     }
     TabStopHelper::SetupTabStopsSetting(settings, style ? style->GetTabInfo() : nullptr, FiniteOr(right, 0) / 72,
         absolutePositionedTabFoundInParagraph, rect.x, rect.width);
+    // A hanging indent is where a tab on the first line stops before any
+    // later stop of the paragraph's.
+    if (wordProcessing && settings.firstLineHeadIndent < settings.headIndent
+        && std::none_of(settings.tabStops.begin(), settings.tabStops.end(),
+            [&](const TextTab& tab) { return std::fabs(tab.location - settings.headIndent) < 0.01; }))
+        settings.tabStops.push_back({ TextAlignment::kLeft, settings.headIndent });
     if (withSpacing && margins)
         SetupParagraphSpacing(settings, margins->GetBottomMargin() * 72);
     return ParagraphStyle::Create(std::move(settings));

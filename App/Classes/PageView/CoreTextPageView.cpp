@@ -875,6 +875,15 @@ CoreTextPageView::ListLabel CoreTextPageView::listLabelForParagraphFrame(Paragra
         else if (alignment == 3)
             offset += w / 2;
         offset = std::max(offset, w);
+        // No hanging indent to stand in: the label starts the first line,
+        // its text laid out after it (DocumentInfo::listTextStartAfterLabel).
+        const bool wordProcessing = dynamic_cast<Document1*>(info->GetDocument().GetRootDocument());
+        if (wordProcessing && !rtl && !info->wrapToScreenWidth && std::isfinite(alignedAt) && alignedAt >= 0) {
+            double left = 0, first = 0;
+            DocumentInfo::textIndentsOfStyle(style, left, first);
+            const double labelStart = std::max(0.0, left + first);
+            offset = std::max(0.0, info->listTextStartAfterLabel(*style, *paragraph, labelStart) - labelStart);
+        }
         const double x = rtl ? x0 + offset - w : x0 - offset;
         label.kind = ListLabel::Kind::kText;
         label.rect = { x, baseline - bounds.ascent, w, bounds.ascent + bounds.descent };
