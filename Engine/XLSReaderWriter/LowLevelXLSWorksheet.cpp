@@ -840,3 +840,60 @@ RefPtr<CellTextRuns> LowLevelXLSWorksheet::GetTextRunsOfSSTEntry(uint32_t isst)
 }
 
 } // namespace kelmo
+
+namespace kelmo {
+
+bool LowLevelXLSWorksheet::LeavesCellsInFile() const
+{
+    XLSDocument* document = m_pXLSWorksheet ? m_pXLSWorksheet->GetDocument() : nullptr;
+    return document && document->GetCellsLeftInStream();
+}
+
+LowLevelWorksheet::StreamedCells LowLevelXLSWorksheet::StreamStoredCells(StoredCellSink& sink)
+{
+    XLSDocument* document = m_pXLSWorksheet ? m_pXLSWorksheet->GetDocument() : nullptr;
+    Worksheet* sheet = m_pWorksheet;
+    if (!document || !sheet || !document->GetCellsLeftInStream())
+        return StreamedCells::Undecided;
+    // The format index the read gives a cell (SetupWorksheetFromXLSWorksheet).
+    const size_t xfCount = XLSReaderWriter::CountCellXFs(*document);
+    const uint32_t fallbackXF = xfCount > kDefaultCellXF ? kDefaultCellXF : 0;
+    bool undecided = false;
+    bool stopped = false;
+    const bool walked = m_pXLSWorksheet->StreamCells(document->GetReadWorkbookStream(), [&](XLSCell& record) {
+        const int32_t col = record.GetCol();
+        const int32_t row = record.GetRow();
+        const XLSCell::Type type = record.GetCellType();
+        const auto kind = type == XLSCell::FormulaValue ? StoredCellSink::Kind::Formula
+            : type == XLSCell::Empty                    ? StoredCellSink::Kind::Blank
+                                                        : StoredCellSink::Kind::Value;
+        bool wanted = false;
+        if (!sink.WantsCell(col, row, kind, &wanted)) {
+            stopped = true;
+            return false;
+        }
+        if (!wanted)
+            return true;
+        // The cell the model shows: a formula's stored result, or the
+        // value its record puts into the model's cell.
+        Ref<Cell> cell = Cell::Create(sheet);
+        cell->SetContext(CellContext::Create(sheet, col, row));
+        const uint16_t ixfe = record.Getixfe();
+        cell->SetFormatIndex(ixfe < xfCount ? ixfe : fallbackXF);
+        if (!XLSReaderWriter::PutXLSCellValueIntoCell(*cell, record, *document)
+            && kind == StoredCellSink::Kind::Formula) {
+            undecided = true;
+            return false;
+        }
+        stopped = !sink.UseCell(col, row, kind, *cell);
+        return !stopped;
+    });
+    if (undecided)
+        return StreamedCells::Undecided;
+    if (walked)
+        return StreamedCells::Done;
+    // A walk the sink did not stop failed on the bytes.
+    return stopped ? StreamedCells::Stopped : StreamedCells::Undecided;
+}
+
+} // namespace kelmo
