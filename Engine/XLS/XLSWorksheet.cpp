@@ -248,7 +248,13 @@ bool XLSWorksheet::ReadRecordFromStream(uint16_t number, uint32_t length, uint32
             break;
         return ReadCell(number, length, offset, stream);
     case Row::kRecordNumber:
-        return m_pCellUse ? true : ReadRow(length, offset, stream);
+        // Left in the stream with the cells: a Row record without a format
+        // of its own (fGhostDirty) gives the written CSV nothing.
+        if (m_pCellUse
+            || (PassesCells() && length >= 14 && length <= stream.GetBytesRemaining()
+                && !(LittleEndian::LoadU16(stream.GetBytes() + stream.GetOffset() + 12) & 0x80)))
+            return true;
+        return ReadRow(length, offset, stream);
     case kSIIndex:
         m_readingChartData = true;
         break;

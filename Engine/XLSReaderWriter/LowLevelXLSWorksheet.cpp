@@ -3,7 +3,11 @@
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/DefinedName.h"
 #include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CFRuleManager.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
+#include "Engine/Spreadsheet/Formats/FmtDets.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSCellFormatRecords.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
@@ -858,6 +862,10 @@ LowLevelWorksheet::StreamedCells LowLevelXLSWorksheet::StreamStoredCells(StoredC
     // The format index the read gives a cell (SetupWorksheetFromXLSWorksheet).
     const size_t xfCount = XLSReaderWriter::CountCellXFs(*document);
     const uint32_t fallbackXF = xfCount > kDefaultCellXF ? kDefaultCellXF : 0;
+    Workbook* workbook = sheet->GetWorkbook();
+    CFRuleManager* rules = sheet->GetCFRuleManager();
+    const bool plainNumbers = workbook && (!rules || !rules->HasRules());
+    const bool date1904 = sheet->Use1904DateSystem();
     bool undecided = false;
     bool stopped = false;
     const bool walked = m_pXLSWorksheet->StreamCells(document->GetReadWorkbookStream(), [&](XLSCell& record) {
@@ -874,18 +882,42 @@ LowLevelWorksheet::StreamedCells LowLevelXLSWorksheet::StreamStoredCells(StoredC
         }
         if (!wanted)
             return true;
+        const uint16_t ixfe = record.Getixfe();
+        const uint32_t index = ixfe < xfCount ? ixfe : fallbackXF;
+        // A finite number in one of the workbook's formats, no conditional
+        // format over it: the text Cell::GetValueString makes of it.
+        if (CellFormat* format = plainNumbers ? workbook->GetCellFormat(index) : nullptr) {
+            double value = 0;
+            if (type == XLSCell::NumberValue) {
+                auto* number = DynamicCast<XLS_Number>(record.GetCellValue());
+                format = number ? format : nullptr;
+                value = number ? number->Getnum() : 0;
+            } else if (type == XLSCell::RKNumberValue) {
+                auto* rk = DynamicCast<RK>(record.GetCellValue());
+                format = rk ? format : nullptr;
+                value = rk ? rk->GetValue() : 0;
+            } else {
+                format = nullptr;
+            }
+            if (format && std::isfinite(value)) {
+                FmtDets details;
+                Ref<MutableString> text = WorkbookHelper::GetNumericValue(&details, format, value, date1904);
+                stopped = !sink.UseCell(col, row, kind, *text);
+                return !stopped;
+            }
+        }
         // The cell the model shows: a formula's stored result, or the
         // value its record puts into the model's cell.
         Ref<Cell> cell = Cell::Create(sheet);
         cell->SetContext(CellContext::Create(sheet, col, row));
-        const uint16_t ixfe = record.Getixfe();
-        cell->SetFormatIndex(ixfe < xfCount ? ixfe : fallbackXF);
+        cell->SetFormatIndex(index);
         if (!XLSReaderWriter::PutXLSCellValueIntoCell(*cell, record, *document)
             && kind == StoredCellSink::Kind::Formula) {
             undecided = true;
             return false;
         }
-        stopped = !sink.UseCell(col, row, kind, *cell);
+        RefPtr<String> text = cell->GetValueString();
+        stopped = !sink.UseCell(col, row, kind, text ? *text : *KSTR(""));
         return !stopped;
     });
     if (undecided)

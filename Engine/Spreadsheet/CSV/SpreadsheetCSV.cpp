@@ -117,13 +117,10 @@ public:
         *wanted = kind == Kind::Formula || (kind == Kind::Value && (row > lastRow || col > lastCol));
         return true;
     }
-    bool UseCell(int32_t col, int32_t row, Kind kind, Cell& shown) override
+    bool UseCell(int32_t col, int32_t row, Kind kind, const String& shown) override
     {
-        if (kind != Kind::Formula) {
-            RefPtr<String> text = shown.GetValueString();
-            if (!text || text->IsEmpty())
-                return true;
-        }
+        if (kind != Kind::Formula && shown.IsEmpty())
+            return true;
         lastRow = std::max(lastRow, row);
         lastCol = std::max(lastCol, col);
         return true;
@@ -156,11 +153,10 @@ public:
         *wanted = col < m_fields;
         return true;
     }
-    bool UseCell(int32_t col, int32_t, Kind, Cell& shown) override
+    bool UseCell(int32_t col, int32_t, Kind, const String& shown) override
     {
         m_writer.WriteEmptyFields(uint64_t(col - m_col));
-        RefPtr<String> text = shown.GetValueString();
-        m_writer.WriteField(text ? text->View() : std::u16string_view());
+        m_writer.WriteField(shown.View());
         m_col = col + 1;
         return !m_writer.Failed();
     }
