@@ -479,6 +479,12 @@ bool XLSWorksheet::ReadMulCells(uint16_t number, uint32_t length, uint32_t offse
 {
     if (m_readingChartData)
         return KeepRecord(number, length, offset, stream);
+    // Left in the stream, the run is passed over unread: kept or not, it
+    // gives the sheet read so nothing.
+    if (!m_pCellUse && PassesCells()) {
+        HandOverPendingFormula();
+        return true;
+    }
     RefPtr<XLSRecord> record = XLSRecordClasses::Create(number);
     if (!record->ReadFromStreamWithContinueRecords(GetReadWriteHelper(), &stream, length)) {
         stream.SetOffset(offset + 4);

@@ -11,6 +11,7 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSCellFormatRecords.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
+#include "Engine/SpreadsheetBase/SheetLimits.h"
 #include "Engine/SpreadsheetBase/WorksheetSelection.h"
 #include "Engine/XLS/XLSCellFormula.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
@@ -18,6 +19,7 @@
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSFormulaNames.h"
 #include "Engine/XLS/XLSFormulaParser.h"
+#include "Engine/XLS/XLSGlobalSubstream.h"
 #include "Engine/XLS/PtgBNFHelper.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
@@ -884,8 +886,9 @@ LowLevelWorksheet::StreamedCells LowLevelXLSWorksheet::StreamStoredCells(StoredC
             return true;
         const uint16_t ixfe = record.Getixfe();
         const uint32_t index = ixfe < xfCount ? ixfe : fallbackXF;
-        // A finite number in one of the workbook's formats, no conditional
-        // format over it: the text Cell::GetValueString makes of it.
+        // A finite number or a shared string in one of the workbook's
+        // formats, no conditional format over it: the text
+        // Cell::GetValueString makes of it.
         if (CellFormat* format = plainNumbers ? workbook->GetCellFormat(index) : nullptr) {
             double value = 0;
             if (type == XLSCell::NumberValue) {
@@ -896,6 +899,19 @@ LowLevelWorksheet::StreamedCells LowLevelXLSWorksheet::StreamStoredCells(StoredC
                 auto* rk = DynamicCast<RK>(record.GetCellValue());
                 format = rk ? format : nullptr;
                 value = rk ? rk->GetValue() : 0;
+            } else if (type == XLSCell::Text && record.GetRecordNumber() == LabelSst::kRecordNumber) {
+                // A shared string a cell holds whole: the text the format
+                // shows of it.
+                auto* label = DynamicCast<LabelSst>(record.GetCellValue());
+                XLSGlobalSubstream* globals = document->GetGlobalSubstream();
+                RefPtr<String> shared = label && globals ? globals->GetSSTString(label->Getisst()) : nullptr;
+                if (shared && shared->Length() <= SheetLimits::kMaxCellTextLength) {
+                    FmtDets details;
+                    RefPtr<String> text = WorkbookHelper::GetTextValue(&details, format, shared.get());
+                    stopped = !sink.UseCell(col, row, kind, text ? *text : *KSTR(""));
+                    return !stopped;
+                }
+                format = nullptr;
             } else {
                 format = nullptr;
             }
