@@ -295,14 +295,15 @@ bool OpenXLS(DocumentOpening& opening, OfficeFileKind format)
 {
     Ref<ServiceDocument> document = opening.Make(DocumentKind::Workbook, format);
     Ref<ErrorOb> error = ErrorOb::Create();
-    RefPtr<Workbook> workbook
-        = XLSReaderWriter::WorkbookFromXLSData(opening.bytes.get(), error.get(), &document->GetUIInfo());
+    RefPtr<Workbook> workbook = XLSReaderWriter::WorkbookFromXLSData(
+        opening.bytes.get(), error.get(), &document->GetUIInfo(), opening.request.cellsInFile);
     if (!workbook && error->GetErrorCode() == ErrorOb::kErrorPasswordNeeded && opening.request.password) {
         if (RefPtr<String> password = opening.request.password()) {
             opening.password = password;
             document = opening.Make(DocumentKind::Workbook, format);
             error = ErrorOb::Create();
-            workbook = XLSReaderWriter::WorkbookFromXLSData(opening.bytes.get(), error.get(), &document->GetUIInfo());
+            workbook = XLSReaderWriter::WorkbookFromXLSData(
+                opening.bytes.get(), error.get(), &document->GetUIInfo(), opening.request.cellsInFile);
         }
     }
     if (!workbook)

@@ -193,6 +193,11 @@ public:
         // The caller only reads the model: a workbook package's cells are
         // made as they are read (XLSXReaderWriter::WorkbookFromXLSXDocument).
         bool readOnly = false;
+        // The caller only writes a workbook's sheets as CSV: an XLS
+        // workbook's cells stay in its file and are streamed from it
+        // (LowLevelWorksheet::StreamStoredCells); such a workbook is never
+        // saved.
+        bool cellsInFile = false;
     };
 
     // The plain-text model's format (borrowed, kept for the process); null

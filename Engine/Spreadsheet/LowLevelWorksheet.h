@@ -127,6 +127,30 @@ public:
     // where it writes no such edits.
     virtual OfficeProtocolInfo* GetFloatingObjectsProtocolInfo() { return nullptr; }
 
+    // ---- Cells left in the file
+    // What StreamStoredCells hands over, cell by cell in the file's order.
+    class StoredCellSink {
+    public:
+        enum class Kind { Blank, Value, Formula };
+        // Whether the cell at the place is wanted: its displayed text then
+        // made and handed to UseCell. Both answer false to stop the walk.
+        virtual bool WantsCell(int32_t col, int32_t row, Kind kind, bool* wanted) = 0;
+        virtual bool UseCell(int32_t col, int32_t row, Kind kind, const String& shown) = 0;
+
+    protected:
+        ~StoredCellSink() = default;
+    };
+    enum class StreamedCells { Done, Stopped, Undecided };
+    // The reader left the sheet's cells in its file (a workbook opened only
+    // to be written as CSV): the model holds none of them.
+    virtual bool LeavesCellsInFile() const { return false; }
+    // Each cell the file holds, as the model would display it while it
+    // shows stored results (a formula its stored result), made one at a time
+    // and kept by none. Undecided where a cell shows what only the model could
+    // decide (a formula without a stored result) or the file cannot be
+    // walked again.
+    virtual StreamedCells StreamStoredCells(StoredCellSink&) { return StreamedCells::Undecided; }
+
     SpreadsheetModifier* m_pSpreadsheetModifier;
     Worksheet* m_pWorksheet;
 

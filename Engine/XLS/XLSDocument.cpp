@@ -70,6 +70,7 @@ bool XLSDocument::ReadFromCompoundFile(CompoundFile& file, ErrorOb*)
     if (!ReadWorkbookStream({ stream->GetBytes(), stream->GetDataLength() }))
         return false;
     m_pCompoundFile_ = &file;
+    m_readStream = { stream->GetBytes(), stream->GetDataLength() };
     return true;
 }
 

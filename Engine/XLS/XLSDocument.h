@@ -50,6 +50,15 @@ public:
     // record is kept as a record and the bodies after it read as any.
     void SetStreamDecrypted(bool decrypted) { m_bStreamDecrypted = decrypted; }
     bool IsStreamDecrypted() const { return m_bStreamDecrypted; }
+    // Set before the read: the worksheets keep no cell records (nor the
+    // records that belong to a formula cell); they stay in the Workbook
+    // stream, which XLSWorksheet::StreamCells walks again. Such a document
+    // is only read, never written.
+    void SetCellsLeftInStream(bool left) { m_bCellsLeftInStream = left; }
+    bool GetCellsLeftInStream() const { return m_bCellsLeftInStream; }
+    // The Workbook stream read from the compound file (kept with it); empty
+    // for a bare stream read.
+    std::span<const uint8_t> GetReadWorkbookStream() const { return m_readStream; }
     // Replaces the globals' FilePass record by one for the password (a
     // fresh salt, handed back), or removes it for a null one (salt
     // null). False, with nothing changed, when no salt can be made.
@@ -168,6 +177,8 @@ private:
     // Sheets changed: Window1 follows them on the next write.
     bool m_bSheetsChanged = false;
     bool m_bStreamDecrypted = false;
+    bool m_bCellsLeftInStream = false;
+    std::span<const uint8_t> m_readStream;
 
     RefPtr<CompoundFile> m_pCompoundFile_;
     RefPtr<XLSGlobalSubstream> m_pGlobalSubstream;

@@ -111,6 +111,7 @@ protected:
     // The BOF nesting of the record being read: 1 for the substream's own
     // records, more inside an embedded substream.
     uint32_t GetReadDepth() const { return m_uiReadDepth; }
+    void SetReadDepth(uint32_t depth) { m_uiReadDepth = depth; }
     // The record read as the base step does, kept raw when its class
     // cannot parse it; null when its body is not in the stream.
     RefPtr<XLSDocumentRecord> ReadDocumentRecord(

@@ -11,6 +11,7 @@
 #include "Engine/XLS/XLSRecordClasses.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
 #include "Engine/XLS/XLSSheetViewRecords.h"
+#include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
 #include <bit>
@@ -196,15 +197,17 @@ bool XLSWorksheet::ReadRecordFromStream(uint16_t number, uint32_t length, uint32
 {
     // An embedded chart's records are its own, never cells of the sheet.
     if (GetReadDepth() != 1)
-        return XLSSubstream::ReadRecordFromStream(number, length, offset, stream);
-    XLSCell* formula
-        = m_lastFormulaRow >= 0 ? GetCell(m_lastFormulaCol, static_cast<uint16_t>(m_lastFormulaRow)) : nullptr;
+        return KeepRecord(number, length, offset, stream);
+    const bool passing = PassesCells();
+    XLSCell* formula = passing  ? (m_pendingFormula ? &*m_pendingFormula : nullptr)
+        : m_lastFormulaRow >= 0 ? GetCell(m_lastFormulaCol, static_cast<uint16_t>(m_lastFormulaRow))
+                                : nullptr;
     if (formula && IsFormulaFollower(number)) {
         // ShrFmla, Array and Table have classes of their own among the
         // cell records'; the String record and continuations stay raw.
         RefPtr<XLSRecord> object = XLSRecordClasses::Create(number);
         if (object && object->ReadFromStreamWithContinueRecords(GetReadWriteHelper(), &stream, length)) {
-            if (auto* shared = DynamicCast<ShrFmla>(object.get()))
+            if (auto* shared = DynamicCast<ShrFmla>(object.get()); shared && !passing)
                 m_pSharedFormula.push_back(shared);
             Ref<XLSDocumentRecord> record = XLSDocumentRecord::Create(number);
             record->SetXLSRecord(std::move(object));
@@ -219,6 +222,8 @@ bool XLSWorksheet::ReadRecordFromStream(uint16_t number, uint32_t length, uint32
         return true;
     }
     m_lastFormulaRow = -1;
+    if (passing)
+        HandOverPendingFormula();
     switch (number) {
     case Formula::kRecordNumber:
     case 0x0206:
@@ -228,7 +233,7 @@ bool XLSWorksheet::ReadRecordFromStream(uint16_t number, uint32_t length, uint32
     case kDBCell:
         return true;
     case ColInfo::kRecordNumber:
-        return ReadColInfo(length, offset, stream);
+        return m_pCellUse ? true : ReadColInfo(length, offset, stream);
     case MulRk::kRecordNumber:
     case MulBlank::kRecordNumber:
         return ReadMulCells(number, length, offset, stream);
@@ -243,6 +248,12 @@ bool XLSWorksheet::ReadRecordFromStream(uint16_t number, uint32_t length, uint32
             break;
         return ReadCell(number, length, offset, stream);
     case Row::kRecordNumber:
+        // Left in the stream with the cells: a Row record without a format
+        // of its own (fGhostDirty) gives the written CSV nothing.
+        if (m_pCellUse
+            || (PassesCells() && length >= 14 && length <= stream.GetBytesRemaining()
+                && !(LittleEndian::LoadU16(stream.GetBytes() + stream.GetOffset() + 12) & 0x80)))
+            return true;
         return ReadRow(length, offset, stream);
     case kSIIndex:
         m_readingChartData = true;
@@ -250,7 +261,92 @@ bool XLSWorksheet::ReadRecordFromStream(uint16_t number, uint32_t length, uint32
     default:
         break;
     }
-    return XLSSubstream::ReadRecordFromStream(number, length, offset, stream);
+    return KeepRecord(number, length, offset, stream);
+}
+
+bool XLSWorksheet::PassesCells() const
+{
+    return m_pCellUse || (GetDocument() && GetDocument()->GetCellsLeftInStream());
+}
+
+bool XLSWorksheet::KeepRecord(uint16_t number, uint32_t length, uint32_t offset, MemoryInputStream& stream)
+{
+    return m_pCellUse ? true : XLSSubstream::ReadRecordFromStream(number, length, offset, stream);
+}
+
+void XLSWorksheet::TakeReadCell(XLSCell&& cell)
+{
+    if (!PassesCells()) {
+        if (cell.GetRecordNumber() == Formula::kRecordNumber) {
+            m_lastFormulaRow = cell.GetRow();
+            m_lastFormulaCol = cell.GetCol();
+        }
+        InsertCell(std::move(cell));
+        return;
+    }
+    HandOverPendingFormula();
+    if (cell.GetRecordNumber() == Formula::kRecordNumber) {
+        m_pendingFormula.emplace(std::move(cell));
+        return;
+    }
+    if (m_pCellUse && !m_bUseStopped)
+        m_bUseStopped = !(*m_pCellUse)(cell);
+}
+
+void XLSWorksheet::HandOverPendingFormula()
+{
+    if (!m_pendingFormula)
+        return;
+    if (m_pCellUse && !m_bUseStopped)
+        m_bUseStopped = !(*m_pCellUse)(*m_pendingFormula);
+    m_pendingFormula.reset();
+}
+
+bool XLSWorksheet::StreamCells(std::span<const uint8_t> bytes, const CellUse& use)
+{
+    // The walk of XLSSubstream::ReadFromStream over the range read, the
+    // sheet's own state set aside for it.
+    const uint32_t start = GetReadStart();
+    const uint32_t end = GetReadEnd();
+    if (bytes.size() > UINT32_MAX || bytes.size() < end || end - start < 4 || m_pCellUse)
+        return false;
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(bytes.data(), uint32_t(bytes.size()));
+    stream->SetOffset(start);
+    const bool chartData = m_readingChartData;
+    const uint32_t readDepth = GetReadDepth();
+    m_readingChartData = false;
+    m_lastFormulaRow = -1;
+    m_pCellUse = &use;
+    m_bUseStopped = false;
+    bool read = true;
+    try {
+        uint32_t depth = 0;
+        while (!m_bUseStopped && stream->GetOffset() < end && stream->GetBytesRemaining() >= 4) {
+            const uint32_t offset = stream->GetOffset();
+            const uint16_t number = stream->ReadUShort();
+            const uint16_t length = stream->ReadUShort();
+            if (length > stream->GetBytesRemaining())
+                break;
+            if (number == kBOF || number == kBOF4)
+                ++depth;
+            SetReadDepth(depth);
+            const uint32_t next = offset + 4 + length;
+            ReadRecordFromStream(number, length, offset, *stream);
+            if (stream->GetOffset() < next)
+                stream->SetOffset(next);
+            if (number == kEOF && depth > 0 && --depth == 0)
+                break;
+        }
+        HandOverPendingFormula();
+    } catch (const EngineException&) {
+        read = false;
+    }
+    m_pendingFormula.reset();
+    m_pCellUse = nullptr;
+    m_readingChartData = chartData;
+    m_lastFormulaRow = -1;
+    SetReadDepth(readDepth);
+    return read && !m_bUseStopped;
 }
 
 namespace {
@@ -299,33 +395,52 @@ RefPtr<XLSCellValue> ReadFixedCell(uint16_t number, const uint8_t* body, uint32_
     }
 }
 
+// ReadFixedCell reads the record from its body.
+bool FixedCellReads(uint16_t number, uint32_t length)
+{
+    switch (number) {
+    case Blank::kRecordNumber:
+        return length >= 6;
+    case BoolErr::kRecordNumber:
+        return length >= 8;
+    case XLS_Number::kRecordNumber:
+        return length >= 14;
+    case RK::kRecordNumber:
+    case LabelSst::kRecordNumber:
+        return length >= 10;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool XLSWorksheet::ReadCell(uint16_t number, uint32_t length, uint32_t offset, MemoryInputStream& stream)
 {
     const uint32_t at = stream.GetOffset();
     if (length <= stream.GetBytesRemaining()) {
+        // Left in the stream, a cell read from its body alone is passed
+        // over unmade.
+        if (!m_pCellUse && PassesCells() && FixedCellReads(number, length)) {
+            HandOverPendingFormula();
+            stream.SetOffset(at + length);
+            return true;
+        }
         if (RefPtr<XLSCellValue> fixed = ReadFixedCell(number, stream.GetBytes() + at, length)) {
             stream.SetOffset(at + length);
-            InsertCell(XLSCell(number, fixed.releaseNonNull()));
+            TakeReadCell(XLSCell(number, fixed.releaseNonNull()));
             return true;
         }
     }
     RefPtr<XLSRecord> record = XLSRecordClasses::Create(number);
     auto* value = DynamicCast<XLSCellValue>(record.get());
     if (value && record->ReadFromStreamWithContinueRecords(GetReadWriteHelper(), &stream, length)) {
-        uint16_t row = value->Getrw();
-        uint16_t col = value->Getcol();
-        InsertCell(XLSCell(number, *value));
-        if (number == Formula::kRecordNumber) {
-            m_lastFormulaRow = row;
-            m_lastFormulaCol = col;
-        }
+        TakeReadCell(XLSCell(number, *value));
         return true;
     }
     // A cell its class cannot read stays where it was, as read.
     stream.SetOffset(offset + 4);
-    return XLSSubstream::ReadRecordFromStream(number, length, offset, stream);
+    return KeepRecord(number, length, offset, stream);
 }
 
 bool XLSWorksheet::ReadRow(uint32_t length, uint32_t offset, MemoryInputStream& stream)
@@ -363,22 +478,28 @@ bool XLSWorksheet::ReadColInfo(uint32_t length, uint32_t offset, MemoryInputStre
 bool XLSWorksheet::ReadMulCells(uint16_t number, uint32_t length, uint32_t offset, MemoryInputStream& stream)
 {
     if (m_readingChartData)
-        return XLSSubstream::ReadRecordFromStream(number, length, offset, stream);
+        return KeepRecord(number, length, offset, stream);
+    // Left in the stream, the run is passed over unread: kept or not, it
+    // gives the sheet read so nothing.
+    if (!m_pCellUse && PassesCells()) {
+        HandOverPendingFormula();
+        return true;
+    }
     RefPtr<XLSRecord> record = XLSRecordClasses::Create(number);
     if (!record->ReadFromStreamWithContinueRecords(GetReadWriteHelper(), &stream, length)) {
         stream.SetOffset(offset + 4);
-        return XLSSubstream::ReadRecordFromStream(number, length, offset, stream);
+        return KeepRecord(number, length, offset, stream);
     }
     if (auto* mulRk = DynamicCast<MulRk>(record.get())) {
         for (uint32_t i = 0; i < mulRk->GetCellCount() && mulRk->GetcolFirst() + i <= 0xFFFF; ++i) {
             auto col = static_cast<uint16_t>(mulRk->GetcolFirst() + i);
-            InsertCell(XLSCell(
+            TakeReadCell(XLSCell(
                 RK::kRecordNumber, RK::CreateRKNumber(mulRk->Getrw(), col, mulRk->GetIXFE(i), *mulRk->GetRKNumber(i))));
         }
     } else if (auto* mulBlank = DynamicCast<MulBlank>(record.get())) {
         for (uint32_t i = 0; i < mulBlank->GetCellCount() && mulBlank->GetcolFirst() + i <= 0xFFFF; ++i) {
             auto col = static_cast<uint16_t>(mulBlank->GetcolFirst() + i);
-            InsertCell(XLSCell(Blank::kRecordNumber, Blank::Create(mulBlank->Getrw(), col, mulBlank->GetRGIXFE(i))));
+            TakeReadCell(XLSCell(Blank::kRecordNumber, Blank::Create(mulBlank->Getrw(), col, mulBlank->GetRGIXFE(i))));
         }
     }
     return true;

@@ -13,7 +13,10 @@
 #include "Engine/XLS/XLSCellTable.h"
 #include "Engine/XLS/XLSSheet.h"
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace kelmo {
@@ -173,10 +176,29 @@ public:
     // The tab colour (RGBA); 0xFFFFFF00 for none.
     void SetColor(uint32_t rgba);
 
+    // ---- Cells left in the stream (XLSDocument::SetCellsLeftInStream)
+    // Gets each cell as the read would have put it in the table (a formula
+    // with the records that belong to it); false stops the walk.
+    using CellUse = std::function<bool(XLSCell&)>;
+    // Walks the sheet's records again in the bytes it was read from (the
+    // Workbook stream) and hands each cell record to use in the stream's
+    // order, a MulRk or MulBlank as one cell per column; nothing is kept.
+    // False when use stopped the walk, the bytes are not the ones read, or
+    // a record raised a read error.
+    bool StreamCells(std::span<const uint8_t> workbookStream, const CellUse& use);
+
 protected:
     using XLSSheet::XLSSheet;
 
 private:
+    // No cell goes into the table: left in the stream, or streamed.
+    bool PassesCells() const;
+    // A cell read: into the table, or (passing cells) to the walk's use,
+    // a formula held until the records after it that belong to it are read.
+    void TakeReadCell(XLSCell&& cell);
+    void HandOverPendingFormula();
+    // A record that is not a cell's: kept, except while streaming.
+    bool KeepRecord(uint16_t number, uint32_t length, uint32_t offset, MemoryInputStream& stream);
     bool ReadCell(uint16_t number, uint32_t length, uint32_t offset, MemoryInputStream& stream);
     bool ReadColInfo(uint32_t length, uint32_t offset, MemoryInputStream& stream);
     bool ReadRow(uint32_t length, uint32_t offset, MemoryInputStream& stream);
@@ -206,6 +228,11 @@ private:
     int32_t m_lastFormulaRow = -1;
     uint16_t m_lastFormulaCol = 0;
     bool m_readingChartData = false;
+    // While streaming (StreamCells): the walk's use, and the formula cell
+    // read last, which the records after it may belong to.
+    const CellUse* m_pCellUse = nullptr;
+    std::optional<XLSCell> m_pendingFormula;
+    bool m_bUseStopped = false;
     bool m_bWrittenCellTable = false;
     bool m_bWrittenColInfo = false;
     // Where the write puts the columns and the cells.

@@ -3,10 +3,15 @@
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/DefinedName.h"
 #include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CFRuleManager.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
+#include "Engine/Spreadsheet/Formats/FmtDets.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSCellFormatRecords.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
+#include "Engine/SpreadsheetBase/SheetLimits.h"
 #include "Engine/SpreadsheetBase/WorksheetSelection.h"
 #include "Engine/XLS/XLSCellFormula.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
@@ -14,6 +19,7 @@
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSFormulaNames.h"
 #include "Engine/XLS/XLSFormulaParser.h"
+#include "Engine/XLS/XLSGlobalSubstream.h"
 #include "Engine/XLS/PtgBNFHelper.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
@@ -837,6 +843,105 @@ RefPtr<CellTextRuns> LowLevelXLSWorksheet::GetTextRunsOfSSTEntry(uint32_t isst)
     RefPtr<CellTextRuns> runs = document ? XLSReaderWriter::CreateTextRunsOfSSTEntry(*document, isst) : nullptr;
     m_textRuns.emplace(isst, runs);
     return runs;
+}
+
+} // namespace kelmo
+
+namespace kelmo {
+
+bool LowLevelXLSWorksheet::LeavesCellsInFile() const
+{
+    XLSDocument* document = m_pXLSWorksheet ? m_pXLSWorksheet->GetDocument() : nullptr;
+    return document && document->GetCellsLeftInStream();
+}
+
+LowLevelWorksheet::StreamedCells LowLevelXLSWorksheet::StreamStoredCells(StoredCellSink& sink)
+{
+    XLSDocument* document = m_pXLSWorksheet ? m_pXLSWorksheet->GetDocument() : nullptr;
+    Worksheet* sheet = m_pWorksheet;
+    if (!document || !sheet || !document->GetCellsLeftInStream())
+        return StreamedCells::Undecided;
+    // The format index the read gives a cell (SetupWorksheetFromXLSWorksheet).
+    const size_t xfCount = XLSReaderWriter::CountCellXFs(*document);
+    const uint32_t fallbackXF = xfCount > kDefaultCellXF ? kDefaultCellXF : 0;
+    Workbook* workbook = sheet->GetWorkbook();
+    CFRuleManager* rules = sheet->GetCFRuleManager();
+    const bool plainNumbers = workbook && (!rules || !rules->HasRules());
+    const bool date1904 = sheet->Use1904DateSystem();
+    bool undecided = false;
+    bool stopped = false;
+    const bool walked = m_pXLSWorksheet->StreamCells(document->GetReadWorkbookStream(), [&](XLSCell& record) {
+        const int32_t col = record.GetCol();
+        const int32_t row = record.GetRow();
+        const XLSCell::Type type = record.GetCellType();
+        const auto kind = type == XLSCell::FormulaValue ? StoredCellSink::Kind::Formula
+            : type == XLSCell::Empty                    ? StoredCellSink::Kind::Blank
+                                                        : StoredCellSink::Kind::Value;
+        bool wanted = false;
+        if (!sink.WantsCell(col, row, kind, &wanted)) {
+            stopped = true;
+            return false;
+        }
+        if (!wanted)
+            return true;
+        const uint16_t ixfe = record.Getixfe();
+        const uint32_t index = ixfe < xfCount ? ixfe : fallbackXF;
+        // A finite number or a shared string in one of the workbook's
+        // formats, no conditional format over it: the text
+        // Cell::GetValueString makes of it.
+        if (CellFormat* format = plainNumbers ? workbook->GetCellFormat(index) : nullptr) {
+            double value = 0;
+            if (type == XLSCell::NumberValue) {
+                auto* number = DynamicCast<XLS_Number>(record.GetCellValue());
+                format = number ? format : nullptr;
+                value = number ? number->Getnum() : 0;
+            } else if (type == XLSCell::RKNumberValue) {
+                auto* rk = DynamicCast<RK>(record.GetCellValue());
+                format = rk ? format : nullptr;
+                value = rk ? rk->GetValue() : 0;
+            } else if (type == XLSCell::Text && record.GetRecordNumber() == LabelSst::kRecordNumber) {
+                // A shared string a cell holds whole: the text the format
+                // shows of it.
+                auto* label = DynamicCast<LabelSst>(record.GetCellValue());
+                XLSGlobalSubstream* globals = document->GetGlobalSubstream();
+                RefPtr<String> shared = label && globals ? globals->GetSSTString(label->Getisst()) : nullptr;
+                if (shared && shared->Length() <= SheetLimits::kMaxCellTextLength) {
+                    FmtDets details;
+                    RefPtr<String> text = WorkbookHelper::GetTextValue(&details, format, shared.get());
+                    stopped = !sink.UseCell(col, row, kind, text ? *text : *KSTR(""));
+                    return !stopped;
+                }
+                format = nullptr;
+            } else {
+                format = nullptr;
+            }
+            if (format && std::isfinite(value)) {
+                FmtDets details;
+                Ref<MutableString> text = WorkbookHelper::GetNumericValue(&details, format, value, date1904);
+                stopped = !sink.UseCell(col, row, kind, *text);
+                return !stopped;
+            }
+        }
+        // The cell the model shows: a formula's stored result, or the
+        // value its record puts into the model's cell.
+        Ref<Cell> cell = Cell::Create(sheet);
+        cell->SetContext(CellContext::Create(sheet, col, row));
+        cell->SetFormatIndex(index);
+        if (!XLSReaderWriter::PutXLSCellValueIntoCell(*cell, record, *document)
+            && kind == StoredCellSink::Kind::Formula) {
+            undecided = true;
+            return false;
+        }
+        RefPtr<String> text = cell->GetValueString();
+        stopped = !sink.UseCell(col, row, kind, text ? *text : *KSTR(""));
+        return !stopped;
+    });
+    if (undecided)
+        return StreamedCells::Undecided;
+    if (walked)
+        return StreamedCells::Done;
+    // A walk the sink did not stop failed on the bytes.
+    return stopped ? StreamedCells::Stopped : StreamedCells::Undecided;
 }
 
 } // namespace kelmo

@@ -27,6 +27,9 @@ public:
 
     XLSWorksheet* GetXLSWorksheet() const { return m_pXLSWorksheet.get(); }
 
+    bool LeavesCellsInFile() const override;
+    StreamedCells StreamStoredCells(StoredCellSink& sink) override;
+
     void SetName(const String* name) override;
     void SetSelected(bool selected) override;
     void SetShowGridlines(bool show) override;

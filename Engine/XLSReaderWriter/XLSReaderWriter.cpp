@@ -679,7 +679,7 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
         return;
     const bool caching = worksheet.EnableCaching(false);
     // A cell whose XF is past the table shows the default cell XF's format.
-    const size_t xfCount = GlobalRecords<XF>(*document, XF::kRecordNumber).size();
+    const size_t xfCount = CountCellXFs(*document);
     auto formatIndex = [&](uint16_t ixfe) -> uint32_t {
         if (ixfe < xfCount)
             return ixfe;
@@ -881,9 +881,16 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSDocument(XLSDocument& document)
     }
 }
 
-RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSData(const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo)
+size_t XLSReaderWriter::CountCellXFs(const XLSDocument& document)
+{
+    return GlobalRecords<XF>(document, XF::kRecordNumber).size();
+}
+
+RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSData(
+    const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo, bool cellsLeftInFile)
 {
     Ref<XLSDocument> document = XLSDocument::Create();
+    document->SetCellsLeftInStream(cellsLeftInFile);
     CompoundFileReadFailure failure;
     RefPtr<CompoundFile> file = data ? CompoundFileHelper::ReadCompoundFileFromData(data, error, &failure) : nullptr;
     if (!file) {
@@ -936,6 +943,10 @@ RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(
     XLSDocument* document = GetXLSDocument(workbook);
     if (!document) {
         Fail(error, "the workbook has no XLS records");
+        return nullptr;
+    }
+    if (document->GetCellsLeftInStream()) {
+        Fail(error, "the workbook was read without its cells; it was not saved");
         return nullptr;
     }
     if (document->IsBiff5()) {

@@ -44,8 +44,14 @@ public:
     // document holds no globals.
     static RefPtr<Workbook> WorkbookFromXLSDocument(XLSDocument& document);
     // Null with the reason on error (code -1) when the bytes are no BIFF8
-    // workbook this reader opens.
-    static RefPtr<Workbook> WorkbookFromXLSData(const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo);
+    // workbook this reader opens. cellsLeftInFile: the workbook is only
+    // written as CSV; its sheets' cells stay in the file
+    // (XLSDocument::SetCellsLeftInStream) and are streamed from it.
+    static RefPtr<Workbook> WorkbookFromXLSData(
+        const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo, bool cellsLeftInFile = false);
+    // The XF records of the globals that read (a cell's format index is
+    // its XF's while below this count).
+    static size_t CountCellXFs(const XLSDocument& document);
     // The compound file with its Workbook stream written from the records;
     // null when the workbook has no document or the write failed. The
     // workbook is marked clean unless the UI information asks otherwise.

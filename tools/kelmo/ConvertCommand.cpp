@@ -222,6 +222,9 @@ bool SavesInOwnFormat(const ServiceDocument& document, DocumentWriteFormat forma
     }
 }
 
+bool WriteSheetsCSV(Workbook& workbook, const std::string& in, const std::string& out, bool raw, bool recalculate,
+    const std::string& sheetName, CSVOutputBound& bound, ServiceDocument& opened);
+
 int RunConvert(const std::vector<std::string>& args)
 {
     if (!args.empty() && IsMetafileFile(args[0]))
@@ -431,9 +434,11 @@ int RunConvert(const std::vector<std::string>& args)
         throw UsageError { "--fresh goes with a DOCX or plain-text OUT" };
     if ((format == DocumentWriteFormat::XLSX || format == DocumentWriteFormat::XLS) && (!sheetName.empty() || raw))
         throw UsageError { "--sheet and --raw choose what CSV holds" };
-    // A CSV OUT only reads the workbook.
+    // A CSV OUT only reads the workbook; of displayed stored results, an XLS
+    // workbook's cells are streamed from its file.
+    const bool csv = format == DocumentWriteFormat::CSV;
     Ref<ServiceDocument> opened
-        = OpenDocumentFile(in, options, DocumentDepth::Model, "convert", false, format == DocumentWriteFormat::CSV);
+        = OpenDocumentFile(in, options, DocumentDepth::Model, "convert", false, csv, csv && !raw && !recalculate);
     if (!special)
         RefuseReplacingInput(in, out, SavesInOwnFormat(*opened, format));
     if (format == DocumentWriteFormat::FreshDOCX)
@@ -485,6 +490,21 @@ int RunConvert(const std::vector<std::string>& args)
         NoteCutCellTexts(workbook, "convert", in);
         return kExitOK;
     }
+    if (!WriteSheetsCSV(workbook, in, out, raw, recalculate, sheetName, bound, *opened)) {
+        // A sheet its file's cells could not be streamed for: the workbook
+        // read whole writes every sheet again.
+        Ref<ServiceDocument> whole = OpenDocumentFile(in, options, DocumentDepth::Model, "convert", false, true);
+        bound.written = 0;
+        WriteSheetsCSV(RequireWorkbook(*whole, in), in, out, raw, recalculate, sheetName, bound, *whole);
+    }
+    return kExitOK;
+}
+
+// The sheets a CSV OUT names, each written; false when one of a workbook
+// whose cells were left in its file could not be (that one not written).
+bool WriteSheetsCSV(Workbook& workbook, const std::string& in, const std::string& out, bool raw, bool recalculate,
+    const std::string& sheetName, CSVOutputBound& bound, ServiceDocument& opened)
+{
     workbook.SetShowStoredResults(!recalculate);
     std::vector<Worksheet*> sheets;
     if (!sheetName.empty()) {
@@ -507,11 +527,12 @@ int RunConvert(const std::vector<std::string>& args)
         throw CommandError { in + ": the workbook has no sheet" };
     for (Worksheet* sheet : sheets) {
         const std::string path = mark == std::string::npos ? out : PathForSheet(out, mark, NameOf(*sheet));
-        RefuseReplacingInput(in, path, SavesInOwnFormat(*opened, DocumentWriteFormat::CSV));
-        SaveSheetCSV(*sheet, path, raw, &bound);
+        RefuseReplacingInput(in, path, SavesInOwnFormat(opened, DocumentWriteFormat::CSV));
+        if (!SaveSheetCSV(*sheet, path, raw, &bound))
+            return false;
     }
     NoteCutCellTexts(workbook, "convert", in);
-    return kExitOK;
+    return true;
 }
 
 const KelmoCommandRegistration s_convertCommand({

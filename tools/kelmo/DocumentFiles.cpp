@@ -78,9 +78,10 @@ Ref<ServiceDocument> TakeOpenedDocument(Ref<ServiceDocument> document, const std
 }
 
 Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOptions& options, DocumentDepth depth,
-    const char* verb, bool typedText, bool readOnly)
+    const char* verb, bool typedText, bool readOnly, bool cellsInFile)
 {
     DocumentService::OpenRequest request = DocumentOpenRequest(path, options, depth, typedText, readOnly);
+    request.cellsInFile = cellsInFile;
     DocumentOpenResult opened = OpenFileResult(path, request);
     if (!opened.document)
         throw CommandError { path + ": " + opened.reason, ExitStatusOf(opened.outcome) };

@@ -29,10 +29,11 @@ int ExitStatusOf(DocumentOutcome outcome) noexcept;
 // cut it is said on stderr, prefixed by verb. A workbook file's dates read
 // in the user's order; text's too when typedText (its fields are typed
 // entries the user edits). A verb that only reads the model (readOnly)
-// gets a workbook whose cells are made as it reads them.
+// gets a workbook whose cells are made as it reads them; one that only
+// writes CSV (cellsInFile) gets an XLS workbook whose cells stay in the file.
 Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOptions& options,
     DocumentDepth depth = DocumentDepth::Model, const char* verb = "open", bool typedText = false,
-    bool readOnly = false);
+    bool readOnly = false, bool cellsInFile = false);
 
 // The request OpenDocumentFile opens the file with (options and path are
 // borrowed by its password provider).

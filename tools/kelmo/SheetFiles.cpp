@@ -11,6 +11,7 @@
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
 #include "Engine/Spreadsheet/Formula/DependencyGraph.h"
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/CSV/SpreadsheetCSV.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -183,18 +184,28 @@ Ref<Workbook> NewWorkbook()
     return SpreadsheetCSV::ReadWorkbookFromCSVData({});
 }
 
-void SaveSheetCSV(
+bool SaveSheetCSV(
     Worksheet& sheet, const std::string& path, bool raw, CSVOutputBound* bound, SpreadsheetCSV::Values shown)
 {
     StreamedOutputFile file(path);
     Ref<OutputFileStream> stream = adoptRef(new OutputFileStream(file, bound));
-    SpreadsheetCSV::WriteWorksheetToCSVStream(sheet, *stream.get(), raw ? SpreadsheetCSV::Values::Unformatted : shown);
+    LowLevelWorksheet* lowLevel = sheet.GetLowLevelWorksheet();
+    if (lowLevel && lowLevel->LeavesCellsInFile()) {
+        if (raw || shown != SpreadsheetCSV::Values::Displayed
+            || SpreadsheetCSV::WriteStreamedWorksheetToCSVStream(sheet, *stream.get())
+                == SpreadsheetCSV::StreamedWrite::Undecided)
+            return false;
+    } else {
+        SpreadsheetCSV::WriteWorksheetToCSVStream(
+            sheet, *stream.get(), raw ? SpreadsheetCSV::Values::Unformatted : shown);
+    }
     // Dropped uncommitted, the temporary file goes: OUT untouched.
     if (stream->PassedBound())
         throw CommandError { path + ": not written: the CSV would pass " + std::to_string(bound->limit) + " bytes, "
             + bound->reason + " (--no-limit writes it all)" };
     // A failed write is the file's: Commit then raises why, OUT untouched.
     file.Commit();
+    return true;
 }
 
 void SaveCSVWorkbook(Workbook& workbook, const std::string& path)

@@ -37,8 +37,11 @@ struct CSVOutputBound {
 // with raw the unformatted ones (shortest round-trip numbers, dates as
 // serials, TRUE/FALSE, error codes). Past the bound it raises CommandError,
 // OUT untouched. shown AsRead (a text read and saved as text) gives back
-// the fields as read where nothing changed them.
-void SaveSheetCSV(Worksheet& sheet, const std::string& path, bool raw, CSVOutputBound* bound = nullptr,
+// the fields as read where nothing changed them. A sheet whose cells were
+// left in the file (DocumentService::OpenRequest::cellsInFile) is written
+// from them; false, OUT untouched, when they cannot be (the workbook is
+// then to be read whole).
+bool SaveSheetCSV(Worksheet& sheet, const std::string& path, bool raw, CSVOutputBound* bound = nullptr,
     SpreadsheetCSV::Values shown = SpreadsheetCSV::Values::Displayed);
 
 // The views below write to the stream as they go, a row or a cell at a

@@ -2,6 +2,7 @@
 
 #include "Engine/Spreadsheet/CSV/CSVWriter.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -96,8 +97,119 @@ CSVReader::Result SpreadsheetCSV::ImportCSV(Worksheet& sheet, std::span<const ui
     return result;
 }
 
+namespace {
+
+using StoredCellSink = LowLevelWorksheet::StoredCellSink;
+
+// The first walk: the last row and column holding a value, as the model's
+// rectangle finds them; a cell is made only where it could move them (a
+// formula always holds a value; a blank never does). Places must rise.
+class RectangleSink final : public StoredCellSink {
+public:
+    bool WantsCell(int32_t col, int32_t row, Kind kind, bool* wanted) override
+    {
+        if (row < m_row || (row == m_row && col <= m_col)) {
+            m_outOfOrder = true;
+            return false;
+        }
+        m_row = row;
+        m_col = col;
+        *wanted = kind == Kind::Formula || (kind == Kind::Value && (row > lastRow || col > lastCol));
+        return true;
+    }
+    bool UseCell(int32_t col, int32_t row, Kind kind, const String& shown) override
+    {
+        if (kind != Kind::Formula && shown.IsEmpty())
+            return true;
+        lastRow = std::max(lastRow, row);
+        lastCol = std::max(lastCol, col);
+        return true;
+    }
+
+    int32_t lastRow = -1;
+    int32_t lastCol = -1;
+    bool m_outOfOrder = false;
+
+private:
+    int32_t m_row = -1;
+    int32_t m_col = -1;
+};
+
+// The second walk: each row's fields up to the rectangle's width, the rows
+// between written empty.
+class FieldSink final : public StoredCellSink {
+public:
+    FieldSink(CSVWriter& writer, int32_t lastRow, int64_t fields)
+        : m_writer(writer),
+          m_lastRow(lastRow),
+          m_fields(fields)
+    {
+    }
+    bool WantsCell(int32_t col, int32_t row, Kind, bool* wanted) override
+    {
+        if (row > m_lastRow || m_writer.Failed())
+            return false;
+        EndRowsBefore(row);
+        *wanted = col < m_fields;
+        return true;
+    }
+    bool UseCell(int32_t col, int32_t, Kind, const String& shown) override
+    {
+        m_writer.WriteEmptyFields(uint64_t(col - m_col));
+        m_writer.WriteField(shown.View());
+        m_col = col + 1;
+        return !m_writer.Failed();
+    }
+    // Ends the rows up to row (not included).
+    void EndRowsBefore(int32_t row)
+    {
+        while (m_row < row && !m_writer.Failed()) {
+            m_writer.WriteEmptyFields(uint64_t(m_fields - m_col));
+            m_writer.EndRow();
+            ++m_row;
+            m_col = 0;
+        }
+    }
+
+private:
+    CSVWriter& m_writer;
+    const int32_t m_lastRow;
+    const int64_t m_fields;
+    int32_t m_row = 0;
+    int64_t m_col = 0;
+};
+
+} // namespace
+
+SpreadsheetCSV::StreamedWrite SpreadsheetCSV::WriteStreamedWorksheetToCSVStream(
+    Worksheet& sheet, BaseBinaryOutputStream& stream)
+{
+    LowLevelWorksheet* lowLevel = sheet.GetLowLevelWorksheet();
+    const Workbook* workbook = sheet.GetWorkbook();
+    if (!lowLevel || !lowLevel->LeavesCellsInFile() || !workbook || !workbook->GetShowStoredResults())
+        return StreamedWrite::Undecided;
+    RectangleSink rectangle;
+    if (lowLevel->StreamStoredCells(rectangle) != LowLevelWorksheet::StreamedCells::Done || rectangle.m_outOfOrder)
+        return StreamedWrite::Undecided;
+    CSVWriter writer(stream);
+    if (rectangle.lastRow >= 0) {
+        FieldSink fields(writer, rectangle.lastRow, int64_t(rectangle.lastCol) + 1);
+        // The first walk went through every cell: this one stops only at
+        // the last row or a failed write.
+        if (lowLevel->StreamStoredCells(fields) == LowLevelWorksheet::StreamedCells::Undecided)
+            return StreamedWrite::Failed;
+        fields.EndRowsBefore(rectangle.lastRow + 1);
+    }
+    return writer.Finish() ? StreamedWrite::Written : StreamedWrite::Failed;
+}
+
 bool SpreadsheetCSV::WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutputStream& stream, Values values)
 {
+    // Its cells left in the file, the sheet is written from them or not at
+    // all.
+    if (LowLevelWorksheet* lowLevel = sheet.GetLowLevelWorksheet(); lowLevel && lowLevel->LeavesCellsInFile())
+        return values == Values::Displayed
+            && WriteStreamedWorksheetToCSVStream(sheet, stream) == StreamedWrite::Written;
     // The field of the cell at the place, handed to use: a field read from
     // text goes back as read while the cell shows what it showed then.
     auto field = [&](Cell& cell, int32_t col, int32_t row, auto&& use) {

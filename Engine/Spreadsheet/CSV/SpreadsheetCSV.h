@@ -44,6 +44,17 @@ public:
     // the stream as they are made.
     static bool WriteWorksheetToCSVStream(
         Worksheet& sheet, BaseBinaryOutputStream& stream, Values values = Values::Displayed);
+
+    // A sheet whose cells its reader left in the file
+    // (LowLevelWorksheet::LeavesCellsInFile), while the workbook shows stored
+    // results: the displayed values, the bytes WriteWorksheetToCSVStream
+    // writes for the sheet read whole, from two walks over the file's cells
+    // (the rectangle, then the fields), none of them kept. Undecided, with
+    // nothing written, where the file's cells are not in row and column
+    // order (a later record replacing an earlier one's cell) or the sheet
+    // cannot show a cell so; the caller then reads the workbook whole.
+    enum class StreamedWrite { Written, Failed, Undecided };
+    static StreamedWrite WriteStreamedWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutputStream& stream);
 };
 
 } // namespace kelmo
