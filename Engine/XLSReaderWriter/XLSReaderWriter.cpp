@@ -859,11 +859,15 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSDocument(XLSDocument& document)
                 explicit DeferredClears(Workbook& book) : workbook(book) { workbook.DeferSheetClears_(); }
                 ~DeferredClears() { workbook.EndDeferredSheetClears_(); }
             } deferred(*workbook);
+            RefPtr<Object> drawingGroup = ReadDrawingGroup(document);
             for (auto& [worksheet, lowLevel] : sheets) {
                 const int32_t index = lowLevel->GetDocumentIndex();
-                const int32_t state
-                    = index >= 0 && uint32_t(index) < bound.size() ? bound[uint32_t(index)]->GethsState() : 0;
+                const bool listed = index >= 0 && uint32_t(index) < bound.size();
+                const int32_t state = listed ? bound[uint32_t(index)]->GethsState() : 0;
                 SetupWorksheetFromXLSWorksheet(*worksheet, *lowLevel->GetXLSWorksheet(), lowLevel.get(), state);
+                if (listed && drawingGroup)
+                    SetupWorksheetPictures(
+                        *worksheet, document, bound[uint32_t(index)]->GetlbPlyPos(), drawingGroup.get());
             }
         }
         for (auto& [worksheet, lowLevel] : sheets)
