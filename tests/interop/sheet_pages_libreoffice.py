@@ -19,9 +19,9 @@ floors (what agreed when they were set: 208 of 223 XLSX workbooks, 201 of
 Letter, the file formats' default (PAPERSIZE), not the machine's paper.
 The differences left: pivot tables, text running past the last used column
 (its page printed there), rows grown by wrapped text, empty pages of styled
-cells; in XLS workbooks most often sheets of charts or pictures, which the
-XLS sheets do not draw (LibreOffice prints the pages those objects reach),
-and XLS chart sheets."""
+cells; in XLS workbooks most often sheets of charts, shapes or text boxes,
+which the XLS sheets do not draw (LibreOffice prints the pages those
+objects reach; their pictures are drawn), and XLS chart sheets."""
 
 import os
 import re
