@@ -531,7 +531,9 @@ std::vector<uint8_t> RecordBody(XLSDocument& document, const XLSDocumentRecord& 
 // scale, fit, orientation, page order; passed over when its fNoPls says
 // they were never set), HEADER and FOOTER, the page breaks and WSBOOL's
 // fit-to-page switch. Short or lying records leave their fields at the
-// defaults.
+// defaults. A custom view (USERSVIEWBEGIN to USERSVIEWEND) holds a page
+// setup of its own, shown only when that view is chosen: its records are
+// passed over.
 void ReadPageSetup(Worksheet& worksheet, const XLSSheet& sheet, XLSDocument& document)
 {
     SheetPageSetup setup;
@@ -564,7 +566,9 @@ void ReadPageSetup(Worksheet& worksheet, const XLSSheet& sheet, XLSDocument& doc
         }
         return out;
     };
+    constexpr uint16_t kUserViewBegin = 0x01AA, kUserViewEnd = 0x01AB;
     uint32_t depth = 0;
+    bool inUserView = false;
     for (const Ref<XLSDocumentRecord>& record : sheet.GetRecords()) {
         const uint16_t number = record->GetRecordNumber();
         if (number == XLSSubstream::kBOF || number == XLSSubstream::kBOF4) {
@@ -576,6 +580,12 @@ void ReadPageSetup(Worksheet& worksheet, const XLSSheet& sheet, XLSDocument& doc
             continue;
         }
         if (depth > 1)
+            continue;
+        if (number == kUserViewBegin || number == kUserViewEnd) {
+            inUserView = number == kUserViewBegin;
+            continue;
+        }
+        if (inUserView)
             continue;
         switch (number) {
         case 0x0026:
@@ -849,11 +859,15 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSDocument(XLSDocument& document)
                 explicit DeferredClears(Workbook& book) : workbook(book) { workbook.DeferSheetClears_(); }
                 ~DeferredClears() { workbook.EndDeferredSheetClears_(); }
             } deferred(*workbook);
+            RefPtr<Object> drawingGroup = ReadDrawingGroup(document);
             for (auto& [worksheet, lowLevel] : sheets) {
                 const int32_t index = lowLevel->GetDocumentIndex();
-                const int32_t state
-                    = index >= 0 && uint32_t(index) < bound.size() ? bound[uint32_t(index)]->GethsState() : 0;
+                const bool listed = index >= 0 && uint32_t(index) < bound.size();
+                const int32_t state = listed ? bound[uint32_t(index)]->GethsState() : 0;
                 SetupWorksheetFromXLSWorksheet(*worksheet, *lowLevel->GetXLSWorksheet(), lowLevel.get(), state);
+                if (listed && drawingGroup)
+                    SetupWorksheetPictures(
+                        *worksheet, document, bound[uint32_t(index)]->GetlbPlyPos(), drawingGroup.get());
             }
         }
         for (auto& [worksheet, lowLevel] : sheets)

@@ -91,6 +91,14 @@ public:
     // installed, so nothing is written back.
     static void SetupWorksheetFromXLSWorksheet(
         Worksheet& worksheet, XLSWorksheet& sheet, LowLevelWorksheet* lowLevel, int32_t hsState);
+    // The workbook's OfficeArt drawing group (its picture store), read once
+    // for every sheet's pictures; none without one or when unreadable.
+    static RefPtr<Object> ReadDrawingGroup(XLSDocument& document);
+    // The picture frames of the sheet's drawing (the substream whose BOF
+    // stands at that offset of the Workbook stream) as floating pictures
+    // anchored to their cells; run after the sheet's sizes are set.
+    static void SetupWorksheetPictures(
+        Worksheet& worksheet, XLSDocument& document, uint32_t substreamOffset, Object* drawingGroup);
     // Every Lbl record naming a cell, range, constant or formula as a model
     // name: a sheet-local one local to its sheet, its formula's relative
     // parts against A1. Function and macro names are no defined names.

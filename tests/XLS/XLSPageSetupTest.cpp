@@ -38,5 +38,28 @@ TEST(XLSPageSetup, HeaderFooterAndSetupOfACorpusWorkbook)
     EXPECT_GT(setup.left + setup.right + setup.top + setup.bottom, 0);
 }
 
+// The second sheet's own SETUP says no printer settings were kept; its
+// custom views (each between USERSVIEWBEGIN and USERSVIEWEND) carry page
+// setups of their own, one of them A4 portrait. The sheet prints on the
+// default paper as LibreOffice prints it, not on the last view's.
+TEST(XLSPageSetup, CustomViewsKeepTheirOwnPageSetups)
+{
+    const std::string path = CorpusDir() + "/poi/spreadsheet/48026.xls";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "corpus file not found: " << path;
+    RefPtr<Workbook> workbook
+        = XLSReaderWriter::WorkbookFromXLSData(Data::Create(FileBytes(path)).get(), nullptr, nullptr);
+    ASSERT_TRUE(workbook);
+    Worksheet* first = workbook->FindWorksheetByIndex(0);
+    Worksheet* second = workbook->FindWorksheetByIndex(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetPageSetup().paperSize, 9);
+    EXPECT_TRUE(first->GetPageSetup().landscape);
+    const SheetPageSetup& setup = second->GetPageSetup();
+    EXPECT_EQ(setup.paperSize, 0);
+    EXPECT_FALSE(setup.landscape);
+    EXPECT_EQ(setup.scale, 100);
+}
+
 } // namespace
 } // namespace kelmo

@@ -8,16 +8,20 @@ kelmo opens is printed whole by `kelmo convert IN OUT.pdf` and by LibreOffice
            in the top or bottom eighth of a page (pdftotext -bbox) is one we
            print in the same band of the same page.
 
+For every workbook whose page counts differ, difference pictures of its
+first pages (DIFF_PAGES of them, at 72 dpi: ours red, LibreOffice's blue)
+are left in the build tree's interop-sheet-pages-diffs folder.
+
 Each workbook's counts are printed; the check fails when fewer workbooks
 agree on their pages, or fewer on their header and footer words, than the
-floors (what agreed when they were set: 208 of 223 XLSX workbooks, 201 of
+floors (what agreed when they were set: 208 of 223 XLSX workbooks, 203 of
 246 XLS ones, 17 of 18). LibreOffice prints a sheet that names no paper on
 Letter, the file formats' default (PAPERSIZE), not the machine's paper.
 The differences left: pivot tables, text running past the last used column
 (its page printed there), rows grown by wrapped text, empty pages of styled
-cells; in XLS workbooks most often sheets of charts or pictures, which the
-XLS sheets do not draw (LibreOffice prints the pages those objects reach),
-and XLS chart sheets."""
+cells; in XLS workbooks most often sheets of charts, shapes or text boxes,
+which the XLS sheets do not draw (LibreOffice prints the pages those
+objects reach; their pictures are drawn), and XLS chart sheets."""
 
 import os
 import re
@@ -30,15 +34,19 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import kelmo_check as kc  # noqa: E402
 import libreoffice  # noqa: E402
+import docx_pagedraw_libreoffice as pagedraw  # noqa: E402
 
 libreoffice.skip_unless_available(uno=False)
-pdfinfo, pdftotext = kc.need_programs("pdfinfo", "pdftotext", package="poppler-utils")
+pdfinfo, pdftotext, pdftoppm = kc.need_programs("pdfinfo", "pdftotext", "pdftoppm", package="poppler-utils")
 
 # The share of workbooks whose page counts agree, reached when it was set.
 FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.932"))
-FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.817"))
+FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.825"))
 # The fewest workbooks with headers or footers whose words all agree.
 FLOOR_HEADERS = int(os.environ.get("KELMO_SHEET_HEADERS_FLOOR", "17"))
+# The first pages of a workbook of unequal counts drawn as a difference
+# picture: where the two sides part is most often on them.
+DIFF_PAGES = 3
 CLOCK = re.compile(r"^\d{1,4}([/.:-]\d{1,4})+$")
 
 
@@ -89,7 +97,35 @@ def header_footer_words(path):
     return words
 
 
+def difference_pictures(ours, theirs, pages, work, stem, out):
+    """Pages 1 to `pages` of both PDFs at 72 dpi, their ink overlaid
+    (ours red, LibreOffice's blue); a page one side lacks shows blank."""
+    for page in range(1, pages + 1):
+        made = []
+        for pdf, tag in ((ours, "o"), (theirs, "t")):
+            prefix = os.path.join(work, "diff-%s" % tag)
+            if os.path.exists(prefix + ".pgm"):
+                os.remove(prefix + ".pgm")
+            subprocess.run([pdftoppm, "-r", "72", "-gray", "-singlefile", "-f", str(page), "-l", str(page),
+                            pdf, prefix], capture_output=True, timeout=120)
+            made.append(prefix + ".pgm")
+        inks = [pagedraw.ink(p) if os.path.exists(p) else None for p in made]
+        if inks[0] is None and inks[1] is None:
+            continue
+        blank = inks[0] if inks[1] is None else inks[1]
+        inks = [blank & False if i is None else i for i in inks]
+        pagedraw.difference(inks[0], inks[1], os.path.join(out, "%s-page%d-diff.png" % (stem, page)))
+        for p in made:
+            if os.path.exists(p):
+                os.remove(p)
+
+
 corpus = kc.corpus()
+diffs = os.path.join(kc.binary_dir(), "interop-sheet-pages-diffs")
+os.makedirs(diffs, exist_ok=True)
+for old in os.listdir(diffs):
+    if old.endswith("-diff.png"):
+        os.remove(os.path.join(diffs, old))
 work = kc.scratch_dir("kelmo-sheet-pages-")
 # Each under a name of its own (the corpus holds two files of one name).
 os.makedirs(os.path.join(work, "in"))
@@ -130,6 +166,9 @@ for name, path in books:
     tally[0] += a == b
     tally[1] += 1
     print("%s: %d pages, LibreOffice %d%s" % (name, a, b, "" if a == b else "  (differ)"))
+    if a != b:
+        stem = re.sub(r"[^A-Za-z0-9._-]+", "_", name.replace("/", "-"))
+        difference_pictures(mine, lo, min(DIFF_PAGES, max(a, b)), work, stem, diffs)
     expected = header_footer_words(path)
     if not expected:
         continue

@@ -646,6 +646,10 @@ void SheetPagePlan::begin()
 void SheetPagePlan::end()
 {
     m_grid.finishPrintRendering();
+    if (m_reloadedObjects) {
+        m_grid.worksheetDidLoad();
+        m_reloadedObjects = false;
+    }
     m_grid.setSelectedRegion(m_previousSelection);
 }
 
@@ -665,8 +669,15 @@ void SheetPagePlan::drawPage(size_t index, GraphicsContext& pdf, DrawingNoticeLi
     }
     GridController* controller = m_grid.gridController();
     if (controller && m_drawnSheet != int32_t(page.sheet)) {
+        const bool switched = controller->currentWorksheetIndex() != int32_t(page.sheet);
         controller->setWorksheetIndex(int32_t(page.sheet));
         m_drawnSheet = int32_t(page.sheet);
+        // The grid holds the floating objects of the sheet it was shown
+        // with: another sheet's pictures and charts are loaded for its pages.
+        if (switched) {
+            m_grid.worksheetDidLoad();
+            m_reloadedObjects = true;
+        }
     }
     if (notices)
         if (Worksheet* shown = controller ? controller->currentWorksheet() : nullptr)

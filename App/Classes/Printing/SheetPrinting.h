@@ -136,6 +136,9 @@ private:
     std::u16string m_fileName, m_date, m_time;
     bool m_drawing = false;
     int32_t m_drawnSheet = -1;
+    // A sheet's floating objects were loaded into the grid for its pages:
+    // the grid loads its own sheet's again when the print ends.
+    bool m_reloadedObjects = false;
     Region m_previousSelection {};
 };
 

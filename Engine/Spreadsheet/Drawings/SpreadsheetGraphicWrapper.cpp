@@ -268,6 +268,34 @@ bool SpreadsheetGraphicWrapper::InitOneCell(Worksheet* worksheet, double x, doub
     return true;
 }
 
+bool SpreadsheetGraphicWrapper::InitTwoCell(Worksheet* worksheet, uint32_t fromCol, uint32_t fromRow, double fromX,
+    double fromY, uint32_t toCol, uint32_t toRow, double toX, double toY)
+{
+    m_pWorksheet = worksheet;
+    m_eAnchorType = kAnchorNone;
+    m_pFrom = m_pTo = nullptr;
+    m_pPos = m_pExt = nullptr;
+    auto offset = [](double value) { return std::isfinite(value) && value >= 0; };
+    if (!worksheet || fromCol > toCol || fromRow > toRow || toCol >= uint32_t(SpreadsheetLimits::kMaxSheetCols)
+        || toRow >= uint32_t(SpreadsheetLimits::kMaxSheetRows) || !offset(fromX) || !offset(fromY) || !offset(toX)
+        || !offset(toY))
+        return false;
+    Ref<CellAnchor> from = CellAnchor::Create();
+    from->m_uiCol = fromCol;
+    from->m_uiRow = fromRow;
+    from->m_luColOff = fromX;
+    from->m_luRowOff = fromY;
+    Ref<CellAnchor> to = CellAnchor::Create();
+    to->m_uiCol = toCol;
+    to->m_uiRow = toRow;
+    to->m_luColOff = toX;
+    to->m_luRowOff = toY;
+    m_pFrom = std::move(from);
+    m_pTo = std::move(to);
+    m_eAnchorType = kAnchorTwoCell;
+    return true;
+}
+
 void SpreadsheetGraphicWrapper::NoteAnchorMoved()
 {
     m_pWorksheet->SetDirty();
@@ -289,7 +317,7 @@ bool SpreadsheetGraphicWrapper::SetCellAnchorPosition_(CellAnchor* anchor, doubl
 
 bool SpreadsheetGraphicWrapper::SetAnchorPosition(double x, double y)
 {
-    if (m_eAnchorType != kAnchorOneCell && m_eAnchorType != kAnchorTwoCell)
+    if (m_bFixed || (m_eAnchorType != kAnchorOneCell && m_eAnchorType != kAnchorTwoCell))
         return false;
     if (!m_pFrom || !m_pWorksheet || !std::isfinite(x) || !std::isfinite(y))
         return false;
@@ -313,8 +341,8 @@ bool SpreadsheetGraphicWrapper::SetAnchorPosition(double x, double y)
 
 bool SpreadsheetGraphicWrapper::SetAnchorFrame(double x, double y, double width, double height)
 {
-    if (!m_pWorksheet || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height)
-        || width < 0 || height < 0)
+    if (m_bFixed || !m_pWorksheet || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width)
+        || !std::isfinite(height) || width < 0 || height < 0)
         return false;
     x = std::max(x, 0.0);
     y = std::max(y, 0.0);

@@ -87,7 +87,18 @@ public:
     // sheet counts as its edge), of the size given; bound to no element.
     // False, with type 0, for a size below 0 or a value that is not finite.
     bool InitOneCell(Worksheet* worksheet, double x, double y, double width, double height);
+    // A two-cell anchor read from a binary file: the cells and their
+    // offsets (inches into the cell), bound to no element. False, with
+    // type 0, for cells outside the sheet's grid, a to cell before the
+    // from cell, or offsets below 0 or not finite.
+    bool InitTwoCell(Worksheet* worksheet, uint32_t fromCol, uint32_t fromRow, double fromX, double fromY,
+        uint32_t toCol, uint32_t toRow, double toX, double toY);
     Worksheet* GetWorksheet() const { return m_pWorksheet; }
+    // An object whose file keeps no edit of its place (a binary sheet's
+    // drawing, written back as read): moves and resizes are refused, so
+    // the screen never shows a place the saved file would not.
+    bool IsFixed_() const { return m_bFixed; }
+    void SetFixed_(bool fixed) { m_bFixed = fixed; }
     // The back-end's element of the graphic (an XML element of its drawing
     // part), kept; none for an object the back-end writes no edits into.
     Object* GetObjectElement_() const { return m_pObjectElement.get(); }
@@ -165,6 +176,7 @@ private:
     RefPtr<AnchorXY> m_pPos;
     RefPtr<AnchorXY> m_pExt;
     RefPtr<Object> m_pObjectElement;
+    bool m_bFixed = false;
 };
 
 } // namespace kelmo

@@ -1,0 +1,232 @@
+// A sheet's OfficeArt pictures as the model's floating objects: each
+// picture frame of the sheet's drawing (MSODRAWING records) placed by its
+// client anchor, its picture taken from the drawing group's store.
+
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/OfficeBinary/GenericOfficeArt.h"
+#include "Engine/OfficeBinary/OfficeArtBlipStore.h"
+#include "Engine/OfficeBinary/OfficeArtDggContainer.h"
+#include "Engine/OfficeBinary/OfficeArtShapeRecords.h"
+#include "Engine/OfficeBinary/OfficeArtSpContainer.h"
+#include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLS/XLSDocument.h"
+#include "Engine/XLS/XLSOfficeArtRecords.h"
+#include "Engine/XLSReaderWriter/XLSReaderWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kelmo {
+
+namespace {
+
+constexpr uint16_t kPictureFrame = 75;
+constexpr uint16_t kPib = 0x0104;
+constexpr uint16_t kGroupBooleans = 0x03BF;
+constexpr uint32_t kHidden = 0x0002, kUseHidden = 0x00020000;
+// A sheet's most pictures taken: a drawing of more is cut there.
+constexpr size_t kMostPictures = 10000;
+
+std::span<const uint8_t> WorkbookStream(XLSDocument& document)
+{
+    CompoundFile* file = document.GetCompoundFile();
+    if (!file)
+        return {};
+    uint32_t length = 0;
+    Ref<String> name = String::Create(u"\\Workbook");
+    const uint8_t* bytes = file->GetStreamData(name.get(), &length);
+    return bytes ? std::span<const uint8_t>(bytes, length) : std::span<const uint8_t>();
+}
+
+// The records of the substream whose BOF stands at `at`, up to its EOF,
+// with the substreams nested in it (an embedded chart's) left out: their
+// drawings are the chart's, not the sheet's. Empty when no BOF is there.
+std::vector<uint8_t> SubstreamRecords(std::span<const uint8_t> stream, size_t at)
+{
+    std::vector<uint8_t> out;
+    if (at > stream.size() || stream.size() - at < 4
+        || LittleEndian::LoadU16(stream.data() + at) != XLSOfficeArtRecords::kBOF)
+        return out;
+    uint32_t depth = 0;
+    while (stream.size() - at >= 4) {
+        const uint16_t type = LittleEndian::LoadU16(stream.data() + at);
+        const size_t next = at + 4 + LittleEndian::LoadU16(stream.data() + at + 2);
+        if (next > stream.size())
+            break;
+        if (type == XLSOfficeArtRecords::kBOF)
+            ++depth;
+        if (depth == 1)
+            out.insert(out.end(), stream.begin() + std::ptrdiff_t(at), stream.begin() + std::ptrdiff_t(next));
+        if (type == XLSOfficeArtRecords::kEOF && depth > 0 && --depth == 0)
+            break;
+        at = next;
+    }
+    return out;
+}
+
+// The joined drawing bytes of one kind found in the records.
+std::vector<OfficeArtBlock> Blocks(const std::vector<uint8_t>& records, OfficeArtBlock::Kind kind)
+{
+    std::vector<OfficeArtBlock> found = XLSOfficeArtRecords::FindDrawings(records, "Workbook");
+    std::erase_if(found, [kind](const OfficeArtBlock& block) { return block.kind != kind; });
+    return found;
+}
+
+bool Hidden(const OfficeArtFOPT& options)
+{
+    const OfficeArtFOPTE* flags = options.GetProperty(kGroupBooleans);
+    return flags && (flags->op & kUseHidden) && (flags->op & kHidden);
+}
+
+// The picture of a 1-based store index; none for an entry without its
+// picture bytes or of a kind not drawn.
+RefPtr<ImageAttributes1> StoredPicture(const OfficeArtDggContainer& group, uint32_t pib)
+{
+    OfficeArtFBSE* entry = group.blipStore ? group.blipStore->GetFBSE(pib) : nullptr;
+    if (!entry || !entry->embeddedBlip)
+        return nullptr;
+    return OfficeBinaryReaderWriter::ImageAttributesFromOABlip(*entry->embeddedBlip);
+}
+
+// The left edges of a sheet's columns (top edges of its rows) in inches:
+// the visible sizes before the index over 72, summed once for all the
+// sheet's pictures (many pictures far down would else walk the rows each).
+class SheetEdges {
+public:
+    SheetEdges(Worksheet& sheet, bool columns) : m_sheet(sheet), m_bColumns(columns) { m_sums.push_back(0); }
+
+    double Edge(uint32_t index)
+    {
+        while (m_sums.size() <= index) {
+            const int32_t i = int32_t(m_sums.size() - 1);
+            m_sums.push_back(m_sums.back() + Size(i));
+        }
+        return m_sums[index];
+    }
+    // The visible size of one column or row, in inches.
+    double Size(int32_t i) const
+    {
+        if (m_bColumns)
+            return m_sheet.GetHideCol(i) ? 0 : m_sheet.GetColWidth(i) / 72;
+        return m_sheet.GetHideRow(i) ? 0 : m_sheet.GetRowHeight(i) / 72;
+    }
+
+private:
+    Worksheet& m_sheet;
+    bool m_bColumns;
+    std::vector<double> m_sums;
+};
+
+struct SheetGrid {
+    SheetEdges columns;
+    SheetEdges rows;
+};
+
+// One picture frame placed on the sheet: its client anchor holds the
+// cells and offsets (1/1024 of the column's width, 1/256 of the row's
+// height) of its corners.
+RefPtr<SpreadsheetGraphicWrapper> PlacedPicture(
+    Worksheet& worksheet, const OfficeArtSpContainer& shape, const OfficeArtDggContainer& group, SheetGrid& grid)
+{
+    const OfficeArtFSP* fsp = shape.GetShapeProp();
+    const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+    const auto* anchor = dynamic_cast<const GenericOfficeArtClientAnchor*>(shape.clientAnchor.get());
+    if (!fsp || fsp->GetInstance() != kPictureFrame || !options || Hidden(*options) || !anchor
+        || !anchor->m_bytes.m_pData || anchor->m_bytes.Length() < 18)
+        return nullptr;
+    const OfficeArtFOPTE* pib = options->GetProperty(kPib);
+    if (!pib || pib->opid.fComplex)
+        return nullptr;
+    const std::span<const uint8_t> a = anchor->m_bytes.m_pData->Span().first(18);
+    auto field = [&a](size_t at) { return uint32_t(LittleEndian::LoadU16(a.data() + at)); };
+    const uint32_t col1 = field(2), row1 = field(6), col2 = field(10), row2 = field(14);
+    auto across = [&grid](uint32_t col, uint32_t part) {
+        return std::min(part, 1024u) / 1024.0 * grid.columns.Size(int32_t(col));
+    };
+    auto down
+        = [&grid](uint32_t row, uint32_t part) { return std::min(part, 256u) / 256.0 * grid.rows.Size(int32_t(row)); };
+    const double x1 = across(col1, field(4)), y1 = down(row1, field(8));
+    const double x2 = across(col2, field(12)), y2 = down(row2, field(16));
+    Ref<SpreadsheetGraphicWrapper> wrapper = SpreadsheetGraphicWrapper::Create(&worksheet);
+    if (!wrapper->InitTwoCell(&worksheet, col1, row1, x1, y1, col2, row2, x2, y2))
+        return nullptr;
+    RefPtr<ImageAttributes1> picture = StoredPicture(group, pib->op);
+    if (!picture)
+        return nullptr;
+    const double left = grid.columns.Edge(col1) + x1, top = grid.rows.Edge(row1) + y1;
+    const double right = std::max(left, grid.columns.Edge(col2) + x2);
+    const double bottom = std::max(top, grid.rows.Edge(row2) + y2);
+    Ref<KelmoObjectGroup> holder = KelmoObjectGroup::Create(nullptr, true);
+    auto* image = dynamic_cast<KelmoImage*>(holder->NewImage(0, 0, 0, 0));
+    if (!image)
+        return nullptr;
+    Ref<KelmoObjectBase> kept(*image);
+    holder->GetMutableSubObjects()->RemoveAll();
+    image->SetParent_(nullptr);
+    auto twips = [](double inches) { return int16_t(std::clamp(std::round(inches * 1440), 0.0, 32767.0)); };
+    picture->m_uiOriginalWidth = twips(right - left);
+    picture->m_uiOriginalHeight = twips(bottom - top);
+    image->SetImage(picture.get());
+    wrapper->SetGraphic_(image);
+    // The sheet's records are written back as read: its pictures stay put.
+    wrapper->SetFixed_(true);
+    wrapper->SetAnchorExtent(left, top, right, bottom);
+    image->SetPosition_(0, 0);
+    image->SetEnd_(right - left, bottom - top);
+    return wrapper;
+}
+
+} // namespace
+
+RefPtr<Object> XLSReaderWriter::ReadDrawingGroup(XLSDocument& document)
+{
+    if (document.IsBiff5())
+        return nullptr;
+    std::vector<OfficeArtBlock> blocks
+        = Blocks(SubstreamRecords(WorkbookStream(document), 0), OfficeArtBlock::Kind::DrawingGroup);
+    if (blocks.empty())
+        return nullptr;
+    RefPtr<OfficeArtBase> group = OfficeArtReader::ReadDrawingGroup(blocks.front().bytes);
+    return dynamic_cast<OfficeArtDggContainer*>(group.get()) ? RefPtr<Object>(group.get()) : nullptr;
+}
+
+void XLSReaderWriter::SetupWorksheetPictures(
+    Worksheet& worksheet, XLSDocument& document, uint32_t substreamOffset, Object* drawingGroup)
+{
+    auto* group = dynamic_cast<OfficeArtDggContainer*>(drawingGroup);
+    if (!group || document.IsBiff5() || substreamOffset == 0)
+        return;
+    Drawing* drawing = nullptr;
+    size_t placed = 0;
+    SheetGrid grid { SheetEdges(worksheet, true), SheetEdges(worksheet, false) };
+    for (const OfficeArtBlock& block :
+        Blocks(SubstreamRecords(WorkbookStream(document), substreamOffset), OfficeArtBlock::Kind::Drawing)) {
+        RefPtr<OfficeArtBase> read = OfficeArtReader::ReadDrawing(block.bytes);
+        auto* tree = dynamic_cast<OfficeArtDgContainer*>(read.get());
+        if (!tree || !tree->groupShape)
+            continue;
+        // Top-level shapes only: a group's members are placed by child
+        // anchors within it.
+        for (const Ref<OfficeArtSpgrContainerFileBlock>& entry : tree->groupShape->rgfb) {
+            const auto* shape = dynamic_cast<const OfficeArtSpContainer*>(entry->GetContainedObject());
+            RefPtr<SpreadsheetGraphicWrapper> wrapper
+                = shape ? PlacedPicture(worksheet, *shape, *group, grid) : nullptr;
+            if (!wrapper)
+                continue;
+            if (!drawing)
+                drawing = worksheet.GetNewDrawing();
+            drawing->AddGraphicWrapper(wrapper.releaseNonNull());
+            if (++placed == kMostPictures)
+                return;
+        }
+    }
+}
+
+} // namespace kelmo
