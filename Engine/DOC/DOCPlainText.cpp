@@ -185,10 +185,23 @@ bool ReadPieces(CompoundFileStreamReader& table, const FC_LCB& clx, uint32_t fib
     return total <= std::min<uint64_t>(streamLength, 0x7FFFFFFE);
 }
 
+// The UTF-16 unit of each byte of a compressed piece.
+const std::array<char16_t, 256>& CompressedCharacters()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> made {};
+        for (uint32_t b = 0; b < 256; ++b)
+            made[b] = DOCDocument::CharacterOfCompressedByte(static_cast<uint8_t>(b));
+        return made;
+    }();
+    return table;
+}
+
 // The main story's characters in order, a chunk at a time, each handed to
 // take as a run of UTF-16 units; false when the input fails.
 template <typename Take> bool ForEachChunk(Layout& layout, const Take& take)
 {
+    const std::array<char16_t, 256>& compressed = CompressedCharacters();
     std::vector<uint8_t> bytes(kTextChunk);
     std::u16string units;
     units.reserve(kTextChunk);
@@ -205,9 +218,13 @@ template <typename Take> bool ForEachChunk(Layout& layout, const Take& take)
             if (!layout.main.Read(fc, bytes.data(), n * width))
                 return false;
             units.resize(n);
-            for (uint32_t i = 0; i < n; ++i)
-                units[i] = piece.compressed ? DOCDocument::CharacterOfCompressedByte(bytes[i])
-                                            : static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+            if (piece.compressed) {
+                for (uint32_t i = 0; i < n; ++i)
+                    units[i] = compressed[bytes[i]];
+            } else {
+                for (uint32_t i = 0; i < n; ++i)
+                    units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+            }
             take(std::u16string_view(units));
             fc += uint64_t(n) * width;
             count -= n;
@@ -216,11 +233,15 @@ template <typename Take> bool ForEachChunk(Layout& layout, const Take& take)
     return true;
 }
 
+// The controls the model reads as text (tab, line breaks, hyphens) or
+// leaves out with nothing else made of them, and the paragraph mark.
+constexpr uint32_t kPlainControls = 1u << 9 | 1u << 11 | 1u << 13 | 1u << 14 | 1u << 30 | 1u << 31;
+
 // A character the model reads as text (or leaves out) with nothing else
 // made of it.
-bool PlainCharacter(char16_t c)
+inline bool PlainCharacter(char16_t c)
 {
-    return c >= 0x20 || c == 9 || c == 11 || c == 13 || c == 14 || c == 30 || c == 31;
+    return c >= 0x20 || ((kPlainControls >> c) & 1);
 }
 
 DOCPlainText::Outcome ReadPlain(CompoundFile& file, const std::function<void(std::u16string_view)>& each)
@@ -263,7 +284,8 @@ DOCPlainText::Outcome ReadPlain(CompoundFile& file, const std::function<void(std
     bool plain = true;
     if (!ForEachChunk(layout,
             [&](std::u16string_view units) {
-                plain = plain && std::all_of(units.begin(), units.end(), PlainCharacter);
+                for (char16_t c : units)
+                    plain &= PlainCharacter(c);
             })
         || !plain)
         return Outcome::NotPlain;
@@ -273,7 +295,20 @@ DOCPlainText::Outcome ReadPlain(CompoundFile& file, const std::function<void(std
     bool shown = false;
     bool any = false;
     const bool read = ForEachChunk(layout, [&](std::u16string_view units) {
-        for (char16_t c : units) {
+        size_t at = 0;
+        while (at < units.size()) {
+            // A span of text taken whole, up to the next control or break.
+            size_t end = at;
+            while (end < units.size() && units[end] >= 0x20 && units[end] != 0x2028)
+                ++end;
+            if (end > at) {
+                paragraph.append(units.data() + at, end - at);
+                shown = true;
+            }
+            if (end == units.size())
+                break;
+            const char16_t c = units[end];
+            at = end + 1;
             if (c == 13) {
                 each(paragraph);
                 paragraph.clear();

@@ -138,6 +138,26 @@ for name, patch in (("past-stream", past_stream), ("falling-cps", falling_cps), 
                     ("last-cp-huge", last_cp_huge)):
     damaged(name, patch)
 
+# Damaged pairs of the FIB: a bin table or piece table past the table
+# stream, or with a huge length.
+def damaged_pair(name, index, fc, lcb):
+    path = fixture(name, ["Some words in a paragraph\r", "and more\r"], piece_length=4)
+    data = bytearray(open(path, "rb").read())
+    at = next((a for a in range(512, len(data), 512) if data[a:a + 4] == struct.pack("<HH", 0xA5EC, 193)), None)
+    if at is None:
+        faults.bad("%s: no FIB in the fixture" % name)
+        return
+    struct.pack_into("<II", data, at + doc_build.pair_offset(index), fc, lcb)
+    with open(path, "wb") as f:
+        f.write(bytes(data))
+    same_as_model(name, path)
+
+
+for name, index, fc, lcb in (("chpx-bins-huge", doc_build.CHPX_BINS, 0, 0xFFFFFFF0),
+                             ("papx-bins-past", doc_build.PAPX_BINS, 0x7FFFFFF0, 16),
+                             ("clx-past", doc_build.CLX, 0xFFFFFF00, 0x200), ("clx-empty", doc_build.CLX, 0, 0)):
+    damaged_pair(name, index, fc, lcb)
+
 # 100,000 one-character pieces: the same text as one piece, in bounded time
 # and memory.
 words = "alpha beta gamma delta river stone window garden letter number paper market".split()
