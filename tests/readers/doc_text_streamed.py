@@ -25,17 +25,33 @@ faults = kc.Faults(limit=20)
 compared = 0
 
 
-def outputs(path, env=None):
+def session(env):
+    """A batch of kelmo's text commands, each road's in one process."""
+    saved = dict(os.environ)
+    os.environ.update(env)
+    try:
+        return kc.Session()
+    finally:
+        os.environ.clear()
+        os.environ.update(saved)
+
+
+ROADS = {"streamed": session({}), "model": session(MODEL)}
+
+
+def outputs(path, road=None):
+    """(status, stdout, stderr) of text and text --json: through the road's
+    batch, or without one through kelmo itself (the program a user runs)."""
     got = []
     for args in (("text", path), ("text", "--json", path)):
-        result = kc.run_kelmo(*args, env=env)
+        result = ROADS[road].run(*args) if road else kc.run_kelmo(*args)
         got.append((result.returncode, result.stdout, result.stderr.replace(b"kelmo-full", b"kelmo")))
     return got
 
 
 def same_as_model(name, path):
     global compared
-    streamed, model = outputs(path), outputs(path, MODEL)
+    streamed, model = outputs(path, "streamed"), outputs(path, "model")
     for what, a, b in zip(("text", "text --json"), streamed, model):
         compared += 1
         if a != b:
@@ -174,4 +190,8 @@ seconds = time.monotonic() - start
 faults.check(many == one, "100,000 one-character pieces read other text than one piece")
 faults.check(seconds < 60, "100,000 one-character pieces took %.1f s" % seconds)
 same_as_model("long-pieces", many_path)
-faults.finish(compared + 5, "readings")
+# The program a user runs agrees with the batch's road.
+faults.check(outputs(many_path) == outputs(many_path, "streamed"), "kelmo and its batch read other text")
+for road in ROADS.values():
+    road.close()
+faults.finish(compared + 6, "readings")
