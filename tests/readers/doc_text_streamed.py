@@ -174,6 +174,32 @@ for name, index, fc, lcb in (("chpx-bins-huge", doc_build.CHPX_BINS, 0, 0xFFFFFF
                              ("clx-past", doc_build.CLX, 0xFFFFFF00, 0x200), ("clx-empty", doc_build.CLX, 0, 0)):
     damaged_pair(name, index, fc, lcb)
 
+# The WordDocument stream's sector chain turned back on itself.
+def cyclic_chain(name):
+    path = fixture(name, ["Some words in a paragraph\r", "and more\r"] * 40)
+    data = bytearray(open(path, "rb").read())
+    fat_sector, directory = struct.unpack_from("<I", data, 0x4C)[0], struct.unpack_from("<I", data, 0x30)[0]
+
+    def fat(sector):
+        return 512 + 512 * fat_sector + 4 * sector
+
+    for k in range(4):
+        entry = 512 + 512 * directory + 128 * k
+        if data[entry:entry + 24].decode("utf-16-le", "replace") == "WordDocument":
+            start = struct.unpack_from("<I", data, entry + 0x74)[0]
+            second = struct.unpack_from("<I", data, fat(start))[0]
+            struct.pack_into("<I", data, fat(second), start)
+            break
+    else:
+        faults.bad("%s: no WordDocument entry in the fixture's first directory sector" % name)
+        return
+    with open(path, "wb") as f:
+        f.write(bytes(data))
+    same_as_model(name, path)
+
+
+cyclic_chain("cyclic-chain")
+
 # 100,000 one-character pieces: the same text as one piece, in bounded time
 # and memory.
 words = "alpha beta gamma delta river stone window garden letter number paper market".split()
