@@ -71,7 +71,7 @@ def spa_table(anchors, end):
 
 
 def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=None, counts=(), tables=(),
-              character_sprms=None, piece_length=None):
+              character_sprms=None, piece_length=None, wide=False, piece_order=None):
     """paragraphs: [str] (latin-1, each ends in "\\r"), every story's in
     story order; anchors: the main story's Spa entries (cp, lid, rect,
     flags) in cp order; drawing: the bytes of the drawing block (drawing
@@ -83,9 +83,15 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=No
     in the text: grpprl bytes}, the character properties of those
     characters, each in a run of its own; piece_length: the text cut into
     pieces of that many characters (one piece by default), each naming its
-    own place in the same bytes. Returns the compound file's bytes."""
-    text = "".join(paragraphs).encode("latin-1")
-    main_length = len(text) if main_length is None else main_length
+    own place in the same bytes; wide: the text stored as UTF-16LE (any
+    BMP characters) instead of 8-bit; piece_order: the pieces' places in
+    the text, listed in file order (a fast save's appended pieces: the
+    piece table then lists them by text position, not by where they lie).
+    Returns the compound file's bytes."""
+    chars = "".join(paragraphs)
+    text = chars.encode("utf-16-le" if wide else "latin-1")
+    unit = 2 if wide else 1
+    main_length = len(chars) if main_length is None else main_length
     end = TEXT_FC + len(text)
     word = bytearray(TEXT_FC) + text
     word += b"\0" * (-len(word) % 512)
@@ -94,11 +100,11 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=No
     # their own properties those, the rest none.
     character_sprms = character_sprms or {}
     char_bounds, char_props = [TEXT_FC], []
-    for i, c in enumerate(text):
-        key = ("own", i) if i in character_sprms else "spec" if c in (1, 8) else None
+    for i, c in enumerate(chars):
+        key = ("own", i) if i in character_sprms else "spec" if ord(c) in (1, 8) else None
         if i == 0 or key != char_props[-1] or i - 1 in character_sprms:
             if i:
-                char_bounds.append(TEXT_FC + i)
+                char_bounds.append(TEXT_FC + unit * i)
             char_props.append(key)
     char_bounds.append(end)
     bodies = {"spec": struct.pack("<BHB", 3, SPRM_FSPEC, 1)}
@@ -107,7 +113,7 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=No
     chpx = fkp_pages(char_bounds, char_props, 100, 1, bodies)
     para_bounds, at = [TEXT_FC], TEXT_FC
     for p in paragraphs:
-        at += len(p)
+        at += unit * len(p)
         para_bounds.append(at)
     papx = fkp_pages(para_bounds, ["plain"] * len(paragraphs), 29, 13, {"plain": bytes([0, 1, 0, 0])})
 
@@ -130,10 +136,24 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=No
         pairs[index] = (len(table), len(data))
         table.extend(data)
 
-    step = piece_length or max(1, len(text))
-    starts = list(range(0, len(text), step)) or [0]
-    plcpcd = b"".join(struct.pack("<I", cp) for cp in starts + [len(text)]) + b"".join(
-        struct.pack("<HIH", 0, (TEXT_FC + cp) * 2 | 0x40000000, 0) for cp in starts)
+    step = piece_length or max(1, len(chars))
+    starts = list(range(0, len(chars), step)) or [0]
+    if piece_order is None:
+        plcpcd = b"".join(struct.pack("<I", cp) for cp in starts + [len(chars)]) + b"".join(
+            struct.pack("<HIH", 0, TEXT_FC + 2 * cp if wide else (TEXT_FC + cp) * 2 | 0x40000000, 0)
+            for cp in starts)
+    else:
+        # File piece k holds the text at starts[k]; the table lists the
+        # pieces by their place in the story: piece_order[k] of them.
+        lengths = [min(step, len(chars) - cp) for cp in starts]
+        by_place = sorted(range(len(starts)), key=lambda k: piece_order[k])
+        cps, at = [], 0
+        for k in by_place:
+            cps.append(at)
+            at += lengths[k]
+        plcpcd = b"".join(struct.pack("<I", cp) for cp in cps + [at]) + b"".join(
+            struct.pack("<HIH", 0, TEXT_FC + 2 * starts[k] if wide else (TEXT_FC + starts[k]) * 2 | 0x40000000, 0)
+            for k in by_place)
     put(CLX, b"\x02" + struct.pack("<I", len(plcpcd)) + plcpcd)
     put(CHPX_BINS, chpx_bins)
     put(PAPX_BINS, papx_bins)
@@ -145,7 +165,8 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=No
     for index, data in tables:
         put(index, data)
 
-    base = struct.pack("<HHHHhHHiBBHHII", 0xA5EC, 193, 0, 1033, 0, 0x1200, 191, 0, 0, 0, 0, 0, 0, 0)
+    flags = 0x1200 | (0x0004 if piece_order is not None else 0)
+    base = struct.pack("<HHHHhHHiBBHHII", 0xA5EC, 193, 0, 1033, 0, flags, 191, 0, 0, 0, 0, 0, 0, 0)
     lw = [0] * 22
     lw[0] = len(word)  # cbMac
     lw[3] = main_length  # ccpText

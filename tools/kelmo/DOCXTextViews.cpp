@@ -1,5 +1,6 @@
 #include "DOCXTextViews.h"
 
+#include "OutputQuoting.h"
 #include "ReviewViews.h"
 
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -7,6 +8,7 @@
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <vector>
 
@@ -158,6 +160,31 @@ void PutBodyPlainText(const DocumentBodyText& body, TextPieces& pieces)
             }
         }
     }
+}
+
+void BodyParagraphWriter::Put(std::u16string_view paragraph)
+{
+    m_line = Unicode::EncodeUTF8(paragraph);
+    if (m_json) {
+        m_pieces.Put(m_count ? ", " : "{\"paragraphs\": [");
+        m_pieces.Put(JsonQuoted(m_line));
+    } else {
+        // As PlainText: the paragraph's breaks as U+2028.
+        for (size_t at = m_line.find('\n'); at != std::string::npos; at = m_line.find('\n', at))
+            m_line.replace(at, 1, "\xE2\x80\xA8");
+        m_line.push_back('\n');
+        m_pieces.Put(m_line);
+    }
+    ++m_count;
+}
+
+void BodyParagraphWriter::Finish()
+{
+    if (!m_json)
+        return;
+    if (!m_count)
+        m_pieces.Put("{\"paragraphs\": [");
+    m_pieces.Put("], \"tables\": [], \"text_boxes\": []" + ReviewJsonFieldsOf({}, {}) + "}\n");
 }
 
 std::string LabelledPlainText(BaseChildObject1& content)

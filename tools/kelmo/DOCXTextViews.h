@@ -24,6 +24,23 @@ void PutBodyTextJson(const DocumentBodyText& body, TextPieces& pieces);
 // PlainText of such a body.
 void PutBodyPlainText(const DocumentBodyText& body, TextPieces& pieces);
 
+// A body of paragraphs alone, written as each is read: what
+// PutBodyTextJson or PutBodyPlainText write of a body holding just those
+// paragraphs. Nothing is written before the first paragraph.
+class BodyParagraphWriter {
+public:
+    BodyParagraphWriter(TextPieces& pieces, bool json) : m_pieces(pieces), m_json(json) { }
+    void Put(std::u16string_view paragraph);
+    // The JSON object's closing, after the last paragraph.
+    void Finish();
+
+private:
+    TextPieces& m_pieces;
+    bool m_json;
+    size_t m_count = 0;
+    std::string m_line;
+};
+
 // "kelmo text --labels": PlainText with each list paragraph's bullet or
 // number text and a space before its text, as a text export shows lists.
 std::string LabelledPlainText(BaseChildObject1& content);

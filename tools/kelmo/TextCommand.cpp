@@ -12,10 +12,12 @@
 
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/DocumentService/DocumentTextSkips.h"
+#include "Engine/DocumentService/PlainDOCText.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace kelmo::tool {
@@ -38,15 +40,20 @@ std::optional<std::string> DeckTextFromParts(
     return asJson ? PresentationJsonText(slides) : PresentationPlainText(slides);
 }
 
-// Pieces gathered into blocks of about a megabyte, each written to
-// standard output when full.
+// Pieces gathered into blocks, each written to standard output when the
+// next piece would not fit (a piece larger than a block is written
+// alone), so the block never grows past its size.
 class StdoutPieces final : public TextPieces {
 public:
+    StdoutPieces() { m_block.reserve(kBlockSize); }
     void Put(std::string_view piece) override
     {
-        m_block += piece;
-        if (m_block.size() >= kBlockSize)
+        if (m_block.size() + piece.size() > kBlockSize)
             Flush();
+        if (piece.size() >= kBlockSize)
+            std::fwrite(piece.data(), 1, piece.size(), stdout);
+        else
+            m_block += piece;
     }
     void Flush()
     {
@@ -55,9 +62,17 @@ public:
     }
 
 private:
-    static constexpr size_t kBlockSize = 1 << 20;
+    static constexpr size_t kBlockSize = 1 << 16;
     std::string m_block;
 };
+
+// Checks only: a DOC file's text read through its model, the road the
+// streamed text is compared with.
+bool DOCModelTextForced()
+{
+    const char* road = std::getenv("KELMO_CHECK_DOC_MODEL_TEXT");
+    return road && std::string_view(road) == "1";
+}
 
 int RunText(const std::vector<std::string>& args)
 {
@@ -106,6 +121,21 @@ int RunText(const std::vector<std::string>& args)
             PutBodyPlainText(body, pieces);
         pieces.Flush();
         return kExitOK;
+    }
+    // A plain DOC file's paragraphs straight from its streams, written as
+    // they are read; any other DOC file's model is read below.
+    if ((asJson || !withLabels) && !original && !readModel && !DOCModelTextForced()) {
+        StdoutPieces pieces;
+        BodyParagraphWriter writer(pieces, asJson);
+        const DOCPlainText::Outcome outcome
+            = ReadPlainDOCTextWhereItLies(path, [&](std::u16string_view paragraph) { writer.Put(paragraph); });
+        if (outcome == DOCPlainText::Outcome::Read)
+            writer.Finish();
+        pieces.Flush();
+        if (outcome == DOCPlainText::Outcome::Read)
+            return kExitOK;
+        if (outcome == DOCPlainText::Outcome::Failed)
+            throw CommandError { path + ": the file's text could not be read to its end" };
     }
     Ref<ServiceDocument> opened = readModel
         ? TakeOpenedDocument(readModel.releaseNonNull(), path, "text")

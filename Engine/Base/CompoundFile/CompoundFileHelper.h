@@ -127,6 +127,19 @@ public:
     static bool ReadCompoundFileStreamInPieces(CompoundFile& file, CompoundFileStream& stream,
         const std::function<bool(std::span<const uint8_t>)>& sink, CompoundFileReadFailure* failure = nullptr,
         uint32_t limit = UINT32_MAX);
+    // Where a stream left in the input lies in it: the file's byte ranges
+    // holding its bytes, in stream order (its chain located once, nothing
+    // read). False for a damaged stream and for one not left in the input,
+    // or in the mini stream (those are loaded whole instead).
+    struct StreamSpan {
+        uint64_t fileOffset;
+        uint32_t length;
+    };
+    static bool LocateCompoundFileStream(CompoundFile& file, CompoundFileStream& stream, std::vector<StreamSpan>& spans,
+        CompoundFileReadFailure* failure = nullptr);
+    // count bytes of file's input from a byte LocateCompoundFileStream
+    // named; false when the input does not give them all.
+    static bool ReadCompoundFileInput(CompoundFile& file, uint64_t fileOffset, uint8_t* destination, uint32_t count);
     // One stream by path ("\WordDocument", "\ObjectPool\_1\Ole"); length
     // gets its size, 0 on failure.
     static RefPtr<Data> ReadStreamFromCompoundFile(

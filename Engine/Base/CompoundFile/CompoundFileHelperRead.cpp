@@ -967,6 +967,58 @@ bool CompoundFileHelper::ReadCompoundFileStreamInPieces(CompoundFile& file, Comp
     }
 }
 
+bool CompoundFileHelper::LocateCompoundFileStream(
+    CompoundFile& file, CompoundFileStream& stream, std::vector<StreamSpan>& spans, CompoundFileReadFailure* failure)
+{
+    spans.clear();
+    if (failure)
+        *failure = stream.GetDamage();
+    auto* source = static_cast<CompoundFileSource*>(file.m_pSource_.get());
+    const uint32_t sid = stream.GetEntryNumber();
+    if (stream.IsDamaged() || !stream.IsLeftInInput() || !source || sid >= source->m_state.bySid.size()
+        || !source->m_state.bySid[sid] || IsInMiniStream(source->m_state, source->m_state.bySid[sid]->m_pEntry))
+        return false;
+    CompoundFileReadState& state = source->m_state;
+    const CStructuredStorageDirectoryEntry& record = state.bySid[sid]->m_pEntry;
+    CompoundFileReadFailure why;
+    std::vector<ChainRun> runs;
+    uint32_t length = 0;
+    try {
+        if (!StreamStep(state, why,
+                [&] { return LocateStreamInFat(state, record._sectStart, record._ulSize, runs, length); })) {
+            if (failure)
+                *failure = why;
+            return false;
+        }
+    } catch (const EngineException&) {
+        if (failure)
+            *failure = { "stream cannot be read from the input", sid };
+        return false;
+    }
+    uint64_t left = length;
+    for (const ChainRun& run : runs) {
+        if (!left)
+            break;
+        const uint64_t bytes = std::min<uint64_t>(left, static_cast<uint64_t>(run.count) * state.sectorSize);
+        spans.push_back({ state.SectorOffset(run.first), static_cast<uint32_t>(bytes) });
+        left -= bytes;
+    }
+    return true;
+}
+
+bool CompoundFileHelper::ReadCompoundFileInput(
+    CompoundFile& file, uint64_t fileOffset, uint8_t* destination, uint32_t count)
+{
+    auto* source = static_cast<CompoundFileSource*>(file.m_pSource_.get());
+    if (!source)
+        return false;
+    try {
+        return source->m_state.ReadAt(fileOffset, destination, count);
+    } catch (const EngineException&) {
+        return false;
+    }
+}
+
 bool CompoundFileHelper::BreakUpStreamIntoPath(const String* path, std::vector<std::u16string>& names)
 {
     names.clear();

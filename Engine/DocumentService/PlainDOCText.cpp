@@ -1,0 +1,38 @@
+#include "Engine/DocumentService/PlainDOCText.h"
+
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/OfficeBinary/OfficeFileIdentifier.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <cstdio>
+
+namespace kelmo {
+
+DOCPlainText::Outcome ReadPlainDOCTextWhereItLies(
+    const std::string& path, const std::function<void(std::u16string_view)>& each)
+{
+    // Only a compound file is looked into: anything else would be read
+    // whole to be identified.
+    uint8_t head[8] = {};
+    {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            return DOCPlainText::Outcome::NotPlain;
+        const size_t read = std::fread(head, 1, sizeof head, file);
+        std::fclose(file);
+        if (read != sizeof head || !CompoundFileHelper::HasCompoundFileSignature(head))
+            return DOCPlainText::Outcome::NotPlain;
+    }
+    RefPtr<OfficeFileIdentity> identity;
+    try {
+        identity = OfficeFileIdentifier::IdentifyFileAtPath(path, nullptr, nullptr);
+    } catch (const EngineException&) {
+        return DOCPlainText::Outcome::NotPlain;
+    }
+    CompoundFile* file = identity ? identity->GetCompoundFile() : nullptr;
+    if (!file || identity->GetKind() != OfficeFileKind::DOC || identity->IsEncrypted())
+        return DOCPlainText::Outcome::NotPlain;
+    return DOCPlainText::Read(*file, each);
+}
+
+} // namespace kelmo
