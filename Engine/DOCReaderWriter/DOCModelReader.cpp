@@ -27,6 +27,7 @@
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableLimits.h"
@@ -187,6 +188,17 @@ constexpr uint16_t sprmTSetBrc = 0xD62F;
 constexpr uint16_t sprmTDefTableShd = 0xD612;
 constexpr uint16_t sprmTDefTableShd2nd = 0xD616;
 constexpr uint16_t sprmTDefTableShd3rd = 0xD60C;
+constexpr uint16_t kSprmPChgTabsPapx = 0xC60D;
+// A paragraph has at most so many stops; more in a file are dropped.
+constexpr size_t kMaxDOCTabs = 64;
+
+// A tab stop as the file gives it: twips from the column's start, and its
+// kind and leader byte (jc in bits 0-2, leader in bits 3-5).
+struct DOCTab {
+    int16_t position;
+    uint8_t tbd;
+};
+using DOCTabs = std::vector<DOCTab>;
 
 // The model's list type (its number-format table, from 1) of a DOC number
 // format; decimal for those it has no name for.
@@ -245,6 +257,72 @@ bool FindOperand(const PX* px, uint16_t opcode, uint32_t* value)
 double Inches(int32_t twips)
 {
     return twips / 1440.0;
+}
+
+bool ChangesTabs(const SPRMList& list)
+{
+    return std::any_of(list.begin(), list.end(), [](const Ref<SPRM>& sprm) {
+        return sprm->m_usOpCode == kSprmPChgTabsPapx || sprm->m_usOpCode == SPRM::sprmPChgTabs;
+    });
+}
+
+// Applies the list's tab changes in order: each takes out the stops it
+// names (the style form within its own tolerance), then adds its own,
+// replacing one at the same place. Counts the bytes cannot hold end the
+// change there.
+void ChangeTabs(const SPRMList& list, DOCTabs& tabs)
+{
+    for (const Ref<SPRM>& sprm : list) {
+        const bool papx = sprm->m_usOpCode == kSprmPChgTabsPapx;
+        if (!papx && sprm->m_usOpCode != SPRM::sprmPChgTabs)
+            continue;
+        const std::vector<uint8_t> bytes = sprm->GetData();
+        const size_t size = bytes.size();
+        auto word = [&](size_t at) { return static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8); };
+        if (size < 1)
+            continue;
+        const size_t deleted = bytes[0];
+        const size_t perDeleted = papx ? 2 : 4;
+        if (1 + perDeleted * deleted + 1 > size)
+            continue;
+        for (size_t i = 0; i < deleted; ++i) {
+            const int32_t at = word(1 + 2 * i);
+            const int32_t close = papx ? 0 : std::abs(int32_t(word(1 + 2 * deleted + 2 * i)));
+            std::erase_if(tabs, [&](const DOCTab& tab) { return std::abs(tab.position - at) <= close; });
+        }
+        const size_t addAt = 1 + perDeleted * deleted;
+        const size_t added = bytes[addAt];
+        if (addAt + 1 + 3 * added > size)
+            continue;
+        for (size_t i = 0; i < added; ++i) {
+            const int16_t at = word(addAt + 1 + 2 * i);
+            const uint8_t tbd = bytes[addAt + 1 + 2 * added + i];
+            std::erase_if(tabs, [&](const DOCTab& tab) { return tab.position == at; });
+            if (tabs.size() < kMaxDOCTabs)
+                tabs.push_back({ at, tbd });
+        }
+    }
+    std::stable_sort(
+        tabs.begin(), tabs.end(), [](const DOCTab& a, const DOCTab& b) { return a.position < b.position; });
+}
+
+// The stops as the model keeps them: the paragraph's whole list, replacing
+// what its style would give.
+void SetTabs(const DOCTabs& tabs, ParagraphStyleBase& style)
+{
+    TabInfo* info = style.GetTabInfoForWriting();
+    if (!info)
+        return;
+    info->GetOrCreateTabStops();
+    while (info->GetTabStops() && !info->GetTabStops()->empty())
+        info->DeleteTabStop_(static_cast<uint32_t>(info->GetTabStops()->size() - 1));
+    // jc: left, centre, right, decimal, bar, then two kinds set as left;
+    // leaders: none, dots, hyphens, a line, a heavy line, middle dots.
+    static constexpr int32_t kLeaders[] = { 0, 1, 2, 3, 3, 1, 0, 0 };
+    for (const DOCTab& tab : tabs) {
+        const uint8_t jc = tab.tbd & 0x07;
+        info->AddTabStop_(Inches(tab.position), jc <= 4 ? jc : 0, kLeaders[(tab.tbd >> 3) & 0x07]);
+    }
 }
 
 // A COLORREF (0x00BBGGRR; high byte 0xFF the automatic colour) as RGBA.
@@ -373,6 +451,9 @@ private:
     bool StyleToggle(uint16_t istd, uint16_t opcode);
     // The operand of the nearest paragraph modifier of the style's chain.
     bool StyleParagraphOperand(uint16_t istd, uint16_t opcode, uint32_t* value) const;
+    // The tab stops the style's chain gives (base first), each style's
+    // changes applied over its base's.
+    const DOCTabs& StyleTabs(uint16_t istd);
     void ReadMainStory();
     // The paragraphs of [start, end) into root, or with none into the
     // sections of the main story.
@@ -407,6 +488,7 @@ private:
     std::vector<NamedStyle*> m_styles;
     std::vector<RefPtr<DocumentListLevelGroup>> m_listGroups;
     std::map<uint32_t, bool> m_toggles;
+    std::map<uint16_t, DOCTabs> m_styleTabs;
     Ref<DocParseState> m_state = DocParseState::init();
     Section1* m_section = nullptr;
     uint32_t m_sectionIndex = 0;
@@ -603,8 +685,11 @@ void ModelReader::ReadStyles()
             style->SetNextParagraphStyle(m_styles[next]);
         if (CharacterStyle* character = style->GetCharacterStyle(); character && std.m_pCharacterUPX)
             ApplyCharacterModifiers(std.m_pCharacterUPX->m_sprms, *character, DOC_STD::kNoStyle);
-        if (DocumentParagraphStyle* paragraph = style->GetParagraphStyle(); paragraph && std.m_pParagraphUPX)
+        if (DocumentParagraphStyle* paragraph = style->GetParagraphStyle(); paragraph && std.m_pParagraphUPX) {
             ApplyParagraphModifiers(std.m_pParagraphUPX->m_sprms, *paragraph);
+            if (ChangesTabs(std.m_pParagraphUPX->m_sprms))
+                SetTabs(StyleTabs(static_cast<uint16_t>(istd)), *paragraph);
+        }
     }
 }
 
@@ -642,6 +727,25 @@ bool ModelReader::StyleParagraphOperand(uint16_t istd, uint16_t opcode, uint32_t
         at = stds[at]->stdfBase.istdBase;
     }
     return false;
+}
+
+const DOCTabs& ModelReader::StyleTabs(uint16_t istd)
+{
+    if (auto found = m_styleTabs.find(istd); found != m_styleTabs.end())
+        return found->second;
+    const auto& stds = m_source.m_pSTDs;
+    // The chain from the style to its root, each style at most once so
+    // that a loop ends.
+    std::vector<const DOC_STD*> chain;
+    for (uint32_t at = istd; at < stds.size() && stds[at] && chain.size() < stds.size();) {
+        chain.push_back(stds[at].get());
+        at = stds[at]->stdfBase.istdBase;
+    }
+    DOCTabs tabs;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if ((*it)->m_pParagraphUPX)
+            ChangeTabs((*it)->m_pParagraphUPX->m_sprms, tabs);
+    return m_styleTabs.emplace(istd, std::move(tabs)).first->second;
 }
 
 void ModelReader::ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd)
@@ -1753,6 +1857,12 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markPrope
             style->SetParentNamedStyle(named);
         if (papx)
             ApplyParagraphModifiers(papx->m_pSPRMs, *style);
+        // The paragraph's changes to its style's stops.
+        if (papx && ChangesTabs(papx->m_pSPRMs)) {
+            DOCTabs tabs = StyleTabs(istd);
+            ChangeTabs(papx->m_pSPRMs, tabs);
+            SetTabs(tabs, *style);
+        }
         // The model keeps a list level on the paragraph itself: one its
         // style gives is copied there.
         uint32_t level = 0;
