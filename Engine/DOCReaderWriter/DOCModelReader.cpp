@@ -22,6 +22,7 @@
 #include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"
+#include "Engine/Document/Styles/DocumentTextFrameProperties.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -189,6 +190,18 @@ constexpr uint16_t sprmTDefTableShd = 0xD612;
 constexpr uint16_t sprmTDefTableShd2nd = 0xD616;
 constexpr uint16_t sprmTDefTableShd3rd = 0xD60C;
 constexpr uint16_t kSprmPChgTabsPapx = 0xC60D;
+constexpr uint16_t sprmPPc = 0x261B;
+constexpr uint16_t sprmPFKeep = 0x2405;
+constexpr uint16_t sprmPFKeepFollow = 0x2406;
+constexpr uint16_t sprmPFWidowControl = 0x2431;
+constexpr uint16_t sprmPDxaAbs = 0x8418;
+constexpr uint16_t sprmPDyaAbs = 0x8419;
+constexpr uint16_t sprmPDxaWidth = 0x841A;
+constexpr uint16_t sprmPWr = 0x2423;
+constexpr uint16_t sprmPWHeightAbs = 0x442B;
+constexpr uint16_t sprmPDyaFromText = 0x842E;
+constexpr uint16_t sprmPDxaFromText = 0x842F;
+constexpr uint16_t sprmPDcs = 0x442C;
 // A paragraph has at most so many stops; more in a file are dropped.
 constexpr size_t kMaxDOCTabs = 64;
 
@@ -454,6 +467,9 @@ private:
     // The tab stops the style's chain gives (base first), each style's
     // changes applied over its base's.
     const DOCTabs& StyleTabs(uint16_t istd);
+    // The frame a positioned paragraph stands in (its own modifiers, else
+    // its style chain's); none for a paragraph in the flow.
+    RefPtr<DocumentTextFrameProperties> TextFrame(const PX* papx, uint16_t istd) const;
     void ReadMainStory();
     // The paragraphs of [start, end) into root, or with none into the
     // sections of the main story.
@@ -690,6 +706,12 @@ void ModelReader::ReadStyles()
             if (ChangesTabs(std.m_pParagraphUPX->m_sprms))
                 SetTabs(StyleTabs(static_cast<uint16_t>(istd)), *paragraph);
         }
+        // A DOC paragraph has widow control unless its properties turn it
+        // off: a style of its own root carries that start.
+        uint32_t flag = 0;
+        if (DocumentParagraphStyle* paragraph = style->GetParagraphStyle(); paragraph && !style->GetBasedOnStyle()
+            && !(std.m_pParagraphUPX && FindOperand(std.m_pParagraphUPX->m_sprms, sprmPFWidowControl, &flag)))
+            paragraph->SetWidowControl_(true);
     }
 }
 
@@ -746,6 +768,66 @@ const DOCTabs& ModelReader::StyleTabs(uint16_t istd)
         if ((*it)->m_pParagraphUPX)
             ChangeTabs((*it)->m_pParagraphUPX->m_sprms, tabs);
     return m_styleTabs.emplace(istd, std::move(tabs)).first->second;
+}
+
+RefPtr<DocumentTextFrameProperties> ModelReader::TextFrame(const PX* papx, uint16_t istd) const
+{
+    auto find = [&](uint16_t opcode, uint32_t* value) {
+        return FindOperand(papx, opcode, value) || StyleParagraphOperand(istd, opcode, value);
+    };
+    uint32_t pc = 0, xas = 0, yas = 0, width = 0, height = 0, operand = 0;
+    const bool hasPc = find(sprmPPc, &pc);
+    const bool hasX = find(sprmPDxaAbs, &xas) && (xas & 0xFFFF);
+    const bool hasY = find(sprmPDyaAbs, &yas) && (yas & 0xFFFF);
+    const bool hasWidth = find(sprmPDxaWidth, &width) && static_cast<int16_t>(width & 0xFFFF) > 0;
+    const bool hasHeight = find(sprmPWHeightAbs, &height) && (height & 0x7FFF);
+    if (!hasPc && !hasX && !hasY && !hasWidth && !hasHeight)
+        return nullptr;
+    Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
+    // pcVert (bits 4-5): margin, page, paragraph; pcHorz (bits 6-7):
+    // column, margin, page; 3 keeps the default (paragraph, column).
+    static constexpr int32_t kVertical[]
+        = { DocumentTextFrameProperties::kAnchorMargin, DocumentTextFrameProperties::kAnchorPage,
+              DocumentTextFrameProperties::kAnchorText, DocumentTextFrameProperties::kAnchorText };
+    static constexpr int32_t kHorizontal[]
+        = { DocumentTextFrameProperties::kAnchorText, DocumentTextFrameProperties::kAnchorMargin,
+              DocumentTextFrameProperties::kAnchorPage, DocumentTextFrameProperties::kAnchorText };
+    frame->SetVAnchor(kVertical[hasPc ? (pc >> 4) & 3 : 2]);
+    frame->SetHAnchor(kHorizontal[hasPc ? (pc >> 6) & 3 : 0]);
+    // Negative multiples of 4 name an alignment: left, centre, right,
+    // inside, outside; top, centre, bottom, inside, outside.
+    const int16_t x = static_cast<int16_t>(xas & 0xFFFF);
+    static constexpr int32_t kXAligns[] = { 1, 3, 2, 4, 5 };
+    if (x <= 0 && x >= -16 && x % 4 == 0)
+        frame->SetXAlign(kXAligns[-x / 4]);
+    else
+        frame->SetX(Inches(x));
+    const int16_t y = static_cast<int16_t>(yas & 0xFFFF);
+    static constexpr int32_t kYAligns[] = { 1, 3, 2, 4, 5 };
+    if (y < 0 && y >= -20 && y % 4 == 0)
+        frame->SetYAlign(kYAligns[-y / 4 - 1]);
+    else
+        frame->SetY(Inches(y));
+    if (hasWidth) {
+        frame->SetHasWidth(true);
+        frame->SetWidth(Inches(static_cast<int16_t>(width & 0xFFFF)));
+    }
+    if (hasHeight) {
+        frame->SetHeight(Inches(static_cast<int32_t>(height & 0x7FFF)));
+        frame->SetHeightRuleType((height & 0x8000) ? DocumentTextFrameProperties::kHeightAtLeast
+                                                   : DocumentTextFrameProperties::kHeightExact);
+    }
+    // wr: auto, not beside, around, none, tight, through.
+    static constexpr int32_t kWraps[] = { 1, 3, 0, 2, 5, 4 };
+    frame->SetWrapType(find(sprmPWr, &operand) && (operand & 0xFF) < 6 ? kWraps[operand & 0xFF] : 1);
+    if (find(sprmPDxaFromText, &operand))
+        frame->SetHSpace(Inches(std::max<int16_t>(0, static_cast<int16_t>(operand & 0xFFFF))));
+    if (find(sprmPDyaFromText, &operand))
+        frame->SetVSpace(Inches(std::max<int16_t>(0, static_cast<int16_t>(operand & 0xFFFF))));
+    if (find(sprmPDcs, &operand) && (operand & 0x07) >= 1 && (operand & 0x07) <= 2)
+        frame->SetDropCapType((operand & 0x07) == 1 ? DocumentTextFrameProperties::kDropCapDrop
+                                                    : DocumentTextFrameProperties::kDropCapMargin);
+    return frame;
 }
 
 void ModelReader::ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd)
@@ -831,6 +913,14 @@ void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBa
     if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
         documentStyle && FindOperand(list, sprmPFPageBreakBefore, &operand))
         documentStyle->SetPageBreakBefore_((operand & 0xFF) != 0);
+    if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style)) {
+        if (FindOperand(list, sprmPFKeep, &operand))
+            documentStyle->SetKeepLines_((operand & 0xFF) != 0);
+        if (FindOperand(list, sprmPFKeepFollow, &operand))
+            documentStyle->SetKeepNext_((operand & 0xFF) != 0);
+        if (FindOperand(list, sprmPFWidowControl, &operand))
+            documentStyle->SetWidowControl_((operand & 0xFF) != 0);
+    }
     // Contextual spacing keeps the margins: the flag says they are left out
     // between paragraphs of one style.
     if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
@@ -1857,6 +1947,9 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markPrope
             style->SetParentNamedStyle(named);
         if (papx)
             ApplyParagraphModifiers(papx->m_pSPRMs, *style);
+        if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(style); documentStyle && depth == 0)
+            if (RefPtr<DocumentTextFrameProperties> frame = TextFrame(papx, istd))
+                documentStyle->SetTextFrameProperties_(std::move(frame));
         // The paragraph's changes to its style's stops.
         if (papx && ChangesTabs(papx->m_pSPRMs)) {
             DOCTabs tabs = StyleTabs(istd);
