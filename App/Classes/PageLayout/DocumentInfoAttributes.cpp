@@ -388,6 +388,11 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     }
     TabStopHelper::SetupTabStopsSetting(settings, style ? style->GetTabInfo() : nullptr, FiniteOr(right, 0) / 72,
         absolutePositionedTabFoundInParagraph, rect.x, rect.width);
+    // A hanging first line outside a list tabs to the text's indent before
+    // any stop past it: the indent stands as a stop of its own.
+    if (wordProcessing && !listed && startOfParagraph && std::isfinite(settings.headIndent)
+        && settings.headIndent > settings.firstLineHeadIndent + 0.01 && settings.headIndent < rect.width)
+        settings.tabStops.push_back({ TextAlignment::kLeft, settings.headIndent });
     if (withSpacing && margins)
         SetupParagraphSpacing(settings, margins->GetBottomMargin() * 72);
     return ParagraphStyle::Create(std::move(settings));

@@ -1954,6 +1954,30 @@ TEST(Pagination, TabStopsComeFromTheStyleThenEveryHalfInch)
     EXPECT_EQ(TabStopHelper::TabStops(nullptr, 0, false, 0, 72e6).size(), TabStopHelper::kTotalNumberOfTabStops);
 }
 
+TEST(Pagination, AHangingFirstLineTabsToTheTextsIndentFirst)
+{
+    // Text at 1 inch, the first line a quarter inch in, a stop at 4 inches:
+    // the first tab goes to the indent; the second on to the stop.
+    for (const char16_t* text : { u"-\tword", u"-\tword\tmore" }) {
+        SCOPED_TRACE(std::string(text[6] ? "two tabs" : "one tab"));
+        Doc doc;
+        Paragraph1& paragraph = doc.Add(doc.AddSection(), text);
+        ParagraphStyleBase* style = paragraph.GetOrCreateParagraphStyle();
+        style->GetMarginInfoForWriting()->SetLeftMargin_(1);
+        style->SetFirstLineOffset_(-0.75);
+        style->GetTabInfoForWriting()->AddTabStop_(4, 0, 0);
+        Ref<DocumentInfo> info = doc.Layout();
+        const std::vector<ParagraphFrame::LinePlacement> lines = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0].x, 72 + 18, 0.5);
+        // "word" ends short of the stop; "more" starts at it.
+        if (text[6])
+            EXPECT_GT(lines[0].x + lines[0].width, 72 + 288);
+        else
+            EXPECT_LT(lines[0].x + lines[0].width, 72 + 72 + 40);
+    }
+}
+
 TEST(Pagination, ColumnWidthsStayUsable)
 {
     EXPECT_DOUBLE_EQ(DocumentLayoutHelper::ColumnWidth(468, 1, 36), 468);
