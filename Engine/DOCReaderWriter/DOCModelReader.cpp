@@ -23,6 +23,7 @@
 #include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/DocumentShading.h"
+#include "Engine/Document/Styles/DocumentTextFrameProperties.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -191,6 +192,29 @@ constexpr uint16_t sprmTSetBrc = 0xD62F;
 constexpr uint16_t sprmTDefTableShd = 0xD612;
 constexpr uint16_t sprmTDefTableShd2nd = 0xD616;
 constexpr uint16_t sprmTDefTableShd3rd = 0xD60C;
+constexpr uint16_t kSprmPChgTabsPapx = 0xC60D;
+constexpr uint16_t sprmPPc = 0x261B;
+constexpr uint16_t sprmPFKeep = 0x2405;
+constexpr uint16_t sprmPFKeepFollow = 0x2406;
+constexpr uint16_t sprmPFWidowControl = 0x2431;
+constexpr uint16_t sprmPDxaAbs = 0x8418;
+constexpr uint16_t sprmPDyaAbs = 0x8419;
+constexpr uint16_t sprmPDxaWidth = 0x841A;
+constexpr uint16_t sprmPWr = 0x2423;
+constexpr uint16_t sprmPWHeightAbs = 0x442B;
+constexpr uint16_t sprmPDyaFromText = 0x842E;
+constexpr uint16_t sprmPDxaFromText = 0x842F;
+constexpr uint16_t sprmPDcs = 0x442C;
+// A paragraph has at most so many stops; more in a file are dropped.
+constexpr size_t kMaxDOCTabs = 64;
+
+// A tab stop as the file gives it: twips from the column's start, and its
+// kind and leader byte (jc in bits 0-2, leader in bits 3-5).
+struct DOCTab {
+    int16_t position;
+    uint8_t tbd;
+};
+using DOCTabs = std::vector<DOCTab>;
 
 // The model's list type (its number-format table, from 1) of a DOC number
 // format; decimal for those it has no name for.
@@ -251,44 +275,69 @@ double Inches(int32_t twips)
     return twips / 1440.0;
 }
 
-// sprmPChgTabsPapx over the tabs its paragraph or style inherits: those it
-// deletes are cleared, those it adds set with their alignment and leader.
-void ApplyTabChanges(const SPRM& sprm, TabInfo& info)
+bool ChangesTabs(const SPRMList& list)
 {
-    const std::vector<uint8_t> bytes = sprm.GetData();
-    PChgTabsPapxOperand tabs;
-    if (!tabs.Read(bytes.data(), static_cast<uint32_t>(bytes.size())))
+    return std::any_of(list.begin(), list.end(), [](const Ref<SPRM>& sprm) {
+        return sprm->m_usOpCode == kSprmPChgTabsPapx || sprm->m_usOpCode == SPRM::sprmPChgTabs;
+    });
+}
+
+// Applies the list's tab changes in order: each takes out the stops it
+// names (the style form within its own tolerance), then adds its own,
+// replacing one at the same place. Counts the bytes cannot hold end the
+// change there.
+void ChangeTabs(const SPRMList& list, DOCTabs& tabs)
+{
+    for (const Ref<SPRM>& sprm : list) {
+        const bool papx = sprm->m_usOpCode == kSprmPChgTabsPapx;
+        if (!papx && sprm->m_usOpCode != SPRM::sprmPChgTabs)
+            continue;
+        const std::vector<uint8_t> bytes = sprm->GetData();
+        const size_t size = bytes.size();
+        auto word = [&](size_t at) { return static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8); };
+        if (size < 1)
+            continue;
+        const size_t deleted = bytes[0];
+        const size_t perDeleted = papx ? 2 : 4;
+        if (1 + perDeleted * deleted + 1 > size)
+            continue;
+        for (size_t i = 0; i < deleted; ++i) {
+            const int32_t at = word(1 + 2 * i);
+            const int32_t close = papx ? 0 : std::abs(int32_t(word(1 + 2 * deleted + 2 * i)));
+            std::erase_if(tabs, [&](const DOCTab& tab) { return std::abs(tab.position - at) <= close; });
+        }
+        const size_t addAt = 1 + perDeleted * deleted;
+        const size_t added = bytes[addAt];
+        if (addAt + 1 + 3 * added > size)
+            continue;
+        for (size_t i = 0; i < added; ++i) {
+            const int16_t at = word(addAt + 1 + 2 * i);
+            const uint8_t tbd = bytes[addAt + 1 + 2 * added + i];
+            std::erase_if(tabs, [&](const DOCTab& tab) { return tab.position == at; });
+            if (tabs.size() < kMaxDOCTabs)
+                tabs.push_back({ at, tbd });
+        }
+    }
+    std::stable_sort(
+        tabs.begin(), tabs.end(), [](const DOCTab& a, const DOCTab& b) { return a.position < b.position; });
+}
+
+// The stops as the model keeps them: the paragraph's whole list, replacing
+// what its style would give.
+void SetTabs(const DOCTabs& tabs, ParagraphStyleBase& style)
+{
+    TabInfo* info = style.GetTabInfoForWriting();
+    if (!info)
         return;
-    if (!info.GetTabStops()) {
-        TabInfo* inherited = info.GetParentTabInfo();
-        std::vector<Ref<TabStop1>> copies;
-        for (uint32_t i = 0, n = inherited ? inherited->GetTabStopCount() : 0; i < n && i < 2 * PChgTabsDel::kMaxTabs;
-             ++i)
-            if (TabStop1* stop = inherited->GetTabStop(i))
-                copies.push_back(stop->Clone());
-        info.GetOrCreateTabStops();
-        for (Ref<TabStop1>& copy : copies)
-            info.DoAddTabStop(std::move(copy));
-    }
-    auto remove = [&](double inches) {
-        const TabInfo::Stops& own = *info.GetTabStops();
-        for (size_t at = own.size(); at-- > 0;)
-            if (std::fabs(own[at]->GetPosition() - inches) < 1e-6)
-                info.DeleteTabStop_(static_cast<uint32_t>(at));
-    };
-    for (int16_t dxa : tabs.PChgTabsDel_.rgdxaDel) {
-        remove(Inches(dxa));
-        info.AddIgnoreTabStop_(Inches(dxa));
-    }
-    const PChgTabsAdd& added = tabs.PChgTabsAdd_;
-    for (size_t i = 0; i < added.rgdxaAdd.size() && i < added.rgtbdAdd.size(); ++i) {
-        const double inches = Inches(added.rgdxaAdd[i]);
-        remove(inches);
-        const uint8_t jc = added.rgtbdAdd[i].jc();
-        const uint8_t tlc = added.rgtbdAdd[i].tlc();
-        const int32_t type = jc <= 4 ? jc : 0;
-        const int32_t leader = tlc == 1 || tlc == 5 ? 1 : tlc == 2 ? 2 : tlc == 3 || tlc == 4 ? 3 : 0;
-        info.AddTabStop_(inches, type, leader);
+    info->GetOrCreateTabStops();
+    while (info->GetTabStops() && !info->GetTabStops()->empty())
+        info->DeleteTabStop_(static_cast<uint32_t>(info->GetTabStops()->size() - 1));
+    // jc: left, centre, right, decimal, bar, then two kinds set as left;
+    // leaders: none, dots, hyphens, a line, a heavy line, middle dots.
+    static constexpr int32_t kLeaders[] = { 0, 1, 2, 3, 3, 1, 0, 0 };
+    for (const DOCTab& tab : tabs) {
+        const uint8_t jc = tab.tbd & 0x07;
+        info->AddTabStop_(Inches(tab.position), jc <= 4 ? jc : 0, kLeaders[(tab.tbd >> 3) & 0x07]);
     }
 }
 
@@ -419,6 +468,12 @@ private:
     bool StyleToggle(uint16_t istd, uint16_t opcode);
     // The operand of the nearest paragraph modifier of the style's chain.
     bool StyleParagraphOperand(uint16_t istd, uint16_t opcode, uint32_t* value) const;
+    // The tab stops the style's chain gives (base first), each style's
+    // changes applied over its base's.
+    const DOCTabs& StyleTabs(uint16_t istd);
+    // The frame a positioned paragraph stands in (its own modifiers, else
+    // its style chain's); none for a paragraph in the flow.
+    RefPtr<DocumentTextFrameProperties> TextFrame(const PX* papx, uint16_t istd) const;
     void ReadMainStory();
     // The paragraphs of [start, end) into root, or with none into the
     // sections of the main story.
@@ -453,6 +508,7 @@ private:
     std::vector<NamedStyle*> m_styles;
     std::vector<RefPtr<DocumentListLevelGroup>> m_listGroups;
     std::map<uint32_t, bool> m_toggles;
+    std::map<uint16_t, DOCTabs> m_styleTabs;
     Ref<DocParseState> m_state = DocParseState::init();
     Section1* m_section = nullptr;
     uint32_t m_sectionIndex = 0;
@@ -688,8 +744,17 @@ void ModelReader::ReadStyles()
             style->SetNextParagraphStyle(m_styles[next]);
         if (CharacterStyle* character = style->GetCharacterStyle(); character && std.m_pCharacterUPX)
             ApplyCharacterModifiers(std.m_pCharacterUPX->m_sprms, *character, DOC_STD::kNoStyle);
-        if (DocumentParagraphStyle* paragraph = style->GetParagraphStyle(); paragraph && std.m_pParagraphUPX)
+        if (DocumentParagraphStyle* paragraph = style->GetParagraphStyle(); paragraph && std.m_pParagraphUPX) {
             ApplyParagraphModifiers(std.m_pParagraphUPX->m_sprms, *paragraph);
+            if (ChangesTabs(std.m_pParagraphUPX->m_sprms))
+                SetTabs(StyleTabs(static_cast<uint16_t>(istd)), *paragraph);
+        }
+        // A DOC paragraph has widow control unless its properties turn it
+        // off: a style of its own root carries that start.
+        uint32_t flag = 0;
+        if (DocumentParagraphStyle* paragraph = style->GetParagraphStyle(); paragraph && !style->GetBasedOnStyle()
+            && !(std.m_pParagraphUPX && FindOperand(std.m_pParagraphUPX->m_sprms, sprmPFWidowControl, &flag)))
+            paragraph->SetWidowControl_(true);
     }
 }
 
@@ -727,6 +792,85 @@ bool ModelReader::StyleParagraphOperand(uint16_t istd, uint16_t opcode, uint32_t
         at = stds[at]->stdfBase.istdBase;
     }
     return false;
+}
+
+const DOCTabs& ModelReader::StyleTabs(uint16_t istd)
+{
+    if (auto found = m_styleTabs.find(istd); found != m_styleTabs.end())
+        return found->second;
+    const auto& stds = m_source.m_pSTDs;
+    // The chain from the style to its root, each style at most once so
+    // that a loop ends.
+    std::vector<const DOC_STD*> chain;
+    for (uint32_t at = istd; at < stds.size() && stds[at] && chain.size() < stds.size();) {
+        chain.push_back(stds[at].get());
+        at = stds[at]->stdfBase.istdBase;
+    }
+    DOCTabs tabs;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if ((*it)->m_pParagraphUPX)
+            ChangeTabs((*it)->m_pParagraphUPX->m_sprms, tabs);
+    return m_styleTabs.emplace(istd, std::move(tabs)).first->second;
+}
+
+RefPtr<DocumentTextFrameProperties> ModelReader::TextFrame(const PX* papx, uint16_t istd) const
+{
+    auto find = [&](uint16_t opcode, uint32_t* value) {
+        return FindOperand(papx, opcode, value) || StyleParagraphOperand(istd, opcode, value);
+    };
+    uint32_t pc = 0, xas = 0, yas = 0, width = 0, height = 0, operand = 0;
+    const bool hasPc = find(sprmPPc, &pc);
+    const bool hasX = find(sprmPDxaAbs, &xas) && (xas & 0xFFFF);
+    const bool hasY = find(sprmPDyaAbs, &yas) && (yas & 0xFFFF);
+    const bool hasWidth = find(sprmPDxaWidth, &width) && static_cast<int16_t>(width & 0xFFFF) > 0;
+    const bool hasHeight = find(sprmPWHeightAbs, &height) && (height & 0x7FFF);
+    if (!hasPc && !hasX && !hasY && !hasWidth && !hasHeight)
+        return nullptr;
+    Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
+    // pcVert (bits 4-5): margin, page, paragraph; pcHorz (bits 6-7):
+    // column, margin, page; 3 keeps the default (paragraph, column).
+    static constexpr int32_t kVertical[]
+        = { DocumentTextFrameProperties::kAnchorMargin, DocumentTextFrameProperties::kAnchorPage,
+              DocumentTextFrameProperties::kAnchorText, DocumentTextFrameProperties::kAnchorText };
+    static constexpr int32_t kHorizontal[]
+        = { DocumentTextFrameProperties::kAnchorText, DocumentTextFrameProperties::kAnchorMargin,
+              DocumentTextFrameProperties::kAnchorPage, DocumentTextFrameProperties::kAnchorText };
+    frame->SetVAnchor(kVertical[hasPc ? (pc >> 4) & 3 : 2]);
+    frame->SetHAnchor(kHorizontal[hasPc ? (pc >> 6) & 3 : 0]);
+    // Negative multiples of 4 name an alignment: left, centre, right,
+    // inside, outside; top, centre, bottom, inside, outside.
+    const int16_t x = static_cast<int16_t>(xas & 0xFFFF);
+    static constexpr int32_t kXAligns[] = { 1, 3, 2, 4, 5 };
+    if (x <= 0 && x >= -16 && x % 4 == 0)
+        frame->SetXAlign(kXAligns[-x / 4]);
+    else
+        frame->SetX(Inches(x));
+    const int16_t y = static_cast<int16_t>(yas & 0xFFFF);
+    static constexpr int32_t kYAligns[] = { 1, 3, 2, 4, 5 };
+    if (y < 0 && y >= -20 && y % 4 == 0)
+        frame->SetYAlign(kYAligns[-y / 4 - 1]);
+    else
+        frame->SetY(Inches(y));
+    if (hasWidth) {
+        frame->SetHasWidth(true);
+        frame->SetWidth(Inches(static_cast<int16_t>(width & 0xFFFF)));
+    }
+    if (hasHeight) {
+        frame->SetHeight(Inches(static_cast<int32_t>(height & 0x7FFF)));
+        frame->SetHeightRuleType((height & 0x8000) ? DocumentTextFrameProperties::kHeightAtLeast
+                                                   : DocumentTextFrameProperties::kHeightExact);
+    }
+    // wr: auto, not beside, around, none, tight, through.
+    static constexpr int32_t kWraps[] = { 1, 3, 0, 2, 5, 4 };
+    frame->SetWrapType(find(sprmPWr, &operand) && (operand & 0xFF) < 6 ? kWraps[operand & 0xFF] : 1);
+    if (find(sprmPDxaFromText, &operand))
+        frame->SetHSpace(Inches(std::max<int16_t>(0, static_cast<int16_t>(operand & 0xFFFF))));
+    if (find(sprmPDyaFromText, &operand))
+        frame->SetVSpace(Inches(std::max<int16_t>(0, static_cast<int16_t>(operand & 0xFFFF))));
+    if (find(sprmPDcs, &operand) && (operand & 0x07) >= 1 && (operand & 0x07) <= 2)
+        frame->SetDropCapType((operand & 0x07) == 1 ? DocumentTextFrameProperties::kDropCapDrop
+                                                    : DocumentTextFrameProperties::kDropCapMargin);
+    return frame;
 }
 
 void ModelReader::ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd)
@@ -795,10 +939,6 @@ void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBa
         style.GetMarginInfoForWriting()->SetRightMargin_(Inches(value));
     if (twips(sprmPDxaLeft1, sprmPDxaLeft180, &value))
         style.SetFirstLineOffset_(Inches(value));
-    for (const Ref<SPRM>& sprm : list) {
-        if (sprm->m_usOpCode == sprmPChgTabsPapx)
-            ApplyTabChanges(*sprm, *style.GetTabInfoForWriting());
-    }
     if (FindOperand(list, sprmPDyaBefore, &operand))
         style.GetMarginInfoForWriting()->SetTopMargin_(Inches(operand & 0xFFFF));
     if (FindOperand(list, sprmPDyaAfter, &operand))
@@ -816,6 +956,14 @@ void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBa
     if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
         documentStyle && FindOperand(list, sprmPFPageBreakBefore, &operand))
         documentStyle->SetPageBreakBefore_((operand & 0xFF) != 0);
+    if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style)) {
+        if (FindOperand(list, sprmPFKeep, &operand))
+            documentStyle->SetKeepLines_((operand & 0xFF) != 0);
+        if (FindOperand(list, sprmPFKeepFollow, &operand))
+            documentStyle->SetKeepNext_((operand & 0xFF) != 0);
+        if (FindOperand(list, sprmPFWidowControl, &operand))
+            documentStyle->SetWidowControl_((operand & 0xFF) != 0);
+    }
     // Contextual spacing keeps the margins: the flag says they are left out
     // between paragraphs of one style.
     if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
@@ -1880,6 +2028,15 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markPrope
             style->SetParentNamedStyle(named);
         if (papx)
             ApplyParagraphModifiers(papx->m_pSPRMs, *style);
+        if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(style); documentStyle && depth == 0)
+            if (RefPtr<DocumentTextFrameProperties> frame = TextFrame(papx, istd))
+                documentStyle->SetTextFrameProperties_(std::move(frame));
+        // The paragraph's changes to its style's stops.
+        if (papx && ChangesTabs(papx->m_pSPRMs)) {
+            DOCTabs tabs = StyleTabs(istd);
+            ChangeTabs(papx->m_pSPRMs, tabs);
+            SetTabs(tabs, *style);
+        }
         // The model keeps a list level on the paragraph itself: one its
         // style gives is copied there.
         uint32_t level = 0;

@@ -28,8 +28,10 @@
 #include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/DocumentTextFrameProperties.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -444,6 +446,100 @@ TEST(DOCModelReader, ParagraphSpacing)
     auto* second = static_cast<Paragraph1*>(section->GetObjectEx(1))->GetParagraphStyle();
     ASSERT_TRUE(second && second->GetLineSpacing_());
     EXPECT_DOUBLE_EQ(second->GetLineSpacing_()->GetPointSize(), 15.0);
+}
+
+// Each stop as (twips, kind, leader).
+std::vector<std::array<int32_t, 3>> StopsOf(const ParagraphStyleBase* style)
+{
+    std::vector<std::array<int32_t, 3>> stops;
+    TabInfo* tabs = style ? style->GetTabInfo() : nullptr;
+    for (uint32_t i = 0; tabs && i < tabs->GetTabStopCount(); ++i)
+        if (TabStop1* stop = tabs->GetTabStop(i))
+            stops.push_back({ static_cast<int32_t>(std::lround(stop->GetPosition() * 1440)), stop->GetTabStopType(),
+                stop->GetLeaderType() });
+    return stops;
+}
+
+TEST(DOCModelReader, TabStopsFollowTheStyleChainThenTheParagraph)
+{
+    // Normal: a list tab (set as left) at 720 and a centred one at 4320, in
+    // the style form (deleted stops with their tolerance, then the added).
+    // "Contents", based on it: a right stop with dots at 8640. The first
+    // paragraph takes out 720 and adds a decimal stop with hyphens at
+    // 2880; the second's counts overrun its bytes and change nothing.
+    const std::vector<uint8_t> styleForm = { 0, 2, 0xD0, 0x02, 0xE0, 0x10, 0x06, 0x01 };
+    const std::vector<uint8_t> contents = { 0, 1, 0xC0, 0x21, 0x0A };
+    const std::vector<uint8_t> paragraphForm = { 1, 0xD0, 0x02, 1, 0x40, 0x0B, 0x13 };
+    const std::vector<uint8_t> overrun = { 0, 200, 0x40, 0x0B };
+    Ref<DOCDocument> source = Build(u"a\tb\rc\rd\r", {},
+        { { 0, 4, {}, 1, { { 0xC60D, paragraphForm } } }, { 4, 6, {}, 1, { { 0xC60D, overrun } } }, { 6, 8, {}, 0 } });
+    for (uint16_t istd : { 0, 1 }) {
+        Ref<DOC_STD> std = DOC_STD::Create(istd, istd);
+        std->stdfBase.stk = 1;
+        std->stdfBase.istdBase = istd == 0 ? DOC_STD::kNoStyle : 0;
+        std->m_psName = istd == 0 ? u"Normal" : u"Contents";
+        std->m_pParagraphUPX = UPX::init();
+        const std::vector<uint8_t>& bytes = istd == 0 ? styleForm : contents;
+        std->m_pParagraphUPX->m_sprms.push_back(
+            SPRM::initWithData(istd == 0 ? 0xC615 : 0xC60D, bytes.data(), static_cast<uint32_t>(bytes.size())));
+        source->m_pSTDs.push_back(std);
+    }
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    auto style = [&](uint32_t i) { return static_cast<Paragraph1*>(section->GetObjectEx(i))->GetParagraphStyle(); };
+    using Stops = std::vector<std::array<int32_t, 3>>;
+    EXPECT_EQ(StopsOf(style(0)), (Stops { { 2880, 3, 2 }, { 4320, 1, 0 }, { 8640, 2, 1 } }));
+    EXPECT_EQ(StopsOf(style(1)), (Stops { { 720, 0, 0 }, { 4320, 1, 0 }, { 8640, 2, 1 } }));
+    EXPECT_EQ(StopsOf(style(2)), (Stops { { 720, 0, 0 }, { 4320, 1, 0 } }));
+    // Widow control is on where nothing turns it off.
+    for (uint32_t i : { 0, 2 }) {
+        bool flag = false;
+        EXPECT_TRUE(style(i) && style(i)->GetWidowControl(&flag) && flag) << i;
+    }
+}
+
+TEST(DOCModelReader, PositionedParagraphsAndKeepFlags)
+{
+    // A paragraph centred on the margins, a twip below its place in the
+    // text, the text around it; one at the page's foot with a width and an
+    // at-least height; one in the flow that keeps its lines and turns
+    // widow control off.
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\rb\rc\r", {},
+        { { 0, 2, { { 0x261B, 0x60 }, { 0x8418, 0xFFFC }, { 0x8419, 1 }, { 0x2423, 2 } } },
+            { 2, 4, { { 0x261B, 0x10 }, { 0x8419, 0xFFF4 }, { 0x841A, 2880 }, { 0x442B, 0x8000 | 720 } } },
+            { 4, 6, { { 0x2405, 1 }, { 0x2406, 1 }, { 0x2431, 0 } } } }));
+    ASSERT_TRUE(document);
+    auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    auto style = [&](uint32_t i) {
+        return static_cast<DocumentParagraphStyle*>(
+            static_cast<Paragraph1*>(section->GetObjectEx(i))->GetParagraphStyle());
+    };
+    ASSERT_TRUE(style(0) && style(1) && style(2));
+    const DocumentTextFrameProperties* centred = style(0)->GetTextFrameProperties();
+    ASSERT_TRUE(centred);
+    EXPECT_EQ(centred->GetHAnchor(), DocumentTextFrameProperties::kAnchorMargin);
+    EXPECT_EQ(centred->GetVAnchor(), DocumentTextFrameProperties::kAnchorText);
+    EXPECT_EQ(centred->GetXAlign(), 3);
+    EXPECT_DOUBLE_EQ(centred->GetY(), 1 / 1440.0);
+    EXPECT_EQ(centred->GetWrapType(), 0);
+    EXPECT_FALSE(centred->GetHasWidth());
+    const DocumentTextFrameProperties* foot = style(1)->GetTextFrameProperties();
+    ASSERT_TRUE(foot);
+    EXPECT_EQ(foot->GetVAnchor(), DocumentTextFrameProperties::kAnchorPage);
+    EXPECT_EQ(foot->GetHAnchor(), DocumentTextFrameProperties::kAnchorText);
+    EXPECT_EQ(foot->GetYAlign(), 2);
+    EXPECT_TRUE(foot->GetHasWidth());
+    EXPECT_DOUBLE_EQ(foot->GetWidth(), 2.0);
+    EXPECT_DOUBLE_EQ(foot->GetHeight(), 0.5);
+    EXPECT_EQ(foot->GetHeightRuleType(), DocumentTextFrameProperties::kHeightAtLeast);
+    EXPECT_EQ(foot->GetWrapType(), 1);
+    EXPECT_FALSE(style(2)->GetTextFrameProperties());
+    bool flag = false;
+    EXPECT_TRUE(style(2)->GetKeepLines(&flag) && flag);
+    EXPECT_TRUE(style(2)->GetKeepNext(&flag) && flag);
+    EXPECT_TRUE(style(2)->GetWidowControl(&flag));
+    EXPECT_FALSE(flag);
 }
 
 TEST(DOCModelReader, RevisionDates)

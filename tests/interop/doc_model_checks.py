@@ -66,7 +66,9 @@ TABLES_KNOWN = {
 # Where LibreOffice reads the DOCX that convert wrote otherwise than the
 # DOC file, by file: its reading of the DOC file differs (KNOWN), or its
 # DOCX import does.
-CONVERTED_KNOWN = dict(KNOWN, **{
+# test.doc's drop cap travels to the DOCX written from it, which LibreOffice
+# then joins to the next paragraph as it does reading the DOC.
+CONVERTED_KNOWN = dict({k: v for k, v in KNOWN.items() if k != "poi/document/test.doc"}, **{
     "poi/document/MarkAuthorsTable.doc": "LibreOffice's DOCX import takes a deletion whose text is inserted elsewhere "
                                          "for a move and writes the moved text as w:t; its own DOCX of the file reads "
                                          "so too",

@@ -451,9 +451,10 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     }
     TabStopHelper::SetupTabStopsSetting(settings, style ? style->GetTabInfo() : nullptr, FiniteOr(right, 0) / 72,
         absolutePositionedTabFoundInParagraph, rect.x, rect.width);
-    // A hanging indent is where a tab on the first line stops before any
-    // later stop of the paragraph's.
-    if (wordProcessing && settings.firstLineHeadIndent < settings.headIndent
+    // A hanging first line tabs to the text's indent before any later stop
+    // of the paragraph's: the indent stands as a stop of its own.
+    if (wordProcessing && startOfParagraph && std::isfinite(settings.headIndent)
+        && settings.headIndent > settings.firstLineHeadIndent + 0.01 && settings.headIndent < rect.width
         && std::none_of(settings.tabStops.begin(), settings.tabStops.end(),
             [&](const TextTab& tab) { return std::fabs(tab.location - settings.headIndent) < 0.01; }))
         settings.tabStops.push_back({ TextAlignment::kLeft, settings.headIndent });

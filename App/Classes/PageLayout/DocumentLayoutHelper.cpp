@@ -391,6 +391,19 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
     return false;
 }
 
+// Whether a section's last paragraph mark is its break, and the next
+// section starts on a new page.
+bool OnlyHoldsPageBreak(BaseChildObject1& container)
+{
+    auto* section = DynamicCast<Section1>(&container);
+    BaseChildObject1* parent = section ? section->GetParent() : nullptr;
+    const int32_t index = section ? section->GetIndexInParent() : -1;
+    if (!section || !section->GetBreakIsParagraphMark() || !parent || index < 0)
+        return false;
+    auto* next = DynamicCast<Section1>(parent->GetObjectEx(static_cast<uint32_t>(index) + 1));
+    return next && next->GetBreakType() >= Section1::kNextPage;
+}
+
 bool IsPageBreakBefore(Paragraph1& paragraph)
 {
     ParagraphStyleBase* style = paragraph.GetParagraphStyle();
@@ -469,10 +482,13 @@ int32_t LayoutBlocks(
                 }
                 // A section's text cannot end in a table either: the empty
                 // paragraph closing it after a table that filled the column
-                // hangs past the foot rather than take a page of its own.
+                // hangs past the foot rather than take a page of its own;
+                // so does an empty paragraph that only holds the break to a
+                // section on a new page.
                 if (!more && !pageBreak && !columnBreak && state.tableLevel == 0 && last && offset == blockStart
-                    && paragraph.GetGlyphLength() <= 1 && i > 0 && container.GetObjectEx(i - 1)
-                    && container.GetObjectEx(i - 1)->IsTable()) {
+                    && paragraph.GetGlyphLength() <= 1
+                    && ((i > 0 && container.GetObjectEx(i - 1) && container.GetObjectEx(i - 1)->IsTable())
+                        || OnlyHoldsPageBreak(container))) {
                     offset = std::min(blockEnd, limit);
                     break;
                 }

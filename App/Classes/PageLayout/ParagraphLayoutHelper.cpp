@@ -413,6 +413,43 @@ bool ParagraphLayoutHelper::compute()
         frame = FrameFor(*text, layoutRect.width, pathHeight, first, false, cutouts);
         fit = std::max(1u, frame->visibleStringRange().length);
     }
+    // Split at the foot of the flow: a paragraph kept whole, or one under
+    // widow control keeping two lines on each side, goes on in the next
+    // column instead, where this one holds something already.
+    if (fit > 0 && fit < length && !m_tableLevel && !layoutOnlyFirstItemWithoutCutout
+        && !IsHeaderOrFooterColumn(m_column)) {
+        ParagraphStyleBase* style = m_paragraph.GetParagraphStyle();
+        bool keepLines = false, widowControl = false;
+        if (style) {
+            style->GetKeepLines(&keepLines);
+            style->GetWidowControl(&widowControl);
+        }
+        const bool holdsSomething = !m_column.columnFrames().empty() || !m_page.isEmpty();
+        size_t kept = frame->lines().size();
+        if (keepLines && !continuation) {
+            kept = 0;
+        } else if (widowControl && kept > 0) {
+            // The rest's lines, when the window holds all of it.
+            if (rangeEnd == m_end) {
+                Ref<TextFrame> all = FrameFor(*text, layoutRect.width, kUnlimitedHeight, 0, false, cutouts);
+                if (all->lines().size() == kept + 1)
+                    --kept;
+            }
+            if (kept == 1 && !continuation)
+                kept = 0;
+        }
+        if (kept == 0 && holdsSomething) {
+            shallContinue = false;
+            fittedEntireRange = false;
+            return false;
+        }
+        if (kept > 0 && kept < frame->lines().size()) {
+            const TextRange last = frame->lines()[kept - 1]->stringRange();
+            frame
+                = FrameFor(*text, layoutRect.width, pathHeight, uint32_t(last.location + last.length), hangs, cutouts);
+            fit = frame->visibleStringRange().length;
+        }
+    }
     fittedEntireRange = fit >= length;
     if (!fittedEntireRange)
         pageBreak = columnBreak = false;

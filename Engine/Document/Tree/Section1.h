@@ -27,6 +27,7 @@ public:
     // A DOC section's break is its last paragraph's mark: the section's
     // own mark is a glyph with no cp of its own.
     void SetBreakIsParagraphMark(bool value) { m_bBreakIsParagraphMark = value; }
+    bool GetBreakIsParagraphMark() const { return m_bBreakIsParagraphMark; }
 
     // Break types.
     enum : int32_t { kContinuous = 0, kNextColumn = 1, kNextPage = 2, kEvenPage = 3, kOddPage = 4 };

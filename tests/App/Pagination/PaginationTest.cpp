@@ -274,6 +274,78 @@ TEST(Pagination, PagesBreakWhereTheTextSays)
     }
 }
 
+TEST(Pagination, AnEmptyParagraphHoldingADOCSectionsBreakHangsPastTheFoot)
+{
+    // 36 lines fill the page; the empty 37th ends its section. As a DOC's
+    // section mark it makes no page of its own; elsewhere it does.
+    for (bool doc : { true, false }) {
+        SCOPED_TRACE(doc ? "DOC" : "other");
+        Doc d;
+        Section1& a = d.AddSection();
+        d.Lines(a, 36);
+        d.Add(a, u"");
+        a.SetBreakIsParagraphMark(doc);
+        Section1& b = d.AddSection(Section1::kNextPage);
+        d.Lines(b, 3, 37);
+        Ref<DocumentInfo> info = d.Layout();
+        ASSERT_EQ(PageCount(*info), doc ? 2 : 3);
+        EXPECT_EQ(FirstOffset(*info->pageInfos().back()), b.GetGlyphOffset());
+    }
+}
+
+TEST(Pagination, SplitsKeepParagraphsWholeOrTwoLinesOnEachSide)
+{
+    // Lines of 18 points, 36 to a page; a paragraph of `lines` lines after
+    // `before` one-line paragraphs.
+    struct Case {
+        const char* name;
+        int before;
+        int lines;
+        bool widowControl;
+        bool keepLines;
+        size_t firstPageLines;
+    };
+    const std::vector<Case> cases = {
+        { "split where the page ends", 35, 3, false, false, 36 },
+        { "one line alone at the foot goes on to the next page", 35, 3, true, false, 35 },
+        { "one line alone at the top brings another along", 33, 4, true, false, 35 },
+        { "two lines on each side stay", 33, 5, true, false, 36 },
+        { "kept whole", 33, 4, false, true, 33 },
+        { "kept whole but longer than a page starts it and splits", 0, 40, false, true, 36 },
+    };
+    std::u16string words;
+    for (int i = 0; i < 1000; ++i)
+        words += u"word ";
+    size_t perLine = 0;
+    {
+        Doc alone;
+        alone.Add(alone.AddSection(), std::u16string_view(words).substr(0, 5 * 100 - 1));
+        Ref<DocumentInfo> info = alone.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        const auto lines = Lines(*info->pageInfoForPage(0)->columnInfos().front());
+        ASSERT_GT(lines.size(), 1u);
+        perLine = lines[1].start > lines[0].start ? (lines[1].start - lines[0].start) / 5 : 0;
+    }
+    ASSERT_GT(perLine, 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, c.before);
+        // One word on the last line: the words of a full line, measured.
+        const size_t count = perLine * size_t(c.lines - 1) + 1;
+        Paragraph1& paragraph = doc.Add(section, std::u16string_view(words).substr(0, 5 * count - 1));
+        auto* style = static_cast<DocumentParagraphStyle*>(paragraph.GetOrCreateParagraphStyle());
+        style->SetWidowControl_(c.widowControl);
+        style->SetKeepLines_(c.keepLines);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0));
+        EXPECT_EQ(Lines(*info->pageInfoForPage(0)->columnInfos().front()).size(), c.firstPageLines);
+        EXPECT_EQ(PageCount(*info), c.before + c.lines > 36 ? (c.before + c.lines > 72 ? 3 : 2) : 1);
+        ExpectFramesCoverText(*info);
+    }
+}
+
 TEST(Pagination, LinesStackAtTheirExactPitchFromTheTopMargin)
 {
     Doc doc;
@@ -1880,6 +1952,30 @@ TEST(Pagination, TabStopsComeFromTheStyleThenEveryHalfInch)
         many->AddTabStop_(i * 0.01, 0, 0);
     EXPECT_LE(TabStopHelper::TabStops(many.get(), 0, false, 0, 300).size(), TabStopHelper::kTotalNumberOfTabStops);
     EXPECT_EQ(TabStopHelper::TabStops(nullptr, 0, false, 0, 72e6).size(), TabStopHelper::kTotalNumberOfTabStops);
+}
+
+TEST(Pagination, AHangingFirstLineTabsToTheTextsIndentFirst)
+{
+    // Text at 1 inch, the first line a quarter inch in, a stop at 4 inches:
+    // the first tab goes to the indent; the second on to the stop.
+    for (const char16_t* text : { u"-\tword", u"-\tword\tmore" }) {
+        SCOPED_TRACE(std::string(text[6] ? "two tabs" : "one tab"));
+        Doc doc;
+        Paragraph1& paragraph = doc.Add(doc.AddSection(), text);
+        ParagraphStyleBase* style = paragraph.GetOrCreateParagraphStyle();
+        style->GetMarginInfoForWriting()->SetLeftMargin_(1);
+        style->SetFirstLineOffset_(-0.75);
+        style->GetTabInfoForWriting()->AddTabStop_(4, 0, 0);
+        Ref<DocumentInfo> info = doc.Layout();
+        const std::vector<ParagraphFrame::LinePlacement> lines = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0].x, 72 + 18, 0.5);
+        // "word" ends short of the stop; "more" starts at it.
+        if (text[6])
+            EXPECT_GT(lines[0].x + lines[0].width, 72 + 288);
+        else
+            EXPECT_LT(lines[0].x + lines[0].width, 72 + 72 + 40);
+    }
 }
 
 TEST(Pagination, ColumnWidthsStayUsable)
