@@ -215,10 +215,20 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
     bool more = true;
     // Where each cell of a row split at the column's foot goes on.
     std::vector<uint32_t> split;
-    for (; row < table.GetRowCount(); ++row) {
+    // The leading rows marked as header rows stand again at the top of every
+    // later column the table reaches, before the row it goes on with; rows
+    // all marked so have nothing to stand above.
+    uint32_t headers = 0;
+    while (headers < table.GetRowCount() && table.GetRow(headers) && table.GetRow(headers)->GetRepeatsAsHeader())
+        ++headers;
+    const bool repeatHeaders = state.tableLevel == 0 && headers > 0 && row >= headers && columnWasEmpty;
+    size_t repeatedRows = 0;
+    // Lays one row (a repeated header row when repeated): false when the
+    // column takes no more of the table.
+    auto layRow = [&](const uint32_t row, const bool repeated) -> bool {
         TableRow1* engineRow = table.GetRow(row);
         if (!engineRow)
-            continue;
+            return true;
         // Each cell's first offset in this row: a resumed row's from its
         // record, clamped to the cell.
         auto cellFrom = [&](uint32_t c, TableCell1& cell) {
@@ -324,7 +334,20 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         }
         const double height = rowFrame->setHeightUsingAtLeastHeight(tallest + topRoom + bottomRoom);
         rowFrame->rect = { tableX, state.remaining.y, x - tableX, height };
-        const bool nothingPlacedYet = columnWasEmpty && frame->rows().size() == 1;
+        rowFrame->repeatedHeader = repeated;
+        if (repeated) {
+            // Header rows that would not leave the column half its room
+            // are not repeated: the rows they head go on alone.
+            if (height > state.remaining.height - state.column.rect.height / 2) {
+                frame->RemoveLastRow();
+                return false;
+            }
+            ++repeatedRows;
+            state.remaining.y += height;
+            state.remaining.height -= height;
+            return true;
+        }
+        const bool nothingPlacedYet = columnWasEmpty && frame->rows().size() == 1 + repeatedRows;
         if (height > std::max(0.0, state.remaining.height) + 0.01) {
             const DocumentTableRowProperties* rowProperties = engineRow->GetTableRowProperties();
             const double room = state.remaining.height - topRoom;
@@ -339,12 +362,12 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
                 state.remaining.y += rowFrame->rect.height;
                 state.remaining.height = 0;
                 more = false;
-                break;
+                return false;
             }
             if (!nothingPlacedYet) {
                 frame->RemoveLastRow();
                 more = false;
-                break;
+                return false;
             }
         }
         const double placed = std::min(height, std::max(0.0, state.remaining.height));
@@ -353,6 +376,22 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             cell->SetHeight(placed);
         state.remaining.y += placed;
         state.remaining.height -= placed;
+        return true;
+    };
+    if (repeatHeaders) {
+        const GraphicsRect before = state.remaining;
+        for (uint32_t h = 0; h < headers; ++h) {
+            if (!layRow(h, true)) {
+                for (; repeatedRows > 0; --repeatedRows)
+                    frame->RemoveLastRow();
+                state.remaining = before;
+                break;
+            }
+        }
+    }
+    for (; row < table.GetRowCount(); ++row) {
+        if (!layRow(row, false))
+            break;
     }
     frame->rect.height = state.remaining.y - frame->rect.y;
     if (row >= table.GetRowCount()) {

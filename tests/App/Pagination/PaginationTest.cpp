@@ -147,7 +147,8 @@ void ExpectFramesCoverText(DocumentInfo& info)
         for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
             if (frame->kind() == ColumnFrame::Kind::Table) {
                 for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
-                    for (const Ref<TableCellFrame>& cell : row->cells()) {
+                    for (const Ref<TableCellFrame>& cell :
+                        row->repeatedHeader ? std::vector<Ref<TableCellFrame>> {} : row->cells()) {
                         // A cell's first glyph follows its row's mark.
                         const uint32_t first = cell->columnInfo()->start()->GetGlyphOffset();
                         uint32_t& inCell = cells.try_emplace(cell->cell, std::max(reached, first) - 1).first->second;
@@ -1198,6 +1199,88 @@ TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
     EXPECT_EQ(rowsOn(0), 2u);
     EXPECT_EQ(rowsOn(1), 2u);
     ExpectFramesCoverText(*info);
+}
+
+// Per page, the engine rows of the body table's frame, and which of them
+// stand there repeated.
+std::vector<std::vector<std::pair<uint32_t, bool>>> TableRowsByPage(DocumentInfo& info)
+{
+    std::vector<std::vector<std::pair<uint32_t, bool>>> pages;
+    for (int64_t i = 0; CoreTextPageInfo* page = info.pageInfoForPage(i); ++i) {
+        pages.emplace_back();
+        for (const Ref<ColumnFrame>& frame : page->columnInfos()[0]->columnFrames())
+            if (frame->kind() == ColumnFrame::Kind::Table)
+                for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
+                    pages.back().emplace_back(row->rowIndex, row->repeatedHeader);
+    }
+    return pages;
+}
+
+TEST(Pagination, HeaderRowsStandAgainAtTheTopOfEveryPageTheTableReaches)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> headerLines; // lines of each leading header row
+        int rows; // all rows, header rows included
+        bool allHeaders; // every row marked as a header row
+        bool repeats;
+    };
+    const Case cases[] = {
+        { "two one-line header rows", { 1, 1 }, 100, false, true },
+        { "a header row of three lines", { 3 }, 80, false, true },
+        { "every row a header row", {}, 90, true, false },
+        // Taller than half the page: the rows below go on without it.
+        { "a header row of twenty lines", { 20 }, 60, false, false },
+        // Taller than a page: it splits where it stands and never repeats.
+        { "a header row of fifty lines", { 50 }, 40, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 2);
+        Ref<Table1> table = Table1::Create();
+        for (int r = 0; r < c.rows; ++r) {
+            TableRow1* row = table->NewRow_(kEnd);
+            const bool header = c.allHeaders || r < int(c.headerLines.size());
+            row->SetRepeatsAsHeader_(header);
+            const int lines = !c.allHeaders && header ? c.headerLines[size_t(r)] : 1;
+            for (int k = 0; k < 2; ++k)
+                doc.Lines(*row->NewCell_(kEnd), lines, r * 100 + k * 50);
+        }
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 9999);
+        Ref<DocumentInfo> info = doc.Layout();
+        ExpectFramesCoverText(*info);
+        const auto pages = TableRowsByPage(*info);
+        ASSERT_GE(pages.size(), 2u);
+        const uint32_t headers = c.allHeaders ? 0 : uint32_t(c.headerLines.size());
+        // Every row stands once in order, besides the repeated ones.
+        std::vector<uint32_t> order;
+        size_t reached = 0;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            if (pages[p].empty())
+                continue;
+            ++reached;
+            size_t first = 0;
+            if (c.repeats && p > 0) {
+                ASSERT_GE(pages[p].size(), headers + 1) << "page " << p;
+                for (uint32_t h = 0; h < headers; ++h)
+                    EXPECT_EQ(pages[p][h], std::make_pair(h, true)) << "page " << p;
+                first = headers;
+            }
+            for (size_t r = first; r < pages[p].size(); ++r) {
+                EXPECT_FALSE(pages[p][r].second) << "page " << p << " row " << r;
+                // A row split over pages stands on each.
+                if (order.empty() || order.back() != pages[p][r].first)
+                    order.push_back(pages[p][r].first);
+            }
+        }
+        EXPECT_GE(reached, 2u);
+        ASSERT_EQ(order.size(), size_t(c.rows));
+        for (size_t r = 0; r < order.size(); ++r)
+            EXPECT_EQ(order[r], r);
+    }
 }
 
 TEST(Pagination, ATableEndingAtThePagesFootIsNotLaidAgainOnTheNext)
