@@ -106,6 +106,34 @@ double CellMarginPoints(double inches)
     return std::isfinite(inches) && inches > 0 ? std::min(inches * 72, 72.0) : 0;
 }
 
+// Moves what a column holds down by dy: frames, lines, nested tables.
+void ShiftColumn(ColumnInfo& column, double dy)
+{
+    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+        frame->rect.y += dy;
+        if (frame->kind() == ColumnFrame::Kind::Paragraph) {
+            auto& paragraph = static_cast<ParagraphFrame&>(*frame);
+            paragraph.drawRect.y += dy;
+            paragraph.pathTop += dy;
+            if (paragraph.keepClear.height > 0)
+                paragraph.keepClear.y += dy;
+            for (ParagraphFrame::LinePlacement& line : paragraph.lines)
+                line.baseline += dy;
+            continue;
+        }
+        for (const Ref<TableRowFrame>& row : static_cast<TableFrame&>(*frame).rows()) {
+            row->rect.y += dy;
+            for (const Ref<TableCellFrame>& cell : row->cells()) {
+                cell->containerFrameRect.y += dy;
+                if (ColumnInfo* inner = cell->columnInfo()) {
+                    inner->rect.y += dy;
+                    ShiftColumn(*inner, dy);
+                }
+            }
+        }
+    }
+}
+
 // Lays a row that does not fit out again with its cells cut to the room:
 // the offset where each cell stops, or nothing when a cell that had text
 // left placed none of it (the row then moves whole).
@@ -261,6 +289,14 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         }
         topRoom = std::isfinite(topRoom) ? std::min(topRoom, 72.0) : 0;
         bottomRoom = std::isfinite(bottomRoom) ? std::min(bottomRoom, 72.0) : 0;
+        // Cells standing at the middle or the foot of their row: their
+        // column, the room they take and how they stand.
+        struct Aligned {
+            ColumnInfo* column;
+            double used;
+            int32_t vertical;
+        };
+        std::vector<Aligned> aligned;
         double exactHeight = 0;
         if (engineRow->GetHeightSpecified() && engineRow->GetHeightExact() && std::isfinite(engineRow->GetHeight()))
             exactHeight = std::max(0.0, engineRow->GetHeight() * 72);
@@ -330,6 +366,10 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             }
             cellColumn.rect.height = used;
             tallest = std::max(tallest, used + top + bottom);
+            const int32_t vertical = table.GetCellVAlignment(row, c);
+            if (vertical == DocumentTableCellProperties::kVAlignCenter
+                || vertical == DocumentTableCellProperties::kVAlignBottom)
+                aligned.push_back({ &cellColumn, used + top + bottom, vertical });
             x += width;
         }
         const double height = rowFrame->setHeightUsingAtLeastHeight(tallest + topRoom + bottomRoom);
@@ -371,6 +411,18 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             }
         }
         const double placed = std::min(height, std::max(0.0, state.remaining.height));
+        // A whole row's spare height stands above a cell aligned to its
+        // middle (half of it) or its foot.
+        if (placed + 0.01 >= height) {
+            for (const Aligned& cell : aligned) {
+                const double spare = height - topRoom - bottomRoom - cell.used;
+                const double dy = cell.vertical == DocumentTableCellProperties::kVAlignCenter ? spare / 2 : spare;
+                if (std::isfinite(dy) && dy > 0.01) {
+                    cell.column->rect.y += dy;
+                    ShiftColumn(*cell.column, dy);
+                }
+            }
+        }
         rowFrame->rect.height = placed;
         for (const Ref<TableCellFrame>& cell : rowFrame->cells())
             cell->SetHeight(placed);

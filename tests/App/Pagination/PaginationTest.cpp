@@ -32,6 +32,7 @@
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/DocumentBase/DocumentPropWidth.h"
+#include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
@@ -1280,6 +1281,62 @@ TEST(Pagination, HeaderRowsStandAgainAtTheTopOfEveryPageTheTableReaches)
         ASSERT_EQ(order.size(), size_t(c.rows));
         for (size_t r = 0; r < order.size(); ++r)
             EXPECT_EQ(order[r], r);
+    }
+}
+
+TEST(Pagination, CellsStandAtTheTopMiddleOrFootOfTheirRow)
+{
+    // A row made five 18-point lines tall by its first cell: the others'
+    // one line stands at its top, 36 points lower at its middle, 72 at its
+    // foot; an exact row of 90 points puts its foot line 72 lower too.
+    struct Case {
+        const char* what;
+        int32_t vertical;
+        double exact; // points, 0 for a row that grows
+        double below; // the cell's line under the tall cell's first
+    };
+    const Case cases[] = {
+        { "unset", DocumentTableCellProperties::kVAlignNotSet, 0, 0 },
+        { "top", DocumentTableCellProperties::kVAlignTop, 0, 0 },
+        { "middle", DocumentTableCellProperties::kVAlignCenter, 0, 36 },
+        { "foot", DocumentTableCellProperties::kVAlignBottom, 0, 72 },
+        { "foot of an exact row", DocumentTableCellProperties::kVAlignBottom, 90, 72 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 1);
+        Ref<Table1> table = Table1::Create();
+        TableRow1* row = table->NewRow_(kEnd);
+        if (c.exact > 0)
+            row->SetHeight_(true, c.exact / 72, true);
+        doc.Lines(*row->NewCell_(kEnd), 5);
+        TableCell1* cell = row->NewCell_(kEnd);
+        doc.Lines(*cell, 1, 50);
+        Ref<DocumentTableCellProperties> properties = DocumentTableCellProperties::Create();
+        properties->SetVAlign(c.vertical);
+        cell->SetTableCellProperties_(properties);
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 99);
+        Ref<DocumentInfo> info = doc.Layout();
+        ExpectFramesCoverText(*info);
+        const ColumnInfo& body = *info->pageInfos()[0]->columnInfos()[0];
+        ASSERT_GE(body.columnFrames().size(), 2u);
+        ASSERT_EQ(body.columnFrames()[1]->kind(), ColumnFrame::Kind::Table);
+        const auto& frame = static_cast<const TableFrame&>(*body.columnFrames()[1]);
+        ASSERT_EQ(frame.rows().size(), 1u);
+        const auto& cells = frame.rows()[0]->cells();
+        ASSERT_EQ(cells.size(), 2u);
+        const auto tall = Lines(*cells[0]->columnInfo());
+        const auto aligned = Lines(*cells[1]->columnInfo());
+        ASSERT_EQ(tall.size(), 5u);
+        ASSERT_EQ(aligned.size(), 1u);
+        EXPECT_NEAR(aligned[0].baseline - tall[0].baseline, c.below, 0.5);
+        // The row holds its cells' text, and the paragraph below stands
+        // below the row.
+        EXPECT_LE(
+            aligned[0].baseline + aligned[0].descent, frame.rows()[0]->rect.y + frame.rows()[0]->rect.height + 0.5);
     }
 }
 
