@@ -1795,6 +1795,73 @@ TEST(Pagination, HostileStructuresStillPaginate)
     ExpectFramesCoverText(*info);
 }
 
+// Where the last page's last frame ends.
+uint32_t LastPageEnd(DocumentInfo& info)
+{
+    uint32_t end = 0;
+    for (int64_t i = 0; CoreTextPageInfo* page = info.pageInfoForPage(i); ++i)
+        for (const Ref<ColumnInfo>& column : page->columnInfos())
+            for (const Ref<ColumnFrame>& frame : column->columnFrames())
+                if (frame->endPosition())
+                    end = std::max(end, static_cast<uint32_t>(frame->endPosition()->GetGlyphOffset()));
+    return end;
+}
+
+TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
+{
+    struct Case {
+        const char* what;
+        std::vector<int32_t> grid; // twips
+        uint32_t cells; // a row
+        uint32_t rows;
+        int lines; // a cell
+    };
+    const Case cases[] = {
+        { "rows of no cells", {}, 0, 30, 1 },
+        { "five thousand cells a row", {}, 5000, 1, 1 },
+        { "ten thousand grid columns", std::vector<int32_t>(10000, 1), 3, 40, 1 },
+        { "negative and huge grid widths", { -5000, 2000000000, -1, 0 }, 4, 40, 2 },
+        { "a grid of three under rows of seven", { 1440, 1440, 1440 }, 7, 40, 2 },
+        { "a row taller than a page", { 4320, 4320 }, 2, 2, 80 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 1);
+        Ref<Table1> table = Table1::Create();
+        for (uint32_t g = 0; g < c.grid.size(); ++g)
+            table->SetColumnWidth_(g, c.grid[g]);
+        for (uint32_t r = 0; r < c.rows; ++r) {
+            TableRow1* row = table->NewRow_(kEnd);
+            row->SetRepeatsAsHeader_(r < 2);
+            for (uint32_t k = 0; k < c.cells; ++k)
+                doc.Lines(*row->NewCell_(kEnd), c.lines, int(r * 100 + k));
+            row->SyncFirstCols();
+        }
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 9999);
+        Ref<DocumentInfo> info = doc.Layout();
+        const int64_t pages = PageCount(*info);
+        EXPECT_GE(pages, 1);
+        EXPECT_LE(pages, 400);
+        // Rows of no cells hold only their own marks, which no frame shows.
+        if (c.cells > 0)
+            ExpectFramesCoverText(*info);
+        else
+            EXPECT_GE(LastPageEnd(*info) + 1, info->textLength());
+        // Every cell has a place.
+        for (int64_t i = 0; i < pages; ++i)
+            for (const Ref<ColumnFrame>& frame : info->pageInfos()[size_t(i)]->columnInfos()[0]->columnFrames())
+                if (frame->kind() == ColumnFrame::Kind::Table)
+                    for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
+                        for (const Ref<TableCellFrame>& cell : row->cells()) {
+                            EXPECT_TRUE(std::isfinite(cell->containerFrameRect.x));
+                            EXPECT_TRUE(std::isfinite(cell->containerFrameRect.y));
+                        }
+    }
+}
+
 TEST(Pagination, AParagraphTallerThanThePageGoesOnOverPages)
 {
     Doc doc;
