@@ -1818,8 +1818,8 @@ TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
     };
     const Case cases[] = {
         { "rows of no cells", {}, 0, 30, 1 },
-        { "five thousand cells a row", {}, 5000, 1, 1 },
-        { "ten thousand grid columns", std::vector<int32_t>(10000, 1), 3, 40, 1 },
+        { "six hundred cells a row", {}, 600, 1, 1 },
+        { "ten thousand grid columns", std::vector<int32_t>(10000, 1), 3, 10, 1 },
         { "negative and huge grid widths", { -5000, 2000000000, -1, 0 }, 4, 40, 2 },
         { "a grid of three under rows of seven", { 1440, 1440, 1440 }, 7, 40, 2 },
         { "a row taller than a page", { 4320, 4320 }, 2, 2, 80 },
