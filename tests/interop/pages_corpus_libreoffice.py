@@ -53,8 +53,8 @@ PAGE_FLOOR = 0.9
 # one, header text flowing around its own items only, DOC cells taking only
 # their own lines, a table that fills a page not laid again on the next,
 # and rows of an exact height showing only what fits brought them here.
-FLOORS = {"at 10": 0.264, "median": 0.875, "pages equal": 0.931}
-OVERPRINT_CEILING = 8
+FLOORS = {"at 10": 0.265, "median": 0.888, "pages equal": 0.931}
+OVERPRINT_CEILING = 4
 
 
 def corpus_files(corpus):
