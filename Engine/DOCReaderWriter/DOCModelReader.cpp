@@ -1635,7 +1635,34 @@ void ModelReader::AddUnshown()
 void ModelReader::CloseTables(size_t depth)
 {
     while (m_tables.size() > depth) {
-        FinishTable(m_tables.back());
+        OpenTable& open = m_tables.back();
+        Table1* table = open.table;
+        // A row whose end mark never came gives no cell edges: its cells'
+        // paragraphs stand after the table as paragraphs of their own, not
+        // side by side in slivers of one row.
+        BaseChildObject1* parent = table->GetParent();
+        const uint32_t rows = table->GetRowCount();
+        const int64_t at = parent ? parent->GetObjectIndex(table) : -1;
+        if (open.row && at >= 0 && rows > 0 && table->GetRow(rows - 1) == open.row) {
+            RefPtr<BaseChildObject1> row = table->RemoveObject(rows - 1);
+            auto place = static_cast<uint32_t>(at) + 1;
+            for (uint32_t c = 0; c < row->GetObjectCount(); ++c) {
+                BaseChildObject1* cell = row->GetObjectEx(c);
+                // The slots as read: an emptied cell would make itself a
+                // new paragraph on being counted.
+                for (uint32_t n = cell ? cell->GetChildSlotCount() : 0; n > 0; --n) {
+                    RefPtr<BaseChildObject1> moved = cell->RemoveObject(0);
+                    if (moved)
+                        parent->AddObject_(std::move(moved), place++);
+                }
+            }
+            if (table->GetRowCount() == 0) {
+                m_tables.pop_back();
+                parent->RemoveObject(static_cast<uint32_t>(at));
+                continue;
+            }
+        }
+        FinishTable(open);
         m_tables.pop_back();
     }
 }
@@ -1681,6 +1708,19 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
         const uint16_t flags = at + 2 <= bytes.size() ? static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8) : 0;
         // fVertMerge without fVertRestart: the cell continues the one above.
         geometry.mergedAbove.push_back((flags & 0x0020) && !(flags & 0x0040));
+        // vertAlign: the cell's text at the top, middle (1) or foot (2).
+        if (const uint32_t vertical = (flags >> 7) & 0x03;
+            (vertical == 1 || vertical == 2) && row && i < row->GetObjectCount()) {
+            if (auto* cell = dynamic_cast<TableCell1*>(row->GetObjectEx(i))) {
+                RefPtr<DocumentTableCellProperties> properties = cell->GetTableCellProperties();
+                if (!properties) {
+                    properties = DocumentTableCellProperties::Create();
+                    cell->SetTableCellProperties_(properties);
+                }
+                properties->SetVAlign(vertical == 1 ? DocumentTableCellProperties::kVAlignCenter
+                                                    : DocumentTableCellProperties::kVAlignBottom);
+            }
+        }
         if (at + 20 <= bytes.size()) {
             // A TC80's four Brc80s; all bytes 0xFF is no line.
             for (uint32_t side = 0; side < 4; ++side) {

@@ -21,6 +21,7 @@
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tables/Table1.h"
+#include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
 #include "Engine/Document/Tables/TableCell1.h"
@@ -219,6 +220,15 @@ TEST(DOCModelReader, StoriesBecomeParagraphsAndTables)
                 { 4, 5, { { kInTable, 1 }, { kItap, 2 }, { kInnerCell, 1 }, { kInnerTtp, 1 } } },
                 { 5, 7, { { kInTable, 1 } } }, { 7, 8, { { kInTable, 1 }, { kTtp, 1 } } } },
             "T[R[C[T[R[C[P(p)P(q)]]]P(z)]]]" },
+        // Without its end mark a row has no cell edges: its cells'
+        // paragraphs stand as paragraphs, not side by side in slivers.
+        { "cells whose row never ends, then a paragraph", u"a\u0007b\u0007c\u0007after\r", {},
+            { { 0, 2, { { kInTable, 1 } } }, { 2, 4, { { kInTable, 1 } } }, { 4, 6, { { kInTable, 1 } } } },
+            "P(a)P(b)P(c)P(after)" },
+        { "an ended row, then one that never ends at the story's end", u"a\u0007\u0007b\u0007c\u0007", {},
+            { { 0, 2, { { kInTable, 1 } } }, { 2, 3, { { kInTable, 1 }, { kTtp, 1 } } }, { 3, 5, { { kInTable, 1 } } },
+                { 5, 7, { { kInTable, 1 } } } },
+            "T[R[C[P(a)]]]P(b)P(c)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -600,6 +610,22 @@ Table1* FirstTable(Document1& document)
 TableCell1* CellAt(Table1& table, uint32_t row, uint32_t cell)
 {
     return static_cast<TableCell1*>(table.GetObjectEx(row)->GetObjectEx(cell));
+}
+
+TEST(DOCModelReader, CellsStandWhereTheirVerticalAlignmentSays)
+{
+    // TC80 flags bits 7 and 8: 0 top (left unset), 1 middle, 2 foot.
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0007b\u0007c\u0007\u0007", {},
+        { { 0, 2, { { kInTable, 1 } } }, { 2, 4, { { kInTable, 1 } } }, { 4, 6, { { kInTable, 1 } } },
+            { 6, 7, { { kInTable, 1 }, { kTtp, 1 } }, 0,
+                { { SPRM::sprmTDefTable,
+                    RowDefinition({ 0, 1440, 2880, 4320 }, { { 0, 0 }, { 1 << 7, 0 }, { 2 << 7, 0 } }) } } } }));
+    ASSERT_TRUE(document);
+    Table1* table = FirstTable(*document);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetCellVAlignment(0, 0), DocumentTableCellProperties::kVAlignTop);
+    EXPECT_EQ(table->GetCellVAlignment(0, 1), DocumentTableCellProperties::kVAlignCenter);
+    EXPECT_EQ(table->GetCellVAlignment(0, 2), DocumentTableCellProperties::kVAlignBottom);
 }
 
 TEST(DOCModelReader, RowGeometryGridAndShading)

@@ -264,6 +264,9 @@ public:
     static Ref<TableRowFrame> create(TableRow1* row);
     TableRow1* row = nullptr;
     uint32_t rowIndex = 0;
+    // A header row laid again at the top of a later column: its text
+    // stands where the table starts.
+    bool repeatedHeader = false;
     GraphicsRect rect;
     const std::vector<Ref<TableCellFrame>>& cells() const { return m_cells; }
     TableCellFrame* makeTableCellFrame(TableCell1* cell);

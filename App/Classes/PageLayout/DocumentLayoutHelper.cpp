@@ -106,6 +106,34 @@ double CellMarginPoints(double inches)
     return std::isfinite(inches) && inches > 0 ? std::min(inches * 72, 72.0) : 0;
 }
 
+// Moves what a column holds down by dy: frames, lines, nested tables.
+void ShiftColumn(ColumnInfo& column, double dy)
+{
+    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+        frame->rect.y += dy;
+        if (frame->kind() == ColumnFrame::Kind::Paragraph) {
+            auto& paragraph = static_cast<ParagraphFrame&>(*frame);
+            paragraph.drawRect.y += dy;
+            paragraph.pathTop += dy;
+            if (paragraph.keepClear.height > 0)
+                paragraph.keepClear.y += dy;
+            for (ParagraphFrame::LinePlacement& line : paragraph.lines)
+                line.baseline += dy;
+            continue;
+        }
+        for (const Ref<TableRowFrame>& row : static_cast<TableFrame&>(*frame).rows()) {
+            row->rect.y += dy;
+            for (const Ref<TableCellFrame>& cell : row->cells()) {
+                cell->containerFrameRect.y += dy;
+                if (ColumnInfo* inner = cell->columnInfo()) {
+                    inner->rect.y += dy;
+                    ShiftColumn(*inner, dy);
+                }
+            }
+        }
+    }
+}
+
 // Lays a row that does not fit out again with its cells cut to the room:
 // the offset where each cell stops, or nothing when a cell that had text
 // left placed none of it (the row then moves whole).
@@ -215,10 +243,20 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
     bool more = true;
     // Where each cell of a row split at the column's foot goes on.
     std::vector<uint32_t> split;
-    for (; row < table.GetRowCount(); ++row) {
+    // The leading rows marked as header rows stand again at the top of every
+    // later column the table reaches, before the row it goes on with; rows
+    // all marked so have nothing to stand above.
+    uint32_t headers = 0;
+    while (headers < table.GetRowCount() && table.GetRow(headers) && table.GetRow(headers)->GetRepeatsAsHeader())
+        ++headers;
+    const bool repeatHeaders = state.tableLevel == 0 && headers > 0 && row >= headers && columnWasEmpty;
+    size_t repeatedRows = 0;
+    // Lays one row (a repeated header row when repeated): false when the
+    // column takes no more of the table.
+    auto layRow = [&](const uint32_t row, const bool repeated) -> bool {
         TableRow1* engineRow = table.GetRow(row);
         if (!engineRow)
-            continue;
+            return true;
         // Each cell's first offset in this row: a resumed row's from its
         // record, clamped to the cell.
         auto cellFrom = [&](uint32_t c, TableCell1& cell) {
@@ -251,6 +289,14 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         }
         topRoom = std::isfinite(topRoom) ? std::min(topRoom, 72.0) : 0;
         bottomRoom = std::isfinite(bottomRoom) ? std::min(bottomRoom, 72.0) : 0;
+        // Cells standing at the middle or the foot of their row: their
+        // column, the room they take and how they stand.
+        struct Aligned {
+            ColumnInfo* column;
+            double used;
+            int32_t vertical;
+        };
+        std::vector<Aligned> aligned;
         double exactHeight = 0;
         if (engineRow->GetHeightSpecified() && engineRow->GetHeightExact() && std::isfinite(engineRow->GetHeight()))
             exactHeight = std::max(0.0, engineRow->GetHeight() * 72);
@@ -320,11 +366,28 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             }
             cellColumn.rect.height = used;
             tallest = std::max(tallest, used + top + bottom);
+            const int32_t vertical = table.GetCellVAlignment(row, c);
+            if (vertical == DocumentTableCellProperties::kVAlignCenter
+                || vertical == DocumentTableCellProperties::kVAlignBottom)
+                aligned.push_back({ &cellColumn, used + top + bottom, vertical });
             x += width;
         }
         const double height = rowFrame->setHeightUsingAtLeastHeight(tallest + topRoom + bottomRoom);
         rowFrame->rect = { tableX, state.remaining.y, x - tableX, height };
-        const bool nothingPlacedYet = columnWasEmpty && frame->rows().size() == 1;
+        rowFrame->repeatedHeader = repeated;
+        if (repeated) {
+            // Header rows that would not leave the column half its room
+            // are not repeated: the rows they head go on alone.
+            if (height > state.remaining.height - state.column.rect.height / 2) {
+                frame->RemoveLastRow();
+                return false;
+            }
+            ++repeatedRows;
+            state.remaining.y += height;
+            state.remaining.height -= height;
+            return true;
+        }
+        const bool nothingPlacedYet = columnWasEmpty && frame->rows().size() == 1 + repeatedRows;
         if (height > std::max(0.0, state.remaining.height) + 0.01) {
             const DocumentTableRowProperties* rowProperties = engineRow->GetTableRowProperties();
             const double room = state.remaining.height - topRoom;
@@ -339,20 +402,48 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
                 state.remaining.y += rowFrame->rect.height;
                 state.remaining.height = 0;
                 more = false;
-                break;
+                return false;
             }
             if (!nothingPlacedYet) {
                 frame->RemoveLastRow();
                 more = false;
-                break;
+                return false;
             }
         }
         const double placed = std::min(height, std::max(0.0, state.remaining.height));
+        // A whole row's spare height stands above a cell aligned to its
+        // middle (half of it) or its foot.
+        if (placed + 0.01 >= height) {
+            for (const Aligned& cell : aligned) {
+                const double spare = height - topRoom - bottomRoom - cell.used;
+                const double dy = cell.vertical == DocumentTableCellProperties::kVAlignCenter ? spare / 2 : spare;
+                if (std::isfinite(dy) && dy > 0.01) {
+                    cell.column->rect.y += dy;
+                    ShiftColumn(*cell.column, dy);
+                }
+            }
+        }
         rowFrame->rect.height = placed;
         for (const Ref<TableCellFrame>& cell : rowFrame->cells())
             cell->SetHeight(placed);
         state.remaining.y += placed;
         state.remaining.height -= placed;
+        return true;
+    };
+    if (repeatHeaders) {
+        const GraphicsRect before = state.remaining;
+        for (uint32_t h = 0; h < headers; ++h) {
+            if (!layRow(h, true)) {
+                for (; repeatedRows > 0; --repeatedRows)
+                    frame->RemoveLastRow();
+                state.remaining = before;
+                break;
+            }
+        }
+    }
+    for (; row < table.GetRowCount(); ++row) {
+        if (!layRow(row, false))
+            break;
     }
     frame->rect.height = state.remaining.y - frame->rect.y;
     if (row >= table.GetRowCount()) {

@@ -32,6 +32,7 @@
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/DocumentBase/DocumentPropWidth.h"
+#include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
@@ -147,7 +148,8 @@ void ExpectFramesCoverText(DocumentInfo& info)
         for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
             if (frame->kind() == ColumnFrame::Kind::Table) {
                 for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
-                    for (const Ref<TableCellFrame>& cell : row->cells()) {
+                    for (const Ref<TableCellFrame>& cell :
+                        row->repeatedHeader ? std::vector<Ref<TableCellFrame>> {} : row->cells()) {
                         // A cell's first glyph follows its row's mark.
                         const uint32_t first = cell->columnInfo()->start()->GetGlyphOffset();
                         uint32_t& inCell = cells.try_emplace(cell->cell, std::max(reached, first) - 1).first->second;
@@ -1272,6 +1274,144 @@ TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
     ExpectFramesCoverText(*info);
 }
 
+// Per page, the engine rows of the body table's frame, and which of them
+// stand there repeated.
+std::vector<std::vector<std::pair<uint32_t, bool>>> TableRowsByPage(DocumentInfo& info)
+{
+    std::vector<std::vector<std::pair<uint32_t, bool>>> pages;
+    for (int64_t i = 0; CoreTextPageInfo* page = info.pageInfoForPage(i); ++i) {
+        pages.emplace_back();
+        for (const Ref<ColumnFrame>& frame : page->columnInfos()[0]->columnFrames())
+            if (frame->kind() == ColumnFrame::Kind::Table)
+                for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
+                    pages.back().emplace_back(row->rowIndex, row->repeatedHeader);
+    }
+    return pages;
+}
+
+TEST(Pagination, HeaderRowsStandAgainAtTheTopOfEveryPageTheTableReaches)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> headerLines; // lines of each leading header row
+        int rows; // all rows, header rows included
+        bool allHeaders; // every row marked as a header row
+        bool repeats;
+    };
+    const Case cases[] = {
+        { "two one-line header rows", { 1, 1 }, 100, false, true },
+        { "a header row of three lines", { 3 }, 80, false, true },
+        { "every row a header row", {}, 90, true, false },
+        // Taller than half the page: the rows below go on without it.
+        { "a header row of twenty lines", { 20 }, 60, false, false },
+        // Taller than a page: it splits where it stands and never repeats.
+        { "a header row of fifty lines", { 50 }, 40, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 2);
+        Ref<Table1> table = Table1::Create();
+        for (int r = 0; r < c.rows; ++r) {
+            TableRow1* row = table->NewRow_(kEnd);
+            const bool header = c.allHeaders || r < int(c.headerLines.size());
+            row->SetRepeatsAsHeader_(header);
+            const int lines = !c.allHeaders && header ? c.headerLines[size_t(r)] : 1;
+            for (int k = 0; k < 2; ++k)
+                doc.Lines(*row->NewCell_(kEnd), lines, r * 100 + k * 50);
+        }
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 9999);
+        Ref<DocumentInfo> info = doc.Layout();
+        ExpectFramesCoverText(*info);
+        const auto pages = TableRowsByPage(*info);
+        ASSERT_GE(pages.size(), 2u);
+        const uint32_t headers = c.allHeaders ? 0 : uint32_t(c.headerLines.size());
+        // Every row stands once in order, besides the repeated ones.
+        std::vector<uint32_t> order;
+        size_t reached = 0;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            if (pages[p].empty())
+                continue;
+            ++reached;
+            size_t first = 0;
+            if (c.repeats && p > 0) {
+                ASSERT_GE(pages[p].size(), headers + 1) << "page " << p;
+                for (uint32_t h = 0; h < headers; ++h)
+                    EXPECT_EQ(pages[p][h], std::make_pair(h, true)) << "page " << p;
+                first = headers;
+            }
+            for (size_t r = first; r < pages[p].size(); ++r) {
+                EXPECT_FALSE(pages[p][r].second) << "page " << p << " row " << r;
+                // A row split over pages stands on each.
+                if (order.empty() || order.back() != pages[p][r].first)
+                    order.push_back(pages[p][r].first);
+            }
+        }
+        EXPECT_GE(reached, 2u);
+        ASSERT_EQ(order.size(), size_t(c.rows));
+        for (size_t r = 0; r < order.size(); ++r)
+            EXPECT_EQ(order[r], r);
+    }
+}
+
+TEST(Pagination, CellsStandAtTheTopMiddleOrFootOfTheirRow)
+{
+    // A row made five 18-point lines tall by its first cell: the others'
+    // one line stands at its top, 36 points lower at its middle, 72 at its
+    // foot; an exact row of 90 points puts its foot line 72 lower too.
+    struct Case {
+        const char* what;
+        int32_t vertical;
+        double exact; // points, 0 for a row that grows
+        double below; // the cell's line under the tall cell's first
+    };
+    const Case cases[] = {
+        { "unset", DocumentTableCellProperties::kVAlignNotSet, 0, 0 },
+        { "top", DocumentTableCellProperties::kVAlignTop, 0, 0 },
+        { "middle", DocumentTableCellProperties::kVAlignCenter, 0, 36 },
+        { "foot", DocumentTableCellProperties::kVAlignBottom, 0, 72 },
+        { "foot of an exact row", DocumentTableCellProperties::kVAlignBottom, 90, 72 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 1);
+        Ref<Table1> table = Table1::Create();
+        TableRow1* row = table->NewRow_(kEnd);
+        if (c.exact > 0)
+            row->SetHeight_(true, c.exact / 72, true);
+        doc.Lines(*row->NewCell_(kEnd), 5);
+        TableCell1* cell = row->NewCell_(kEnd);
+        doc.Lines(*cell, 1, 50);
+        Ref<DocumentTableCellProperties> properties = DocumentTableCellProperties::Create();
+        properties->SetVAlign(c.vertical);
+        cell->SetTableCellProperties_(properties);
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 99);
+        Ref<DocumentInfo> info = doc.Layout();
+        ExpectFramesCoverText(*info);
+        const ColumnInfo& body = *info->pageInfos()[0]->columnInfos()[0];
+        ASSERT_GE(body.columnFrames().size(), 2u);
+        ASSERT_EQ(body.columnFrames()[1]->kind(), ColumnFrame::Kind::Table);
+        const auto& frame = static_cast<const TableFrame&>(*body.columnFrames()[1]);
+        ASSERT_EQ(frame.rows().size(), 1u);
+        const auto& cells = frame.rows()[0]->cells();
+        ASSERT_EQ(cells.size(), 2u);
+        const auto tall = Lines(*cells[0]->columnInfo());
+        const auto aligned = Lines(*cells[1]->columnInfo());
+        ASSERT_EQ(tall.size(), 5u);
+        ASSERT_EQ(aligned.size(), 1u);
+        EXPECT_NEAR(aligned[0].baseline - tall[0].baseline, c.below, 0.5);
+        // The row holds its cells' text, and the paragraph below stands
+        // below the row.
+        EXPECT_LE(
+            aligned[0].baseline + aligned[0].descent, frame.rows()[0]->rect.y + frame.rows()[0]->rect.height + 0.5);
+    }
+}
+
 TEST(Pagination, ATableEndingAtThePagesFootIsNotLaidAgainOnTheNext)
 {
     // 30 lines take 540 of the 648-point body; two rows of three lines of
@@ -1725,6 +1865,73 @@ TEST(Pagination, HostileStructuresStillPaginate)
     EXPECT_GE(pages, 1);
     EXPECT_LE(pages, 10);
     ExpectFramesCoverText(*info);
+}
+
+// Where the last page's last frame ends.
+uint32_t LastPageEnd(DocumentInfo& info)
+{
+    uint32_t end = 0;
+    for (int64_t i = 0; CoreTextPageInfo* page = info.pageInfoForPage(i); ++i)
+        for (const Ref<ColumnInfo>& column : page->columnInfos())
+            for (const Ref<ColumnFrame>& frame : column->columnFrames())
+                if (frame->endPosition())
+                    end = std::max(end, static_cast<uint32_t>(frame->endPosition()->GetGlyphOffset()));
+    return end;
+}
+
+TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
+{
+    struct Case {
+        const char* what;
+        std::vector<int32_t> grid; // twips
+        uint32_t cells; // a row
+        uint32_t rows;
+        int lines; // a cell
+    };
+    const Case cases[] = {
+        { "rows of no cells", {}, 0, 30, 1 },
+        { "six hundred cells a row", {}, 600, 1, 1 },
+        { "ten thousand grid columns", std::vector<int32_t>(10000, 1), 3, 10, 1 },
+        { "negative and huge grid widths", { -5000, 2000000000, -1, 0 }, 4, 40, 2 },
+        { "a grid of three under rows of seven", { 1440, 1440, 1440 }, 7, 40, 2 },
+        { "a row taller than a page", { 4320, 4320 }, 2, 2, 80 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 1);
+        Ref<Table1> table = Table1::Create();
+        for (uint32_t g = 0; g < c.grid.size(); ++g)
+            table->SetColumnWidth_(g, c.grid[g]);
+        for (uint32_t r = 0; r < c.rows; ++r) {
+            TableRow1* row = table->NewRow_(kEnd);
+            row->SetRepeatsAsHeader_(r < 2);
+            for (uint32_t k = 0; k < c.cells; ++k)
+                doc.Lines(*row->NewCell_(kEnd), c.lines, int(r * 100 + k));
+            row->SyncFirstCols();
+        }
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 9999);
+        Ref<DocumentInfo> info = doc.Layout();
+        const int64_t pages = PageCount(*info);
+        EXPECT_GE(pages, 1);
+        EXPECT_LE(pages, 400);
+        // Rows of no cells hold only their own marks, which no frame shows.
+        if (c.cells > 0)
+            ExpectFramesCoverText(*info);
+        else
+            EXPECT_GE(LastPageEnd(*info) + 1, info->textLength());
+        // Every cell has a place.
+        for (int64_t i = 0; i < pages; ++i)
+            for (const Ref<ColumnFrame>& frame : info->pageInfos()[size_t(i)]->columnInfos()[0]->columnFrames())
+                if (frame->kind() == ColumnFrame::Kind::Table)
+                    for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
+                        for (const Ref<TableCellFrame>& cell : row->cells()) {
+                            EXPECT_TRUE(std::isfinite(cell->containerFrameRect.x));
+                            EXPECT_TRUE(std::isfinite(cell->containerFrameRect.y));
+                        }
+    }
 }
 
 TEST(Pagination, AParagraphTallerThanThePageGoesOnOverPages)
