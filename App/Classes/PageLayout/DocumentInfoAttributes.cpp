@@ -11,12 +11,14 @@
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/OfficeDocument/Drawing/KelmoShapeComponent.h"
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
+#include "Engine/Presentation/PresentationDocument.h"
 #include "Platform/Foundation/Number.h"
 #include "Platform/Text/Font.h"
 #include "Platform/Text/Spelling/SpellChecker.h"
@@ -335,6 +337,29 @@ void DocumentInfo::textIndentsOfStyle(const ParagraphStyleBase* style, double& l
     }
 }
 
+namespace {
+
+// A first line starting before the head indent stops its first tab there
+// unless an explicit stop comes first: the default stops before it give
+// way (what a slide's hanging paragraph shows).
+void AddHangingIndentStop(ParagraphStyleSettings& settings, const TabInfo* tabs)
+{
+    const double head = settings.headIndent;
+    if (!(settings.firstLineHeadIndent < head) || !(head > 0) || !std::isfinite(head))
+        return;
+    const uint32_t count = tabs ? tabs->GetTabStopCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const TabStop1* stop = tabs->GetTabStop(i);
+        const double at = stop ? stop->GetPosition() * 72 : 0;
+        if (std::isfinite(at) && at > settings.firstLineHeadIndent && at <= head)
+            return;
+    }
+    std::erase_if(settings.tabStops, [&](const TextTab& tab) { return tab.location < head; });
+    settings.tabStops.insert(settings.tabStops.begin(), { TextAlignment::kLeft, head });
+}
+
+} // namespace
+
 Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     ParagraphStyleBase* style, bool startOfParagraph, const GraphicsRect& rect, Paragraph1& paragraph, bool withSpacing)
 {
@@ -345,6 +370,13 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     // own placement.
     const bool wordProcessing = dynamic_cast<Document1*>(GetDocument().GetRootDocument());
     settings.lineGapAbove = wordProcessing;
+    // Slide text stands in lines of 1.2 em whatever its faces' own metrics,
+    // and a hanging first line's tab goes to the text's indent.
+    // (A shape's text reaches its deck through the theme's owner.)
+    const bool slideText
+        = !wordProcessing && dynamic_cast<PresentationDocument*>(GetDocument().GetThemeFontsDocument());
+    if (slideText)
+        settings.emLineHeight = 1.2;
     // A line of blanks alone stands in the paragraph's own face and size,
     // not in its blanks' nor its mark's.
     if (wordProcessing) {
@@ -388,6 +420,8 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     }
     TabStopHelper::SetupTabStopsSetting(settings, style ? style->GetTabInfo() : nullptr, FiniteOr(right, 0) / 72,
         absolutePositionedTabFoundInParagraph, rect.x, rect.width);
+    if (slideText)
+        AddHangingIndentStop(settings, style ? style->GetTabInfo() : nullptr);
     if (withSpacing && margins)
         SetupParagraphSpacing(settings, margins->GetBottomMargin() * 72);
     return ParagraphStyle::Create(std::move(settings));
