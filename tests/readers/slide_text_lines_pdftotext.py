@@ -47,7 +47,10 @@ for x in tabbed:
 # (20 pt, but the first tabbed line's tab is of 24 pt, as the records'
 # character runs give it), each a line of 0.9 x 1.2 times its largest size
 # with 0.2 x 1.2 times it before, whatever the face's ascent and descent.
-tops = [y for t, x, y in words if t in ("Langdon", "Kenneth", "P.K.", "Kerry", "Bernard", "Patrick")]
+# The first five names (the last paragraphs' runs are of other sizes).
+tops = [y for t, x, y in words if t in ("Langdon", "Kenneth", "P.K.", "Kerry", "Bernard")]
+if len(tops) != 5:
+    kelmo_check.fail("slide 2's first five names not found: %r" % tops)
 for n, (a, b) in enumerate(zip(tops, tops[1:])):
     want = (0.9 + 0.2) * 1.2 * (24 + (24 if n == 0 else 20))
     compared += 1
