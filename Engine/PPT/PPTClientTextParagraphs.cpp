@@ -63,15 +63,16 @@ constexpr double kMasterUnitsPerInch = 576.0;
 constexpr double kLevelIndent = 0.25;
 
 // Spacing above or below a paragraph: a positive value is hundredths of a
-// line, kept as the model's share of the line so the text layer measures
-// it against the line's own height; otherwise master units.
+// line of 1.2 em, kept as the model's share of the largest font's size;
+// otherwise master units.
 void SetSpacing(MarginInfo& margins, int16_t value, bool above)
 {
     if (value > 0) {
+        const double share = value / 100.0 * PPTHelper::kEmsPerSpacingLine;
         if (above)
-            margins.SetTopMarginPercentage_(value / 100.0);
+            margins.SetTopMarginPercentage_(share);
         else
-            margins.SetBottomMarginPercentage_(value / 100.0);
+            margins.SetBottomMarginPercentage_(share);
         return;
     }
     double inches = -value / kMasterUnitsPerInch;

@@ -300,6 +300,10 @@ public:
     // Paragraph spacing in inches as minus master units, rounded half away
     // from zero and held to 16 bits.
     static int16_t LogicalUnitParaSpacing(double inches);
+    // A paragraph's spacing in hundredths of a line counts lines of this
+    // many times the largest font's size (the model keeps shares of the
+    // size itself).
+    static constexpr double kEmsPerSpacingLine = 1.2;
 
     // A new shape of the MSOSPT type (20 a line, of that connector style)
     // on the drawing of a slide, master or notes container, framed by the

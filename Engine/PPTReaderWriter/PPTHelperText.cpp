@@ -148,7 +148,8 @@ void FillParagraphRun(TextPFRun& run, Paragraph1* paragraph, bool empty)
     }
     if (MarginInfo* margins = style->GetMarginInfo()) {
         auto spacing = [](bool percentage, double value) {
-            return percentage ? RoundTo16(value * 100.0) : PPTHelper::LogicalUnitParaSpacing(value);
+            return percentage ? RoundTo16(value / PPTHelper::kEmsPerSpacingLine * 100.0)
+                              : PPTHelper::LogicalUnitParaSpacing(value);
         };
         pf.masks.spaceBefore = true;
         pf.spaceBefore_ = spacing(margins->GetTopMarginIsPercentage_(), margins->GetTopMargin_());

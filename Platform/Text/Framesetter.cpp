@@ -176,6 +176,34 @@ TypographicBounds InkedBounds(const TextLine& line, std::u16string_view units, c
 // Pango's own rounding of widths to 1/1024 pt.
 constexpr double kWidthSlack = 1.0 / 512;
 
+// A line's bounds with its natural height `em` times the largest size of
+// its text's faces (`fallbackSize` when it shows none), the difference
+// shared evenly over and under the text. A line an object sets keeps its
+// own bounds.
+TypographicBounds EmBounds(TypographicBounds b, const TextLine& line, double em, double fallbackSize)
+{
+    if (ObjectSetsAscent(line))
+        return b;
+    double size = 0;
+    for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+        if (!run->delegate())
+            size = std::max(size, run->font().pointSize());
+    }
+    if (!(size > 0) || !std::isfinite(size))
+        size = fallbackSize;
+    const double extra = em * size - (b.ascent + b.descent + b.leading);
+    if (!std::isfinite(extra))
+        return b;
+    b.ascent += extra / 2;
+    b.descent += extra / 2;
+    if (b.descent < 0) {
+        b.ascent += b.descent;
+        b.descent = 0;
+    }
+    b.ascent = std::max(b.ascent, 0.0);
+    return b;
+}
+
 const ParagraphStyle& StyleAt(const MutableAttributedString& text, uint32_t index, const ParagraphStyle& fallback)
 {
     if (auto* style = dynamic_cast<ParagraphStyle*>(text.AttributeAt(index, kParagraphStyleAttributeName)))
@@ -413,7 +441,10 @@ void Framesetter::fill(TextFrame& frame) const
         const ParagraphStyleSettings& settings = style.settings();
         bool firstLine = pos == paragraphStart || pos == frame.m_range.location;
         Ref<Font> font = TextLayoutDetail::FontAt(*m_text, pos);
-        double height = std::max(1e-3, style.LineHeight(font->ascent(), -font->descent(), font->leading()));
+        const double em = settings.emLineHeight;
+        double height = std::max(1e-3,
+            em > 0 ? style.LineHeight(em * font->pointSize(), 0, 0)
+                   : style.LineHeight(font->ascent(), -font->descent(), font->leading()));
         // The blank a multiple adds under a line's text may hang past the
         // frame's foot when asked: a page is filled down to its margin.
         const bool addsBelow = settings.multipleAddsBelow && settings.lineHeightMultiple > 1;
@@ -482,8 +513,10 @@ void Framesetter::fill(TextFrame& frame) const
                     }
                 }
                 TextLine& line = *taken.line;
-                const TypographicBounds b
+                TypographicBounds b
                     = documentText ? InkedBounds(line, m_text->Text(), settings) : line.typographicBounds();
+                if (em > 0)
+                    b = EmBounds(b, line, em, font->pointSize());
                 if (b.width - line.trailingWhitespaceWidth() > width + kWidthSlack && !wholeWidth) {
                     source.Forget();
                     continue;

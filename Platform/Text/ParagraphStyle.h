@@ -51,6 +51,11 @@ struct ParagraphStyleSettings {
     // its multiplied height cut down to it, as document text measured in
     // twentieths of a point is.
     double lineHeightStep = 0;
+    // When above 0, a line's natural height is this many times the largest
+    // size of its text's faces rather than their own ascent, descent and
+    // gap, the difference shared evenly over and under the text (slide
+    // text is measured so).
+    double emLineHeight = 0;
     double minimumLineHeight = 0;
     double maximumLineHeight = 0;
     // When above 0 and the two bounds fix the line height, the share of

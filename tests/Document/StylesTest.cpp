@@ -583,14 +583,15 @@ TEST(ParagraphStyles, SnapToGridIsOffInATableCellWhenTheDocumentSaysSo)
 
 // ---- Spacing, margins, tabs ----
 
-TEST(Spacing, AFractionOfALineFollowsTheFontAndTheMultiple)
+TEST(Spacing, AFractionFollowsTheLargestFontNotTheMultiple)
 {
     StyledDocument t;
     t.RunStyle().SetFontSize_(24, 1);
     ParagraphStyleBase& style = *t.paragraph->GetOrCreateParagraphStyle();
     style.GetLineSpacingForWriting()->SetLineSpacingMultiplier_(2.0, 0);
     style.GetMarginInfoForWriting()->SetTopMarginPercentage_(0.5);
-    EXPECT_NEAR(style.GetMarginInfo()->GetTopMargin(), 0.3333, 1e-4);
+    // Half of 24 pt, whatever the line spacing.
+    EXPECT_NEAR(style.GetMarginInfo()->GetTopMargin(), 12.0 / 72, 1e-9);
     Ref<MarginInfo> loose = MarginInfo::Create(nullptr);
     loose->SetTopMarginPercentage_(0.5);
     EXPECT_NEAR(loose->GetTopMargin(), 0.0764, 1e-4);

@@ -767,7 +767,8 @@ TEST(PPTClientTextbox, ParagraphsTakeWhatTheTraverserAnswers)
         EXPECT_DOUBLE_EQ(spacing->GetMultipler_(), c.value) << c.answer;
     }
 
-    // Space before only when asked for; master units or a share of a line.
+    // Space before only when asked for; master units or hundredths of a
+    // line of 1.2 em, kept as a share of the font's size.
     AnsweringTraverser margins;
     margins.spaceBefore = -576;
     margins.spaceAfter = 50;
@@ -778,7 +779,7 @@ TEST(PPTClientTextbox, ParagraphsTakeWhatTheTraverserAnswers)
     EXPECT_DOUBLE_EQ(info->GetTopMargin_(), 1.0);
     EXPECT_FALSE(info->GetTopMarginIsPercentage_());
     EXPECT_TRUE(info->GetBottomMarginIsPercentage_());
-    EXPECT_DOUBLE_EQ(info->GetBottomMarginPercentage_(), 0.5);
+    EXPECT_DOUBLE_EQ(info->GetBottomMarginPercentage_(), 0.6);
     EXPECT_DOUBLE_EQ(info->GetLeftMargin_(), 0.5);
     Paragraph1* unasked = PPTOfficeArtClientTextbox::CreateParagraph(0, *document, nullptr, &run, margins, false);
     EXPECT_FALSE(unasked->GetParagraphStyle()->GetMarginInfo_()->HasBits(MarginInfo::kTop));
@@ -797,7 +798,7 @@ TEST(PPTClientTextbox, ParagraphsTakeWhatTheTraverserAnswers)
     PPTOfficeArtClientTextbox::ResetParagraph(open, openRun, false);
     EXPECT_FALSE(open);
     EXPECT_FALSE(openRun);
-    EXPECT_DOUBLE_EQ(info->GetBottomMarginPercentage_(), 0.5);
+    EXPECT_DOUBLE_EQ(info->GetBottomMarginPercentage_(), 0.6);
     open = spaced;
     PPTOfficeArtClientTextbox::ResetParagraph(open, openRun, true);
     EXPECT_DOUBLE_EQ(info->GetBottomMargin_(), 0.0);

@@ -157,7 +157,8 @@ TEST(PPTShapeText, ParagraphSpacingAndAlignment)
     ParagraphStyleBase* second = ParagraphOf(*document, 1)->GetOrCreateParagraphStyle();
     second->GetLineSpacingForWriting()->SetLineSpacingPointSize_(12, true);
     second->GetMarginInfoForWriting()->SetTopMargin_(0.25);
-    second->GetMarginInfoForWriting()->SetBottomMarginPercentage_(0.5);
+    // A share of the font's size, written as hundredths of a 1.2 em line.
+    second->GetMarginInfoForWriting()->SetBottomMarginPercentage_(0.6);
     PPTHelper::TextRecords made = PPTHelper::CreateTextRecords(document.get(), nullptr);
     const auto& runs = made.style->rgTextPFRun;
     ASSERT_EQ(runs.size(), 3u);

@@ -416,6 +416,19 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
                 s.fixedHeightAscentShare = 0.8;
             },
             30 },
+        // Lines of an em multiple: 1.2 times the size, the difference from
+        // the face's own height shared over and under the text; a multiple
+        // below 1 takes its cut from over the text.
+        { "1.2 em", [](ParagraphStyleSettings& s) { s.emLineHeight = 1.2; }, 14.4,
+            14.4 - descent - leading - (14.4 - natural) / 2 },
+        { "1.2 em at 0.9",
+            [](ParagraphStyleSettings& s) {
+                s.emLineHeight = 1.2;
+                s.lineHeightMultiple = 0.9;
+            },
+            0.9 * 14.4, 0.9 * 14.4 - descent - leading - (14.4 - natural) / 2 },
+        { "an em of NaN is none", [](ParagraphStyleSettings& s) { s.emLineHeight = NAN; }, natural },
+        { "a negative em is none", [](ParagraphStyleSettings& s) { s.emLineHeight = -1; }, natural },
         { "a share of NaN is none",
             [](ParagraphStyleSettings& s) {
                 s.minimumLineHeight = s.maximumLineHeight = 20;

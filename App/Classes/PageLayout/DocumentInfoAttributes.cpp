@@ -20,6 +20,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
+#include "Engine/Presentation/PresentationDocument.h"
 #include "Platform/Foundation/Number.h"
 #include "Platform/Text/Font.h"
 #include "Platform/Text/Spelling/SpellChecker.h"
@@ -394,6 +395,29 @@ double DocumentInfo::listTextStartAfterLabel(const ParagraphStyleBase& style, Pa
     return std::isfinite(next) ? next : (std::floor(end / 36) + 1) * 36;
 }
 
+namespace {
+
+// A first line starting before the head indent stops its first tab there
+// unless an explicit stop comes first: the default stops before it give
+// way (as a hanging paragraph shows on pages and slides alike).
+void AddHangingIndentStop(ParagraphStyleSettings& settings, const TabInfo* tabs, double width)
+{
+    const double head = settings.headIndent;
+    if (!(settings.firstLineHeadIndent + 0.01 < head) || !(head > 0) || !std::isfinite(head) || !(head < width))
+        return;
+    const uint32_t count = tabs ? tabs->GetTabStopCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const TabStop1* stop = tabs->GetTabStop(i);
+        const double at = stop && !stop->m_bIgnoreStop ? stop->GetPosition() * 72 : NAN;
+        if (std::isfinite(at) && at > settings.firstLineHeadIndent && at <= head + 0.01)
+            return;
+    }
+    std::erase_if(settings.tabStops, [&](const TextTab& tab) { return tab.location < head; });
+    settings.tabStops.insert(settings.tabStops.begin(), { TextAlignment::kLeft, head });
+}
+
+} // namespace
+
 Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     ParagraphStyleBase* style, bool startOfParagraph, const GraphicsRect& rect, Paragraph1& paragraph, bool withSpacing)
 {
@@ -404,6 +428,13 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     // own placement.
     const bool wordProcessing = dynamic_cast<Document1*>(GetDocument().GetRootDocument());
     settings.lineGapAbove = wordProcessing;
+    // Slide text stands in lines of 1.2 em whatever its faces' own metrics,
+    // and a hanging first line's tab goes to the text's indent.
+    // (A shape's text reaches its deck through the theme's owner.)
+    const bool slideText
+        = !wordProcessing && dynamic_cast<PresentationDocument*>(GetDocument().GetThemeFontsDocument());
+    if (slideText)
+        settings.emLineHeight = 1.2;
     // A line of blanks alone stands in the paragraph's own face and size,
     // not in its blanks' nor its mark's.
     if (wordProcessing) {
@@ -451,13 +482,8 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     }
     TabStopHelper::SetupTabStopsSetting(settings, style ? style->GetTabInfo() : nullptr, FiniteOr(right, 0) / 72,
         absolutePositionedTabFoundInParagraph, rect.x, rect.width);
-    // A hanging first line tabs to the text's indent before any later stop
-    // of the paragraph's: the indent stands as a stop of its own.
-    if (wordProcessing && startOfParagraph && std::isfinite(settings.headIndent)
-        && settings.headIndent > settings.firstLineHeadIndent + 0.01 && settings.headIndent < rect.width
-        && std::none_of(settings.tabStops.begin(), settings.tabStops.end(),
-            [&](const TextTab& tab) { return std::fabs(tab.location - settings.headIndent) < 0.01; }))
-        settings.tabStops.push_back({ TextAlignment::kLeft, settings.headIndent });
+    if ((wordProcessing || slideText) && startOfParagraph)
+        AddHangingIndentStop(settings, style ? style->GetTabInfo() : nullptr, rect.width);
     if (withSpacing && margins)
         SetupParagraphSpacing(settings, margins->GetBottomMargin() * 72);
     return ParagraphStyle::Create(std::move(settings));

@@ -1,7 +1,6 @@
 #include "Engine/Document/Styles/MarginInfo.h"
 
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
-#include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
@@ -118,15 +117,9 @@ double MarginInfo::SpacingEx(bool top, Paragraph1* paragraph) const
     double value = top ? m_topMargin : m_bottomMargin;
     if (!(top ? m_bTopMarginIsPercentage : m_bBottomMarginIsPercentage))
         return value;
-    // A fraction of a line: of the largest font, times a multiple spacing.
-    double points = 11;
-    if (paragraph) {
-        points = paragraph->GetLargestFontSize();
-        ParagraphStyleBase* style = paragraph->GetParagraphStyle();
-        LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr;
-        if (spacing && spacing->GetLineSpacingType() == LineSpacing::kMultiple)
-            points *= spacing->GetMultipler();
-    }
+    // A fraction of the largest font's size: a multiple line spacing
+    // leaves the spacing between paragraphs as it is.
+    const double points = paragraph ? paragraph->GetLargestFontSize() : 11;
     return points * value / 72.0;
 }
 

@@ -2,7 +2,7 @@
 
 // Four lengths in inches: in a paragraph style the left and right indents
 // and the spacing before (top) and after (bottom), which may also be a
-// fraction of a line (slide text); for sections and the document the page
+// fraction of the largest font's size (slide text); for sections and the document the page
 // margins. A paragraph style's margins inherit field by field from the
 // margins in effect of the style's first parent. Bit 0x10 marks the left
 // margin as cleared, which a merge carries over. Binary form, 34 bytes:
@@ -32,7 +32,7 @@ public:
     double GetRightMargin() const;
     double GetTopMargin() const;
     double GetBottomMargin() const;
-    // With the paragraph whose fonts and spacing size a fraction of a line.
+    // With the paragraph whose largest font sizes a fraction.
     double GetTopMarginEx(Paragraph1* paragraph) const;
     double GetBottomMarginEx(Paragraph1* paragraph) const;
     MarginInfo* GetParentMarginInfo() const;
