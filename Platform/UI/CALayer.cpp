@@ -147,6 +147,48 @@ GraphicsPoint& OffscreenOrigin()
     return origin;
 }
 
+// Layers on the render's stack that ask for backings on whole pixels, and
+// those moving (in an animation block or a property animation).
+struct PixelAlignment {
+    int aligning = 0;
+    int moving = 0;
+};
+
+PixelAlignment& CurrentAlignment()
+{
+    static thread_local PixelAlignment alignment;
+    return alignment;
+}
+
+// How a layer's backing falls on the context's pixels: their scale (device
+// pixels a unit of the layer), and how far into its first pixel the bounds'
+// origin lands. None where the layer does not land by one plain scale and
+// an offset on an image.
+// Pixels of the largest backing drawn at the scale where it lands.
+constexpr double kMaxAlignedBackingPixels = 16.0 * 1024 * 1024;
+
+struct DevicePlace {
+    double scale;
+    GraphicsPoint phase;
+};
+
+std::optional<DevicePlace> DevicePlaceOf(const GraphicsContext& context, const GraphicsRect& bounds)
+{
+    if (context.GetKind() != GraphicsContext::Kind::kImage)
+        return std::nullopt;
+    const GraphicsTransform t = context.GetCTM();
+    if (t.b != 0 || t.c != 0 || !(t.a > 0) || !(std::abs(t.d - t.a) <= 1e-9 * t.a) || !(t.a <= UILimits::kMaxTileScale))
+        return std::nullopt;
+    const double x = t.a * bounds.x + t.tx, y = t.a * bounds.y + t.ty;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return std::nullopt;
+    auto fraction = [](double v) {
+        const double f = v - std::floor(v);
+        return f < 1e-9 || f > 1 - 1e-9 ? 0.0 : f;
+    };
+    return DevicePlace { t.a, { fraction(x), fraction(y) } };
+}
+
 GraphicsRect UnionOfRects(const GraphicsRect& a, const GraphicsRect& b)
 {
     const double x0 = std::min(a.MinX(), b.MinX()), y0 = std::min(a.MinY(), b.MinY());
@@ -534,16 +576,42 @@ GraphicsRect CALayer::dirtyRect() const
 
 void CALayer::displayIfNeeded(double scale)
 {
-    if (m_contentsScale > 0)
+    // A backing put on a render's pixels keeps their scale and phase until
+    // a render places it again.
+    if (m_backingAligned && m_backingScale > 0)
+        scale = m_backingScale;
+    else if (m_contentsScale > 0)
         scale = m_contentsScale;
-    if (!m_needsDisplay && m_backingScale == scale)
+    displayAt(scale, m_backingPhase, m_backingAligned);
+}
+
+void CALayer::setAlignsBackingsToPixels(bool on)
+{
+    if (m_alignsBackingsToPixels == on)
         return;
+    m_alignsBackingsToPixels = on;
+    changed();
+}
+
+void CALayer::displayAt(double scale, GraphicsPoint phase, bool aligned)
+{
+    // Phases and scales a rounding apart draw the same pixels.
+    constexpr double kSame = 1e-6;
+    const bool samePhase = std::abs(phase.x - m_backingPhase.x) < kSame && std::abs(phase.y - m_backingPhase.y) < kSame;
+    if (aligned && std::abs(scale - m_backingScale) < kSame * scale)
+        scale = m_backingScale;
+    m_backingAligned = aligned;
+    if (!m_needsDisplay && m_backingScale == scale && samePhase)
+        return;
+    if (!samePhase)
+        m_dirtyAll = true;
     // Only the dirty part is drawn again over what was drawn before. The
     // backing is none while the layer draws (a drawing that renders this
     // layer shows none of its own).
     RefPtr<GraphicsImage> kept = !m_dirtyAll && m_backingScale == scale ? m_backing : nullptr;
     m_needsDisplay = false;
     m_backingScale = scale;
+    m_backingPhase = phase;
     m_backing = nullptr;
     m_backingCopy = nullptr;
     if (!drawsIntoBacking() || m_bounds.IsEmpty()) {
@@ -553,34 +621,39 @@ void CALayer::displayIfNeeded(double scale)
         return;
     }
     const GraphicsRect b = m_bounds.Standardized();
+    // The drawing starts phase pixels into the backing, which grows by as
+    // many whole pixels to hold what that pushes past its edge.
+    const double shiftX = phase.x / scale, shiftY = phase.y / scale;
+    const GraphicsSize size { b.width + std::ceil(phase.x) / scale, b.height + std::ceil(phase.y) / scale };
     // The store of the last display serves again while its size and scale
     // hold: a frame then allocates nothing for the layer.
     RefPtr<GraphicsContext> context = std::move(m_backingStore);
-    const bool reused = context && context->MatchesImageContext({ b.width, b.height }, scale);
+    const bool reused = context && context->MatchesImageContext(size, scale);
     if (reused) {
         context->ResetState();
         if (!kept)
             context->Clear({ 0, 0, 0, 0 });
     } else {
-        context = GraphicsContext::CreateImageContext({ b.width, b.height }, scale);
+        context = GraphicsContext::CreateImageContext(size, scale);
     }
     if (!context)
         return; // beyond the graphics layer's caps: nothing is drawn
-    context->TranslateCTM(-b.x, -b.y);
+    const double x = b.x - shiftX, y = b.y - shiftY;
+    context->TranslateCTM(-x, -y);
     Ref<CALayer> keep(*this);
     if (kept) {
         // The kept pixels are the store's own when it served again.
         if (!reused)
-            DrawUpright(*context, { b.x, b.y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
+            DrawUpright(*context, { x, y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
         kept = nullptr;
         // On whole pixels: a clip edge inside a pixel would keep part of
         // the old pixel under the new drawing, a seam the first drawing of
         // the layer does not have.
         const GraphicsRect d = dirtyRect();
-        const double x0 = std::floor((d.x - b.x) * scale), y0 = std::floor((d.y - b.y) * scale);
-        const double x1 = std::ceil((d.MaxX() - b.x) * scale), y1 = std::ceil((d.MaxY() - b.y) * scale);
+        const double x0 = std::floor((d.x - x) * scale), y0 = std::floor((d.y - y) * scale);
+        const double x1 = std::ceil((d.MaxX() - x) * scale), y1 = std::ceil((d.MaxY() - y) * scale);
         if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))
-            context->ClipToRect({ b.x + x0 / scale, b.y + y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale });
+            context->ClipToRect({ x + x0 / scale, y + y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale });
         else
             context->ClipToRect(d);
         context->Clear({ 0, 0, 0, 0 });
@@ -670,6 +743,7 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     if (depth == 0) {
         CurrentFlights() = {};
         OffscreenOrigin() = {};
+        CurrentAlignment() = {};
     }
     // Property animations: the fields hold the presentation values while
     // the layer draws.
@@ -717,6 +791,20 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     }
     if (depth > UILimits::kMaxTreeDepth || layer.m_hidden || !(opacity > 0))
         return;
+    // Counted while the layer's tree draws.
+    struct Alignment {
+        const bool aligning, moving;
+        Alignment(bool a, bool m) : aligning(a), moving(m)
+        {
+            CurrentAlignment().aligning += aligning;
+            CurrentAlignment().moving += moving;
+        }
+        ~Alignment()
+        {
+            CurrentAlignment().aligning -= aligning;
+            CurrentAlignment().moving -= moving;
+        }
+    } alignment { layer.m_alignsBackingsToPixels, layer.m_flight.has_value() || presentation.values.running };
     if (projected) {
         const CATransform3D m = layer.transform3DToSuperlayer();
         const int kind = classifyPlacement(m, layer.m_bounds, layer.m_doubleSided);
@@ -868,7 +956,29 @@ void CALayer::RenderContents(GraphicsContext& context, int depth)
     if (m_contents)
         DrawUpright(context, b, *m_contents);
     if (drawsIntoBacking()) {
-        displayIfNeeded(context.GetScale() > 0 ? context.GetScale() : 1);
+        double scale = m_contentsScale > 0 ? m_contentsScale : context.GetScale() > 0 ? context.GetScale() : 1;
+        GraphicsPoint phase;
+        bool aligned = false;
+        const PixelAlignment& alignment = CurrentAlignment();
+        if (alignment.aligning > 0 && alignment.moving > 0 && m_backingAligned && m_backingScale > 0) {
+            // A moving layer keeps the pixels it was drawn on: drawing it
+            // again each frame would cost more than a fraction of a pixel
+            // gives.
+            scale = m_backingScale;
+            phase = m_backingPhase;
+            aligned = true;
+        } else if (alignment.aligning > 0 && alignment.moving == 0) {
+            // A layer zoomed far past the scale it would be drawn at keeps
+            // that scale, as does one whose backing would grow too large.
+            const std::optional<DevicePlace> place = DevicePlaceOf(context, b);
+            if (place && place->scale <= 2 * scale
+                && b.width * b.height * place->scale * place->scale <= kMaxAlignedBackingPixels) {
+                scale = place->scale;
+                phase = place->phase;
+                aligned = true;
+            }
+        }
+        displayAt(scale, phase, aligned);
         if (m_backing && m_backingScale > 0) {
             // A PDF page reads its pictures when the document is written,
             // after the store may have been drawn again: it gets a copy, the
@@ -881,7 +991,9 @@ void CALayer::RenderContents(GraphicsContext& context, int depth)
             }
             if (shown) {
                 DrawUpright(context,
-                    { b.x, b.y, shown->GetWidth() / m_backingScale, shown->GetHeight() / m_backingScale }, *shown);
+                    { b.x - m_backingPhase.x / m_backingScale, b.y - m_backingPhase.y / m_backingScale,
+                        shown->GetWidth() / m_backingScale, shown->GetHeight() / m_backingScale },
+                    *shown);
             }
         }
     } else {
