@@ -47,8 +47,8 @@ from lxml import etree  # noqa: E402
 from PIL import Image  # noqa: E402
 
 # Measured when they were set; they may only rise (words) or fall (image).
-FLOORS = {"median deck": 0.88, "all words": 0.69}
-CEILINGS = {"median slide": 0.065}
+FLOORS = {"median deck": 0.966, "all words": 0.703}
+CEILINGS = {"median slide": 0.062}
 # Decks whose fault lies outside the slides' drawing, with the cause; they
 # are reported, not failed on.
 KNOWN = {
