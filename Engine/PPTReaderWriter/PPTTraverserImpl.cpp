@@ -109,6 +109,32 @@ int32_t TextTypeOfPlaceholder(const PPTOfficeArtSpContainer& shape, const MainMa
     return master->rgTextMasterStyle[static_cast<size_t>(placeholder->position)]->rh_.recInstance;
 }
 
+// A shape whose own properties leave its text's anchor unsaid takes the
+// nearest master shape's (a slide's title placeholder is centred or
+// bottom-anchored by its master's). The chain is loop-free as set up;
+// the count bounds it all the same.
+void InheritTextAnchor(KelmoGraphicObjectBase& made, const PPTOfficeArtSpContainer& shape)
+{
+    constexpr uint16_t kAnchorText = 0x0087;
+    constexpr int kMaxMasterShapes = 16;
+    auto anchorOf = [](const PPTOfficeArtSpContainer& held) -> const OfficeArtFOPTE* {
+        const OfficeArtFOPT* options = held.GetShapePrimaryOptions();
+        const OfficeArtFOPTE* entry = options ? options->GetProperty(kAnchorText) : nullptr;
+        return entry && !entry->opid.fComplex ? entry : nullptr;
+    };
+    if (anchorOf(shape))
+        return;
+    int count = 0;
+    for (const PPTOfficeArtSpContainer* master = shape.m_pMasterShape; master && count < kMaxMasterShapes;
+         master = master->m_pMasterShape, ++count) {
+        if (const OfficeArtFOPTE* entry = anchorOf(*master)) {
+            if (RefPtr<KelmoDocumentObject> text = made.GetEmbeddedText(true))
+                text->SetTextAlignment_(OfficeTraverser::TextAlignmentFromAnchor(entry->op));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 bool PPTTraverserImpl::ReadClientTextbox(
@@ -645,6 +671,8 @@ bool PPTTraverserImpl::MakeShape(
         ApplyProperties(*options);
         ReadTextInsets(*made, *options);
     }
+    if (shape.clientTextbox)
+        InheritTextAnchor(*made, shape);
     // fHidden counts when its use bit is set.
     if (const OfficeArtFOPTE* booleans = options ? options->GetProperty(kGroupShapeBooleans) : nullptr)
         made->SetHidden_((booleans->op & 0x00020002) == 0x00020002);

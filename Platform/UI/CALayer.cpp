@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <iterator>
+#include <mutex>
+#include <unordered_map>
 
 namespace kelmo {
 
@@ -147,6 +150,98 @@ GraphicsPoint& OffscreenOrigin()
     return origin;
 }
 
+// Layers on the render's stack that ask for backings on whole pixels, and
+// those moving (in an animation block or a property animation).
+struct PixelAlignment {
+    int aligning = 0;
+    int moving = 0;
+};
+
+PixelAlignment& CurrentAlignment()
+{
+    static thread_local PixelAlignment alignment;
+    return alignment;
+}
+
+// Pixels of the largest backing drawn at the scale where it lands.
+constexpr double kMaxAlignedBackingPixels = 16.0 * 1024 * 1024;
+// How far a layer's place may scale it past the context's own scale and
+// still be put on the pixels (a picture of a view drawn to whole pixels).
+constexpr double kMaxAlignedZoom = 0.01;
+
+// How a layer's backing falls on the context's pixels: the zoom of its
+// place past the context's own scale in each direction, and how far into
+// its first device pixel the bounds' origin lands. None where the layer
+// does not land by a plain scale near the context's own and an offset on
+// an image.
+struct DevicePlace {
+    GraphicsSize zoom;
+    GraphicsPoint phase;
+};
+
+std::optional<DevicePlace> DevicePlaceOf(const GraphicsContext& context, const GraphicsRect& bounds, double own)
+{
+    if (context.GetKind() != GraphicsContext::Kind::kImage || !(own > 0))
+        return std::nullopt;
+    const GraphicsTransform t = context.GetCTM();
+    const double zx = t.a / own, zy = t.d / own;
+    if (t.b != 0 || t.c != 0 || !(std::abs(zx - 1) <= kMaxAlignedZoom) || !(std::abs(zy - 1) <= kMaxAlignedZoom))
+        return std::nullopt;
+    const double x = t.a * bounds.x + t.tx, y = t.d * bounds.y + t.ty;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return std::nullopt;
+    auto fraction = [](double v) {
+        const double f = v - std::floor(v);
+        return f < 1e-9 || f > 1 - 1e-9 ? 0.0 : f;
+    };
+    return DevicePlace { { zx, zy }, { fraction(x), fraction(y) } };
+}
+
+// The zoom each backing drawn zoomed was drawn at (slide pictures render on
+// a background queue too); a layer not listed was drawn unzoomed.
+struct BackingZooms {
+    std::mutex lock;
+    std::unordered_map<const CALayer*, GraphicsSize> zooms;
+    std::atomic<size_t> count { 0 };
+};
+
+BackingZooms& Zooms()
+{
+    static BackingZooms* zooms = new BackingZooms;
+    return *zooms;
+}
+
+GraphicsSize ZoomOf(const CALayer* layer)
+{
+    BackingZooms& z = Zooms();
+    if (z.count.load(std::memory_order_acquire) == 0)
+        return { 1, 1 };
+    std::lock_guard<std::mutex> hold(z.lock);
+    const auto found = z.zooms.find(layer);
+    return found == z.zooms.end() ? GraphicsSize { 1, 1 } : found->second;
+}
+
+void SetZoomOf(const CALayer* layer, GraphicsSize zoom)
+{
+    BackingZooms& z = Zooms();
+    const bool plain = zoom.width == 1 && zoom.height == 1;
+    if (plain && z.count.load(std::memory_order_acquire) == 0)
+        return;
+    std::lock_guard<std::mutex> hold(z.lock);
+    if (plain)
+        z.zooms.erase(layer);
+    else
+        z.zooms[layer] = zoom;
+    z.count.store(z.zooms.size(), std::memory_order_release);
+}
+
+// The zoom the next display draws at, given by the render placing it.
+GraphicsSize& PendingZoom()
+{
+    static thread_local GraphicsSize zoom { 1, 1 };
+    return zoom;
+}
+
 GraphicsRect UnionOfRects(const GraphicsRect& a, const GraphicsRect& b)
 {
     const double x0 = std::min(a.MinX(), b.MinX()), y0 = std::min(a.MinY(), b.MinY());
@@ -167,6 +262,7 @@ CALayer::~CALayer()
 {
     // No callback reaches a layer that is gone.
     unregisterAnimated();
+    SetZoomOf(this, { 1, 1 });
     if (m_mask)
         m_mask->m_maskOwner = nullptr;
     // A deep tree is let go of level by level here, so the destructors of a
@@ -534,16 +630,49 @@ GraphicsRect CALayer::dirtyRect() const
 
 void CALayer::displayIfNeeded(double scale)
 {
-    if (m_contentsScale > 0)
+    // A backing put on a render's pixels keeps their scale and phase until
+    // a render places it again.
+    if (m_backingAligned && m_backingScale > 0)
+        scale = m_backingScale;
+    else if (m_contentsScale > 0)
         scale = m_contentsScale;
-    if (!m_needsDisplay && m_backingScale == scale)
+    PendingZoom() = ZoomOf(this);
+    displayAt(scale, m_backingPhase, m_backingAligned);
+    PendingZoom() = { 1, 1 };
+}
+
+void CALayer::setAlignsBackingsToPixels(bool on)
+{
+    if (m_alignsBackingsToPixels == on)
         return;
+    m_alignsBackingsToPixels = on;
+    changed();
+}
+
+void CALayer::displayAt(double scale, GraphicsPoint phase, bool aligned)
+{
+    // Phases, zooms and scales a rounding apart draw the same pixels.
+    constexpr double kSame = 1e-6;
+    const GraphicsSize zoom = PendingZoom(), drawn = ZoomOf(this);
+    const bool samePhase = std::abs(phase.x - m_backingPhase.x) < kSame && std::abs(phase.y - m_backingPhase.y) < kSame
+        && std::abs(zoom.width - drawn.width) < kSame && std::abs(zoom.height - drawn.height) < kSame;
+    if (aligned && std::abs(scale - m_backingScale) < kSame * scale)
+        scale = m_backingScale;
+    m_backingAligned = aligned;
+    SetZoomOf(this, zoom);
+    if (!m_needsDisplay && m_backingScale == scale && samePhase)
+        return;
+    if (!samePhase)
+        m_dirtyAll = true;
     // Only the dirty part is drawn again over what was drawn before. The
     // backing is none while the layer draws (a drawing that renders this
     // layer shows none of its own).
-    RefPtr<GraphicsImage> kept = !m_dirtyAll && m_backingScale == scale ? m_backing : nullptr;
+    // A zoomed backing is drawn whole.
+    const bool zoomed = zoom.width != 1 || zoom.height != 1;
+    RefPtr<GraphicsImage> kept = !m_dirtyAll && !zoomed && m_backingScale == scale ? m_backing : nullptr;
     m_needsDisplay = false;
     m_backingScale = scale;
+    m_backingPhase = phase;
     m_backing = nullptr;
     m_backingCopy = nullptr;
     if (!drawsIntoBacking() || m_bounds.IsEmpty()) {
@@ -553,34 +682,46 @@ void CALayer::displayIfNeeded(double scale)
         return;
     }
     const GraphicsRect b = m_bounds.Standardized();
+    // The drawing starts phase pixels into the backing, which grows by as
+    // many whole pixels to hold what that pushes past its edge.
+    const double shiftX = phase.x / scale, shiftY = phase.y / scale;
+    const GraphicsSize size { b.width * zoom.width + std::ceil(phase.x) / scale,
+        b.height * zoom.height + std::ceil(phase.y) / scale };
     // The store of the last display serves again while its size and scale
     // hold: a frame then allocates nothing for the layer.
     RefPtr<GraphicsContext> context = std::move(m_backingStore);
-    const bool reused = context && context->MatchesImageContext({ b.width, b.height }, scale);
+    const bool reused = context && context->MatchesImageContext(size, scale);
     if (reused) {
         context->ResetState();
         if (!kept)
             context->Clear({ 0, 0, 0, 0 });
     } else {
-        context = GraphicsContext::CreateImageContext({ b.width, b.height }, scale);
+        context = GraphicsContext::CreateImageContext(size, scale);
     }
     if (!context)
         return; // beyond the graphics layer's caps: nothing is drawn
-    context->TranslateCTM(-b.x, -b.y);
+    const double x = b.x - shiftX, y = b.y - shiftY;
+    if (zoomed) {
+        context->TranslateCTM(shiftX, shiftY);
+        context->ScaleCTM(zoom.width, zoom.height);
+        context->TranslateCTM(-b.x, -b.y);
+    } else {
+        context->TranslateCTM(-x, -y);
+    }
     Ref<CALayer> keep(*this);
     if (kept) {
         // The kept pixels are the store's own when it served again.
         if (!reused)
-            DrawUpright(*context, { b.x, b.y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
+            DrawUpright(*context, { x, y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
         kept = nullptr;
         // On whole pixels: a clip edge inside a pixel would keep part of
         // the old pixel under the new drawing, a seam the first drawing of
         // the layer does not have.
         const GraphicsRect d = dirtyRect();
-        const double x0 = std::floor((d.x - b.x) * scale), y0 = std::floor((d.y - b.y) * scale);
-        const double x1 = std::ceil((d.MaxX() - b.x) * scale), y1 = std::ceil((d.MaxY() - b.y) * scale);
+        const double x0 = std::floor((d.x - x) * scale), y0 = std::floor((d.y - y) * scale);
+        const double x1 = std::ceil((d.MaxX() - x) * scale), y1 = std::ceil((d.MaxY() - y) * scale);
         if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))
-            context->ClipToRect({ b.x + x0 / scale, b.y + y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale });
+            context->ClipToRect({ x + x0 / scale, y + y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale });
         else
             context->ClipToRect(d);
         context->Clear({ 0, 0, 0, 0 });
@@ -670,6 +811,7 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     if (depth == 0) {
         CurrentFlights() = {};
         OffscreenOrigin() = {};
+        CurrentAlignment() = {};
     }
     // Property animations: the fields hold the presentation values while
     // the layer draws.
@@ -717,6 +859,20 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     }
     if (depth > UILimits::kMaxTreeDepth || layer.m_hidden || !(opacity > 0))
         return;
+    // Counted while the layer's tree draws.
+    struct Alignment {
+        const bool aligning, moving;
+        Alignment(bool a, bool m) : aligning(a), moving(m)
+        {
+            CurrentAlignment().aligning += aligning;
+            CurrentAlignment().moving += moving;
+        }
+        ~Alignment()
+        {
+            CurrentAlignment().aligning -= aligning;
+            CurrentAlignment().moving -= moving;
+        }
+    } alignment { layer.m_alignsBackingsToPixels, layer.m_flight.has_value() || presentation.values.running };
     if (projected) {
         const CATransform3D m = layer.transform3DToSuperlayer();
         const int kind = classifyPlacement(m, layer.m_bounds, layer.m_doubleSided);
@@ -868,7 +1024,38 @@ void CALayer::RenderContents(GraphicsContext& context, int depth)
     if (m_contents)
         DrawUpright(context, b, *m_contents);
     if (drawsIntoBacking()) {
-        displayIfNeeded(context.GetScale() > 0 ? context.GetScale() : 1);
+        double scale = m_contentsScale > 0 ? m_contentsScale : context.GetScale() > 0 ? context.GetScale() : 1;
+        GraphicsPoint phase;
+        GraphicsSize zoom { 1, 1 };
+        bool aligned = false;
+        const PixelAlignment& alignment = CurrentAlignment();
+        if (alignment.aligning > 0 && alignment.moving > 0 && m_backingAligned && m_backingScale > 0) {
+            // A moving layer keeps the pixels it was drawn on: drawing it
+            // again each frame would cost more than a fraction of a pixel
+            // gives.
+            scale = m_backingScale;
+            phase = m_backingPhase;
+            zoom = ZoomOf(this);
+            aligned = true;
+        } else if (alignment.aligning > 0 && alignment.moving == 0) {
+            // Only a layer drawn near the context's own scale (no transform
+            // above it zooms it) is put on the pixels, and one whose backing
+            // would grow too large keeps its own scale.
+            const double own = context.GetScale() > 0 ? context.GetScale() : 1;
+            const std::optional<DevicePlace> place = DevicePlaceOf(context, b, own);
+            if (place
+                && b.width * b.height * own * own * place->zoom.width * place->zoom.height
+                    <= kMaxAlignedBackingPixels) {
+                scale = own;
+                phase = place->phase;
+                zoom = place->zoom;
+                aligned = true;
+            }
+        }
+        PendingZoom() = zoom;
+        displayAt(scale, phase, aligned);
+        PendingZoom() = { 1, 1 };
+        zoom = ZoomOf(this);
         if (m_backing && m_backingScale > 0) {
             // A PDF page reads its pictures when the document is written,
             // after the store may have been drawn again: it gets a copy, the
@@ -881,7 +1068,11 @@ void CALayer::RenderContents(GraphicsContext& context, int depth)
             }
             if (shown) {
                 DrawUpright(context,
-                    { b.x, b.y, shown->GetWidth() / m_backingScale, shown->GetHeight() / m_backingScale }, *shown);
+                    { b.x - m_backingPhase.x / (m_backingScale * zoom.width),
+                        b.y - m_backingPhase.y / (m_backingScale * zoom.height),
+                        shown->GetWidth() / (m_backingScale * zoom.width),
+                        shown->GetHeight() / (m_backingScale * zoom.height) },
+                    *shown);
             }
         }
     } else {

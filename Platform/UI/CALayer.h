@@ -171,8 +171,17 @@ public:
     virtual void setNeedsDisplayInRect(const GraphicsRect& rect);
     bool needsDisplay() const { return m_needsDisplay; }
     // Draws now when marked (at the given scale; a backing at another scale
-    // is drawn again).
+    // is drawn again), at the fraction of a pixel the last render placed it.
     void displayIfNeeded(double scale);
+    // Backings of this layer's tree put down on whole device pixels: where
+    // a layer lands in an image context by a plain scale and offset, its
+    // backing is drawn at the offset's fraction of a pixel and composited
+    // at the whole pixel below, so the window shows what drawing the same
+    // views straight into the context shows. Elsewhere (off, PDF, turned
+    // or skewed places, a layer moving in an animation) a backing is drawn
+    // at its own origin and resampled where it lands.
+    bool alignsBackingsToPixels() const { return m_alignsBackingsToPixels; }
+    void setAlignsBackingsToPixels(bool on);
 
     // Renders the tree from this layer into the context, the top-left of
     // the layer's bounds at the user space's origin; the layer's opacity,
@@ -335,6 +344,9 @@ private:
     void registerAnimated();
     void unregisterAnimated();
     bool runAnimations(double mediaTime);
+    // Draws now when marked or when the backing's scale or phase differ;
+    // the scale as given (aligned: the pixels of the render placing it).
+    void displayAt(double scale, GraphicsPoint phase, bool aligned);
     void RenderContents(GraphicsContext& context, int depth);
     // Draws the layer's tree flattened into its plane, mapped into the
     // context by the projective placement m (points of the layer to the
@@ -381,6 +393,12 @@ private:
     // A copy of the backing for PDF pages, made once per display.
     RefPtr<GraphicsImage> m_backingCopy;
     double m_backingScale = 0;
+    // How far into the backing its drawing starts, in backing pixels: less
+    // than one device pixel each way.
+    GraphicsPoint m_backingPhase;
+    // Whether the last render put the backing on its pixels.
+    bool m_backingAligned = false;
+    bool m_alignsBackingsToPixels = false;
     std::optional<Flight> m_flight;
     std::vector<AnimationEntry> m_animations;
     bool m_registered = false;

@@ -445,6 +445,146 @@ TEST(UIViewDrawing, ADrawingLeftUntidyDoesNotReachTheNextOne)
     EXPECT_EQ(image->GetPixel(70, 70), blue) << "kept from the last drawing";
 }
 
+// A view of antialiased edges that fall inside pixels, counting its drawings.
+struct EdgesView final : UIView {
+    explicit EdgesView(GraphicsRect frame) : UIView(frame) { }
+    void drawRect(const GraphicsRect&) override
+    {
+        ++draws;
+        GraphicsContext* context = GraphicsContext::GetCurrent();
+        context->SetFillColor({ 0.1, 0.2, 0.7, 1 });
+        context->FillEllipse({ 2.3, 1.7, 17.4, 11.9 });
+        context->SetStrokeColor({ 0.8, 0.1, 0.1, 1 });
+        context->SetLineWidth(0.7);
+        context->BeginPath();
+        context->MoveTo(1, 18.2);
+        context->LineTo(29.5, 3.1);
+        context->StrokePath();
+    }
+    int draws = 0;
+};
+
+// The largest channel difference between two images over their top-left
+// width x height pixels.
+int LargestDifference(const GraphicsContext& a, const GraphicsContext& b, int width, int height)
+{
+    if (a.GetWidth() < width || b.GetWidth() < width || a.GetHeight() < height || b.GetHeight() < height)
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const GraphicsPixel p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            largest = std::max(
+                { largest, std::abs(p.red - q.red), std::abs(p.green - q.green), std::abs(p.blue - q.blue) });
+        }
+    return largest;
+}
+
+TEST(UIViewDrawing, AlignedBackingsShowWhatDrawingStraightShows)
+{
+    // A tree asking for its backings on whole pixels, its views at
+    // fractions of a pixel (one inside a parent that is itself between
+    // pixels, one with its own contents scale), rendered at the screen's
+    // scale and at others, against the same drawings made straight into one
+    // picture at their places.
+    struct Case {
+        double scale;
+        GraphicsPoint child, nested;
+        double contentsScale;
+    };
+    const Case cases[] = {
+        { 1, { 10.3, 7.6 }, { 3.55, 2.25 }, 0 },
+        { 1, { 0.5, 0.5 }, { 0.25, 0.75 }, 2 },
+        { 2, { 10.3, 7.6 }, { 3.55, 2.25 }, 0 },
+        { 1.5, { 4.1, 9.9 }, { 1.01, 0.49 }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " contents scale " + std::to_string(c.contentsScale));
+        UITestHarness harness(UIScreenProfile::Phone());
+        Ref<UIView> slide = UIView::viewWithFrame({ 0, 0, 120, 90 }, &harness.window());
+        slide->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+        slide->setAlignsBackingsToPixels(true);
+        Ref<EdgesView> child = adoptRef(new EdgesView({ c.child.x, c.child.y, 60, 40 }));
+        slide->addSubview(child);
+        Ref<EdgesView> nested = adoptRef(new EdgesView({ c.nested.x, c.nested.y, 30, 20 }));
+        child->addSubview(nested);
+        if (c.contentsScale > 0)
+            child->setContentsScale(c.contentsScale);
+        harness.advance(0);
+        RefPtr<GraphicsContext> window = harness.render(c.scale);
+        ASSERT_TRUE(window);
+        const int width = int(120 * c.scale), height = int(90 * c.scale);
+        RefPtr<GraphicsContext> straight = GraphicsContext::CreateImageContext(
+            { double(window->GetWidth()) / c.scale, double(window->GetHeight()) / c.scale }, c.scale);
+        ASSERT_TRUE(straight);
+        straight->Clear({ 1, 1, 1, 1 });
+        straight->SetFillColor({ 1, 1, 1, 1 });
+        straight->FillRect({ 0, 0, 120, 90 });
+        GraphicsContext::PushCurrent(*straight);
+        straight->SaveState();
+        straight->TranslateCTM(c.child.x, c.child.y);
+        child->drawRect(child->bounds());
+        straight->TranslateCTM(c.nested.x, c.nested.y);
+        nested->drawRect(nested->bounds());
+        straight->RestoreState();
+        GraphicsContext::PopCurrent();
+        // Premultiplied alpha may round a level apart.
+        EXPECT_LE(LargestDifference(*window, *straight, width, height), 1);
+
+        // Moved by a quarter pixel: drawn again at the new fraction.
+        const int draws = child->draws;
+        child->setFrame({ c.child.x + 0.25, c.child.y, 60, 40 });
+        harness.advance(0);
+        window = harness.render(c.scale);
+        ASSERT_TRUE(window);
+        EXPECT_GT(child->draws, draws);
+        straight->Clear({ 1, 1, 1, 1 });
+        straight->FillRect({ 0, 0, 120, 90 });
+        GraphicsContext::PushCurrent(*straight);
+        straight->SaveState();
+        straight->TranslateCTM(c.child.x + 0.25, c.child.y);
+        child->drawRect(child->bounds());
+        straight->TranslateCTM(c.nested.x, c.nested.y);
+        nested->drawRect(nested->bounds());
+        straight->RestoreState();
+        GraphicsContext::PopCurrent();
+        EXPECT_LE(LargestDifference(*window, *straight, width, height), 1);
+
+        // Without the rule the backings are resampled where they land.
+        slide->setAlignsBackingsToPixels(false);
+        harness.advance(0);
+        window = harness.render(c.scale);
+        ASSERT_TRUE(window);
+        EXPECT_GT(LargestDifference(*window, *straight, width, height), 8);
+    }
+}
+
+TEST(UIViewDrawing, AnAlignedLayerMovingIsNotDrawnAgainEachFrame)
+{
+    // In an animation block the view keeps the pixels it was drawn on; once
+    // it stops it is drawn again on its new ones, once.
+    CALayer::setShowsAnimations(true);
+    UITestHarness harness(UIScreenProfile::Phone());
+    Ref<UIView> slide = UIView::viewWithFrame({ 0, 0, 120, 90 }, &harness.window());
+    slide->setAlignsBackingsToPixels(true);
+    Ref<EdgesView> child = adoptRef(new EdgesView({ 10.3, 7.6, 60, 40 }));
+    slide->addSubview(child);
+    harness.advance(0);
+    harness.render(1);
+    const int draws = child->draws;
+    UIView::animateWithDuration(1, 0, [&] { child->setFrame({ 40.1, 20.35, 60, 40 }); });
+    for (int frame = 1; frame < 10; ++frame) {
+        harness.advance(0.1);
+        harness.render(1);
+    }
+    EXPECT_EQ(child->draws, draws);
+    harness.advance(0.5);
+    harness.render(1);
+    harness.render(1);
+    EXPECT_EQ(child->draws, draws + 1);
+    CALayer::setShowsAnimations(false);
+}
+
 // A view drawn on two pages of one PDF, drawn again in between: each page
 // shows the drawing it was given, though the backing is drawn in place.
 TEST(UIViewDrawing, EachPDFPageKeepsTheDrawingItShowed)

@@ -1,8 +1,8 @@
 """The presentation editor screen of kelmo view under Xvfb. For each deck:
 the window shows the strip with a numbered thumbnail per visible slide
 within 2 s and slide 1 drawn; a click on thumbnail 3 shows slide 3 (the
-slide area against kelmo convert --screen --page 3 at the size shown, by
-the UI layer's window rule: the edge-pixel rule outside the text boxes,
+slide area against kelmo convert --screen --page 3 --window at the place
+and size shown, by the UI layer's window rule: the edge-pixel rule outside the text boxes,
 ink boxes within 1 pixel inside them); a double click at the end of its
 title, " Zebraword" typed, a click on the slide outside the title and
 Control+S save to OUT. LibreOffice converts the original and the saved
@@ -160,6 +160,17 @@ def one_deck(name, display):
     subprocess.run([KELMO, "convert", "--screen", "--page", "3", "--dpi", "%.6f" % (shown_w / inches), deck,
                     reference], check=True, timeout=300)
     want = np.asarray(Image.open(reference).convert("RGB")).astype(float)[2:-2, 2:-2]
+    # The same view drawn headless at the place the window shows it (a
+    # fraction of a pixel in): the window's pixels exactly, by the rule.
+    shown_h = shown_w * ratio
+    place = (STRIP + ((WIDTH - STRIP) - shown_w) / 2, (HEIGHT - shown_h) / 2)
+    harness = os.path.join(WORK, "window3-" + os.path.basename(name) + ".png")
+    subprocess.run([KELMO, "convert", "--screen", "--page", "3", "--window",
+                    "%.6f,%.6f,%.6f,%.6f" % (place[0], place[1], shown_w, shown_h), deck, harness],
+                   check=True, timeout=300)
+    drawn = np.asarray(Image.open(harness).convert("RGB")).astype(float)
+    left, top = int(round(place[0])) + 2, int(round(place[1])) + 2
+    want = drawn[top:top + want.shape[0], left:left + want.shape[1]]
     boxes = [(int(b[0] * shown_w / inches) - 4, int(b[1] * shown_w / inches) - 4,
               int((b[0] + b[2]) * shown_w / inches) + 1, int((b[1] + b[3]) * shown_w / inches) + 1)
              for b in text_boxes(deck, 3)]

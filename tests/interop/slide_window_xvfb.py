@@ -122,6 +122,20 @@ def slide_view(tree):
     return max(views, key=lambda v: v["w"]) if views else None
 
 
+def exact_frame(frame, ratio):
+    """The slide's frame as the editor places it (centred in the room the
+    strip of 140 leaves, 95 % of its width or the window's height) where
+    the tree's frame, given to a tenth of a point, is that rounded: the
+    window draws at the exact place, a fraction of a pixel the tree's
+    rounding would move."""
+    w = min((WIDTH - 140) * 0.95, HEIGHT / ratio)
+    h = w * ratio
+    exact = {"x": 140 + ((WIDTH - 140) - w) / 2, "y": (HEIGHT - h) / 2, "w": w, "h": h}
+    if all(abs(exact[k] - frame[k]) <= 0.05 + 1e-9 for k in exact):
+        return dict(frame, **exact)
+    return frame
+
+
 def one_deck(display, name, number):
     deck = os.path.join(WORK, os.path.basename(name))
     shutil.copyfile(os.path.join(CORPUS, name), deck)
@@ -151,11 +165,17 @@ def one_deck(display, name, number):
         screen = os.path.join(WORK, stem + "-screen.png")
         deadline = time.time() + 20
         made = None
+        ratio = None
         while True:
             time.sleep(0.5)
             pixels = xvfb.wait_still(display, timeout=120)
             got_all = np.frombuffer(pixels, dtype=np.uint8).reshape(HEIGHT, WIDTH, 3).astype(float)
             frame = slide_view(tree)
+            if ratio is None:
+                kelmo("convert", "--screen", "--page", number, deck, screen)
+                with Image.open(screen) as drawn:
+                    ratio = drawn.height / drawn.width
+            frame = exact_frame(frame, ratio)
             key = (frame["x"], frame["y"], frame["w"], frame["h"])
             if made != key:
                 kelmo("convert", "--screen", "--page", number, "--window", "%.6f,%.6f,%.6f,%.6f" % key, deck,

@@ -46,6 +46,9 @@ SingleSlideView::SingleSlideView(GraphicsRect frame, double slideWidth, bool pla
 {
     setTopLevelView(true);
     setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    // The window shows the slide on the pixels drawSlideInContext draws it
+    // on: text centred in its box lands on a fraction of a pixel.
+    setAlignsBackingsToPixels(true);
     // View units per inch: the slide fills the view's width.
     setScaleFactor(frame.width / m_slideWidth);
     if (!playMode) {
