@@ -348,9 +348,10 @@ double DocumentInfo::listTextStartAfterLabel(const ParagraphStyleBase& style, Pa
     // The label as laid out before its counter is known: one digit a
     // number (a wider counter rarely crosses the tab stop it reaches).
     std::u16string shown;
-    if (level->GetListStyle() == ListLevelStyleBase::kListStyleBulleted) {
+    const String* format = level->GetFormat();
+    if (level->GetListStyle() == ListLevelStyleBase::kListStyleBulleted && (!format || format->IsEmpty())) {
         shown = u"\u2022";
-    } else if (const String* format = level->GetFormat()) {
+    } else if (format) {
         std::u16string_view text = format->View();
         for (size_t i = 0; i < text.size() && shown.size() < 64; ++i) {
             if (text[i] == u'%' && i + 1 < text.size() && text[i + 1] >= u'1' && text[i + 1] <= u'9') {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -112,8 +113,8 @@ TEST(ListLabels, TextLabelsStandTheirOffsetBeforeTheFirstLine)
             0);
     }
 
-    // No hanging indent: the label keeps 0.4 of the line's ascent from the
-    // text; a label wider than that stands its own width away.
+    // No hanging indent: the label starts the first line and the text
+    // follows at the next tab stop past it (here the default stops).
     ListDoc doc(DocumentHelper::kListTypeBullet, u"\u2022", 0);
     doc.Item(u"bullet");
     ListDoc wide(DocumentHelper::kListTypeBullet, u"(wide label)", 0);
@@ -124,11 +125,12 @@ TEST(ListLabels, TextLabelsStandTheirOffsetBeforeTheFirstLine)
         Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
         view->setPageInfo(&page);
         ParagraphFrame& frame = *FramesOf(page).at(0);
-        const double ascent = frame.textFrame()->lines()[0]->typographicBounds().ascent;
         const CoreTextPageView::ListLabel label = view->listLabelForParagraphFrame(frame);
         ASSERT_EQ(label.kind, CoreTextPageView::ListLabel::Kind::kText);
-        const double gap = std::max(static_cast<double>(0.4f) * ascent, label.rect.width);
-        EXPECT_NEAR(label.rect.x, frame.lines[0].x - gap, 1e-9);
+        const double text = frame.lines[0].x;
+        EXPECT_LT(label.rect.MaxX(), text);
+        EXPECT_NEAR(std::fmod(text, 36), 0, 1e-6);
+        EXPECT_GT(label.rect.MaxX(), text - 36);
     }
 }
 
