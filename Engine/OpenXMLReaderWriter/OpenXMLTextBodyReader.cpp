@@ -609,6 +609,9 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
                 runLevels.AddTagToHierarchy(end);
                 SetupCharacterStyleFromTagHierarchy(
                     runLevels, setup, colorMap, fontScale, *run->GetOrCreateCharacterStyle());
+                // The end run's properties are the mark's: an empty
+                // paragraph's line stands as tall as they make it.
+                paragraph->SetInitialCharacterStyleClone(run->GetCharacterStyle());
             }
         }
     }

@@ -372,6 +372,10 @@ TEST(PPTXReader, LinkRunsAndParagraphEnds)
     EXPECT_EQ(Text(end->GetText_()), "");
     ASSERT_TRUE(end->GetCharacterStyle());
     EXPECT_DOUBLE_EQ(end->GetCharacterStyle()->GetFontSize_(), 24);
+    // The end run's properties are the mark's, which an empty paragraph's
+    // line stands as tall as.
+    ASSERT_TRUE(paragraph->GetInitialCharacterStyle());
+    EXPECT_DOUBLE_EQ(paragraph->GetInitialCharacterStyle()->GetFontSize_(), 24);
 }
 
 TEST(PPTXReader, RunHyperlinksJumpToSlidesReadLater)
