@@ -166,14 +166,23 @@ def nearest_page(shot, area, pages):
     return scores[0][1], scores[0][0], scores[1][0]
 
 
-def expect_pages(what, shot, areas, pages, want):
-    for area, page in zip(areas, want):
-        got, score, second = nearest_page(shot, area, pages)
+def expect_pages(what, shot, areas, pages, want, view):
+    """Each area shows its page; an area still being drawn (a preview made
+    after the window went still, on a loaded machine) is captured again,
+    for a few seconds, before it fails. Returns the capture compared."""
+    for attempt in range(9):
+        found = [(area, page) + nearest_page(shot, area, pages) for area, page in zip(areas, want)]
+        if all(got == page for _, page, got, _, _ in found) or attempt == 8:
+            break
+        time.sleep(1)
+        shot = view.still()
+    for area, page, got, score, second in found:
         print("%s: an area %dx%d shows page %d (difference %.1f, next %.1f)" % (what, area["w"], area["h"], got,
                                                                              score, second))
         if got != page:
             Image.fromarray(shot.astype(np.uint8)).save(os.path.join(WORK, "capture-presenter.png"))
             fail("%s: the presenter's area shows PDF page %d, not %d" % (what, got, page))
+    return shot
 
 
 def current_slide(areas, views):
@@ -279,14 +288,14 @@ def practise(display, root, pages):
         shot = view.still()
         if (shot[:, :] == before).all():
             fail("the window did not change for the presenter")
-        expect_pages("practise, slide 1", shot, areas, pages, (1, 2))
+        shot = expect_pages("practise, slide 1", shot, areas, pages, (1, 2), view)
         current_area("practise, the current slide 1", shot, areas, os.path.join(WORK, "original.pptx"), 1, 0)
         # Right steps past the first slide (it has no builds).
         view.key("Right")
         time.sleep(0.5)
         areas, views = view.presenter()
         shot = view.still()
-        expect_pages("practise, after Right", shot, areas, pages, (2, 3))
+        shot = expect_pages("practise, after Right", shot, areas, pages, (2, 3), view)
         current_area("practise, the current slide 2", shot, areas, os.path.join(WORK, "original.pptx"), 2, 0)
         # The close button (untitled, at the top right) asks; OK ends.
         close = [v for v in views if v["type"] == "UIButton" and not v.get("text") and v["y"] < 100]
@@ -354,7 +363,7 @@ def play(display, root, deck, pages):
         screen = Screen(display, deck)
         expect_record("play, slide 1", watch, screen, view, clock_stopped(view))
         shot = view.still()
-        expect_pages("play, slide 1", shot, areas, pages, (1, 2))
+        shot = expect_pages("play, slide 1", shot, areas, pages, (1, 2), view)
         current_area("play, the current slide 1", shot, areas, deck, 1, 0)
         audience(display, deck, 1, 0)
 
@@ -382,7 +391,7 @@ def play(display, root, deck, pages):
             fail("after three Right presses the record says slide %d build %d, the labels %s" % (slide, taps, shown))
         print("three Right presses: slide %d, build %d (labels %s)" % (slide, taps, shown))
         expect_record("three Right presses", watch, screen, view)
-        expect_pages("play, slide %d" % slide, view.still(), areas, pages, (slide, slide + 1))
+        expect_pages("play, slide %d" % slide, view.still(), areas, pages, (slide, slide + 1), view)
         audience(display, deck, slide, taps)
 
         # The countdown segment.
@@ -551,6 +560,16 @@ def expect_record(what, watch, screen, view, stopped=None):
     want = screen.read(view, shot)
     records = watch.records()
     record = records[-1]
+    # The picker joins and leaves the tree when its opening or closing
+    # animation ends, which on a loaded machine trails the record: the
+    # screen is read again, for a few seconds, until it shows what the
+    # record says.
+    deadline = time.time() + 10
+    while want["settingCountdownTime"] != record.get("settingCountdownTime", want["settingCountdownTime"]) \
+            and time.time() < deadline:
+        time.sleep(0.25)
+        shot = view.still()
+        want = screen.read(view, shot)
     if watch.records() != records:
         fail("%s: the watch heard another record while the screen was read" % what)
     COMPARED.add(len(records) - 1)
