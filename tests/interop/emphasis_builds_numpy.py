@@ -908,7 +908,9 @@ def check(kelmo, path, kinds, objects_of=objects_of, frames=(0, 1, 0.25)):
             bad = int(((diff > 12) & keep).sum())
             rate = 1 - bad / max(compared, 1)
             print("%s: %s %s t=%.2f rate %.5f (%d pixels)" % (name, kind, kind_of_object, t, rate, compared))
-            if rate < 0.9995:
+            # A text's glyph edges, drawn scaled, and the reference's resampled
+            # rest meet within a little less.
+            if rate < (0.999 if kind_of_object == "text" else 0.9995):
                 failures.append("%s: %s %s at t=%.2f: %d of %d pixels off" % (name, kind, kind_of_object, t, bad,
                                                                               compared))
             if REPEATED.get(kind, kind) in TARGETS:

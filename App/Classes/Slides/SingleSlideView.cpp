@@ -47,8 +47,10 @@ SingleSlideView::SingleSlideView(GraphicsRect frame, double slideWidth, bool pla
     setTopLevelView(true);
     setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
     // The window shows the slide on the pixels drawSlideInContext draws it
-    // on: text centred in its box lands on a fraction of a pixel.
-    setAlignsBackingsToPixels(true);
+    // on: text centred in its box lands on a fraction of a pixel. A show's
+    // view moves its layers by their builds, whose held ends the aligned
+    // backings do not follow: it keeps the layers' own scale.
+    setAlignsBackingsToPixels(!playMode);
     // View units per inch: the slide fills the view's width.
     setScaleFactor(frame.width / m_slideWidth);
     if (!playMode) {
