@@ -6,13 +6,20 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace kelmo {
 
 DOCPlainText::Outcome ReadPlainDOCTextWhereItLies(
     const std::string& path, const std::function<void(std::u16string_view)>& each)
 {
-    // Only a compound file is looked into: anything else would be read
-    // whole to be identified.
+    // Only a regular file is opened here (a pipe or a device would block
+    // or be consumed before the ordinary open reads it), and only a
+    // compound file is looked into: anything else would be read whole to
+    // be identified.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return DOCPlainText::Outcome::NotPlain;
     uint8_t head[8] = {};
     {
         std::FILE* file = std::fopen(path.c_str(), "rb");
