@@ -17,7 +17,7 @@ DOCPlainText::Outcome ReadPlainDOCTextWhereItLies(
     // or be consumed before the ordinary open reads it), and only a
     // compound file is looked into: anything else would be read whole to
     // be identified.
-    struct stat status {};
+    struct stat status { };
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return DOCPlainText::Outcome::NotPlain;
     uint8_t head[8] = {};
