@@ -191,7 +191,7 @@ FLOORS = {
     # Its defaults give no size: its text is 10 pt, not 11 (words 0.81 to
     # 0.91, xy 1.5 0.03 to 0.98, ink 0.38/0.42 to 0.83/0.86).
     "poi/document/60316.docx": (0.91, 0.98, 0.83, 0.85),
-    "poi/document/61470.docx": (0.00, 1.00, 1.00, 0.00),
+    "poi/document/61470.docx": (0.50, 0.00, 0.16, 0.03),
     "poi/document/61991.docx": (1.00, 1.00, 0.99, 1.00),
     "poi/document/Bug51170.docx": (0.96, 0.21, 0.44, 0.44),
     "poi/document/Bug54771a.docx": (1.00, 0.16, 0.44, 0.91),
@@ -283,8 +283,9 @@ KNOWN = [
      "small in its default face, where we keep the runs' properties (40 and 22 pt), so those words stand apart"),
     ("poi/document/Bug54771b.docx", "a floating table placed right of the margin: our tables take no horizontal "
      "shift when text wraps around them, so it stands at the column's left where LibreOffice puts it at the right"),
-    ("poi/document/61470.docx", "no face of the project's fonts covers Japanese: the base text is laid out but its "
-     "glyphs are unknown and not drawn, where LibreOffice draws boxes that carry the text; we draw no ruby guide"),
+    ("poi/document/61470.docx", "no face of the project's fonts covers Japanese: the base text is drawn as the "
+     "font's missing-glyph boxes carrying the text, wider than LibreOffice's, so the words split and stand "
+     "elsewhere; we draw no ruby guide"),
     ("poi/document/footnotes.docx", "the note area labels a footnote with its number, a full stop and a space, "
      "where LibreOffice draws the file's reference mark alone"),
     ("poi/document/table_footnotes.docx", "as footnotes.docx: the note area's label is '1. ', LibreOffice's '1'"),

@@ -63,8 +63,10 @@ FLOORS = {
     ("poi/document/58067.docx", "original"): (1.00, 1.00, 1.00, 1.00, 1.00),
     ("poi/document/Tika-792.docx", "final"): (1.00, 1.00, 1.00, 1.00, 1.00),
     ("poi/document/Tika-792.docx", "original"): (1.00, 1.00, 1.00, 1.00, 1.00),
-    ("gen-docx-lo.doc as DOCX", "final"): (0.82, 0.82, 0.34, 0.73, 0.87),
-    ("gen-docx-lo.doc as DOCX", "original"): (0.82, 0.82, 0.33, 0.73, 0.88),
+    # Our own words fell as the list bullets and the missing-glyph boxes of
+    # its Japanese (text LibreOffice draws in another face) came to be drawn.
+    ("gen-docx-lo.doc as DOCX", "final"): (0.82, 0.78, 0.42, 0.77, 0.92),
+    ("gen-docx-lo.doc as DOCX", "original"): (0.82, 0.78, 0.41, 0.77, 0.93),
     ("review-generated.docx", "final"): (1.00, 1.00, 0.96, 0.99, 0.99),
     ("review-generated.docx", "original"): (1.00, 1.00, 1.00, 1.00, 1.00),
 }
