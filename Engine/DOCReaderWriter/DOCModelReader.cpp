@@ -57,6 +57,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kelmo {
@@ -193,6 +194,7 @@ constexpr uint16_t sprmTDefTableShd = 0xD612;
 constexpr uint16_t sprmTDefTableShd2nd = 0xD616;
 constexpr uint16_t sprmTDefTableShd3rd = 0xD60C;
 constexpr uint16_t kSprmPChgTabsPapx = 0xC60D;
+constexpr uint16_t kSprmPIstd = 0x4600;
 constexpr uint16_t sprmPPc = 0x261B;
 constexpr uint16_t sprmPFKeep = 0x2405;
 constexpr uint16_t sprmPFKeepFollow = 0x2406;
@@ -498,6 +500,12 @@ private:
     DocumentObjectContainer1* PlaceParagraph(uint32_t depth, bool rowEnd);
     DocumentObjectContainer1* PlaceInTable(uint32_t depth, bool rowEnd, DocumentObjectContainer1* base);
     void AddRuns(Paragraph1& paragraph, uint16_t istd);
+    // A run's modifiers followed by those of kind (2 character; 1
+    // paragraph, with 5 table) its piece's word adds (a fast save's
+    // changes, later so they win); the run itself when the piece adds
+    // none. One copy per run and word, so equal runs stay one pointer.
+    PX* WithPiece(PX* px, uint16_t prm, bool paragraph);
+    CHPX* CharacterRun(PXCursor& chpxs, TextPositionCursor& positions, uint32_t cp);
     RefPtr<Quv_TrackChangeInfo> Revision(const CHPX& chpx, uint16_t authorOpcode, uint16_t dateOpcode);
 
     DOCDocument& m_source;
@@ -514,6 +522,7 @@ private:
     uint32_t m_sectionIndex = 0;
     std::vector<OpenTable> m_tables;
     const PX* m_rowEndPAPX = nullptr;
+    std::map<std::tuple<const PX*, uint16_t, bool>, RefPtr<PX>> m_pieceRuns;
     // A page break (12) that ended the last paragraph of the main text
     // outside tables and sections' starts: the next one starts a page.
     bool m_pageBreakPending = false;
@@ -1341,15 +1350,14 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
                     m_runs.empty() ? 0 : m_runs.back().text.size() });
         }
         if (c == 13 || c == 7 || c == 12) {
-            EndParagraph(cp, c, static_cast<const CHPX*>(chpxs.Find(positions.At(cp))));
+            EndParagraph(cp, c, CharacterRun(chpxs, positions, cp));
             m_paragraphCP = cp + 1;
             continue;
         }
         if (c == 19 && !fields.InInstructions()) {
             uint32_t last = cp;
             if (RefPtr<Quv_Field> box = CheckBoxField(cp, end, chpxs, &last)) {
-                m_runs.push_back(
-                    { std::u16string(), static_cast<CHPX*>(chpxs.Find(positions.At(cp))), std::move(box) });
+                m_runs.push_back({ std::u16string(), CharacterRun(chpxs, positions, cp), std::move(box) });
                 cp = last;
                 continue;
             }
@@ -1363,7 +1371,7 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
             AddUnshown();
             continue;
         }
-        auto* chpx = static_cast<CHPX*>(chpxs.Find(positions.At(cp)));
+        CHPX* chpx = CharacterRun(chpxs, positions, cp);
         char16_t shown = c;
         if (chpx != symbolOf || !chpx) {
             symbolOf = chpx;
@@ -2032,7 +2040,9 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markPrope
     {
         const std::vector<Ref<PX>>& papxs = m_state->GetPAPXs(m_source);
         const int64_t at = DocParseState::FindPX(papxs, m_source.GetTextPosition(cp));
-        papx = at < 0 ? nullptr : papxs[static_cast<size_t>(at)].get();
+        PX* own = at < 0 ? nullptr : papxs[static_cast<size_t>(at)].get();
+        DOCDocument::TextPiece piece;
+        papx = m_source.GetTextPiece(cp, piece) ? WithPiece(own, piece.prm, true) : own;
     }
     uint32_t operand = 0;
     const bool inTable = FindOperand(papx, SPRM::sprmPFInTable, &operand) && (operand & 0xFF);
@@ -2107,6 +2117,45 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markPrope
     AddRuns(*paragraph, named ? istd : DOC_STD::kNoStyle);
     if (cellEnd && !m_tables.empty())
         m_tables.back().cell = nullptr;
+}
+
+PX* ModelReader::WithPiece(PX* px, uint16_t prm, bool paragraph)
+{
+    const SPRMList* added = m_source.GetPieceModifiers(prm);
+    if (!added)
+        return px;
+    auto kindOf = [](const SPRM& sprm) { return (sprm.m_usOpCode >> 10) & 7; };
+    auto wanted = [&](const SPRM& sprm) {
+        // A style change through the piece is left to the run's own.
+        return paragraph ? (kindOf(sprm) == 1 || kindOf(sprm) == 5) && sprm.m_usOpCode != kSprmPIstd
+                         : kindOf(sprm) == 2;
+    };
+    if (std::none_of(added->begin(), added->end(), [&](const Ref<SPRM>& sprm) { return wanted(*sprm); }))
+        return px;
+    RefPtr<PX>& made = m_pieceRuns[{ px, prm, paragraph }];
+    if (!made) {
+        if (paragraph)
+            made = PAPX::init(px ? px->m_fcMin : 0, px ? px->m_fcMax : 0);
+        else
+            made = CHPX::init(px ? px->m_fcMin : 0, px ? px->m_fcMax : 0);
+        if (px) {
+            px->CopyExtra(*made);
+            for (const Ref<SPRM>& sprm : px->m_pSPRMs)
+                made->m_pSPRMs.push_back(sprm->Clone());
+        }
+        for (const Ref<SPRM>& sprm : *added)
+            if (wanted(*sprm))
+                made->m_pSPRMs.push_back(sprm->Clone());
+        if (!paragraph)
+            static_cast<CHPX&>(*made).m_b3Special = -1;
+    }
+    return made.get();
+}
+
+CHPX* ModelReader::CharacterRun(PXCursor& chpxs, TextPositionCursor& positions, uint32_t cp)
+{
+    PX* own = chpxs.Find(positions.At(cp));
+    return static_cast<CHPX*>(WithPiece(own, positions.Modifiers(), false));
 }
 
 RefPtr<Quv_TrackChangeInfo> ModelReader::Revision(const CHPX& chpx, uint16_t authorOpcode, uint16_t dateOpcode)

@@ -1367,6 +1367,67 @@ TEST(DOCModelReader, RunsFollowPiecesNotFilePositions)
     EXPECT_EQ(bold, "c");
 }
 
+TEST(DOCModelReader, PiecesAddTheirModifierBlocksAfterTheRunsOwn)
+{
+    // A fast save leaves changes in the piece table: a piece's odd word
+    // names a block of modifiers (index = word >> 1) that its characters
+    // take after their runs' own, and paragraph modifiers that the
+    // paragraph whose mark lies there takes. An even word, or one naming a
+    // block past the list, adds nothing.
+    struct Case {
+        uint16_t prm;
+        double size;
+        int32_t alignment;
+    };
+    const Case cases[] = {
+        { 0x0001, 18.0, ParagraphStyleBase::kCentre }, // block 0: 18 pt and centred
+        { 0x0003, 12.0, ParagraphStyleBase::kLeft }, // block 1: 12 pt only
+        { 0x0005, 11.0, ParagraphStyleBase::kLeft }, // no block 2: the run's own 11 pt
+        { 0x0002, 11.0, ParagraphStyleBase::kLeft }, // a short code, not applied
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.prm);
+        // "ab\r" with a run of its own at 11 pt; "cd\r" in a plain piece.
+        Ref<DOCDocument> source = Build(u"ab\rcd\r", { { 0, 3, { { 0x4A43, 22 } } } }, {});
+        for (const std::vector<std::pair<uint16_t, uint32_t>>& block :
+            { std::vector<std::pair<uint16_t, uint32_t>> { { 0x4A43, 36 }, { 0x2403, 1 } },
+                std::vector<std::pair<uint16_t, uint32_t>> { { 0x4A43, 24 } } }) {
+            Ref<Prc> prc = Prc::init();
+            for (auto [opcode, value] : block)
+                prc->data->GrpPrl.push_back(Modifier(opcode, value));
+            source->m_pCLX->m_pPRCs.push_back(prc);
+        }
+        PLC_PCD& pieces = source->m_pCLX->GetPieces();
+        pieces.m_pCPs = { 0, 3, 6 };
+        pieces.m_pElements.clear();
+        for (uint32_t fc : { 0u, 6u }) {
+            Ref<PCD> piece = PCD::init();
+            piece->m_pFCCompressed->m_bCompressed = false;
+            piece->m_pFCCompressed->SetFC(fc);
+            piece->m_wPRM = fc ? 0 : test.prm;
+            pieces.AddElement(piece, static_cast<uint32_t>(pieces.m_pElements.size()));
+        }
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(ShapeOf(*document), "P(ab)P(cd)");
+        auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        auto paragraph = [&](uint32_t index) { return static_cast<Paragraph1*>(section->GetObjectEx(index)); };
+        auto* run = static_cast<TextRunBase*>(paragraph(0)->GetObjectEx(0));
+        ASSERT_TRUE(run->GetCharacterStyle());
+        EXPECT_EQ(run->GetCharacterStyle()->GetFontSize_(), test.size);
+        int32_t alignment = ParagraphStyleBase::kLeft;
+        if (ParagraphStyleBase* style = paragraph(0)->GetParagraphStyle())
+            style->GetAlignment(&alignment);
+        EXPECT_EQ(alignment, test.alignment);
+        auto* plain = static_cast<TextRunBase*>(paragraph(1)->GetObjectEx(0));
+        EXPECT_FALSE(plain->GetCharacterStyle() && plain->GetCharacterStyle()->GetFontSize_() > 0);
+        int32_t second = ParagraphStyleBase::kLeft;
+        if (ParagraphStyleBase* style = paragraph(1)->GetParagraphStyle())
+            style->GetAlignment(&second);
+        EXPECT_EQ(second, ParagraphStyleBase::kLeft);
+    }
+}
+
 // A form field's data as a data character points to it: version, bits
 // (kind, state, sizing), the text length, the box size, the name, then a
 // box's default (or a text field's default text), and the five strings
