@@ -488,6 +488,15 @@ private:
     // The cells' background shadings of a row end's properties.
     static void ReadCellShadings(const PX* papx, TableRow1* row);
     static void ReadCellBorders(const CellLines& lines, TableCell1& cell);
+    // A paragraph's border lines: per side a Word 97 Brc80 (width in eighths
+    // of a point, type, colour index, then space in points and the shadow
+    // bit) or a Brc (COLORREF, width, type, space and shadow), the last given
+    // winning. Type 0 or all 0xFF is no line, which still replaces a style's.
+    static void ReadParagraphBorders(const SPRMList& list, ParagraphStyleBase& style);
+    // A paragraph's shading: a Word 97 Shd80 (foreground and background
+    // colour indexes, pattern) or a Shd (two COLORREFs, pattern), the last
+    // given winning; a nil or automatic clear one is none.
+    static void ReadParagraphShading(const SPRMList& list, DocumentParagraphStyle& style);
     static void ApplySetBorders(const PX* papx, std::vector<CellLines>& lines, std::vector<std::array<bool, 4>>& given);
     // The table's six lines (top, left, bottom, right, between rows,
     // between columns) its row end gives; false without any.
@@ -973,6 +982,9 @@ void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBa
         if (FindOperand(list, sprmPFWidowControl, &operand))
             documentStyle->SetWidowControl_((operand & 0xFF) != 0);
     }
+    ReadParagraphBorders(list, style);
+    if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style))
+        ReadParagraphShading(list, *documentStyle);
     // Contextual spacing keeps the margins: the flag says they are left out
     // between paragraphs of one style.
     if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
@@ -1858,6 +1870,89 @@ int32_t BorderStyleOfBrcType(uint8_t type)
 
 } // namespace
 
+void ModelReader::ReadParagraphBorders(const SPRMList& list, ParagraphStyleBase& style)
+{
+    struct Side {
+        uint16_t brc80, brc;
+        uint32_t side;
+    };
+    static constexpr Side kSides[] = { { 0x6424, 0xC64E, BorderInfo::kTop }, { 0x6425, 0xC64F, BorderInfo::kLeft },
+        { 0x6426, 0xC650, BorderInfo::kBottom }, { 0x6427, 0xC651, BorderInfo::kRight },
+        { 0x6428, 0xC652, BorderInfo::kBetween } };
+    for (const Side& side : kSides) {
+        const SPRM* found = nullptr;
+        for (const Ref<SPRM>& sprm : list)
+            if (sprm->m_usOpCode == side.brc80 || sprm->m_usOpCode == side.brc)
+                found = sprm.get();
+        if (!found)
+            continue;
+        const std::vector<uint8_t> bytes = found->GetData();
+        const bool wide = found->m_usOpCode == side.brc;
+        if (bytes.size() < (wide ? 8u : 4u))
+            continue;
+        const uint8_t* brc = bytes.data() + (wide ? 4 : 0);
+        uint32_t rgba = 0x000000FF;
+        if (wide)
+            ColorOfCOLORREF(LittleEndian::LoadU32(bytes.data()), &rgba);
+        else
+            rgba = DocHelper::ColorFromIco(brc[2], 0x000000FF);
+        const bool nil = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0xFF; });
+        const int32_t lineStyle = nil ? 0 : BorderStyleOfBrcType(brc[1]);
+        BorderInfo* borders = style.GetBorderInfoForWriting();
+        Ref<BorderLineInfo> line = BorderLineInfo::Create(borders);
+        line->SetStyle_(lineStyle ? lineStyle : BorderLineInfo::kNone);
+        if (lineStyle) {
+            line->SetThickness_(brc[0], 0.125);
+            line->SetSpace_(brc[wide ? 2 : 3] & 0x1F, 1);
+            line->SetShadow_((brc[wide ? 2 : 3] & 0x20) != 0);
+            Ref<KelmoColor> colour = KelmoColor::Create();
+            colour->SetColor_(rgba);
+            line->SetColor_(colour.get());
+        }
+        borders->SetLine(side.side, std::move(line));
+    }
+}
+
+void ModelReader::ReadParagraphShading(const SPRMList& list, DocumentParagraphStyle& style)
+{
+    constexpr uint16_t kShd80 = 0x442D, kShd = 0xC64D;
+    const SPRM* found = nullptr;
+    for (const Ref<SPRM>& sprm : list)
+        if (sprm->m_usOpCode == kShd80 || sprm->m_usOpCode == kShd)
+            found = sprm.get();
+    if (!found)
+        return;
+    const std::vector<uint8_t> bytes = found->GetData();
+    uint32_t foreground = 0x000000FF, background = 0xFFFFFF00;
+    bool foreAuto = true, backAuto = true;
+    uint16_t pattern = 0;
+    if (found->m_usOpCode == kShd80) {
+        if (bytes.size() < 2)
+            return;
+        const uint16_t word = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+        if (word == 0xFFFF)
+            return;
+        const uint8_t fore = word & 0x1F, back = (word >> 5) & 0x1F;
+        pattern = word >> 10;
+        foreAuto = fore == 0;
+        backAuto = back == 0;
+        if (!foreAuto)
+            foreground = DocHelper::ColorFromIco(fore, 0x000000FF);
+        if (!backAuto)
+            background = DocHelper::ColorFromIco(back, 0xFFFFFF00);
+    } else {
+        if (bytes.size() < 10)
+            return;
+        foreAuto = !ColorOfCOLORREF(LittleEndian::LoadU32(bytes.data()), &foreground);
+        backAuto = !ColorOfCOLORREF(LittleEndian::LoadU32(bytes.data() + 4), &background);
+        pattern = static_cast<uint16_t>(bytes[8] | bytes[9] << 8);
+    }
+    if (pattern == 0xFFFF || (backAuto && pattern == 0))
+        return;
+    style.SetBackgroundShading_(DocumentShading::Create(
+        foreground, background, foreAuto, backAuto, DocHelper1::IpatToDocShadingPatternType(pattern)));
+}
+
 void ModelReader::ReadCellBorders(const CellLines& lines, TableCell1& cell)
 {
     static constexpr uint32_t kSides[] = { DocumentTableBorderInfo::kTop, DocumentTableBorderInfo::kLeft,
@@ -1919,7 +2014,8 @@ void ModelReader::ReadCellShadings(const PX* papx, TableRow1* row)
             // An automatic clear shading (or the nil pattern) is none.
             if (pattern == 0xFFFF || (backAuto && pattern == 0))
                 continue;
-            Ref<DocumentShading> shading = DocumentShading::Create(foreground, background, foreAuto, backAuto, pattern);
+            Ref<DocumentShading> shading = DocumentShading::Create(
+                foreground, background, foreAuto, backAuto, DocHelper1::IpatToDocShadingPatternType(pattern));
             static_cast<TableCell1*>(row->GetObjectEx(cell))->SetBackgroundShading_(shading.get());
         }
     }

@@ -29,6 +29,7 @@
 #include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/DocumentTextFrameProperties.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -698,7 +699,9 @@ TEST(DOCModelReader, RowGeometryGridAndShading)
     ASSERT_EQ(table->GetObjectEx(0)->GetObjectCount(), 23u);
     EXPECT_FALSE(CellAt(*table, 0, 0)->GetBackgroundShading_());
     EXPECT_FALSE(CellAt(*table, 0, 21)->GetBackgroundShading_());
-    EXPECT_TRUE(CellAt(*table, 0, 22)->GetBackgroundShading_());
+    ASSERT_TRUE(CellAt(*table, 0, 22)->GetBackgroundShading_());
+    // Its pattern 1 is solid (the model's 30), not the model's type 1.
+    EXPECT_EQ(CellAt(*table, 0, 22)->GetBackgroundShading_()->GetShadingType(), 30);
 }
 
 TEST(DOCModelReader, ACellStartsAfterTheColumnsItsNeighboursSpan)
@@ -1425,6 +1428,80 @@ TEST(DOCModelReader, PiecesAddTheirModifierBlocksAfterTheRunsOwn)
         if (ParagraphStyleBase* style = paragraph(1)->GetParagraphStyle())
             style->GetAlignment(&second);
         EXPECT_EQ(second, ParagraphStyleBase::kLeft);
+    }
+}
+
+TEST(DOCModelReader, ParagraphBordersAndShading)
+{
+    // Per paragraph its modifiers: a Word 97 Brc80 (width in eighths,
+    // type, colour index, space and shadow bits) or a Brc (COLORREF first);
+    // a Shd80 word (icoFore, icoBack, pattern) or a ten-byte Shd.
+    struct Line {
+        uint32_t side;
+        int32_t style; // 0: no line given
+        uint32_t thickness, space;
+        uint32_t rgba;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint16_t, std::vector<uint8_t>>> sprms;
+        std::vector<Line> lines;
+        int32_t shading; // -1 none
+        uint32_t background;
+    };
+    const Case cases[] = {
+        { "a double bottom line, 6/8 pt, dark blue, 1 pt from the text", { { 0x6426, { 6, 3, 9, 1 } } },
+            { { BorderInfo::kBottom, 61, 6, 1, 0x000080FF } }, -1, 0 },
+        { "a single red top line and a shadowed box side",
+            { { 0xC64E, { 0xFF, 0, 0, 0, 4, 1, 0x22, 0 } }, { 0x6425, { 8, 1, 0, 0 } } },
+            { { BorderInfo::kTop, BorderLineInfo::kSingle, 4, 2, 0xFF0000FF },
+                { BorderInfo::kLeft, BorderLineInfo::kSingle, 8, 0, 0x000000FF } },
+            -1, 0 },
+        { "the later form wins: a nil Brc after a Brc80 is no line",
+            { { 0x6427, { 8, 1, 0, 0 } }, { 0xC651, { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } } },
+            { { BorderInfo::kRight, BorderLineInfo::kNone, 0, 0, 0 } }, -1, 0 },
+        { "a solid Shd80: foreground grey 16, background white 8, pattern 1",
+            { { 0x442D, { static_cast<uint8_t>(16 | (8 << 5)), static_cast<uint8_t>((8 >> 3) | (1 << 2)) } } }, {}, 30,
+            0xFFFFFFFF },
+        { "a 50 percent Shd over yellow", { { 0xC64D, { 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 8, 0 } } }, {}, 17, 0xFFFF00FF },
+        { "a nil Shd80 is none", { { 0x442D, { 0xFF, 0xFF } } }, {}, -1, 0 },
+        { "an automatic clear Shd is none", { { 0xC64D, { 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0 } } }, {}, -1, 0 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        RefPtr<Document1> document
+            = DOCReaderWriter::DocumentFromDOCDocument(Build(u"ab\r", {}, { { 0, 3, {}, 0, test.sprms } }));
+        ASSERT_TRUE(document);
+        auto* paragraph = static_cast<Paragraph1*>(
+            static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+        auto* style = dynamic_cast<DocumentParagraphStyle*>(paragraph->GetParagraphStyle());
+        ASSERT_TRUE(style);
+        BorderInfo* borders = style->GetBorderInfo_();
+        for (const Line& want : test.lines) {
+            SCOPED_TRACE(want.side);
+            BorderLineInfo* line = borders ? borders->GetLine(want.side) : nullptr;
+            ASSERT_TRUE(line);
+            EXPECT_EQ(line->GetStyle_(), want.style);
+            if (want.style == BorderLineInfo::kNone)
+                continue;
+            EXPECT_EQ(line->GetThickness_(), want.thickness);
+            EXPECT_DOUBLE_EQ(line->GetThickness(), want.thickness / 8.0);
+            EXPECT_EQ(line->GetSpace_(), want.space);
+            ASSERT_TRUE(line->GetColor_());
+            EXPECT_EQ(line->GetColor_()->GetColor_(), want.rgba);
+        }
+        if (test.lines.empty()) {
+            EXPECT_FALSE(borders && borders->GetLine(BorderInfo::kTop));
+        }
+        DocumentShading* shading = style->GetBackgroundShading_();
+        if (test.shading < 0) {
+            EXPECT_FALSE(shading && shading->GetShadingType() != 0);
+            continue;
+        }
+        ASSERT_TRUE(shading);
+        EXPECT_EQ(shading->GetShadingType(), test.shading);
+        ASSERT_TRUE(shading->GetBackgroundColor());
+        EXPECT_EQ(shading->GetBackgroundColor()->GetColor_(), test.background);
     }
 }
 
