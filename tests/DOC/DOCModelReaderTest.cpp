@@ -2,6 +2,9 @@
 // DOCDocuments built in memory: one Unicode piece at fc 0, a CHPX and a
 // PAPX per range the case gives.
 
+#include "CorpusSupport.h"
+#include "OfficeBinary/OffCryptoTestSupport.h"
+
 #include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DOCPicture.h"
 #include "Engine/DOC/DOP.h"
@@ -40,6 +43,7 @@
 #include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Platform/Foundation/Data.h"
 
 #include <gtest/gtest.h>
 
@@ -1503,6 +1507,55 @@ TEST(DOCModelReader, ParagraphBordersAndShading)
         ASSERT_TRUE(shading->GetBackgroundColor());
         EXPECT_EQ(shading->GetBackgroundColor()->GetColor_(), test.background);
     }
+}
+
+// Corpus files: a fast save's 12 pt body and 18 pt title (the piece
+// blocks 1 and 0 of Bug33519.doc), and the double line under ob_is.doc's
+// second title paragraph, as LibreOffice draws them.
+TEST(DOCModelReader, CorpusPiecesAndParagraphBorders)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    auto open = [](const char* name) -> RefPtr<Document1> {
+        auto bytes = test::ReadFileBytes((test::CorpusRoot() / name).string());
+        if (!bytes)
+            return nullptr;
+        return DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+    };
+    auto find = [](Document1& document, const std::string& start) -> Paragraph1* {
+        auto* section = static_cast<Section1*>(document.GetDocumentContent()->GetObjectEx(0));
+        for (uint32_t i = 0; i < section->GetObjectCount(); ++i) {
+            auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObjectEx(i));
+            std::string text;
+            for (uint32_t j = 0; paragraph && j < paragraph->GetObjectCount(); ++j)
+                if (auto* run = dynamic_cast<TextRunBase*>(paragraph->GetObjectEx(j)); run && run->GetText_())
+                    text += run->GetText_()->UTF8();
+            if (text.rfind(start, 0) == 0)
+                return paragraph;
+        }
+        return nullptr;
+    };
+    RefPtr<Document1> fastSaved = open("poi/document/Bug33519.doc");
+    ASSERT_TRUE(fastSaved);
+    struct Sized {
+        const char* start;
+        double size;
+    };
+    for (const Sized& want : { Sized { "Приятели, през тази година", 12.0 }, Sized { "ПЪТЕШЕСТВИЯ", 18.0 } }) {
+        SCOPED_TRACE(want.start);
+        Paragraph1* paragraph = find(*fastSaved, want.start);
+        ASSERT_TRUE(paragraph);
+        auto* run = static_cast<TextRunBase*>(paragraph->GetObjectEx(0));
+        ASSERT_TRUE(run->GetCharacterStyle());
+        EXPECT_EQ(run->GetCharacterStyle()->GetFontSize_(), want.size);
+    }
+    RefPtr<Document1> bordered = open("poi/document/ob_is.doc");
+    ASSERT_TRUE(bordered);
+    Paragraph1* school = find(*bordered, "ВЫСШАЯ КОММЕРЧЕСКАЯ ШКОЛА");
+    ASSERT_TRUE(school && school->GetParagraphStyle());
+    BorderInfo* borders = school->GetParagraphStyle()->GetBorderInfo_();
+    ASSERT_TRUE(borders && borders->GetLine(BorderInfo::kBottom));
+    EXPECT_EQ(borders->GetLine(BorderInfo::kBottom)->GetStyle_(), 61);
+    EXPECT_FALSE(borders->GetLine(BorderInfo::kTop));
 }
 
 // A form field's data as a data character points to it: version, bits
