@@ -148,8 +148,13 @@ public:
     struct TextPiece {
         uint64_t start = 0, end = 0;
         uint32_t fc = 0, unit = 1;
+        // The piece's modifier word (a fast save's properties).
+        uint16_t prm = 0;
     };
     bool GetTextPiece(uint32_t cp, TextPiece& piece) const;
+    // The modifiers a piece's word names: a Prc block of the CLX when its
+    // low bit is set; none for another word or an index past the blocks.
+    const SPRMList* GetPieceModifiers(uint16_t prm) const;
     uint32_t GetTextStart();
     // The character at cp of the buffer (compressed text through its code
     // page); 0 past the end.
@@ -820,6 +825,8 @@ public:
         m_piece = {};
         return m_document.GetTextPosition(cp);
     }
+    // The modifier word of the piece the last At read (0 for none).
+    uint16_t Modifiers() const { return m_piece.prm; }
 
 private:
     const DOCDocument& m_document;

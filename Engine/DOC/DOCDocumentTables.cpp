@@ -67,6 +67,14 @@ uint16_t DocHelper1::DocShadingPatternTypeToIpat(int32_t type)
     return type >= 0 && type <= 37 ? kIpats[type] : 0;
 }
 
+int32_t DocHelper1::IpatToDocShadingPatternType(uint16_t ipat)
+{
+    for (int32_t type = 1; type <= 37; ++type)
+        if (DocShadingPatternTypeToIpat(type) == ipat)
+            return type;
+    return 0;
+}
+
 bool DOCDocument::FindTableRowEnd(
     uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells, std::vector<uint32_t>* cellMarks)
 {

@@ -43,7 +43,19 @@ bool DOCDocument::GetTextPiece(uint32_t cp, TextPiece& piece) const
     piece.end = index + 1 < count ? pieces.m_pCPs[index + 1] : uint64_t(UINT32_MAX) + 1;
     piece.fc = fc.GetFC();
     piece.unit = fc.m_bCompressed ? 1 : 2;
+    piece.prm = found->m_wPRM;
     return cp >= piece.start && cp < piece.end;
+}
+
+const SPRMList* DOCDocument::GetPieceModifiers(uint16_t prm) const
+{
+    // A word with the low bit clear names one modifier by a short code:
+    // not applied.
+    if (!(prm & 1))
+        return nullptr;
+    const size_t index = prm >> 1;
+    const std::vector<Ref<Prc>>& blocks = m_pCLX->m_pPRCs;
+    return index < blocks.size() ? &blocks[index]->data->GrpPrl : nullptr;
 }
 
 uint32_t DOCDocument::GetTextStart()

@@ -117,6 +117,9 @@ public:
     // A model shading type (0 to 37) as a shading pattern (0, clear, for
     // any other).
     static uint16_t DocShadingPatternTypeToIpat(int32_t type);
+    // Its inverse for the patterns the model has (0xFFFF nil); any other
+    // pattern is clear.
+    static int32_t IpatToDocShadingPatternType(uint16_t ipat);
     // Wrap kinds of the model against the anchor record's wr: 0 -> 3,
     // 2 -> 1, any other -> 2 (square); and back: 3 -> 0, 1 -> 2, any other
     // (square, tight, through) -> 1.

@@ -57,6 +57,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kelmo {
@@ -193,6 +194,7 @@ constexpr uint16_t sprmTDefTableShd = 0xD612;
 constexpr uint16_t sprmTDefTableShd2nd = 0xD616;
 constexpr uint16_t sprmTDefTableShd3rd = 0xD60C;
 constexpr uint16_t kSprmPChgTabsPapx = 0xC60D;
+constexpr uint16_t kSprmPIstd = 0x4600;
 constexpr uint16_t sprmPPc = 0x261B;
 constexpr uint16_t sprmPFKeep = 0x2405;
 constexpr uint16_t sprmPFKeepFollow = 0x2406;
@@ -486,6 +488,15 @@ private:
     // The cells' background shadings of a row end's properties.
     static void ReadCellShadings(const PX* papx, TableRow1* row);
     static void ReadCellBorders(const CellLines& lines, TableCell1& cell);
+    // A paragraph's border lines: per side a Word 97 Brc80 (width in eighths
+    // of a point, type, colour index, then space in points and the shadow
+    // bit) or a Brc (COLORREF, width, type, space and shadow), the last given
+    // winning. Type 0 or all 0xFF is no line, which still replaces a style's.
+    static void ReadParagraphBorders(const SPRMList& list, ParagraphStyleBase& style);
+    // A paragraph's shading: a Word 97 Shd80 (foreground and background
+    // colour indexes, pattern) or a Shd (two COLORREFs, pattern), the last
+    // given winning; a nil or automatic clear one is none.
+    static void ReadParagraphShading(const SPRMList& list, DocumentParagraphStyle& style);
     static void ApplySetBorders(const PX* papx, std::vector<CellLines>& lines, std::vector<std::array<bool, 4>>& given);
     // The table's six lines (top, left, bottom, right, between rows,
     // between columns) its row end gives; false without any.
@@ -498,6 +509,12 @@ private:
     DocumentObjectContainer1* PlaceParagraph(uint32_t depth, bool rowEnd);
     DocumentObjectContainer1* PlaceInTable(uint32_t depth, bool rowEnd, DocumentObjectContainer1* base);
     void AddRuns(Paragraph1& paragraph, uint16_t istd);
+    // A run's modifiers followed by those of kind (2 character; 1
+    // paragraph, with 5 table) its piece's word adds (a fast save's
+    // changes, later so they win); the run itself when the piece adds
+    // none. One copy per run and word, so equal runs stay one pointer.
+    PX* WithPiece(PX* px, uint16_t prm, bool paragraph);
+    CHPX* CharacterRun(PXCursor& chpxs, TextPositionCursor& positions, uint32_t cp);
     RefPtr<Quv_TrackChangeInfo> Revision(const CHPX& chpx, uint16_t authorOpcode, uint16_t dateOpcode);
 
     DOCDocument& m_source;
@@ -514,6 +531,7 @@ private:
     uint32_t m_sectionIndex = 0;
     std::vector<OpenTable> m_tables;
     const PX* m_rowEndPAPX = nullptr;
+    std::map<std::tuple<const PX*, uint16_t, bool>, RefPtr<PX>> m_pieceRuns;
     // A page break (12) that ended the last paragraph of the main text
     // outside tables and sections' starts: the next one starts a page.
     bool m_pageBreakPending = false;
@@ -964,6 +982,9 @@ void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBa
         if (FindOperand(list, sprmPFWidowControl, &operand))
             documentStyle->SetWidowControl_((operand & 0xFF) != 0);
     }
+    ReadParagraphBorders(list, style);
+    if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style))
+        ReadParagraphShading(list, *documentStyle);
     // Contextual spacing keeps the margins: the flag says they are left out
     // between paragraphs of one style.
     if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
@@ -1341,15 +1362,14 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
                     m_runs.empty() ? 0 : m_runs.back().text.size() });
         }
         if (c == 13 || c == 7 || c == 12) {
-            EndParagraph(cp, c, static_cast<const CHPX*>(chpxs.Find(positions.At(cp))));
+            EndParagraph(cp, c, CharacterRun(chpxs, positions, cp));
             m_paragraphCP = cp + 1;
             continue;
         }
         if (c == 19 && !fields.InInstructions()) {
             uint32_t last = cp;
             if (RefPtr<Quv_Field> box = CheckBoxField(cp, end, chpxs, &last)) {
-                m_runs.push_back(
-                    { std::u16string(), static_cast<CHPX*>(chpxs.Find(positions.At(cp))), std::move(box) });
+                m_runs.push_back({ std::u16string(), CharacterRun(chpxs, positions, cp), std::move(box) });
                 cp = last;
                 continue;
             }
@@ -1363,7 +1383,7 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
             AddUnshown();
             continue;
         }
-        auto* chpx = static_cast<CHPX*>(chpxs.Find(positions.At(cp)));
+        CHPX* chpx = CharacterRun(chpxs, positions, cp);
         char16_t shown = c;
         if (chpx != symbolOf || !chpx) {
             symbolOf = chpx;
@@ -1850,6 +1870,89 @@ int32_t BorderStyleOfBrcType(uint8_t type)
 
 } // namespace
 
+void ModelReader::ReadParagraphBorders(const SPRMList& list, ParagraphStyleBase& style)
+{
+    struct Side {
+        uint16_t brc80, brc;
+        uint32_t side;
+    };
+    static constexpr Side kSides[] = { { 0x6424, 0xC64E, BorderInfo::kTop }, { 0x6425, 0xC64F, BorderInfo::kLeft },
+        { 0x6426, 0xC650, BorderInfo::kBottom }, { 0x6427, 0xC651, BorderInfo::kRight },
+        { 0x6428, 0xC652, BorderInfo::kBetween } };
+    for (const Side& side : kSides) {
+        const SPRM* found = nullptr;
+        for (const Ref<SPRM>& sprm : list)
+            if (sprm->m_usOpCode == side.brc80 || sprm->m_usOpCode == side.brc)
+                found = sprm.get();
+        if (!found)
+            continue;
+        const std::vector<uint8_t> bytes = found->GetData();
+        const bool wide = found->m_usOpCode == side.brc;
+        if (bytes.size() < (wide ? 8u : 4u))
+            continue;
+        const uint8_t* brc = bytes.data() + (wide ? 4 : 0);
+        uint32_t rgba = 0x000000FF;
+        if (wide)
+            ColorOfCOLORREF(LittleEndian::LoadU32(bytes.data()), &rgba);
+        else
+            rgba = DocHelper::ColorFromIco(brc[2], 0x000000FF);
+        const bool nil = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0xFF; });
+        const int32_t lineStyle = nil ? 0 : BorderStyleOfBrcType(brc[1]);
+        BorderInfo* borders = style.GetBorderInfoForWriting();
+        Ref<BorderLineInfo> line = BorderLineInfo::Create(borders);
+        line->SetStyle_(lineStyle ? lineStyle : BorderLineInfo::kNone);
+        if (lineStyle) {
+            line->SetThickness_(brc[0], 0.125);
+            line->SetSpace_(brc[wide ? 2 : 3] & 0x1F, 1);
+            line->SetShadow_((brc[wide ? 2 : 3] & 0x20) != 0);
+            Ref<KelmoColor> colour = KelmoColor::Create();
+            colour->SetColor_(rgba);
+            line->SetColor_(colour.get());
+        }
+        borders->SetLine(side.side, std::move(line));
+    }
+}
+
+void ModelReader::ReadParagraphShading(const SPRMList& list, DocumentParagraphStyle& style)
+{
+    constexpr uint16_t kShd80 = 0x442D, kShd = 0xC64D;
+    const SPRM* found = nullptr;
+    for (const Ref<SPRM>& sprm : list)
+        if (sprm->m_usOpCode == kShd80 || sprm->m_usOpCode == kShd)
+            found = sprm.get();
+    if (!found)
+        return;
+    const std::vector<uint8_t> bytes = found->GetData();
+    uint32_t foreground = 0x000000FF, background = 0xFFFFFF00;
+    bool foreAuto = true, backAuto = true;
+    uint16_t pattern = 0;
+    if (found->m_usOpCode == kShd80) {
+        if (bytes.size() < 2)
+            return;
+        const uint16_t word = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+        if (word == 0xFFFF)
+            return;
+        const uint8_t fore = word & 0x1F, back = (word >> 5) & 0x1F;
+        pattern = word >> 10;
+        foreAuto = fore == 0;
+        backAuto = back == 0;
+        if (!foreAuto)
+            foreground = DocHelper::ColorFromIco(fore, 0x000000FF);
+        if (!backAuto)
+            background = DocHelper::ColorFromIco(back, 0xFFFFFF00);
+    } else {
+        if (bytes.size() < 10)
+            return;
+        foreAuto = !ColorOfCOLORREF(LittleEndian::LoadU32(bytes.data()), &foreground);
+        backAuto = !ColorOfCOLORREF(LittleEndian::LoadU32(bytes.data() + 4), &background);
+        pattern = static_cast<uint16_t>(bytes[8] | bytes[9] << 8);
+    }
+    if (pattern == 0xFFFF || (backAuto && pattern == 0))
+        return;
+    style.SetBackgroundShading_(DocumentShading::Create(
+        foreground, background, foreAuto, backAuto, DocHelper1::IpatToDocShadingPatternType(pattern)));
+}
+
 void ModelReader::ReadCellBorders(const CellLines& lines, TableCell1& cell)
 {
     static constexpr uint32_t kSides[] = { DocumentTableBorderInfo::kTop, DocumentTableBorderInfo::kLeft,
@@ -1911,7 +2014,8 @@ void ModelReader::ReadCellShadings(const PX* papx, TableRow1* row)
             // An automatic clear shading (or the nil pattern) is none.
             if (pattern == 0xFFFF || (backAuto && pattern == 0))
                 continue;
-            Ref<DocumentShading> shading = DocumentShading::Create(foreground, background, foreAuto, backAuto, pattern);
+            Ref<DocumentShading> shading = DocumentShading::Create(
+                foreground, background, foreAuto, backAuto, DocHelper1::IpatToDocShadingPatternType(pattern));
             static_cast<TableCell1*>(row->GetObjectEx(cell))->SetBackgroundShading_(shading.get());
         }
     }
@@ -2032,7 +2136,9 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markPrope
     {
         const std::vector<Ref<PX>>& papxs = m_state->GetPAPXs(m_source);
         const int64_t at = DocParseState::FindPX(papxs, m_source.GetTextPosition(cp));
-        papx = at < 0 ? nullptr : papxs[static_cast<size_t>(at)].get();
+        PX* own = at < 0 ? nullptr : papxs[static_cast<size_t>(at)].get();
+        DOCDocument::TextPiece piece;
+        papx = m_source.GetTextPiece(cp, piece) ? WithPiece(own, piece.prm, true) : own;
     }
     uint32_t operand = 0;
     const bool inTable = FindOperand(papx, SPRM::sprmPFInTable, &operand) && (operand & 0xFF);
@@ -2107,6 +2213,45 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markPrope
     AddRuns(*paragraph, named ? istd : DOC_STD::kNoStyle);
     if (cellEnd && !m_tables.empty())
         m_tables.back().cell = nullptr;
+}
+
+PX* ModelReader::WithPiece(PX* px, uint16_t prm, bool paragraph)
+{
+    const SPRMList* added = m_source.GetPieceModifiers(prm);
+    if (!added)
+        return px;
+    auto kindOf = [](const SPRM& sprm) { return (sprm.m_usOpCode >> 10) & 7; };
+    auto wanted = [&](const SPRM& sprm) {
+        // A style change through the piece is left to the run's own.
+        return paragraph ? (kindOf(sprm) == 1 || kindOf(sprm) == 5) && sprm.m_usOpCode != kSprmPIstd
+                         : kindOf(sprm) == 2;
+    };
+    if (std::none_of(added->begin(), added->end(), [&](const Ref<SPRM>& sprm) { return wanted(*sprm); }))
+        return px;
+    RefPtr<PX>& made = m_pieceRuns[{ px, prm, paragraph }];
+    if (!made) {
+        if (paragraph)
+            made = PAPX::init(px ? px->m_fcMin : 0, px ? px->m_fcMax : 0);
+        else
+            made = CHPX::init(px ? px->m_fcMin : 0, px ? px->m_fcMax : 0);
+        if (px) {
+            px->CopyExtra(*made);
+            for (const Ref<SPRM>& sprm : px->m_pSPRMs)
+                made->m_pSPRMs.push_back(sprm->Clone());
+        }
+        for (const Ref<SPRM>& sprm : *added)
+            if (wanted(*sprm))
+                made->m_pSPRMs.push_back(sprm->Clone());
+        if (!paragraph)
+            static_cast<CHPX&>(*made).m_b3Special = -1;
+    }
+    return made.get();
+}
+
+CHPX* ModelReader::CharacterRun(PXCursor& chpxs, TextPositionCursor& positions, uint32_t cp)
+{
+    PX* own = chpxs.Find(positions.At(cp));
+    return static_cast<CHPX*>(WithPiece(own, positions.Modifiers(), false));
 }
 
 RefPtr<Quv_TrackChangeInfo> ModelReader::Revision(const CHPX& chpx, uint16_t authorOpcode, uint16_t dateOpcode)

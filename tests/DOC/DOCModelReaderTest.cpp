@@ -2,6 +2,9 @@
 // DOCDocuments built in memory: one Unicode piece at fc 0, a CHPX and a
 // PAPX per range the case gives.
 
+#include "CorpusSupport.h"
+#include "OfficeBinary/OffCryptoTestSupport.h"
+
 #include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DOCPicture.h"
 #include "Engine/DOC/DOP.h"
@@ -29,6 +32,7 @@
 #include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/DocumentTextFrameProperties.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -39,6 +43,7 @@
 #include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Platform/Foundation/Data.h"
 
 #include <gtest/gtest.h>
 
@@ -698,7 +703,9 @@ TEST(DOCModelReader, RowGeometryGridAndShading)
     ASSERT_EQ(table->GetObjectEx(0)->GetObjectCount(), 23u);
     EXPECT_FALSE(CellAt(*table, 0, 0)->GetBackgroundShading_());
     EXPECT_FALSE(CellAt(*table, 0, 21)->GetBackgroundShading_());
-    EXPECT_TRUE(CellAt(*table, 0, 22)->GetBackgroundShading_());
+    ASSERT_TRUE(CellAt(*table, 0, 22)->GetBackgroundShading_());
+    // Its pattern 1 is solid (the model's 30), not the model's type 1.
+    EXPECT_EQ(CellAt(*table, 0, 22)->GetBackgroundShading_()->GetShadingType(), 30);
 }
 
 TEST(DOCModelReader, ACellStartsAfterTheColumnsItsNeighboursSpan)
@@ -1365,6 +1372,190 @@ TEST(DOCModelReader, RunsFollowPiecesNotFilePositions)
             bold += run->GetText_()->UTF8();
     }
     EXPECT_EQ(bold, "c");
+}
+
+TEST(DOCModelReader, PiecesAddTheirModifierBlocksAfterTheRunsOwn)
+{
+    // A fast save leaves changes in the piece table: a piece's odd word
+    // names a block of modifiers (index = word >> 1) that its characters
+    // take after their runs' own, and paragraph modifiers that the
+    // paragraph whose mark lies there takes. An even word, or one naming a
+    // block past the list, adds nothing.
+    struct Case {
+        uint16_t prm;
+        double size;
+        int32_t alignment;
+    };
+    const Case cases[] = {
+        { 0x0001, 18.0, ParagraphStyleBase::kCentre }, // block 0: 18 pt and centred
+        { 0x0003, 12.0, ParagraphStyleBase::kLeft }, // block 1: 12 pt only
+        { 0x0005, 11.0, ParagraphStyleBase::kLeft }, // no block 2: the run's own 11 pt
+        { 0x0002, 11.0, ParagraphStyleBase::kLeft }, // a short code, not applied
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.prm);
+        // "ab\r" with a run of its own at 11 pt; "cd\r" in a plain piece.
+        Ref<DOCDocument> source = Build(u"ab\rcd\r", { { 0, 3, { { 0x4A43, 22 } } } }, {});
+        for (const std::vector<std::pair<uint16_t, uint32_t>>& block :
+            { std::vector<std::pair<uint16_t, uint32_t>> { { 0x4A43, 36 }, { 0x2403, 1 } },
+                std::vector<std::pair<uint16_t, uint32_t>> { { 0x4A43, 24 } } }) {
+            Ref<Prc> prc = Prc::init();
+            for (auto [opcode, value] : block)
+                prc->data->GrpPrl.push_back(Modifier(opcode, value));
+            source->m_pCLX->m_pPRCs.push_back(prc);
+        }
+        PLC_PCD& pieces = source->m_pCLX->GetPieces();
+        pieces.m_pCPs = { 0, 3, 6 };
+        pieces.m_pElements.clear();
+        for (uint32_t fc : { 0u, 6u }) {
+            Ref<PCD> piece = PCD::init();
+            piece->m_pFCCompressed->m_bCompressed = false;
+            piece->m_pFCCompressed->SetFC(fc);
+            piece->m_wPRM = fc ? 0 : test.prm;
+            pieces.AddElement(piece, static_cast<uint32_t>(pieces.m_pElements.size()));
+        }
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(ShapeOf(*document), "P(ab)P(cd)");
+        auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        auto paragraph = [&](uint32_t index) { return static_cast<Paragraph1*>(section->GetObjectEx(index)); };
+        auto* run = static_cast<TextRunBase*>(paragraph(0)->GetObjectEx(0));
+        ASSERT_TRUE(run->GetCharacterStyle());
+        EXPECT_EQ(run->GetCharacterStyle()->GetFontSize_(), test.size);
+        int32_t alignment = ParagraphStyleBase::kLeft;
+        if (ParagraphStyleBase* style = paragraph(0)->GetParagraphStyle())
+            style->GetAlignment(&alignment);
+        EXPECT_EQ(alignment, test.alignment);
+        auto* plain = static_cast<TextRunBase*>(paragraph(1)->GetObjectEx(0));
+        EXPECT_FALSE(plain->GetCharacterStyle() && plain->GetCharacterStyle()->GetFontSize_() > 0);
+        int32_t second = ParagraphStyleBase::kLeft;
+        if (ParagraphStyleBase* style = paragraph(1)->GetParagraphStyle())
+            style->GetAlignment(&second);
+        EXPECT_EQ(second, ParagraphStyleBase::kLeft);
+    }
+}
+
+TEST(DOCModelReader, ParagraphBordersAndShading)
+{
+    // Per paragraph its modifiers: a Word 97 Brc80 (width in eighths,
+    // type, colour index, space and shadow bits) or a Brc (COLORREF first);
+    // a Shd80 word (icoFore, icoBack, pattern) or a ten-byte Shd.
+    struct Line {
+        uint32_t side;
+        int32_t style; // 0: no line given
+        uint32_t thickness, space;
+        uint32_t rgba;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint16_t, std::vector<uint8_t>>> sprms;
+        std::vector<Line> lines;
+        int32_t shading; // -1 none
+        uint32_t background;
+    };
+    const Case cases[] = {
+        { "a double bottom line, 6/8 pt, dark blue, 1 pt from the text", { { 0x6426, { 6, 3, 9, 1 } } },
+            { { BorderInfo::kBottom, 61, 6, 1, 0x000080FF } }, -1, 0 },
+        { "a single red top line and a shadowed box side",
+            { { 0xC64E, { 0xFF, 0, 0, 0, 4, 1, 0x22, 0 } }, { 0x6425, { 8, 1, 0, 0 } } },
+            { { BorderInfo::kTop, BorderLineInfo::kSingle, 4, 2, 0xFF0000FF },
+                { BorderInfo::kLeft, BorderLineInfo::kSingle, 8, 0, 0x000000FF } },
+            -1, 0 },
+        { "the later form wins: a nil Brc after a Brc80 is no line",
+            { { 0x6427, { 8, 1, 0, 0 } }, { 0xC651, { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } } },
+            { { BorderInfo::kRight, BorderLineInfo::kNone, 0, 0, 0 } }, -1, 0 },
+        { "a solid Shd80: foreground grey 16, background white 8, pattern 1",
+            { { 0x442D, { static_cast<uint8_t>(16 | (8 << 5)), static_cast<uint8_t>((8 >> 3) | (1 << 2)) } } }, {}, 30,
+            0xFFFFFFFF },
+        { "a 50 percent Shd over yellow", { { 0xC64D, { 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 8, 0 } } }, {}, 17, 0xFFFF00FF },
+        { "a nil Shd80 is none", { { 0x442D, { 0xFF, 0xFF } } }, {}, -1, 0 },
+        { "an automatic clear Shd is none", { { 0xC64D, { 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0 } } }, {}, -1, 0 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        RefPtr<Document1> document
+            = DOCReaderWriter::DocumentFromDOCDocument(Build(u"ab\r", {}, { { 0, 3, {}, 0, test.sprms } }));
+        ASSERT_TRUE(document);
+        auto* paragraph = static_cast<Paragraph1*>(
+            static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+        auto* style = dynamic_cast<DocumentParagraphStyle*>(paragraph->GetParagraphStyle());
+        ASSERT_TRUE(style);
+        BorderInfo* borders = style->GetBorderInfo_();
+        for (const Line& want : test.lines) {
+            SCOPED_TRACE(want.side);
+            BorderLineInfo* line = borders ? borders->GetLine(want.side) : nullptr;
+            ASSERT_TRUE(line);
+            EXPECT_EQ(line->GetStyle_(), want.style);
+            if (want.style == BorderLineInfo::kNone)
+                continue;
+            EXPECT_EQ(line->GetThickness_(), want.thickness);
+            EXPECT_DOUBLE_EQ(line->GetThickness(), want.thickness / 8.0);
+            EXPECT_EQ(line->GetSpace_(), want.space);
+            ASSERT_TRUE(line->GetColor_());
+            EXPECT_EQ(line->GetColor_()->GetColor_(), want.rgba);
+        }
+        if (test.lines.empty()) {
+            EXPECT_FALSE(borders && borders->GetLine(BorderInfo::kTop));
+        }
+        DocumentShading* shading = style->GetBackgroundShading_();
+        if (test.shading < 0) {
+            EXPECT_FALSE(shading && shading->GetShadingType() != 0);
+            continue;
+        }
+        ASSERT_TRUE(shading);
+        EXPECT_EQ(shading->GetShadingType(), test.shading);
+        ASSERT_TRUE(shading->GetBackgroundColor());
+        EXPECT_EQ(shading->GetBackgroundColor()->GetColor_(), test.background);
+    }
+}
+
+// Corpus files: a fast save's 12 pt body and 18 pt title (the piece
+// blocks 1 and 0 of Bug33519.doc), and the double line under ob_is.doc's
+// second title paragraph, as LibreOffice draws them.
+TEST(DOCModelReader, CorpusPiecesAndParagraphBorders)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    auto open = [](const char* name) -> RefPtr<Document1> {
+        auto bytes = test::ReadFileBytes((test::CorpusRoot() / name).string());
+        if (!bytes)
+            return nullptr;
+        return DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+    };
+    auto find = [](Document1& document, const std::string& start) -> Paragraph1* {
+        auto* section = static_cast<Section1*>(document.GetDocumentContent()->GetObjectEx(0));
+        for (uint32_t i = 0; i < section->GetObjectCount(); ++i) {
+            auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObjectEx(i));
+            std::string text;
+            for (uint32_t j = 0; paragraph && j < paragraph->GetObjectCount(); ++j)
+                if (auto* run = dynamic_cast<TextRunBase*>(paragraph->GetObjectEx(j)); run && run->GetText_())
+                    text += run->GetText_()->UTF8();
+            if (text.rfind(start, 0) == 0)
+                return paragraph;
+        }
+        return nullptr;
+    };
+    RefPtr<Document1> fastSaved = open("poi/document/Bug33519.doc");
+    ASSERT_TRUE(fastSaved);
+    struct Sized {
+        const char* start;
+        double size;
+    };
+    for (const Sized& want : { Sized { "Приятели, през тази година", 12.0 }, Sized { "ПЪТЕШЕСТВИЯ", 18.0 } }) {
+        SCOPED_TRACE(want.start);
+        Paragraph1* paragraph = find(*fastSaved, want.start);
+        ASSERT_TRUE(paragraph);
+        auto* run = static_cast<TextRunBase*>(paragraph->GetObjectEx(0));
+        ASSERT_TRUE(run->GetCharacterStyle());
+        EXPECT_EQ(run->GetCharacterStyle()->GetFontSize_(), want.size);
+    }
+    RefPtr<Document1> bordered = open("poi/document/ob_is.doc");
+    ASSERT_TRUE(bordered);
+    Paragraph1* school = find(*bordered, "ВЫСШАЯ КОММЕРЧЕСКАЯ ШКОЛА");
+    ASSERT_TRUE(school && school->GetParagraphStyle());
+    BorderInfo* borders = school->GetParagraphStyle()->GetBorderInfo_();
+    ASSERT_TRUE(borders && borders->GetLine(BorderInfo::kBottom));
+    EXPECT_EQ(borders->GetLine(BorderInfo::kBottom)->GetStyle_(), 61);
+    EXPECT_FALSE(borders->GetLine(BorderInfo::kTop));
 }
 
 // A form field's data as a data character points to it: version, bits
