@@ -189,8 +189,8 @@ TEST(ListLabels, AHangingLabelTooWideForItsHangPushesTheTextPastIt)
         image->Clear({ 1, 1, 1, 1 });
         view->drawPageContents(*image);
         EXPECT_GT(InkIn(*image, { label.rect.x - 1, label.rect.y, label.rect.width + 2, label.rect.height }), 4);
-        EXPECT_EQ(InkIn(*image, { label.rect.MaxX() + 1, label.rect.y, text - label.rect.MaxX() - 2, label.rect.height }),
-            0);
+        EXPECT_EQ(
+            InkIn(*image, { label.rect.MaxX() + 1, label.rect.y, text - label.rect.MaxX() - 2, label.rect.height }), 0);
     }
 }
 
