@@ -434,6 +434,40 @@ TEST(Pagination, TheFirstParagraphOfAPageGetsNoSpaceAbove)
     EXPECT_NEAR(first[1].baseline - first[0].baseline, 36, 0.01);
 }
 
+// A paragraph that asks for its own page keeps its space above on it (a
+// heading style's); one that reaches a page by the text's flow loses it.
+TEST(Pagination, AParagraphAskingForItsPageKeepsItsSpaceAboveThere)
+{
+    struct Case {
+        const char* name;
+        int lines; // one-line paragraphs before the spaced one
+        bool breakBefore;
+        double above; // its first baseline below page 1's, points
+    };
+    const Case cases[] = {
+        { "a page break before: its space kept", 3, true, 18 },
+        { "reached by the flow: none", 36, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, c.lines);
+        Paragraph1& spaced = doc.Add(section, u"heading");
+        spaced.GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetTopMargin_(0.25);
+        static_cast<DocumentParagraphStyle*>(spaced.GetOrCreateParagraphStyle())->SetPageBreakBefore_(c.breakBefore);
+        doc.Lines(section, 2, c.lines);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_EQ(PageCount(*info), 2);
+        const auto first = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+        const auto second = Lines(*info->pageInfoForPage(1)->columnInfos()[0]);
+        ASSERT_FALSE(first.empty());
+        ASSERT_FALSE(second.empty());
+        EXPECT_EQ(FirstOffset(*info->pageInfoForPage(1)), spaced.GetGlyphOffset());
+        EXPECT_NEAR(second[0].baseline - first[0].baseline, c.above, 0.01);
+    }
+}
+
 // Paragraphs of one style that ask for no space between them leave out
 // their own space on the side of a like neighbour. Each paragraph answers
 // for its own side, its own flag over its style's; a cell's paragraphs
