@@ -1275,6 +1275,54 @@ TEST(Pagination, OverlappingAndManyFramesKeepTheirRoom)
     }
 }
 
+// A grid wider than the column shrinks to the room it has; a table
+// outdented into the margin has the outdent's room more.
+TEST(Pagination, ATableOutdentedIntoTheMarginHasItsRoom)
+{
+    struct Case {
+        const char* what;
+        double indent; // inches
+        double first, second; // the cells' widths, points
+    };
+    // A grid of 4 and 3 inches (504 pt) on a 468 pt column.
+    const Case cases[] = {
+        { "in line: shrunk to the column", 0, 288 * 468 / 504.0, 216 * 468 / 504.0 },
+        { "outdented half an inch: room for all of it", -0.5, 288, 216 },
+        { "outdented a quarter: shrunk to 486", -0.25, 288 * 486 / 504.0, 216 * 486 / 504.0 },
+        { "indented: shrunk to the column", 0.25, 288 * 468 / 504.0, 216 * 468 / 504.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Ref<Table1> table = Table1::Create();
+        TableRow1* row = table->NewRow_(kEnd);
+        for (int i = 0; i < 2; ++i)
+            doc.Add(*row->NewCell_(kEnd), u"cell");
+        table->SetColumnWidth_(0, 4 * 1440);
+        table->SetColumnWidth_(1, 3 * 1440);
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
+        properties->SetHorzPositionOffsetFrom(1);
+        properties->SetHorzPositionOffset(c.indent);
+        table->SetTableProperties_(properties.get());
+        section.AddObject_(table, kEnd);
+        doc.Add(section, u"after");
+        Ref<DocumentInfo> info = doc.Layout();
+        const ColumnInfo& column = *info->pageInfoForPage(0)->columnInfos().front();
+        const TableFrame* frame = nullptr;
+        for (const Ref<ColumnFrame>& placed : column.columnFrames())
+            if (placed->kind() == ColumnFrame::Kind::Table)
+                frame = static_cast<const TableFrame*>(placed.get());
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->rows().size(), 1u);
+        const auto& cells = frame->rows()[0]->cells();
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_NEAR(frame->rect.x, 72 + c.indent * 72, 0.01);
+        EXPECT_NEAR(cells[0]->containerFrameRect.width, c.first, 0.01);
+        EXPECT_NEAR(cells[1]->containerFrameRect.width, c.second, 0.01);
+    }
+}
+
 TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
 {
     Doc doc;
