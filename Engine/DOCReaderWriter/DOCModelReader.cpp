@@ -1956,11 +1956,13 @@ void ModelReader::FinishTable(OpenTable& open, bool topLevel)
     // A left-justified table's box starts at its first row's first edge,
     // from the text's left edge (an indented table, or one outdented by its
     // cells' margin).
-    if (topLevel && !open.rows.empty() && open.rows.front().jc == 0 && !open.rows.front().edges.empty()) {
-        if (DocumentTableProperties* properties = open.table->GetTableProperties()) {
-            properties->SetHorzPositionOffsetFrom(1);
+    // A centred or right-justified one stands where its width puts it.
+    if (DocumentTableProperties* properties = open.table->GetTableProperties();
+        properties && topLevel && !open.rows.empty() && !open.rows.front().edges.empty()) {
+        const uint32_t jc = open.rows.front().jc;
+        properties->SetHorzPositionOffsetFrom(jc == 1 ? 3 : jc == 2 ? 2 : 1);
+        if (jc != 1 && jc != 2)
             properties->SetHorzPositionOffset(Inches(open.rows.front().edges.front()));
-        }
     }
     for (const RowGeometry& row : open.rows) {
         if (!std::is_sorted(row.edges.begin(), row.edges.end()))

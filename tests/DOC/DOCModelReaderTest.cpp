@@ -705,21 +705,22 @@ TEST(DOCModelReader, ALeftJustifiedTableStandsAtItsFirstCellEdge)
 {
     // One row of one cell: its first edge is where the table's box stands
     // from the text's left edge (outdented by the cell margin, indented
-    // into the page); a centred or right-justified row leaves it to its
-    // justification.
+    // into the page); a centred or right-justified row stands where its
+    // justification puts it.
     struct Case {
         const char* what;
         int16_t first;
         uint16_t jcOpcode; // 0 none
         uint32_t jc;
         double offset; // inches
+        int32_t from; // 1 the left, 2 right-justified, 3 centred
     };
     const Case cases[] = {
-        { "outdented by the cell margin", -108, 0, 0, -108 / 1440.0 },
-        { "indented", 2694, 0, 0, 2694 / 1440.0 },
-        { "indented, left-justified said", 720, 0x548A, 0, 720 / 1440.0 },
-        { "centred", 2694, 0x548A, 1, 0 },
-        { "right-justified, the older modifier", 2694, 0x5400, 2, 0 },
+        { "outdented by the cell margin", -108, 0, 0, -108 / 1440.0, 1 },
+        { "indented", 2694, 0, 0, 2694 / 1440.0, 1 },
+        { "indented, left-justified said", 720, 0x548A, 0, 720 / 1440.0, 1 },
+        { "centred", 2694, 0x548A, 1, 0, 3 },
+        { "right-justified, the older modifier", 2694, 0x5400, 2, 0, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -735,7 +736,7 @@ TEST(DOCModelReader, ALeftJustifiedTableStandsAtItsFirstCellEdge)
         Table1* table = FirstTable(*document);
         ASSERT_TRUE(table);
         ASSERT_TRUE(table->GetTableProperties());
-        EXPECT_EQ(table->GetTableProperties()->GetHorzPositionOffsetFrom(), 1);
+        EXPECT_EQ(table->GetTableProperties()->GetHorzPositionOffsetFrom(), c.from);
         EXPECT_DOUBLE_EQ(table->GetTableProperties()->GetHorzPositionOffset(), c.offset);
         EXPECT_FALSE(table->GetTableProperties()->GetWrapTextAround());
         EXPECT_EQ(table->GetColumnWidthTWIPSEx(0, false), 2880);
