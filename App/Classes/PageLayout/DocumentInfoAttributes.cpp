@@ -408,10 +408,13 @@ double DocumentInfo::hangingListTextStart(
     style.GetListBulletOrNumberAlignment(&alignment);
     if (alignment != 0 || !std::isfinite(left) || !std::isfinite(first))
         return left;
+    // A label ending within a few points past the indent is taken to fit:
+    // its width is measured in this build's faces, with placeholder digits.
+    constexpr double kSlack = 3;
     const double labelStart = std::max(0.0, left + first);
     double end = labelStart;
     const double after = listTextStartAfterLabel(style, paragraph, labelStart, &end);
-    return end > left + 0.01 && std::isfinite(after) ? std::max(left, after) : left;
+    return end > left + kSlack && std::isfinite(after) ? std::max(left, after) : left;
 }
 
 namespace {
