@@ -185,6 +185,8 @@ constexpr uint16_t sprmPDyaLine = 0x6412;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
 constexpr uint16_t sprmPIlfo = 0x460B;
 constexpr uint16_t sprmPChgTabsPapx = 0xC60D;
+constexpr uint16_t sprmTJc = 0x548A;
+constexpr uint16_t sprmTJc90 = 0x5400;
 constexpr uint16_t sprmTDyaRowHeight = 0x9407;
 constexpr uint16_t sprmTSetBrc80 = 0xD620;
 constexpr uint16_t sprmTTableBorders80 = 0xD605;
@@ -450,6 +452,8 @@ private:
         std::vector<CellLines> lines;
         std::vector<bool> bottomFromTable;
         CellLine tableBottom;
+        // The row's justification: 0 left, 1 centred, 2 right.
+        uint32_t jc = 0;
     };
     struct OpenTable {
         Table1* table;
@@ -484,7 +488,9 @@ private:
     static void ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<RowGeometry>& rows);
     // The grid of the table: every row's cell edges, and each cell's span
     // over them.
-    static void FinishTable(OpenTable& table);
+    // topLevel: a table of the main flow (not inside a cell), which stands
+    // where its first row's first cell edge puts it.
+    static void FinishTable(OpenTable& table, bool topLevel);
     // The cells' background shadings of a row end's properties.
     static void ReadCellShadings(const PX* papx, TableRow1* row);
     static void ReadCellBorders(const CellLines& lines, TableCell1& cell);
@@ -1682,7 +1688,7 @@ void ModelReader::CloseTables(size_t depth)
                 continue;
             }
         }
-        FinishTable(open);
+        FinishTable(open, m_tables.size() == 1);
         m_tables.pop_back();
     }
 }
@@ -1716,6 +1722,9 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
     if (cells == 0 || 2 + 2 * (cells + 1) > bytes.size())
         return;
     RowGeometry geometry { row, {}, {}, {}, {}, {} };
+    uint32_t jc = 0;
+    if (FindOperand(papx, sprmTJc, &jc) || FindOperand(papx, sprmTJc90, &jc))
+        geometry.jc = jc & 0xFFFF;
     for (uint32_t i = 0; i <= cells; ++i)
         geometry.edges.push_back(static_cast<int16_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8));
     const size_t tcs = 2 + 2 * (cells + 1);
@@ -2021,7 +2030,7 @@ void ModelReader::ReadCellShadings(const PX* papx, TableRow1* row)
     }
 }
 
-void ModelReader::FinishTable(OpenTable& open)
+void ModelReader::FinishTable(OpenTable& open, bool topLevel)
 {
     for (size_t r = 0; r < open.rows.size(); ++r) {
         RowGeometry& row = open.rows[r];
@@ -2048,6 +2057,17 @@ void ModelReader::FinishTable(OpenTable& open)
         return;
     for (size_t i = 0; i + 1 < edges.size(); ++i)
         open.table->SetColumnWidth_(static_cast<uint32_t>(i), edges[i + 1] - edges[i]);
+    // A left-justified table's box starts at its first row's first edge,
+    // from the text's left edge (an indented table, or one outdented by its
+    // cells' margin).
+    // A centred or right-justified one stands where its width puts it.
+    if (DocumentTableProperties* properties = open.table->GetTableProperties();
+        properties && topLevel && !open.rows.empty() && !open.rows.front().edges.empty()) {
+        const uint32_t jc = open.rows.front().jc;
+        properties->SetHorzPositionOffsetFrom(jc == 1 ? 3 : jc == 2 ? 2 : 1);
+        if (jc != 1 && jc != 2)
+            properties->SetHorzPositionOffset(Inches(open.rows.front().edges.front()));
+    }
     for (const RowGeometry& row : open.rows) {
         if (!std::is_sorted(row.edges.begin(), row.edges.end()))
             continue;

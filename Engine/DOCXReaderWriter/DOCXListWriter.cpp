@@ -82,7 +82,7 @@ DOCXListNum* DOCXListWriter::CreateList(DOCXDocument& package, const DocumentLis
             continue;
         XMLTag* lvl = part->CreateChild(abstractNum, u"lvl");
         part->SetAttribute(lvl, u"ilvl", ListDecimal(i).get());
-        if (level->GetStartAt() != 0)
+        if (level->GetStartAt() != 0 || level->HasBits(ListLevelStyleBase::kStartAt))
             part->SetAttribute(part->CreateChild(lvl, u"start"), u"val", ListDecimal(level->GetStartAt()).get());
         part->SetAttribute(part->CreateChild(lvl, u"numFmt"), u"val",
             String::Create(DOCXListReader::ListTypeToNumFmt(level->GetListType())).get());

@@ -708,6 +708,48 @@ TEST(DOCModelReader, RowGeometryGridAndShading)
     EXPECT_EQ(CellAt(*table, 0, 22)->GetBackgroundShading_()->GetShadingType(), 30);
 }
 
+TEST(DOCModelReader, ALeftJustifiedTableStandsAtItsFirstCellEdge)
+{
+    // One row of one cell: its first edge is where the table's box stands
+    // from the text's left edge (outdented by the cell margin, indented
+    // into the page); a centred or right-justified row stands where its
+    // justification puts it.
+    struct Case {
+        const char* what;
+        int16_t first;
+        uint16_t jcOpcode; // 0 none
+        uint32_t jc;
+        double offset; // inches
+        int32_t from; // 1 the left, 2 right-justified, 3 centred
+    };
+    const Case cases[] = {
+        { "outdented by the cell margin", -108, 0, 0, -108 / 1440.0, 1 },
+        { "indented", 2694, 0, 0, 2694 / 1440.0, 1 },
+        { "indented, left-justified said", 720, 0x548A, 0, 720 / 1440.0, 1 },
+        { "centred", 2694, 0x548A, 1, 0, 3 },
+        { "right-justified, the older modifier", 2694, 0x5400, 2, 0, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<uint16_t, uint32_t>> row = { { kInTable, 1 }, { kTtp, 1 } };
+        if (c.jcOpcode)
+            row.push_back({ c.jcOpcode, c.jc });
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0007\u0007", {},
+            { { 0, 2, { { kInTable, 1 } } },
+                { 2, 3, row, 0,
+                    { { SPRM::sprmTDefTable,
+                        RowDefinition({ c.first, static_cast<int16_t>(c.first + 2880) }, { { 0, 0 } }) } } } }));
+        ASSERT_TRUE(document);
+        Table1* table = FirstTable(*document);
+        ASSERT_TRUE(table);
+        ASSERT_TRUE(table->GetTableProperties());
+        EXPECT_EQ(table->GetTableProperties()->GetHorzPositionOffsetFrom(), c.from);
+        EXPECT_DOUBLE_EQ(table->GetTableProperties()->GetHorzPositionOffset(), c.offset);
+        EXPECT_FALSE(table->GetTableProperties()->GetWrapTextAround());
+        EXPECT_EQ(table->GetColumnWidthTWIPSEx(0, false), 2880);
+    }
+}
+
 TEST(DOCModelReader, ACellStartsAfterTheColumnsItsNeighboursSpan)
 {
     // A first row of edges 0, 1000, 5000, 5200, 5600, 6500 gives the grid;

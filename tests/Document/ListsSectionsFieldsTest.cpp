@@ -461,6 +461,34 @@ TEST(ParagraphNumbering, AnOuterLevelWithNoItemYetCountsFromItsOwnStart)
     EXPECT_EQ(S(*pass.GetListBulletOrNumberText(*under)), u"5.99");
 }
 
+TEST(ParagraphNumbering, AStartOfZeroTheLevelSetsCountsFromZero)
+{
+    // Level 0 set to start at 0 (a file's chapter list from 0), level 1
+    // left unset: "0.", "1.", then "1.1" under the second.
+    Ref<Document1> document = Document1::Create();
+    Section1& section = FirstSection(*document);
+    Ref<DocumentListLevelGroup> group = DocumentListLevelGroup::Create(false, false);
+    for (uint32_t level = 0; level < 2; ++level) {
+        Ref<DocumentListLevelStyle> style = DocumentListLevelStyle::Create();
+        style->SetListType(DocumentHelper::kListTypeDecimal);
+        style->SetFormat(String::Create(level == 0 ? u"%1." : u"%1.%2"));
+        if (level == 0)
+            style->SetStartAt(0);
+        group->SetListLevelStyleAt(level, std::move(style));
+    }
+    Paragraph1* zero = AddListItem(section, group.get(), 0, u"contents");
+    Paragraph1* one = AddListItem(section, group.get(), 0, u"first chapter");
+    Paragraph1* under = AddListItem(section, group.get(), 1, u"its first part");
+    ParagraphListNumbering pass;
+    EXPECT_EQ(S(*pass.GetListBulletOrNumberText(*zero)), u"0.");
+    EXPECT_EQ(S(*pass.GetListBulletOrNumberText(*one)), u"1.");
+    EXPECT_EQ(S(*pass.GetListBulletOrNumberText(*under)), u"1.1");
+    int32_t start = -1;
+    ASSERT_TRUE(group->GetListLevelStyleAt(0));
+    EXPECT_TRUE(zero->GetParagraphStyle()->GetListInfo()->GetStartAt(0, &start));
+    EXPECT_EQ(start, 0);
+}
+
 TEST(ParagraphNumbering, TenThousandItemsWithoutRecursion)
 {
     // One list of 10,000 items numbered without a pass cache: each number is

@@ -238,7 +238,12 @@ public:
     // Where a list item's first line of text starts when its label stands
     // at labelStart (points from the paragraph's leading edge) rather than
     // in a hanging indent: past the label and what its level puts after it.
-    double listTextStartAfterLabel(const ParagraphStyleBase& style, Paragraph1& paragraph, double labelStart);
+    double listTextStartAfterLabel(
+        const ParagraphStyleBase& style, Paragraph1& paragraph, double labelStart, double* labelEnd = nullptr);
+    // Where a hanging list item's first line of text starts, its label at
+    // left + first: the left indent, or past a left-aligned label too wide
+    // for the hang (at the stop its tab reaches), never left of the label.
+    double hangingListTextStart(const ParagraphStyleBase& style, Paragraph1& paragraph, double left, double first);
     // Each applier's style over its range, the style with its space after on
     // the range's last unit; appliers come outer paragraph first.
     void applyParagraphStyles(const std::vector<ParagraphStyleApplier>& appliers, MutableAttributedString& text,

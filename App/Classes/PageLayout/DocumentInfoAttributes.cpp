@@ -340,8 +340,11 @@ void DocumentInfo::textIndentsOfStyle(const ParagraphStyleBase* style, double& l
     }
 }
 
-double DocumentInfo::listTextStartAfterLabel(const ParagraphStyleBase& style, Paragraph1& paragraph, double labelStart)
+double DocumentInfo::listTextStartAfterLabel(
+    const ParagraphStyleBase& style, Paragraph1& paragraph, double labelStart, double* labelEnd)
 {
+    if (labelEnd)
+        *labelEnd = labelStart;
     ListLevelStyleBase* level = style.GetListLevelStyle();
     if (!level || !std::isfinite(labelStart))
         return labelStart;
@@ -380,6 +383,8 @@ double DocumentInfo::listTextStartAfterLabel(const ParagraphStyleBase& style, Pa
             width = 0;
     }
     const double end = labelStart + width;
+    if (labelEnd)
+        *labelEnd = end;
     if (suffix == 1 || suffix == 2)
         return end;
     // A tab: the first of the item's own or its level's stops past the
@@ -394,6 +399,22 @@ double DocumentInfo::listTextStartAfterLabel(const ParagraphStyleBase& style, Pa
         }
     }
     return std::isfinite(next) ? next : (std::floor(end / 36) + 1) * 36;
+}
+
+double DocumentInfo::hangingListTextStart(
+    const ParagraphStyleBase& style, Paragraph1& paragraph, double left, double first)
+{
+    int32_t alignment = 0;
+    style.GetListBulletOrNumberAlignment(&alignment);
+    if (alignment != 0 || !std::isfinite(left) || !std::isfinite(first))
+        return left;
+    // A label ending within a few points past the indent is taken to fit:
+    // its width is measured in this build's faces, with placeholder digits.
+    constexpr double kSlack = 3;
+    const double labelStart = std::max(0.0, left + first);
+    double end = labelStart;
+    const double after = listTextStartAfterLabel(style, paragraph, labelStart, &end);
+    return end > left + kSlack && std::isfinite(after) ? std::max(left, after) : left;
 }
 
 namespace {
@@ -473,6 +494,10 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     if (listed && !hanging && startOfParagraph && wordProcessing && !rightToLeft && !wrapToScreenWidth)
         settings.firstLineHeadIndent = std::max(
             settings.firstLineHeadIndent, listTextStartAfterLabel(*style, paragraph, settings.firstLineHeadIndent));
+    // A label too wide for its hang pushes the first line's text on.
+    if (hanging && startOfParagraph && wordProcessing && !rightToLeft && !wrapToScreenWidth)
+        settings.firstLineHeadIndent
+            = std::max(settings.firstLineHeadIndent, hangingListTextStart(*style, paragraph, left, first));
     // A part laid out after a column's end starts at the head indent.
     if (!startOfParagraph)
         settings.firstLineHeadIndent = settings.headIndent;

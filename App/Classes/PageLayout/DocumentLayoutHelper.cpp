@@ -214,11 +214,15 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
     // An in-line table stands at its indent, less its first cell's left
     // margin in the files laid out so.
     // A centred or right-aligned one stands where its grid's width puts it.
-    const std::vector<double> grid = GridWidths(table, state.remaining.width);
     double tableX = state.remaining.x;
     const DocumentTableProperties* properties = table.GetTableProperties();
     const bool inLine = !(properties && properties->GetWrapTextAround());
     const int32_t alignment = properties ? properties->GetHorzPositionOffsetFrom() : 1;
+    // A table outdented into the margin has that much more room.
+    const double outdent = inLine && properties && alignment == 1 && std::isfinite(properties->GetHorzPositionOffset())
+        ? std::clamp(-properties->GetHorzPositionOffset() * 72, 0.0, state.remaining.width)
+        : 0;
+    const std::vector<double> grid = GridWidths(table, state.remaining.width + outdent);
     if (inLine && (alignment == 2 || alignment == 3)) {
         double gridWidth = 0;
         for (double w : grid)

@@ -334,7 +334,13 @@ bool ParagraphLayoutHelper::shouldRecogniseSpaceAboveDependingOnPolicy() const
         = std::all_of(m_column.columnFrames().begin(), m_column.columnFrames().end(), [](const Ref<ColumnFrame>& f) {
               return f->kind() == ColumnFrame::Kind::Paragraph && static_cast<const ParagraphFrame&>(*f).framed;
           });
-    return !(isFirstColumn && isFirstParagraphInColumn);
+    if (!(isFirstColumn && isFirstParagraphInColumn))
+        return true;
+    // A paragraph that asks for its own page keeps its space on it: the
+    // break is the file's, not the page's end.
+    bool breakBefore = false;
+    ParagraphStyleBase* style = m_paragraph.GetParagraphStyle();
+    return style && style->GetPageBreakBefore(&breakBefore) && breakBefore;
 }
 
 bool ParagraphLayoutHelper::compute()

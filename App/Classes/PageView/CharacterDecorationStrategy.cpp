@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace kelmo {
 
@@ -538,33 +539,46 @@ void CharacterDecorationStrategy::drawStrikeThroughsForLine(
     }
 }
 
-void CharacterDecorationStrategy::drawTabLeadersForLine(
-    const TextLine& line, GraphicsContext& context, const GraphicsRect& bounds, const std::vector<LineDecoration>& list)
+void CharacterDecorationStrategy::drawTabLeadersForLine(const TextLine& line, GraphicsContext& context,
+    const GraphicsRect& bounds, const std::vector<LineDecoration>& list, const ParagraphFrame& frame)
 {
     for (const auto& [f, l] : tabLeaderGroups(list)) {
         const LineDecoration& first = list[f];
-        const LineDecoration& last = list[l];
-        const uint32_t start = first.location;
-        double y = 0;
-        switch (first.leaderType) {
-        case 1:
-            y = characterBaselineAt(start, line, bounds);
-            break;
-        case 2:
-            y = bounds.y + bounds.height / 2;
-            break;
-        case 3:
-            y = bounds.y + bounds.height;
-            break;
-        default:
-            break;
+        // The stretches of tab characters the group's records hold.
+        std::vector<std::pair<uint32_t, uint32_t>> stretches;
+        for (size_t i = f; i <= l; ++i) {
+            const LineDecoration& record = list[i];
+            for (uint32_t k = record.location; k < record.location + record.length; ++k) {
+                if (CharacterAt(record, k, frame) != u'\t')
+                    continue;
+                if (!stretches.empty() && stretches.back().second == k)
+                    stretches.back().second = k + 1;
+                else
+                    stretches.push_back({ k, k + 1 });
+            }
         }
-        DecorationTarget target = targetFor(line, context, bounds, start, last.location + last.length, y);
-        target.startPoint.x += CharacterStyleHelper::tabLeaderHorizontalInset();
-        target.endPoint.x -= CharacterStyleHelper::tabLeaderHorizontalInset();
-        CharacterStyleHelper::drawTabLeaders(
-            CharacterStyleHelper::tabLeaderDescriptorFromCharacterStyle(first.characterStyle, first.leaderType),
-            target);
+        for (const auto& [start, end] : stretches) {
+            double y = 0;
+            switch (first.leaderType) {
+            case 1:
+                y = characterBaselineAt(start, line, bounds);
+                break;
+            case 2:
+                y = bounds.y + bounds.height / 2;
+                break;
+            case 3:
+                y = bounds.y + bounds.height;
+                break;
+            default:
+                break;
+            }
+            DecorationTarget target = targetFor(line, context, bounds, start, end, y);
+            target.startPoint.x += CharacterStyleHelper::tabLeaderHorizontalInset();
+            target.endPoint.x -= CharacterStyleHelper::tabLeaderHorizontalInset();
+            CharacterStyleHelper::drawTabLeaders(
+                CharacterStyleHelper::tabLeaderDescriptorFromCharacterStyle(first.characterStyle, first.leaderType),
+                target);
+        }
     }
 }
 
@@ -599,7 +613,7 @@ void CharacterDecorationStrategy::drawCharacterStyleDecorationsForLine(const Tex
     }
     drawUnderlinesForLine(line, context, bounds, list, frame);
     drawStrikeThroughsForLine(line, context, bounds, list);
-    drawTabLeadersForLine(line, context, bounds, list);
+    drawTabLeadersForLine(line, context, bounds, list, frame);
 }
 
 void CharacterDecorationStrategy::drawCharacterStyleDecorationsForParagraph(

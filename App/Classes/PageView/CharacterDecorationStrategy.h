@@ -101,8 +101,10 @@ public:
         const std::vector<LineDecoration>& list, const ParagraphFrame& frame);
     void drawStrikeThroughsForLine(const TextLine& line, GraphicsContext& context, const GraphicsRect& bounds,
         const std::vector<LineDecoration>& list);
+    // Over the tab characters of each group only: a run's text before or
+    // after its tab keeps clear of the leader.
     void drawTabLeadersForLine(const TextLine& line, GraphicsContext& context, const GraphicsRect& bounds,
-        const std::vector<LineDecoration>& list);
+        const std::vector<LineDecoration>& list, const ParagraphFrame& frame);
     void drawBackgroundShadingForParagraph(
         const ParagraphFrame& frame, GraphicsContext& context, const GraphicsRect& bounds);
     static GraphicsRect lineArea(const GraphicsRect& area, const ParagraphFrame& frame);

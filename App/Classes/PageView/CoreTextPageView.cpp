@@ -883,6 +883,14 @@ CoreTextPageView::ListLabel CoreTextPageView::listLabelForParagraphFrame(Paragra
             DocumentInfo::textIndentsOfStyle(style, left, first);
             const double labelStart = std::max(0.0, left + first);
             offset = std::max(0.0, info->listTextStartAfterLabel(*style, *paragraph, labelStart) - labelStart);
+        } else if (wordProcessing && !rtl && !info->wrapToScreenWidth && std::isfinite(alignedAt)) {
+            // A label wider than its hang stands at its own place, its text
+            // pushed past it (DocumentInfo::hangingListTextStart).
+            double left = 0, first = 0;
+            DocumentInfo::textIndentsOfStyle(style, left, first);
+            const double start = info->hangingListTextStart(*style, *paragraph, left, first);
+            if (start > left + 0.01)
+                offset = start - std::max(0.0, left + first);
         }
         const double x = rtl ? x0 + offset - w : x0 - offset;
         label.kind = ListLabel::Kind::kText;

@@ -90,7 +90,10 @@ bool ListInfoBase::GetStartAt(uint32_t level, int32_t* out) const
 {
     if (HasBits(kListSpecified)) {
         ListLevelStyleBase* own = GetListLevelStyle_(level);
-        if (own && own->GetStartAt() != 0) {
+        // A document level's start the file sets counts, 0 too (a heading
+        // list numbered from 0); a slide level's 0 is unset.
+        if (own && own->HasBits(ListLevelStyleBase::kStartAt)
+            && (own->GetStartAt() != 0 || dynamic_cast<DocumentListLevelStyle*>(own))) {
             if (out)
                 *out = static_cast<int32_t>(own->GetStartAt());
             return true;

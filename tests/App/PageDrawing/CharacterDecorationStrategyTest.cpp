@@ -361,5 +361,50 @@ TEST(CharacterDecorationStrategy, EachLeaderKindStandsAtItsHeightInsideItsTab)
     }
 }
 
+TEST(CharacterDecorationStrategy, ALeaderKeepsClearOfItsRunsOwnText)
+{
+    // A contents line whose tab shares a run with the entry's words (or the
+    // page number): dots only over the tab, none under the words.
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> runs;
+        uint32_t tab; // the tab's index in the line
+    };
+    const Case cases[] = {
+        { "words then the tab in one run", { u"ab\t", u"cd" }, 2 },
+        { "the tab then the number in one run", { u"ab", u"\tcd" }, 2 },
+        { "words, tab and number in one run", { u"ab\tcd" }, 2 },
+    };
+    struct Metrics final : TextUnitMetricsProtocol {
+        double pixelsPerTextUnit() const override { return 1; }
+    } metrics;
+    for (const Case& c : cases) {
+        LaidDoc doc;
+        Paragraph1& paragraph = doc.Add(doc.AddSection(), u"");
+        for (const std::u16string& text : c.runs)
+            doc.AddRun(paragraph, text);
+        paragraph.GetOrCreateParagraphStyle()->GetTabInfoForWriting()->AddTabStop_(3.0, 0, 1);
+        Ref<DocumentInfo> info = doc.Layout();
+        const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0)).front();
+        const TextLine& line = *frame.textFrame()->lines().front();
+        const double x0 = frame.lines.front().x;
+        const double from = x0 + line.offsetForStringIndex(c.tab), to = x0 + line.offsetForStringIndex(c.tab + 1);
+        const double end = x0 + line.offsetForStringIndex(c.tab + 3);
+        ASSERT_GT(to - from, 72) << c.what;
+        const double ppp = 4;
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 120 }, ppp);
+        context->Clear({ 1, 1, 1, 1 });
+        CharacterDecorationStrategy::initWithTextUnitMetricsProtocol(metrics)
+            ->drawCharacterStyleDecorationsForParagraph(frame, 1, *context);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < context->GetHeight(); ++y)
+            for (int x = 0; x < static_cast<int>(end * ppp) + 8; ++x)
+                if (context->GetPixel(x, y).red < 128)
+                    ++(x >= from * ppp && x < to * ppp ? inside : outside);
+        EXPECT_GT(inside, 0) << c.what << ": the tab's dots";
+        EXPECT_EQ(outside, 0) << c.what << ": ink beside the tab, under the run's words";
+    }
+}
+
 } // namespace
 } // namespace kelmo

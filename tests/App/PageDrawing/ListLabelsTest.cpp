@@ -134,6 +134,66 @@ TEST(ListLabels, TextLabelsStandTheirOffsetBeforeTheFirstLine)
     }
 }
 
+TEST(ListLabels, AHangingLabelTooWideForItsHangPushesTheTextPastIt)
+{
+    // Text at 0.5 in, the label hanging 0.25 in (18 pt) before it. A label
+    // wider than the hang stands at its own place, not left of it, and the
+    // first line's text starts past it: at the next default stop, at the
+    // paragraph's own stop past it, or after its space.
+    struct Case {
+        const char* name;
+        std::u16string format;
+        int32_t suffix; // 0 tab, 1 space
+        double stop; // the paragraph's own tab stop, inches; 0 none
+    };
+    const Case cases[] = {
+        { "fits the hang", u"%1.", 0, 0 },
+        { "wide, to the default stop", u"Chapter %1", 0, 0 },
+        { "wide, to its own stop", u"Chapter %1", 0, 2.5 },
+        { "wide, a space after it", u"Chapter %1", 1, 0 },
+    };
+    const std::u16string words = u"a list item long enough to run over the line and wrap onto a second line of "
+                                 u"its own below the first, where the text stands at its left indent again";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListDoc doc(DocumentHelper::kListTypeDecimal, c.format, -0.25);
+        doc.level->SetNumberSuffix(c.suffix);
+        Paragraph1& item = doc.Item(words);
+        if (c.stop > 0)
+            item.GetOrCreateParagraphStyle()->GetTabInfoForWriting()->AddTabStop_(c.stop, 0, 0);
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+        view->setPageInfo(&page);
+        ParagraphFrame& frame = *FramesOf(page).at(0);
+        ASSERT_GE(frame.lines.size(), 2u);
+        const double indent = frame.lines[1].x; // the left indent, 36 pt in
+        const double edge = indent - 36;
+        const CoreTextPageView::ListLabel label = view->listLabelForParagraphFrame(frame);
+        ASSERT_EQ(label.kind, CoreTextPageView::ListLabel::Kind::kText);
+        const double text = frame.lines[0].x;
+        EXPECT_NEAR(label.rect.x, edge + 18, 1e-6) << "the label at the number's place";
+        if (label.rect.MaxX() <= indent) {
+            EXPECT_NEAR(text, indent, 1e-6);
+            continue;
+        }
+        EXPECT_GT(text, label.rect.MaxX()) << "text past the label";
+        if (c.suffix == 1)
+            EXPECT_LT(text - label.rect.MaxX(), 6) << "a space after the label";
+        else if (c.stop > 0)
+            EXPECT_NEAR(text - edge, c.stop * 72, 1e-6);
+        else
+            EXPECT_NEAR(std::fmod(text - edge, 36), 0, 1e-6);
+        // Drawn: the label's ink keeps left of the text.
+        Ref<GraphicsContext> image = *GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        view->drawPageContents(*image);
+        EXPECT_GT(InkIn(*image, { label.rect.x - 1, label.rect.y, label.rect.width + 2, label.rect.height }), 4);
+        EXPECT_EQ(
+            InkIn(*image, { label.rect.MaxX() + 1, label.rect.y, text - label.rect.MaxX() - 2, label.rect.height }), 0);
+    }
+}
+
 TEST(ListLabels, OnlyTheFrameStartingAnItemGetsALabel)
 {
     ListDoc doc(DocumentHelper::kListTypeDecimal, u"%1.", -0.25);

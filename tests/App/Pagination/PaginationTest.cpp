@@ -434,6 +434,40 @@ TEST(Pagination, TheFirstParagraphOfAPageGetsNoSpaceAbove)
     EXPECT_NEAR(first[1].baseline - first[0].baseline, 36, 0.01);
 }
 
+// A paragraph that asks for its own page keeps its space above on it (a
+// heading style's); one that reaches a page by the text's flow loses it.
+TEST(Pagination, AParagraphAskingForItsPageKeepsItsSpaceAboveThere)
+{
+    struct Case {
+        const char* name;
+        int lines; // one-line paragraphs before the spaced one
+        bool breakBefore;
+        double above; // its first baseline below page 1's, points
+    };
+    const Case cases[] = {
+        { "a page break before: its space kept", 3, true, 18 },
+        { "reached by the flow: none", 36, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, c.lines);
+        Paragraph1& spaced = doc.Add(section, u"heading");
+        spaced.GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetTopMargin_(0.25);
+        static_cast<DocumentParagraphStyle*>(spaced.GetOrCreateParagraphStyle())->SetPageBreakBefore_(c.breakBefore);
+        doc.Lines(section, 2, c.lines);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_EQ(PageCount(*info), 2);
+        const auto first = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+        const auto second = Lines(*info->pageInfoForPage(1)->columnInfos()[0]);
+        ASSERT_FALSE(first.empty());
+        ASSERT_FALSE(second.empty());
+        EXPECT_EQ(FirstOffset(*info->pageInfoForPage(1)), spaced.GetGlyphOffset());
+        EXPECT_NEAR(second[0].baseline - first[0].baseline, c.above, 0.01);
+    }
+}
+
 // Paragraphs of one style that ask for no space between them leave out
 // their own space on the side of a like neighbour. Each paragraph answers
 // for its own side, its own flag over its style's; a cell's paragraphs
@@ -1238,6 +1272,54 @@ TEST(Pagination, OverlappingAndManyFramesKeepTheirRoom)
         Ref<DocumentInfo> info = doc.Layout();
         EXPECT_GE(PageCount(*info), 1);
         ExpectFramesCoverText(*info);
+    }
+}
+
+// A grid wider than the column shrinks to the room it has; a table
+// outdented into the margin has the outdent's room more.
+TEST(Pagination, ATableOutdentedIntoTheMarginHasItsRoom)
+{
+    struct Case {
+        const char* what;
+        double indent; // inches
+        double first, second; // the cells' widths, points
+    };
+    // A grid of 4 and 3 inches (504 pt) on a 468 pt column.
+    const Case cases[] = {
+        { "in line: shrunk to the column", 0, 288 * 468 / 504.0, 216 * 468 / 504.0 },
+        { "outdented half an inch: room for all of it", -0.5, 288, 216 },
+        { "outdented a quarter: shrunk to 486", -0.25, 288 * 486 / 504.0, 216 * 486 / 504.0 },
+        { "indented: shrunk to the column", 0.25, 288 * 468 / 504.0, 216 * 468 / 504.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Ref<Table1> table = Table1::Create();
+        TableRow1* row = table->NewRow_(kEnd);
+        for (int i = 0; i < 2; ++i)
+            doc.Add(*row->NewCell_(kEnd), u"cell");
+        table->SetColumnWidth_(0, 4 * 1440);
+        table->SetColumnWidth_(1, 3 * 1440);
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
+        properties->SetHorzPositionOffsetFrom(1);
+        properties->SetHorzPositionOffset(c.indent);
+        table->SetTableProperties_(properties.get());
+        section.AddObject_(table, kEnd);
+        doc.Add(section, u"after");
+        Ref<DocumentInfo> info = doc.Layout();
+        const ColumnInfo& column = *info->pageInfoForPage(0)->columnInfos().front();
+        const TableFrame* frame = nullptr;
+        for (const Ref<ColumnFrame>& placed : column.columnFrames())
+            if (placed->kind() == ColumnFrame::Kind::Table)
+                frame = static_cast<const TableFrame*>(placed.get());
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->rows().size(), 1u);
+        const auto& cells = frame->rows()[0]->cells();
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_NEAR(frame->rect.x, 72 + c.indent * 72, 0.01);
+        EXPECT_NEAR(cells[0]->containerFrameRect.width, c.first, 0.01);
+        EXPECT_NEAR(cells[1]->containerFrameRect.width, c.second, 0.01);
     }
 }
 
