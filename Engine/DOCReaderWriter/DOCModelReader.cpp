@@ -457,6 +457,8 @@ private:
     };
 
     void ReadStyles();
+    // The style the style stands on (kNoStyle for none).
+    uint32_t StyleBase(uint32_t istd) const;
     // A group per LFO (a paragraph's own list instance), each built from
     // the list its lsid names.
     void ReadLists();
@@ -701,6 +703,15 @@ void ModelReader::ApplyLevelLayout(const DOCRecordViews::Level& lvl, DocumentLis
     }
 }
 
+static int32_t StyleKind(const DOC_STD& std)
+{
+    const uint16_t stk = std.stdfBase.stk;
+    return stk == 2 ? NamedStyle::kCharacter
+        : stk == 3  ? NamedStyle::kTable
+        : stk == 4  ? NamedStyle::kNumbering
+                    : NamedStyle::kParagraph;
+}
+
 void ModelReader::ReadStyles()
 {
     // Text whose styles name no font takes the sheet's default ASCII font;
@@ -717,11 +728,7 @@ void ModelReader::ReadStyles()
         const DOC_STD* std = stds[istd].get();
         if (!std)
             continue;
-        const uint16_t stk = std->stdfBase.stk;
-        const int32_t type = stk == 2 ? NamedStyle::kCharacter
-            : stk == 3                ? NamedStyle::kTable
-            : stk == 4                ? NamedStyle::kNumbering
-                                      : NamedStyle::kParagraph;
+        const int32_t type = StyleKind(*std);
         std::u16string name = std->m_psName;
         if (name.empty()) {
             const std::string number = std::to_string(istd);
@@ -734,7 +741,7 @@ void ModelReader::ReadStyles()
         if (!style)
             continue;
         const DOC_STD& std = *stds[istd];
-        const uint16_t base = std.stdfBase.istdBase;
+        const uint32_t base = StyleBase(static_cast<uint32_t>(istd));
         // The model refuses a link that would close a loop or make the
         // chain too long.
         if (base < m_styles.size() && m_styles[base] && base != istd)
@@ -758,6 +765,23 @@ void ModelReader::ReadStyles()
     }
 }
 
+uint32_t ModelReader::StyleBase(uint32_t istd) const
+{
+    const auto& stds = m_source.m_pSTDs;
+    if (istd >= stds.size() || !stds[istd])
+        return DOC_STD::kNoStyle;
+    const uint32_t base = stds[istd]->stdfBase.istdBase;
+    if (base >= stds.size() || !stds[base] || StyleKind(*stds[base]) == StyleKind(*stds[istd]))
+        return base;
+    // A base of another kind gives the style nothing (a paragraph style on
+    // a superscript character style drew its text superscript); a
+    // paragraph style then stands on Normal.
+    if (StyleKind(*stds[istd]) == NamedStyle::kParagraph && istd != 0 && stds[0]
+        && StyleKind(*stds[0]) == NamedStyle::kParagraph)
+        return 0;
+    return DOC_STD::kNoStyle;
+}
+
 bool ModelReader::StyleToggle(uint16_t istd, uint16_t opcode)
 {
     const uint32_t key = static_cast<uint32_t>(istd) << 16 | opcode;
@@ -769,7 +793,7 @@ bool ModelReader::StyleToggle(uint16_t istd, uint16_t opcode)
     std::vector<const DOC_STD*> chain;
     for (uint32_t at = istd; at < stds.size() && stds[at] && chain.size() < stds.size();) {
         chain.push_back(stds[at].get());
-        at = stds[at]->stdfBase.istdBase;
+        at = StyleBase(at);
     }
     bool value = false;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -789,7 +813,7 @@ bool ModelReader::StyleParagraphOperand(uint16_t istd, uint16_t opcode, uint32_t
     for (uint32_t at = istd; at < stds.size() && stds[at] && steps < stds.size(); ++steps) {
         if (stds[at]->m_pParagraphUPX && FindOperand(stds[at]->m_pParagraphUPX->m_sprms, opcode, value))
             return true;
-        at = stds[at]->stdfBase.istdBase;
+        at = StyleBase(at);
     }
     return false;
 }
@@ -804,7 +828,7 @@ const DOCTabs& ModelReader::StyleTabs(uint16_t istd)
     std::vector<const DOC_STD*> chain;
     for (uint32_t at = istd; at < stds.size() && stds[at] && chain.size() < stds.size();) {
         chain.push_back(stds[at].get());
-        at = stds[at]->stdfBase.istdBase;
+        at = StyleBase(at);
     }
     DOCTabs tabs;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)

@@ -1037,6 +1037,63 @@ TEST(DOCModelReader, ListLevelsAndParagraphsTakeTheirPlacesAndTabs)
     }
 }
 
+TEST(DOCModelReader, AParagraphStyleOnACharacterStyleStandsOnNormal)
+{
+    // Normal is 12 pt; "Reference" a superscript character style; the
+    // paragraph style "Bullet" puts its paragraphs in a list, its base
+    // being the case's; the text is italic. Taking the character style's
+    // looks drew the list's text as superscript, half its size.
+    for (uint16_t base : { 1, 0 }) {
+        Ref<DOCDocument> source = Build(u"ab\r", { { 0, 3, { { 0x0836, 1 } } } }, { { 0, 3, {}, 2 } });
+        for (uint16_t istd : { 0, 1, 2 }) {
+            Ref<DOC_STD> std = DOC_STD::Create(istd, istd);
+            std->stdfBase.stk = istd == 1 ? 2 : 1;
+            std->stdfBase.istdBase = istd == 0 ? DOC_STD::kNoStyle : istd == 2 ? base : 0;
+            std->m_psName = istd == 0 ? u"Normal" : istd == 1 ? u"Reference" : u"Bullet";
+            std->m_pCharacterUPX = UPX::init();
+            if (istd == 0)
+                std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithWord(0x4A43, 24));
+            if (istd == 1)
+                std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithByte(0x2A48, 1));
+            if (istd == 2) {
+                std->m_pParagraphUPX = UPX::init();
+                std->m_pParagraphUPX->m_sprms.push_back(SPRM::initWithWord(0x460B, 1));
+            }
+            source->m_pSTDs.push_back(std);
+        }
+        Ref<PlfLst> lists = PlfLst::Create();
+        lists->m_bLevelsRead = true;
+        LSTF list;
+        list.lsid = 7;
+        list.SetSimpleList(true);
+        LVL level;
+        level.lvlf.nfc = 23;
+        level.xst = u"\u2022";
+        list.levels.push_back(level);
+        lists->rgLstf = { list };
+        Ref<PlfLfo> overrides = PlfLfo::Create();
+        overrides->rgLfo.resize(1);
+        overrides->rgLfoData.resize(1);
+        overrides->rgLfo[0].lsid = 7;
+        source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kPlfLfo + 1));
+        source->m_pStructures[FIB::kPlfLst] = lists;
+        source->m_pStructures[FIB::kPlfLfo] = overrides;
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        auto& section = *static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        auto* paragraph = static_cast<Paragraph1*>(section.GetObjectEx(0));
+        ASSERT_TRUE(paragraph->GetParagraphStyle());
+        NamedStyle* named = paragraph->GetParagraphStyle()->GetParentNamedStyle();
+        ASSERT_TRUE(named && named->GetBasedOnStyle()) << base;
+        EXPECT_EQ(named->GetBasedOnStyle()->GetName()->UTF8(), "Normal") << base;
+        EXPECT_TRUE(ListOf(section, 0)) << base;
+        auto* run = static_cast<TextRunBase*>(paragraph->GetObjectEx(0));
+        ASSERT_TRUE(run->GetCharacterStyle()) << base;
+        EXPECT_DOUBLE_EQ(run->GetCharacterStyle()->GetFontSize(), 12.0) << base;
+        EXPECT_EQ(run->GetCharacterStyle()->GetSuperSubscriptStyle(), 0) << base;
+    }
+}
+
 TEST(DOCModelReader, ListsFromTheirTables)
 {
     constexpr uint16_t kIlfo = 0x460B;
