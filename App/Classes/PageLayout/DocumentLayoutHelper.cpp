@@ -1308,23 +1308,45 @@ void DocumentLayoutHelper::frameForFootnoteInfo(
 DocumentPosition* DocumentLayoutHelper::PerformLayoutIterationForCorrectFootnotePlacement(
     CoreTextPageInfo& page, DocumentInfo& info, DocumentPosition* nextStart)
 {
-    double trial = 0.25;
-    const double step = page.printableHeight() / 10;
-    DocumentPosition* next = nextStart;
-    for (int i = 0; i < 10; ++i) {
-        const double left = page.remainingHeightOnPage();
-        const double needed = page.CalculateFootnotesHeight();
-        if (left >= needed) {
-            page.footnoteHeight = needed;
-            break;
-        }
-        page.setNeedsLayout(false);
-        page.footnoteHeight = trial;
-        next = layoutPage(page, info);
-        trial += step;
-        if (page.footnotes().empty())
-            break;
+    const double needed = page.CalculateFootnotesHeight();
+    if (page.remainingHeightOnPage() >= needed) {
+        page.footnoteHeight = needed;
+        page.makeFootnoteFrames();
+        return nextStart;
     }
+    // The rooms tried are those of the first k notes in reference order:
+    // a fixed step would leave up to a step of the page empty above them.
+    // The largest stays within what the page can spare.
+    const std::vector<double> rooms = page.footnoteRoomsInReferenceOrder();
+    const double most = 0.25 + 0.9 * page.printableHeight();
+    const auto reserve = [&](size_t k) { return std::min(k ? rooms[k - 1] : 0.0, most); };
+    DocumentPosition* next = nextStart;
+    size_t laidFor = 0;
+    const auto layWith = [&](size_t k) {
+        page.setNeedsLayout(false);
+        page.footnoteHeight = reserve(k);
+        next = layoutPage(page, info);
+        laidFor = k;
+        // The room taken holds every note the text that fitted refers to.
+        return page.footnoteRoomsInReferenceOrder().size() <= k;
+    };
+    // Room for all the notes met holds them: less room only moves text
+    // out. The fewest notes whose room holds what then fits gives the page
+    // the most text; usually the last reference moves on, or none does.
+    size_t fits = rooms.size();
+    size_t fails = 0;
+    if (fits > 1 && layWith(fits - 1)) {
+        fits -= 1;
+        while (fits - fails > 1) {
+            const size_t middle = fails + (fits - fails) / 2;
+            if (layWith(middle))
+                fits = middle;
+            else
+                fails = middle;
+        }
+    }
+    if (laidFor != fits)
+        layWith(fits);
     page.makeFootnoteFrames();
     return next;
 }
@@ -1387,16 +1409,24 @@ void DocumentLayoutHelper::possibleCleanUpEndNotes(CoreTextPageInfo& page)
 
 double CoreTextPageInfo::CalculateFootnotesHeight()
 {
+    const std::vector<double> rooms = footnoteRoomsInReferenceOrder();
+    return rooms.empty() ? 0 : rooms.back();
+}
+
+std::vector<double> CoreTextPageInfo::footnoteRoomsInReferenceOrder()
+{
     const GraphicsRect room { 0, 0, DocumentLayoutHelper::lastSectionColumnWidthForPage(*this),
         printableHeight() * 72 };
+    std::vector<double> rooms;
     double total = 0;
     for (const Ref<FootnoteInfo>& note : m_footnotes) {
         if (!note->footnote || note->footnote->IsEndnote())
             continue;
         // Each note gets 5 % more room than its lines measure.
         total += DocumentLayoutHelper::frameHeightForFootnoteInfo(*note, documentInfo(), room, *this) * 1.05;
+        rooms.push_back(total / 72);
     }
-    return total / 72;
+    return rooms;
 }
 
 void CoreTextPageInfo::makeFootnoteFrames()

@@ -2124,6 +2124,78 @@ TEST(Pagination, FootnotesTakeRoomAtThePageBottomAndEndnotesFollowTheText)
     EXPECT_LE(PageCount(*four), 3);
 }
 
+TEST(Pagination, FootnotesTakeTheRoomTheirOwnLinesNeed)
+{
+    // Notes of the given lines at the ends of the given paragraphs of 80
+    // lines of 18 points. On every page: each note whose reference stands
+    // there and no other; the text above the notes' area and the 0.1 inch
+    // over it; and less room left above it than a line, with its notes
+    // when the next page's first line refers to some. A fixed step of
+    // room took a line or more too many from every page with notes.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> notes; // paragraph, lines
+    };
+    std::vector<std::pair<int, int>> everyLine;
+    for (int i = 0; i < 80; ++i)
+        everyLine.emplace_back(i, 1);
+    const Case cases[] = {
+        { "three short", { { 10, 1 }, { 20, 1 }, { 30, 1 } } },
+        { "one long", { { 5, 4 } } },
+        { "short then long near the foot", { { 3, 1 }, { 31, 5 } } },
+        { "every line", everyLine },
+    };
+    for (const Case& c : cases) {
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 80);
+        std::vector<FootEndNote*> notes;
+        uint32_t number = 1;
+        for (auto [paragraph, lines] : c.notes)
+            notes.push_back(
+                &AddNote(doc, *static_cast<Paragraph1*>(section.GetObjectEx(paragraph)), false, lines, number++));
+        Ref<DocumentInfo> info = doc.Layout();
+        const int64_t pages = PageCount(*info);
+        ASSERT_GE(pages, 3) << c.name;
+        std::map<const FootEndNote*, int64_t> shownOn;
+        for (int64_t p = 0; p < pages; ++p) {
+            CoreTextPageInfo& page = *info->pageInfos()[p];
+            const std::vector<ParagraphFrame::LinePlacement> lines = Lines(*page.columnInfos()[0]);
+            ASSERT_FALSE(lines.empty()) << c.name << " page " << p;
+            const uint32_t first = lines.front().start;
+            const uint32_t end = lines.back().start + lines.back().length;
+            for (const Ref<FootnoteInfo>& shown : page.footnotes()) {
+                EXPECT_TRUE(shownOn.emplace(shown->footnote, p).second) << c.name << " page " << p;
+                ASSERT_TRUE(shown->frame) << c.name << " page " << p;
+            }
+            for (FootEndNote* note : notes) {
+                const uint32_t at = note->GetGlyphOffset();
+                if (at >= first && at < end) {
+                    EXPECT_EQ(shownOn.count(note), 1u) << c.name << " page " << p << " note at " << at;
+                }
+            }
+            if (page.footnotes().empty() || p + 1 == pages)
+                continue;
+            const GraphicsRect area = DocumentLayoutHelper::footnoteRectForPage(page);
+            const double bottom = lines.back().baseline + lines.back().descent;
+            EXPECT_LE(bottom, area.y - 7.2 + 0.01) << c.name << " page " << p;
+            EXPECT_GE(page.footnotes().front()->drawRect.y, area.y - 0.01) << c.name << " page " << p;
+            // What the next page's first line would have taken here.
+            CoreTextPageInfo& next = *info->pageInfos()[p + 1];
+            const ParagraphFrame::LinePlacement opening = Lines(*next.columnInfos()[0]).front();
+            double wanted = 18;
+            for (const Ref<FootnoteInfo>& shown : next.footnotes())
+                if (shown->glyphOffset >= opening.start && shown->glyphOffset < opening.start + opening.length)
+                    wanted += DocumentLayoutHelper::frameHeightForFootnoteInfo(
+                                  *shown, *info, DocumentLayoutHelper::footnoteRectForPage(next), next)
+                        * 1.05;
+            EXPECT_LT(area.y - 7.2 - bottom, wanted) << c.name << " page " << p;
+        }
+        EXPECT_EQ(shownOn.size(), notes.size()) << c.name;
+        ExpectFramesCoverText(*info);
+    }
+}
+
 TEST(Pagination, TabStopsComeFromTheStyleThenEveryHalfInch)
 {
     auto locations = [](const std::vector<TextTab>& tabs) {
