@@ -72,6 +72,7 @@ enum : uint16_t {
     sprmCDttmRMark = 0x6805,
     sprmCIbstRMarkDel = 0x4863,
     sprmCDttmRMarkDel = 0x6864,
+    sprmCIstd = 0x4A30,
     sprmCFBold = 0x0835,
     sprmCFItalic = 0x0836,
     sprmCFStrike = 0x0837,
@@ -463,7 +464,12 @@ private:
     // the list its lsid names.
     void ReadLists();
     void ApplyLevelLayout(const DOCRecordViews::Level& lvl, DocumentListLevelStyle& style);
-    void ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd);
+    // Toggles flip what the paragraph style istd and the character style
+    // characterIstd give together.
+    void ApplyCharacterModifiers(
+        const SPRMList& list, CharacterStyle& style, uint16_t istd, uint16_t characterIstd = DOC_STD::kNoStyle);
+    // A run's: its character style stands between them and the paragraph's.
+    void ApplyRunModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd);
     void ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBase& style);
     void ApplySection(Section1& section, uint32_t index);
     // The toggle's value in the paragraph style's chain (base first).
@@ -897,13 +903,27 @@ RefPtr<DocumentTextFrameProperties> ModelReader::TextFrame(const PX* papx, uint1
     return frame;
 }
 
-void ModelReader::ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd)
+void ModelReader::ApplyRunModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd)
+{
+    uint32_t operand = 0;
+    uint16_t character = DOC_STD::kNoStyle;
+    if (FindOperand(list, sprmCIstd, &operand) && (operand & 0xFFFF) < m_styles.size() && m_styles[operand & 0xFFFF]
+        && m_styles[operand & 0xFFFF]->GetStyleType() == NamedStyle::kCharacter) {
+        character = static_cast<uint16_t>(operand & 0xFFFF);
+        style.SetParentNamedStyle(m_styles[character]);
+    }
+    ApplyCharacterModifiers(list, style, istd, character);
+}
+
+void ModelReader::ApplyCharacterModifiers(
+    const SPRMList& list, CharacterStyle& style, uint16_t istd, uint16_t characterIstd)
 {
     auto toggle = [&](uint16_t opcode, bool* value) {
         uint32_t operand = 0;
         if (!FindOperand(list, opcode, &operand))
             return false;
-        const bool inherited = istd == DOC_STD::kNoStyle ? false : StyleToggle(istd, opcode);
+        const bool inherited = (istd != DOC_STD::kNoStyle && StyleToggle(istd, opcode))
+            != (characterIstd != DOC_STD::kNoStyle && StyleToggle(characterIstd, opcode));
         *value = DocHelper::BoolFromSPRMBYTE(static_cast<uint8_t>(operand), inherited);
         return true;
     };
@@ -2112,7 +2132,7 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markPrope
     // The mark's own formatting, which its runs do not take.
     if (markProperties && !markProperties->m_pSPRMs.empty()) {
         Ref<CharacterStyle> own = CharacterStyle::Create();
-        ApplyCharacterModifiers(markProperties->m_pSPRMs, *own, named ? istd : DOC_STD::kNoStyle);
+        ApplyRunModifiers(markProperties->m_pSPRMs, *own, named ? istd : DOC_STD::kNoStyle);
         if (own->GetMask() || own->HasKernMinimumSize_())
             paragraph->SetInitialCharacterStyleClone(own.get());
     }
@@ -2181,7 +2201,7 @@ void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
             // A check box takes the formatting of its begin mark.
             if (run.node->IsKind(NodeKind::Field) && run.chpx && !run.chpx->m_pSPRMs.empty()) {
                 Ref<CharacterStyle> style = CharacterStyle::Create();
-                ApplyCharacterModifiers(run.chpx->m_pSPRMs, *style, istd);
+                ApplyRunModifiers(run.chpx->m_pSPRMs, *style, istd);
                 static_cast<Quv_Field&>(*run.node).SetCheckBoxStyleClone(style.get());
             }
             paragraph.AddObject_(std::move(run.node), BaseChildObject1::kAppend);
@@ -2198,7 +2218,7 @@ void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
             node = TextRun::Create(run.text);
         if (run.chpx && !run.chpx->m_pSPRMs.empty()) {
             Ref<CharacterStyle> style = CharacterStyle::Create();
-            ApplyCharacterModifiers(run.chpx->m_pSPRMs, *style, istd);
+            ApplyRunModifiers(run.chpx->m_pSPRMs, *style, istd);
             node->SetStyleClone(style.get());
         }
         if (deleted)

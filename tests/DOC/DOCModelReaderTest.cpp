@@ -274,6 +274,46 @@ TEST(DOCModelReader, RunFormattingAndRevisionMarks)
     EXPECT_TRUE(deleted->m_pTrackDeleteInfo_);
 }
 
+TEST(DOCModelReader, RunsTakeTheCharacterStyleTheyName)
+{
+    // Normal is 12 pt; "Citation" an italic 10 pt character style; "Body"
+    // a paragraph style. Runs naming Citation, Citation with italic
+    // toggled (0x81: the opposite of what the styles give), Body, and a
+    // style past the sheet; the citations were drawn in the paragraph's
+    // look.
+    constexpr uint16_t kIstd = 0x4A30;
+    Ref<DOCDocument> source = Build(u"abcdefgh\r",
+        { { 0, 2, { { kIstd, 1 } } }, { 2, 4, { { kIstd, 1 }, { 0x0836, 0x81 } } }, { 4, 6, { { kIstd, 2 } } },
+            { 6, 8, { { kIstd, 99 } } } },
+        {});
+    for (uint16_t istd : { 0, 1, 2 }) {
+        Ref<DOC_STD> std = DOC_STD::Create(istd, istd);
+        std->stdfBase.stk = istd == 1 ? 2 : 1;
+        std->stdfBase.istdBase = istd == 0 ? DOC_STD::kNoStyle : 0;
+        std->m_psName = istd == 0 ? u"Normal" : istd == 1 ? u"Citation" : u"Body";
+        std->m_pCharacterUPX = UPX::init();
+        if (istd == 0)
+            std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithWord(0x4A43, 24));
+        if (istd == 1) {
+            std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithByte(0x0836, 0x81));
+            std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithWord(0x4A43, 20));
+        }
+        source->m_pSTDs.push_back(std);
+    }
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    auto* paragraph = static_cast<Paragraph1*>(
+        static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+    ASSERT_EQ(paragraph->GetObjectCount(), 4u);
+    const std::pair<bool, double> expected[] = { { true, 10 }, { false, 10 }, { false, 12 }, { false, 12 } };
+    for (uint32_t i = 0; i < 4; ++i) {
+        auto* run = static_cast<TextRunBase*>(paragraph->GetObjectEx(i));
+        ASSERT_TRUE(run->GetCharacterStyle()) << i;
+        EXPECT_EQ(run->GetCharacterStyle()->GetItalic(), expected[i].first) << i;
+        EXPECT_DOUBLE_EQ(run->GetCharacterStyle()->GetFontSize(), expected[i].second) << i;
+    }
+}
+
 TEST(DOCModelReader, AParagraphMarksOwnPropertiesAreItsInitialStyle)
 {
     // "ab" plain with a 10 pt bold mark; an empty paragraph with a 20 pt
