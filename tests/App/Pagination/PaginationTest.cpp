@@ -2124,6 +2124,51 @@ TEST(Pagination, FootnotesTakeRoomAtThePageBottomAndEndnotesFollowTheText)
     EXPECT_LE(PageCount(*four), 3);
 }
 
+TEST(Pagination, ANegativeRightIndentRunsPastTheColumnNotPastItsCell)
+{
+    // Right indents of -0.5 in and 0 on a 468-point column ending at 540,
+    // then the first in the first of two cells. The frame's edge cut the
+    // negative indent off, so its lines broke as if it were 0.
+    std::u16string words;
+    for (int i = 0; i < 120; ++i)
+        words += u"word" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u" ";
+    Doc doc;
+    Section1& section = doc.AddSection();
+    for (double right : { -0.5, 0.0 })
+        doc.Add(section, words).GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetRightMargin_(right);
+    Ref<Table1> table = Table1::Create();
+    TableRow1& row = *table->NewRow_(kEnd);
+    TableCell1& first = *row.NewCell_(kEnd);
+    doc.Add(first, words).GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetRightMargin_(-0.5);
+    doc.Add(*row.NewCell_(kEnd), u"second");
+    section.AddObject_(table, kEnd);
+    Ref<DocumentInfo> info = doc.Layout();
+    const ColumnInfo& body = *info->pageInfoForPage(0)->columnInfos()[0];
+    std::vector<double> ends[2];
+    const ColumnInfo* cell = nullptr;
+    for (const Ref<ColumnFrame>& frame : body.columnFrames()) {
+        if (frame->kind() == ColumnFrame::Kind::Table) {
+            cell = static_cast<const TableFrame&>(*frame).rows()[0]->cells()[0]->columnInfo();
+            continue;
+        }
+        const auto& paragraph = static_cast<const ParagraphFrame&>(*frame);
+        const bool negative = paragraph.startPosition()->GetGlyphOffset() == 0;
+        for (const auto& line : paragraph.lines)
+            ends[negative ? 0 : 1].push_back(line.x + line.width);
+    }
+    ASSERT_GT(ends[0].size(), 3u);
+    ASSERT_GT(ends[1].size(), 3u);
+    const double widest = *std::max_element(ends[0].begin(), ends[0].end());
+    EXPECT_GT(widest, 540 + 6);
+    EXPECT_LE(widest, 576 + 0.01);
+    EXPECT_LE(*std::max_element(ends[1].begin(), ends[1].end()), 540 + 0.01);
+    ASSERT_TRUE(cell);
+    const auto inCell = Lines(*cell);
+    ASSERT_GT(inCell.size(), 3u);
+    for (const auto& line : inCell)
+        EXPECT_LE(line.x + line.width, cell->rect.x + cell->rect.width + 0.01);
+}
+
 TEST(Pagination, FootnotesTakeTheRoomTheirOwnLinesNeed)
 {
     // Notes of the given lines at the ends of the given paragraphs of 80
