@@ -521,6 +521,49 @@ uint32_t FirstBlockEndingAfter(BaseChildObject1& container, uint32_t offset)
     return low;
 }
 
+bool KeepsWithNext(const BaseChildObject1* block)
+{
+    bool keep = false;
+    const ParagraphStyleBase* style
+        = block && block->IsParagraph() ? static_cast<const Paragraph1*>(block)->GetParagraphStyle() : nullptr;
+    return style && style->GetKeepNext(&keep) && keep;
+}
+
+// The block at index starts in the next column: the paragraphs that keep
+// with the next ending this column whole go on with it, unless they are
+// all the column holds. Answers whether they moved (offset then is where
+// the first of them starts).
+bool MoveKeptParagraphsOn(
+    BlockState& state, BaseChildObject1& container, uint32_t index, uint32_t& offset, ColumnContinuationObject* out)
+{
+    BaseChildObject1& story = *state.column.start()->GetStart();
+    if (state.tableLevel != 0 || story.GetKind() == NodeKind::HeaderFooter)
+        return false;
+    const std::vector<Ref<ColumnFrame>>& frames = state.column.columnFrames();
+    size_t kept = frames.size();
+    uint32_t from = offset;
+    for (uint32_t i = index; i > 0 && kept > 0 && KeepsWithNext(container.GetObjectEx(i - 1)); --i) {
+        BaseChildObject1& previous = *container.GetObjectEx(i - 1);
+        const ColumnFrame& frame = *frames[kept - 1];
+        // Only a paragraph that begins and ends here, in the flow.
+        if (frame.kind() != ColumnFrame::Kind::Paragraph || static_cast<const ParagraphFrame&>(frame).framed
+            || !frame.startPosition() || frame.startPosition()->GetGlyphOffset() != previous.GetGlyphOffset())
+            break;
+        --kept;
+        from = previous.GetGlyphOffset();
+    }
+    if (kept == frames.size() || kept == 0)
+        return false;
+    while (state.column.columnFrames().size() > kept)
+        state.column.RemoveLastColumnFrame();
+    offset = from;
+    Ref<DocumentPosition> end = PositionAt(story, from);
+    state.column.setEnd(end.get());
+    if (out)
+        out->setPosition(end.get());
+    return true;
+}
+
 int32_t LayoutBlocks(
     BlockState& state, BaseChildObject1& container, uint32_t& offset, uint32_t limit, ColumnContinuationObject* out)
 {
@@ -583,8 +626,11 @@ int32_t LayoutBlocks(
                     offset = std::min(blockEnd, limit);
                     break;
                 }
-                if (!more && !pageBreak && !columnBreak)
+                if (!more && !pageBreak && !columnBreak) {
+                    if (offset == blockStart)
+                        MoveKeptParagraphsOn(state, container, i, offset, out);
                     return ColumnLayoutFull;
+                }
             }
             continue;
         }

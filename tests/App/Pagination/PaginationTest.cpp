@@ -348,6 +348,42 @@ TEST(Pagination, SplitsKeepParagraphsWholeOrTwoLinesOnEachSide)
     }
 }
 
+TEST(Pagination, AParagraphKeptWithTheNextGoesOnWithIt)
+{
+    // 40 one-line paragraphs of 18 points, 36 to a page; the ones listed
+    // keep with the next. A heading at the foot of a page stood there
+    // alone, its text on the next page.
+    struct Case {
+        const char* name;
+        std::vector<int> keep;
+        int secondPageStarts; // paragraph
+    };
+    std::vector<int> all;
+    for (int i = 0; i < 40; ++i)
+        all.push_back(i);
+    const Case cases[] = {
+        { "none", {}, 36 },
+        { "the last on the page", { 35 }, 35 },
+        { "the last two", { 34, 35 }, 34 },
+        { "one whose next fits too", { 34 }, 36 },
+        { "every one: the page still fills", all, 36 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 40);
+        for (int i : c.keep)
+            static_cast<DocumentParagraphStyle*>(
+                static_cast<Paragraph1*>(section.GetObjectEx(i))->GetOrCreateParagraphStyle())
+                ->SetKeepNext_(true);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_EQ(PageCount(*info), 2);
+        EXPECT_EQ(FirstOffset(*info->pageInfos()[1]), section.GetObjectEx(c.secondPageStarts)->GetGlyphOffset());
+        ExpectFramesCoverText(*info);
+    }
+}
+
 TEST(Pagination, LinesStackAtTheirExactPitchFromTheTopMargin)
 {
     Doc doc;
