@@ -959,6 +959,10 @@ void ModelReader::ApplyCharacterModifiers(
         style.SetSuperSubscriptStyle_(static_cast<int32_t>(operand & 0xFF));
     if (FindOperand(list, sprmCRgFtc0, &operand) && (operand & 0xFFFF) < m_views.fonts.size())
         style.SetFontName_(String::Create(m_views.fonts[operand & 0xFFFF]).get());
+    // A symbol's character is shown in the symbol's own font (a check
+    // mark in Wingdings was drawn as a missing glyph of the text's font).
+    if (FindOperand(list, SPRM::sprmCSymbol, &operand) && (operand >> 16) && (operand & 0xFFFF) < m_views.fonts.size())
+        style.SetFontName_(String::Create(m_views.fonts[operand & 0xFFFF]).get());
 }
 
 void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBase& style)

@@ -314,6 +314,38 @@ TEST(DOCModelReader, RunsTakeTheCharacterStyleTheyName)
     }
 }
 
+TEST(DOCModelReader, ASymbolIsShownInItsOwnFont)
+{
+    // A check mark: the character the symbol modifier names (its font 1,
+    // its code 0xF0FC) in place of the stored one, in the symbol's font
+    // over the run's Times; a symbol naming a font past the table keeps
+    // the run's.
+    Ref<DOCDocument> source = Build(u"a((\r",
+        { { 0, 1, { { 0x4A4F, 0 } } }, { 1, 2, { { 0x4A4F, 0 }, { 0x6A09, 0xF0FC0001 } } },
+            { 2, 3, { { 0x4A4F, 0 }, { 0x6A09, 0xF0FC0009 } } } },
+        {});
+    Ref<STTB_FontTable> fonts = STTB_FontTable::Create();
+    for (const char16_t* name : { u"Times New Roman", u"Wingdings" })
+        fonts->m_pEntries.push_back(FontTableEntry::Create(name));
+    source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kSttbfffn + 1));
+    source->m_pStructures[FIB::kSttbfffn] = fonts;
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    auto* paragraph = static_cast<Paragraph1*>(
+        static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+    ASSERT_EQ(paragraph->GetObjectCount(), 3u);
+    const std::pair<std::u16string, std::string> expected[]
+        = { { u"a", "Times New Roman" }, { u"\uF0FC", "Wingdings" }, { u"\uF0FC", "Times New Roman" } };
+    for (uint32_t i = 0; i < 3; ++i) {
+        auto* run = static_cast<TextRunBase*>(paragraph->GetObjectEx(i));
+        ASSERT_TRUE(run->GetCharacterStyle()) << i;
+        EXPECT_EQ(std::u16string(run->GetText()->View()), expected[i].first) << i;
+        String* font = nullptr;
+        ASSERT_TRUE(run->GetCharacterStyle()->GetFontName(&font, false) && font) << i;
+        EXPECT_EQ(font->UTF8(), expected[i].second) << i;
+    }
+}
+
 TEST(DOCModelReader, AParagraphMarksOwnPropertiesAreItsInitialStyle)
 {
     // "ab" plain with a 10 pt bold mark; an empty paragraph with a 20 pt
