@@ -1367,32 +1367,48 @@ DocumentPosition* DocumentLayoutHelper::PerformLayoutIterationForCorrectFootnote
     const double most = 0.25 + 0.9 * page.printableHeight();
     const auto reserve = [&](size_t k) { return std::min(k ? rooms[k - 1] : 0.0, most); };
     DocumentPosition* next = nextStart;
-    size_t laidFor = 0;
-    const auto layWith = [&](size_t k) {
+    double laidWith = -1;
+    // Whether the room taken holds every note the text that fitted refers to.
+    const auto layWith = [&](double room) {
         page.setNeedsLayout(false);
-        page.footnoteHeight = reserve(k);
+        page.footnoteHeight = room;
         next = layoutPage(page, info);
-        laidFor = k;
-        // The room taken holds every note the text that fitted refers to.
-        return page.footnoteRoomsInReferenceOrder().size() <= k;
+        laidWith = room;
+        return page.CalculateFootnotesHeight() <= room + 1e-9;
     };
     // Room for all the notes met holds them: less room only moves text
     // out. The fewest notes whose room holds what then fits gives the page
     // the most text; usually the last reference moves on, or none does.
     size_t fits = rooms.size();
     size_t fails = 0;
-    if (fits > 1 && layWith(fits - 1)) {
+    if (fits > 1 && layWith(reserve(fits - 1))) {
         fits -= 1;
         while (fits - fails > 1) {
             const size_t middle = fails + (fits - fails) / 2;
-            if (layWith(middle))
+            if (layWith(reserve(middle)))
                 fits = middle;
             else
                 fails = middle;
         }
     }
-    if (laidFor != fits)
-        layWith(fits);
+    double high = reserve(fits);
+    if (laidWith != high)
+        layWith(high);
+    // A long note whose reference moved on leaves its room empty: the room
+    // between the notes that stayed and it gives back the lines that fit
+    // above them, halved a few times.
+    double low = page.CalculateFootnotesHeight();
+    if (low < high) {
+        for (int i = 0; i < 6 && high - low > 1.0 / 72; ++i) {
+            const double middle = (low + high) / 2;
+            if (layWith(middle))
+                high = middle;
+            else
+                low = middle;
+        }
+        if (laidWith != high)
+            layWith(high);
+    }
     page.makeFootnoteFrames();
     return next;
 }

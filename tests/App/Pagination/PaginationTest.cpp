@@ -2122,8 +2122,9 @@ TEST(Pagination, FootnotesTakeRoomAtThePageBottomAndEndnotesFollowTheText)
     AddNote(full, *static_cast<Paragraph1*>(b.GetObjectEx(35)), false, 6, 1);
     Ref<DocumentInfo> two = full.Layout();
     ASSERT_EQ(PageCount(*two), 2);
-    const CoreTextPageInfo& first = *two->pageInfos()[0];
-    EXPECT_GE(first.footnoteHeight, 0.25);
+    CoreTextPageInfo& first = *two->pageInfos()[0];
+    // The room reserved holds the notes the page shows.
+    EXPECT_LE(first.CalculateFootnotesHeight(), first.footnoteHeight + 1e-9);
     EXPECT_LT(Lines(*first.columnInfos()[0]).size(), 36u);
     // The reference's page shows the note; the other page none.
     const bool onFirst = !first.footnotes().empty();
@@ -2212,7 +2213,8 @@ TEST(Pagination, FootnotesTakeTheRoomTheirOwnLinesNeed)
     // there and no other; the text above the notes' area and the 0.1 inch
     // over it; and less room left above it than a line, with its notes
     // when the next page's first line refers to some. A fixed step of
-    // room took a line or more too many from every page with notes.
+    // room took a line or more too many from every page with notes; a long
+    // note's room stayed empty when its reference moved on.
     struct Case {
         const char* name;
         std::vector<std::pair<int, int>> notes; // paragraph, lines
@@ -2224,6 +2226,7 @@ TEST(Pagination, FootnotesTakeTheRoomTheirOwnLinesNeed)
         { "three short", { { 10, 1 }, { 20, 1 }, { 30, 1 } } },
         { "one long", { { 5, 4 } } },
         { "short then long near the foot", { { 3, 1 }, { 31, 5 } } },
+        { "a long one whose reference moves on", { { 33, 12 } } },
         { "every line", everyLine },
     };
     for (const Case& c : cases) {
@@ -2255,12 +2258,18 @@ TEST(Pagination, FootnotesTakeTheRoomTheirOwnLinesNeed)
                     EXPECT_EQ(shownOn.count(note), 1u) << c.name << " page " << p << " note at " << at;
                 }
             }
-            if (page.footnotes().empty() || p + 1 == pages)
+            if (p + 1 == pages)
                 continue;
             const GraphicsRect area = DocumentLayoutHelper::footnoteRectForPage(page);
             const double bottom = lines.back().baseline + lines.back().descent;
-            EXPECT_LE(bottom, area.y - 7.2 + 0.01) << c.name << " page " << p;
-            EXPECT_GE(page.footnotes().front()->drawRect.y, area.y - 0.01) << c.name << " page " << p;
+            EXPECT_LE(bottom, (page.footnoteHeight > 0 ? area.y - 7.2 : page.bodyBottom) + 0.01)
+                << c.name << " page " << p;
+            // The room the notes shown need, not what was reserved.
+            const double shown = page.CalculateFootnotesHeight() * 72;
+            const double foot = page.bodyBottom - (shown > 0 ? shown + 7.2 : 0);
+            if (!page.footnotes().empty()) {
+                EXPECT_GE(page.footnotes().front()->drawRect.y, area.y - 0.01) << c.name << " page " << p;
+            }
             // What the next page's first line would have taken here.
             CoreTextPageInfo& next = *info->pageInfos()[p + 1];
             const ParagraphFrame::LinePlacement opening = Lines(*next.columnInfos()[0]).front();
@@ -2270,7 +2279,7 @@ TEST(Pagination, FootnotesTakeTheRoomTheirOwnLinesNeed)
                     wanted += DocumentLayoutHelper::frameHeightForFootnoteInfo(
                                   *shown, *info, DocumentLayoutHelper::footnoteRectForPage(next), next)
                         * 1.05;
-            EXPECT_LT(area.y - 7.2 - bottom, wanted) << c.name << " page " << p;
+            EXPECT_LT(foot - bottom, wanted) << c.name << " page " << p;
         }
         EXPECT_EQ(shownOn.size(), notes.size()) << c.name;
         ExpectFramesCoverText(*info);
