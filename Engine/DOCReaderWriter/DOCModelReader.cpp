@@ -73,6 +73,7 @@ enum : uint16_t {
     sprmCDttmRMark = 0x6805,
     sprmCIbstRMarkDel = 0x4863,
     sprmCDttmRMarkDel = 0x6864,
+    sprmCIstd = 0x4A30,
     sprmCFBold = 0x0835,
     sprmCFItalic = 0x0836,
     sprmCFStrike = 0x0837,
@@ -463,11 +464,18 @@ private:
     };
 
     void ReadStyles();
+    // The style the style stands on (kNoStyle for none).
+    uint32_t StyleBase(uint32_t istd) const;
     // A group per LFO (a paragraph's own list instance), each built from
     // the list its lsid names.
     void ReadLists();
     void ApplyLevelLayout(const DOCRecordViews::Level& lvl, DocumentListLevelStyle& style);
-    void ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd);
+    // Toggles flip what the paragraph style istd and the character style
+    // characterIstd give together.
+    void ApplyCharacterModifiers(
+        const SPRMList& list, CharacterStyle& style, uint16_t istd, uint16_t characterIstd = DOC_STD::kNoStyle);
+    // A run's: its character style stands between them and the paragraph's.
+    void ApplyRunModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd);
     void ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBase& style);
     void ApplySection(Section1& section, uint32_t index);
     // The toggle's value in the paragraph style's chain (base first).
@@ -725,6 +733,15 @@ void ModelReader::ApplyLevelLayout(const DOCRecordViews::Level& lvl, DocumentLis
     }
 }
 
+static int32_t StyleKind(const DOC_STD& std)
+{
+    const uint16_t stk = std.stdfBase.stk;
+    return stk == 2 ? NamedStyle::kCharacter
+        : stk == 3  ? NamedStyle::kTable
+        : stk == 4  ? NamedStyle::kNumbering
+                    : NamedStyle::kParagraph;
+}
+
 void ModelReader::ReadStyles()
 {
     // Text whose styles name no font takes the sheet's default ASCII font;
@@ -741,11 +758,7 @@ void ModelReader::ReadStyles()
         const DOC_STD* std = stds[istd].get();
         if (!std)
             continue;
-        const uint16_t stk = std->stdfBase.stk;
-        const int32_t type = stk == 2 ? NamedStyle::kCharacter
-            : stk == 3                ? NamedStyle::kTable
-            : stk == 4                ? NamedStyle::kNumbering
-                                      : NamedStyle::kParagraph;
+        const int32_t type = StyleKind(*std);
         std::u16string name = std->m_psName;
         if (name.empty()) {
             const std::string number = std::to_string(istd);
@@ -758,7 +771,7 @@ void ModelReader::ReadStyles()
         if (!style)
             continue;
         const DOC_STD& std = *stds[istd];
-        const uint16_t base = std.stdfBase.istdBase;
+        const uint32_t base = StyleBase(static_cast<uint32_t>(istd));
         // The model refuses a link that would close a loop or make the
         // chain too long.
         if (base < m_styles.size() && m_styles[base] && base != istd)
@@ -782,6 +795,23 @@ void ModelReader::ReadStyles()
     }
 }
 
+uint32_t ModelReader::StyleBase(uint32_t istd) const
+{
+    const auto& stds = m_source.m_pSTDs;
+    if (istd >= stds.size() || !stds[istd])
+        return DOC_STD::kNoStyle;
+    const uint32_t base = stds[istd]->stdfBase.istdBase;
+    if (base >= stds.size() || !stds[base] || StyleKind(*stds[base]) == StyleKind(*stds[istd]))
+        return base;
+    // A base of another kind gives the style nothing (a paragraph style on
+    // a superscript character style drew its text superscript); a
+    // paragraph style then stands on Normal.
+    if (StyleKind(*stds[istd]) == NamedStyle::kParagraph && istd != 0 && stds[0]
+        && StyleKind(*stds[0]) == NamedStyle::kParagraph)
+        return 0;
+    return DOC_STD::kNoStyle;
+}
+
 bool ModelReader::StyleToggle(uint16_t istd, uint16_t opcode)
 {
     const uint32_t key = static_cast<uint32_t>(istd) << 16 | opcode;
@@ -793,7 +823,7 @@ bool ModelReader::StyleToggle(uint16_t istd, uint16_t opcode)
     std::vector<const DOC_STD*> chain;
     for (uint32_t at = istd; at < stds.size() && stds[at] && chain.size() < stds.size();) {
         chain.push_back(stds[at].get());
-        at = stds[at]->stdfBase.istdBase;
+        at = StyleBase(at);
     }
     bool value = false;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -813,7 +843,7 @@ bool ModelReader::StyleParagraphOperand(uint16_t istd, uint16_t opcode, uint32_t
     for (uint32_t at = istd; at < stds.size() && stds[at] && steps < stds.size(); ++steps) {
         if (stds[at]->m_pParagraphUPX && FindOperand(stds[at]->m_pParagraphUPX->m_sprms, opcode, value))
             return true;
-        at = stds[at]->stdfBase.istdBase;
+        at = StyleBase(at);
     }
     return false;
 }
@@ -828,7 +858,7 @@ const DOCTabs& ModelReader::StyleTabs(uint16_t istd)
     std::vector<const DOC_STD*> chain;
     for (uint32_t at = istd; at < stds.size() && stds[at] && chain.size() < stds.size();) {
         chain.push_back(stds[at].get());
-        at = stds[at]->stdfBase.istdBase;
+        at = StyleBase(at);
     }
     DOCTabs tabs;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
@@ -897,13 +927,27 @@ RefPtr<DocumentTextFrameProperties> ModelReader::TextFrame(const PX* papx, uint1
     return frame;
 }
 
-void ModelReader::ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd)
+void ModelReader::ApplyRunModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd)
+{
+    uint32_t operand = 0;
+    uint16_t character = DOC_STD::kNoStyle;
+    if (FindOperand(list, sprmCIstd, &operand) && (operand & 0xFFFF) < m_styles.size() && m_styles[operand & 0xFFFF]
+        && m_styles[operand & 0xFFFF]->GetStyleType() == NamedStyle::kCharacter) {
+        character = static_cast<uint16_t>(operand & 0xFFFF);
+        style.SetParentNamedStyle(m_styles[character]);
+    }
+    ApplyCharacterModifiers(list, style, istd, character);
+}
+
+void ModelReader::ApplyCharacterModifiers(
+    const SPRMList& list, CharacterStyle& style, uint16_t istd, uint16_t characterIstd)
 {
     auto toggle = [&](uint16_t opcode, bool* value) {
         uint32_t operand = 0;
         if (!FindOperand(list, opcode, &operand))
             return false;
-        const bool inherited = istd == DOC_STD::kNoStyle ? false : StyleToggle(istd, opcode);
+        const bool inherited = (istd != DOC_STD::kNoStyle && StyleToggle(istd, opcode))
+            != (characterIstd != DOC_STD::kNoStyle && StyleToggle(characterIstd, opcode));
         *value = DocHelper::BoolFromSPRMBYTE(static_cast<uint8_t>(operand), inherited);
         return true;
     };
@@ -938,6 +982,10 @@ void ModelReader::ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& 
     if (FindOperand(list, sprmCIss, &operand) && (operand & 0xFF) <= 2)
         style.SetSuperSubscriptStyle_(static_cast<int32_t>(operand & 0xFF));
     if (FindOperand(list, sprmCRgFtc0, &operand) && (operand & 0xFFFF) < m_views.fonts.size())
+        style.SetFontName_(String::Create(m_views.fonts[operand & 0xFFFF]).get());
+    // A symbol's character is shown in the symbol's own font (a check
+    // mark in Wingdings was drawn as a missing glyph of the text's font).
+    if (FindOperand(list, SPRM::sprmCSymbol, &operand) && (operand >> 16) && (operand & 0xFFFF) < m_views.fonts.size())
         style.SetFontName_(String::Create(m_views.fonts[operand & 0xFFFF]).get());
 }
 
@@ -2214,7 +2262,7 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markPrope
     // The mark's own formatting, which its runs do not take.
     if (markProperties && !markProperties->m_pSPRMs.empty()) {
         Ref<CharacterStyle> own = CharacterStyle::Create();
-        ApplyCharacterModifiers(markProperties->m_pSPRMs, *own, named ? istd : DOC_STD::kNoStyle);
+        ApplyRunModifiers(markProperties->m_pSPRMs, *own, named ? istd : DOC_STD::kNoStyle);
         if (own->GetMask() || own->HasKernMinimumSize_())
             paragraph->SetInitialCharacterStyleClone(own.get());
     }
@@ -2322,7 +2370,7 @@ void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
             // A check box takes the formatting of its begin mark.
             if (run.node->IsKind(NodeKind::Field) && run.chpx && !run.chpx->m_pSPRMs.empty()) {
                 Ref<CharacterStyle> style = CharacterStyle::Create();
-                ApplyCharacterModifiers(run.chpx->m_pSPRMs, *style, istd);
+                ApplyRunModifiers(run.chpx->m_pSPRMs, *style, istd);
                 static_cast<Quv_Field&>(*run.node).SetCheckBoxStyleClone(style.get());
             }
             paragraph.AddObject_(std::move(run.node), BaseChildObject1::kAppend);
@@ -2339,7 +2387,7 @@ void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
             node = TextRun::Create(run.text);
         if (run.chpx && !run.chpx->m_pSPRMs.empty()) {
             Ref<CharacterStyle> style = CharacterStyle::Create();
-            ApplyCharacterModifiers(run.chpx->m_pSPRMs, *style, istd);
+            ApplyRunModifiers(run.chpx->m_pSPRMs, *style, istd);
             node->SetStyleClone(style.get());
         }
         if (deleted)

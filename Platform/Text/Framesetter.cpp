@@ -483,6 +483,9 @@ void Framesetter::fill(TextFrame& frame) const
             const double bandBottom = hangs ? std::max(top - height, std::min(top, bottom)) : top - height;
             for (PathBands::Interval interval : bands.FreeIntervals(bandBottom, top)) {
                 interval.left = std::max(interval.left, head);
+                // A negative right indent runs the text past the frame's edge.
+                if (tail > bbox.MaxX() && interval.right >= bbox.MaxX() - tiny)
+                    interval.right = tail;
                 interval.right = std::min(interval.right, tail);
                 if (interval.right > interval.left)
                     intervals.push_back(interval);
@@ -492,7 +495,7 @@ void Framesetter::fill(TextFrame& frame) const
             // The paragraph's own column, its indents taken off: a line too
             // wide for it (a picture, a word, a tab past the last stop) has
             // no better place below and is kept there, running over.
-            const double columnLeft = std::max(bbox.MinX(), head), columnRight = std::min(bbox.MaxX(), tail);
+            const double columnLeft = std::max(bbox.MinX(), head), columnRight = tail;
             for (const PathBands::Interval& interval : intervals) {
                 const double width = interval.right - interval.left;
                 const bool wholeWidth = interval.left <= columnLeft + tiny && interval.right >= columnRight - tiny;

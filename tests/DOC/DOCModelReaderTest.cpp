@@ -279,6 +279,78 @@ TEST(DOCModelReader, RunFormattingAndRevisionMarks)
     EXPECT_TRUE(deleted->m_pTrackDeleteInfo_);
 }
 
+TEST(DOCModelReader, RunsTakeTheCharacterStyleTheyName)
+{
+    // Normal is 12 pt; "Citation" an italic 10 pt character style; "Body"
+    // a paragraph style. Runs naming Citation, Citation with italic
+    // toggled (0x81: the opposite of what the styles give), Body, and a
+    // style past the sheet; the citations were drawn in the paragraph's
+    // look.
+    constexpr uint16_t kIstd = 0x4A30;
+    Ref<DOCDocument> source = Build(u"abcdefgh\r",
+        { { 0, 2, { { kIstd, 1 } } }, { 2, 4, { { kIstd, 1 }, { 0x0836, 0x81 } } }, { 4, 6, { { kIstd, 2 } } },
+            { 6, 8, { { kIstd, 99 } } } },
+        {});
+    for (uint16_t istd : { 0, 1, 2 }) {
+        Ref<DOC_STD> std = DOC_STD::Create(istd, istd);
+        std->stdfBase.stk = istd == 1 ? 2 : 1;
+        std->stdfBase.istdBase = istd == 0 ? DOC_STD::kNoStyle : 0;
+        std->m_psName = istd == 0 ? u"Normal" : istd == 1 ? u"Citation" : u"Body";
+        std->m_pCharacterUPX = UPX::init();
+        if (istd == 0)
+            std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithWord(0x4A43, 24));
+        if (istd == 1) {
+            std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithByte(0x0836, 0x81));
+            std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithWord(0x4A43, 20));
+        }
+        source->m_pSTDs.push_back(std);
+    }
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    auto* paragraph = static_cast<Paragraph1*>(
+        static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+    ASSERT_EQ(paragraph->GetObjectCount(), 4u);
+    const std::pair<bool, double> expected[] = { { true, 10 }, { false, 10 }, { false, 12 }, { false, 12 } };
+    for (uint32_t i = 0; i < 4; ++i) {
+        auto* run = static_cast<TextRunBase*>(paragraph->GetObjectEx(i));
+        ASSERT_TRUE(run->GetCharacterStyle()) << i;
+        EXPECT_EQ(run->GetCharacterStyle()->GetItalic(), expected[i].first) << i;
+        EXPECT_DOUBLE_EQ(run->GetCharacterStyle()->GetFontSize(), expected[i].second) << i;
+    }
+}
+
+TEST(DOCModelReader, ASymbolIsShownInItsOwnFont)
+{
+    // A check mark: the character the symbol modifier names (its font 1,
+    // its code 0xF0FC) in place of the stored one, in the symbol's font
+    // over the run's Times; a symbol naming a font past the table keeps
+    // the run's.
+    Ref<DOCDocument> source = Build(u"a((\r",
+        { { 0, 1, { { 0x4A4F, 0 } } }, { 1, 2, { { 0x4A4F, 0 }, { 0x6A09, 0xF0FC0001 } } },
+            { 2, 3, { { 0x4A4F, 0 }, { 0x6A09, 0xF0FC0009 } } } },
+        {});
+    Ref<STTB_FontTable> fonts = STTB_FontTable::Create();
+    for (const char16_t* name : { u"Times New Roman", u"Wingdings" })
+        fonts->m_pEntries.push_back(FontTableEntry::Create(name));
+    source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kSttbfffn + 1));
+    source->m_pStructures[FIB::kSttbfffn] = fonts;
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    auto* paragraph = static_cast<Paragraph1*>(
+        static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+    ASSERT_EQ(paragraph->GetObjectCount(), 3u);
+    const std::pair<std::u16string, std::string> expected[]
+        = { { u"a", "Times New Roman" }, { u"\uF0FC", "Wingdings" }, { u"\uF0FC", "Times New Roman" } };
+    for (uint32_t i = 0; i < 3; ++i) {
+        auto* run = static_cast<TextRunBase*>(paragraph->GetObjectEx(i));
+        ASSERT_TRUE(run->GetCharacterStyle()) << i;
+        EXPECT_EQ(std::u16string(run->GetText()->View()), expected[i].first) << i;
+        String* font = nullptr;
+        ASSERT_TRUE(run->GetCharacterStyle()->GetFontName(&font, false) && font) << i;
+        EXPECT_EQ(font->UTF8(), expected[i].second) << i;
+    }
+}
+
 TEST(DOCModelReader, AParagraphMarksOwnPropertiesAreItsInitialStyle)
 {
     // "ab" plain with a 10 pt bold mark; an empty paragraph with a 20 pt
@@ -1083,6 +1155,63 @@ TEST(DOCModelReader, ListLevelsAndParagraphsTakeTheirPlacesAndTabs)
         ParagraphStyleBase* own = static_cast<Paragraph1*>(section.GetObjectEx(k))->GetParagraphStyle();
         TabInfo* none = own ? own->GetTabInfo() : nullptr;
         EXPECT_TRUE(!none || none->GetTabStopCount() == 0) << k;
+    }
+}
+
+TEST(DOCModelReader, AParagraphStyleOnACharacterStyleStandsOnNormal)
+{
+    // Normal is 12 pt; "Reference" a superscript character style; the
+    // paragraph style "Bullet" puts its paragraphs in a list, its base
+    // being the case's; the text is italic. Taking the character style's
+    // looks drew the list's text as superscript, half its size.
+    for (uint16_t base : { 1, 0 }) {
+        Ref<DOCDocument> source = Build(u"ab\r", { { 0, 3, { { 0x0836, 1 } } } }, { { 0, 3, {}, 2 } });
+        for (uint16_t istd : { 0, 1, 2 }) {
+            Ref<DOC_STD> std = DOC_STD::Create(istd, istd);
+            std->stdfBase.stk = istd == 1 ? 2 : 1;
+            std->stdfBase.istdBase = istd == 0 ? DOC_STD::kNoStyle : istd == 2 ? base : 0;
+            std->m_psName = istd == 0 ? u"Normal" : istd == 1 ? u"Reference" : u"Bullet";
+            std->m_pCharacterUPX = UPX::init();
+            if (istd == 0)
+                std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithWord(0x4A43, 24));
+            if (istd == 1)
+                std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithByte(0x2A48, 1));
+            if (istd == 2) {
+                std->m_pParagraphUPX = UPX::init();
+                std->m_pParagraphUPX->m_sprms.push_back(SPRM::initWithWord(0x460B, 1));
+            }
+            source->m_pSTDs.push_back(std);
+        }
+        Ref<PlfLst> lists = PlfLst::Create();
+        lists->m_bLevelsRead = true;
+        LSTF list;
+        list.lsid = 7;
+        list.SetSimpleList(true);
+        LVL level;
+        level.lvlf.nfc = 23;
+        level.xst = u"\u2022";
+        list.levels.push_back(level);
+        lists->rgLstf = { list };
+        Ref<PlfLfo> overrides = PlfLfo::Create();
+        overrides->rgLfo.resize(1);
+        overrides->rgLfoData.resize(1);
+        overrides->rgLfo[0].lsid = 7;
+        source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kPlfLfo + 1));
+        source->m_pStructures[FIB::kPlfLst] = lists;
+        source->m_pStructures[FIB::kPlfLfo] = overrides;
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        auto& section = *static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        auto* paragraph = static_cast<Paragraph1*>(section.GetObjectEx(0));
+        ASSERT_TRUE(paragraph->GetParagraphStyle());
+        NamedStyle* named = paragraph->GetParagraphStyle()->GetParentNamedStyle();
+        ASSERT_TRUE(named && named->GetBasedOnStyle()) << base;
+        EXPECT_EQ(named->GetBasedOnStyle()->GetName()->UTF8(), "Normal") << base;
+        EXPECT_TRUE(ListOf(section, 0)) << base;
+        auto* run = static_cast<TextRunBase*>(paragraph->GetObjectEx(0));
+        ASSERT_TRUE(run->GetCharacterStyle()) << base;
+        EXPECT_DOUBLE_EQ(run->GetCharacterStyle()->GetFontSize(), 12.0) << base;
+        EXPECT_EQ(run->GetCharacterStyle()->GetSuperSubscriptStyle(), 0) << base;
     }
 }
 

@@ -156,89 +156,61 @@ ACCEPTED = [
      "and starts page 3 with its top border, 4.5 pt lower; on page 8 the split row 16's first cell's fourth line ends "
      "at 720 pt, and its 0.5 pt bottom border at the split would not fit there; later pages follow"),
     ("C147", 3, (3, 4, 9, 10, 11), "split box: as for rule 2"),
-    # Footnote room: the layout lays a page out again with 0.25 in reserved
-    # for its notes, then a tenth of the printable height more each time,
-    # until the notes (their lines and 5 % more each) fit under the text;
-    # when they fit, the room is theirs and they sit at the foot.
+    # Footnote room: the layout reserves the room of the fewest of a page's
+    # notes, in reference order, that holds the notes of the text then
+    # fitting (their lines and 5 % more each; where a reference moved on,
+    # the room between is halved six times), with 0.1 in over the notes.
     # LibreOffice places each note as its reference's line is placed and
-    # keeps a separator's space above them. Measured on the page before the
-    # first page that starts otherwise; "with 0.5 pt steps" is the same
-    # layout with trial steps of 0.5 pt.
-    ("C120", 2, (3, 4), "footnote room: page 2's notes (25.2 pt) fit under the text the 18 pt trial leaves, which "
-     "ends at 694 pt with the notes right below it; LibreOffice keeps 14.4 pt between its text (ending at 681.6 pt) "
-     "and its notes; later pages follow"),
-    ("C120", 3, (3,), "footnote room: as for rule 2"),
-    ("C121", 2, (2, 3, 4, 5, 6, 7), "footnote room: page 1's notes do not fit with 18, 82.8 pt reserved (96.7 pt "
-     "left for 126.8 pt); with 147.6 pt the text ends at 550.9 pt for 50.7 pt of notes; LibreOffice's ends at 592 "
-     "pt, its notes from 606.2 pt; with 0.5 pt steps page 2 agrees; later pages follow"),
+    # keeps its separator's space above them (10 to 57 pt measured under
+    # the earlier fixed steps): the text ends a line or so otherwise, and
+    # later pages follow.
+    ("C120", 3, (3,), "footnote room: the text ends otherwise above the notes than LibreOffice's, whose separator "
+     "keeps more space"),
+    ("C121", 2, (2, 3, 4, 5, 6, 7), "footnote room: the text ends otherwise above the notes than LibreOffice's, "
+     "whose separator keeps more space"),
     ("C121", 3, (1, 2, 3, 4, 5, 6), "footnote room: as for rule 2"),
-    ("C122", 2, (2, 6), "footnote room: page 1's notes do not fit with 18, 82.8, 147.6 pt reserved (159 pt left for "
-     "236.2 pt); with 212.4 pt the text ends at 501 pt for 189 pt of notes; LibreOffice's ends at 509.7 pt, its "
-     "notes from 525.5 pt; later pages follow"),
-    ("C122", 3, (1, 5, 6), "footnote room: as for rule 2"),
-    ("C123", 2, (6,), "footnote room: page 5's notes do not fit with 18, 82.8, 147.6 pt reserved (169.6 pt left for "
-     "232.8 pt); with 212.4 pt the text ends at 495.2 pt for 135.9 pt of notes; LibreOffice's ends at 550.9 pt, its "
-     "notes from 571 pt"),
+    ("C122", 2, (2, 4, 6), "footnote room: the text ends otherwise above the notes than LibreOffice's, whose "
+     "separator keeps more space"),
+    ("C122", 3, (1, 3, 4, 5, 6), "footnote room: as for rule 2"),
+    ("C123", 2, (6,), "footnote room: the text ends otherwise above the notes than LibreOffice's, whose separator "
+     "keeps more space"),
     ("C123", 3, (5, 6), "footnote room: as for rule 2"),
-    ("C124", 2, (5,), "footnote room: page 4's notes do not fit with 18, 82.8, 147.6, 212.4 pt reserved (235.5 pt "
-     "left for 303.4 pt); with 277.2 pt the text ends at 421 pt for 232.1 pt of notes; LibreOffice's ends at 438 pt, "
-     "its notes from 448.2 pt"),
+    ("C124", 2, (5,), "footnote room: the text ends otherwise above the notes than LibreOffice's, whose separator "
+     "keeps more space"),
     ("C124", 3, (4,), "footnote room: as for rule 2"),
-    ("C125", 2, (2, 3, 4, 5), "footnote room: page 1's notes do not fit with 18 pt reserved (19.2 pt left for 48.3 "
-     "pt); with 82.8 pt the text ends at 631 pt for 48.3 pt of notes; LibreOffice's ends at 665.8 pt, its notes from "
-     "684.4 pt; later pages follow"),
+    ("C125", 2, (2, 3, 4, 5), "footnote room: the text ends otherwise above the notes than LibreOffice's, whose "
+     "separator keeps more space"),
     ("C125", 3, (1, 2, 3, 4), "footnote room: as for rule 2"),
-    ("C126", 2, (2, 3, 4, 5, 6, 7, 8), "footnote room: page 1's notes do not fit with 18, 82.8, 147.6 pt reserved "
-     "(156 pt left for 252 pt); with 212.4 pt the text ends at 484 pt for 168 pt of notes; LibreOffice's ends at "
-     "544.1 pt, its notes from 560.7 pt; with 0.5 pt steps page 2 agrees; later pages follow"),
-    ("C126", 1, (9,), "footnote room: as for rule 2, the text runs a page longer (9 pages, LibreOffice 8; with 0.5 "
-     "pt steps 8)"),
-    ("C126", 3, (1, 2, 3, 4, 5, 6, 7, 8), "footnote room: as for rule 2"),
-    ("C127", 2, (2, 3, 4, 5, 7, 8, 9), "footnote room: page 1's notes do not fit with 18, 82.8, 147.6 pt reserved "
-     "(154.8 pt left for 197.5 pt); with 212.4 pt the text ends at 500.4 pt for 197.5 pt of notes; LibreOffice's "
-     "ends at 520.6 pt, its notes from 539 pt; with 0.5 pt steps page 2 agrees; later pages follow"),
-    ("C127", 3, (1, 2, 3, 4, 6, 7, 8), "footnote room: as for rule 2"),
-    ("C129", 2, (3, 5, 6), "footnote room: page 2's notes do not fit with 18, 82.8, 147.6, 212.4, 277.2 pt reserved "
-     "(293.8 pt left for 304.3 pt); with 342 pt the text ends at 361.8 pt for 253.6 pt of notes; LibreOffice's ends "
-     "at 411 pt, its notes from 429.1 pt; with 0.5 pt steps page 3 agrees; later pages follow"),
-    ("C129", 3, (2, 3, 4, 5), "footnote room: as for rule 2"),
-    ("C130", 2, (2, 5), "footnote room: page 1's notes do not fit with 18, 82.8 pt reserved (96 pt left for 110.2 "
-     "pt); with 147.6 pt the text ends at 564 pt for 110.2 pt of notes; LibreOffice's ends at 593.7 pt, its notes "
-     "from 615.5 pt; later pages follow"),
-    ("C130", 3, (1, 4), "footnote room: as for rule 2"),
-    ("C131", 2, (2, 3, 4, 5, 7, 8, 9, 10, 11, 15, 16, 17, 18, 19, 20), "footnote room: page 1's notes do not fit "
-     "with 18, 82.8 pt reserved (96 pt left for 310.4 pt); with 147.6 pt the text ends at 550.4 pt for 116.5 pt of "
-     "notes; LibreOffice's ends at 569.2 pt, its notes from 626.2 pt; with 0.5 pt steps page 2 agrees; later pages "
-     "follow"),
-    ("C131", 1, (21,), "footnote room: as for rule 2; on pages 1, 2, 9 and 10 the text ends 19 to 32 pt higher than "
-     "LibreOffice's, and it runs a page longer (21 pages, LibreOffice 20; also with 0.5 pt steps)"),
-    ("C131", 3, (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19, 20), "footnote room: as for rule 2"),
-    ("C132", 2, (4,), "footnote room: page 3's notes do not fit with 18 pt reserved (33 pt left for 35.7 pt); with "
-     "82.8 pt the text ends at 636 pt for 35.7 pt of notes; LibreOffice's ends at 664 pt, its notes from 686.2 pt; "
-     "with 0.5 pt steps page 4 agrees"),
-    ("C132", 3, (3,), "footnote room: as for rule 2"),
-    ("C133", 2, (3, 4, 5), "footnote room: page 2's notes do not fit with 18, 82.8 pt reserved (96.8 pt left for "
-     "217.3 pt); with 147.6 pt the text ends at 555.8 pt for 163 pt of notes; LibreOffice's ends at 567.6 pt, its "
-     "notes from 586.7 pt; later pages follow"),
+    ("C126", 2, (3, 7, 8), "footnote room: the text ends otherwise above the notes than LibreOffice's, whose "
+     "separator keeps more space"),
+    ("C126", 3, (2, 6, 7), "footnote room: as for rule 2"),
+    ("C127", 2, (2, 3, 4, 5, 6, 7, 8, 9), "footnote room: the text ends otherwise above the notes than "
+     "LibreOffice's, whose separator keeps more space"),
+    ("C127", 1, (10,), "footnote room: as for rule 2, the text runs a page longer"),
+    ("C127", 3, (1, 2, 3, 4, 5, 6, 7, 8, 9), "footnote room: as for rule 2"),
+    ("C129", 2, (3,), "footnote room: the text ends otherwise above the notes than LibreOffice's, whose separator "
+     "keeps more space"),
+    ("C129", 3, (2, 3), "footnote room: as for rule 2"),
+    ("C131", 2, (3, 6, 7, 8, 9, 10, 11, 15, 16, 17, 18, 19, 20), "footnote room: the text ends otherwise above the "
+     "notes than LibreOffice's, whose separator keeps more space"),
+    ("C131", 1, (21,), "footnote room: as for rule 2, the text runs a page longer"),
+    ("C131", 3, (2, 3, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19, 20), "footnote room: as for rule 2"),
+    ("C133", 2, (3, 4, 5), "footnote room: the text ends otherwise above the notes than LibreOffice's, whose "
+     "separator keeps more space"),
     ("C133", 3, (2, 3, 4), "footnote room: as for rule 2"),
-    ("C134", 2, (2, 3, 4, 5, 6), "footnote room: page 1's notes do not fit with 18, 82.8, 147.6 pt reserved (168 pt "
-     "left for 210 pt); with 212.4 pt the text ends at 492 pt for 147 pt of notes; LibreOffice's ends at 552.1 pt, "
-     "its notes from 560.7 pt; later pages follow"),
+    ("C134", 2, (2, 3, 4, 5, 6), "footnote room: the text ends otherwise above the notes than LibreOffice's, whose "
+     "separator keeps more space"),
     ("C134", 3, (1, 2, 3, 4, 5), "footnote room: as for rule 2"),
-    ("C136", 2, (2,), "footnote room: page 1's notes do not fit with 18 pt reserved (35.5 pt left for 37.8 pt); with "
-     "82.8 pt the text ends at 623.5 pt for 37.8 pt of notes; LibreOffice's ends at 647.6 pt, its notes from 684 pt"),
-    ("C136", 3, (1, 2), "footnote room: as for rule 2"),
-    ("C137", 2, (2, 3, 4, 6, 7, 8, 9, 10, 11), "footnote room: page 1's notes do not fit with 18, 82.8 pt reserved "
-     "(90 pt left for 101.4 pt); with 147.6 pt the text ends at 565.2 pt for 101.4 pt of notes; LibreOffice's ends "
-     "at 617.1 pt, its notes from 638.4 pt; with 0.5 pt steps page 2 agrees; later pages follow"),
+    ("C135", 2, (4,), "footnote room: the text ends otherwise above the notes than LibreOffice's, whose separator "
+     "keeps more space"),
+    ("C136", 2, (2,), "footnote room: the text ends otherwise above the notes than LibreOffice's, whose separator "
+     "keeps more space"),
+    ("C136", 3, (2,), "footnote room: as for rule 2"),
+    ("C137", 2, (2, 3, 4, 6, 7, 8, 9, 10, 11), "footnote room: the text ends otherwise above the notes than "
+     "LibreOffice's, whose separator keeps more space"),
     ("C137", 3, (1, 2, 3, 5, 6, 7, 8, 9, 10), "footnote room: as for rule 2"),
-    ("C138", 2, (2,), "footnote room: page 1's notes do not fit with 18, 82.8, 147.6 pt reserved (156 pt left for "
-     "189 pt); with 212.4 pt the text ends at 504 pt for 189 pt of notes; LibreOffice's ends at 518.7 pt, its notes "
-     "from 540.5 pt; with 0.5 pt steps page 2 agrees"),
-    ("C138", 3, (1,), "footnote room: as for rule 2"),
-    ("C139", 2, (6,), "footnote room: page 5's notes do not fit with 18, 82.8, 147.6 pt reserved (172.8 pt left for "
-     "203.8 pt); with 212.4 pt the text ends at 492 pt for 203.8 pt of notes; LibreOffice's ends at 510.9 pt, its "
-     "notes from 534.2 pt; with 0.5 pt steps page 6 agrees"),
+    ("C139", 2, (6,), "footnote room: the text ends otherwise above the notes than LibreOffice's, whose separator "
+     "keeps more space"),
     ("C139", 3, (5,), "footnote room: as for rule 2"),
 ]
 

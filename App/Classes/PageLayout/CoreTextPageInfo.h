@@ -465,6 +465,9 @@ public:
     void removeEndNotes() { m_endnotes.clear(); }
     // Inches the page's footnotes need at its last section's column width.
     double CalculateFootnotesHeight();
+    // Inches the first 1, 2, ... of the page's footnotes need, in the order
+    // of their references.
+    std::vector<double> footnoteRoomsInReferenceOrder();
     // Each footnote's frame, stacked in the footnote area.
     void makeFootnoteFrames();
     // Points: the bottom of the lowest column.

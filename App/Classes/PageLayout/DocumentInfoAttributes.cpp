@@ -504,7 +504,10 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     double right = 0;
     if (margins && !wrapToScreenWidth) {
         right = margins->GetRightMargin() * 72;
-        SetupTailIndentSetting(settings, right, rect.width, rightToLeft);
+        // Past its cell's edge the text would run into the next cell.
+        const BaseChildObject1* holder = paragraph.GetParent();
+        const bool inCell = holder && holder->IsKind(NodeKind::TableCell);
+        SetupTailIndentSetting(settings, inCell ? std::max(right, 0.0) : right, rect.width, rightToLeft);
     }
     TabStopHelper::SetupTabStopsSetting(settings, style ? style->GetTabInfo() : nullptr, FiniteOr(right, 0) / 72,
         absolutePositionedTabFoundInParagraph, rect.x, rect.width);

@@ -525,6 +525,49 @@ uint32_t FirstBlockEndingAfter(BaseChildObject1& container, uint32_t offset)
     return low;
 }
 
+bool KeepsWithNext(const BaseChildObject1* block)
+{
+    bool keep = false;
+    const ParagraphStyleBase* style
+        = block && block->IsParagraph() ? static_cast<const Paragraph1*>(block)->GetParagraphStyle() : nullptr;
+    return style && style->GetKeepNext(&keep) && keep;
+}
+
+// The block at index starts in the next column: the paragraphs that keep
+// with the next ending this column whole go on with it, unless they are
+// all the column holds. Answers whether they moved (offset then is where
+// the first of them starts).
+bool MoveKeptParagraphsOn(
+    BlockState& state, BaseChildObject1& container, uint32_t index, uint32_t& offset, ColumnContinuationObject* out)
+{
+    BaseChildObject1& story = *state.column.start()->GetStart();
+    if (state.tableLevel != 0 || story.GetKind() == NodeKind::HeaderFooter)
+        return false;
+    const std::vector<Ref<ColumnFrame>>& frames = state.column.columnFrames();
+    size_t kept = frames.size();
+    uint32_t from = offset;
+    for (uint32_t i = index; i > 0 && kept > 0 && KeepsWithNext(container.GetObjectEx(i - 1)); --i) {
+        BaseChildObject1& previous = *container.GetObjectEx(i - 1);
+        const ColumnFrame& frame = *frames[kept - 1];
+        // Only a paragraph that begins and ends here, in the flow.
+        if (frame.kind() != ColumnFrame::Kind::Paragraph || static_cast<const ParagraphFrame&>(frame).framed
+            || !frame.startPosition() || frame.startPosition()->GetGlyphOffset() != previous.GetGlyphOffset())
+            break;
+        --kept;
+        from = previous.GetGlyphOffset();
+    }
+    if (kept == frames.size() || kept == 0)
+        return false;
+    while (state.column.columnFrames().size() > kept)
+        state.column.RemoveLastColumnFrame();
+    offset = from;
+    Ref<DocumentPosition> end = PositionAt(story, from);
+    state.column.setEnd(end.get());
+    if (out)
+        out->setPosition(end.get());
+    return true;
+}
+
 int32_t LayoutBlocks(
     BlockState& state, BaseChildObject1& container, uint32_t& offset, uint32_t limit, ColumnContinuationObject* out)
 {
@@ -587,8 +630,11 @@ int32_t LayoutBlocks(
                     offset = std::min(blockEnd, limit);
                     break;
                 }
-                if (!more && !pageBreak && !columnBreak)
+                if (!more && !pageBreak && !columnBreak) {
+                    if (offset == blockStart)
+                        MoveKeptParagraphsOn(state, container, i, offset, out);
                     return ColumnLayoutFull;
+                }
             }
             continue;
         }
@@ -1312,22 +1358,60 @@ void DocumentLayoutHelper::frameForFootnoteInfo(
 DocumentPosition* DocumentLayoutHelper::PerformLayoutIterationForCorrectFootnotePlacement(
     CoreTextPageInfo& page, DocumentInfo& info, DocumentPosition* nextStart)
 {
-    double trial = 0.25;
-    const double step = page.printableHeight() / 10;
+    const double needed = page.CalculateFootnotesHeight();
+    if (page.remainingHeightOnPage() >= needed) {
+        page.footnoteHeight = needed;
+        page.makeFootnoteFrames();
+        return nextStart;
+    }
+    // The rooms tried are those of the first k notes in reference order:
+    // a fixed step would leave up to a step of the page empty above them.
+    // The largest stays within what the page can spare.
+    const std::vector<double> rooms = page.footnoteRoomsInReferenceOrder();
+    const double most = 0.25 + 0.9 * page.printableHeight();
+    const auto reserve = [&](size_t k) { return std::min(k ? rooms[k - 1] : 0.0, most); };
     DocumentPosition* next = nextStart;
-    for (int i = 0; i < 10; ++i) {
-        const double left = page.remainingHeightOnPage();
-        const double needed = page.CalculateFootnotesHeight();
-        if (left >= needed) {
-            page.footnoteHeight = needed;
-            break;
-        }
+    double laidWith = -1;
+    // Whether the room taken holds every note the text that fitted refers to.
+    const auto layWith = [&](double room) {
         page.setNeedsLayout(false);
-        page.footnoteHeight = trial;
+        page.footnoteHeight = room;
         next = layoutPage(page, info);
-        trial += step;
-        if (page.footnotes().empty())
-            break;
+        laidWith = room;
+        return page.CalculateFootnotesHeight() <= room + 1e-9;
+    };
+    // Room for all the notes met holds them: less room only moves text
+    // out. The fewest notes whose room holds what then fits gives the page
+    // the most text; usually the last reference moves on, or none does.
+    size_t fits = rooms.size();
+    size_t fails = 0;
+    if (fits > 1 && layWith(reserve(fits - 1))) {
+        fits -= 1;
+        while (fits - fails > 1) {
+            const size_t middle = fails + (fits - fails) / 2;
+            if (layWith(reserve(middle)))
+                fits = middle;
+            else
+                fails = middle;
+        }
+    }
+    double high = reserve(fits);
+    if (laidWith != high)
+        layWith(high);
+    // A long note whose reference moved on leaves its room empty: the room
+    // between the notes that stayed and it gives back the lines that fit
+    // above them, halved a few times.
+    double low = page.CalculateFootnotesHeight();
+    if (low < high) {
+        for (int i = 0; i < 6 && high - low > 1.0 / 72; ++i) {
+            const double middle = (low + high) / 2;
+            if (layWith(middle))
+                high = middle;
+            else
+                low = middle;
+        }
+        if (laidWith != high)
+            layWith(high);
     }
     page.makeFootnoteFrames();
     return next;
@@ -1391,16 +1475,24 @@ void DocumentLayoutHelper::possibleCleanUpEndNotes(CoreTextPageInfo& page)
 
 double CoreTextPageInfo::CalculateFootnotesHeight()
 {
+    const std::vector<double> rooms = footnoteRoomsInReferenceOrder();
+    return rooms.empty() ? 0 : rooms.back();
+}
+
+std::vector<double> CoreTextPageInfo::footnoteRoomsInReferenceOrder()
+{
     const GraphicsRect room { 0, 0, DocumentLayoutHelper::lastSectionColumnWidthForPage(*this),
         printableHeight() * 72 };
+    std::vector<double> rooms;
     double total = 0;
     for (const Ref<FootnoteInfo>& note : m_footnotes) {
         if (!note->footnote || note->footnote->IsEndnote())
             continue;
         // Each note gets 5 % more room than its lines measure.
         total += DocumentLayoutHelper::frameHeightForFootnoteInfo(*note, documentInfo(), room, *this) * 1.05;
+        rooms.push_back(total / 72);
     }
-    return total / 72;
+    return rooms;
 }
 
 void CoreTextPageInfo::makeFootnoteFrames()

@@ -99,9 +99,9 @@ public:
         FootnoteInfo& note, DocumentInfo& info, const GraphicsRect& rect, CoreTextPageInfo& page);
     static void frameForFootnoteInfo(
         FootnoteInfo& note, DocumentInfo& info, const GraphicsRect& rect, CoreTextPageInfo& page);
-    // Lays the page out again with more room reserved until its footnotes
-    // fit: 0.25 in, then a tenth of the printable height more, ten times at
-    // most. Answers where the next page starts.
+    // Lays the page out again with room reserved for its footnotes: the
+    // room of the fewest notes, in reference order, that holds the notes of
+    // the text then fitting. Answers where the next page starts.
     static DocumentPosition* PerformLayoutIterationForCorrectFootnotePlacement(
         CoreTextPageInfo& page, DocumentInfo& info, DocumentPosition* nextStart);
     // The endnotes from the first index on, 20 points below the page's text

@@ -348,6 +348,42 @@ TEST(Pagination, SplitsKeepParagraphsWholeOrTwoLinesOnEachSide)
     }
 }
 
+TEST(Pagination, AParagraphKeptWithTheNextGoesOnWithIt)
+{
+    // 40 one-line paragraphs of 18 points, 36 to a page; the ones listed
+    // keep with the next. A heading at the foot of a page stood there
+    // alone, its text on the next page.
+    struct Case {
+        const char* name;
+        std::vector<int> keep;
+        int secondPageStarts; // paragraph
+    };
+    std::vector<int> all;
+    for (int i = 0; i < 40; ++i)
+        all.push_back(i);
+    const Case cases[] = {
+        { "none", {}, 36 },
+        { "the last on the page", { 35 }, 35 },
+        { "the last two", { 34, 35 }, 34 },
+        { "one whose next fits too", { 34 }, 36 },
+        { "every one: the page still fills", all, 36 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 40);
+        for (int i : c.keep)
+            static_cast<DocumentParagraphStyle*>(
+                static_cast<Paragraph1*>(section.GetObjectEx(i))->GetOrCreateParagraphStyle())
+                ->SetKeepNext_(true);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_EQ(PageCount(*info), 2);
+        EXPECT_EQ(FirstOffset(*info->pageInfos()[1]), section.GetObjectEx(c.secondPageStarts)->GetGlyphOffset());
+        ExpectFramesCoverText(*info);
+    }
+}
+
 TEST(Pagination, LinesStackAtTheirExactPitchFromTheTopMargin)
 {
     Doc doc;
@@ -2168,8 +2204,9 @@ TEST(Pagination, FootnotesTakeRoomAtThePageBottomAndEndnotesFollowTheText)
     AddNote(full, *static_cast<Paragraph1*>(b.GetObjectEx(35)), false, 6, 1);
     Ref<DocumentInfo> two = full.Layout();
     ASSERT_EQ(PageCount(*two), 2);
-    const CoreTextPageInfo& first = *two->pageInfos()[0];
-    EXPECT_GE(first.footnoteHeight, 0.25);
+    CoreTextPageInfo& first = *two->pageInfos()[0];
+    // The room reserved holds the notes the page shows.
+    EXPECT_LE(first.CalculateFootnotesHeight(), first.footnoteHeight + 1e-9);
     EXPECT_LT(Lines(*first.columnInfos()[0]).size(), 36u);
     // The reference's page shows the note; the other page none.
     const bool onFirst = !first.footnotes().empty();
@@ -2204,6 +2241,131 @@ TEST(Pagination, FootnotesTakeRoomAtThePageBottomAndEndnotesFollowTheText)
     Ref<DocumentInfo> four = huge.Layout();
     EXPECT_GE(PageCount(*four), 1);
     EXPECT_LE(PageCount(*four), 3);
+}
+
+TEST(Pagination, ANegativeRightIndentRunsPastTheColumnNotPastItsCell)
+{
+    // Right indents of -0.5 in and 0 on a 468-point column ending at 540,
+    // then the first in the first of two cells. The frame's edge cut the
+    // negative indent off, so its lines broke as if it were 0.
+    std::u16string words;
+    for (int i = 0; i < 120; ++i)
+        words += u"word" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u" ";
+    Doc doc;
+    Section1& section = doc.AddSection();
+    for (double right : { -0.5, 0.0 })
+        doc.Add(section, words).GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetRightMargin_(right);
+    Ref<Table1> table = Table1::Create();
+    TableRow1& row = *table->NewRow_(kEnd);
+    TableCell1& first = *row.NewCell_(kEnd);
+    doc.Add(first, words).GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetRightMargin_(-0.5);
+    doc.Add(*row.NewCell_(kEnd), u"second");
+    section.AddObject_(table, kEnd);
+    Ref<DocumentInfo> info = doc.Layout();
+    const ColumnInfo& body = *info->pageInfoForPage(0)->columnInfos()[0];
+    std::vector<double> ends[2];
+    const ColumnInfo* cell = nullptr;
+    for (const Ref<ColumnFrame>& frame : body.columnFrames()) {
+        if (frame->kind() == ColumnFrame::Kind::Table) {
+            cell = static_cast<const TableFrame&>(*frame).rows()[0]->cells()[0]->columnInfo();
+            continue;
+        }
+        const auto& paragraph = static_cast<const ParagraphFrame&>(*frame);
+        const bool negative = paragraph.startPosition()->GetGlyphOffset() == 0;
+        for (const auto& line : paragraph.lines)
+            ends[negative ? 0 : 1].push_back(line.x + line.width);
+    }
+    ASSERT_GT(ends[0].size(), 3u);
+    ASSERT_GT(ends[1].size(), 3u);
+    const double widest = *std::max_element(ends[0].begin(), ends[0].end());
+    EXPECT_GT(widest, 540 + 6);
+    EXPECT_LE(widest, 576 + 0.01);
+    EXPECT_LE(*std::max_element(ends[1].begin(), ends[1].end()), 540 + 0.01);
+    ASSERT_TRUE(cell);
+    const auto inCell = Lines(*cell);
+    ASSERT_GT(inCell.size(), 3u);
+    for (const auto& line : inCell)
+        EXPECT_LE(line.x + line.width, cell->rect.x + cell->rect.width + 0.01);
+}
+
+TEST(Pagination, FootnotesTakeTheRoomTheirOwnLinesNeed)
+{
+    // Notes of the given lines at the ends of the given paragraphs of 80
+    // lines of 18 points. On every page: each note whose reference stands
+    // there and no other; the text above the notes' area and the 0.1 inch
+    // over it; and less room left above it than a line, with its notes
+    // when the next page's first line refers to some. A fixed step of
+    // room took a line or more too many from every page with notes; a long
+    // note's room stayed empty when its reference moved on.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> notes; // paragraph, lines
+    };
+    std::vector<std::pair<int, int>> everyLine;
+    for (int i = 0; i < 80; ++i)
+        everyLine.emplace_back(i, 1);
+    const Case cases[] = {
+        { "three short", { { 10, 1 }, { 20, 1 }, { 30, 1 } } },
+        { "one long", { { 5, 4 } } },
+        { "short then long near the foot", { { 3, 1 }, { 31, 5 } } },
+        { "a long one whose reference moves on", { { 33, 12 } } },
+        { "every line", everyLine },
+    };
+    for (const Case& c : cases) {
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 80);
+        std::vector<FootEndNote*> notes;
+        uint32_t number = 1;
+        for (auto [paragraph, lines] : c.notes)
+            notes.push_back(
+                &AddNote(doc, *static_cast<Paragraph1*>(section.GetObjectEx(paragraph)), false, lines, number++));
+        Ref<DocumentInfo> info = doc.Layout();
+        const int64_t pages = PageCount(*info);
+        ASSERT_GE(pages, 3) << c.name;
+        std::map<const FootEndNote*, int64_t> shownOn;
+        for (int64_t p = 0; p < pages; ++p) {
+            CoreTextPageInfo& page = *info->pageInfos()[p];
+            const std::vector<ParagraphFrame::LinePlacement> lines = Lines(*page.columnInfos()[0]);
+            ASSERT_FALSE(lines.empty()) << c.name << " page " << p;
+            const uint32_t first = lines.front().start;
+            const uint32_t end = lines.back().start + lines.back().length;
+            for (const Ref<FootnoteInfo>& shown : page.footnotes()) {
+                EXPECT_TRUE(shownOn.emplace(shown->footnote, p).second) << c.name << " page " << p;
+                ASSERT_TRUE(shown->frame) << c.name << " page " << p;
+            }
+            for (FootEndNote* note : notes) {
+                const uint32_t at = note->GetGlyphOffset();
+                if (at >= first && at < end) {
+                    EXPECT_EQ(shownOn.count(note), 1u) << c.name << " page " << p << " note at " << at;
+                }
+            }
+            if (p + 1 == pages)
+                continue;
+            const GraphicsRect area = DocumentLayoutHelper::footnoteRectForPage(page);
+            const double bottom = lines.back().baseline + lines.back().descent;
+            EXPECT_LE(bottom, (page.footnoteHeight > 0 ? area.y - 7.2 : page.bodyBottom) + 0.01)
+                << c.name << " page " << p;
+            // The room the notes shown need, not what was reserved.
+            const double shown = page.CalculateFootnotesHeight() * 72;
+            const double foot = page.bodyBottom - (shown > 0 ? shown + 7.2 : 0);
+            if (!page.footnotes().empty()) {
+                EXPECT_GE(page.footnotes().front()->drawRect.y, area.y - 0.01) << c.name << " page " << p;
+            }
+            // What the next page's first line would have taken here.
+            CoreTextPageInfo& next = *info->pageInfos()[p + 1];
+            const ParagraphFrame::LinePlacement opening = Lines(*next.columnInfos()[0]).front();
+            double wanted = 18;
+            for (const Ref<FootnoteInfo>& shown : next.footnotes())
+                if (shown->glyphOffset >= opening.start && shown->glyphOffset < opening.start + opening.length)
+                    wanted += DocumentLayoutHelper::frameHeightForFootnoteInfo(
+                                  *shown, *info, DocumentLayoutHelper::footnoteRectForPage(next), next)
+                        * 1.05;
+            EXPECT_LT(foot - bottom, wanted) << c.name << " page " << p;
+        }
+        EXPECT_EQ(shownOn.size(), notes.size()) << c.name;
+        ExpectFramesCoverText(*info);
+    }
 }
 
 TEST(Pagination, TabStopsComeFromTheStyleThenEveryHalfInch)
