@@ -10,6 +10,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsPath.h"
@@ -264,9 +265,11 @@ std::vector<uint8_t> Quadrants(int w, int h)
 
 struct PictureScene {
     Ref<TestContainer> container = TestContainer::make({ 0, 0, 400, 400 }, 1);
-    Ref<KelmoImage> picture = KelmoImage::Create(nullptr, KSTR("rect"));
+    Ref<KelmoImage> picture;
     RefPtr<ImageFrameView> frame;
-    explicit PictureScene(std::vector<uint8_t> bytes, int32_t type = ImageAttributes1::kImagePNG)
+    explicit PictureScene(
+        std::vector<uint8_t> bytes, int32_t type = ImageAttributes1::kImagePNG, Object* parent = nullptr)
+        : picture(KelmoImage::Create(parent, KSTR("rect")))
     {
         picture->SetExtent_(0, 0, 200, 100);
         frame = FrameFor<ImageFrameView>(container.get()[0], picture.get()[0]);
@@ -429,14 +432,18 @@ TEST(ImageFramePainting, MetafilesKeepTheirTextInAPDFUnlessASettingAltersThem)
 {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    Ref<Slide> slide = Slide::Create(nullptr);
     struct Case {
         const char* what;
         bool flip;
         double opacity;
         bool crop;
         const char* words;
+        bool onSlide = true;
     } cases[] = {
         { "as is", false, 1, false, "Table of words" },
+        // A page's picture keeps its bitmap.
+        { "on a page", false, 1, false, "", false },
         // Half a turn: upside down, which pdftotext reads letter by letter.
         { "mirrored", true, 1, false, "s d r o w f o e l b a T" },
         // A fade or a crop is the bitmap's: no text in the page.
@@ -445,7 +452,7 @@ TEST(ImageFramePainting, MetafilesKeepTheirTextInAPDFUnlessASettingAltersThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PictureScene scene(WordsMetafile(), ImageAttributes1::kImageWMF);
+        PictureScene scene(WordsMetafile(), ImageAttributes1::kImageWMF, c.onSlide ? slide.get() : nullptr);
         scene.picture->SetImage(PictureBytes(WordsMetafile(), ImageAttributes1::kImageWMF).get());
         ASSERT_TRUE(scene.frame->mImage());
         scene.picture->SetFlipY_(c.flip);

@@ -18,6 +18,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/Presentation/SlideBase.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsLimits.h"
@@ -252,6 +253,10 @@ bool ImageFrameView::drawMetafile(GraphicsContext& context, const GraphicsRect& 
     const ImageAttributes1* attributes = picture ? picture->GetImageAttributes() : nullptr;
     // Faded pictures keep their bitmap: played strokes would fade one by one.
     const double alpha = std::isfinite(shapeOpacity) ? std::clamp(shapeOpacity, 0.0, 1.0) : 1;
+    // Slides only: on pages some charts' played words overprint one another
+    // where their bitmap does not.
+    if (!picture || !dynamic_cast<SlideBase*>(picture->GetRootParent()))
+        return false;
     if (!m_metafileAsIs || !attributes || alpha < 1 || !(r.width >= 1 && r.height >= 1)
         || !std::isfinite(r.x + r.y + r.width + r.height))
         return false;
