@@ -88,8 +88,11 @@ constexpr double kLastTabStop = 60;
 constexpr size_t kMostTabStops = 256;
 
 // The paragraph's explicit stops, then stops every default tab size past
-// them where that is not the layout's own half inch.
-void SetTabStops(ParagraphStyleBase& style, const TextPFRun* run, int32_t type, const PPTTraverser& traverser)
+// them where that is not the layout's own half inch. Default stops give way
+// to a hanging first line's indent (`hang` inches, 0 for none): its first
+// tab goes there, so none is made before it.
+void SetTabStops(
+    ParagraphStyleBase& style, const TextPFRun* run, int32_t type, const PPTTraverser& traverser, double hang)
 {
     const PPTTextStyleChain* chain = traverser.m_pTextStyleChain;
     if (!chain)
@@ -120,7 +123,8 @@ void SetTabStops(ParagraphStyleBase& style, const TextPFRun* run, int32_t type, 
     if (ownInterval) {
         const double step = interval / kMasterUnitsPerInch;
         size_t made = 0;
-        for (double at = step * (std::floor(last / step) + 1); at <= kLastTabStop && made < kMostTabStops;
+        const double from = std::max(last, std::isfinite(hang) ? std::min(hang, kLastTabStop) : 0.0);
+        for (double at = step * (std::floor(from / step) + 1); at <= kLastTabStop && made < kMostTabStops;
              at += step, ++made)
             tabs->AddTabStop_(at, 0, 0);
     }
@@ -214,7 +218,7 @@ Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t type, EmbeddedDoc
     const bool hasIndent = traverser.HasIndent(run, type, &indent);
     if (hasIndent)
         style->SetFirstLineOffset_((indent - left) / kMasterUnitsPerInch);
-    SetTabStops(*style, run, type, traverser);
+    SetTabStops(*style, run, type, traverser, hasIndent && indent < left ? left / kMasterUnitsPerInch : 0);
     // A bulleted paragraph's text stands at its left margin and its bullet
     // at its indent, as for one without a bullet (the level's own indents
     // are the layout's, standing over the paragraph's).

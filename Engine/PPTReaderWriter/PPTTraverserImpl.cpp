@@ -694,7 +694,11 @@ bool PPTTraverserImpl::MakeShape(
         int32_t index = -1;
         if (ReadClientTextbox(*box, block, index)) {
             PPTTextStyleSources sources = m_sources;
-            sources.shapeHasMasterShape = shape.m_pMasterShape != nullptr;
+            // A placeholder takes its master's text styles as a shape
+            // linked to a master shape does.
+            const auto* data = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get());
+            sources.shapeHasMasterShape
+                = shape.m_pMasterShape != nullptr || (data && data->GetPlaceholderAtom() != nullptr);
             PPTTextStyleChain chain(sources);
             // Text of the box's own takes its numbers from the shape's tag.
             block.numbers = PPTHelper::GetShapeTextProps9(shape);

@@ -10,6 +10,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsPath.h"
@@ -19,8 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace kelmo {
@@ -259,9 +265,11 @@ std::vector<uint8_t> Quadrants(int w, int h)
 
 struct PictureScene {
     Ref<TestContainer> container = TestContainer::make({ 0, 0, 400, 400 }, 1);
-    Ref<KelmoImage> picture = KelmoImage::Create(nullptr, KSTR("rect"));
+    Ref<KelmoImage> picture;
     RefPtr<ImageFrameView> frame;
-    explicit PictureScene(std::vector<uint8_t> bytes, int32_t type = ImageAttributes1::kImagePNG)
+    explicit PictureScene(
+        std::vector<uint8_t> bytes, int32_t type = ImageAttributes1::kImagePNG, Object* parent = nullptr)
+        : picture(KelmoImage::Create(parent, KSTR("rect")))
     {
         picture->SetExtent_(0, 0, 200, 100);
         frame = FrameFor<ImageFrameView>(container.get()[0], picture.get()[0]);
@@ -341,6 +349,134 @@ TEST(ImageFramePainting, UndecodablePicturesShowThePlaceholder)
             // The grey outline of the placeholder along the frame's edge.
             const GraphicsPixel edge = c->GetPixel(0, 60);
             EXPECT_TRUE(edge.red < 230 && edge.red == edge.green && edge.red == edge.blue) << int(edge.red);
+        }
+    }
+}
+
+// A metafile of a 200 x 100 window holding "Table", "of" and "words" in
+// a 12-unit Arial, with a black band across its foot.
+std::vector<uint8_t> WordsMetafile()
+{
+    std::vector<uint8_t> b;
+    auto words = [&](std::initializer_list<uint16_t> list) {
+        for (uint16_t w : list)
+            b.insert(b.end(), { uint8_t(w), uint8_t(w >> 8) });
+    };
+    auto record = [&](uint16_t function, std::initializer_list<uint16_t> list) {
+        const uint32_t size = uint32_t(3 + list.size());
+        words({ uint16_t(size), uint16_t(size >> 16), function });
+        words(list);
+    };
+    words({ 1, 9, 0x0300, 0, 0, 2, 0, 0, 0 });
+    record(0x020B, { 0, 0 }); // window origin
+    record(0x020C, { 100, 200 }); // window extent
+    record(0x02FB, { 0xFFF4, 0, 0, 0, 400, 0, 0, 0, 0, 0x7241, 0x6169, 0x006C });
+    record(0x012D, { 0 });
+    record(0x0521, { 5, 0x6154, 0x6C62, 0x0065, 20, 10 }); // "Table" at (10, 20)
+    record(0x0521, { 2, 0x666F, 20, 60 });
+    record(0x0521, { 5, 0x6F77, 0x6472, 0x0073, 20, 90 });
+    record(0x01FC, { 0, 0, 0, 0 }); // a solid black brush
+    record(0x012D, { 1 });
+    record(0x041B, { 100, 200, 80, 0 }); // rectangle (0, 80)-(200, 100)
+    words({ 3, 0, 0 });
+    return b;
+}
+
+struct PDFWord {
+    std::string text;
+    double x, y;
+};
+
+// The frame drawn on a PDF page of its bounds' size, y down as slides
+// are drawn there, read back by pdftotext -bbox: its words with their
+// boxes' top left corners.
+std::vector<PDFWord> PDFWordsOf(ShapeFrameView& frame)
+{
+    const GraphicsRect box = frame.bounds();
+    std::string path = (std::filesystem::temp_directory_path() / "kelmo-frame-pdf-XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    {
+        RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDF(path, box);
+        EXPECT_TRUE(pdf && pdf->BeginPage());
+        if (!pdf)
+            return {};
+        pdf->TranslateCTM(0, box.height);
+        pdf->ScaleCTM(1, -1);
+        GraphicsContext::PushCurrent(*pdf);
+        frame.drawRect(box);
+        GraphicsContext::PopCurrent();
+        EXPECT_TRUE(pdf->ClosePDF());
+    }
+    std::string html;
+    if (FILE* pipe = ::popen(("pdftotext -bbox '" + path + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            html += buffer;
+        ::pclose(pipe);
+    }
+    std::filesystem::remove(path);
+    std::vector<PDFWord> words;
+    for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+        double x = 0, y = 0;
+        char text[128] = {};
+        if (std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" %*[^>]>%127[^<]", &x, &y, text) == 3)
+            words.push_back({ text, x, y });
+    }
+    return words;
+}
+
+TEST(ImageFramePainting, MetafilesKeepTheirTextInAPDFUnlessASettingAltersThem)
+{
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    Ref<Slide> slide = Slide::Create(nullptr);
+    struct Case {
+        const char* what;
+        bool flip;
+        double opacity;
+        bool crop;
+        const char* words;
+        bool onSlide = true;
+    } cases[] = {
+        { "as is", false, 1, false, "Table of words" },
+        // A page's picture keeps its bitmap.
+        { "on a page", false, 1, false, "", false },
+        // Half a turn: upside down, which pdftotext reads letter by letter.
+        { "mirrored", true, 1, false, "s d r o w f o e l b a T" },
+        // A fade or a crop is the bitmap's: no text in the page.
+        { "faded", false, 0.5, false, "" },
+        { "cropped", false, 1, true, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureScene scene(WordsMetafile(), ImageAttributes1::kImageWMF, c.onSlide ? slide.get() : nullptr);
+        scene.picture->SetImage(PictureBytes(WordsMetafile(), ImageAttributes1::kImageWMF).get());
+        ASSERT_TRUE(scene.frame->mImage());
+        scene.picture->SetFlipY_(c.flip);
+        scene.picture->SetFlipX_(c.flip);
+        scene.frame->shapeOpacity = c.opacity;
+        scene.picture->m_cropLeftPercentage = c.crop ? 0.1 : 0;
+        const std::vector<PDFWord> words = PDFWordsOf(*scene.frame);
+        std::string text;
+        for (const PDFWord& w : words)
+            text += (text.empty() ? "" : " ") + w.text;
+        EXPECT_EQ(text, c.words);
+        // Each word where the window puts it inside the picture at (18, 18):
+        // "Table" from (10, 20), "words" from (90, 20); half a turn maps
+        // the window's (x, y) to (200 - x, 100 - y).
+        if (!c.flip && words.size() == 3) {
+            EXPECT_NEAR(words[0].x, 18 + 10, 1.5);
+            EXPECT_NEAR(words[2].x, 18 + 90, 1.5);
+            EXPECT_NEAR(words[0].y, 18 + 20, 3);
+        }
+        if (c.flip && !words.empty()) {
+            // The "T" ends at (190, 80), its top edge there.
+            EXPECT_GT(words.back().x, 18 + 170);
+            EXPECT_LT(words.back().x, 18 + 190);
+            EXPECT_NEAR(words.back().y, 18 + 80, 3);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "App/Classes/Animations/Jub/TextDrawingAdditions.h"
 #include "App/Classes/UI/Canvas/ImageAttributesImage.h"
 #include "App/Classes/UI/Canvas/PictureCache.h"
+#include "App/Classes/UI/Canvas/QuviOSCanvas.h"
 #include "App/Classes/UI/Canvas/UIEMF.h"
 #include "App/Classes/UI/Canvas/UIWMF.h"
 #include "App/Classes/iPhone/DrawingHelpers.h"
@@ -11,10 +12,13 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/OfficeBinary/EMFHelper.h"
 #include "Engine/OfficeBinary/WMFHelper.h"
+#include "Engine/UILogic/UIEMFHelper.h"
+#include "Engine/UILogic/UIWMFHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/Presentation/SlideBase.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsLimits.h"
@@ -117,7 +121,10 @@ void ImageFrameView::SetImageData(const Data* data, int32_t type, GraphicsRect f
             return;
         source = reduced.releaseNonNull();
     }
-    setMImage(imageAfterApplyingAnyFilters(source));
+    Ref<GraphicsImage> filtered = imageAfterApplyingAnyFilters(source);
+    m_metafileAsIs = (type == ImageAttributes1::kImageEMF || type == ImageAttributes1::kImageWMF)
+        && filtered.get() == source.get();
+    setMImage(filtered.get());
 }
 
 RefPtr<GraphicsImage> ImageFrameView::croppedImage(Ref<GraphicsImage> image) const
@@ -205,6 +212,28 @@ void ImageFrameView::drawImage(GraphicsContext& context)
         return;
     }
     const bool flipX = graphic && graphic->GetDisplayFlipX(), flipY = graphic && graphic->GetDisplayFlipY();
+    if (bitmap.get() == m_image.get() && context.GetKind() == GraphicsContext::Kind::kPDF) {
+        if (flipX) {
+            context.ScaleCTM(-1, 1);
+            context.TranslateCTM(-(r.width + 2 * r.x), 0);
+        }
+        if (flipY) {
+            context.ScaleCTM(1, -1);
+            context.TranslateCTM(0, -(r.height + 2 * r.y));
+        }
+        if (drawMetafile(context, r)) {
+            context.RestoreState();
+            return;
+        }
+        if (flipY) {
+            context.TranslateCTM(0, r.height + 2 * r.y);
+            context.ScaleCTM(1, -1);
+        }
+        if (flipX) {
+            context.TranslateCTM(r.width + 2 * r.x, 0);
+            context.ScaleCTM(-1, 1);
+        }
+    }
     if (!flipY) {
         context.ScaleCTM(1, -1);
         context.TranslateCTM(0, -(r.height + 2 * r.y));
@@ -216,6 +245,46 @@ void ImageFrameView::drawImage(GraphicsContext& context)
     context.SetAlpha(std::isfinite(shapeOpacity) ? std::clamp(shapeOpacity, 0.0, 1.0) : 1);
     context.DrawImage(r, *bitmap);
     context.RestoreState();
+}
+
+bool ImageFrameView::drawMetafile(GraphicsContext& context, const GraphicsRect& r)
+{
+    auto* picture = dynamic_cast<KelmoImage*>(dorvelItem());
+    const ImageAttributes1* attributes = picture ? picture->GetImageAttributes() : nullptr;
+    // Faded pictures keep their bitmap: played strokes would fade one by one.
+    const double alpha = std::isfinite(shapeOpacity) ? std::clamp(shapeOpacity, 0.0, 1.0) : 1;
+    // Slides only: on pages some charts' played words overprint one another
+    // where their bitmap does not.
+    if (!picture || !dynamic_cast<SlideBase*>(picture->GetRootParent()))
+        return false;
+    if (!m_metafileAsIs || !attributes || alpha < 1 || !(r.width >= 1 && r.height >= 1)
+        || !std::isfinite(r.x + r.y + r.width + r.height))
+        return false;
+    RefPtr<EMFObject> emf;
+    RefPtr<WMFObject> wmf;
+    if (attributes->m_type == ImageAttributes1::kImageEMF)
+        emf = EMFHelper::GetEMFObject(attributes);
+    else if (attributes->m_type == ImageAttributes1::kImageWMF)
+        wmf = WMFHelper::GetWMFObject(attributes);
+    if (!emf && !(wmf && wmf->m_pHeaderRecord))
+        return false;
+    // The player draws in the rectangle's own space; whatever states it
+    // leaves saved are dropped here.
+    const size_t depth = context.GetStateDepth();
+    context.SaveState();
+    context.TranslateCTM(r.x, r.y);
+    GraphicsContext::PushCurrent(context);
+    {
+        Ref<QuviOSCanvas> canvas = CurrentCanvas();
+        if (emf)
+            UIEMFHelper::drawEMFObject(emf.get(), *canvas, r.width, r.height);
+        else
+            UIWMFHelper::drawWMFObject(wmf.get(), *canvas, r.width, r.height);
+    }
+    GraphicsContext::PopCurrent();
+    while (context.GetStateDepth() > depth)
+        context.RestoreState();
+    return true;
 }
 
 void ImageFrameView::touchesEnded(const UITouchSet& touches, UIEvent* event)

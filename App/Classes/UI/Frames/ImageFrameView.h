@@ -6,6 +6,8 @@
 // settings and kept as one bitmap; each drawing crops it, clips it to the
 // picture's outline, mirrors it by its flips and fades it by the opacity.
 // A picture that cannot be decoded shows the placeholder "Cannot display!".
+// A slide's metafile that no setting alters is played as drawing into a
+// PDF, so its text stays text there; other contexts get its bitmap.
 
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
 #include "Platform/Foundation/Data.h"
@@ -52,7 +54,10 @@ protected:
 
 private:
     void drawPlaceholder(GraphicsContext& context, const GraphicsRect& rect);
+    bool drawMetafile(GraphicsContext& context, const GraphicsRect& r);
     RefPtr<GraphicsImage> m_image;
+    // The picture is a metafile that no filter changed.
+    bool m_metafileAsIs = false;
 };
 
 } // namespace kelmo
