@@ -85,6 +85,8 @@ public:
     virtual void didFinishEditing() { }
     void SetTextScaleFactor(double factor);
     double GetTextScaleFactor() const { return m_fTextScaleFactor; }
+    // The shrink an overflowing autofit body is drawn at; 1 otherwise.
+    double GetFitScale() const { return m_fFitScale; }
     virtual void SetPixelsPerLogicalUnit(double pixels);
     // Draws the text view into a context in this frame's coordinates.
     void drawShapeText(GraphicsContext& context);
@@ -161,9 +163,18 @@ private:
     // Makes the view now and lays it out.
     void makeShapeTextView();
     void placeShapeTextView(ShapeTextView& textView, bool flag);
+    // A body set to shrink on overflow (normal autofit) whose text is
+    // taller than its frame: laid out smaller, sizes, spacing and indents
+    // alike, at the largest trial scale under which it fits.
+    void shrinkTextToFitFrame(ShapeTextView& textView, bool flag);
+    void setFitScale(ShapeTextView& textView, double scale, bool flag);
 
     int32_t m_eVerticalAlign = 0;
     double m_fTextScaleFactor = 1;
+    // The overflow shrink's scale, on top of the text scale.
+    double m_fFitScale = 1;
+    // Set while trial layouts run: they place the view again themselves.
+    bool m_fittingText = false;
     RefPtr<ShapeTextView> m_shapeTextView;
     mutable std::optional<float> m_cachedMargin;
     // The inner rectangle asks for the margin again while it is worked out.
