@@ -166,7 +166,9 @@ void ShapeFrameView::setFitScale(ShapeTextView& textView, double scale, bool fla
 void ShapeFrameView::shrinkTextToFitFrame(ShapeTextView& textView, bool flag)
 {
     KelmoGraphicObjectBase* shape = shapeOfTextView();
-    const bool shrinks = shape && shape->HasTextBoxInfo_() && shape->GetTextBoxInfo()->GetAutofitText() == 1;
+    // A watermark's one line is sized to its shape when bound instead.
+    const bool shrinks = shape && shape->HasTextBoxInfo_() && shape->GetTextBoxInfo()->GetAutofitText() == 1
+        && shape->GetWatermarkType() != 2;
     const double room = GetTextFrame().height;
     // Each pass starts from full size: an edit may have made room.
     if (m_fFitScale != 1)
