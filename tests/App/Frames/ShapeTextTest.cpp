@@ -200,6 +200,13 @@ TEST(ShapeText, AnOverflowingShrinkOnOverflowBodyShrinksUntilItFits)
         // The text view lays the text out at the shrunk scale: its width
         // in text units grows as the scale falls.
         EXPECT_NEAR(view->GetScaleFactor(), frame.getScaleFactor() * frame.GetFitScale(), 1e-9) << c.name;
+        // More text typed: fitted again, smaller, and still inside.
+        const double before = frame.GetFitScale();
+        view->SetText(u"\nand a sixth\nand a seventh");
+        frame.positionShapeTextView();
+        EXPECT_LT(frame.GetFitScale(), before) << c.name;
+        EXPECT_LE(view->GetContentHeight() - view->trailingParagraphSpace(), frame.GetTextFrame().height + 0.01)
+            << c.name;
     }
 }
 

@@ -169,12 +169,19 @@ void ShapeFrameView::shrinkTextToFitFrame(ShapeTextView& textView, bool flag)
     // A watermark's one line is sized to its shape when bound instead.
     const bool shrinks = shape && shape->HasTextBoxInfo_() && shape->GetTextBoxInfo()->GetAutofitText() == 1
         && shape->GetWatermarkType() != 2;
-    const double room = GetTextFrame().height;
-    // Each pass starts from full size: an edit may have made room.
+    const GraphicsRect frame = GetTextFrame();
+    const double room = frame.height;
+    DocumentBase* document = textView.GetDocument();
+    const std::array<double, 3> key { room, frame.width, document ? double(document->GetGlyphLength()) : -1.0 };
+    if (shrinks && m_fittedFor == key)
+        return;
+    m_fittedFor.reset();
+    // Each fit starts from full size: an edit may have made room.
     if (m_fFitScale != 1)
         setFitScale(textView, 1, flag);
     if (!shrinks || !(room > 0) || !std::isfinite(room))
         return;
+    m_fittedFor = key;
     // Empty paragraphs after the last text do not make the body shrink.
     auto fits = [&] {
         const double unused = std::max(textView.trailingParagraphSpace(), textView.heightBelowLastText());
