@@ -43,6 +43,47 @@ double Inches(const XMLTag* tag, const char16_t* name)
     return OpenXMLReaderWriter::InchesFromEMU(value.get());
 }
 
+// A pre-drawn diagram shape's own text rectangle (txXfrm, in the drawing's
+// units like the shape's xfrm) as fractions of the shape's box; none for a
+// shape or rectangle without a positive finite size.
+void SetupDiagramTextRect(const DrawingMLScope& scope, KelmoGraphicObjectBase& shape, XMLTag* shapeTag)
+{
+    XMLTag* text = scope.OwnChild(shapeTag, u"txXfrm");
+    XMLTag* box = text ? scope.Child(scope.OwnChild(shapeTag, u"spPr"), Ns::A, u"xfrm") : nullptr;
+    if (!box)
+        return;
+    // A turned or mirrored shape or text rectangle is laid in the shape's
+    // own turned box: the fractions would not hold there.
+    for (XMLTag* xfrm : { text, box }) {
+        if (RefPtr<String> rot = DrawingMLScope::Attr(xfrm, u"rot");
+            rot && OpenXMLHelper::AngleFromString(rot.get()) != 0)
+            return;
+        for (const char16_t* flip : { u"flipH", u"flipV" })
+            if (RefPtr<String> value = DrawingMLScope::Attr(xfrm, flip);
+                value && OpenXMLHelper::BoolFromString(value.get()))
+                return;
+    }
+    auto corner = [&](XMLTag* xfrm, double out[4]) {
+        XMLTag* off = scope.Child(xfrm, Ns::A, u"off");
+        XMLTag* ext = scope.Child(xfrm, Ns::A, u"ext");
+        if (!off || !ext)
+            return false;
+        out[0] = Inches(off, u"x");
+        out[1] = Inches(off, u"y");
+        out[2] = Inches(ext, u"cx");
+        out[3] = Inches(ext, u"cy");
+        return std::isfinite(out[0]) && std::isfinite(out[1]) && out[2] > 0 && out[3] > 0 && std::isfinite(out[2])
+            && std::isfinite(out[3]);
+    };
+    double t[4], b[4];
+    if (!corner(text, t) || !corner(box, b))
+        return;
+    const double left = (t[0] - b[0]) / b[2], top = (t[1] - b[1]) / b[3];
+    const double right = left + t[2] / b[2], bottom = top + t[3] / b[3];
+    if (std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom))
+        shape.GetTextBoxInfo()->SetTextRect_(left, top, right, bottom);
+}
+
 // The non-visual wrapper that holds an element's cNvPr.
 std::u16string_view NonVisualWrapper(std::u16string_view local)
 {
@@ -165,6 +206,7 @@ KelmoObjectBase* AddShape(OpenXMLSetupShapeHelper& setup, XMLTag* shapeTag, Kelm
     if (XMLTag* cNvPr = OpenXMLReaderWriter::GetNonVisualCanvasPropertiesTag(scope, shapeTag))
         setup.SetupShapeHyperlink(shape, cNvPr);
     OpenXMLReaderWriter::SetupShapeTextBox(scope, shape, shapeTag);
+    SetupDiagramTextRect(scope, *shape, shapeTag);
     if (properties) {
         OpenXMLReaderWriter::SetupTextBoxInfo(scope, shape, properties);
         // A placeholder without a text body of its own shows its parent's

@@ -628,3 +628,52 @@ TEST(DrawingMLPackage, ACorpusDiagramHoldsItsFourDefinitionParts)
     EXPECT_EQ(RootName(diagram->m_pColorsDef.get()), "colorsDef");
     EXPECT_GT(diagram->GetGroup()->GetSubObjectCount(), 0u);
 }
+
+TEST(DrawingMLPackage, PreDrawnDiagramShapesLayTheirTextInTheirOwnRectangle)
+{
+    const char* dir = std::getenv("KELMO_SHARED_DIR");
+    std::string shared = dir && *dir ? dir : KELMO_SHARED_DIR;
+    std::ifstream in(shared + "/corpus/poi/slideshow/smartart-simple.pptx", std::ios::binary);
+    if (!in)
+        GTEST_SKIP() << "no shared corpus";
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ref<PPTXDocument> package = PPTXDocument::Create();
+    ASSERT_TRUE(package->ReadFromData(Data::Create(std::move(bytes))));
+    Ref<PresentationDocument> presentation = PresentationDocument::Create();
+    std::vector<PPTXSetupShapeHelper::ReadPart> parts = PPTXSetupShapeHelper::ReadSlides(*package, presentation);
+    KelmoDiagram* diagram = FirstDiagram(parts);
+    ASSERT_NE(diagram, nullptr);
+    // The drawing's circles of 488,696 EMU and their txXfrm rectangles:
+    // "abc" above the middle, "def" in the right half.
+    struct Case {
+        uint32_t index;
+        double left, top, right, bottom;
+    } cases[] = {
+        { 0, 56389.0 / 488696, 65786.0 / 488696, 432309.0 / 488696, 220853.0 / 488696 },
+        { 1, 263144.0 / 488696, 56388.0 / 488696, 451104.0 / 488696, 432308.0 / 488696 },
+    };
+    KelmoObjectGroup* group = diagram->GetGroup();
+    for (const Case& c : cases) {
+        ASSERT_LT(c.index, group->GetSubObjectCount());
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(group->GetObjectAtIndex(c.index));
+        ASSERT_NE(shape, nullptr) << c.index;
+        ASSERT_TRUE(shape->GetTextBoxInfo()->HasTextRect()) << c.index;
+        double l = 0, t = 0, r = 0, b = 0;
+        shape->GetTextBoxInfo()->GetTextRect(&l, &t, &r, &b);
+        EXPECT_NEAR(l, c.left, 1e-6) << c.index;
+        EXPECT_NEAR(t, c.top, 1e-6) << c.index;
+        EXPECT_NEAR(r, c.right, 1e-6) << c.index;
+        EXPECT_NEAR(b, c.bottom, 1e-6) << c.index;
+    }
+    // A pre-drawn shape without one keeps its geometry's text box.
+    Ref<PPTXDocument> plain = PPTXDocument::Create();
+    ASSERT_TRUE(plain->ReadFromData(MakeZip(DeckWithDiagram(true))));
+    Ref<PresentationDocument> other = PresentationDocument::Create();
+    std::vector<PPTXSetupShapeHelper::ReadPart> read = PPTXSetupShapeHelper::ReadSlides(*plain, other);
+    KelmoDiagram* bare = FirstDiagram(read);
+    ASSERT_NE(bare, nullptr);
+    ASSERT_EQ(bare->GetGroup()->GetSubObjectCount(), 1u);
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(bare->GetGroup()->GetObjectAtIndex(0));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_FALSE(shape->HasTextBoxInfo_() && shape->GetTextBoxInfo()->HasTextRect());
+}

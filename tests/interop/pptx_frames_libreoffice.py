@@ -33,7 +33,7 @@ import slide_frames  # noqa: E402
 from lxml import etree  # noqa: E402
 
 # Measured when they were set; they may only rise.
-FLOORS = {"words": 0.96, "x 1.5": 0.84, "baseline": 0.89}
+FLOORS = {"words": 0.96, "x 1.5": 0.84, "baseline": 0.90}
 WIDEN = 12
 
 

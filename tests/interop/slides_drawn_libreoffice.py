@@ -9,6 +9,11 @@ Per deck:
   height from the font descriptor its producer wrote, and LibreOffice's
   run 1.3 em where ours run 1.0 em, so words laid out alike differ there
   by a quarter of their size;
+  A word that is one bullet mark counts as "a bullet" on both sides:
+  LibreOffice writes a symbol face's bullet as its private-use code
+  (U+F0xx) where ours writes the character the face draws there (a
+  Wingdings U+F06C as U+25CF); the glyphs themselves are compared by the
+  image difference;
 - the per-slide image difference: both PDFs at 36 dpi, a 3 x 3 box blur,
   the share of pixels whose largest channel differs by more than 40;
 - page counts.
@@ -58,6 +63,16 @@ KNOWN = {
 NEAR, CLOSE = 10.0, 3.0
 
 
+def bullet_folded(text):
+    """One bullet mark (a private-use symbol code, a symbol character, an
+    arrow or U+2022) as a single token; other words (a lone "+" or "=")
+    as they are."""
+    if len(text) == 1 and (0xF000 <= ord(text) <= 0xF0FF or text == "\u2022" or unicodedata.category(text) == "So"
+                           or (unicodedata.category(text) == "Sm" and ord(text) >= 0x2000)):
+        return "\u2022"
+    return text
+
+
 def page_words(pdf, edge="ymin"):
     """Per page: [(text, xMin, y)] of every word, y its box's top (ymin)
     or bottom (ymax) edge."""
@@ -69,7 +84,7 @@ def page_words(pdf, edge="ymin"):
     for page in root.iter("page"):
         words = []
         for w in page.iter("word"):
-            text = unicodedata.normalize("NFKC", "".join(w.itertext())).strip()
+            text = bullet_folded(unicodedata.normalize("NFKC", "".join(w.itertext())).strip())
             if text:
                 words.append((text, float(w.get("xmin")), float(w.get(edge))))
         pages.append(words)

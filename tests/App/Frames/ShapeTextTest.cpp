@@ -158,6 +158,58 @@ TEST(ShapeText, TextAngleFollowsDirectionTurnAndFlip)
     }
 }
 
+TEST(ShapeText, AnOverflowingShrinkOnOverflowBodyShrinksUntilItFits)
+{
+    // Autofit kinds: 0 none, 1 shrink text on overflow, 2 resize the shape.
+    struct Case {
+        const char* name;
+        int autofit;
+        double height;
+        const char16_t* text;
+        bool shrinks;
+    } cases[] = {
+        { "overflowing, shrink on overflow", 1, 40, u"One line\nand a second\nand a third\nand a fourth\nand a fifth",
+            true },
+        { "fitting, shrink on overflow", 1, 300, u"One line\nand a second", false },
+        { "empty paragraphs after the text do not count", 1, 40, u"One line\n\n\n\n\n\n", false },
+        { "overflowing, no autofit", 0, 40, u"One line\nand a second\nand a third\nand a fourth", false },
+        { "overflowing, shape resizes", 2, 40, u"One line\nand a second\nand a third\nand a fourth", false },
+        { "no room at all", 1, 0, u"One line\nand a second", false },
+    };
+    for (const Case& c : cases) {
+        Ref<FloatingItemContainerView> container = Container();
+        Ref<DorvelRectangle> box = Box(200, c.height);
+        box->GetTextBoxInfo()->SetAutofitText_(c.autofit);
+        ShapeFrameView& frame = FrameOf(container, box);
+        ShapeTextView* view = frame.shapeTextView();
+        ASSERT_TRUE(view);
+        view->SetText(c.text);
+        frame.positionShapeTextView();
+        const double room = frame.GetTextFrame().height;
+        const double used = view->GetContentHeight() - view->trailingParagraphSpace();
+        if (!c.shrinks) {
+            EXPECT_EQ(frame.GetFitScale(), 1) << c.name;
+            continue;
+        }
+        EXPECT_LT(frame.GetFitScale(), 0.9) << c.name;
+        EXPECT_GE(frame.GetFitScale(), 0.25) << c.name;
+        EXPECT_LE(used, room + 0.01) << c.name;
+        // The largest scale that fits, within the search's step: not
+        // shrunk far below the room.
+        EXPECT_GT(used, room * 0.9) << c.name;
+        // The text view lays the text out at the shrunk scale: its width
+        // in text units grows as the scale falls.
+        EXPECT_NEAR(view->GetScaleFactor(), frame.getScaleFactor() * frame.GetFitScale(), 1e-9) << c.name;
+        // More text typed: fitted again, smaller, and still inside.
+        const double before = frame.GetFitScale();
+        view->SetText(u"\nand a sixth\nand a seventh");
+        frame.positionShapeTextView();
+        EXPECT_LT(frame.GetFitScale(), before) << c.name;
+        EXPECT_LE(view->GetContentHeight() - view->trailingParagraphSpace(), frame.GetTextFrame().height + 0.01)
+            << c.name;
+    }
+}
+
 TEST(ShapeText, TurnedTextLiesAcrossTheShape)
 {
     Ref<FloatingItemContainerView> container = Container();

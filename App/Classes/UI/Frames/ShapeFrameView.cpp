@@ -370,7 +370,7 @@ void ShapeFrameView::setScaleFactor(double scale)
     m_cachedMargin.reset();
     AnimatableFrameView::setScaleFactor(scale);
     if (m_shapeTextView)
-        m_shapeTextView->SetScaleFactor(scale * m_fTextScaleFactor);
+        m_shapeTextView->SetScaleFactor(scale * m_fTextScaleFactor * m_fFitScale);
     DoPositionShapeTextView(true);
 }
 

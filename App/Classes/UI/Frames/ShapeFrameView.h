@@ -15,6 +15,7 @@
 #include "App/Classes/UI/Frames/AnimatableFrameView.h"
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 
+#include <array>
 #include <optional>
 
 // The initWithFrame of a frame kind with the dotted outline (type 2): none
@@ -69,7 +70,13 @@ public:
     void DoPositionShapeTextView(ShapeTextView& textView, bool flag);
     int32_t GetVerticalAlign() const override { return m_eVerticalAlign; }
     void SetVerticalAlign(int32_t value) override;
-    void textChangedInShapeTextView() override { positionShapeTextView(); }
+    void textChangedInShapeTextView() override
+    {
+        // The trial layouts of a fit report their own changes.
+        if (!m_fittingText)
+            m_fittedFor.reset();
+        positionShapeTextView();
+    }
     KelmoGraphicObjectBase* shapeOfTextView() const override;
     bool TextMayNotWrapInShapeTextTemp() const override { return true; }
     bool parentLetsTextStayUnwrapped() const override
@@ -85,6 +92,8 @@ public:
     virtual void didFinishEditing() { }
     void SetTextScaleFactor(double factor);
     double GetTextScaleFactor() const { return m_fTextScaleFactor; }
+    // The shrink an overflowing autofit body is drawn at; 1 otherwise.
+    double GetFitScale() const { return m_fFitScale; }
     virtual void SetPixelsPerLogicalUnit(double pixels);
     // Draws the text view into a context in this frame's coordinates.
     void drawShapeText(GraphicsContext& context);
@@ -161,9 +170,21 @@ private:
     // Makes the view now and lays it out.
     void makeShapeTextView();
     void placeShapeTextView(ShapeTextView& textView, bool flag);
+    // A body set to shrink on overflow (normal autofit) whose text is
+    // taller than its frame: laid out smaller, sizes, spacing and indents
+    // alike, at the largest trial scale under which it fits.
+    void shrinkTextToFitFrame(ShapeTextView& textView, bool flag);
+    void setFitScale(ShapeTextView& textView, double scale, bool flag);
 
     int32_t m_eVerticalAlign = 0;
     double m_fTextScaleFactor = 1;
+    // The overflow shrink's scale, on top of the text scale.
+    double m_fFitScale = 1;
+    // Set while trial layouts run: they place the view again themselves.
+    bool m_fittingText = false;
+    // The frame height, width and text length the fit scale was found for:
+    // placing the same text in the same frame again keeps it.
+    std::optional<std::array<double, 3>> m_fittedFor;
     RefPtr<ShapeTextView> m_shapeTextView;
     mutable std::optional<float> m_cachedMargin;
     // The inner rectangle asks for the margin again while it is worked out.

@@ -146,6 +146,58 @@ void ShapeFrameView::DoPositionShapeTextView(ShapeTextView& textView, bool flag)
     placeShapeTextView(textView, flag);
     if (textView.GetContentHeight() != before)
         placeShapeTextView(textView, flag);
+    if (&textView == m_shapeTextView.get() && !m_fittingText) {
+        m_fittingText = true;
+        shrinkTextToFitFrame(textView, flag);
+        m_fittingText = false;
+    }
+}
+
+void ShapeFrameView::setFitScale(ShapeTextView& textView, double scale, bool flag)
+{
+    m_fFitScale = scale;
+    textView.SetScaleFactor(getScaleFactor() * m_fTextScaleFactor * m_fFitScale);
+    // The view keeps its width in view units: its width in text units
+    // changes with the scale, so the text is laid out again.
+    textView.widthDidChange();
+    placeShapeTextView(textView, flag);
+}
+
+void ShapeFrameView::shrinkTextToFitFrame(ShapeTextView& textView, bool flag)
+{
+    KelmoGraphicObjectBase* shape = shapeOfTextView();
+    // A watermark's one line is sized to its shape when bound instead.
+    const bool shrinks = shape && shape->HasTextBoxInfo_() && shape->GetTextBoxInfo()->GetAutofitText() == 1
+        && shape->GetWatermarkType() != 2;
+    const GraphicsRect frame = GetTextFrame();
+    const double room = frame.height;
+    DocumentBase* document = textView.GetDocument();
+    const std::array<double, 3> key { room, frame.width, document ? double(document->GetGlyphLength()) : -1.0 };
+    if (shrinks && m_fittedFor == key)
+        return;
+    m_fittedFor.reset();
+    // Each fit starts from full size: an edit may have made room.
+    if (m_fFitScale != 1)
+        setFitScale(textView, 1, flag);
+    if (!shrinks || !(room > 0) || !std::isfinite(room))
+        return;
+    m_fittedFor = key;
+    // Empty paragraphs after the last text do not make the body shrink.
+    auto fits = [&] {
+        const double unused = std::max(textView.trailingParagraphSpace(), textView.heightBelowLastText());
+        return textView.GetContentHeight() - unused <= room + 0.01;
+    };
+    if (fits())
+        return;
+    // Halving between a quarter and full size: within 1 % in seven
+    // layouts; text that does not fit even at a quarter stays there.
+    double low = 0.25, high = 1;
+    for (int step = 0; step < 7; ++step) {
+        const double middle = (low + high) / 2;
+        setFitScale(textView, middle, flag);
+        (fits() ? low : high) = middle;
+    }
+    setFitScale(textView, low, flag);
 }
 
 void ShapeFrameView::placeShapeTextView(ShapeTextView& textView, bool)
@@ -249,7 +301,7 @@ void ShapeFrameView::setupShapeTextView()
     const double perInch = parent ? parent->PixelsFromPoints(72) : PixelsFromPoints(72);
     const double scale = getScaleFactor();
     view->setPixelsPerLogicalUnit(scale > 0 && std::isfinite(scale) ? perInch / scale : perInch);
-    view->SetScaleFactor(scale * m_fTextScaleFactor);
+    view->SetScaleFactor(scale * m_fTextScaleFactor * m_fFitScale);
     view->setDocumentDelegate(documentDelegate());
     auto* page = dynamic_cast<CoreTextPageView*>(top);
     if (page)

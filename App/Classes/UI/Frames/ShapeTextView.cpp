@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kelmo {
 
@@ -183,6 +184,23 @@ double ShapeTextView::trailingParagraphSpace() const
             space += extra;
     }
     return std::min(space, GetContentHeight());
+}
+
+double ShapeTextView::heightBelowLastText() const
+{
+    CoreTextPageInfo* page = getBackingPage();
+    if (!page || page->columnInfos().size() != 1)
+        return 0;
+    const ColumnInfo& column = *page->columnInfos().front();
+    std::optional<double> foot;
+    // A frame of more than its paragraph mark holds text.
+    for (const Ref<ColumnFrame>& frame : column.columnFrames())
+        if (frame->length() > 1)
+            foot = frame->rect.y + frame->rect.height;
+    if (!foot)
+        return 0;
+    const double below = TextUnitsToPixels(column.rect.y + column.rect.height - *foot);
+    return std::isfinite(below) && below > 0 ? std::min(below, GetContentHeight()) : 0;
 }
 
 std::pair<uint32_t, uint32_t> ShapeTextView::selectedOffsets() const

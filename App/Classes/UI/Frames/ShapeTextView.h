@@ -59,6 +59,10 @@ public:
     // paragraph's space after and the extra of spacing above one line.
     // Anchored text lets it hang below the text frame.
     double trailingParagraphSpace() const;
+    // View units from the foot of the last paragraph holding text to the
+    // foot of the laid-out text (empty paragraphs after it); 0 when the
+    // text has no such paragraph or runs in several columns.
+    double heightBelowLastText() const;
     bool isCentreAligned() const;
     bool isRightAligned() const;
 
