@@ -14,6 +14,7 @@
 #include "Engine/DocumentService/DocumentTextSkips.h"
 #include "Engine/DocumentService/PlainDOCText.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,6 +65,46 @@ public:
 private:
     static constexpr size_t kBlockSize = 1 << 16;
     std::string m_block;
+};
+
+// A plain DOC file's text as it is read: every paragraph a line in plain
+// text; in JSON the paragraphs outside tables, then the tables.
+class DOCTextWriter final : public DOCPlainText::Sink {
+public:
+    DOCTextWriter(BodyParagraphWriter& writer, bool json) : m_writer(writer), m_json(json) { }
+    void Line(std::u16string_view paragraph) override
+    {
+        if (!m_json)
+            m_writer.Put(paragraph);
+    }
+    void BodyParagraph(std::u16string_view paragraph) override
+    {
+        if (m_json)
+            m_writer.Put(paragraph);
+    }
+    void TableRead(const DOCPlainText::Table& table) override
+    {
+        DocumentBodyText::Table grid;
+        grid.gridColumns = table.gridColumns;
+        grid.rows.reserve(table.rows.size());
+        for (const std::vector<DOCPlainText::Cell>& row : table.rows) {
+            std::vector<DocumentBodyText::Cell>& cells = grid.rows.emplace_back();
+            cells.reserve(row.size());
+            for (const DOCPlainText::Cell& cell : row) {
+                DocumentBodyText::Cell& made = cells.emplace_back();
+                made.span = cell.span;
+                made.mergedAbove = cell.mergedAbove;
+                for (const std::u16string& paragraph : cell.paragraphs)
+                    made.paragraphs.push_back(Unicode::EncodeUTF8(paragraph));
+            }
+        }
+        m_writer.PutTable(grid);
+    }
+    bool WantsTables() const override { return m_json; }
+
+private:
+    BodyParagraphWriter& m_writer;
+    const bool m_json;
 };
 
 // Checks only: a DOC file's text read through its model, the road the
@@ -127,8 +168,8 @@ int RunText(const std::vector<std::string>& args)
     if ((asJson || !withLabels) && !original && !readModel && !DOCModelTextForced()) {
         StdoutPieces pieces;
         BodyParagraphWriter writer(pieces, asJson);
-        const DOCPlainText::Outcome outcome
-            = ReadPlainDOCTextWhereItLies(path, [&](std::u16string_view paragraph) { writer.Put(paragraph); });
+        DOCTextWriter sink(writer, asJson);
+        const DOCPlainText::Outcome outcome = ReadPlainDOCTextWhereItLies(path, sink);
         if (outcome == DOCPlainText::Outcome::Read)
             writer.Finish();
         pieces.Flush();
