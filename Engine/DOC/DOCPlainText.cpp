@@ -210,8 +210,7 @@ bool PictureShowsText(CompoundFile& file, const PX& px, Formatting& formatting)
     const uint32_t at = location->m_dwParam;
     uint8_t head[4];
     // A record the model cannot read makes a picture without a drawing.
-    if (data.GetLength() < PICFAndOfficeArtData::kHeaderSize || at > data.GetLength() - 4
-        || !data.Read(at, head, 4))
+    if (data.GetLength() < PICFAndOfficeArtData::kHeaderSize || at > data.GetLength() - 4 || !data.Read(at, head, 4))
         return false;
     const uint32_t lcb = LittleEndian::LoadU32(head);
     if (lcb < PICFAndOfficeArtData::kHeaderSize || lcb > data.GetLength() - at)
@@ -400,8 +399,7 @@ template <typename Take> bool ForEachChunk(Layout& layout, const Take& take)
 // The controls the model reads as text (tab, line breaks, hyphens), or
 // leaves out with nothing else made of them (an optional hyphen, a
 // picture), and the paragraph and cell marks.
-constexpr uint32_t kPlainControls
-    = 1u << 1 | 1u << 7 | 1u << 9 | 1u << 11 | 1u << 13 | 1u << 14 | 1u << 30 | 1u << 31;
+constexpr uint32_t kPlainControls = 1u << 1 | 1u << 7 | 1u << 9 | 1u << 11 | 1u << 13 | 1u << 14 | 1u << 30 | 1u << 31;
 
 // The model's cells in a row, the rest of its paragraphs joining the last.
 constexpr size_t kMostCellsPerRow = 4096;
@@ -414,7 +412,9 @@ constexpr size_t kMostGridColumns = 4096;
 class StoryWalk final {
 public:
     StoryWalk(const Formatting& formatting, DOCPlainText::Sink* sink)
-        : m_formatting(formatting), m_sink(sink), m_keepTables(sink && sink->WantsTables())
+        : m_formatting(formatting),
+          m_sink(sink),
+          m_keepTables(sink && sink->WantsTables())
     {
     }
 
@@ -599,7 +599,8 @@ private:
     {
         std::vector<int16_t> edges;
         auto ascending = [&](int32_t index) {
-            return index >= 0 && std::is_sorted(m_formatting.rows[index].edges.begin(), m_formatting.rows[index].edges.end());
+            return index >= 0
+                && std::is_sorted(m_formatting.rows[index].edges.begin(), m_formatting.rows[index].edges.end());
         };
         for (int32_t index : m_geometry) {
             if (ascending(index))

@@ -115,6 +115,14 @@ bool DOCModelTextForced()
     return road && std::string_view(road) == "1";
 }
 
+// Checks only: a DOC file the streamed road leaves to the model fails
+// instead, so that a check can tell which road a file takes.
+bool DOCStreamedTextRequired()
+{
+    const char* road = std::getenv("KELMO_CHECK_DOC_STREAMED_TEXT");
+    return road && std::string_view(road) == "1";
+}
+
 int RunText(const std::vector<std::string>& args)
 {
     std::vector<std::string> rest = args;
@@ -177,6 +185,8 @@ int RunText(const std::vector<std::string>& args)
             return kExitOK;
         if (outcome == DOCPlainText::Outcome::Failed)
             throw CommandError { path + ": the file's text could not be read to its end" };
+        if (DOCStreamedTextRequired())
+            throw CommandError { path + ": not read straight from its streams" };
     }
     Ref<ServiceDocument> opened = readModel
         ? TakeOpenedDocument(readModel.releaseNonNull(), path, "text")
