@@ -4,9 +4,11 @@
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOC/DOCOfficeArtContent.h"
 #include "Engine/DOC/FIB.h"
 #include "Engine/DOC/FKP.h"
 #include "Engine/DOC/PICFAndOfficeArtData.h"
+#include "Engine/OfficeBinary/OfficeArtDggContainer.h"
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -648,6 +650,24 @@ private:
     std::vector<int32_t> m_geometry;
 };
 
+// The drawing group's container reads as the record reader reads it when
+// it opens the file (one it cannot read makes the file fail there); one
+// outside the table stream it leaves out.
+bool DrawingGroupReads(CompoundFileStreamReader& table, const FC_LCB& pair)
+{
+    if (pair.m_lcb == 0 || pair.m_fc > table.GetLength() || pair.m_lcb > table.GetLength() - pair.m_fc)
+        return true;
+    std::vector<uint8_t> bytes;
+    if (!ReadRange(table, pair.m_fc, pair.m_lcb, bytes))
+        return false;
+    const std::vector<OfficeArtBlock> blocks = DOCOfficeArtContent::SplitContent(bytes, "table", 0);
+    if (blocks.empty() || blocks.front().bytes.size() < 8)
+        return true;
+    const std::vector<uint8_t>& group = blocks.front().bytes;
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(group.data(), static_cast<uint32_t>(group.size()));
+    return OfficeArtDggContainer::Create()->Read(stream.get());
+}
+
 // Sections the section table gives.
 uint32_t SectionCount(const FC_LCB& pair)
 {
@@ -672,14 +692,17 @@ DOCPlainText::Outcome ReadPlain(CompoundFile& file, DOCPlainText::Sink& sink)
         return Outcome::NotPlain;
     fib->ReadRest(*fibStream);
     const uint32_t fibLength = fibStream->GetOffset();
-    // Another story, a drawing, or a stream the model reads besides.
+    // Another story. A drawing group alone makes no text: a drawing in the
+    // main story has its mark (8), which is no plain character.
     if (fib->ccpFtn || fib->ccpHdd || fib->ccpAtn || fib->ccpEdn || fib->ccpTxbx || fib->ccpHdrTxbx)
         return Outcome::NotPlain;
-    if (fib->GetPairCount() <= FIB::kDggInfo || fib->GetPair(FIB::kDggInfo).m_lcb != 0)
+    if (fib->GetPairCount() <= FIB::kDggInfo)
         return Outcome::NotPlain;
     RefPtr<CompoundFileStream> tableStream = StreamNamed(file, fib->fWhichTblStm ? u"\\1Table" : u"\\0Table");
     CompoundFileStreamReader table;
     if (!tableStream || !table.Open(file, *tableStream))
+        return Outcome::NotPlain;
+    if (!DrawingGroupReads(table, fib->GetPair(FIB::kDggInfo)))
         return Outcome::NotPlain;
     if (!ReadPieces(table, fib->GetPair(FIB::kClx), fibLength, layout))
         return Outcome::NotPlain;

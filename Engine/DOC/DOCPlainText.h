@@ -6,7 +6,8 @@
 // text buffer or its model. Plain is what the model reader reads as the
 // same paragraphs of text runs, inline pictures and tables one level deep
 // alone: no other story (notes, headers, comments, text boxes), no
-// drawing, no field, object, note or comment mark, section or page break,
+// drawing in it (a drawing group the record reader reads is no matter),
+// no field, object, note or comment mark, section or page break,
 // symbol run, tracked change, complex piece property nor protection, no
 // picture that shows text, no table in a table nor one over a section's
 // end. Anything else is left to the model (NotPlain), decided before the

@@ -7,9 +7,11 @@ streamed road reads (one or many pieces, 16-bit text, a fast save's pieces
 out of file order, line breaks, tabs, hyphens, Greek and CJK text, an
 empty story; tables one level deep: spans, merges, edges that fall back, a
 row without its end, row ends alone, a row end at the story's end, 10,000
-rows; inline pictures, in a cell too, and a damaged picture record; a DOC
+rows; inline pictures, in a cell too, and a damaged picture record; a
+drawing group with no drawing in the story; a DOC
 of headings, tables and pictures that kelmo saves) and that it leaves to
-the model (fields, nested tables, a picture that draws words, text boxes,
+the model (fields, nested tables, a picture that draws words, a drawing
+group the record reader refuses, text boxes,
 footnotes, headers, symbol runs, tracked changes), each checked to take
 the road it should. Damaged piece tables (text past the stream, CPs that
 fall back, huge counts) fail or read as the model's road does, and
@@ -205,6 +207,14 @@ structured = [
     ("picture-in-a-cell", None, True),
     ("tab-in-special-run", (["A marked\ttab\r", "after\r"],
                             {"character_sprms": {8: struct.pack("<HB", doc_build.SPRM_FSPEC, 1)}}), True),
+    # A drawing group and no drawing in the story reads straight; one the
+    # record reader cannot read fails the file on both roads.
+    ("drawing-group", (["Some words\r", "more\r"], {"drawing": doc_build.container(0xF000, [doc_build.record(
+        0xF006, struct.pack("<IIII", 1026, 2, 1, 1) + struct.pack("<II", 1, 1))])}), True),
+    ("drawing-group-short", (["Some words\r"], {"drawing": b"\x0f\x00"}), True),
+    ("drawing-group-huge", (["Some words\r"], {"drawing": b"\x0f\x00\x00\xf0\xff\xff\xff\x7f"}), False),
+    ("drawing-group-damaged", (["Some words\r"], {"drawing": doc_build.container(
+        0xF000, [doc_build.record(0xF006, b"\xff" * 40)])}), False),
 ]
 for name, case, streamed in structured:
     if name == "table-then-table":
