@@ -163,6 +163,7 @@ struct SpecialRun {
 };
 
 struct Formatting {
+    // The runs of paragraphs in tables.
     std::vector<ParagraphRun> paragraphs;
     std::vector<SpecialRun> special;
     std::vector<RowGeometry> rows;
@@ -190,7 +191,10 @@ bool ReadParagraphRun(const PX& px, Formatting& formatting)
             formatting.rows.push_back(std::move(row));
         }
     }
-    formatting.paragraphs.push_back({ px.m_fcMin, px.m_fcMax, inTable, rowEnd, geometry });
+    // The runs ascend without overlapping: a mark outside every run kept
+    // is in no table, as the whole list would say.
+    if (inTable)
+        formatting.paragraphs.push_back({ px.m_fcMin, px.m_fcMax, inTable, rowEnd, geometry });
     return true;
 }
 
@@ -496,6 +500,8 @@ private:
     const ParagraphRun* ParagraphAt(uint32_t fc)
     {
         const std::vector<ParagraphRun>& runs = m_formatting.paragraphs;
+        if (runs.empty())
+            return nullptr;
         if (m_paragraphAt < runs.size() && runs[m_paragraphAt].fcMin <= fc && fc < runs[m_paragraphAt].fcMax
             && (m_paragraphAt == 0 || runs[m_paragraphAt - 1].fcMax <= fc))
             return &runs[m_paragraphAt];
