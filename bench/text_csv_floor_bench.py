@@ -1,6 +1,7 @@
 """`kelmo text` of two 560-page DOCs against antiword (and catdoc), and
 `kelmo convert` of a 200k-cell XLS to CSV against xls2csv, CPU (user +
-system) and peak resident size of each process, medians of RUNS paired runs
+system) and peak resident size of each process (a median of 7 runs),
+medians of RUNS paired runs
 (run by hand: bench/text_csv_floor_bench.py KELMO [RUNS=21] [WORK]).
 
 Inputs, made once in WORK (kept there, so before/after builds read the
@@ -21,6 +22,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+PEAK_RUNS = 7
 WORDS = "alpha beta gamma delta river stone window garden letter number paper market".split()
 
 
@@ -97,7 +99,8 @@ def measure(name, commands, runs):
             cpus[label].append(run(command))
     first = None
     for label, command in commands:
-        cpu, mem = statistics.median(cpus[label]), peak(command)
+        # The peak varies by a few hundred KiB from run to run: a median.
+        cpu, mem = statistics.median(cpus[label]), statistics.median(peak(command) for _ in range(PEAK_RUNS))
         if first is None:
             first = (cpu, mem)
             print("%-28s %-10s %8.1f ms %7.1f MiB" % (name, label, cpu * 1000, mem))
