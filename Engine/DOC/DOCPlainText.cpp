@@ -674,6 +674,29 @@ bool DrawingGroupReads(CompoundFileStreamReader& table, const FC_LCB& pair)
     return OfficeArtDggContainer::Create()->Read(stream.get());
 }
 
+// Whether the file holds embedded objects, which the model's text names
+// among what it leaves out: an "MBD..." storage, or a storage in the
+// object pool.
+bool HoldsEmbeddedObjects(CompoundFile& file)
+{
+    for (CompoundFileObject* object : file.CopyChildren(nullptr)) {
+        auto* storage = DynamicCast<CompoundFileStorage>(object);
+        const String* name = storage ? storage->GetName() : nullptr;
+        if (!name)
+            continue;
+        const std::u16string_view named = name->View();
+        if (named.size() > 3 && named.substr(0, 3) == u"MBD")
+            return true;
+        if (named == u"ObjectPool") {
+            for (CompoundFileObject* inside : file.CopyChildren(storage)) {
+                if (DynamicCast<CompoundFileStorage>(inside))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Sections the section table gives.
 uint32_t SectionCount(const FC_LCB& pair)
 {
@@ -685,7 +708,7 @@ DOCPlainText::Outcome ReadPlain(CompoundFile& file, DOCPlainText::Sink& sink)
     using Outcome = DOCPlainText::Outcome;
     RefPtr<CompoundFileStream> mainStream = StreamNamed(file, u"\\WordDocument");
     Layout layout;
-    if (!mainStream || !layout.main.Open(file, *mainStream))
+    if (!mainStream || !layout.main.Open(file, *mainStream) || HoldsEmbeddedObjects(file))
         return Outcome::NotPlain;
     // The FIB, read as the record reader reads it.
     std::vector<uint8_t> head(std::min(layout.main.GetLength(), kFIBReadAhead));

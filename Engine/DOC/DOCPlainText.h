@@ -7,7 +7,8 @@
 // same paragraphs of text runs, inline pictures and tables one level deep
 // alone: no other story (notes, headers, comments, text boxes), no
 // drawing in it (a drawing group the record reader reads is no matter),
-// no field, object, note or comment mark, section or page break,
+// no field, object (nor an embedded object's storage), note or comment
+// mark, section or page break,
 // symbol run, tracked change, complex piece property nor protection, no
 // picture that shows text, no table in a table nor one over a section's
 // end. Anything else is left to the model (NotPlain), decided before the

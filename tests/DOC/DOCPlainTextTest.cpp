@@ -367,6 +367,51 @@ TEST(DOCPlainText, NestedTablesAreLeftToTheModel)
         EXPECT_TRUE(handed.lines.empty() && handed.tables.empty());
 }
 
+// A plain file whose compound file also holds an embedded object's
+// storage (under the object pool, or at the root as "MBD...").
+Ref<Data> WithObjectStorage(const doctest::Fixture& fixture, bool inPool)
+{
+    Ref<MutableArray> objects = MutableArray::Create();
+    Ref<String> wordName = String::Create(u"WordDocument");
+    Ref<String> tableName = String::Create(u"1Table");
+    Ref<CompoundFileStream> word
+        = CompoundFileStream::Create(fixture.word.data(), static_cast<uint32_t>(fixture.word.size()), wordName.get());
+    Ref<CompoundFileStream> table = CompoundFileStream::Create(
+        fixture.table.data(), static_cast<uint32_t>(fixture.table.size()), tableName.get());
+    Ref<String> poolName = String::Create(inPool ? u"ObjectPool" : u"MBD0001");
+    Ref<CompoundFileStorage> pool = CompoundFileStorage::Create(poolName.get());
+    Ref<String> objectName = String::Create(u"_1234567");
+    Ref<CompoundFileStorage> object = CompoundFileStorage::Create(objectName.get());
+    static const uint8_t kContents[] = { 1, 2, 3, 4 };
+    Ref<String> contentsName = String::Create(u"CONTENTS");
+    Ref<CompoundFileStream> contents = CompoundFileStream::Create(kContents, 4, contentsName.get());
+    objects->Add(word.get());
+    objects->Add(table.get());
+    objects->Add(pool.get());
+    if (inPool) {
+        object->SetParent(pool.get());
+        contents->SetParent(object.get());
+        objects->Add(object.get());
+    } else {
+        contents->SetParent(pool.get());
+    }
+    objects->Add(contents.get());
+    RefPtr<Data> bytes = CompoundFileHelper::WriteCompoundFileToDataEx(2, nullptr, -1, nullptr, *objects);
+    return bytes ? bytes.releaseNonNull() : Data::Create();
+}
+
+TEST(DOCPlainText, FilesWithEmbeddedObjectsAreLeftToTheModel)
+{
+    const doctest::Fixture fixture = BuildFixture(u"Some words\rmore\r", true);
+    for (bool inPool : { true, false }) {
+        for (const Handed& handed : HandedBothWays(WithObjectStorage(fixture, inPool), DOCPlainText::Outcome::NotPlain))
+            EXPECT_TRUE(handed.lines.empty()) << inPool;
+    }
+    // The same file without the storage reads.
+    for (const Handed& handed : HandedBothWays(CompoundFileOf(fixture), DOCPlainText::Outcome::Read))
+        EXPECT_EQ(handed.lines, (std::vector<std::u16string> { u"Some words", u"more" }));
+}
+
 TEST(DOCPlainText, DamagedPieceTablesAreLeftToTheModel)
 {
     doctest::Fixture fixture = BuildFixture(u"Some words\rmore\r", true);
