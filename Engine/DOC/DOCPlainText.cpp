@@ -433,15 +433,26 @@ public:
             while (end < units.size() && units[end] >= 0x20 && units[end] != 0x2028)
                 ++end;
             if (end > at) {
-                if (m_sink)
-                    m_paragraph.append(units.data() + at, end - at);
-                m_shown = true;
+                if (m_instructions)
+                    TakeInstructions(units.substr(at, end - at));
+                else {
+                    if (m_sink)
+                        m_paragraph.append(units.data() + at, end - at);
+                    m_shown = true;
+                }
             }
             if (end == units.size())
                 break;
             const char16_t c = units[end];
             at = end + 1;
+            if (c == 19 || c == 20 || c == 21) {
+                if (!TakeFieldMark(c))
+                    return false;
+                continue;
+            }
             if (c == 0x2028) {
+                if (m_instructions)
+                    continue;
                 if (m_sink)
                     m_paragraph.push_back(u'\n');
                 m_shown = true;
@@ -452,11 +463,15 @@ public:
             const uint64_t position = fc + uint64_t(end) * width;
             if (position > UINT32_MAX)
                 return false;
+            // Marks end paragraphs inside fields' instructions too; the
+            // instructions themselves show nothing.
             if (c == 13 || c == 7) {
                 Mark(c, static_cast<uint32_t>(position));
                 continue;
             }
-            if (c == 31)
+            if (m_instructions && c == 9)
+                TakeInstructions(u"\t");
+            if (c == 31 || m_instructions)
                 continue;
             // In a special run a picture is an item of no text, and the
             // other controls show nothing; elsewhere a picture mark shows
@@ -495,6 +510,61 @@ private:
     struct OpenRow {
         std::vector<DOCPlainText::Cell> cells;
     };
+    struct OpenField {
+        std::u16string word;
+        bool wordDone = false;
+        bool instructions = true;
+    };
+    // Fields open at once (a story of begins alone stays bounded), and the
+    // letters of a first word kept (FORMCHECKBOX's).
+    static constexpr size_t kMostOpenFields = 4096;
+    static constexpr size_t kFieldWordLength = 12;
+
+    // A field's begin, separator or end, followed as the model's nesting
+    // follows them: its instructions show nothing, its result shows as
+    // text. A check box or an equation, which the model makes otherwise
+    // (known by the instructions' first word), is not plain; nor are
+    // fields nested past a bound.
+    bool TakeFieldMark(char16_t c)
+    {
+        if (c == 19) {
+            if (m_fields.size() >= kMostOpenFields)
+                return false;
+            m_fields.push_back({});
+            ++m_instructions;
+            return true;
+        }
+        if (m_fields.empty())
+            return true;
+        OpenField& field = m_fields.back();
+        if (field.instructions) {
+            const std::u16string_view word = field.word;
+            if (word == u"EQ" || word.starts_with(u"EQ\\") || word.starts_with(u"FORMCHECKBOX"))
+                return false;
+            field.instructions = false;
+            --m_instructions;
+        }
+        if (c == 21)
+            m_fields.pop_back();
+        return true;
+    }
+
+    // The first word of the innermost field's instructions, capitals.
+    void TakeInstructions(std::u16string_view text)
+    {
+        if (m_fields.empty() || !m_fields.back().instructions)
+            return;
+        OpenField& field = m_fields.back();
+        for (char16_t c : text) {
+            if (field.wordDone)
+                return;
+            const bool blank = c == u' ' || c == u'\t';
+            if (blank && !field.word.empty())
+                field.wordDone = true;
+            else if (!blank && field.word.size() < kFieldWordLength)
+                field.word.push_back(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c);
+        }
+    }
 
     // The run FindPX gives: the first ending past fc, if it holds fc.
     const ParagraphRun* ParagraphAt(uint32_t fc)
@@ -640,6 +710,9 @@ private:
     DOCPlainText::Sink* m_sink;
     const bool m_keepTables;
     size_t m_paragraphAt = 0;
+    std::vector<OpenField> m_fields;
+    // Open fields still in their instructions.
+    size_t m_instructions = 0;
     std::u16string m_paragraph;
     bool m_shown = false;
     bool m_any = false;

@@ -4,16 +4,16 @@
 // time as they are read from the WordDocument stream, which is never held
 // whole: what "text" shows of a large document without its records'
 // text buffer or its model. Plain is what the model reader reads as the
-// same paragraphs of text runs, inline pictures and tables one level deep
-// alone: no other story (notes, headers, comments, text boxes), no
-// drawing in it (a drawing group the record reader reads is no matter),
-// no field, object (nor an embedded object's storage), note or comment
-// mark, section or page break,
-// symbol run, tracked change, complex piece property nor protection, no
-// picture that shows text, no table in a table nor one over a section's
-// end. Anything else is left to the model (NotPlain), decided before the
-// first paragraph is handed out, in a first pass over the formatting
-// pages and the text.
+// same paragraphs of text runs, fields' results, inline pictures and
+// tables one level deep alone: no other story (notes, headers, comments,
+// text boxes), no drawing in it (a drawing group the record reader reads
+// is no matter), no object (nor an embedded object's storage), note or
+// comment mark, section or page break, symbol run, tracked change,
+// complex piece property nor protection, no picture that shows text, no
+// check box or equation field, no table in a table nor one over a
+// section's end. Anything else is left to the model (NotPlain), decided
+// before the first paragraph is handed out, in a first pass over the
+// formatting pages and the text.
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 
@@ -56,7 +56,7 @@ public:
     // What a reading hands out, in document order. Each paragraph's text
     // is as the model's paragraph text gives it (line breaks as '\n', a
     // non-breaking hyphen as U+2011, optional hyphens and pictures left
-    // out), without its mark.
+    // out, a field's instructions too), without its mark.
     class Sink {
     public:
         virtual ~Sink() = default;

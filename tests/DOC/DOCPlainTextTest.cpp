@@ -79,6 +79,18 @@ TEST(DOCPlainText, PlainParagraphsReadAlikeFromMemoryAndFromTheInput)
         // a special run shows nothing.
         { u"cell\x07row\x07\x07", true, { u"cell", u"row", u"" } },
         { u"a picture \x01 here\r", true, { u"a picture  here" } },
+        // A field shows its result; nested fields, one over paragraphs, one
+        // without a result, marks without a begin.
+        { u"Page \x13 PAGE \x14"
+          u"7\x15 of it\r",
+            true, { u"Page 7 of it" } },
+        { u"See \x13 HYPERLINK \x13 QUOTE x \x14y\x15\x14the \x13 REF b \x14place\x15\x15.\r", true,
+            { u"See the place." } },
+        { u"A \x13 TOC \x14"
+          u"first\rsecond\x15 end\r",
+            true, { u"A first", u"second end" } },
+        { u"\x13 SEQ x \x15only\x14\x15\x15 words\r", true, { u"only words" } },
+        { u"\x13 eqn 1\x14shown\x15\r", true, { u"shown" } },
     };
     for (const Case& c : cases) {
         for (const Streamed& read : ReadBothWays(CompoundFileOf(BuildFixture(c.text, c.compressed)))) {
@@ -91,8 +103,8 @@ TEST(DOCPlainText, PlainParagraphsReadAlikeFromMemoryAndFromTheInput)
 TEST(DOCPlainText, WhatOnlyTheModelReadsIsLeftToIt)
 {
     const std::u16string texts[] = {
-        u"Page \x13 PAGE \x14"
-        u"7\x15 of it\r",
+        u"\x13 EQ \\o(a,b)\x15 an equation\r",
+        u"\x13 FORMCHECKBOX \x14\x15 a box\r",
         u"before\x0c"
         u"after\r",
         u"a shape \x08 here\r",

@@ -8,9 +8,11 @@ out of file order, line breaks, tabs, hyphens, Greek and CJK text, an
 empty story; tables one level deep: spans, merges, edges that fall back, a
 row without its end, row ends alone, a row end at the story's end, 10,000
 rows; inline pictures, in a cell too, and a damaged picture record; a
-drawing group with no drawing in the story; a DOC
+drawing group with no drawing in the story; fields' results (nested, over
+paragraphs, without a result, unbalanced marks, in a cell); a DOC
 of headings, tables and pictures that kelmo saves) and that it leaves to
-the model (fields, nested tables, a picture that draws words, a drawing
+the model (check box and equation fields, 4,096 fields open at once,
+nested tables, a picture that draws words, a drawing
 group the record reader refuses, text boxes,
 footnotes, headers, symbol runs, tracked changes), each checked to take
 the road it should. Damaged piece tables (text past the stream, CPs that
@@ -108,7 +110,7 @@ cases = [
     ("empty-story", ["x\r"], {"main_length": 0}),
     ("marks-only", ["\x1f\x1f"], {}),
     ("bold", ["Bold in the middle\r", "after\r"], {"character_sprms": {5: struct.pack("<HB", SPRM_BOLD, 1)}}),
-    # Left to the model.
+    # Left to the model (the field now read, still compared).
     ("field", ["Page " + B + " PAGE " + S + "7" + E + " of it\r"],
      {"character_sprms": {5: struct.pack("<HB", doc_build.SPRM_FSPEC, 1)}}),
     ("table", ["cell one\x07", "cell two\x07", "\x07", "after\r"], {}),
@@ -207,6 +209,18 @@ structured = [
     ("picture-in-a-cell", None, True),
     ("tab-in-special-run", (["A marked\ttab\r", "after\r"],
                             {"character_sprms": {8: struct.pack("<HB", doc_build.SPRM_FSPEC, 1)}}), True),
+    # Fields show their results; a check box or an equation is the model's.
+    ("field-page", (["Page " + B + " PAGE " + S + "7" + E + " of it\r"], {}), True),
+    ("fields-nested", (["See " + B + " HYPERLINK " + B + " QUOTE x " + S + "y" + E + S + "the " + B + " REF b "
+                        + S + "place" + E + E + ".\r"], {}), True),
+    ("field-over-paragraphs", (["A " + B + " TOC " + S + "first\r", "second" + E + " end\r"], {}), True),
+    ("field-without-result", (["Before " + B + " SEQ x " + E + "after\r"], {}), True),
+    ("field-marks-unbalanced", ([E + S + "words " + B + " PAGE\r", "still instructions\r"], {}), True),
+    ("field-in-a-cell", table_case([([["Page " + B + " PAGE " + S + "3" + E], ["b"]], row_end([0, 700, 1400]))]),
+     True),
+    ("field-equation", (["An " + B + " EQ \\o(a,b)" + E + " equation\r"], {}), False),
+    ("field-check-box", (["A " + B + " FORMCHECKBOX " + S + E + " box\r"], {}), False),
+    ("fields-open-100000", ([B * 100000 + "words\r"], {}), False),
     # A drawing group and no drawing in the story reads straight; one the
     # record reader cannot read fails the file on both roads.
     ("drawing-group", (["Some words\r", "more\r"], {"drawing": doc_build.container(0xF000, [doc_build.record(
