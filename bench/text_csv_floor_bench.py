@@ -1,14 +1,18 @@
-"""`kelmo text` of a 560-page DOC against antiword (and catdoc), and `kelmo
-convert` of a 200k-cell XLS to CSV against xls2csv, CPU (user + system) and
-peak resident size of each process, medians of RUNS paired runs (run by
-hand: bench/text_csv_floor_bench.py KELMO [RUNS=21] [WORK]).
+"""`kelmo text` of two 560-page DOCs against antiword (and catdoc), and
+`kelmo convert` of a 200k-cell XLS to CSV against xls2csv, CPU (user +
+system) and peak resident size of each process (a median of 7 runs),
+medians of RUNS paired runs
+(run by hand: bench/text_csv_floor_bench.py KELMO [RUNS=21] [WORK]).
 
 Inputs, made once in WORK (kept there, so before/after builds read the
 same bytes): 560 x 5 paragraphs of twelve words (page_convert_bench.py's
-text) saved as DOCX by python-docx and as DOC by kelmo; 20,000 x 10 cells
-(integers, 6- and 15-figure decimals, words) saved as XLS by LibreOffice.
-The outputs are checked to agree: the DOC's words against antiword's, the
-CSV's cells against xlrd's values."""
+text) saved as DOCX by python-docx and as DOC by kelmo; the 560-page
+document of document_layout_cost_bench.py (a heading every ten pages, a
+three-by-four table every five, a small picture every twenty) saved the
+same way; 20,000 x 10 cells (integers, 6- and 15-figure decimals, words)
+saved as XLS by LibreOffice. The outputs are checked to agree: each DOC's
+words against antiword's (its cell bars and picture marks left out), the CSV's cells against
+xlrd's values."""
 
 import csv
 import os
@@ -18,6 +22,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+PEAK_RUNS = 7
 WORDS = "alpha beta gamma delta river stone window garden letter number paper market".split()
 
 
@@ -31,6 +36,20 @@ def make_doc(kelmo, work):
         d.add_paragraph(" ".join(WORDS[(i * 7 + k * 5) % 12] for k in range(110)))
     src = os.path.join(work, "long560.docx")
     d.save(src)
+    subprocess.run([kelmo, "convert", src, doc], check=True, stdout=subprocess.DEVNULL)
+    return doc
+
+
+def make_mixed_doc(kelmo, work):
+    doc = os.path.join(work, "mixed560.doc")
+    if os.path.exists(doc):
+        return doc
+    sys.path.insert(0, HERE)
+    import document_layout_cost_bench as layout
+    png = os.path.join(work, "picture.png")
+    layout.picture(png)
+    src = os.path.join(work, "mixed560.docx")
+    layout.generate(src, 560, png)
     subprocess.run([kelmo, "convert", src, doc], check=True, stdout=subprocess.DEVNULL)
     return doc
 
@@ -80,7 +99,8 @@ def measure(name, commands, runs):
             cpus[label].append(run(command))
     first = None
     for label, command in commands:
-        cpu, mem = statistics.median(cpus[label]), peak(command)
+        # The peak varies by a few hundred KiB from run to run: a median.
+        cpu, mem = statistics.median(cpus[label]), statistics.median(peak(command) for _ in range(PEAK_RUNS))
         if first is None:
             first = (cpu, mem)
             print("%-28s %-10s %8.1f ms %7.1f MiB" % (name, label, cpu * 1000, mem))
@@ -91,7 +111,8 @@ def measure(name, commands, runs):
 
 def check_text(kelmo, doc, work):
     ours = subprocess.run([kelmo, "text", doc], capture_output=True, check=True).stdout.decode().split()
-    theirs = subprocess.run(["antiword", "-w", "0", doc], capture_output=True, check=True).stdout.decode().split()
+    theirs = subprocess.run(["antiword", "-w", "0", doc], capture_output=True, check=True).stdout.decode()
+    theirs = [word for word in theirs.replace("|", " ").split() if word != "[pic]"]
     if ours != theirs:
         raise SystemExit("text differs from antiword's (%d against %d words)" % (len(ours), len(theirs)))
 
@@ -120,12 +141,14 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
     work = os.path.abspath(sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="kelmo-floor-bench-"))
     os.makedirs(work, exist_ok=True)
-    doc, xls = make_doc(kelmo, work), make_xls(work)
+    doc, mixed, xls = make_doc(kelmo, work), make_mixed_doc(kelmo, work), make_xls(work)
     check_text(kelmo, doc, work)
+    check_text(kelmo, mixed, work)
     check_csv(kelmo, xls, work)
-    measure("text of the 560-page DOC", [("kelmo", [kelmo, "text", doc]),
-                                         ("antiword", ["antiword", "-w", "0", "-m", "UTF-8.txt", doc]),
-                                         ("catdoc", ["catdoc", "-d", "utf-8", doc])], runs)
+    for name, path in (("text of the 560-page DOC", doc), ("headings, tables, pictures", mixed)):
+        measure(name, [("kelmo", [kelmo, "text", path]),
+                       ("antiword", ["antiword", "-w", "0", "-m", "UTF-8.txt", path]),
+                       ("catdoc", ["catdoc", "-d", "utf-8", path])], runs)
     out = os.path.join(work, "bench.csv")
     measure("200k-cell XLS to CSV", [("kelmo", [kelmo, "convert", xls, out]),
                                      ("xls2csv", ["xls2csv", "-d", "utf-8", xls])], runs)

@@ -10,8 +10,7 @@
 
 namespace kelmo {
 
-DOCPlainText::Outcome ReadPlainDOCTextWhereItLies(
-    const std::string& path, const std::function<void(std::u16string_view)>& each)
+DOCPlainText::Outcome ReadPlainDOCTextWhereItLies(const std::string& path, DOCPlainText::Sink& sink)
 {
     // Only a regular file is opened here (a pipe or a device would block
     // or be consumed before the ordinary open reads it), and only a
@@ -39,7 +38,7 @@ DOCPlainText::Outcome ReadPlainDOCTextWhereItLies(
     CompoundFile* file = identity ? identity->GetCompoundFile() : nullptr;
     if (!file || identity->GetKind() != OfficeFileKind::DOC || identity->IsEncrypted())
         return DOCPlainText::Outcome::NotPlain;
-    return DOCPlainText::Read(*file, each);
+    return DOCPlainText::Read(*file, sink);
 }
 
 } // namespace kelmo

@@ -39,6 +39,13 @@ def fkp_pages(bounds, props, cap, entry_bytes, body_of):
     pages, i, runs = [], 0, len(bounds) - 1
     while i < runs:
         n = min(cap, runs - i)
+        # As many runs as their entries and distinct bodies leave room for.
+        while n > 1:
+            keys = {props[i + k] for k in range(n)} - {None}
+            room = 511 - sum(len(body_of[key]) + 1 for key in keys)
+            if 4 * (n + 1) + entry_bytes * n <= room:
+                break
+            n -= 1
         page = bytearray(512)
         for k in range(n + 1):
             struct.pack_into("<I", page, 4 * k, bounds[i + k])
@@ -71,7 +78,8 @@ def spa_table(anchors, end):
 
 
 def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=None, counts=(), tables=(),
-              character_sprms=None, piece_length=None, wide=False, piece_order=None):
+              character_sprms=None, piece_length=None, wide=False, piece_order=None, paragraph_sprms=None,
+              data=b""):
     """paragraphs: [str] (latin-1, each ends in "\\r"), every story's in
     story order; anchors: the main story's Spa entries (cp, lid, rect,
     flags) in cp order; drawing: the bytes of the drawing block (drawing
@@ -86,8 +94,10 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=No
     own place in the same bytes; wide: the text stored as UTF-16LE (any
     BMP characters) instead of 8-bit; piece_order: the pieces' places in
     the text, listed in file order (a fast save's appended pieces: the
-    piece table then lists them by text position, not by where they lie).
-    Returns the compound file's bytes."""
+    piece table then lists them by text position, not by where they lie);
+    paragraph_sprms: {index of the paragraph: grpprl bytes}, those
+    paragraphs' properties (istd 0); data: the Data stream's bytes, none
+    when empty. Returns the compound file's bytes."""
     chars = "".join(paragraphs)
     text = chars.encode("utf-16-le" if wide else "latin-1")
     unit = 2 if wide else 1
@@ -115,7 +125,15 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=No
     for p in paragraphs:
         at += unit * len(p)
         para_bounds.append(at)
-    papx = fkp_pages(para_bounds, ["plain"] * len(paragraphs), 29, 13, {"plain": bytes([0, 1, 0, 0])})
+    paragraph_sprms = paragraph_sprms or {}
+    para_bodies = {"plain": bytes([0, 1, 0, 0])}
+    for i, grpprl in paragraph_sprms.items():
+        body = b"\0\0" + grpprl
+        body += b"\0" * (len(body) % 2)
+        para_bodies[("own", grpprl)] = bytes([0, len(body) // 2]) + body
+    papx = fkp_pages(para_bounds, [("own", paragraph_sprms[i]) if i in paragraph_sprms else "plain"
+                                   for i in range(len(paragraphs))],
+                     29, 13, para_bodies)
 
     def bins(pages):
         first = len(word) // 512
@@ -175,7 +193,8 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=No
     fib = (base + struct.pack("<H", 14) + b"\0" * 28 + struct.pack("<H", 22) + struct.pack("<22i", *lw)
            + struct.pack("<H", PAIRS) + b"".join(struct.pack("<II", *p) for p in pairs) + struct.pack("<H", 0))
     word[0:len(fib)] = fib
-    return picture_base, cfb_build.build_cfb([("WordDocument", bytes(word)), ("1Table", bytes(table))])
+    streams = [("WordDocument", bytes(word)), ("1Table", bytes(table))] + ([("Data", bytes(data))] if data else [])
+    return picture_base, cfb_build.build_cfb(streams)
 
 
 def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100, unanchored=(), client_anchor=None,

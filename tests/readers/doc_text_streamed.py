@@ -5,12 +5,21 @@ standard error, the exit status), plain and --json: over every DOC file of
 the corpus, and over fixtures written from the format (doc_build) that the
 streamed road reads (one or many pieces, 16-bit text, a fast save's pieces
 out of file order, line breaks, tabs, hyphens, Greek and CJK text, an
-empty story) and that it leaves to the model (fields, tables, list
-paragraphs, text boxes, footnotes, headers, special and symbol runs,
-tracked changes). Damaged piece tables (text past the stream, CPs that
+empty story; tables one level deep: spans, merges, edges that fall back, a
+row without its end, row ends alone, a row end at the story's end, 10,000
+rows; inline pictures, in a cell too, and a damaged picture record; a
+drawing group with no drawing in the story; fields' results (nested, over
+paragraphs, without a result, unbalanced marks, in a cell); a DOC
+of headings, tables and pictures that kelmo saves) and that it leaves to
+the model (check box and equation fields, 4,096 fields open at once,
+nested tables, a picture that draws words, a drawing
+group the record reader refuses, text boxes,
+footnotes, headers, symbol runs, tracked changes), each checked to take
+the road it should. Damaged piece tables (text past the stream, CPs that
 fall back, huge counts) fail or read as the model's road does, and
 100,000 one-character pieces read in bounded time and memory. The model's
-road is forced by KELMO_CHECK_DOC_MODEL_TEXT=1."""
+road is forced by KELMO_CHECK_DOC_MODEL_TEXT=1, the streamed one required
+by KELMO_CHECK_DOC_STREAMED_TEXT=1 (a file it leaves fails)."""
 import os
 import struct
 import time
@@ -36,7 +45,14 @@ def session(env):
         os.environ.update(saved)
 
 
-ROADS = {"streamed": session({}), "model": session(MODEL)}
+ROADS = {"streamed": session({}), "model": session(MODEL),
+         # Fails where the streamed road leaves the file to the model.
+         "streamed-only": session({"KELMO_CHECK_DOC_STREAMED_TEXT": "1"})}
+
+
+def streams(path):
+    """Whether kelmo reads the file's text straight from its streams."""
+    return ROADS["streamed-only"].run("text", path).returncode == 0
 
 
 def outputs(path, road=None):
@@ -73,8 +89,11 @@ folder = kc.corpus()
 corpus = kc.files(folder, "doc", encrypted=True)
 if not corpus:
     kc.skip("no DOC files in the corpus")
+streamed_corpus = 0
 for name, path in corpus:
     same_as_model(name, path)
+    streamed_corpus += streams(path)
+print("%d of %d corpus DOC files read straight from their streams" % (streamed_corpus, len(corpus)))
 
 B, S, E = "\x13", "\x14", "\x15"
 SPRM_BOLD, SPRM_SYMBOL, SPRM_RMARK_INS, SPRM_IN_TABLE = 0x0835, 0x6A09, 0x0801, 0x2416
@@ -91,7 +110,7 @@ cases = [
     ("empty-story", ["x\r"], {"main_length": 0}),
     ("marks-only", ["\x1f\x1f"], {}),
     ("bold", ["Bold in the middle\r", "after\r"], {"character_sprms": {5: struct.pack("<HB", SPRM_BOLD, 1)}}),
-    # Left to the model.
+    # Left to the model (the field now read, still compared).
     ("field", ["Page " + B + " PAGE " + S + "7" + E + " of it\r"],
      {"character_sprms": {5: struct.pack("<HB", doc_build.SPRM_FSPEC, 1)}}),
     ("table", ["cell one\x07", "cell two\x07", "\x07", "after\r"], {}),
@@ -105,6 +124,172 @@ cases = [
 ]
 for name, paragraphs, options in cases:
     same_as_model(name, fixture(name, paragraphs, **options))
+
+# Tables one level deep, inline pictures and a heading: read straight from
+# the streams, the same as the model's road (or left to it, where it is
+# said so).
+IN_TABLE = struct.pack("<HB", 0x2416, 1)
+ROW_END = IN_TABLE + struct.pack("<HB", 0x2417, 1)
+NESTED = IN_TABLE + struct.pack("<HI", 0x6649, 2)
+PIC_LOCATION = 0x6A03
+
+
+def row_end(edges, merged=()):
+    """A row end's properties: its cells' edges, and the cells continuing
+    a vertical merge."""
+    cells = len(edges) - 1
+    body = bytes([cells]) + struct.pack("<%dh" % len(edges), *edges)
+    for c in range(cells):
+        body += struct.pack("<H", 0x0020 if c in merged else 0) + b"\0" * 18
+    return ROW_END + struct.pack("<HH", 0xD608, 1 + len(body)) + body
+
+
+def table_case(rows, before=("Before the table\r",), after=("After it\r",)):
+    """rows: [(cells, properties of the row end or None for no row end)],
+    each cell [paragraph texts] (the last ends in a cell mark)."""
+    paragraphs, sprms = list(before), {}
+    for cells, end in rows:
+        for cell in cells:
+            for k, text in enumerate(cell):
+                sprms[len(paragraphs)] = IN_TABLE
+                paragraphs.append(text + ("\x07" if k + 1 == len(cell) else "\r"))
+        if end is not None:
+            sprms[len(paragraphs)] = end
+            paragraphs.append("\x07")
+    return paragraphs + list(after), {"paragraph_sprms": sprms}
+
+
+def picf(shape_type, properties=b"", complex_data=b"", count=0):
+    """An inline picture's record in the Data stream: the header, then its
+    shape (and its options when given)."""
+    shape = [doc_build.record(0xF00A, struct.pack("<II", 1025, 0x0A00), ver=2, inst=shape_type)]
+    if properties:
+        shape.append(doc_build.record(0xF00B, properties + complex_data, ver=3, inst=count))
+    drawing = doc_build.container(0xF004, shape)
+    head = struct.pack("<IHH", 68 + len(drawing), 68, 0x64) + b"\0" * 20 + struct.pack("<hhHH", 1440, 720, 1000, 1000)
+    head += b"\0" * (68 - len(head))
+    return head + drawing
+
+
+def picture_case(record):
+    text = "A picture \x01 in a line\r"
+    at = text.index("\x01")
+    spec = struct.pack("<HB", doc_build.SPRM_FSPEC, 1) + struct.pack("<HI", PIC_LOCATION, 0)
+    return [text, "After\r"], {"character_sprms": {at: spec}, "data": record}
+
+
+WORDART = "Drawn words".encode("utf-16-le") + b"\0\0"
+ten_thousand = table_case([([["r%d a" % r], ["b"]], row_end([0, 1440, 2880])) for r in range(10000)])
+structured = [
+    # name, (paragraphs, options), read straight from the streams
+    ("table-one-row", table_case([([["one"], ["two"]], row_end([0, 1440, 2880]))]), True),
+    ("table-rows", table_case([([["a1"], ["b1"], ["c1"]], row_end([0, 1000, 2000, 3000])),
+                               ([["a2"], ["b2", "more"], ["c2"]], row_end([0, 1000, 2000, 3000]))]), True),
+    ("table-spans-merges", table_case([([["wide"], ["x"]], row_end([0, 2000, 3000])),
+                                       ([["p"], ["q"], ["r"]], row_end([0, 1000, 2000, 3000], merged=(1,))),
+                                       ([["left"], ["under"]], row_end([0, 1000, 3000], merged=(1,)))]), True),
+    ("table-falling-edges", table_case([([["a"], ["b"]], row_end([0, 2000, 1000])),
+                                        ([["c"], ["d"]], row_end([0, 500, 1500]))]), True),
+    ("table-no-definition", table_case([([["a"], ["b"]], ROW_END)]), True),
+    ("table-then-table", table_case([([["a"]], row_end([0, 900]))], after=("between\r",))[0]
+     + table_case([([["b"], ["c"]], row_end([0, 900, 1800]))], before=())[0], None),
+    ("cell-without-row-end", table_case([([["x"], ["y"]], None)]), True),
+    ("row-after-lost-row", table_case([([["lost"]], None), ([["kept"], ["too"]], row_end([0, 700, 1400]))]), True),
+    ("row-end-at-story-end", table_case([([["last"], ["row"]], row_end([0, 1440, 2880]))], after=()), True),
+    ("row-ends-alone", (["Before\r", "\x07", "\x07", "After\r"], {"paragraph_sprms": {1: ROW_END, 2: ROW_END}}),
+     True),
+    ("text-after-table", table_case([([["a"], ["b"]], row_end([0, 700, 1400]))], after=("trailing words",)), True),
+    ("table-10000-rows", ten_thousand, True),
+    ("nested-table", (["Before\r", "inner\x07", "\x07", "outer\x07", "\x07", "After\r"],
+                      {"paragraph_sprms": {1: NESTED, 2: NESTED + struct.pack("<HB", 0x244C, 1),
+                                           3: IN_TABLE, 4: row_end([0, 2000])}}), False),
+    ("picture-frame", picture_case(picf(75)), True),
+    ("picture-record-damaged", picture_case(b"\x10\0\0\0\x44\0"), True),
+    ("picture-of-words", picture_case(picf(136, struct.pack("<HI", 0x80C0, len(WORDART)), WORDART, 1)), False),
+    ("picture-in-a-cell", None, True),
+    ("tab-in-special-run", (["A marked\ttab\r", "after\r"],
+                            {"character_sprms": {8: struct.pack("<HB", doc_build.SPRM_FSPEC, 1)}}), True),
+    # Fields show their results; a check box or an equation is the model's.
+    ("field-page", (["Page " + B + " PAGE " + S + "7" + E + " of it\r"], {}), True),
+    ("fields-nested", (["See " + B + " HYPERLINK " + B + " QUOTE x " + S + "y" + E + S + "the " + B + " REF b "
+                        + S + "place" + E + E + ".\r"], {}), True),
+    ("field-over-paragraphs", (["A " + B + " TOC " + S + "first\r", "second" + E + " end\r"], {}), True),
+    ("field-without-result", (["Before " + B + " SEQ x " + E + "after\r"], {}), True),
+    ("field-marks-unbalanced", ([E + S + "words " + B + " PAGE\r", "still instructions\r"], {}), True),
+    ("field-in-a-cell", table_case([([["Page " + B + " PAGE " + S + "3" + E], ["b"]], row_end([0, 700, 1400]))]),
+     True),
+    ("field-equation", (["An " + B + " EQ \\o(a,b)" + E + " equation\r"], {}), False),
+    ("field-check-box", (["A " + B + " FORMCHECKBOX " + S + E + " box\r"], {}), False),
+    ("fields-open-100000", ([B * 100000 + "words\r"], {}), False),
+    # A drawing group and no drawing in the story reads straight; one the
+    # record reader cannot read fails the file on both roads.
+    ("drawing-group", (["Some words\r", "more\r"], {"drawing": doc_build.container(0xF000, [doc_build.record(
+        0xF006, struct.pack("<IIII", 1026, 2, 1, 1) + struct.pack("<II", 1, 1))])}), True),
+    ("drawing-group-short", (["Some words\r"], {"drawing": b"\x0f\x00"}), True),
+    ("drawing-group-huge", (["Some words\r"], {"drawing": b"\x0f\x00\x00\xf0\xff\xff\xff\x7f"}), False),
+    ("drawing-group-damaged", (["Some words\r"], {"drawing": doc_build.container(
+        0xF000, [doc_build.record(0xF006, b"\xff" * 40)])}), False),
+]
+for name, case, streamed in structured:
+    if name == "table-then-table":
+        first = table_case([([["a"]], row_end([0, 900]))], after=("between\r",))
+        second = table_case([([["b"], ["c"]], row_end([0, 900, 1800]))], before=())
+        shift = len(first[0])
+        sprms = dict(first[1]["paragraph_sprms"])
+        sprms.update({k + shift: v for k, v in second[1]["paragraph_sprms"].items()})
+        case, streamed = (first[0] + second[0], {"paragraph_sprms": sprms}), True
+    if name == "picture-in-a-cell":
+        paragraphs, options = table_case([([["A picture \x01 here"], ["b"]], row_end([0, 1440, 2880]))])
+        at = "".join(paragraphs).index("\x01")
+        options["character_sprms"] = {at: struct.pack("<HB", doc_build.SPRM_FSPEC, 1) + struct.pack("<HI", PIC_LOCATION, 0)}
+        options["data"] = picf(75)
+        case = (paragraphs, options)
+    paragraphs, options = case
+    path = fixture(name, paragraphs, **options)
+    got = same_as_model(name, path)
+    faults.check(streams(path) == streamed, "%s: %s straight from its streams" % (name, "not read" if streamed else "read"))
+    if name == "table-spans-merges":
+        faults.check(b'"tables": [[["wide", "wide", "x"], ["p", "wide", "r"], ["left", "wide", "r"]]]' in got[1][1],
+                     "spans and merges: %r" % got[1][1][-200:])
+    if name == "cell-without-row-end":
+        faults.check(got[1][1].startswith(b'{"paragraphs": ["Before the table", "x", "y", "After it"], "tables": []'),
+                     "a row without its end: %r" % got[1][1][:200])
+
+# A document of headings, tables and a picture as the word processor saves
+# it, made a DOC by kelmo.
+try:
+    import docx
+    from docx.shared import Inches
+except ImportError:
+    docx = None
+if docx is not None:
+    png = os.path.join(work, "picture.png")
+    import zlib
+    raw = b"".join(b"\0" + bytes((x * 7 + y) % 256 for x in range(3 * 24)) for y in range(16))
+    chunk = lambda kind, body: struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    with open(png, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 24, 16, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    made = docx.Document()
+    for part in range(3):
+        made.add_heading("Part %d" % (part + 1), 1)
+        made.add_paragraph("Words of the part before its table.")
+        grid = made.add_table(rows=3, cols=4)
+        grid.style = "Table Grid"
+        for r, row in enumerate(grid.rows):
+            for c, cell in enumerate(row.cells):
+                cell.text = "cell %d %d" % (r, c)
+        made.add_heading("Section %d.1" % (part + 1), 2)
+        made.add_picture(png, width=Inches(1))
+        made.add_paragraph("Words after the picture.")
+    source, saved = os.path.join(work, "mixed.docx"), os.path.join(work, "mixed.doc")
+    made.save(source)
+    converted = kc.run_kelmo("convert", source, saved)
+    if faults.check(converted.returncode == 0, "mixed.docx to DOC: %r" % converted.stderr[-300:]):
+        got = same_as_model("mixed", saved)
+        faults.check(streams(saved), "mixed: not read straight from its streams")
+        faults.check(got[0][1].startswith(b"Part 1\nWords of the part before its table.\ncell 0 0\ncell 0 1\n"),
+                     "mixed: %r" % got[0][1][:200])
 
 # What the streamed road itself prints, where it reads the file.
 got = outputs(fixture("plain", plain))

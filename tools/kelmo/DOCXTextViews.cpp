@@ -178,13 +178,22 @@ void BodyParagraphWriter::Put(std::u16string_view paragraph)
     ++m_count;
 }
 
+void BodyParagraphWriter::PutTable(const DocumentBodyText::Table& table)
+{
+    if (!m_tables.empty())
+        m_tables += ", ";
+    m_tables += GridJson(table.gridColumns, table.rows);
+}
+
 void BodyParagraphWriter::Finish()
 {
     if (!m_json)
         return;
     if (!m_count)
         m_pieces.Put("{\"paragraphs\": [");
-    m_pieces.Put("], \"tables\": [], \"text_boxes\": []" + ReviewJsonFieldsOf({}, {}) + "}\n");
+    m_pieces.Put("], \"tables\": [");
+    m_pieces.Put(m_tables);
+    m_pieces.Put("], \"text_boxes\": []" + ReviewJsonFieldsOf({}, {}) + "}\n");
 }
 
 std::string LabelledPlainText(BaseChildObject1& content)

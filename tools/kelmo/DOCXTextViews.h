@@ -24,13 +24,16 @@ void PutBodyTextJson(const DocumentBodyText& body, TextPieces& pieces);
 // PlainText of such a body.
 void PutBodyPlainText(const DocumentBodyText& body, TextPieces& pieces);
 
-// A body of paragraphs alone, written as each is read: what
+// A body of paragraphs, written as each is read, and tables: what
 // PutBodyTextJson or PutBodyPlainText write of a body holding just those
-// paragraphs. Nothing is written before the first paragraph.
+// (in plain text the cells' paragraphs are given to Put in place, in JSON
+// each table to PutTable). Nothing is written before the first paragraph.
 class BodyParagraphWriter {
 public:
     BodyParagraphWriter(TextPieces& pieces, bool json) : m_pieces(pieces), m_json(json) { }
     void Put(std::u16string_view paragraph);
+    // A table's grid, written in JSON after the paragraphs.
+    void PutTable(const DocumentBodyText::Table& table);
     // The JSON object's closing, after the last paragraph.
     void Finish();
 
@@ -39,6 +42,7 @@ private:
     bool m_json;
     size_t m_count = 0;
     std::string m_line;
+    std::string m_tables;
 };
 
 // "kelmo text --labels": PlainText with each list paragraph's bullet or

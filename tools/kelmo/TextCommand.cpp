@@ -14,6 +14,7 @@
 #include "Engine/DocumentService/DocumentTextSkips.h"
 #include "Engine/DocumentService/PlainDOCText.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,11 +67,59 @@ private:
     std::string m_block;
 };
 
+// A plain DOC file's text as it is read: every paragraph a line in plain
+// text; in JSON the paragraphs outside tables, then the tables.
+class DOCTextWriter final : public DOCPlainText::Sink {
+public:
+    DOCTextWriter(BodyParagraphWriter& writer, bool json) : m_writer(writer), m_json(json) { }
+    void Line(std::u16string_view paragraph) override
+    {
+        if (!m_json)
+            m_writer.Put(paragraph);
+    }
+    void BodyParagraph(std::u16string_view paragraph) override
+    {
+        if (m_json)
+            m_writer.Put(paragraph);
+    }
+    void TableRead(const DOCPlainText::Table& table) override
+    {
+        DocumentBodyText::Table grid;
+        grid.gridColumns = table.gridColumns;
+        grid.rows.reserve(table.rows.size());
+        for (const std::vector<DOCPlainText::Cell>& row : table.rows) {
+            std::vector<DocumentBodyText::Cell>& cells = grid.rows.emplace_back();
+            cells.reserve(row.size());
+            for (const DOCPlainText::Cell& cell : row) {
+                DocumentBodyText::Cell& made = cells.emplace_back();
+                made.span = cell.span;
+                made.mergedAbove = cell.mergedAbove;
+                for (const std::u16string& paragraph : cell.paragraphs)
+                    made.paragraphs.push_back(Unicode::EncodeUTF8(paragraph));
+            }
+        }
+        m_writer.PutTable(grid);
+    }
+    bool WantsTables() const override { return m_json; }
+
+private:
+    BodyParagraphWriter& m_writer;
+    const bool m_json;
+};
+
 // Checks only: a DOC file's text read through its model, the road the
 // streamed text is compared with.
 bool DOCModelTextForced()
 {
     const char* road = std::getenv("KELMO_CHECK_DOC_MODEL_TEXT");
+    return road && std::string_view(road) == "1";
+}
+
+// Checks only: a DOC file the streamed road leaves to the model fails
+// instead, so that a check can tell which road a file takes.
+bool DOCStreamedTextRequired()
+{
+    const char* road = std::getenv("KELMO_CHECK_DOC_STREAMED_TEXT");
     return road && std::string_view(road) == "1";
 }
 
@@ -127,8 +176,8 @@ int RunText(const std::vector<std::string>& args)
     if ((asJson || !withLabels) && !original && !readModel && !DOCModelTextForced()) {
         StdoutPieces pieces;
         BodyParagraphWriter writer(pieces, asJson);
-        const DOCPlainText::Outcome outcome
-            = ReadPlainDOCTextWhereItLies(path, [&](std::u16string_view paragraph) { writer.Put(paragraph); });
+        DOCTextWriter sink(writer, asJson);
+        const DOCPlainText::Outcome outcome = ReadPlainDOCTextWhereItLies(path, sink);
         if (outcome == DOCPlainText::Outcome::Read)
             writer.Finish();
         pieces.Flush();
@@ -136,6 +185,8 @@ int RunText(const std::vector<std::string>& args)
             return kExitOK;
         if (outcome == DOCPlainText::Outcome::Failed)
             throw CommandError { path + ": the file's text could not be read to its end" };
+        if (DOCStreamedTextRequired())
+            throw CommandError { path + ": not read straight from its streams" };
     }
     Ref<ServiceDocument> opened = readModel
         ? TakeOpenedDocument(readModel.releaseNonNull(), path, "text")
