@@ -21,8 +21,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -33,7 +31,7 @@ namespace {
 
 constexpr uint16_t kBOF = 0x0809, kEOF = 0x000A;
 constexpr uint16_t kNumber = 0x0203, kLabel = 0x0204;
-constexpr uint16_t kSeries = 0x1003, kSeriesText = 0x100D, kChartFormat = 0x1014, kLegend = 0x1015;
+constexpr uint16_t kSeries = 0x1003, kDataFormat = 0x1006, kSeriesText = 0x100D, kChartFormat = 0x1014, kLegend = 0x1015;
 constexpr uint16_t kBar = 0x1017, kLine = 0x1018, kPie = 0x1019, kArea = 0x101A, kScatter = 0x101B;
 constexpr uint16_t kText = 0x1025, kObjectLink = 0x1027, kBegin = 0x1033, kEnd = 0x1034, kBopPop = 0x1035;
 constexpr uint16_t kChart3d = 0x103A, kRadar = 0x103E, kRadarArea = 0x1040;
@@ -59,6 +57,8 @@ struct Area {
 struct ReadSeries {
     std::vector<Area> values, categories, name;
     std::optional<std::u16string> nameText;
+    // Its place in the chart's order (its series DataFormat's iss).
+    uint32_t order = 0;
 };
 
 // The sheet areas a BRAI's formula names: its 3-D references and areas in
@@ -292,8 +292,15 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
         case kSeries:
             if (depth == 1 && series.size() < kMostSeries) {
                 series.emplace_back();
+                series.back().order = uint32_t(series.size() - 1);
                 seriesDepth = depth;
             }
+            break;
+        case kDataFormat:
+            // The whole series' format (no point index) gives its order.
+            if (seriesDepth >= 0 && depth == seriesDepth + 1 && !series.empty() && body.size() >= 6
+                && LittleEndian::LoadU16(body.data()) == 0xFFFF)
+                series.back().order = LittleEndian::LoadU16(body.data() + 4);
             break;
         case kText:
             if (textDepth < 0) {
@@ -438,16 +445,24 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
             cachedCategoryXML += u"<c:pt idx=\"" + NumberText(point) + u"\"><c:v>" + Escaped(text) + u"</c:v></c:pt>";
         cachedCategoryXML += u"</c:strCache></c:strRef>";
     }
-    for (uint32_t s = 0; s < series.size(); ++s) {
+    // Each series keeps its index (the cached values name it by that) and
+    // is drawn in its order.
+    std::vector<uint32_t> drawn(series.size());
+    for (uint32_t s = 0; s < series.size(); ++s)
+        drawn[s] = s;
+    std::stable_sort(drawn.begin(), drawn.end(),
+        [&series](uint32_t a, uint32_t b) { return series[a].order < series[b].order; });
+    for (uint32_t place = 0; place < drawn.size(); ++place) {
+        const uint32_t s = drawn[place];
         const ReadSeries& read = series[s];
-        const std::u16string index = NumberText(s);
+        const std::u16string index = NumberText(place);
         xml += u"<c:ser><c:idx val=\"" + index + u"\"/><c:order val=\"" + index + u"\"/>";
         if (!read.name.empty() && workbook.FindWorksheetByName(String::Create(read.name.front().sheet).get()))
             xml += u"<c:tx><c:strRef><c:f>" + formula(read.name) + u"</c:f></c:strRef></c:tx>";
         else
-            xml += u"<c:tx><c:v>" + Escaped(read.nameText ? *read.nameText : u"Series" + NumberText(s + 1))
+            xml += u"<c:tx><c:v>" + Escaped(read.nameText ? *read.nameText : u"Series" + NumberText(place + 1))
                 + u"</c:v></c:tx>";
-        const std::u16string color = ColorText(lines ? kAutomaticLines[s % 8] : kAutomaticFills[s % 8]);
+        const std::u16string color = ColorText(lines ? kAutomaticLines[place % 8] : kAutomaticFills[place % 8]);
         if (lines)
             xml += std::u16string(u"<c:spPr><a:ln w=\"19050\">") + (scatter ? u"<a:noFill/>" : u"")
                 + (scatter ? u"" : u"<a:solidFill><a:srgbClr val=\"" + color + u"\"/></a:solidFill>")
@@ -455,7 +470,7 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
                 + u"<c:spPr><a:solidFill><a:srgbClr val=\"" + color + u"\"/></a:solidFill></c:spPr></c:marker>";
         else if (!pie)
             xml += u"<c:spPr><a:solidFill><a:srgbClr val=\"" + color + u"\"/></a:solidFill></c:spPr>";
-        if (pie && s == 0) {
+        if (pie && place == 0) {
             // Each slice its colour in turn.
             size_t points = 0;
             for (auto it = cachedValues.lower_bound({ 0, 0 }); it != cachedValues.end() && it->first.first == 0; ++it)
@@ -536,8 +551,6 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
         xml += u"<c:legend><c:legendPos val=\"r\"/><c:overlay val=\"0\"/></c:legend>";
     xml += u"<c:plotVisOnly val=\"1\"/></c:chart></c:chartSpace>";
 
-    if (std::getenv("KELMO_DEBUG_XLSCHART"))
-        std::fprintf(stderr, "%s\n", String::Create(xml)->UTF8().c_str());
     Ref<String> text = String::Create(xml);
     RefPtr<XMLDocument> part = XMLHelper::ParseXML(text.get(), false, false);
     if (!part || !part->GetRootTag())

@@ -211,6 +211,9 @@ RefPtr<SpreadsheetGraphicWrapper> PlacedGraphic(
     const double left = grid.columns.Edge(col1) + x1, top = grid.rows.Edge(row1) + y1;
     const double right = std::max(left, grid.columns.Edge(col2) + x2);
     const double bottom = std::max(top, grid.rows.Edge(row2) + y2);
+    // An object of no width or height shows nothing.
+    if (right <= left || bottom <= top)
+        return nullptr;
     wrapper->SetGraphic_(&graphic);
     // The sheet's records are written back as read: its objects stay put.
     wrapper->SetFixed_(true);
