@@ -1,8 +1,8 @@
 // Charts of a workbook's chart substreams as the model's charts: the kind
 // of the first chart group, the series with the cells their references
 // name (or the values cached in the substream), the series names and the
-// title, made into a chart part the shared chart reader reads. Chart sheets print on pages of their own; embedded charts are
-// placed on their sheets by the drawing (XLSReaderWriterDrawings.cpp).
+// title, made into a chart part the shared chart reader reads. Chart sheets print on pages of their own; embedded
+// charts are placed on their sheets by the drawing (XLSReaderWriterDrawings.cpp).
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/Base/Streams/LittleEndian.h"
@@ -10,12 +10,17 @@
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
+#include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLS/XLSCellTable.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSFormulaNames.h"
 #include "Engine/XLS/XLSGlobalSubstream.h"
+#include "Engine/XLS/XLSFormulaRecords.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSWorksheet.h"
+#include "Engine/XLSReaderWriter/LowLevelXLSWorksheet.h"
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
 
 #include <algorithm>
@@ -31,7 +36,8 @@ namespace {
 
 constexpr uint16_t kBOF = 0x0809, kEOF = 0x000A;
 constexpr uint16_t kNumber = 0x0203, kLabel = 0x0204;
-constexpr uint16_t kSeries = 0x1003, kDataFormat = 0x1006, kSeriesText = 0x100D, kChartFormat = 0x1014, kLegend = 0x1015;
+constexpr uint16_t kSeries = 0x1003, kDataFormat = 0x1006, kSeriesText = 0x100D, kChartFormat = 0x1014,
+                   kLegend = 0x1015;
 constexpr uint16_t kBar = 0x1017, kLine = 0x1018, kPie = 0x1019, kArea = 0x101A, kScatter = 0x101B;
 constexpr uint16_t kText = 0x1025, kObjectLink = 0x1027, kBegin = 0x1033, kEnd = 0x1034, kBopPop = 0x1035;
 constexpr uint16_t kChart3d = 0x103A, kRadar = 0x103E, kRadarArea = 0x1040;
@@ -41,13 +47,15 @@ constexpr uint16_t kBRAI = 0x1051, kSIIndex = 0x1065;
 constexpr size_t kMostSeries = 255;
 constexpr size_t kMostCachedPoints = 1u << 16;
 constexpr size_t kMostSlices = 1024;
+// A cell's type when it holds (or its formula gives) a number.
+constexpr int32_t kNumberCell = 2;
 
 // The automatic fills of a chart's series (or a pie's slices) in turn.
-constexpr uint32_t kAutomaticFills[] = { 0x9999FFFF, 0x993366FF, 0xFFFFCCFF, 0xCCFFFFFF, 0x660066FF, 0xFF8080FF,
-    0x0066CCFF, 0xCCCCFFFF };
+constexpr uint32_t kAutomaticFills[]
+    = { 0x9999FFFF, 0x993366FF, 0xFFFFCCFF, 0xCCFFFFFF, 0x660066FF, 0xFF8080FF, 0x0066CCFF, 0xCCCCFFFF };
 // Lines and markers (line, scatter and radar series) take these.
-constexpr uint32_t kAutomaticLines[] = { 0x000080FF, 0xFF00FFFF, 0xFFFF00FF, 0x00FFFFFF, 0x800080FF, 0x800000FF,
-    0x008080FF, 0x0000FFFF };
+constexpr uint32_t kAutomaticLines[]
+    = { 0x000080FF, 0xFF00FFFF, 0xFFFF00FF, 0x00FFFFFF, 0x800080FF, 0x800000FF, 0x008080FF, 0x0000FFFF };
 
 struct Area {
     std::u16string sheet;
@@ -176,6 +184,52 @@ std::u16string ColorText(uint32_t rgba)
     return out;
 }
 
+// A formula cell's record: its stored result stands for its value while
+// the workbook is read (the formula is taken on its first use, not here).
+const Formula* FormulaRecord(Worksheet& sheet, int64_t col, int64_t row)
+{
+    auto* low = dynamic_cast<LowLevelXLSWorksheet*>(sheet.GetLowLevelWorksheet());
+    XLSWorksheet* records = low ? low->GetXLSWorksheet() : nullptr;
+    const XLSCell* record = records && col >= 0 && row >= 0 && col <= 0xFFFF && row <= 0xFFFF
+        ? records->GetCell(uint16_t(col), uint16_t(row))
+        : nullptr;
+    if (!record || record->GetCellType() != XLSCell::FormulaValue)
+        return nullptr;
+    return dynamic_cast<const Formula*>(record->GetCellValue());
+}
+
+// The number a chart takes from a cell: a formula's stored number, else a
+// number cell's; none for any other.
+std::optional<double> ChartNumber(Worksheet& sheet, int64_t col, int64_t row)
+{
+    if (const Formula* formula = FormulaRecord(sheet, col, row)) {
+        if (!formula->IsNumberResult())
+            return std::nullopt;
+        return formula->GetNumberResult();
+    }
+    Cell* cell = sheet.GetCell(int32_t(col), int32_t(row));
+    if (!cell || cell->GetCellType_() != kNumberCell)
+        return std::nullopt;
+    return cell->GetValueAsNumber(nullptr);
+}
+
+// The text a chart takes from a cell: what the sheet shows (a date as its
+// format shows it); a formula's stored number or text.
+std::optional<std::u16string> ChartText(Worksheet& sheet, int64_t col, int64_t row)
+{
+    if (const Formula* formula = FormulaRecord(sheet, col, row)) {
+        if (formula->IsNumberResult())
+            return NumberText(formula->GetNumberResult());
+        auto* low = static_cast<LowLevelXLSWorksheet*>(sheet.GetLowLevelWorksheet());
+        const XLSCell* record = low->GetXLSWorksheet()->GetCell(uint16_t(col), uint16_t(row));
+        RefPtr<String> text = record->GetStringResult();
+        return text ? std::optional<std::u16string>(text->Str()) : std::nullopt;
+    }
+    if (!sheet.GetCell(int32_t(col), int32_t(row)))
+        return std::nullopt;
+    return sheet.GetCellValue(int32_t(col), int32_t(row))->Str();
+}
+
 // The texts the cells of the area show (a date as its format shows it), as
 // a chart part's string cache: one point a slot, column by column, clipped
 // to the sheet's used cells.
@@ -192,16 +246,43 @@ std::u16string CategoryCache(Workbook& workbook, const Area& area)
     uint64_t visits = 0;
     for (int64_t col = area.colFirst; col <= colLast; ++col) {
         for (int64_t row = area.rowFirst; row <= rowLast && visits < kMostCachedPoints; ++row, ++visits) {
-            if (!sheet->GetCell(int32_t(col), int32_t(row)))
+            const std::optional<std::u16string> text = ChartText(*sheet, col, row);
+            if (!text)
                 continue;
-            Ref<String> text = sheet->GetCellValue(int32_t(col), int32_t(row));
             points += u"<c:pt idx=\"" + NumberText(double((col - area.colFirst) * rows + (row - area.rowFirst)))
-                + u"\"><c:v>" + Escaped(text->View()) + u"</c:v></c:pt>";
+                + u"\"><c:v>" + Escaped(*text) + u"</c:v></c:pt>";
         }
     }
     const double slots = double(rows) * (double(area.colLast) - area.colFirst + 1);
     return u"<c:strCache><c:ptCount val=\"" + NumberText(std::min(slots, double(kMostCachedPoints))) + u"\"/>" + points
         + u"</c:strCache>";
+}
+
+// The numbers of the area's cells as a chart part's number cache, one
+// point a slot as the categories'; a cell of text or none is no point.
+std::u16string ValueCache(Workbook& workbook, const Area& area)
+{
+    Ref<String> name = String::Create(area.sheet);
+    Worksheet* sheet = workbook.FindWorksheetByName(name.get());
+    if (!sheet)
+        return {};
+    const int64_t rows = int64_t(area.rowLast) - area.rowFirst + 1;
+    const int64_t rowLast = std::min<int64_t>(area.rowLast, int64_t(sheet->GetRowExtent()) - 1);
+    const int64_t colLast = std::min<int64_t>(area.colLast, int64_t(sheet->GetColExtent()) - 1);
+    std::u16string points;
+    uint64_t visits = 0;
+    for (int64_t col = area.colFirst; col <= colLast; ++col) {
+        for (int64_t row = area.rowFirst; row <= rowLast && visits < kMostCachedPoints; ++row, ++visits) {
+            const std::optional<double> value = ChartNumber(*sheet, col, row);
+            if (!value || !std::isfinite(*value))
+                continue;
+            points += u"<c:pt idx=\"" + NumberText(double((col - area.colFirst) * rows + (row - area.rowFirst)))
+                + u"\"><c:v>" + NumberText(*value) + u"</c:v></c:pt>";
+        }
+    }
+    const double slots = double(rows) * (double(area.colLast) - area.colFirst + 1);
+    return u"<c:numCache><c:formatCode>General</c:formatCode><c:ptCount val=\""
+        + NumberText(std::min(slots, double(kMostCachedPoints))) + u"\"/>" + points + u"</c:numCache>";
 }
 
 std::span<const uint8_t> WorkbookStreamOf(XLSDocument& document)
@@ -419,9 +500,9 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
         xml += std::u16string(u"<c:barDir val=\"") + (kind.horizontal ? u"bar" : u"col") + u"\"/>";
     if (kind.type == kBar || kind.type == kLine || kind.type == kArea)
         xml += std::u16string(u"<c:grouping val=\"")
-            + (kind.percent ? u"percentStacked"
-                   : kind.stacked ? u"stacked"
-                   : kind.type == kBar ? u"clustered"
+            + (kind.percent             ? u"percentStacked"
+                    : kind.stacked      ? u"stacked"
+                    : kind.type == kBar ? u"clustered"
                                         : u"standard")
             + u"\"/>";
     if (scatter)
@@ -450,8 +531,8 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
     std::vector<uint32_t> drawn(series.size());
     for (uint32_t s = 0; s < series.size(); ++s)
         drawn[s] = s;
-    std::stable_sort(drawn.begin(), drawn.end(),
-        [&series](uint32_t a, uint32_t b) { return series[a].order < series[b].order; });
+    std::stable_sort(
+        drawn.begin(), drawn.end(), [&series](uint32_t a, uint32_t b) { return series[a].order < series[b].order; });
     for (uint32_t place = 0; place < drawn.size(); ++place) {
         const uint32_t s = drawn[place];
         const ReadSeries& read = series[s];
@@ -485,8 +566,8 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
                     + u"\"/><c:bubble3D val=\"0\"/><c:spPr><a:solidFill><a:srgbClr val=\""
                     + ColorText(kAutomaticFills[p % 8]) + u"\"/></a:solidFill></c:spPr></c:dPt>";
         }
-        const bool namedValues = !read.values.empty()
-            && workbook.FindWorksheetByName(String::Create(read.values.front().sheet).get());
+        const bool namedValues
+            = !read.values.empty() && workbook.FindWorksheetByName(String::Create(read.values.front().sheet).get());
         const bool namedCategories = !read.categories.empty()
             && workbook.FindWorksheetByName(String::Create(read.categories.front().sheet).get());
         const std::u16string categoryTag = scatter ? u"c:xVal" : u"c:cat";
@@ -500,7 +581,7 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
         const std::u16string valueTag = scatter ? u"c:yVal" : u"c:val";
         xml += u"<" + valueTag + u"><c:numRef>";
         if (namedValues) {
-            xml += u"<c:f>" + formula(read.values) + u"</c:f>";
+            xml += u"<c:f>" + formula(read.values) + u"</c:f>" + ValueCache(workbook, read.values.front());
         } else {
             auto first = cachedValues.lower_bound({ s, 0 });
             auto last = cachedValues.lower_bound({ s + 1, 0 });
@@ -525,7 +606,8 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
     if (kind.type == kLine)
         xml += u"<c:marker val=\"1\"/>";
     if (pie)
-        xml += kind.doughnut ? u"<c:firstSliceAng val=\"0\"/><c:holeSize val=\"50\"/>" : u"<c:firstSliceAng val=\"0\"/>";
+        xml += kind.doughnut ? u"<c:firstSliceAng val=\"0\"/><c:holeSize val=\"50\"/>"
+                             : u"<c:firstSliceAng val=\"0\"/>";
     if (!pie)
         xml += u"<c:axId val=\"1\"/><c:axId val=\"2\"/>";
     xml += u"</c:" + element + u">";
@@ -538,7 +620,8 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
                   u"<c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>"
                   u"<c:crossAx val=\"2\"/><c:crosses val=\"autoZero\"/></c:valAx>";
         else
-            xml += u"<c:catAx><c:axId val=\"1\"/>" + scaling + (across ? u"<c:axPos val=\"l\"/>" : u"<c:axPos val=\"b\"/>")
+            xml += u"<c:catAx><c:axId val=\"1\"/>" + scaling
+                + (across ? u"<c:axPos val=\"l\"/>" : u"<c:axPos val=\"b\"/>")
                 + u"<c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>"
                   u"<c:crossAx val=\"2\"/><c:crosses val=\"autoZero\"/><c:auto val=\"1\"/></c:catAx>";
         xml += u"<c:valAx><c:axId val=\"2\"/>" + scaling + (across ? u"<c:axPos val=\"b\"/>" : u"<c:axPos val=\"l\"/>")
@@ -578,8 +661,7 @@ std::vector<XLSReaderWriter::ChartSheet> XLSReaderWriter::ReadChartSheets(XLSDoc
         }
         if (sheet->Getdt() != 2 || sheet->GethsState() != 0 || sheet->GetlbPlyPos() >= stream.size())
             continue;
-        if (RefPtr<KelmoChartBase> chart
-            = ChartFromSubstream(stream.subspan(sheet->GetlbPlyPos()), *names, workbook))
+        if (RefPtr<KelmoChartBase> chart = ChartFromSubstream(stream.subspan(sheet->GetlbPlyPos()), *names, workbook))
             out.push_back({ worksheets, chart.releaseNonNull() });
     }
     return out;
