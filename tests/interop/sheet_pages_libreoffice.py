@@ -19,9 +19,10 @@ floors (what agreed when they were set: 208 of 223 XLSX workbooks, 203 of
 Letter, the file formats' default (PAPERSIZE), not the machine's paper.
 The differences left: pivot tables, text running past the last used column
 (its page printed there), rows grown by wrapped text, empty pages of styled
-cells; in XLS workbooks most often sheets of charts, shapes or text boxes,
-which the XLS sheets do not draw (LibreOffice prints the pages those
-objects reach; their pictures are drawn), and XLS chart sheets."""
+cells; in XLS workbooks most often sheets of shapes, text boxes or form
+controls, which the XLS sheets do not draw (LibreOffice prints the pages
+those objects reach; their pictures and charts are drawn, chart sheets
+printed a page each)."""
 
 import os
 import re
