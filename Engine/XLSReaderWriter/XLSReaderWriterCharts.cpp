@@ -39,9 +39,10 @@ constexpr uint16_t kNumber = 0x0203, kLabel = 0x0204;
 constexpr uint16_t kSeries = 0x1003, kDataFormat = 0x1006, kSeriesText = 0x100D, kChartFormat = 0x1014,
                    kLegend = 0x1015;
 constexpr uint16_t kBar = 0x1017, kLine = 0x1018, kPie = 0x1019, kArea = 0x101A, kScatter = 0x101B;
-constexpr uint16_t kText = 0x1025, kObjectLink = 0x1027, kBegin = 0x1033, kEnd = 0x1034, kBopPop = 0x1035;
+constexpr uint16_t kText = 0x1025, kObjectLink = 0x1027, kBegin = 0x1033, kEnd = 0x1034;
 constexpr uint16_t kChart3d = 0x103A, kRadar = 0x103E, kRadarArea = 0x1040;
-constexpr uint16_t kBRAI = 0x1051, kSIIndex = 0x1065;
+constexpr uint16_t kBRAI = 0x1051, kBopPop = 0x1061, kSIIndex = 0x1065;
+constexpr uint16_t kFrame = 0x1032, kLineFormat = 0x1007, kAreaFormat = 0x100A, kPlotArea = 0x1035;
 // Most series, cached points and coloured slices of one chart: past them
 // the rest is left out.
 constexpr size_t kMostSeries = 255;
@@ -296,6 +297,38 @@ std::span<const uint8_t> WorkbookStreamOf(XLSDocument& document)
     return bytes ? std::span<const uint8_t>(bytes, length) : std::span<const uint8_t>();
 }
 
+// A frame's border and fill (chart area or plot area): an automatic one
+// takes the given colours; a border of style 5 and a fill of pattern 0 are
+// none.
+struct FrameLook {
+    bool read = false;
+    bool line = true, fill = true;
+    uint32_t lineColor = 0, fillColor = 0;
+    bool lineAuto = true, fillAuto = true;
+};
+
+uint32_t ChartFrameRGB(std::span<const uint8_t> body)
+{
+    return uint32_t(body[0]) << 16 | uint32_t(body[1]) << 8 | body[2];
+}
+
+std::u16string FrameXML(const FrameLook& look, uint32_t autoLine, uint32_t autoFill)
+{
+    auto rgb = [](uint32_t color) { return ColorText(color << 8 | 0xFF); };
+    std::u16string xml = u"<c:spPr>";
+    if (!look.fill)
+        xml += u"<a:noFill/>";
+    else
+        xml += u"<a:solidFill><a:srgbClr val=\"" + rgb(look.fillAuto ? autoFill : look.fillColor)
+            + u"\"/></a:solidFill>";
+    if (!look.line)
+        xml += u"<a:ln><a:noFill/></a:ln>";
+    else
+        xml += u"<a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"" + rgb(look.lineAuto ? autoLine : look.lineColor)
+            + u"\"/></a:solidFill></a:ln>";
+    return xml + u"</c:spPr>";
+}
+
 // The first chart group's kind and its settings.
 struct ChartKind {
     uint16_t type = 0;
@@ -342,6 +375,12 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
     std::optional<std::u16string> textRead;
     uint16_t textLink = 0;
     int32_t nested = 0;
+    // The chart area's frame (the first, right in the chart) and the plot
+    // area's (after its PlotArea record); which one the next formats are of.
+    FrameLook chartFrame, plotFrame;
+    FrameLook* frame = nullptr;
+    int32_t frameDepth = -1;
+    bool afterPlotArea = false;
     size_t at = 0;
     while (records.size() - at >= 4) {
         const uint16_t type = LittleEndian::LoadU16(records.data() + at);
@@ -356,12 +395,41 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
             break;
         if (nested > 1)
             continue;
+        const bool plotAreaBefore = afterPlotArea;
+        afterPlotArea = type == kPlotArea;
         switch (type) {
         case kBegin:
             ++depth;
             break;
+        case kFrame:
+            frame = nullptr;
+            if (depth == 1 && !chartFrame.read && formats == 0 && !plotAreaBefore)
+                frame = &chartFrame;
+            else if (plotAreaBefore && !plotFrame.read)
+                frame = &plotFrame;
+            if (frame) {
+                frame->read = true;
+                frameDepth = depth;
+            }
+            break;
+        case kLineFormat:
+            if (frame && depth == frameDepth + 1 && body.size() >= 10) {
+                frame->lineColor = ChartFrameRGB(body);
+                frame->line = LittleEndian::LoadU16(body.data() + 4) != 5;
+                frame->lineAuto = LittleEndian::LoadU16(body.data() + 8) & 1;
+            }
+            break;
+        case kAreaFormat:
+            if (frame && depth == frameDepth + 1 && body.size() >= 12) {
+                frame->fillColor = ChartFrameRGB(body);
+                frame->fill = LittleEndian::LoadU16(body.data() + 8) != 0;
+                frame->fillAuto = LittleEndian::LoadU16(body.data() + 10) & 1;
+            }
+            break;
         case kEnd:
             --depth;
+            if (frame && depth == frameDepth)
+                frame = nullptr;
             if (textDepth >= 0 && depth == textDepth) {
                 if (textLink == 1 && textRead)
                     title = textRead;
@@ -629,10 +697,15 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
               u"<c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>"
               u"<c:crossAx val=\"1\"/><c:crosses val=\"autoZero\"/></c:valAx>";
     }
+    if (plotFrame.read && !pie)
+        xml += FrameXML(plotFrame, 0x808080, 0xC0C0C0);
     xml += u"</c:plotArea>";
     if (legend)
         xml += u"<c:legend><c:legendPos val=\"r\"/><c:overlay val=\"0\"/></c:legend>";
-    xml += u"<c:plotVisOnly val=\"1\"/></c:chart></c:chartSpace>";
+    xml += u"<c:plotVisOnly val=\"1\"/></c:chart>";
+    if (chartFrame.read)
+        xml += FrameXML(chartFrame, 0x000000, 0xFFFFFF);
+    xml += u"</c:chartSpace>";
 
     Ref<String> text = String::Create(xml);
     RefPtr<XMLDocument> part = XMLHelper::ParseXML(text.get(), false, false);
