@@ -36,7 +36,7 @@ namespace {
 
 constexpr uint16_t kBOF = 0x0809, kEOF = 0x000A;
 constexpr uint16_t kNumber = 0x0203, kLabel = 0x0204;
-constexpr uint16_t kSeries = 0x1003, kDataFormat = 0x1006, kSeriesText = 0x100D, kChartFormat = 0x1014,
+constexpr uint16_t kChart = 0x1002, kSeries = 0x1003, kDataFormat = 0x1006, kSeriesText = 0x100D, kChartFormat = 0x1014,
                    kLegend = 0x1015;
 constexpr uint16_t kBar = 0x1017, kLine = 0x1018, kPie = 0x1019, kArea = 0x101A, kScatter = 0x101B;
 constexpr uint16_t kText = 0x1025, kObjectLink = 0x1027, kBegin = 0x1033, kEnd = 0x1034;
@@ -379,6 +379,7 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
     // area's (after its PlotArea record); which one the next formats are of.
     FrameLook chartFrame, plotFrame;
     FrameLook* frame = nullptr;
+    bool chartRead = false, autoTitle = false;
     int32_t frameDepth = -1;
     bool afterPlotArea = false;
     size_t at = 0;
@@ -400,6 +401,9 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
         switch (type) {
         case kBegin:
             ++depth;
+            break;
+        case kChart:
+            chartRead = true;
             break;
         case kFrame:
             frame = nullptr;
@@ -433,6 +437,8 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
             if (textDepth >= 0 && depth == textDepth) {
                 if (textLink == 1 && textRead)
                     title = textRead;
+                // A title of no text of its own: a single series' name.
+                autoTitle = autoTitle || (textLink == 1 && !textRead);
                 textDepth = -1;
             }
             if (seriesDepth >= 0 && depth == seriesDepth)
@@ -532,8 +538,18 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
         if (cachedValues.size() > kMostCachedPoints || cachedCategories.size() > kMostCachedPoints)
             break;
     }
-    if (kind.type == 0 || series.empty())
+    if (!chartRead)
         return nullptr;
+    // A chart of no series (or of a kind not drawn) shows its frame and
+    // title alone.
+    const bool plain = kind.type == 0 || series.empty();
+    if (!title && autoTitle && series.size() == 1) {
+        title = series.front().nameText;
+        const std::vector<Area>& name = series.front().name;
+        Ref<String> sheetName = String::Create(name.empty() ? std::u16string() : name.front().sheet);
+        if (Worksheet* sheet = name.empty() ? nullptr : workbook.FindWorksheetByName(sheetName.get()))
+            title = ChartText(*sheet, name.front().colFirst, name.front().rowFirst);
+    }
 
     // The chart as a chart part whose references name the workbook's cells
     // (the shared chart reader reads them), with the cached values where a
@@ -563,21 +579,23 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
         xml += u"<c:autoTitleDeleted val=\"1\"/>";
     if (threeD && (pie || kind.type == kBar))
         xml += u"<c:view3D><c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/></c:view3D>";
-    xml += u"<c:plotArea><c:" + element + u">";
+    xml += u"<c:plotArea>";
+    // The kind's element, its series and axes: none on a plain chart.
+    std::u16string kindXML = u"<c:" + element + u">";
     if (kind.type == kBar)
-        xml += std::u16string(u"<c:barDir val=\"") + (kind.horizontal ? u"bar" : u"col") + u"\"/>";
+        kindXML += std::u16string(u"<c:barDir val=\"") + (kind.horizontal ? u"bar" : u"col") + u"\"/>";
     if (kind.type == kBar || kind.type == kLine || kind.type == kArea)
-        xml += std::u16string(u"<c:grouping val=\"")
+        kindXML += std::u16string(u"<c:grouping val=\"")
             + (kind.percent             ? u"percentStacked"
                     : kind.stacked      ? u"stacked"
                     : kind.type == kBar ? u"clustered"
                                         : u"standard")
             + u"\"/>";
     if (scatter)
-        xml += u"<c:scatterStyle val=\"lineMarker\"/>";
+        kindXML += u"<c:scatterStyle val=\"lineMarker\"/>";
     if (kind.type == kRadar || kind.type == kRadarArea)
-        xml += kind.type == kRadarArea ? u"<c:radarStyle val=\"filled\"/>" : u"<c:radarStyle val=\"marker\"/>";
-    xml += std::u16string(u"<c:varyColors val=\"") + (pie ? u"1" : u"0") + u"\"/>";
+        kindXML += kind.type == kRadarArea ? u"<c:radarStyle val=\"filled\"/>" : u"<c:radarStyle val=\"marker\"/>";
+    kindXML += std::u16string(u"<c:varyColors val=\"") + (pie ? u"1" : u"0") + u"\"/>";
 
     // The first area only: a union's further areas are left out.
     auto formula = [](const std::vector<Area>& areas) {
@@ -605,20 +623,20 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
         const uint32_t s = drawn[place];
         const ReadSeries& read = series[s];
         const std::u16string index = NumberText(place);
-        xml += u"<c:ser><c:idx val=\"" + index + u"\"/><c:order val=\"" + index + u"\"/>";
+        kindXML += u"<c:ser><c:idx val=\"" + index + u"\"/><c:order val=\"" + index + u"\"/>";
         if (!read.name.empty() && workbook.FindWorksheetByName(String::Create(read.name.front().sheet).get()))
-            xml += u"<c:tx><c:strRef><c:f>" + formula(read.name) + u"</c:f></c:strRef></c:tx>";
+            kindXML += u"<c:tx><c:strRef><c:f>" + formula(read.name) + u"</c:f></c:strRef></c:tx>";
         else
-            xml += u"<c:tx><c:v>" + Escaped(read.nameText ? *read.nameText : u"Series" + NumberText(place + 1))
+            kindXML += u"<c:tx><c:v>" + Escaped(read.nameText ? *read.nameText : u"Series" + NumberText(place + 1))
                 + u"</c:v></c:tx>";
         const std::u16string color = ColorText(lines ? kAutomaticLines[place % 8] : kAutomaticFills[place % 8]);
         if (lines)
-            xml += std::u16string(u"<c:spPr><a:ln w=\"19050\">") + (scatter ? u"<a:noFill/>" : u"")
+            kindXML += std::u16string(u"<c:spPr><a:ln w=\"19050\">") + (scatter ? u"<a:noFill/>" : u"")
                 + (scatter ? u"" : u"<a:solidFill><a:srgbClr val=\"" + color + u"\"/></a:solidFill>")
                 + u"</a:ln></c:spPr><c:marker>" + (kind.type == kRadar ? u"<c:symbol val=\"none\"/>" : u"")
                 + u"<c:spPr><a:solidFill><a:srgbClr val=\"" + color + u"\"/></a:solidFill></c:spPr></c:marker>";
         else if (!pie)
-            xml += u"<c:spPr><a:solidFill><a:srgbClr val=\"" + color + u"\"/></a:solidFill></c:spPr>";
+            kindXML += u"<c:spPr><a:solidFill><a:srgbClr val=\"" + color + u"\"/></a:solidFill></c:spPr>";
         if (pie && place == 0) {
             // Each slice its colour in turn.
             size_t points = 0;
@@ -630,7 +648,7 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
             }
             points = std::min(points, kMostSlices);
             for (size_t p = 0; p < points; ++p)
-                xml += u"<c:dPt><c:idx val=\"" + NumberText(double(p))
+                kindXML += u"<c:dPt><c:idx val=\"" + NumberText(double(p))
                     + u"\"/><c:bubble3D val=\"0\"/><c:spPr><a:solidFill><a:srgbClr val=\""
                     + ColorText(kAutomaticFills[p % 8]) + u"\"/></a:solidFill></c:spPr></c:dPt>";
         }
@@ -640,67 +658,71 @@ RefPtr<KelmoChartBase> XLSReaderWriter::ChartFromSubstream(
             && workbook.FindWorksheetByName(String::Create(read.categories.front().sheet).get());
         const std::u16string categoryTag = scatter ? u"c:xVal" : u"c:cat";
         if (namedCategories && scatter)
-            xml += u"<c:xVal><c:numRef><c:f>" + formula(read.categories) + u"</c:f></c:numRef></c:xVal>";
+            kindXML += u"<c:xVal><c:numRef><c:f>" + formula(read.categories) + u"</c:f></c:numRef></c:xVal>";
         else if (namedCategories)
-            xml += u"<c:cat><c:strRef><c:f>" + formula(read.categories) + u"</c:f>"
+            kindXML += u"<c:cat><c:strRef><c:f>" + formula(read.categories) + u"</c:f>"
                 + CategoryCache(workbook, read.categories.front()) + u"</c:strRef></c:cat>";
         else if (!cachedCategoryXML.empty() && !scatter)
-            xml += u"<c:cat>" + cachedCategoryXML + u"</c:cat>";
+            kindXML += u"<c:cat>" + cachedCategoryXML + u"</c:cat>";
         const std::u16string valueTag = scatter ? u"c:yVal" : u"c:val";
-        xml += u"<" + valueTag + u"><c:numRef>";
+        kindXML += u"<" + valueTag + u"><c:numRef>";
         if (namedValues) {
-            xml += u"<c:f>" + formula(read.values) + u"</c:f>" + ValueCache(workbook, read.values.front());
+            kindXML += u"<c:f>" + formula(read.values) + u"</c:f>" + ValueCache(workbook, read.values.front());
         } else {
             auto first = cachedValues.lower_bound({ s, 0 });
             auto last = cachedValues.lower_bound({ s + 1, 0 });
             uint32_t count = 0;
             for (auto it = first; it != last; ++it)
                 count = it->first.second + 1;
-            xml += u"<c:numCache><c:formatCode>General</c:formatCode><c:ptCount val=\"" + NumberText(count) + u"\"/>";
+            kindXML
+                += u"<c:numCache><c:formatCode>General</c:formatCode><c:ptCount val=\"" + NumberText(count) + u"\"/>";
             for (auto it = first; it != last; ++it)
-                xml += u"<c:pt idx=\"" + NumberText(it->first.second) + u"\"><c:v>" + NumberText(it->second)
+                kindXML += u"<c:pt idx=\"" + NumberText(it->first.second) + u"\"><c:v>" + NumberText(it->second)
                     + u"</c:v></c:pt>";
-            xml += u"</c:numCache>";
+            kindXML += u"</c:numCache>";
         }
-        xml += u"</c:numRef></" + valueTag + u">";
+        kindXML += u"</c:numRef></" + valueTag + u">";
         if (kind.type == kLine)
-            xml += u"<c:smooth val=\"0\"/>";
-        xml += u"</c:ser>";
+            kindXML += u"<c:smooth val=\"0\"/>";
+        kindXML += u"</c:ser>";
     }
     if (kind.type == kBar && (kind.stacked || kind.percent))
-        xml += u"<c:overlap val=\"100\"/>";
+        kindXML += u"<c:overlap val=\"100\"/>";
     if (kind.type == kBar)
-        xml += u"<c:gapWidth val=\"" + NumberText(kind.gap) + u"\"/>";
+        kindXML += u"<c:gapWidth val=\"" + NumberText(kind.gap) + u"\"/>";
     if (kind.type == kLine)
-        xml += u"<c:marker val=\"1\"/>";
+        kindXML += u"<c:marker val=\"1\"/>";
     if (pie)
-        xml += kind.doughnut ? u"<c:firstSliceAng val=\"0\"/><c:holeSize val=\"50\"/>"
-                             : u"<c:firstSliceAng val=\"0\"/>";
+        kindXML += kind.doughnut ? u"<c:firstSliceAng val=\"0\"/><c:holeSize val=\"50\"/>"
+                                 : u"<c:firstSliceAng val=\"0\"/>";
     if (!pie)
-        xml += u"<c:axId val=\"1\"/><c:axId val=\"2\"/>";
-    xml += u"</c:" + element + u">";
+        kindXML += u"<c:axId val=\"1\"/><c:axId val=\"2\"/>";
+    kindXML += u"</c:" + element + u">";
     if (!pie) {
         const std::u16string scaling = u"<c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>";
         const bool across = kind.type == kBar && kind.horizontal;
         if (scatter)
-            xml += u"<c:valAx><c:axId val=\"1\"/>" + scaling
+            kindXML += u"<c:valAx><c:axId val=\"1\"/>" + scaling
                 + u"<c:axPos val=\"b\"/><c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>"
                   u"<c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>"
                   u"<c:crossAx val=\"2\"/><c:crosses val=\"autoZero\"/></c:valAx>";
         else
-            xml += u"<c:catAx><c:axId val=\"1\"/>" + scaling
+            kindXML += u"<c:catAx><c:axId val=\"1\"/>" + scaling
                 + (across ? u"<c:axPos val=\"l\"/>" : u"<c:axPos val=\"b\"/>")
                 + u"<c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>"
                   u"<c:crossAx val=\"2\"/><c:crosses val=\"autoZero\"/><c:auto val=\"1\"/></c:catAx>";
-        xml += u"<c:valAx><c:axId val=\"2\"/>" + scaling + (across ? u"<c:axPos val=\"b\"/>" : u"<c:axPos val=\"l\"/>")
+        kindXML += u"<c:valAx><c:axId val=\"2\"/>" + scaling
+            + (across ? u"<c:axPos val=\"b\"/>" : u"<c:axPos val=\"l\"/>")
             + u"<c:majorGridlines/><c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>"
               u"<c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>"
               u"<c:crossAx val=\"1\"/><c:crosses val=\"autoZero\"/></c:valAx>";
     }
+    if (!plain)
+        xml += kindXML;
     if (plotFrame.read && !pie)
         xml += FrameXML(plotFrame, 0x808080, 0xC0C0C0);
     xml += u"</c:plotArea>";
-    if (legend)
+    if (legend && !plain)
         xml += u"<c:legend><c:legendPos val=\"r\"/><c:overlay val=\"0\"/></c:legend>";
     xml += u"<c:plotVisOnly val=\"1\"/></c:chart>";
     if (chartFrame.read)

@@ -269,14 +269,55 @@ TEST(XLSCharts, HostileChartSubstreamsReadBounded)
     EXPECT_EQ(many->GetDataSeriesCount(), 255u);
     EXPECT_EQ(Values(*many, 254), Values(*full, 0));
 
-    // No chart group kind: no chart.
-    std::vector<uint8_t> kindless(whole);
-    for (size_t at = 0; at + 4 <= kindless.size();) {
-        if (kindless[at] == 0x17 && kindless[at + 1] == 0x10)
-            kindless[at] = 0x00; // Bar becomes an unknown record
-        at += 4 + size_t(kindless[at + 2] | kindless[at + 3] << 8);
+    // A record type turned unknown: without its chart group's kind the
+    // chart is its frame alone (no series drawn); without its Chart record
+    // it is no chart.
+    auto without = [&whole](uint16_t type) {
+        std::vector<uint8_t> bytes(whole);
+        for (size_t at = 0; at + 4 <= bytes.size();) {
+            if (bytes[at] == uint8_t(type) && bytes[at + 1] == uint8_t(type >> 8))
+                bytes[at] = bytes[at + 1] = 0x00;
+            at += 4 + size_t(bytes[at + 2] | bytes[at + 3] << 8);
+        }
+        return bytes;
+    };
+    RefPtr<KelmoChartBase> kindless = XLSReaderWriter::ChartFromSubstream(without(0x1017), *names, *workbook);
+    ASSERT_TRUE(kindless);
+    EXPECT_EQ(Kind(kindless.get()), "other");
+    EXPECT_EQ(kindless->GetDataSeriesCount(), 0u);
+    EXPECT_FALSE(XLSReaderWriter::ChartFromSubstream(without(0x1002), *names, *workbook));
+}
+
+TEST(XLSCharts, ChartsOfOneSeriesOrNone)
+{
+    struct Case {
+        const char* file;
+        int32_t sheet;
+        size_t at;
+        const char* title;
+        uint32_t series;
+    };
+    const Case cases[] = {
+        // A title of no text of its own names the single series.
+        { "49581.xls", 0, 1, "Series A", 1 },
+        // Charts of no series: placed, their frames drawn (their titles
+        // stand in records not read here).
+        { "46137.xls", 0, 3, nullptr, 0 },
+    };
+    for (const Case& c : cases) {
+        const std::string path = CorpusDir() + "/poi/spreadsheet/" + c.file;
+        if (!std::filesystem::exists(path))
+            GTEST_SKIP() << "corpus file not found: " << path;
+        RefPtr<Workbook> workbook = Read(FileBytes(path));
+        Worksheet* sheet = workbook ? workbook->FindWorksheetByIndex(c.sheet) : nullptr;
+        ASSERT_TRUE(sheet) << c.file;
+        const std::vector<KelmoChartBase*> charts = Charts(*sheet);
+        ASSERT_GT(charts.size(), c.at) << c.file;
+        if (c.title) {
+            EXPECT_EQ(Text(charts[c.at]->GetTitle()), c.title) << c.file;
+        }
+        EXPECT_EQ(charts[c.at]->GetDataSeriesCount(), c.series) << c.file;
     }
-    EXPECT_FALSE(XLSReaderWriter::ChartFromSubstream(kindless, *names, *workbook));
 }
 
 TEST(XLSCharts, ChartAnchorsPastTheSheetPlaceNothing)
