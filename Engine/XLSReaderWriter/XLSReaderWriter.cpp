@@ -859,15 +859,11 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSDocument(XLSDocument& document)
                 explicit DeferredClears(Workbook& book) : workbook(book) { workbook.DeferSheetClears_(); }
                 ~DeferredClears() { workbook.EndDeferredSheetClears_(); }
             } deferred(*workbook);
-            RefPtr<Object> drawingGroup = ReadDrawingGroup(document);
             for (auto& [worksheet, lowLevel] : sheets) {
                 const int32_t index = lowLevel->GetDocumentIndex();
                 const bool listed = index >= 0 && uint32_t(index) < bound.size();
                 const int32_t state = listed ? bound[uint32_t(index)]->GethsState() : 0;
                 SetupWorksheetFromXLSWorksheet(*worksheet, *lowLevel->GetXLSWorksheet(), lowLevel.get(), state);
-                if (listed && drawingGroup)
-                    SetupWorksheetPictures(
-                        *worksheet, document, bound[uint32_t(index)]->GetlbPlyPos(), drawingGroup.get());
             }
         }
         for (auto& [worksheet, lowLevel] : sheets)
@@ -877,6 +873,17 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSDocument(XLSDocument& document)
         // decoded: the names are left out of the model.
         if (!document.IsBiff5())
             AddDefinedNames(*workbook, *modifier);
+        // After every sheet's cells are bound to their records and the names
+        // are read: a chart reads the values of any sheet's cells, formulas
+        // taken as they are on first use.
+        if (RefPtr<Object> drawingGroup = ReadDrawingGroup(document)) {
+            for (auto& [worksheet, lowLevel] : sheets) {
+                const int32_t index = lowLevel->GetDocumentIndex();
+                if (index >= 0 && uint32_t(index) < bound.size())
+                    SetupWorksheetPictures(
+                        *worksheet, document, bound[uint32_t(index)]->GetlbPlyPos(), drawingGroup.get());
+            }
+        }
 
         const uint32_t count = workbook->GetWorksheetCount();
         if (count > 0) {

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,7 @@ class CellContentBase;
 class CompoundFile;
 class CellFormat;
 class ErrorOb;
+class KelmoChartBase;
 class MutableData;
 class LowLevelWorksheet;
 class OfficeUIInfo;
@@ -31,6 +33,7 @@ class Workbook;
 class Worksheet;
 class XLSCell;
 class XLSDocument;
+class XLSFormulaNames;
 class XLSSpreadsheetModifier;
 class XLSInfo;
 class XLSWorksheet;
@@ -99,6 +102,21 @@ public:
     // anchored to their cells; run after the sheet's sizes are set.
     static void SetupWorksheetPictures(
         Worksheet& worksheet, XLSDocument& document, uint32_t substreamOffset, Object* drawingGroup);
+    // The chart of a chart substream (its records from its BOF on; those
+    // past its EOF and of substreams nested in it are not read): the kind
+    // of its first chart group, its series with the cells of the workbook
+    // their references name (else the values the substream caches), their
+    // names, its title and legend. None when it holds no series of a kind
+    // drawn. names resolves the references' sheets.
+    static RefPtr<KelmoChartBase> ChartFromSubstream(
+        std::span<const uint8_t> records, const XLSFormulaNames& names, Workbook& workbook);
+    // The workbook's shown chart sheets in its order, each with the number
+    // of worksheets before it.
+    struct ChartSheet {
+        uint32_t after = 0;
+        Ref<KelmoChartBase> chart;
+    };
+    static std::vector<ChartSheet> ReadChartSheets(XLSDocument& document, Workbook& workbook);
     // Every Lbl record naming a cell, range, constant or formula as a model
     // name: a sheet-local one local to its sheet, its formula's relative
     // parts against A1. Function and macro names are no defined names.

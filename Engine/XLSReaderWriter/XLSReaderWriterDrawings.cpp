@@ -1,6 +1,7 @@
-// A sheet's OfficeArt pictures as the model's floating objects: each
-// picture frame of the sheet's drawing (MSODRAWING records) placed by its
-// client anchor, its picture taken from the drawing group's store.
+// A sheet's OfficeArt pictures and charts as the model's floating objects:
+// each picture frame of the sheet's drawing (MSODRAWING records) placed by
+// its client anchor, its picture taken from the drawing group's store; each
+// chart (its OBJ followed by its chart substream) placed in the same way.
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Streams/LittleEndian.h"
@@ -10,12 +11,14 @@
 #include "Engine/OfficeBinary/OfficeArtShapeRecords.h"
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSDocument.h"
+#include "Engine/XLS/XLSFormulaNames.h"
 #include "Engine/XLS/XLSOfficeArtRecords.h"
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
 
@@ -69,6 +72,59 @@ std::vector<uint8_t> SubstreamRecords(std::span<const uint8_t> stream, size_t at
         at = next;
     }
     return out;
+}
+
+// The sheet's OBJ records in order (one a shape with client data, in the
+// drawing's order), each with the offset in the stream of the chart
+// substream that follows a chart's (0 for none).
+struct SheetObject {
+    uint16_t ot = 0;
+    size_t chart = 0;
+};
+constexpr uint16_t kObj = 0x005D;
+constexpr uint16_t kChartObject = 5;
+
+std::vector<SheetObject> SheetObjects(std::span<const uint8_t> stream, size_t at, size_t most)
+{
+    std::vector<SheetObject> out;
+    if (at > stream.size() || stream.size() - at < 4
+        || LittleEndian::LoadU16(stream.data() + at) != XLSOfficeArtRecords::kBOF)
+        return out;
+    uint32_t depth = 0;
+    bool afterChart = false;
+    while (stream.size() - at >= 4 && out.size() < most) {
+        const uint16_t type = LittleEndian::LoadU16(stream.data() + at);
+        const uint16_t length = LittleEndian::LoadU16(stream.data() + at + 2);
+        const size_t next = at + 4 + length;
+        if (next > stream.size())
+            break;
+        if (type == XLSOfficeArtRecords::kBOF) {
+            if (depth == 1 && afterChart && !out.empty())
+                out.back().chart = at;
+            ++depth;
+        }
+        if (depth == 1 && type == kObj)
+            out.push_back({ length >= 6 ? LittleEndian::LoadU16(stream.data() + at + 8) : uint16_t(0), 0 });
+        // Only the record right after a chart's OBJ opens its substream.
+        afterChart = depth == 1 && type == kObj && !out.empty() && out.back().ot == kChartObject;
+        if (type == XLSOfficeArtRecords::kEOF && depth > 0 && --depth == 0)
+            break;
+        at = next;
+    }
+    return out;
+}
+
+// The shapes with client data (each has its OBJ) in the tree below entry,
+// counted depth first, as their OBJ records follow each other.
+size_t ShapesWithObjects(const OfficeArtBase* entry)
+{
+    if (const auto* shape = dynamic_cast<const OfficeArtSpContainer*>(entry))
+        return shape->clientData ? 1 : 0;
+    size_t count = 0;
+    if (const auto* group = dynamic_cast<const OfficeArtSpgrContainer*>(entry))
+        for (const Ref<OfficeArtSpgrContainerFileBlock>& member : group->rgfb)
+            count += ShapesWithObjects(member->GetContainedObject());
+    return count;
 }
 
 // The joined drawing bytes of one kind found in the records.
@@ -128,6 +184,44 @@ struct SheetGrid {
     SheetEdges columns;
     SheetEdges rows;
 };
+
+// A shown shape placed on the sheet: its client anchor holds the cells and
+// offsets (1/1024 of the column's width, 1/256 of the row's height) of its
+// corners. The wrapper holds the graphic, sized to the anchor (inches).
+RefPtr<SpreadsheetGraphicWrapper> PlacedGraphic(
+    Worksheet& worksheet, const OfficeArtSpContainer& shape, KelmoObjectBase& graphic, SheetGrid& grid)
+{
+    const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+    const auto* anchor = dynamic_cast<const GenericOfficeArtClientAnchor*>(shape.clientAnchor.get());
+    if ((options && Hidden(*options)) || !anchor || !anchor->m_bytes.m_pData || anchor->m_bytes.Length() < 18)
+        return nullptr;
+    const std::span<const uint8_t> a = anchor->m_bytes.m_pData->Span().first(18);
+    auto field = [&a](size_t at) { return uint32_t(LittleEndian::LoadU16(a.data() + at)); };
+    const uint32_t col1 = field(2), row1 = field(6), col2 = field(10), row2 = field(14);
+    auto across = [&grid](uint32_t col, uint32_t part) {
+        return std::min(part, 1024u) / 1024.0 * grid.columns.Size(int32_t(col));
+    };
+    auto down
+        = [&grid](uint32_t row, uint32_t part) { return std::min(part, 256u) / 256.0 * grid.rows.Size(int32_t(row)); };
+    const double x1 = across(col1, field(4)), y1 = down(row1, field(8));
+    const double x2 = across(col2, field(12)), y2 = down(row2, field(16));
+    Ref<SpreadsheetGraphicWrapper> wrapper = SpreadsheetGraphicWrapper::Create(&worksheet);
+    if (!wrapper->InitTwoCell(&worksheet, col1, row1, x1, y1, col2, row2, x2, y2))
+        return nullptr;
+    const double left = grid.columns.Edge(col1) + x1, top = grid.rows.Edge(row1) + y1;
+    const double right = std::max(left, grid.columns.Edge(col2) + x2);
+    const double bottom = std::max(top, grid.rows.Edge(row2) + y2);
+    // An object of no width or height shows nothing.
+    if (right <= left || bottom <= top)
+        return nullptr;
+    wrapper->SetGraphic_(&graphic);
+    // The sheet's records are written back as read: its objects stay put.
+    wrapper->SetFixed_(true);
+    wrapper->SetAnchorExtent(left, top, right, bottom);
+    graphic.SetPosition_(0, 0);
+    graphic.SetEnd_(right - left, bottom - top);
+    return wrapper;
+}
 
 // One picture frame placed on the sheet: its client anchor holds the
 // cells and offsets (1/1024 of the column's width, 1/256 of the row's
@@ -206,8 +300,14 @@ void XLSReaderWriter::SetupWorksheetPictures(
     Drawing* drawing = nullptr;
     size_t placed = 0;
     SheetGrid grid { SheetEdges(worksheet, true), SheetEdges(worksheet, false) };
+    const std::span<const uint8_t> stream = WorkbookStream(document);
+    const std::vector<SheetObject> objects = SheetObjects(stream, substreamOffset, kMostPictures * 4);
+    RefPtr<XLSFormulaNames> names;
+    Workbook* workbook = worksheet.GetWorkbook();
+    // The OBJ of the next shape with client data.
+    size_t object = 0;
     for (const OfficeArtBlock& block :
-        Blocks(SubstreamRecords(WorkbookStream(document), substreamOffset), OfficeArtBlock::Kind::Drawing)) {
+        Blocks(SubstreamRecords(stream, substreamOffset), OfficeArtBlock::Kind::Drawing)) {
         RefPtr<OfficeArtBase> read = OfficeArtReader::ReadDrawing(block.bytes);
         auto* tree = dynamic_cast<OfficeArtDgContainer*>(read.get());
         if (!tree || !tree->groupShape)
@@ -216,8 +316,17 @@ void XLSReaderWriter::SetupWorksheetPictures(
         // anchors within it.
         for (const Ref<OfficeArtSpgrContainerFileBlock>& entry : tree->groupShape->rgfb) {
             const auto* shape = dynamic_cast<const OfficeArtSpContainer*>(entry->GetContainedObject());
+            const size_t mine = object;
+            object += ShapesWithObjects(entry->GetContainedObject());
             RefPtr<SpreadsheetGraphicWrapper> wrapper
                 = shape ? PlacedPicture(worksheet, *shape, *group, grid) : nullptr;
+            if (!wrapper && shape && shape->clientData && mine < objects.size() && objects[mine].chart && workbook) {
+                if (!names)
+                    names = XLSFormulaNames::Create(document);
+                if (RefPtr<KelmoChartBase> chart
+                    = ChartFromSubstream(stream.subspan(objects[mine].chart), *names, *workbook))
+                    wrapper = PlacedGraphic(worksheet, *shape, *chart, grid);
+            }
             if (!wrapper)
                 continue;
             if (!drawing)

@@ -2,6 +2,7 @@
 // FilePass record goes, the codes a FilePass answers with each password,
 // and protected workbooks opened, saved and refused through the reader.
 
+#include "XLSTestSupport.h"
 #include "XLSWorkbookBuilder.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"

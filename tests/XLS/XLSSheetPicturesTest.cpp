@@ -23,6 +23,9 @@
 namespace kelmo {
 namespace {
 
+using xlstest::CorpusDir;
+using xlstest::FileBytes;
+
 std::vector<SpreadsheetGraphicWrapper*> Pictures(Worksheet& sheet)
 {
     std::vector<SpreadsheetGraphicWrapper*> out;

@@ -1,11 +1,13 @@
 // The views of an XLS workbook read into the model: "dump styles" lists
-// every cell format the XF records gave.
+// every cell format the XF records gave; its chart sheets print on pages of
+// their own.
 
 #include "Printers/FormatPrinter.h"
 
 #include "OutputQuoting.h"
 
 #include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/Spreadsheet/Formats/CellAlignmentFormat.h"
 #include "Engine/Spreadsheet/Formats/CellBorderFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFillFormat.h"
@@ -14,6 +16,8 @@
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/Formats/CellProtectionFormat.h"
 #include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/XLSReaderWriter/XLSReaderWriter.h"
+#include "Engine/XLSReaderWriter/XLSSpreadsheetModifier.h"
 
 #include <cstdio>
 
@@ -70,6 +74,17 @@ public:
                     + " hidden=" + (protection->GetHidden() ? "1" : "0");
             out += '\n';
         }
+        return true;
+    }
+    bool ChartSheets(ServiceDocument& document, std::vector<ChartSheetPage>& pages) const override
+    {
+        Workbook* workbook = document.GetWorkbook();
+        auto* modifier = workbook ? DynamicCast<XLSSpreadsheetModifier>(workbook->GetSpreadsheetModifier()) : nullptr;
+        XLSDocument* xls = modifier ? modifier->GetXLSDocument() : nullptr;
+        if (!xls)
+            return false;
+        for (XLSReaderWriter::ChartSheet& sheet : XLSReaderWriter::ReadChartSheets(*xls, *workbook))
+            pages.push_back({ sheet.after, std::move(sheet.chart) });
         return true;
     }
 };
