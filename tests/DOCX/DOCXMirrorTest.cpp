@@ -605,7 +605,7 @@ TEST(DOCXMirror, MadeElementsFollowTheSchemaOrder)
     ExpectOrder(numbering, "abstractNum", kCTAbstractNum);
     ExpectOrder(numbering, "lvl", kCTLvl);
     // A new list: nsid and tmpl eight hex digits that differ; three levels;
-    // no w:start for a start of 0; the level text escaped; a positive
+    // w:start for every start set, 0 too; the level text escaped; a positive
     // aligned-at is a first-line indent.
     auto value = [&numbering](const std::string& element) {
         size_t at = numbering.find("<w:" + element + " w:val=\"");
@@ -618,7 +618,8 @@ TEST(DOCXMirror, MadeElementsFollowTheSchemaOrder)
     EXPECT_EQ(tmpl.size(), 8u);
     EXPECT_NE(nsid, tmpl);
     EXPECT_EQ(Count(numbering, "<w:lvl "), 6u);
-    EXPECT_EQ(Count(numbering, "<w:start "), 4u);
+    EXPECT_EQ(Count(numbering, "<w:start "), 6u);
+    EXPECT_NE(numbering.find("<w:start w:val=\"0\"/>"), std::string::npos) << numbering;
     EXPECT_NE(numbering.find("w:val=\"%2.&amp;&lt;&quot;\""), std::string::npos) << numbering;
     EXPECT_NE(numbering.find("<w:ind w:left=\"2160\" w:firstLine=\"360\"/>"), std::string::npos) << numbering;
     EXPECT_NE(numbering.find("<w:ind w:left=\"720\" w:hanging=\"360\"/>"), std::string::npos) << numbering;
