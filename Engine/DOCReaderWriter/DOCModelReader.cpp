@@ -3,6 +3,7 @@
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/DOCPicture.h"
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/DOC/FFData.h"
