@@ -1895,6 +1895,8 @@ TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
         { "negative and huge grid widths", { -5000, 2000000000, -1, 0 }, 4, 40, 2 },
         { "a grid of three under rows of seven", { 1440, 1440, 1440 }, 7, 40, 2 },
         { "a row taller than a page", { 4320, 4320 }, 2, 2, 80 },
+        // Past the 4,096 columns a grid holds; empty cells (one mark each).
+        { "five thousand cells a row", {}, 5000, 1, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1907,8 +1909,13 @@ TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
         for (uint32_t r = 0; r < c.rows; ++r) {
             TableRow1* row = table->NewRow_(kEnd);
             row->SetRepeatsAsHeader_(r < 2);
-            for (uint32_t k = 0; k < c.cells; ++k)
-                doc.Lines(*row->NewCell_(kEnd), c.lines, int(r * 100 + k));
+            for (uint32_t k = 0; k < c.cells; ++k) {
+                TableCell1* cell = row->NewCell_(kEnd);
+                if (c.lines > 0)
+                    doc.Lines(*cell, c.lines, int(r * 100 + k));
+                else
+                    doc.Add(*cell, u"");
+            }
             row->SyncFirstCols();
         }
         section.AddObject_(table, kEnd);
@@ -1922,15 +1929,21 @@ TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
             ExpectFramesCoverText(*info);
         else
             EXPECT_GE(LastPageEnd(*info) + 1, info->textLength());
-        // Every cell has a place.
+        // Every cell has a place, inside the body's width (less a cell
+        // margin where a table stands outdented): a cell past the grid
+        // stands in the table's room, not past the page's edge.
+        size_t outside = 0;
         for (int64_t i = 0; i < pages; ++i)
             for (const Ref<ColumnFrame>& frame : info->pageInfos()[size_t(i)]->columnInfos()[0]->columnFrames())
                 if (frame->kind() == ColumnFrame::Kind::Table)
                     for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
                         for (const Ref<TableCellFrame>& cell : row->cells()) {
-                            EXPECT_TRUE(std::isfinite(cell->containerFrameRect.x));
-                            EXPECT_TRUE(std::isfinite(cell->containerFrameRect.y));
+                            const GraphicsRect& box = cell->containerFrameRect;
+                            EXPECT_TRUE(std::isfinite(box.x));
+                            EXPECT_TRUE(std::isfinite(box.y));
+                            outside += box.x < 72 - 6 || box.x + box.width > 540 + 0.5;
                         }
+        EXPECT_EQ(outside, 0u);
     }
 }
 
