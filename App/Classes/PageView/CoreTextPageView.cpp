@@ -1070,11 +1070,14 @@ void CoreTextPageView::drawTable(TableFrame& table, GraphicsContext& context)
     if (model)
         for (const Ref<TableRowFrame>& row : table.rows())
             for (size_t c = 0; c < row->cells().size(); ++c)
-                TableCellBordersDrawer::drawShadingForTable(*model, row->rowIndex, static_cast<uint32_t>(c),
-                    row->cells()[c]->containerFrameRect, context, *this);
+                if (!row->cells()[c]->mergedAbove)
+                    TableCellBordersDrawer::drawShadingForTable(*model, row->rowIndex, static_cast<uint32_t>(c),
+                        row->cells()[c]->containerFrameRect, context, *this);
     for (const Ref<TableRowFrame>& row : table.rows())
         for (size_t c = 0; c < row->cells().size(); ++c) {
             TableCellFrame& cell = *row->cells()[c];
+            if (cell.mergedAbove)
+                continue;
             if (model)
                 TableCellBordersDrawer::drawBordersForTable(
                     *model, row->rowIndex, static_cast<uint32_t>(c), cell.containerFrameRect, context, *this);

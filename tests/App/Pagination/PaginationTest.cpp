@@ -1412,6 +1412,72 @@ TEST(Pagination, CellsStandAtTheTopMiddleOrFootOfTheirRow)
     }
 }
 
+// A cell merged with the cells below it stands over all their rows: the
+// rows keep their other cells' heights, the last grows to what the merged
+// cell holds, its text stands at the merge's top, middle or foot, and the
+// cells it covers are not drawn.
+TEST(Pagination, ACellMergedWithTheCellsBelowCoversTheirRows)
+{
+    struct Case {
+        const char* what;
+        int mergedLines; // the first cell's
+        int otherLines; // each other cell's
+        int32_t vertical;
+        std::vector<double> rows; // heights, points
+        double below; // the merged cell's first baseline under the first row's top
+    };
+    const Case cases[] = {
+        { "taller than its rows", 6, 1, DocumentTableCellProperties::kVAlignTop, { 18, 18, 72 }, 0 },
+        { "shorter, in the middle", 1, 2, DocumentTableCellProperties::kVAlignCenter, { 36, 36, 36 }, 45 },
+        { "shorter, at the foot", 1, 2, DocumentTableCellProperties::kVAlignBottom, { 36, 36, 36 }, 90 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 1);
+        Ref<Table1> table = Table1::Create();
+        for (int r = 0; r < 3; ++r) {
+            TableRow1* row = table->NewRow_(kEnd);
+            TableCell1* merged = row->NewCell_(kEnd);
+            if (r == 0) {
+                doc.Lines(*merged, c.mergedLines, 10);
+                Ref<DocumentTableCellProperties> properties = DocumentTableCellProperties::Create();
+                properties->SetVAlign(c.vertical);
+                merged->SetTableCellProperties_(properties);
+            } else {
+                doc.Add(*merged, u"");
+                merged->SetMergedWithCellAbove_(true);
+            }
+            doc.Lines(*row->NewCell_(kEnd), c.otherLines, 20 + r * 5);
+        }
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 99);
+        Ref<DocumentInfo> info = doc.Layout();
+        ExpectFramesCoverText(*info);
+        const ColumnInfo& body = *info->pageInfos()[0]->columnInfos()[0];
+        ASSERT_GE(body.columnFrames().size(), 3u);
+        ASSERT_EQ(body.columnFrames()[1]->kind(), ColumnFrame::Kind::Table);
+        const auto& frame = static_cast<const TableFrame&>(*body.columnFrames()[1]);
+        ASSERT_EQ(frame.rows().size(), 3u);
+        const double top = frame.rows()[0]->rect.y;
+        for (size_t r = 0; r < 3; ++r) {
+            EXPECT_NEAR(frame.rows()[r]->rect.height, c.rows[r], 0.5) << "row " << r;
+            EXPECT_EQ(frame.rows()[r]->cells()[0]->mergedAbove, r > 0) << "row " << r;
+            EXPECT_FALSE(frame.rows()[r]->cells()[1]->mergedAbove);
+        }
+        const TableCellFrame& first = *frame.rows()[0]->cells()[0];
+        EXPECT_NEAR(first.containerFrameRect.height, c.rows[0] + c.rows[1] + c.rows[2], 0.5);
+        const auto lines = Lines(*first.columnInfo());
+        ASSERT_EQ(lines.size(), size_t(c.mergedLines));
+        const auto beside = Lines(*frame.rows()[0]->cells()[1]->columnInfo());
+        ASSERT_FALSE(beside.empty());
+        // Its first line against the first row's other cell's.
+        EXPECT_NEAR(lines[0].baseline - beside[0].baseline, c.below, 0.5);
+        EXPECT_GE(frame.rect.y + frame.rect.height + 0.5, top + c.rows[0] + c.rows[1] + c.rows[2]);
+    }
+}
+
 TEST(Pagination, ATableEndingAtThePagesFootIsNotLaidAgainOnTheNext)
 {
     // 30 lines take 540 of the 648-point body; two rows of three lines of
