@@ -250,7 +250,7 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
     // An in-line table stands at its indent, less its first cell's left
     // margin in the files laid out so.
     // A centred or right-aligned one stands where its grid's width puts it.
-    const std::vector<double> grid = GridWidths(table, state.remaining.width);
+    std::vector<double> grid = GridWidths(table, state.remaining.width);
     double tableX = state.remaining.x;
     const DocumentTableProperties* properties = table.GetTableProperties();
     const bool inLine = !(properties && properties->GetWrapTextAround());
@@ -273,6 +273,10 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             const double margin = first->GetLeftMargin() * 72;
             tableX -= std::isfinite(margin) && margin >= 0 ? std::min(margin, 72.0) : 5.4;
         }
+        // A table standing out into the left margin has that much more room
+        // before its grid shrinks.
+        if (tableX < state.remaining.x)
+            grid = GridWidths(table, state.remaining.width + (state.remaining.x - tableX));
     }
     frame->rect = { tableX, state.remaining.y, state.remaining.width, 0 };
     state.column.addTableFrame(frame);
