@@ -1478,6 +1478,54 @@ TEST(Pagination, ACellMergedWithTheCellsBelowCoversTheirRows)
     }
 }
 
+// A table's grid wider than the body shrinks to its room: the body's
+// width, and what it stands out into the left margin.
+TEST(Pagination, ATableStandingOutIntoTheLeftMarginKeepsThatRoom)
+{
+    struct Case {
+        const char* what;
+        double indent; // inches
+        double grid; // each of two columns, twips
+        double first; // the first column's width, points
+    };
+    const Case cases[] = {
+        { "fits the body", 0, 3 * 1440, 216 },
+        { "wider than the body", 0, 4 * 1440, 234 },
+        { "wider, standing an inch out", -1, 3.75 * 1440, 270 },
+        { "wider than body and outdent", -0.5, 4.5 * 1440, 252 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 1);
+        Ref<Table1> table = Table1::Create();
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create();
+        properties->SetHorzPositionOffset(c.indent);
+        table->SetTableProperties_(properties.get());
+        table->SetColumnWidth_(0, int32_t(c.grid));
+        table->SetColumnWidth_(1, int32_t(c.grid));
+        TableRow1* row = table->NewRow_(kEnd);
+        doc.Lines(*row->NewCell_(kEnd), 1, 10);
+        doc.Lines(*row->NewCell_(kEnd), 1, 20);
+        row->SyncFirstCols();
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 99);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_EQ(PageCount(*info), 1);
+        const ColumnInfo& body = *info->pageInfos()[0]->columnInfos()[0];
+        ASSERT_GE(body.columnFrames().size(), 2u);
+        ASSERT_EQ(body.columnFrames()[1]->kind(), ColumnFrame::Kind::Table);
+        const auto& frame = static_cast<const TableFrame&>(*body.columnFrames()[1]);
+        ASSERT_EQ(frame.rows().size(), 1u);
+        const auto& cells = frame.rows()[0]->cells();
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_NEAR(cells[0]->containerFrameRect.x, 72 + c.indent * 72, 0.01);
+        EXPECT_NEAR(cells[0]->containerFrameRect.width, c.first, 0.01);
+        EXPECT_LE(cells[1]->containerFrameRect.x + cells[1]->containerFrameRect.width, 540.01);
+    }
+}
+
 TEST(Pagination, ATableEndingAtThePagesFootIsNotLaidAgainOnTheNext)
 {
     // 30 lines take 540 of the 648-point body; two rows of three lines of
