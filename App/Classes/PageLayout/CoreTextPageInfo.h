@@ -250,8 +250,6 @@ public:
     static Ref<TableCellFrame> create(TableCell1* cell);
     TableCell1* cell = nullptr;
     GraphicsRect containerFrameRect;
-    // Continues the cell above it, whose frame covers this one: not drawn.
-    bool mergedAbove = false;
     ColumnInfo* columnInfo() const { return m_columnInfo.get(); }
     // The column's height and the container's bottom follow.
     void SetHeight(double points);

@@ -291,40 +291,6 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         ++headers;
     const bool repeatHeaders = state.tableLevel == 0 && headers > 0 && row >= headers && columnWasEmpty;
     size_t repeatedRows = 0;
-    // Cells merged with the cells below them, by their first grid column:
-    // the first cell's frame covers the rows of its merge, which grow (at
-    // the last) to its text; the cells it covers are not drawn.
-    struct Merge {
-        size_t rowSlot; // of the first cell's row in frame->rows()
-        size_t cellSlot;
-        double top;
-        double needed;
-        int32_t vertical;
-    };
-    std::unordered_map<uint32_t, Merge> merges;
-    // Whether the cell at the grid column of the row below continues the
-    // one above it.
-    auto mergedBelow = [&](uint32_t below, uint32_t column) {
-        const TableCell1* next = table.GetCellEx(below, column, false);
-        return next && next->GetFirstCol() == column && next->GetMergedWithCellAbove();
-    };
-    // The first cell's frame stretches to bottom; its text stands at its
-    // merge's top, middle or foot.
-    auto closeMerge = [&](const Merge& merge, double bottom) {
-        if (merge.rowSlot >= frame->rows().size() || merge.cellSlot >= frame->rows()[merge.rowSlot]->cells().size())
-            return;
-        TableCellFrame& first = *frame->rows()[merge.rowSlot]->cells()[merge.cellSlot];
-        const double height = std::max(0.0, bottom - merge.top);
-        first.SetHeight(height);
-        const double spare = height - merge.needed;
-        const double dy = merge.vertical == DocumentTableCellProperties::kVAlignCenter ? spare / 2
-            : merge.vertical == DocumentTableCellProperties::kVAlignBottom             ? spare
-                                                                                       : 0;
-        if (std::isfinite(dy) && dy > 0.01) {
-            first.columnInfo()->rect.y += dy;
-            ShiftColumn(*first.columnInfo(), dy);
-        }
-    };
     // Lays one row (a repeated header row when repeated): false when the
     // column takes no more of the table.
     auto layRow = [&](const uint32_t row, const bool repeated) -> bool {
@@ -439,27 +405,11 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
                 }
             }
             cellColumn.rect.height = used;
+            tallest = std::max(tallest, used + top + bottom);
             const int32_t vertical = table.GetCellVAlignment(row, c);
-            const uint32_t column = cell->GetFirstCol();
-            const auto open = merges.find(column);
-            const bool continues = !repeated && cell->GetMergedWithCellAbove() && open != merges.end();
-            const bool startsMerge = !repeated && !continues && exactHeight <= 0 && mergedBelow(row + 1, column);
-            if (continues) {
-                // Covered by the merge's first cell; the last row of the
-                // merge grows to what that cell holds.
-                cellFrame->mergedAbove = true;
-                if (!mergedBelow(row + 1, column))
-                    tallest = std::max(
-                        tallest, open->second.needed - (state.remaining.y - open->second.top) - topRoom - bottomRoom);
-            } else if (startsMerge) {
-                merges[column] = { frame->rows().size() - 1, rowFrame->cells().size() - 1, state.remaining.y,
-                    used + top + bottom + topRoom, vertical };
-            } else {
-                tallest = std::max(tallest, used + top + bottom);
-                if (vertical == DocumentTableCellProperties::kVAlignCenter
-                    || vertical == DocumentTableCellProperties::kVAlignBottom)
-                    aligned.push_back({ &cellColumn, used + top + bottom, vertical });
-            }
+            if (vertical == DocumentTableCellProperties::kVAlignCenter
+                || vertical == DocumentTableCellProperties::kVAlignBottom)
+                aligned.push_back({ &cellColumn, used + top + bottom, vertical });
             x += width;
         }
         const double height = rowFrame->setHeightUsingAtLeastHeight(tallest + topRoom + bottomRoom);
@@ -518,14 +468,6 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             cell->SetHeight(placed);
         state.remaining.y += placed;
         state.remaining.height -= placed;
-        for (auto it = merges.begin(); it != merges.end();) {
-            if (mergedBelow(row + 1, it->first)) {
-                ++it;
-                continue;
-            }
-            closeMerge(it->second, state.remaining.y);
-            it = merges.erase(it);
-        }
         return true;
     };
     if (repeatHeaders) {
@@ -543,9 +485,6 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         if (!layRow(row, false))
             break;
     }
-    // Merges the column's foot cuts end at its last row.
-    for (const auto& [column, merge] : merges)
-        closeMerge(merge, state.remaining.y);
     frame->rect.height = state.remaining.y - frame->rect.y;
     if (row >= table.GetRowCount()) {
         offset = tableEnd;

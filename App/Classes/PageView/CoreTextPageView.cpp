@@ -1070,14 +1070,11 @@ void CoreTextPageView::drawTable(TableFrame& table, GraphicsContext& context)
     if (model)
         for (const Ref<TableRowFrame>& row : table.rows())
             for (size_t c = 0; c < row->cells().size(); ++c)
-                if (!row->cells()[c]->mergedAbove)
-                    TableCellBordersDrawer::drawShadingForTable(*model, row->rowIndex, static_cast<uint32_t>(c),
-                        row->cells()[c]->containerFrameRect, context, *this);
+                TableCellBordersDrawer::drawShadingForTable(*model, row->rowIndex, static_cast<uint32_t>(c),
+                    row->cells()[c]->containerFrameRect, context, *this);
     for (const Ref<TableRowFrame>& row : table.rows())
         for (size_t c = 0; c < row->cells().size(); ++c) {
             TableCellFrame& cell = *row->cells()[c];
-            if (cell.mergedAbove)
-                continue;
             if (model)
                 TableCellBordersDrawer::drawBordersForTable(
                     *model, row->rowIndex, static_cast<uint32_t>(c), cell.containerFrameRect, context, *this);
