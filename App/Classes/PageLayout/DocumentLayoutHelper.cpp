@@ -267,16 +267,16 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             if (std::isfinite(indent))
                 tableX += std::clamp(indent, -state.remaining.width, state.remaining.width);
         }
+        // A table standing out into the left margin by its own indent has
+        // that much more room before its grid shrinks.
+        if (tableX < state.remaining.x)
+            grid = GridWidths(table, state.remaining.width + (state.remaining.x - tableX));
         const DocumentContent* content = state.info.document().GetDocumentContent();
         if (content && content->GetTablesOutdentedByCellMargin() && table.GetRowCount() > 0) {
             Ref<TableCellMargins> first = table.GetCellMargins(0, 0);
             const double margin = first->GetLeftMargin() * 72;
             tableX -= std::isfinite(margin) && margin >= 0 ? std::min(margin, 72.0) : 5.4;
         }
-        // A table standing out into the left margin has that much more room
-        // before its grid shrinks.
-        if (tableX < state.remaining.x)
-            grid = GridWidths(table, state.remaining.width + (state.remaining.x - tableX));
     }
     frame->rect = { tableX, state.remaining.y, state.remaining.width, 0 };
     state.column.addTableFrame(frame);

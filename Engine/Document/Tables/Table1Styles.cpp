@@ -396,7 +396,9 @@ Ref<TableCellMargins> Table1::GetCellMargins(uint32_t row, uint32_t col) const
     if (!done)
         WalkChain(m_pTableProperties.get(), [&](const DocumentTableProperties& p) { return take(p.GetCellMargins()); });
     Ref<TableCellMargins> margins = TableCellMargins::Create();
-    constexpr double kDefaultSide = 115 / 1440.0;
+    // A DOC table's rows are written with 108-twip sides when nothing sets
+    // them: the model answers what its file will say.
+    const double kDefaultSide = (HasDOCBacking() ? 108 : 115) / 1440.0;
     margins->SetTopMargin(have[DocumentTablePropCellMargins::kTop] ? found[DocumentTablePropCellMargins::kTop] : 0);
     margins->SetBottomMargin(
         have[DocumentTablePropCellMargins::kBottom] ? found[DocumentTablePropCellMargins::kBottom] : 0);
