@@ -190,6 +190,8 @@ constexpr uint16_t sprmPChgTabsPapx = 0xC60D;
 constexpr uint16_t sprmTJc = 0x548A;
 constexpr uint16_t sprmTJc90 = 0x5400;
 constexpr uint16_t sprmTDyaRowHeight = 0x9407;
+constexpr uint16_t sprmTDxaGapHalf = 0x9602;
+constexpr uint16_t sprmTCellPaddingDefault = 0xD634;
 constexpr uint16_t sprmTSetBrc80 = 0xD620;
 constexpr uint16_t sprmTTableBorders80 = 0xD605;
 constexpr uint16_t sprmTTableBorders = 0xD613;
@@ -454,8 +456,13 @@ private:
         std::vector<CellLines> lines;
         std::vector<bool> bottomFromTable;
         CellLine tableBottom;
-        // The row's justification: 0 left, 1 centred, 2 right.
-        uint32_t jc = 0;
+        // Half the gap between cells' text (twips): each cell's text stands
+        // that far inside its edges, unless the row gives its cells' left
+        // and right padding (twips, negative where it does not).
+        int16_t gapHalf = 0;
+        int32_t paddingLeft = -1, paddingRight = -1;
+        // The row's alignment between the margins: 0 left, 1 centred, 2 right.
+        uint32_t alignment = 0;
     };
     struct OpenTable {
         Table1* table;
@@ -471,6 +478,7 @@ private:
     // the list its lsid names.
     void ReadLists();
     void ApplyLevelLayout(const DOCRecordViews::Level& lvl, DocumentListLevelStyle& style);
+    static void ReadCellPaddingDefault(const PX* papx, RowGeometry& geometry);
     // Toggles flip what the paragraph style istd and the character style
     // characterIstd give together.
     void ApplyCharacterModifiers(
@@ -479,6 +487,7 @@ private:
     void ApplyRunModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd);
     void ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBase& style);
     void ApplySection(Section1& section, uint32_t index);
+    static void PlaceTable(OpenTable& open, bool topLevel);
     // The toggle's value in the paragraph style's chain (base first).
     bool StyleToggle(uint16_t istd, uint16_t opcode);
     // The operand of the nearest paragraph modifier of the style's chain.
@@ -1742,6 +1751,25 @@ void ModelReader::CloseTables(size_t depth)
     }
 }
 
+void ModelReader::ReadCellPaddingDefault(const PX* papx, RowGeometry& geometry)
+{
+    // CSSA operands: the cells (first, limit), the sides (top 1, left 2,
+    // bottom 4, right 8), the unit (3 for twips) and the width. The first
+    // cell's sides are the ones kept.
+    for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
+        if (sprm->m_usOpCode != sprmTCellPaddingDefault)
+            continue;
+        const std::vector<uint8_t> bytes = sprm->GetData();
+        if (bytes.size() < 6 || bytes[0] != 0 || bytes[1] == 0 || bytes[3] != 3)
+            continue;
+        const int32_t width = std::clamp<int32_t>(static_cast<int16_t>(bytes[4] | bytes[5] << 8), 0, 1440);
+        if (bytes[2] & 0x02)
+            geometry.paddingLeft = width;
+        if (bytes[2] & 0x08)
+            geometry.paddingRight = width;
+    }
+}
+
 void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<RowGeometry>& rows)
 {
     if (!papx)
@@ -1771,9 +1799,13 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
     if (cells == 0 || 2 + 2 * (cells + 1) > bytes.size())
         return;
     RowGeometry geometry { row, {}, {}, {}, {}, {} };
-    uint32_t jc = 0;
-    if (FindOperand(papx, sprmTJc, &jc) || FindOperand(papx, sprmTJc90, &jc))
-        geometry.jc = jc & 0xFFFF;
+    uint32_t gap = 0;
+    if (FindOperand(papx, sprmTDxaGapHalf, &gap))
+        geometry.gapHalf = static_cast<int16_t>(gap & 0xFFFF);
+    ReadCellPaddingDefault(papx, geometry);
+    uint32_t alignment = 0;
+    if (FindOperand(papx, sprmTJc90, &alignment) || FindOperand(papx, sprmTJc, &alignment))
+        geometry.alignment = alignment & 0xFF;
     for (uint32_t i = 0; i <= cells; ++i)
         geometry.edges.push_back(static_cast<int16_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8));
     const size_t tcs = 2 + 2 * (cells + 1);
@@ -2079,6 +2111,35 @@ void ModelReader::ReadCellShadings(const PX* papx, TableRow1* row)
     }
 }
 
+void ModelReader::PlaceTable(OpenTable& open, bool topLevel)
+{
+    // The first row's alignment, or its left edge, places a top-level table
+    // (from the margin), and its cells' text stands inside their edges by the
+    // row's padding, else its half gap.
+    DocumentTableProperties* properties = open.table->GetTableProperties();
+    const auto first = std::find_if(open.rows.begin(), open.rows.end(), [](const RowGeometry& row) {
+        return !row.edges.empty() && std::is_sorted(row.edges.begin(), row.edges.end());
+    });
+    if (!properties || first == open.rows.end() || properties->GetWrapTextAround()
+        || properties->GetHorzPositionOffsetFrom() != 1)
+        return;
+    // A centred or right-aligned table stands where its width puts it; a
+    // nested one stands in its cell.
+    if (topLevel && (first->alignment == 1 || first->alignment == 2))
+        properties->SetHorzPositionOffsetFrom(first->alignment == 1 ? 3 : 2);
+    else if (topLevel)
+        properties->SetHorzPositionOffset(Inches(first->edges.front()));
+    const int32_t gap = std::clamp<int32_t>(first->gapHalf, 0, 1440);
+    Ref<DocumentTablePropCellMargins> margins = DocumentTablePropCellMargins::Create();
+    margins->SetSide(DocumentTablePropCellMargins::kLeft,
+        DocumentPropWidth::Create(
+            DocumentPropWidth::kAbsolute, Inches(first->paddingLeft >= 0 ? first->paddingLeft : gap), 0));
+    margins->SetSide(DocumentTablePropCellMargins::kRight,
+        DocumentPropWidth::Create(
+            DocumentPropWidth::kAbsolute, Inches(first->paddingRight >= 0 ? first->paddingRight : gap), 0));
+    properties->SetCellMargins(margins.get());
+}
+
 void ModelReader::FinishTable(OpenTable& open, bool topLevel)
 {
     for (size_t r = 0; r < open.rows.size(); ++r) {
@@ -2104,19 +2165,9 @@ void ModelReader::FinishTable(OpenTable& open, bool topLevel)
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     if (edges.size() < 2 || edges.size() - 1 > TableLimits::kMaxGridColumns)
         return;
+    PlaceTable(open, topLevel);
     for (size_t i = 0; i + 1 < edges.size(); ++i)
         open.table->SetColumnWidth_(static_cast<uint32_t>(i), edges[i + 1] - edges[i]);
-    // A left-justified table's box starts at its first row's first edge,
-    // from the text's left edge (an indented table, or one outdented by its
-    // cells' margin).
-    // A centred or right-justified one stands where its width puts it.
-    if (DocumentTableProperties* properties = open.table->GetTableProperties();
-        properties && topLevel && !open.rows.empty() && !open.rows.front().edges.empty()) {
-        const uint32_t jc = open.rows.front().jc;
-        properties->SetHorzPositionOffsetFrom(jc == 1 ? 3 : jc == 2 ? 2 : 1);
-        if (jc != 1 && jc != 2)
-            properties->SetHorzPositionOffset(Inches(open.rows.front().edges.front()));
-    }
     for (const RowGeometry& row : open.rows) {
         if (!std::is_sorted(row.edges.begin(), row.edges.end()))
             continue;

@@ -27,6 +27,8 @@
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
+#include "Engine/DocumentBase/DocumentTableCellMargins.h"
+#include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableLimits.h"
 #include "Engine/Document/Tables/TableRow1.h"
@@ -819,6 +821,55 @@ TEST(DOCModelReader, ALeftJustifiedTableStandsAtItsFirstCellEdge)
         EXPECT_DOUBLE_EQ(table->GetTableProperties()->GetHorzPositionOffset(), c.offset);
         EXPECT_FALSE(table->GetTableProperties()->GetWrapTextAround());
         EXPECT_EQ(table->GetColumnWidthTWIPSEx(0, false), 2880);
+    }
+}
+
+TEST(DOCModelReader, ARowsEdgeAlignmentAndPaddingPlaceTheTableAndItsText)
+{
+    // One row of two cells: the table stands at its first edge from the
+    // margin (or centred or right-aligned as the row says), and its cells'
+    // text inside their edges by the row's default padding, else its half
+    // gap (none when the row gives neither).
+    constexpr uint16_t kGapHalf = 0x9602, kJc90 = 0x548A, kPaddingDefault = 0xD634;
+    struct Case {
+        const char* what;
+        std::vector<int16_t> edges;
+        std::vector<std::pair<uint16_t, uint32_t>> operands;
+        std::vector<uint8_t> padding; // a CSSA, or none
+        int32_t from;
+        double offset; // twips
+        double left, right; // twips
+    };
+    const Case cases[] = {
+        { "outdented by its half gap", { -108, 1440, 2880 }, { { kGapHalf, 108 } }, {}, 1, -108, 108, 108 },
+        { "indented, no gap", { 720, 1440, 2880 }, {}, {}, 1, 720, 0, 0 },
+        { "padding over the half gap", { -108, 1440, 2880 }, { { kGapHalf, 108 } }, { 0, 1, 0x0A, 3, 50, 0 }, 1, -108,
+            50, 50 },
+        { "left padding only", { 0, 1440, 2880 }, { { kGapHalf, 20 } }, { 0, 1, 0x02, 3, 90, 0 }, 1, 0, 90, 20 },
+        { "centred", { -108, 1440, 2880 }, { { kGapHalf, 108 }, { kJc90, 1 } }, {}, 3, 0, 108, 108 },
+        { "right-aligned", { -108, 1440, 2880 }, { { kGapHalf, 108 }, { kJc90, 2 } }, {}, 2, 0, 108, 108 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<uint16_t, uint32_t>> operands { { kInTable, 1 }, { kTtp, 1 } };
+        operands.insert(operands.end(), c.operands.begin(), c.operands.end());
+        std::vector<std::pair<uint16_t, std::vector<uint8_t>>> data { { SPRM::sprmTDefTable,
+            RowDefinition(c.edges, { { 0, 0 }, { 0, 0 } }) } };
+        if (!c.padding.empty())
+            data.push_back({ kPaddingDefault, c.padding });
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0007b\u0007\u0007", {},
+            { { 0, 2, { { kInTable, 1 } } }, { 2, 4, { { kInTable, 1 } } }, { 4, 5, operands, 0, data } }));
+        ASSERT_TRUE(document);
+        Table1* table = FirstTable(*document);
+        ASSERT_TRUE(table);
+        ASSERT_TRUE(table->GetTableProperties());
+        EXPECT_EQ(table->GetTableProperties()->GetHorzPositionOffsetFrom(), c.from);
+        EXPECT_NEAR(table->GetTableProperties()->GetHorzPositionOffset() * 1440, c.offset, 1e-6);
+        for (uint32_t cell = 0; cell < 2; ++cell) {
+            Ref<TableCellMargins> margins = table->GetCellMargins(0, cell);
+            EXPECT_NEAR(margins->GetLeftMargin() * 1440, c.left, 1e-6);
+            EXPECT_NEAR(margins->GetRightMargin() * 1440, c.right, 1e-6);
+        }
     }
 }
 

@@ -11,6 +11,8 @@
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 
 #include <algorithm>
@@ -516,12 +518,30 @@ void BordersDrawer::drawBordersAndShadingForParagraph(Paragraph1& paragraph, con
         drawer.drawBorderUsingContext(context);
 }
 
-TableCellBordersDrawer TableCellBordersDrawer::initWithTable(Table1& table, uint32_t row, uint32_t column)
+namespace {
+
+// The grid columns of the row's cell at index: its first and its last. The
+// style rules ask by grid column, so a cell after a wide one is asked at its
+// own column and a wide cell's right side meets the cell after it.
+std::pair<uint32_t, uint32_t> GridColumnsOfCell(const Table1& table, uint32_t row, uint32_t index)
+{
+    const TableRow1* engineRow = table.GetRow(row);
+    const TableCell1* cell = engineRow ? engineRow->GetCellAt(index) : nullptr;
+    if (!cell)
+        return { index, index };
+    const uint64_t last = uint64_t(cell->GetFirstCol()) + std::max<uint32_t>(1, cell->GetColSpan()) - 1;
+    return { cell->GetFirstCol(), static_cast<uint32_t>(std::min<uint64_t>(last, UINT32_MAX)) };
+}
+
+} // namespace
+
+TableCellBordersDrawer TableCellBordersDrawer::initWithTable(Table1& table, uint32_t row, uint32_t index)
 {
     TableCellBordersDrawer drawer;
+    const auto [column, lastColumn] = GridColumnsOfCell(table, row, index);
     drawer.borderLeft = Border::FromLineInfo(table.GetCellLeftBorder(row, column));
     drawer.borderTop = Border::FromLineInfo(table.GetCellTopBorder(row, column));
-    drawer.borderRight = Border::FromLineInfo(table.GetCellRightBorder(row, column), true);
+    drawer.borderRight = Border::FromLineInfo(table.GetCellRightBorder(row, lastColumn), true);
     drawer.borderBottom = Border::FromLineInfo(table.GetCellBottomBorder(row, column), true);
     const bool aboveDrawsBottom
         = row > 0 && Border::FromLineInfo(table.GetCellBottomBorder(row - 1, column)).hasBorder();
@@ -548,7 +568,8 @@ void TableCellBordersDrawer::drawShadingForTable(Table1& table, uint32_t row, ui
     TableCellBordersDrawer drawer = initWithTable(table, row, column);
     drawer.layoutWithinRect(rect);
     BackgroundShadingHelper::fillBackgroundShadingRectUsingContext(
-        table.GetCellBackgroundShading(row, column), drawer.borderingRect, context);
+        table.GetCellBackgroundShading(row, GridColumnsOfCell(table, row, column).first), drawer.borderingRect,
+        context);
 }
 
 } // namespace kelmo

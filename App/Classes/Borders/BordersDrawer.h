@@ -105,9 +105,10 @@ public:
         GraphicsContext& context, const TextUnitMetricsProtocol& metrics);
     static void drawShadingForTable(Table1& table, uint32_t row, uint32_t column, const GraphicsRect& rect,
         GraphicsContext& context, const TextUnitMetricsProtocol& metrics);
-    // The drawer of that cell: its four sides, the top hidden under a cell
-    // above that draws a bottom.
-    static TableCellBordersDrawer initWithTable(Table1& table, uint32_t row, uint32_t column);
+    // The drawer of the row's cell at index (column above: the cell index
+    // too): its four sides, the top hidden under a cell above that draws a
+    // bottom.
+    static TableCellBordersDrawer initWithTable(Table1& table, uint32_t row, uint32_t index);
 };
 
 } // namespace kelmo

@@ -76,11 +76,18 @@ struct BlockState {
 int32_t LayoutBlocks(
     BlockState& state, BaseChildObject1& container, uint32_t& offset, uint32_t limit, ColumnContinuationObject* out);
 
-// The widths of the table's grid columns (points) across the width.
+// The most grid columns a table is laid with: far more than a page shows.
+constexpr uint32_t kMaxLaidColumns = 1u << 16;
+
+// The widths of the table's grid columns (points) across the width: one
+// for every column a row's cells reach (up to kMaxLaidColumns), those past
+// the file's grid as wide as its last, so that no cell stands past the
+// table's room.
 std::vector<double> GridWidths(Table1& table, double width)
 {
     std::vector<double> widths;
-    const uint32_t count = std::min<uint32_t>(table.GetGridEntryCount(), 4096);
+    const uint32_t count = std::min<uint32_t>(table.GetGridEntryCount(), kMaxLaidColumns);
+    const uint32_t reached = std::min<uint32_t>(table.GetMaxColumnCount(), kMaxLaidColumns);
     double total = 0;
     for (uint32_t c = 0; c < count; ++c) {
         double w = table.GetColumnWidth(c) * 72;
@@ -90,9 +97,16 @@ std::vector<double> GridWidths(Table1& table, double width)
         total += w;
     }
     if (widths.empty() || total <= 0) {
-        const uint32_t cells = table.GetRowCount() ? std::max<uint32_t>(1, table.GetMaxColumnCount()) : 1;
-        widths.assign(std::min<uint32_t>(cells, 4096), width / std::min<uint32_t>(cells, 4096));
-    } else if (total > width && width > 0) {
+        const uint32_t cells = std::max<uint32_t>(1, reached);
+        widths.assign(cells, width / cells);
+        return widths;
+    }
+    if (reached > count) {
+        const double last = widths.back();
+        widths.resize(reached, last);
+        total += last * (reached - count);
+    }
+    if (total > width && width > 0) {
         // A grid wider than the room shrinks to it.
         for (double& w : widths)
             w *= width / total;
@@ -187,8 +201,30 @@ std::vector<uint32_t> SplitRow(
 // split); otherwise it moves whole to the next column, unless the column
 // holds nothing yet: then it takes the row, cut to the room, so that
 // pagination always advances. Answers whether the column may take more.
+// Keeps the table's style answers for the span of a layout or drawing pass
+// (every cell asks its neighbours' sides), unless a pass is already on.
+class StylePass {
+public:
+    explicit StylePass(Table1& table) : m_table(table.InStyleResolutionPass() ? nullptr : &table)
+    {
+        if (m_table)
+            m_table->BeginStyleResolutionPass();
+    }
+    ~StylePass()
+    {
+        if (m_table)
+            m_table->EndStyleResolutionPass();
+    }
+    StylePass(const StylePass&) = delete;
+    StylePass& operator=(const StylePass&) = delete;
+
+private:
+    Table1* m_table;
+};
+
 bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnContinuationObject* out)
 {
+    const StylePass pass(table);
     BaseChildObject1& story = *state.column.start()->GetStart();
     const uint32_t tableStart = table.GetGlyphOffset();
     const uint32_t tableEnd = tableStart + table.GetGlyphLength();
@@ -279,7 +315,7 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
         // The row's top lines stand above its text, and the table's bottom
         // lines below its last row's.
         double topRoom = 0, bottomRoom = 0;
-        for (uint32_t c = 0; c < engineRow->GetObjectCount() && c < 4096; ++c) {
+        for (uint32_t c = 0; c < engineRow->GetObjectCount(); ++c) {
             const TableCellBordersDrawer borders = TableCellBordersDrawer::initWithTable(table, row, c);
             // A line between two rows is drawn once: as the row above's
             // bottom or this row's top.

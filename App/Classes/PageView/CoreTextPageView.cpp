@@ -1069,6 +1069,11 @@ void CoreTextPageView::addShadow(GraphicsContext& context, KelmoShadowStyle& sha
 void CoreTextPageView::drawTable(TableFrame& table, GraphicsContext& context)
 {
     Table1* model = table.table();
+    // Every cell asks its neighbours' sides: the table keeps its style
+    // answers while it is drawn (unless a pass is already on).
+    const bool pass = model && !model->InStyleResolutionPass();
+    if (pass)
+        model->BeginStyleResolutionPass();
     // Shading of every cell, then each cell's borders and content.
     if (model)
         for (const Ref<TableRowFrame>& row : table.rows())
@@ -1083,6 +1088,8 @@ void CoreTextPageView::drawTable(TableFrame& table, GraphicsContext& context)
                     *model, row->rowIndex, static_cast<uint32_t>(c), cell.containerFrameRect, context, *this);
             drawColumnInfo(*cell.columnInfo(), showsMarkers(), context);
         }
+    if (pass)
+        model->EndStyleResolutionPass();
 }
 
 void CoreTextPageView::drawInlineItems(int32_t location, GraphicsContext& context)

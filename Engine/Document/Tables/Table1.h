@@ -255,6 +255,9 @@ private:
     }
     void SetupNewRow(TableRow1& row, const TableRow1* reference);
     bool GridNeedsDerivation(uint32_t cols) const;
+    // The columns the style rules count: the grid's, else the widest row's
+    // (inside a pass, as it began).
+    uint32_t StyleColumnCount() const;
     BorderLineInfo* ComputeCellBorderInt(uint32_t row, uint32_t col, uint32_t side) const;
     DocumentShading* ComputeCellBackgroundShading(uint32_t row, uint32_t col) const;
     void ComputeConditionalFormatting(

@@ -61,6 +61,8 @@ struct Table1::StyleCache {
     std::optional<int32_t> columnBand;
     uint32_t rows = 0;
     uint32_t cols = 0;
+    // The column count when the pass began, kept even where the arrays are not.
+    uint32_t columnCount = 0;
     std::vector<uint8_t> known;
     std::vector<std::vector<DocumentTableConditionalFormat*>> positions;
     std::vector<DocumentShading*> shadings;
@@ -92,6 +94,14 @@ void Table1::BeginStyleResolutionPass()
 {
     uint32_t cols = m_columns.empty() ? GetMaxColumnCount() : static_cast<uint32_t>(m_columns.size());
     m_pStyleCache = std::make_unique<StyleCache>(GetRowCount(), cols);
+    m_pStyleCache->columnCount = cols;
+}
+
+uint32_t Table1::StyleColumnCount() const
+{
+    if (m_pStyleCache)
+        return m_pStyleCache->columnCount;
+    return m_columns.empty() ? GetMaxColumnCount() : static_cast<uint32_t>(m_columns.size());
 }
 
 void Table1::EndStyleResolutionPass()
@@ -239,7 +249,7 @@ void Table1::ComputeConditionalFormatting(uint32_t row, uint32_t col, FormatList
     uint32_t rows = GetRowCount();
     // The grid's columns, or (an empty grid being derived from them) the
     // rows' widest count: what laying out would give, without laying out.
-    uint32_t cols = m_columns.empty() ? GetMaxColumnCount() : static_cast<uint32_t>(m_columns.size());
+    uint32_t cols = StyleColumnCount();
     bool atFirstColumn = col == 0;
     bool atLastColumn = cols != 0 && col == cols - 1;
     auto append = [&](int32_t type) {
@@ -386,7 +396,9 @@ Ref<TableCellMargins> Table1::GetCellMargins(uint32_t row, uint32_t col) const
     if (!done)
         WalkChain(m_pTableProperties.get(), [&](const DocumentTableProperties& p) { return take(p.GetCellMargins()); });
     Ref<TableCellMargins> margins = TableCellMargins::Create();
-    constexpr double kDefaultSide = 115 / 1440.0;
+    // A DOC table's rows are written with 108-twip sides when nothing sets
+    // them: the model answers what its file will say.
+    const double kDefaultSide = (HasDOCBacking() ? 108 : 115) / 1440.0;
     margins->SetTopMargin(have[DocumentTablePropCellMargins::kTop] ? found[DocumentTablePropCellMargins::kTop] : 0);
     margins->SetBottomMargin(
         have[DocumentTablePropCellMargins::kBottom] ? found[DocumentTablePropCellMargins::kBottom] : 0);
@@ -419,7 +431,7 @@ BorderLineInfo* Table1::ComputeCellBorderInt(uint32_t row, uint32_t col, uint32_
     if (BorderLineInfo* line = own ? own->GetLine(side) : nullptr)
         return line;
     uint32_t rows = GetRowCount();
-    uint32_t cols = m_columns.empty() ? GetMaxColumnCount() : static_cast<uint32_t>(m_columns.size());
+    uint32_t cols = StyleColumnCount();
     bool inner = HasCellSpacing();
     if (!inner) {
         switch (side) {
@@ -461,7 +473,7 @@ BorderLineInfo* Table1::GetCellBorder(uint32_t row, uint32_t col, uint32_t side)
     if (HasCellSpacing())
         return own;
     uint32_t rows = GetRowCount();
-    uint32_t cols = m_columns.empty() ? GetMaxColumnCount() : static_cast<uint32_t>(m_columns.size());
+    uint32_t cols = StyleColumnCount();
     switch (side) {
     case DocumentTableBorderInfo::kTop:
         return row == 0 ? own

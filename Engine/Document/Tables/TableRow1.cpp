@@ -35,6 +35,33 @@ uint32_t TableRow1::GetColumnCount() const
 
 uint32_t TableRow1::GetCellIndex(uint32_t col) const
 {
+    // The cells' first columns (kept by SyncFirstCols) find the cell by
+    // halving: asking every cell of a wide row would walk the row each time.
+    // A stray node or first columns out of step fall back to the walk.
+    const uint32_t count = GetCellCount();
+    if (count > 8) {
+        uint32_t lo = 0, hi = count;
+        bool sound = true;
+        while (sound && hi - lo > 1) {
+            const uint32_t mid = lo + (hi - lo) / 2;
+            TableCell1* cell = GetCellAt(mid);
+            sound = cell != nullptr;
+            if (sound && cell->GetFirstCol() <= col)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        TableCell1* found = sound ? GetCellAt(lo) : nullptr;
+        TableCell1* next = lo + 1 < count ? GetCellAt(lo + 1) : nullptr;
+        const uint64_t end = found ? uint64_t(found->GetFirstCol()) + found->GetColSpan() : 0;
+        if (found && found->GetFirstCol() <= col && (lo > 0 || found->GetFirstCol() == 0)
+            && (lo + 1 < count ? next && next->GetFirstCol() == end : true)) {
+            if (col < end)
+                return lo;
+            if (lo + 1 == count)
+                return kNoCell;
+        }
+    }
     uint64_t first = 0;
     for (uint32_t i = 0; i < GetCellCount(); ++i) {
         TableCell1* cell = GetCellAt(i);

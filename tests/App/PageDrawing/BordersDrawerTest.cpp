@@ -296,6 +296,40 @@ TEST(TableCellBordersDrawer, ACellUnderABottomBorderDrawsNoTopAndShadingFillsBor
     EXPECT_FALSE(BackgroundShadingHelper::colorOfShading(DocumentShading::Create(0, 0, true, true, 0).get()));
 }
 
+// Cells are asked by their index in the row; their sides come from the
+// grid columns they cover, so a cell after a wide one keeps its own lines
+// and shading, and the wide one's right side meets it.
+TEST(TableCellBordersDrawer, ACellAfterAWideOneKeepsItsOwnSidesAndShading)
+{
+    Ref<Table1> table = Table1::Create();
+    TableRow1* row = table->NewRow_(testing::kEnd);
+    TableCell1* wide = row->NewCell_(testing::kEnd);
+    TableCell1* after = row->NewCell_(testing::kEnd);
+    wide->SetColSpan_(2);
+    row->SyncFirstCols();
+    SetCellBorder(*after, DocumentTableBorderInfo::kLeft, Line(kDouble, 1));
+    SetCellBorder(*after, DocumentTableBorderInfo::kTop, Line(kSingle, 2));
+    after->SetBackgroundShading_(DocumentShading::Create(0x000000FFu, 0x336699FFu, false, false, 0).get());
+
+    const TableCellBordersDrawer first = TableCellBordersDrawer::initWithTable(*table, 0, 0);
+    EXPECT_FALSE(first.borderLeft.hasBorder());
+    EXPECT_FALSE(first.borderTop.hasBorder());
+    EXPECT_TRUE(first.borderRight.styleEquivalentToBorder(Border::FromLineInfo(Line(kDouble, 1).get(), true)));
+    const TableCellBordersDrawer second = TableCellBordersDrawer::initWithTable(*table, 0, 1);
+    EXPECT_TRUE(second.borderLeft.styleEquivalentToBorder(Border::FromLineInfo(Line(kDouble, 1).get())));
+    EXPECT_TRUE(second.showTop);
+    EXPECT_NEAR(second.borderTop.totalLinesThickness(), 2, 0.01);
+
+    struct Metrics final : TextUnitMetricsProtocol {
+        double pixelsPerTextUnit() const override { return 1; }
+    } metrics;
+    for (uint32_t index : { 0u, 1u }) {
+        Canvas canvas;
+        TableCellBordersDrawer::drawShadingForTable(*table, 0, index, { 10, 10, 50, 20 }, *canvas.context, metrics);
+        EXPECT_EQ(canvas.Ink(30, 20), index == 1) << "cell " << index;
+    }
+}
+
 // A paragraph boxed in single lines with a between border.
 Paragraph1& Boxed(testing::LaidDoc& doc, Section1& section, double rightMargin = 0, double firstLine = 0)
 {

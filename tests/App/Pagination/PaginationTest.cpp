@@ -1530,6 +1530,54 @@ TEST(Pagination, CellsStandAtTheTopMiddleOrFootOfTheirRow)
     }
 }
 
+// A table's grid wider than the body shrinks to its room: the body's
+// width, and what it stands out into the left margin.
+TEST(Pagination, ATableStandingOutIntoTheLeftMarginKeepsThatRoom)
+{
+    struct Case {
+        const char* what;
+        double indent; // inches
+        double grid; // each of two columns, twips
+        double first; // the first column's width, points
+    };
+    const Case cases[] = {
+        { "fits the body", 0, 3 * 1440, 216 },
+        { "wider than the body", 0, 4 * 1440, 234 },
+        { "wider, standing an inch out", -1, 3.75 * 1440, 270 },
+        { "wider than body and outdent", -0.5, 4.5 * 1440, 252 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 1);
+        Ref<Table1> table = Table1::Create();
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create();
+        properties->SetHorzPositionOffset(c.indent);
+        table->SetTableProperties_(properties.get());
+        table->SetColumnWidth_(0, int32_t(c.grid));
+        table->SetColumnWidth_(1, int32_t(c.grid));
+        TableRow1* row = table->NewRow_(kEnd);
+        doc.Lines(*row->NewCell_(kEnd), 1, 10);
+        doc.Lines(*row->NewCell_(kEnd), 1, 20);
+        row->SyncFirstCols();
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 99);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_EQ(PageCount(*info), 1);
+        const ColumnInfo& body = *info->pageInfos()[0]->columnInfos()[0];
+        ASSERT_GE(body.columnFrames().size(), 2u);
+        ASSERT_EQ(body.columnFrames()[1]->kind(), ColumnFrame::Kind::Table);
+        const auto& frame = static_cast<const TableFrame&>(*body.columnFrames()[1]);
+        ASSERT_EQ(frame.rows().size(), 1u);
+        const auto& cells = frame.rows()[0]->cells();
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_NEAR(cells[0]->containerFrameRect.x, 72 + c.indent * 72, 0.01);
+        EXPECT_NEAR(cells[0]->containerFrameRect.width, c.first, 0.01);
+        EXPECT_LE(cells[1]->containerFrameRect.x + cells[1]->containerFrameRect.width, 540.01);
+    }
+}
+
 TEST(Pagination, ATableEndingAtThePagesFootIsNotLaidAgainOnTheNext)
 {
     // 30 lines take 540 of the 648-point body; two rows of three lines of
@@ -2013,6 +2061,8 @@ TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
         { "negative and huge grid widths", { -5000, 2000000000, -1, 0 }, 4, 40, 2 },
         { "a grid of three under rows of seven", { 1440, 1440, 1440 }, 7, 40, 2 },
         { "a row taller than a page", { 4320, 4320 }, 2, 2, 80 },
+        // Past the 4,096 columns a grid holds; empty cells (one mark each).
+        { "five thousand cells a row", {}, 5000, 1, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2025,8 +2075,13 @@ TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
         for (uint32_t r = 0; r < c.rows; ++r) {
             TableRow1* row = table->NewRow_(kEnd);
             row->SetRepeatsAsHeader_(r < 2);
-            for (uint32_t k = 0; k < c.cells; ++k)
-                doc.Lines(*row->NewCell_(kEnd), c.lines, int(r * 100 + k));
+            for (uint32_t k = 0; k < c.cells; ++k) {
+                TableCell1* cell = row->NewCell_(kEnd);
+                if (c.lines > 0)
+                    doc.Lines(*cell, c.lines, int(r * 100 + k));
+                else
+                    doc.Add(*cell, u"");
+            }
             row->SyncFirstCols();
         }
         section.AddObject_(table, kEnd);
@@ -2040,15 +2095,21 @@ TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
             ExpectFramesCoverText(*info);
         else
             EXPECT_GE(LastPageEnd(*info) + 1, info->textLength());
-        // Every cell has a place.
+        // Every cell has a place, inside the body's width (less a cell
+        // margin where a table stands outdented): a cell past the grid
+        // stands in the table's room, not past the page's edge.
+        size_t outside = 0;
         for (int64_t i = 0; i < pages; ++i)
             for (const Ref<ColumnFrame>& frame : info->pageInfos()[size_t(i)]->columnInfos()[0]->columnFrames())
                 if (frame->kind() == ColumnFrame::Kind::Table)
                     for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
                         for (const Ref<TableCellFrame>& cell : row->cells()) {
-                            EXPECT_TRUE(std::isfinite(cell->containerFrameRect.x));
-                            EXPECT_TRUE(std::isfinite(cell->containerFrameRect.y));
+                            const GraphicsRect& box = cell->containerFrameRect;
+                            EXPECT_TRUE(std::isfinite(box.x));
+                            EXPECT_TRUE(std::isfinite(box.y));
+                            outside += box.x < 72 - 6 || box.x + box.width > 540 + 0.5;
                         }
+        EXPECT_EQ(outside, 0u);
     }
 }
 
