@@ -186,7 +186,9 @@ SkippedKinds SkippedInDeckPackage(OpenXMLDocument& package)
 SkippedKinds SkippedInWorkbook(Workbook& workbook, OpenXMLDocument* package)
 {
     SkippedKinds skipped;
-    for (uint32_t s = 0; s < workbook.GetWorksheetCount(); ++s) {
+    // An XLS workbook's charts and text shapes are counted from its records
+    // below (its sheets' drawings hold the same objects again).
+    for (uint32_t s = 0; package && s < workbook.GetWorksheetCount(); ++s) {
         Worksheet* sheet = workbook.FindWorksheetByIndex(s);
         for (uint32_t d = 0; sheet && d < sheet->GetDrawingCount(); ++d) {
             Drawing* drawing = sheet->GetDrawing(d);
