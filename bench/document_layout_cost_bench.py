@@ -10,8 +10,9 @@ system) and peak resident memory of one kelmo convert to PDF and of one
 LibreOffice conversion (a fresh profile, the peer cache off), their ratio,
 the page counts of both PDFs, and the CPU exponent of kelmo's runs over the
 sizes (log of the CPU ratio over log of the page ratio, between neighbours).
-Also page 1 alone to PNG (--page 1) of the largest document. Pin the run
-(taskset -c N) so both programs get one core."""
+Also page 1 alone to PNG (--page 1) of the largest document. With --doc,
+the same documents saved as DOC by kelmo are timed too (after the rest).
+Pin the run (taskset -c N) so both programs get one core."""
 
 import math
 import os
@@ -96,7 +97,8 @@ def soffice_command(path, outdir, profile):
 
 def main():
     kelmo = sys.argv[1]
-    sizes = [int(a) for a in sys.argv[2:]] or [57, 560, 5600]
+    with_doc = "--doc" in sys.argv[2:]
+    sizes = [int(a) for a in sys.argv[2:] if a != "--doc"] or [57, 560, 5600]
     work = tempfile.mkdtemp(prefix="kelmo-layout-cost-")
     try:
         png = os.path.join(work, "picture.png")
@@ -110,6 +112,12 @@ def main():
             path = os.path.join(work, "breaks%d.docx" % count)
             generate_breaks(path, count)
             inputs.append(("%d page breaks" % count, path, count))
+        if with_doc:
+            for pages in sizes:
+                path = os.path.join(work, "long%d.doc" % pages)
+                subprocess.run([kelmo, "convert", os.path.join(work, "long%d.docx" % pages), path], check=True,
+                               stdout=subprocess.DEVNULL)
+                inputs.append(("%d pages DOC" % pages, path, pages))
         profile = os.path.join(work, "profile")
         # LibreOffice's first start builds its profile: not timed.
         subprocess.run(soffice_command(inputs[0][1], os.path.join(work, "warm"), profile),
@@ -125,7 +133,7 @@ def main():
             print("%-18s kelmo %7.2f s %7.1f MiB %6d pages | LibreOffice %7.2f s %7.1f MiB %6d pages | "
                   "CPU %.2fx memory %.2fx" % (name, ours_cpu, ours_mem, rows[-1][4], lo_cpu, lo_mem, rows[-1][7],
                                               ours_cpu / lo_cpu, ours_mem / lo_mem), flush=True)
-        for group in (rows[:len(sizes)], rows[len(sizes):]):
+        for group in (rows[:len(sizes)], rows[len(sizes):len(sizes) + 2], rows[len(sizes) + 2:]):
             for a, b in zip(group, group[1:]):
                 exponent = math.log(b[2] / a[2]) / math.log(b[1] / a[1])
                 print("kelmo CPU exponent %s -> %s: %.3f" % (a[0], b[0], exponent))

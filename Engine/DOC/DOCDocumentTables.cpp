@@ -323,12 +323,30 @@ void DOCDocument::MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t 
         }
     }
     // The table's own lines are the row beside it's (a cell side its TC80
-    // leaves unsaid takes them), not those of a new table's row end.
+    // leaves unsaid takes them), not those of a new table's row end; so
+    // are its cells' gap and padding and its alignment, which place the
+    // table and its text when the new row comes first.
     static constexpr uint16_t kTableBorders[] = { 0xD605, 0xD613 };
     for (const uint16_t opcode : kTableBorders) {
         std::vector<uint8_t> lines;
         if (source && DocHelper::GetPropertyData(source, opcode, &lines))
             DocHelper::SetPropertyData(*made, opcode, lines.data(), static_cast<uint32_t>(lines.size()));
+        else if (source)
+            DocHelper::DeleteProperty(*made, opcode);
+    }
+    // The default padding comes one modifier a side.
+    constexpr uint16_t kCellPaddingDefault = 0xD634;
+    if (source) {
+        std::erase_if(made->m_pSPRMs, [](const Ref<SPRM>& sprm) { return sprm->m_usOpCode == kCellPaddingDefault; });
+        for (const Ref<SPRM>& sprm : source->m_pSPRMs)
+            if (sprm->m_usOpCode == kCellPaddingDefault)
+                DocHelper::AddSPRMBytes(made->m_pSPRMs, kCellPaddingDefault, sprm->GetData());
+    }
+    static constexpr uint16_t kTableWords[] = { 0x9602, 0x5400, 0x548A };
+    for (const uint16_t opcode : kTableWords) {
+        uint16_t value = 0;
+        if (source && DocHelper::GetPropertyWORD(source, opcode, &value))
+            DocHelper::SetPropertyWORD(*made, opcode, value);
         else if (source)
             DocHelper::DeleteProperty(*made, opcode);
     }
