@@ -650,6 +650,10 @@ DOCDocument::RunMode DOCDocument::TypedRunMode(uint32_t cp, bool split)
         if (at == 13 || at == 7 || at == 0x13 || (special && special->m_cbParam))
             return kRunOwn;
     }
+    // After a note's own mark leading its paragraph, which the model shows
+    // no glyph of: the text joins the run it is typed before, as there.
+    if (cp > 0 && GetCharacter(cp - 1) == 2 && IsStartOfParagraph(cp - 1))
+        return kRunAt;
     return kRunBefore;
 }
 
