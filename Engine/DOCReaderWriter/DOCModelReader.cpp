@@ -182,8 +182,6 @@ constexpr uint16_t sprmPIlvl = 0x260A;
 constexpr uint16_t sprmPFPageBreakBefore = 0x2407;
 constexpr uint16_t sprmPDyaLine = 0x6412;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
-constexpr uint16_t sprmPFDyaBeforeAuto = 0x245B;
-constexpr uint16_t sprmPFDyaAfterAuto = 0x245C;
 constexpr uint16_t sprmPIlfo = 0x460B;
 constexpr uint16_t sprmPChgTabsPapx = 0xC60D;
 constexpr uint16_t sprmTDyaRowHeight = 0x9407;
@@ -946,13 +944,6 @@ void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBa
         style.GetMarginInfoForWriting()->SetTopMargin_(Inches(operand & 0xFFFF));
     if (FindOperand(list, sprmPDyaAfter, &operand))
         style.GetMarginInfoForWriting()->SetBottomMargin_(Inches(operand & 0xFFFF));
-    // An "auto" space is 14 points (280 twips) under the web-page auto
-    // spacing, 5 where the file turns it off, whatever value stands beside.
-    const int32_t autoSpace = m_views.paragraphSpacesAdded ? 100 : 280;
-    if (FindOperand(list, sprmPFDyaBeforeAuto, &operand) && (operand & 0xFF))
-        style.GetMarginInfoForWriting()->SetTopMargin_(Inches(autoSpace));
-    if (FindOperand(list, sprmPFDyaAfterAuto, &operand) && (operand & 0xFF))
-        style.GetMarginInfoForWriting()->SetBottomMargin_(Inches(autoSpace));
     // LSPD: the line height, and whether it is a multiple of single lines
     // (240ths) or twips, exact when negative.
     if (FindOperand(list, sprmPDyaLine, &operand)) {

@@ -1368,43 +1368,6 @@ TEST(DOCModelReader, ParagraphSpacesAddUpWhereTheOptionsOrAnOlderDOPSaySo)
     }
 }
 
-TEST(DOCModelReader, AutoParagraphSpacesFollowTheAutoSpacingOption)
-{
-    // sprmPFDyaBeforeAuto and sprmPFDyaAfterAuto beside 100-twip values:
-    // 14 points under the web-page auto spacing, 5 where the DOP turns it
-    // off; without them the values stand.
-    const struct {
-        const char* what;
-        bool optionOff;
-        uint32_t beforeAuto, afterAuto;
-        double before, after; // points
-    } cases[] = {
-        { "auto on both sides", false, 1, 1, 14, 14 },
-        { "auto on both sides, auto spacing off", true, 1, 1, 5, 5 },
-        { "auto before only", false, 1, 0, 14, 5 },
-        { "auto after only, auto spacing off", true, 0, 1, 5, 5 },
-        { "no auto", false, 0, 0, 5, 5 },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Ref<DOCDocument> source = Build(u"a\r", {},
-            { { 0, 2, { { 0xA413, 100 }, { 0xA414, 100 }, { 0x245B, c.beforeAuto }, { 0x245C, c.afterAuto } } } });
-        Ref<DOP> dop = DOP::CreateNew();
-        dop->m_ulDOPLength = DOP::kDop2007Length;
-        dop->m_pDOP.pCopts.m_ulWord1 = c.optionOff ? 1u << 2 : 0;
-        source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kDop + 1));
-        source->m_pStructures[FIB::kDop] = dop;
-        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
-        ASSERT_TRUE(document);
-        auto* paragraph = static_cast<Paragraph1*>(
-            static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
-        MarginInfo* margins = paragraph->GetParagraphStyle()->GetMarginInfo();
-        ASSERT_TRUE(margins);
-        EXPECT_NEAR(margins->GetTopMarginEx(paragraph) * 72, c.before, 1e-6);
-        EXPECT_NEAR(margins->GetBottomMarginEx(paragraph) * 72, c.after, 1e-6);
-    }
-}
-
 TEST(DOCModelReader, RunsFollowPiecesNotFilePositions)
 {
     // The pieces lie in the file the other way round: "ab" after "c\r".
