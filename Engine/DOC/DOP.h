@@ -52,6 +52,7 @@ struct Copts : Copts80 {
     uint32_t m_ulWord1 = 0;
     uint32_t m_ulWord2 = 0; // fCachedColBalance bit 0
     std::array<uint32_t, 5> m_pUnused {};
+    bool fDontUseHTMLParagraphAutoSpacing() const { return m_ulWord1 & (1u << 2); }
     template <class Self, class IO> static void Transfer(Self& self, IO& io)
     {
         Copts80::Transfer(self, io);

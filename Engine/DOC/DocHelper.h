@@ -111,6 +111,10 @@ struct DOCRecordViews {
     bool facingPages = false;
     // fRevMarking: edits are tracked.
     bool revMarking = false;
+    // Paragraphs' spaces after and before add up between them: the
+    // options say fDontUseHTMLParagraphAutoSpacing, or the DOP is older
+    // than the options that hold it.
+    bool paragraphSpacesAdded = false;
     // One line per edition read, with its fields (none when kept raw).
     std::vector<std::string> dopEditions;
 };

@@ -129,6 +129,8 @@ DOCRecordViews DocHelper::GetRecordViews(const DOCDocument& document)
         views.dxaTab = dop->m_pDOP.dxaTab;
         views.facingPages = dop->m_pDOP.fFacingPages();
         views.revMarking = dop->m_pDOP.fRevMarking();
+        views.paragraphSpacesAdded
+            = dop->m_ulDOPLength < DOP2000::kLength || dop->m_pDOP.pCopts.fDontUseHTMLParagraphAutoSpacing();
         views.dopEditions = dop->GetEditionLines();
     } else if (std::optional<std::vector<uint8_t>> bytes = GetBlockBytes(document, FIB::kDop)) {
         views.dopSize = static_cast<uint32_t>(bytes->size());
@@ -136,6 +138,8 @@ DOCRecordViews DocHelper::GetRecordViews(const DOCDocument& document)
         views.facingPages = !bytes->empty() && ((*bytes)[0] & 1);
         // The flag dword follows the first two words.
         views.revMarking = bytes->size() >= 6 && ((*bytes)[5] & 0x80);
+        // fDontUseHTMLParagraphAutoSpacing: bit 2 of the options' dword at 512.
+        views.paragraphSpacesAdded = bytes->size() < DOP2000::kLength || ((*bytes)[512] & 4);
     }
     return views;
 }

@@ -619,6 +619,7 @@ void ModelReader::Run()
         m_content.SetDifferentOddEvenHeaders_(m_views.facingPages);
     // Edits are tracked where the file had tracking on.
     m_document.EnableTrackChanges_(m_views.revMarking);
+    m_content.SetParagraphSpacesAdded_(m_views.paragraphSpacesAdded);
     ReadTextBoxes();
     if (m_content.GetObjectCount() == 0) {
         m_section = m_content.NewSection_(BaseChildObject1::kAppend);

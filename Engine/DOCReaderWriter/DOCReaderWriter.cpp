@@ -3,6 +3,8 @@
 #include "Engine/DOCReaderWriter/DOCModelReader.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/DOC/DOCPicture.h"
+#include "Engine/DOC/DOP.h"
+#include "Engine/DOC/FIB.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -134,6 +136,10 @@ RefPtr<DOCDocument> DOCReaderWriter::DOCDocumentFromDocument(Document1& model, s
         DocHelper::SetupClx(*document);
         DocHelper1::SetupAssociatedStrings(*document);
         DocHelper1::SetupDop(*document);
+        // Paragraph spaces that add up in the model keep doing so.
+        if (const DocumentContent* content = model.GetDocumentContent(); content && content->GetParagraphSpacesAdded())
+            if (auto* dop = dynamic_cast<DOP*>(document->m_pStructures[FIB::kDop].get()))
+                dop->m_pDOP.pCopts.m_ulWord1 |= 1u << 2; // fDontUseHTMLParagraphAutoSpacing
         DocHelper1::SetupRevisionMarks(*document);
         DocHelper1::SetupFieldInfo(*document, model);
         DocHelper1::SetupListInfo(*document, model);

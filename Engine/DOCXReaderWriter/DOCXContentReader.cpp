@@ -332,6 +332,9 @@ bool ContentReader::Run()
                 scope.Enter(*compat);
                 for (uint32_t i = 0, n = compat->GetSubTagCount(); i < n; ++i) {
                     XMLTag* setting = compat->GetSubTag(i);
+                    if (setting
+                        && XMLNamespaceScope::LocalName(setting->NameView()) == u"doNotUseHTMLParagraphAutoSpacing")
+                        m_content.SetParagraphSpacesAdded_(ContentProps::GetToggle(scope, *setting));
                     if (!setting || XMLNamespaceScope::LocalName(setting->NameView()) != u"compatSetting")
                         continue;
                     RefPtr<String> name = DOCXPropertyReader::GetAttribute(scope, *setting, u"name");

@@ -1200,12 +1200,16 @@ DOCXCreatorDocumentIterator1::Parts ModelWriter::Write()
             std::string(kModelRelationshipType) + "comments", "comments.xml" });
         m_overrides.push_back({ "word/comments.xml", std::string(kModelContentType) + "comments+xml" });
     }
-    // Even pages show the even headers and footers only where the settings
-    // say so.
-    if (DocumentContent* content = m_document.GetDocumentContent(); content && content->GetDifferentOddEvenHeaders()) {
+    // Even pages show the even headers and footers, and paragraph spaces
+    // add up, only where the settings say so. The part is always written:
+    // readers add up the spaces of a package without settings.
+    {
+        const bool evenOdd = content->GetDifferentOddEvenHeaders();
+        const bool spacesAdded = content->GetParagraphSpacesAdded();
         parts.emplace_back("word/settings.xml",
             std::string(DOCXPackageSkeleton::kDeclaration) + "<w:settings" + DOCXPackageSkeleton::NineDeclarations()
-                + "><w:evenAndOddHeaders/></w:settings>");
+                + ">" + (evenOdd ? "<w:evenAndOddHeaders/>" : "")
+                + (spacesAdded ? "<w:compat><w:doNotUseHTMLParagraphAutoSpacing/></w:compat>" : "") + "</w:settings>");
         m_relationships.push_back({ "rId" + ModelNumber(m_nextRelationship++),
             std::string(kModelRelationshipType) + "settings", "settings.xml" });
         m_overrides.push_back({ "word/settings.xml", std::string(kModelContentType) + "settings+xml" });

@@ -64,6 +64,11 @@ public:
     // in), so that the cells' text lines up with the paragraphs'.
     bool GetTablesOutdentedByCellMargin() const { return m_bTablesOutdentedByCellMargin; }
     void SetTablesOutdentedByCellMargin_(bool value) { m_bTablesOutdentedByCellMargin = value; }
+    // Whether the space after one paragraph and the space before the next
+    // add up between them (files that turn the web-page auto spacing off)
+    // rather than the larger of the two standing for both.
+    bool GetParagraphSpacesAdded() const { return m_bParagraphSpacesAdded; }
+    void SetParagraphSpacesAdded_(bool value) { m_bParagraphSpacesAdded = value; }
 
     // The listed nodes, in list order (anchors in the order they came,
     // notes and references in text order).
@@ -455,6 +460,7 @@ private:
     bool m_bDifferentOddEvenHeaders = false;
     bool m_bDeleteKeepsOwnInsertions = false;
     bool m_bTablesOutdentedByCellMargin = false;
+    bool m_bParagraphSpacesAdded = false;
     std::unique_ptr<OffsetCache> m_pPageBreakOffsets;
     std::unique_ptr<OffsetCache> m_pColumnBreakOffsets;
     // For each listed comment, the furthest end of it and of those listed

@@ -1566,6 +1566,37 @@ TEST(DOCModelReader, FacingPagesGiveEvenHeaders)
     }
 }
 
+TEST(DOCModelReader, ParagraphSpacesAddUpWhereTheOptionsOrAnOlderDOPSaySo)
+{
+    // fDontUseHTMLParagraphAutoSpacing is bit 2 of the options' first
+    // dword, which a DOP older than Dop2000 does not hold.
+    const struct {
+        const char* what;
+        uint32_t length;
+        uint32_t optionBits;
+        bool added;
+    } cases[] = {
+        { "Dop2007 with the option", DOP::kDop2007Length, 1u << 2, true },
+        { "Dop2007 without it", DOP::kDop2007Length, 0, false },
+        { "Dop2007 with its neighbours only", DOP::kDop2007Length, ~(1u << 2), false },
+        { "Dop2000 with the option", DOP2000::kLength, 1u << 2, true },
+        { "Dop2000 without it", DOP2000::kLength, 0, false },
+        { "Dop97: the option's dword is past its end", DOP::kDop97Length, 0, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<DOCDocument> source = Build(u"a\r", {}, {});
+        Ref<DOP> dop = DOP::CreateNew();
+        dop->m_ulDOPLength = c.length;
+        dop->m_pDOP.pCopts.m_ulWord1 = c.optionBits;
+        source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kDop + 1));
+        source->m_pStructures[FIB::kDop] = dop;
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->GetDocumentContent()->GetParagraphSpacesAdded(), c.added);
+    }
+}
+
 TEST(DOCModelReader, RunsFollowPiecesNotFilePositions)
 {
     // The pieces lie in the file the other way round: "ab" after "c\r".

@@ -332,6 +332,22 @@ TEST(DOCNewDocument, LetterPaperAndSectionsOfTheirOwnKind)
     EXPECT_EQ(SectionWord(sepx, 0x301D), 2);
 }
 
+TEST(DOCNewDocument, ParagraphSpacesThatAddUpSetTheirOption)
+{
+    // fDontUseHTMLParagraphAutoSpacing, bit 2 of the options' first dword,
+    // beside the fixed fDontAdjustLineHeightInTable.
+    for (bool added : { false, true }) {
+        SCOPED_TRACE(added);
+        Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC(nullptr);
+        document->GetDocumentContent()->SetParagraphSpacesAdded_(added);
+        Ref<DOCDocument> rebuilt = DOCReaderWriter::DOCDocumentFromDocument(*document).releaseNonNull();
+        auto* dop = dynamic_cast<DOP*>(rebuilt->m_pStructures[FIB::kDop].get());
+        ASSERT_TRUE(dop);
+        EXPECT_EQ(dop->m_pDOP.pCopts.m_ulWord1, added ? 0x0000000Cu : 0x00000008u);
+        EXPECT_EQ(dop->m_pDOP.pCopts.fDontUseHTMLParagraphAutoSpacing(), added);
+    }
+}
+
 TEST(DOCNewDocument, PaperKeepsItsSizeUpToWhatAPageWordHolds)
 {
     // The page words are read unsigned: paper past 32,767 twips keeps its

@@ -481,6 +481,29 @@ TEST(DOCXNewPackage, HeadersAndFootersGetTheirParts)
     EXPECT_EQ(tool::PlainText(*FirstSection(*reopened).GetFirstFooter()), "first footer\n");
 }
 
+TEST(DOCXNewPackage, ParagraphSpacesThatAddUpAreKeptInTheSettings)
+{
+    // A settings part either way: without one, readers add the spaces up.
+    for (bool added : { false, true }) {
+        SCOPED_TRACE(added);
+        Ref<Document1> document = Document1::Create();
+        AddParagraph(FirstSection(*document), u"body");
+        document->GetDocumentContent()->SetParagraphSpacesAdded_(added);
+        RefPtr<Data> saved = SaveNew(*document);
+        ASSERT_TRUE(saved);
+        const std::string settings = EntryText(*saved, u"word/settings.xml");
+        EXPECT_TRUE(WellFormed(settings)) << settings;
+        EXPECT_EQ(
+            settings.find("<w:compat><w:doNotUseHTMLParagraphAutoSpacing/></w:compat>") != std::string::npos, added)
+            << settings;
+        EXPECT_NE(EntryText(*saved, u"word/_rels/document.xml.rels").find("settings.xml"), std::string::npos);
+        Ref<ErrorOb> error = ErrorOb::Create();
+        RefPtr<Document1> reopened = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->GetDocumentContent()->GetParagraphSpacesAdded(), added);
+    }
+}
+
 TEST(DOCXNewPackage, EvenHeadersAreSwitchedOnInTheSettings)
 {
     for (bool even : { false, true }) {

@@ -2,12 +2,14 @@
 
 #include "App/Classes/Borders/BordersDrawer.h"
 
+#include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Styles/DocumentTextFrameProperties.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/DocumentBase/DocumentBase.h"
 #include "Platform/Graphics/GraphicsPath.h"
 
 #include <algorithm>
@@ -358,9 +360,12 @@ bool ParagraphLayoutHelper::compute()
     double above = 0;
     if (!continuation && shouldRecogniseSpaceAboveDependingOnPolicy()) {
         const double before = SpaceBefore(m_paragraph);
-        above = LayoutPolicy::sharedInstance().shouldMergeSpaceBeforeAndAfter
-            ? std::max(before, m_column.spaceAfterLastParagraph)
-            : before + m_column.spaceAfterLastParagraph;
+        // The policy merges the two spaces unless the file asks for them
+        // to add up.
+        const DocumentContent* content = m_info.document().GetDocumentContent();
+        const bool merge = LayoutPolicy::sharedInstance().shouldMergeSpaceBeforeAndAfter
+            && !(content && content->GetParagraphSpacesAdded());
+        above = merge ? std::max(before, m_column.spaceAfterLastParagraph) : before + m_column.spaceAfterLastParagraph;
     }
     // A box's top line and its distance from the text sit above the first
     // line, whatever spacing the policy keeps.

@@ -504,6 +504,47 @@ TEST(Pagination, AParagraphAskingForItsPageKeepsItsSpaceAboveThere)
     }
 }
 
+// Between two paragraphs the larger of the first's space after and the
+// second's space before stands for both, unless the file asks for the two
+// to add up or the policy adds them (as in presentations).
+TEST(Pagination, TheSpacesBetweenParagraphsMergeUnlessTheFileAddsThem)
+{
+    // Two one-line paragraphs of 18 points: their pitch is 18 and the gap.
+    const struct {
+        const char* what;
+        bool policyMerges, fileAdds;
+        double after, before; // points
+        double pitch;
+    } cases[] = {
+        { "merged: the space after is the larger", true, false, 18, 9, 36 },
+        { "merged: the space before is the larger", true, false, 9, 18, 36 },
+        { "the file adds them", true, true, 18, 9, 45 },
+        { "the file adds them, one is zero", true, true, 0, 9, 27 },
+        { "the policy adds them", false, false, 18, 9, 45 },
+        { "both add them", false, true, 9, 18, 45 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutPolicy::sharedInstance().setShouldMergeSpaceBeforeAndAfter(c.policyMerges);
+        Doc doc;
+        doc.Content().SetParagraphSpacesAdded_(c.fileAdds);
+        Section1& section = doc.AddSection();
+        doc.Add(section, u"first")
+            .GetOrCreateParagraphStyle()
+            ->GetMarginInfoForWriting()
+            ->SetBottomMargin_(c.after / 72);
+        doc.Add(section, u"second")
+            .GetOrCreateParagraphStyle()
+            ->GetMarginInfoForWriting()
+            ->SetTopMargin_(c.before / 72);
+        Ref<DocumentInfo> info = doc.Layout();
+        const auto lines = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NEAR(lines[1].baseline - lines[0].baseline, c.pitch, 0.01);
+    }
+    LayoutPolicy::sharedInstance().setDefaultValueMergeSpaceBeforeAndAfter();
+}
+
 // Paragraphs of one style that ask for no space between them leave out
 // their own space on the side of a like neighbour. Each paragraph answers
 // for its own side, its own flag over its style's; a cell's paragraphs
