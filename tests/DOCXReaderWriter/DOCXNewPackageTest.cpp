@@ -475,8 +475,8 @@ TEST(DOCXNewPackage, ASectionsLineGridIsReadAndWrittenAgain)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.grid);
         Ref<ErrorOb> error = ErrorOb::Create();
-        Ref<Data> source
-            = bodypackage::BodyPackage(std::string("<w:p><w:r><w:t>grid</w:t></w:r></w:p><w:sectPr>") + c.grid + "</w:sectPr>");
+        Ref<Data> source = bodypackage::BodyPackage(
+            std::string("<w:p><w:r><w:t>grid</w:t></w:r></w:p><w:sectPr>") + c.grid + "</w:sectPr>");
         RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), nullptr);
         ASSERT_TRUE(document);
         const SectionGridInfo* grid = FirstSection(*document).GetGridInfo();
