@@ -42,6 +42,7 @@ constexpr uint16_t sprmSDyaTop = 0x9023;
 constexpr uint16_t sprmSDyaBottom = 0x9024;
 constexpr uint16_t sprmSDzaGutter = 0xB025;
 constexpr uint16_t sprmSDyaLinePitch = 0x9031;
+constexpr uint16_t sprmSClm = 0x5032;
 
 void AddWord(SEPX& sepx, uint16_t opcode, uint16_t value)
 {
@@ -169,7 +170,16 @@ void DocHelper1::SetupSectionTable(DOCDocument& document, Document1& model)
         Section1* section = i < sections.size() ? sections[i] : nullptr;
         table->AddElement(SED::init(), static_cast<uint32_t>(i));
         Ref<SEPX> sepx = SEPX::init();
-        AddWord(*sepx, sprmSDyaLinePitch, 360);
+        // The section's line grid, or a pitch of 18 pt that places nothing;
+        // the file counts lines only as 2, lines and characters as 1.
+        const SectionGridInfo* grid = section ? section->GetGridInfo() : nullptr;
+        const double pitch = grid ? grid->GetLinePitch() : 0;
+        AddWord(*sepx, sprmSDyaLinePitch,
+            pitch > 0 && std::isfinite(pitch) ? std::clamp<uint16_t>(Twips(pitch / 72), 1, 31680) : 360);
+        static constexpr uint16_t kClm[] = { 0, 2, 1, 3 };
+        const int32_t gridType = grid ? grid->GetGridType() : 0;
+        if (gridType >= 1 && gridType <= 3)
+            AddWord(*sepx, sprmSClm, kClm[gridType]);
         RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
         RefPtr<MarginInfo> margins = section ? section->GetMarginInfo() : nullptr;
         // A page without a size of its own or a default is Letter.

@@ -102,6 +102,8 @@ enum : uint16_t {
     sprmPFInnerTableCell = 0x244B,
     sprmSBkc = 0x3009,
     sprmSFTitlePage = 0x300A,
+    sprmSDyaLinePitch = 0x9031,
+    sprmSClm = 0x5032,
     sprmSCcolumns = 0x500B,
     sprmSDxaColumns = 0x900C,
     sprmSDyaHdrTop = 0xB017,
@@ -1112,6 +1114,18 @@ void ModelReader::ApplySection(Section1& section, uint32_t index)
     const int32_t bkc = value(sprmSBkc, 2, false);
     section.SetBreakType_(bkc >= 0 && bkc < 5 ? kBreaks[bkc] : Section1::kNextPage);
     section.SetDifferentFirstPage_(value(sprmSFTitlePage, 0, false) & 0xFF);
+    // The line grid: none, lines and characters, lines only, characters
+    // snapped; the model counts lines only as 1, lines and characters as 2.
+    static constexpr int32_t kGrids[] = { 0, 2, 1, 3 };
+    const int32_t clm = value(sprmSClm, 0, false);
+    const int32_t pitch = value(sprmSDyaLinePitch, 0, true);
+    if (clm > 0 || pitch > 0) {
+        Ref<SectionGridInfo> grid = SectionGridInfo::Create();
+        grid->SetGridType_(clm >= 0 && clm < 4 ? kGrids[clm] : 0);
+        if (pitch > 0)
+            grid->SetLinePitch_(pitch / 20.0);
+        section.SetGridInfo_(std::move(grid));
+    }
 }
 
 ModelReader::PLCRead ModelReader::ReadPLC(uint32_t pair, uint32_t dataSize) const

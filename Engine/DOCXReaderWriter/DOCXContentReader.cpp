@@ -1480,6 +1480,16 @@ void ContentReader::ApplySection(Section1& section, XMLTag& sectPr, bool setupOn
                 section.SetColumnSep_(ContentProps::GetToggle(m_scope, item)
                     && ContentProps::GetAttribute(m_scope, item, u"sep")->View() != u"0"
                     && ContentProps::GetAttribute(m_scope, item, u"sep")->View() != u"false");
+        } else if (name == u"docGrid") {
+            // Only a grid of lines (or of lines and characters) places
+            // lines; its pitch is kept for the others too.
+            RefPtr<String> type = ContentProps::GetAttribute(m_scope, item, u"type");
+            const std::u16string_view kind = type ? type->View() : std::u16string_view();
+            Ref<SectionGridInfo> grid = SectionGridInfo::Create();
+            grid->SetGridType_(kind == u"lines" ? 1 : kind == u"linesAndChars" ? 2 : kind == u"snapToChars" ? 3 : 0);
+            if (ContentProps::GetNumber(m_scope, item, u"linePitch", &number) && number > 0 && number <= 31680)
+                grid->SetLinePitch_(number / 20.0);
+            section.SetGridInfo_(std::move(grid));
         } else if (name == u"pgBorders") {
             // Measured from the text unless from the page edge; on every
             // page unless the first only or all but the first.

@@ -1090,7 +1090,15 @@ std::string ModelWriter::SectionProperties(Section1& section)
         out += "<w:titlePg/>";
     if (section.GetRTLB3() == 1)
         out += "<w:bidi/>";
-    out += "<w:docGrid w:linePitch=\"360\"/></w:sectPr>";
+    // The section's line grid, or a pitch of 18 pt that places nothing.
+    static constexpr std::string_view kGrids[] = { "", "lines", "linesAndChars", "snapToChars" };
+    const SectionGridInfo* grid = section.GetGridInfo();
+    const int32_t gridType = grid ? grid->GetGridType() : 0;
+    const double pitch = grid ? grid->GetLinePitch() : 0;
+    const int32_t twips = pitch > 0 && std::isfinite(pitch) ? std::clamp(ModelTwips(pitch / 72), 1, 31680) : 360;
+    out += "<w:docGrid"
+        + (gridType >= 1 && gridType <= 3 ? " w:type=\"" + std::string(kGrids[gridType]) + "\"" : std::string())
+        + " w:linePitch=\"" + ModelNumber(twips) + "\"/></w:sectPr>";
     return out;
 }
 

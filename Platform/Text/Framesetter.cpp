@@ -442,9 +442,9 @@ void Framesetter::fill(TextFrame& frame) const
         bool firstLine = pos == paragraphStart || pos == frame.m_range.location;
         Ref<Font> font = TextLayoutDetail::FontAt(*m_text, pos);
         const double em = settings.emLineHeight;
-        double height = std::max(1e-3,
+        double height = style.GridLineHeight(std::max(1e-3,
             em > 0 ? style.LineHeight(em * font->pointSize(), 0, 0)
-                   : style.LineHeight(font->ascent(), -font->descent(), font->leading()));
+                   : style.LineHeight(font->ascent(), -font->descent(), font->leading())));
         // The blank a multiple adds under a line's text may hang past the
         // frame's foot when asked: a page is filled down to its margin.
         const bool addsBelow = settings.multipleAddsBelow && settings.lineHeightMultiple > 1;
@@ -529,6 +529,10 @@ void Framesetter::fill(TextFrame& frame) const
                     = documentText ? MeasureObjectLine(line, m_text->Text(), *font, settings) : ObjectLine {};
                 if (object.sets)
                     lineHeight = std::max(object.above + object.below, settings.minimumLineHeight);
+                // The grid's extra height is shared over and under the text.
+                const double onGrid = style.GridLineHeight(lineHeight);
+                const double gridShift = (onGrid - lineHeight) / 2;
+                lineHeight = onGrid;
                 if (!placed) {
                     // Blanks that set the first guess may take no height.
                     const bool shorter = documentText && lineHeight < height - tiny;
@@ -559,6 +563,7 @@ void Framesetter::fill(TextFrame& frame) const
                     }
                     if (object.sets)
                         baseline = top - (height - object.below);
+                    baseline += gridShift;
                 }
                 placed = true;
                 frame.m_lines.push_back(*taken.line);

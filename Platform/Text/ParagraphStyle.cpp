@@ -29,6 +29,7 @@ Ref<ParagraphStyle> ParagraphStyle::Create(ParagraphStyleSettings settings)
     s.maximumLineHeight = std::max(0.0, Length(s.maximumLineHeight));
     s.fixedHeightAscentShare
         = std::isfinite(s.fixedHeightAscentShare) ? std::clamp(s.fixedHeightAscentShare, 0.0, 1.0) : 0;
+    s.lineGridPitch = std::max(0.0, Length(s.lineGridPitch));
     s.headIndent = Length(s.headIndent);
     s.firstLineHeadIndent = Length(s.firstLineHeadIndent);
     s.tailIndent = Length(s.tailIndent);
@@ -61,6 +62,16 @@ double ParagraphStyle::LineHeight(double ascent, double descent, double leading)
     if (m_settings.maximumLineHeight > 0)
         height = std::min(height, m_settings.maximumLineHeight);
     return height;
+}
+
+double ParagraphStyle::GridLineHeight(double height) const
+{
+    const double pitch = m_settings.lineGridPitch;
+    if (!(pitch > 0) || FixesLineHeight() || !std::isfinite(height))
+        return height;
+    // A hair under a whole pitch stays on it.
+    const double pitches = std::max(1.0, std::ceil(height / pitch - 1e-6));
+    return std::min(pitches * pitch, TextLayoutLimits::kMaxLength);
 }
 
 bool ParagraphStyle::FixesLineHeight() const

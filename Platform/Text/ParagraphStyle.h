@@ -63,6 +63,10 @@ struct ParagraphStyleSettings {
     // text of exact spacing sits four fifths down its line); otherwise the
     // line's descent and leading sit at its foot.
     double fixedHeightAscentShare = 0;
+    // When above 0, a line not of a fixed height takes a whole number of
+    // these pitches (one at least), its text centred in them: a page's
+    // line grid.
+    double lineGridPitch = 0;
     double headIndent = 0;
     double firstLineHeadIndent = 0;
     double tailIndent = 0;
@@ -81,6 +85,8 @@ public:
     double LineHeight(double ascent, double descent, double leading) const;
     // Whether every line is as high as the maximum, whatever its text.
     bool FixesLineHeight() const;
+    // A line of this height raised to whole pitches of the line grid.
+    double GridLineHeight(double height) const;
     // The tab stops in increasing location, explicit ones first, then
     // default stops after the last of them, up to `width`.
     std::vector<TextTab> TabStopsWithin(double width) const;

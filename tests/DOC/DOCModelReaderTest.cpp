@@ -1407,6 +1407,88 @@ TEST(DOCModelReader, SectionColumnsNextStylesAndAuthors)
     EXPECT_EQ(document->GetComments()[1]->GetText()->UTF8(), "y");
 }
 
+TEST(DOCModelReader, ASectionsLineGridReadsAndSavesBack)
+{
+    // sprmSClm counts lines only as 2 and lines and characters as 1, the
+    // model the other way round; the pitch is in twips.
+    const struct {
+        int clm; // -1: none
+        int pitch; // -1: none
+        bool hasGrid;
+        int32_t type;
+        double points;
+    } cases[] = {
+        { 2, 269, true, 1, 13.45 },
+        { 1, 312, true, 2, 15.6 },
+        { 3, 360, true, 3, 18 },
+        { 0, 360, true, 0, 18 },
+        { 9, 300, true, 0, 15 },
+        { 2, -1, true, 1, 0 },
+        { 2, 0xFFFF, true, 1, 0 },
+        { -1, -1, false, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "clm " << c.clm << " pitch " << c.pitch);
+        Ref<DOCDocument> source = Build(u"grid\r", {}, { { 0, 5, {}, 0 } });
+        Ref<SEPX> sepx = SEPX::init();
+        if (c.clm >= 0)
+            sepx->m_pSPRMs.push_back(Modifier(0x5032, static_cast<uint32_t>(c.clm)));
+        if (c.pitch >= 0)
+            sepx->m_pSPRMs.push_back(Modifier(0x9031, static_cast<uint32_t>(c.pitch)));
+        source->m_pSections = { sepx };
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        const SectionGridInfo* grid = section->GetGridInfo();
+        ASSERT_EQ(grid != nullptr, c.hasGrid);
+        if (!grid)
+            continue;
+        EXPECT_EQ(grid->GetGridType(), c.type);
+        EXPECT_NEAR(grid->GetLinePitch(), c.points, 1e-9);
+        // Built afresh from the model, saved and read again, the grid keeps
+        // its type and pitch (a pitch of none is written as 18 points).
+        document->m_pDOCDocument = nullptr;
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(again);
+        const SectionGridInfo* back
+            = static_cast<Section1*>(again->GetDocumentContent()->GetObjectEx(0))->GetGridInfo();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetGridType(), c.type);
+        EXPECT_NEAR(back->GetLinePitch(), c.points > 0 ? c.points : 18, 1e-9);
+    }
+}
+
+TEST(DOCModelReader, CorpusSectionsKeepTheirLineGrids)
+{
+    // A grid of lines and characters of 13.45 points, and one of lines
+    // only of 15.6 points.
+    KELMO_SKIP_WITHOUT_CORPUS();
+    const struct {
+        const char* path;
+        int32_t type;
+        double points;
+    } files[] = {
+        { "poi/hpsf/TestShiftJIS.doc", 2, 13.45 },
+        { "poi/document/61490.doc", 1, 15.6 },
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path);
+        auto bytes = test::ReadFileBytes((test::CorpusRoot() / f.path).string());
+        ASSERT_TRUE(bytes);
+        RefPtr<Document1> document
+            = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+        ASSERT_TRUE(document);
+        const SectionGridInfo* grid
+            = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetGridInfo();
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->GetGridType(), f.type);
+        EXPECT_NEAR(grid->GetLinePitch(), f.points, 1e-9);
+    }
+}
+
 TEST(DOCModelReader, NoteReferencesMatchByTheirOwnPlace)
 {
     // Three footnote references; the second character is no note (not

@@ -448,6 +448,58 @@ TEST(DOCXNewPackage, DocumentSavedForTheFirstTimeTakesTheWalkedPackage)
     EXPECT_NE(EntryText(*second, u"word/document.xml").find(">kept</w:t>"), std::string::npos);
 }
 
+TEST(DOCXNewPackage, ASectionsLineGridIsReadAndWrittenAgain)
+{
+    // w:docGrid: the grids that place lines are 1 (lines), 2 (lines and
+    // characters) and 3 (characters snapped); default or none is 0. The
+    // pitch is in twips; one of none, 0 or below is no pitch.
+    const struct {
+        const char* grid;
+        int32_t type;
+        double points;
+        const char* written; // in the package the model writes
+    } cases[] = {
+        { "<w:docGrid w:type=\"lines\" w:linePitch=\"269\"/>", 1, 13.45,
+            "<w:docGrid w:type=\"lines\" w:linePitch=\"269\"/>" },
+        { "<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"312\" w:charSpace=\"-3\"/>", 2, 15.6,
+            "<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"312\"/>" },
+        { "<w:docGrid w:type=\"snapToChars\" w:linePitch=\"360\"/>", 3, 18,
+            "<w:docGrid w:type=\"snapToChars\" w:linePitch=\"360\"/>" },
+        { "<w:docGrid w:type=\"default\" w:linePitch=\"312\"/>", 0, 15.6, "<w:docGrid w:linePitch=\"312\"/>" },
+        { "<w:docGrid w:linePitch=\"240\"/>", 0, 12, "<w:docGrid w:linePitch=\"240\"/>" },
+        { "<w:docGrid w:type=\"lines\" w:linePitch=\"-20\"/>", 1, 0,
+            "<w:docGrid w:type=\"lines\" w:linePitch=\"360\"/>" },
+        { "<w:docGrid w:type=\"lines\" w:linePitch=\"99999999999\"/>", 1, 0,
+            "<w:docGrid w:type=\"lines\" w:linePitch=\"360\"/>" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        Ref<ErrorOb> error = ErrorOb::Create();
+        Ref<Data> source = bodypackage::BodyPackage(
+            std::string("<w:p><w:r><w:t>grid</w:t></w:r></w:p><w:sectPr>") + c.grid + "</w:sectPr>");
+        RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), nullptr);
+        ASSERT_TRUE(document);
+        const SectionGridInfo* grid = FirstSection(*document).GetGridInfo();
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->GetGridType(), c.type);
+        EXPECT_NEAR(grid->GetLinePitch(), c.points, 1e-9);
+        // The model's own package keeps it.
+        Ref<Document1> fresh = Document1::Create();
+        AddParagraph(FirstSection(*fresh), u"grid");
+        FirstSection(*fresh).SetGridInfo_(grid->Clone());
+        RefPtr<Data> saved = SaveNew(*fresh);
+        ASSERT_TRUE(saved);
+        const std::string xml = EntryText(*saved, u"word/document.xml");
+        EXPECT_EQ(Count(xml, c.written), 1u) << xml;
+        RefPtr<Document1> again = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+        ASSERT_TRUE(again);
+        const SectionGridInfo* back = FirstSection(*again).GetGridInfo();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetGridType(), c.type);
+        EXPECT_NEAR(back->GetLinePitch(), c.points > 0 ? c.points : 18, 1e-9);
+    }
+}
+
 TEST(DOCXNewPackage, HeadersAndFootersGetTheirParts)
 {
     Ref<Document1> document = Document1::Create();

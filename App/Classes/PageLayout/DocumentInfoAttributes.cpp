@@ -15,6 +15,7 @@
 #include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/Drawing/KelmoShapeComponent.h"
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
@@ -478,6 +479,17 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
         SetupAdditionalLineHeightConstraint(settings, type, spacing->GetPointSize());
         if (!wordProcessing)
             settings.fixedHeightAscentShare = 0;
+    }
+    // A body paragraph's lines, in a table's cells too, stand on its
+    // section's line grid (every grid type but none places lines).
+    const BaseChildObject1* above = paragraph.GetParent();
+    while (above
+        && (above->IsKind(NodeKind::TableCell) || above->IsKind(NodeKind::TableRow) || above->IsKind(NodeKind::Table)))
+        above = above->GetParent();
+    if (const auto* section = dynamic_cast<const Section1*>(above); section && wordProcessing) {
+        const SectionGridInfo* grid = section->GetGridInfo();
+        if (grid && grid->GetGridType() >= 1 && grid->GetGridType() <= 3 && grid->GetLinePitch() >= 1)
+            settings.lineGridPitch = grid->GetLinePitch();
     }
     SetupWritingDirectionSetting(settings, rightToLeft);
     int32_t alignment = 0;

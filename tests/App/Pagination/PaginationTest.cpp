@@ -398,6 +398,84 @@ TEST(Pagination, LinesStackAtTheirExactPitchFromTheTopMargin)
     EXPECT_NEAR(lines[2].baseline - lines[1].baseline, 18, 0.01);
 }
 
+TEST(Pagination, LinesTakeWholePitchesOfTheSectionsLineGrid)
+{
+    // A 10 pt line, one of the given size, a 10 pt line: on a grid of 13.45
+    // points each takes the whole pitches its height needs (a 10 pt line
+    // one, 12 and 14 pt two, 24 pt three), in the body and in a table's
+    // cell; no grid, a grid of no line type, or exact spacing keeps it.
+    constexpr double kPitch = 13.45;
+    const struct {
+        const char* name;
+        int32_t gridType; // -1: no grid
+        double size;
+        double exact; // 0: single spacing
+        bool inTable;
+        int pitches; // from the first line's baseline to the third's; 0: as without a grid
+    } cases[] = {
+        { "lines, 10 pt", 1, 10, 0, false, 2 },
+        { "lines, 12 pt", 1, 12, 0, false, 3 },
+        { "lines and characters, 14 pt", 2, 14, 0, false, 3 },
+        { "characters snapped, 24 pt", 3, 24, 0, false, 4 },
+        { "lines, 24 pt in a cell", 1, 24, 0, true, 4 },
+        { "lines, 12 pt in a cell", 2, 12, 0, true, 3 },
+        { "no line type", 0, 24, 0, false, 0 },
+        { "exact spacing", 1, 24, 18, false, 0 },
+        { "exact spacing in a cell", 1, 12, 18, true, 0 },
+    };
+    auto layout = [&](int32_t gridType, double size, double exact, bool inTable) {
+        Doc doc;
+        Section1& section = doc.AddSection();
+        if (gridType >= 0) {
+            Ref<SectionGridInfo> grid = SectionGridInfo::Create();
+            grid->SetGridType_(gridType);
+            grid->SetLinePitch_(kPitch);
+            section.SetGridInfo_(grid);
+        }
+        Ref<Table1> table = Table1::Create();
+        BaseChildObject1& holder = inTable ? static_cast<BaseChildObject1&>(*table->NewRow_(kEnd)->NewCell_(kEnd))
+                                           : static_cast<BaseChildObject1&>(section);
+        for (double each : { 10.0, size, 10.0 }) {
+            Paragraph1& paragraph = *static_cast<DocumentObjectContainer1&>(holder).NewParagraphEx(kEnd, true);
+            Doc::Style(paragraph, exact);
+            paragraph.GetOrCreateCharacterStyle()->SetFontSize(each);
+            paragraph.NewTextRun(kEnd)->SetText_(*String::Create(u"Grid text"));
+        }
+        if (inTable) {
+            section.AddObject_(table, kEnd);
+            doc.Lines(section, 1);
+        }
+        Ref<DocumentInfo> info = doc.Layout();
+        const ColumnInfo& column = *info->pageInfoForPage(0)->columnInfos()[0];
+        if (!inTable)
+            return Lines(column);
+        for (const Ref<ColumnFrame>& frame : column.columnFrames())
+            if (frame->kind() == ColumnFrame::Kind::Table)
+                return Lines(*static_cast<const TableFrame&>(*frame).rows()[0]->cells()[0]->columnInfo());
+        return std::vector<ParagraphFrame::LinePlacement>();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = layout(c.gridType, c.size, c.exact, c.inTable);
+        const auto plain = layout(-1, c.size, c.exact, c.inTable);
+        ASSERT_EQ(lines.size(), 3u);
+        ASSERT_EQ(plain.size(), 3u);
+        const double span = lines[2].baseline - lines[0].baseline;
+        if (c.pitches == 0) {
+            EXPECT_NEAR(span, plain[2].baseline - plain[0].baseline, 0.01);
+            EXPECT_NEAR(lines[0].baseline, plain[0].baseline, 0.01);
+            continue;
+        }
+        EXPECT_NEAR(span, c.pitches * kPitch, 0.01);
+        // The middle line's text stands in the middle of its pitches, as the
+        // first line's does in its one: their middles lie half of both apart.
+        auto middle = [](const ParagraphFrame::LinePlacement& line) {
+            return line.baseline + (line.descent - line.ascent) / 2;
+        };
+        EXPECT_NEAR(middle(lines[1]) - middle(lines[0]), c.pitches * kPitch / 2, 2);
+    }
+}
+
 TEST(Pagination, AnEmptyParagraphsLineIsAsTallAsItsMark)
 {
     // The mark's own formatting (which the runs do not take) sets the line
