@@ -1,7 +1,8 @@
-// A sheet's OfficeArt pictures and charts as the model's floating objects:
-// each picture frame of the sheet's drawing (MSODRAWING records) placed by
-// its client anchor, its picture taken from the drawing group's store; each
-// chart (its OBJ followed by its chart substream) placed in the same way.
+// A sheet's OfficeArt pictures, charts and shapes as the model's floating
+// objects: each picture frame of the sheet's drawing (MSODRAWING records)
+// placed by its client anchor, its picture taken from the drawing group's
+// store; each chart (its OBJ followed by its chart substream) and each other
+// shown shape (made by the shared OfficeArt traverser) placed in the same way.
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Streams/LittleEndian.h"
@@ -13,6 +14,7 @@
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/OfficeTraverser.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace kelmo {
@@ -83,6 +86,37 @@ struct SheetObject {
 };
 constexpr uint16_t kObj = 0x005D;
 constexpr uint16_t kChartObject = 5;
+// Objects drawn by the sheet's own machinery, not as shapes: a cell's note
+// (shown on hover) and a filter's drop-down arrow.
+constexpr uint16_t kDropDownObject = 0x14, kNoteObject = 0x19;
+
+// The traverser of a sheet's drawing: colours are the colour reference's
+// own, or a palette entry of the workbook for a scheme index; a shape is
+// filled unless its booleans say otherwise.
+class SheetShapeTraverser final : public OfficeTraverser {
+public:
+    explicit SheetShapeTraverser(const XLSDocument& document) : m_document(document) { }
+
+    uint32_t GetColorFromOfficeArtCOLORREF(uint32_t colorref) const override
+    {
+        constexpr uint32_t kSchemeIndex = 0x08000000;
+        if (colorref & kSchemeIndex) {
+            // 64 and 65 are the window's text and background.
+            const uint16_t icv = uint16_t(colorref & 0xFFFF);
+            if (icv == 64)
+                return 0x000000FF;
+            if (icv > 64)
+                return 0xFFFFFFFF;
+            return m_document.GetPaletteColor(icv);
+        }
+        const uint32_t red = colorref & 0xFF, green = colorref >> 8 & 0xFF, blue = colorref >> 16 & 0xFF;
+        return red << 24 | green << 16 | blue << 8 | 0xFF;
+    }
+    bool FilledByDefault() const override { return true; }
+
+private:
+    const XLSDocument& m_document;
+};
 
 std::vector<SheetObject> SheetObjects(std::span<const uint8_t> stream, size_t at, size_t most)
 {
@@ -277,6 +311,30 @@ RefPtr<SpreadsheetGraphicWrapper> PlacedPicture(
     return wrapper;
 }
 
+// A top-level shape or group other than a picture or chart, placed by its
+// own (a group's first shape's) client anchor; none for a note or a
+// filter's arrow, a picture frame without its picture, or a shape not made.
+RefPtr<SpreadsheetGraphicWrapper> PlacedShape(Worksheet& worksheet, const OfficeArtBase* entry,
+    const std::vector<SheetObject>& objects, size_t object,
+    const std::unordered_map<const OfficeArtSpContainer*, Ref<KelmoObjectBase>>& shapes, SheetGrid& grid)
+{
+    const auto* shape = dynamic_cast<const OfficeArtSpContainer*>(entry);
+    if (const auto* group = dynamic_cast<const OfficeArtSpgrContainer*>(entry); group && !group->rgfb.empty())
+        shape = dynamic_cast<const OfficeArtSpContainer*>(group->rgfb.front()->GetContainedObject());
+    if (!shape)
+        return nullptr;
+    if (shape->clientData && object < objects.size()
+        && (objects[object].ot == kDropDownObject || objects[object].ot == kNoteObject))
+        return nullptr;
+    const OfficeArtFSP* fsp = shape->GetShapeProp();
+    if (fsp && fsp->GetInstance() == kPictureFrame)
+        return nullptr;
+    auto found = shapes.find(shape);
+    if (found == shapes.end())
+        return nullptr;
+    return PlacedGraphic(worksheet, *shape, *found->second, grid);
+}
+
 } // namespace
 
 RefPtr<Object> XLSReaderWriter::ReadDrawingGroup(XLSDocument& document)
@@ -312,6 +370,22 @@ void XLSReaderWriter::SetupWorksheetPictures(
         auto* tree = dynamic_cast<OfficeArtDgContainer*>(read.get());
         if (!tree || !tree->groupShape)
             continue;
+        // Every shape of the drawing made once; the top-level ones not
+        // drawn as pictures or charts are placed below.
+        Ref<KelmoObjectGroup> holder = KelmoObjectGroup::Create(nullptr, false);
+        SheetShapeTraverser traverser(document);
+        OfficeTraverser::Made made;
+        traverser.TraverseDrawing(*tree, *holder, &made);
+        std::unordered_map<const OfficeArtSpContainer*, Ref<KelmoObjectBase>> shapes;
+        for (const auto& [container, made_object] : made) {
+            if (made_object->GetParent() == holder.get())
+                shapes.emplace(container, Ref<KelmoObjectBase>(*made_object));
+        }
+        for (const RefPtr<Object>& element : holder->GetMutableSubObjects()->Elements()) {
+            if (auto* member = DynamicCast<KelmoObjectBase>(element.get()))
+                member->ReleaseFromParent(holder.get());
+        }
+        holder->GetMutableSubObjects()->RemoveAll();
         // Top-level shapes only: a group's members are placed by child
         // anchors within it.
         for (const Ref<OfficeArtSpgrContainerFileBlock>& entry : tree->groupShape->rgfb) {
@@ -327,6 +401,8 @@ void XLSReaderWriter::SetupWorksheetPictures(
                     = ChartFromSubstream(stream.subspan(objects[mine].chart), *names, *workbook))
                     wrapper = PlacedGraphic(worksheet, *shape, *chart, grid);
             }
+            if (!wrapper)
+                wrapper = PlacedShape(worksheet, entry->GetContainedObject(), objects, mine, shapes, grid);
             if (!wrapper)
                 continue;
             if (!drawing)
