@@ -16,8 +16,11 @@
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/OfficeTraverser.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
+#include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSFormulaNames.h"
@@ -335,7 +338,116 @@ RefPtr<SpreadsheetGraphicWrapper> PlacedShape(Worksheet& worksheet, const Office
     return PlacedGraphic(worksheet, *shape, *found->second, grid);
 }
 
+// The colour of an older object's palette index: 64 (the window's text)
+// and anything past the palette black.
+uint32_t OldObjectColor(const XLSDocument& document, uint8_t icv)
+{
+    return icv < 64 ? document.GetPaletteColor(icv) : 0x000000FF;
+}
+
+// An older object's line: its colour, style (5 is none, 6-8 grey
+// shades drawn solid) and weight (hairline to heavy); automatic is a
+// black hairline.
+void SetOldObjectLine(KelmoGraphicObjectBase& graphic, const XLSDocument& document, std::span<const uint8_t> line)
+{
+    KelmoLineStyle* style = graphic.GetLineStyle();
+    const bool automatic = line[3] & 1;
+    style->SetHasLine_(automatic || line[1] != 5);
+    style->SetColor_(automatic ? 0x000000FF : OldObjectColor(document, line[0]));
+    static constexpr double kWeights[] = { 0.75, 1.5, 2.25, 3 };
+    style->SetThickness_(automatic ? 0.75 : kWeights[std::min<uint8_t>(line[2], 3)]);
+}
+
 } // namespace
+
+void XLSReaderWriter::SetupWorksheetOldObjects(Worksheet& worksheet, XLSDocument& document, uint32_t substreamOffset)
+{
+    if (substreamOffset == 0)
+        return;
+    constexpr uint16_t kLine = 1, kRectangle = 2, kOval = 3, kTextBox = 6;
+    // The common part: count, type, id, flags, the corners' cells and
+    // offsets (1/1024 of the cell's width and height), macro length and
+    // six reserved bytes.
+    constexpr size_t kCommon = 34;
+    const std::vector<uint8_t> records = SubstreamRecords(WorkbookStream(document), substreamOffset);
+    // A sheet with an OfficeArt drawing has its OBJ records in the newer form.
+    if (!Blocks(records, OfficeArtBlock::Kind::Drawing).empty())
+        return;
+    SheetGrid grid { SheetEdges(worksheet, true), SheetEdges(worksheet, false) };
+    Drawing* drawing = nullptr;
+    size_t placed = 0;
+    Ref<KelmoObjectGroup> holder = KelmoObjectGroup::Create(nullptr, false);
+    for (size_t at = 0; records.size() - at >= 4 && placed < kMostPictures;) {
+        const uint16_t type = LittleEndian::LoadU16(records.data() + at);
+        const size_t length = LittleEndian::LoadU16(records.data() + at + 2);
+        const std::span<const uint8_t> body(records.data() + at + 4, std::min(length, records.size() - at - 4));
+        at += 4 + body.size();
+        if (type != kObj || body.size() < kCommon + 8)
+            continue;
+        auto field = [&body](size_t offset) { return uint32_t(LittleEndian::LoadU16(body.data() + offset)); };
+        const uint16_t ot = uint16_t(field(4));
+        if (ot != kLine && ot != kRectangle && ot != kOval && ot != kTextBox)
+            continue;
+        const uint32_t col1 = field(10), row1 = field(14), col2 = field(18), row2 = field(22);
+        auto across = [&grid](uint32_t col, uint32_t part) {
+            return std::min(part, 1024u) / 1024.0 * grid.columns.Size(int32_t(col));
+        };
+        auto down = [&grid](uint32_t row, uint32_t part) {
+            return std::min(part, 1024u) / 1024.0 * grid.rows.Size(int32_t(row));
+        };
+        if (col2 >= uint32_t(SpreadsheetLimits::kMaxSheetCols) || row2 >= uint32_t(SpreadsheetLimits::kMaxSheetRows))
+            continue;
+        const double x1 = across(col1, field(12)), y1 = down(row1, field(16));
+        const double x2 = across(col2, field(20)), y2 = down(row2, field(24));
+        Ref<SpreadsheetGraphicWrapper> wrapper = SpreadsheetGraphicWrapper::Create(&worksheet);
+        if (!wrapper->InitTwoCell(&worksheet, col1, row1, x1, y1, col2, row2, x2, y2))
+            continue;
+        const double left = grid.columns.Edge(col1) + x1, top = grid.rows.Edge(row1) + y1;
+        const double right = std::max(left, grid.columns.Edge(col2) + x2);
+        const double bottom = std::max(top, grid.rows.Edge(row2) + y2);
+        // A line may lie flat; any other object of no width or height shows nothing.
+        if ((right <= left && bottom <= top) || (ot != kLine && (right <= left || bottom <= top)))
+            continue;
+        const std::span<const uint8_t> own = body.subspan(kCommon);
+        KelmoObjectBase* made = nullptr;
+        if (ot == kLine) {
+            made = holder->NewLine(0, 0, 0, 0, 0);
+        } else {
+            Ref<String> preset = String::CreateFromLatin1(ot == kOval ? "ellipse" : "rect");
+            made = holder->NewRectangle(preset.get(), 0, 0, 0, 0);
+        }
+        auto* graphic = DynamicCast<KelmoGraphicObjectBase>(made);
+        if (!graphic)
+            continue;
+        Ref<KelmoGraphicObjectBase> kept(*graphic);
+        graphic->ReleaseFromParent(holder.get());
+        holder->GetMutableSubObjects()->RemoveAll();
+        if (ot == kLine) {
+            SetOldObjectLine(*graphic, document, own.first(4));
+            // Its quadrant: 1 and 3 run from the top right down to the left.
+            const uint8_t quadrant = own[6];
+            graphic->SetFlipX_(quadrant == 1 || quadrant == 3);
+        } else {
+            // Back and fore colours, pattern (0 none), automatic fill; then
+            // the border as a line.
+            const bool automatic = own[3] & 1;
+            if (automatic || own[2] != 0) {
+                graphic->SetFillType_(KelmoFillStyle::kFillSolid);
+                graphic->SetFillColor_(automatic ? 0xFFFFFFFF : OldObjectColor(document, own[1]));
+            }
+            SetOldObjectLine(*graphic, document, own.subspan(4, 4));
+        }
+        wrapper->SetGraphic_(graphic);
+        wrapper->SetFixed_(true);
+        wrapper->SetAnchorExtent(left, top, right, bottom);
+        graphic->SetPosition_(0, 0);
+        graphic->SetEnd_(right - left, bottom - top);
+        if (!drawing)
+            drawing = worksheet.GetNewDrawing();
+        drawing->AddGraphicWrapper(std::move(wrapper));
+        ++placed;
+    }
+}
 
 RefPtr<Object> XLSReaderWriter::ReadDrawingGroup(XLSDocument& document)
 {
