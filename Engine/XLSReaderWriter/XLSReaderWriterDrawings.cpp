@@ -92,6 +92,10 @@ constexpr uint16_t kChartObject = 5;
 // Objects drawn by the sheet's own machinery, not as shapes: a cell's note
 // (shown on hover) and a filter's drop-down arrow.
 constexpr uint16_t kDropDownObject = 0x14, kNoteObject = 0x19;
+// A check box's or option button's host shape is a plain box the size of
+// the control, not its look: it is placed (it prints on its page) with
+// neither fill nor line.
+constexpr uint16_t kCheckBoxObject = 0x0B, kOptionButtonObject = 0x0C;
 
 // The traverser of a sheet's drawing: colours are the colour reference's
 // own, or a palette entry of the workbook for a scheme index; a shape is
@@ -326,8 +330,8 @@ RefPtr<SpreadsheetGraphicWrapper> PlacedShape(Worksheet& worksheet, const Office
         shape = dynamic_cast<const OfficeArtSpContainer*>(group->rgfb.front()->GetContainedObject());
     if (!shape)
         return nullptr;
-    if (shape->clientData && object < objects.size()
-        && (objects[object].ot == kDropDownObject || objects[object].ot == kNoteObject))
+    const uint16_t ot = shape->clientData && object < objects.size() ? objects[object].ot : uint16_t(0xFFFF);
+    if (ot == kDropDownObject || ot == kNoteObject)
         return nullptr;
     const OfficeArtFSP* fsp = shape->GetShapeProp();
     if (fsp && fsp->GetInstance() == kPictureFrame)
@@ -335,6 +339,11 @@ RefPtr<SpreadsheetGraphicWrapper> PlacedShape(Worksheet& worksheet, const Office
     auto found = shapes.find(shape);
     if (found == shapes.end())
         return nullptr;
+    if (auto* control = DynamicCast<KelmoGraphicObjectBase>(found->second.get());
+        control && (ot == kCheckBoxObject || ot == kOptionButtonObject)) {
+        control->SetFillType_(KelmoFillStyle::kFillNone);
+        control->GetLineStyle()->SetHasLine_(false);
+    }
     return PlacedGraphic(worksheet, *shape, *found->second, grid);
 }
 

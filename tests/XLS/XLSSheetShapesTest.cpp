@@ -95,6 +95,27 @@ TEST(XLSSheetShapes, OfficeArtShapesPlacedByTheirAnchors)
     EXPECT_TRUE(green);
 }
 
+// 35564.xls: its check boxes' host shapes are placed (they print on their
+// pages) but draw neither the host's grey box nor its line.
+TEST(XLSSheetShapes, CheckBoxHostsPlacedUndrawn)
+{
+    const std::string path = CorpusFile("35564.xls");
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "corpus file not found: " << path;
+    RefPtr<Workbook> workbook = ReadBook(FileBytes(path));
+    ASSERT_TRUE(workbook);
+    const std::vector<SpreadsheetGraphicWrapper*> shapes = PlacedShapes(*workbook);
+    ASSERT_FALSE(shapes.empty());
+    for (SpreadsheetGraphicWrapper* wrapper : shapes) {
+        auto* graphic = dynamic_cast<KelmoGraphicObjectBase*>(wrapper->GetGraphic());
+        ASSERT_TRUE(graphic);
+        const KelmoFillStyle* fill = graphic->GetFillStyle();
+        EXPECT_FALSE(fill && fill->GetFillType() != KelmoFillStyle::kFillNone)
+            << wrapper->GetFromCol_() << "," << wrapper->GetFromRow_();
+        EXPECT_FALSE(graphic->GetLineStyle()->GetHasLine()) << wrapper->GetFromCol_() << "," << wrapper->GetFromRow_();
+    }
+}
+
 // 43493.xls draws its table's rules as 882 lines in the older OBJ records.
 TEST(XLSSheetShapes, OlderObjectRecordsDrawnAsLines)
 {
