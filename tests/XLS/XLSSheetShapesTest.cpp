@@ -54,7 +54,10 @@ std::vector<SpreadsheetGraphicWrapper*> PlacedShapes(Workbook& workbook)
     return out;
 }
 
-std::string CorpusFile(const char* name) { return CorpusDir() + "/poi/spreadsheet/" + name; }
+std::string CorpusFile(const char* name)
+{
+    return CorpusDir() + "/poi/spreadsheet/" + name;
+}
 
 TEST(XLSSheetShapes, OfficeArtShapesPlacedByTheirAnchors)
 {
