@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -22,7 +23,10 @@ namespace kelmo {
 class KelmoComplexShape;
 class KelmoGraphicObjectBase;
 class OfficeArtBlip;
+class KelmoObjectBase;
+class OfficeArtDgContainer;
 class OfficeArtFOPT;
+class OfficeArtSpContainer;
 class OfficeArtPropertyBase;
 class OfficeProtocolInfo;
 class String;
@@ -42,6 +46,19 @@ public:
     // A new current shape starts from the default line dashing and cap, so
     // an earlier shape's never reaches it.
     void SetCurrentShape(KelmoGraphicObjectBase* shape);
+
+    // Walks a drawing's shape containers into drawing objects: groups
+    // pushed while their members are read, picture frames made as
+    // pictures, lines and connectors as lines, every other type as a shape
+    // of its preset; then its flips, its fill colour and its property tables.
+    // The drawing's top group goes into top: each shape container gives
+    // one object (a nested group's own shape gives the group), in file
+    // order; made lists them with the container each came from.
+    using Made = std::vector<std::pair<const OfficeArtSpContainer*, KelmoObjectBase*>>;
+    void TraverseDrawing(const OfficeArtDgContainer& drawing, KelmoObjectGroup& top, Made* made = nullptr);
+    // The object one shape container gives under the current group, or
+    // none when there is no group.
+    KelmoGraphicObjectBase* MakeShape(const OfficeArtSpContainer& shape);
 
     // Offers each entry of table, in order, to HandleProperty with the
     // table's complex data and one running offset.
@@ -113,12 +130,16 @@ public:
     // other (those are drawn as preset shapes).
     static int ConnectorTypeOfShapeType(int32_t spt);
     static constexpr int32_t kBentConnector3ShapeType = 34;
+    static constexpr int32_t kPictureFrameShapeType = 75;
     // MS-ODRAW's defaults a shape starts from.
     static constexpr int32_t kDefaultLineDashing = 0;
     static constexpr int32_t kDefaultLineCap = 2;
 
 protected:
     explicit OfficeTraverser(OfficeProtocolInfo* info = nullptr) : m_pInfo(info) { }
+
+    // The fill colour and the property tables of a shape container.
+    void ApplyTables(const OfficeArtSpContainer& shape);
 
     // Borrowed.
     OfficeProtocolInfo* m_pInfo;

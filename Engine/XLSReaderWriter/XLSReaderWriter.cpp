@@ -883,6 +883,12 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSDocument(XLSDocument& document)
                     SetupWorksheetPictures(
                         *worksheet, document, bound[uint32_t(index)]->GetlbPlyPos(), drawingGroup.get());
             }
+        } else {
+            for (auto& [worksheet, lowLevel] : sheets) {
+                const int32_t index = lowLevel->GetDocumentIndex();
+                if (index >= 0 && uint32_t(index) < bound.size())
+                    SetupWorksheetOldObjects(*worksheet, document, bound[uint32_t(index)]->GetlbPlyPos());
+            }
         }
 
         const uint32_t count = workbook->GetWorksheetCount();

@@ -102,6 +102,10 @@ public:
     // anchored to their cells; run after the sheet's sizes are set.
     static void SetupWorksheetPictures(
         Worksheet& worksheet, XLSDocument& document, uint32_t substreamOffset, Object* drawingGroup);
+    // The lines, rectangles, ovals and text boxes of a sheet without an
+    // OfficeArt drawing (the older OBJ records holding their own anchor,
+    // line and fill) as floating shapes.
+    static void SetupWorksheetOldObjects(Worksheet& worksheet, XLSDocument& document, uint32_t substreamOffset);
     // The chart of a chart substream (its records from its BOF on; those
     // past its EOF and of substreams nested in it are not read): the kind
     // of its first chart group, its series with the cells of the workbook

@@ -1,7 +1,8 @@
-// A sheet's OfficeArt pictures and charts as the model's floating objects:
-// each picture frame of the sheet's drawing (MSODRAWING records) placed by
-// its client anchor, its picture taken from the drawing group's store; each
-// chart (its OBJ followed by its chart substream) placed in the same way.
+// A sheet's OfficeArt pictures, charts and shapes as the model's floating
+// objects: each picture frame of the sheet's drawing (MSODRAWING records)
+// placed by its client anchor, its picture taken from the drawing group's
+// store; each chart (its OBJ followed by its chart substream) and each other
+// shown shape (made by the shared OfficeArt traverser) placed in the same way.
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Streams/LittleEndian.h"
@@ -13,9 +14,13 @@
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/OfficeTraverser.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
+#include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSFormulaNames.h"
@@ -24,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace kelmo {
@@ -83,6 +89,41 @@ struct SheetObject {
 };
 constexpr uint16_t kObj = 0x005D;
 constexpr uint16_t kChartObject = 5;
+// Objects drawn by the sheet's own machinery, not as shapes: a cell's note
+// (shown on hover) and a filter's drop-down arrow.
+constexpr uint16_t kDropDownObject = 0x14, kNoteObject = 0x19;
+// A check box's or option button's host shape is a plain box the size of
+// the control, not its look: it is placed (it prints on its page) with
+// neither fill nor line.
+constexpr uint16_t kCheckBoxObject = 0x0B, kOptionButtonObject = 0x0C;
+
+// The traverser of a sheet's drawing: colours are the colour reference's
+// own, or a palette entry of the workbook for a scheme index; a shape is
+// filled unless its booleans say otherwise.
+class SheetShapeTraverser final : public OfficeTraverser {
+public:
+    explicit SheetShapeTraverser(const XLSDocument& document) : m_document(document) { }
+
+    uint32_t GetColorFromOfficeArtCOLORREF(uint32_t colorref) const override
+    {
+        constexpr uint32_t kSchemeIndex = 0x08000000;
+        if (colorref & kSchemeIndex) {
+            // 64 and 65 are the window's text and background.
+            const uint16_t icv = uint16_t(colorref & 0xFFFF);
+            if (icv == 64)
+                return 0x000000FF;
+            if (icv > 64)
+                return 0xFFFFFFFF;
+            return m_document.GetPaletteColor(icv);
+        }
+        const uint32_t red = colorref & 0xFF, green = colorref >> 8 & 0xFF, blue = colorref >> 16 & 0xFF;
+        return red << 24 | green << 16 | blue << 8 | 0xFF;
+    }
+    bool FilledByDefault() const override { return true; }
+
+private:
+    const XLSDocument& m_document;
+};
 
 std::vector<SheetObject> SheetObjects(std::span<const uint8_t> stream, size_t at, size_t most)
 {
@@ -277,7 +318,145 @@ RefPtr<SpreadsheetGraphicWrapper> PlacedPicture(
     return wrapper;
 }
 
+// A top-level shape or group other than a picture or chart, placed by its
+// own (a group's first shape's) client anchor; none for a note or a
+// filter's arrow, a picture frame without its picture, or a shape not made.
+RefPtr<SpreadsheetGraphicWrapper> PlacedShape(Worksheet& worksheet, const OfficeArtBase* entry,
+    const std::vector<SheetObject>& objects, size_t object,
+    const std::unordered_map<const OfficeArtSpContainer*, Ref<KelmoObjectBase>>& shapes, SheetGrid& grid)
+{
+    const auto* shape = dynamic_cast<const OfficeArtSpContainer*>(entry);
+    if (const auto* group = dynamic_cast<const OfficeArtSpgrContainer*>(entry); group && !group->rgfb.empty())
+        shape = dynamic_cast<const OfficeArtSpContainer*>(group->rgfb.front()->GetContainedObject());
+    if (!shape)
+        return nullptr;
+    const uint16_t ot = shape->clientData && object < objects.size() ? objects[object].ot : uint16_t(0xFFFF);
+    if (ot == kDropDownObject || ot == kNoteObject)
+        return nullptr;
+    const OfficeArtFSP* fsp = shape->GetShapeProp();
+    if (fsp && fsp->GetInstance() == kPictureFrame)
+        return nullptr;
+    auto found = shapes.find(shape);
+    if (found == shapes.end())
+        return nullptr;
+    if (auto* control = DynamicCast<KelmoGraphicObjectBase>(found->second.get());
+        control && (ot == kCheckBoxObject || ot == kOptionButtonObject)) {
+        control->SetFillType_(KelmoFillStyle::kFillNone);
+        control->GetLineStyle()->SetHasLine_(false);
+    }
+    return PlacedGraphic(worksheet, *shape, *found->second, grid);
+}
+
+// The colour of an older object's palette index: 64 (the window's text)
+// and anything past the palette black.
+uint32_t OldObjectColor(const XLSDocument& document, uint8_t icv)
+{
+    return icv < 64 ? document.GetPaletteColor(icv) : 0x000000FF;
+}
+
+// An older object's line: its colour, style (5 is none, 6-8 grey
+// shades drawn solid) and weight (hairline to heavy); automatic is a
+// black hairline.
+void SetOldObjectLine(KelmoGraphicObjectBase& graphic, const XLSDocument& document, std::span<const uint8_t> line)
+{
+    KelmoLineStyle* style = graphic.GetLineStyle();
+    const bool automatic = line[3] & 1;
+    style->SetHasLine_(automatic || line[1] != 5);
+    style->SetColor_(automatic ? 0x000000FF : OldObjectColor(document, line[0]));
+    static constexpr double kWeights[] = { 0.75, 1.5, 2.25, 3 };
+    style->SetThickness_(automatic ? 0.75 : kWeights[std::min<uint8_t>(line[2], 3)]);
+}
+
 } // namespace
+
+void XLSReaderWriter::SetupWorksheetOldObjects(Worksheet& worksheet, XLSDocument& document, uint32_t substreamOffset)
+{
+    if (substreamOffset == 0)
+        return;
+    constexpr uint16_t kLine = 1, kRectangle = 2, kOval = 3, kTextBox = 6;
+    // The common part: count, type, id, flags, the corners' cells and
+    // offsets (1/1024 of the cell's width and height), macro length and
+    // six reserved bytes.
+    constexpr size_t kCommon = 34;
+    const std::vector<uint8_t> records = SubstreamRecords(WorkbookStream(document), substreamOffset);
+    // A sheet with an OfficeArt drawing has its OBJ records in the newer form.
+    if (!Blocks(records, OfficeArtBlock::Kind::Drawing).empty())
+        return;
+    SheetGrid grid { SheetEdges(worksheet, true), SheetEdges(worksheet, false) };
+    Drawing* drawing = nullptr;
+    size_t placed = 0;
+    Ref<KelmoObjectGroup> holder = KelmoObjectGroup::Create(nullptr, false);
+    for (size_t at = 0; records.size() - at >= 4 && placed < kMostPictures;) {
+        const uint16_t type = LittleEndian::LoadU16(records.data() + at);
+        const size_t length = LittleEndian::LoadU16(records.data() + at + 2);
+        const std::span<const uint8_t> body(records.data() + at + 4, std::min(length, records.size() - at - 4));
+        at += 4 + body.size();
+        if (type != kObj || body.size() < kCommon + 8)
+            continue;
+        auto field = [&body](size_t offset) { return uint32_t(LittleEndian::LoadU16(body.data() + offset)); };
+        const uint16_t ot = uint16_t(field(4));
+        if (ot != kLine && ot != kRectangle && ot != kOval && ot != kTextBox)
+            continue;
+        const uint32_t col1 = field(10), row1 = field(14), col2 = field(18), row2 = field(22);
+        auto across = [&grid](uint32_t col, uint32_t part) {
+            return std::min(part, 1024u) / 1024.0 * grid.columns.Size(int32_t(col));
+        };
+        auto down = [&grid](uint32_t row, uint32_t part) {
+            return std::min(part, 1024u) / 1024.0 * grid.rows.Size(int32_t(row));
+        };
+        if (col2 >= uint32_t(SpreadsheetLimits::kMaxSheetCols) || row2 >= uint32_t(SpreadsheetLimits::kMaxSheetRows))
+            continue;
+        const double x1 = across(col1, field(12)), y1 = down(row1, field(16));
+        const double x2 = across(col2, field(20)), y2 = down(row2, field(24));
+        Ref<SpreadsheetGraphicWrapper> wrapper = SpreadsheetGraphicWrapper::Create(&worksheet);
+        if (!wrapper->InitTwoCell(&worksheet, col1, row1, x1, y1, col2, row2, x2, y2))
+            continue;
+        const double left = grid.columns.Edge(col1) + x1, top = grid.rows.Edge(row1) + y1;
+        const double right = std::max(left, grid.columns.Edge(col2) + x2);
+        const double bottom = std::max(top, grid.rows.Edge(row2) + y2);
+        // A line may lie flat; any other object of no width or height shows nothing.
+        if ((right <= left && bottom <= top) || (ot != kLine && (right <= left || bottom <= top)))
+            continue;
+        const std::span<const uint8_t> own = body.subspan(kCommon);
+        KelmoObjectBase* made = nullptr;
+        if (ot == kLine) {
+            made = holder->NewLine(0, 0, 0, 0, 0);
+        } else {
+            Ref<String> preset = String::CreateFromLatin1(ot == kOval ? "ellipse" : "rect");
+            made = holder->NewRectangle(preset.get(), 0, 0, 0, 0);
+        }
+        auto* graphic = DynamicCast<KelmoGraphicObjectBase>(made);
+        if (!graphic)
+            continue;
+        Ref<KelmoGraphicObjectBase> kept(*graphic);
+        graphic->ReleaseFromParent(holder.get());
+        holder->GetMutableSubObjects()->RemoveAll();
+        if (ot == kLine) {
+            SetOldObjectLine(*graphic, document, own.first(4));
+            // Its quadrant: 1 and 3 run from the top right down to the left.
+            const uint8_t quadrant = own[6];
+            graphic->SetFlipX_(quadrant == 1 || quadrant == 3);
+        } else {
+            // Back and fore colours, pattern (0 none), automatic fill; then
+            // the border as a line.
+            const bool automatic = own[3] & 1;
+            if (automatic || own[2] != 0) {
+                graphic->SetFillType_(KelmoFillStyle::kFillSolid);
+                graphic->SetFillColor_(automatic ? 0xFFFFFFFF : OldObjectColor(document, own[1]));
+            }
+            SetOldObjectLine(*graphic, document, own.subspan(4, 4));
+        }
+        wrapper->SetGraphic_(graphic);
+        wrapper->SetFixed_(true);
+        wrapper->SetAnchorExtent(left, top, right, bottom);
+        graphic->SetPosition_(0, 0);
+        graphic->SetEnd_(right - left, bottom - top);
+        if (!drawing)
+            drawing = worksheet.GetNewDrawing();
+        drawing->AddGraphicWrapper(std::move(wrapper));
+        ++placed;
+    }
+}
 
 RefPtr<Object> XLSReaderWriter::ReadDrawingGroup(XLSDocument& document)
 {
@@ -312,6 +491,22 @@ void XLSReaderWriter::SetupWorksheetPictures(
         auto* tree = dynamic_cast<OfficeArtDgContainer*>(read.get());
         if (!tree || !tree->groupShape)
             continue;
+        // Every shape of the drawing made once; the top-level ones not
+        // drawn as pictures or charts are placed below.
+        Ref<KelmoObjectGroup> holder = KelmoObjectGroup::Create(nullptr, false);
+        SheetShapeTraverser traverser(document);
+        OfficeTraverser::Made made;
+        traverser.TraverseDrawing(*tree, *holder, &made);
+        std::unordered_map<const OfficeArtSpContainer*, Ref<KelmoObjectBase>> shapes;
+        for (const auto& [container, made_object] : made) {
+            if (made_object->GetParent() == holder.get())
+                shapes.emplace(container, Ref<KelmoObjectBase>(*made_object));
+        }
+        for (const RefPtr<Object>& element : holder->GetMutableSubObjects()->Elements()) {
+            if (auto* member = DynamicCast<KelmoObjectBase>(element.get()))
+                member->ReleaseFromParent(holder.get());
+        }
+        holder->GetMutableSubObjects()->RemoveAll();
         // Top-level shapes only: a group's members are placed by child
         // anchors within it.
         for (const Ref<OfficeArtSpgrContainerFileBlock>& entry : tree->groupShape->rgfb) {
@@ -327,6 +522,8 @@ void XLSReaderWriter::SetupWorksheetPictures(
                     = ChartFromSubstream(stream.subspan(objects[mine].chart), *names, *workbook))
                     wrapper = PlacedGraphic(worksheet, *shape, *chart, grid);
             }
+            if (!wrapper)
+                wrapper = PlacedShape(worksheet, entry->GetContainedObject(), objects, mine, shapes, grid);
             if (!wrapper)
                 continue;
             if (!drawing)

@@ -14,7 +14,7 @@ are left in the build tree's interop-sheet-pages-diffs folder.
 
 Each workbook's counts are printed; the check fails when fewer workbooks
 agree on their pages, or fewer on their header and footer words, than the
-floors (what agreed when they were set: 208 of 223 XLSX workbooks, 211 of
+floors (what agreed when they were set: 208 of 223 XLSX workbooks, 218 of
 246 XLS ones, 17 of 18). LibreOffice prints a sheet that names no paper on
 Letter, the file formats' default (PAPERSIZE), not the machine's paper.
 The differences left: pivot tables, text running past the last used column
@@ -42,7 +42,7 @@ pdfinfo, pdftotext, pdftoppm = kc.need_programs("pdfinfo", "pdftotext", "pdftopp
 
 # The share of workbooks whose page counts agree, reached when it was set.
 FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.932"))
-FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.857"))
+FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.886"))
 # The fewest workbooks with headers or footers whose words all agree.
 FLOOR_HEADERS = int(os.environ.get("KELMO_SHEET_HEADERS_FLOOR", "17"))
 # The first pages of a workbook of unequal counts drawn as a difference
