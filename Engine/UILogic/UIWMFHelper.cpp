@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kelmo {
 
@@ -109,6 +110,29 @@ Ref<String> UIWMFHelper::DecodeText(const uint8_t* bytes, uint32_t count, uint8_
 }
 
 namespace {
+
+// Symbol's codes name real characters by its published table; any other
+// face in the symbol set (Wingdings and its kin) means its own glyphs, so
+// its codes stay in the private-use row, where the text layer's symbol map
+// draws them as it draws slide text in that face.
+bool KeepsPrivateUseCodes(uint8_t charSet, std::u16string_view face)
+{
+    if (charSet != 2 || face.empty())
+        return false;
+    std::u16string lower(face);
+    for (char16_t& c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c - u'A' + u'a');
+    return lower != u"symbol" && lower != u"symbolmt";
+}
+
+Ref<String> PrivateUseText(const uint8_t* bytes, size_t count)
+{
+    std::u16string units(count, u'\0');
+    for (size_t i = 0; i < count; ++i)
+        units[i] = char16_t(0xF000 | bytes[i]);
+    return String::Create(std::move(units));
+}
 
 constexpr uint32_t kTransparent = 0xFFFFFF00;
 // The most pixels one bitmap record may draw: 16 M (64 MiB of pixels).
@@ -228,7 +252,9 @@ struct Playback {
         // A face name is never in the symbol set: "Symbol" is spelt in 1252.
         Ref<String> face = UIWMFHelper::DecodeText(
             font->Facename.data(), font->GetFacenameLength(), font->CharSet == 2 ? 0 : font->CharSet);
-        Ref<String> text = UIWMFHelper::DecodeText(bytes.data() + first, uint32_t(count), font->CharSet);
+        Ref<String> text = KeepsPrivateUseCodes(font->CharSet, face->View())
+            ? PrivateUseText(bytes.data() + first, count)
+            : UIWMFHelper::DecodeText(bytes.data() + first, uint32_t(count), font->CharSet);
         const float size = font->Height == 0 ? 12.0f : float(std::abs(int32_t(font->Height)));
         const int32_t traits = (font->Italic ? 1 : 0) | (font->Weight_ >= 600 ? 2 : 0);
         RefPtr<QuvFont> made = canvas.makeFont(face.get(), size, traits);

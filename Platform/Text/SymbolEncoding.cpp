@@ -2,6 +2,8 @@
 
 #include "Platform/Foundation/Unicode.h"
 
+#include <utility>
+
 namespace kelmo {
 
 namespace {
@@ -72,6 +74,8 @@ constexpr char16_t kWingdings[0xE0] = {
     0x0000, 0x0000, 0x0000, 0x2717, 0x2713, 0x2612, 0x2611, 0x0000, // F8
 };
 
+constexpr std::pair<char16_t, char16_t> kWebdings[] = { { 0x20, 0x0020 }, { 0x67, 0x25A0 }, { 0x6E, 0x25CF } };
+
 } // namespace
 
 SymbolEncoding SymbolEncodingForName(std::string_view fontName)
@@ -81,6 +85,8 @@ SymbolEncoding SymbolEncodingForName(std::string_view fontName)
         return SymbolEncoding::kSymbol;
     if (Unicode::EqualsIgnoringCase(name, u"Wingdings") || Unicode::EqualsIgnoringCase(name, u"Wingdings-Regular"))
         return SymbolEncoding::kWingdings;
+    if (Unicode::EqualsIgnoringCase(name, u"Webdings"))
+        return SymbolEncoding::kWebdings;
     return SymbolEncoding::kNone;
 }
 
@@ -90,6 +96,14 @@ char32_t SymbolCodeToUnicode(SymbolEncoding encoding, char32_t code)
         code -= 0xF000;
     if (encoding == SymbolEncoding::kNone || code < 0x20 || code > 0xFF)
         return 0;
+    if (encoding == SymbolEncoding::kWebdings) {
+        // Only the marks tables and lists are drawn with: the filled
+        // square and the filled circle.
+        for (const auto& [from, to] : kWebdings)
+            if (from == code)
+                return to;
+        return 0;
+    }
     return (encoding == SymbolEncoding::kSymbol ? kSymbol : kWingdings)[code - 0x20];
 }
 

@@ -10,7 +10,7 @@
 
 namespace kelmo {
 
-enum class SymbolEncoding { kNone, kSymbol, kWingdings };
+enum class SymbolEncoding { kNone, kSymbol, kWingdings, kWebdings };
 
 // The encoding of the font a document names; kNone for a text font.
 SymbolEncoding SymbolEncodingForName(std::string_view fontName);

@@ -5,6 +5,7 @@
 #include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 #include "OfficeDocument/CanvasScenes.h"
+#include "Platform/Text/SymbolEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,42 @@ TEST(QuviOSCanvas, UnknownFamilyIsTheDefaultFamilysBoldFace)
     EXPECT_FLOAT_EQ(font->getPointSize(), size);
     EXPECT_LT(font->getDescender(), 0);
     EXPECT_GT(font->getAscender(), 0);
+}
+
+TEST(QuviOSCanvas, SymbolFacesKeepTheirCharacterMaps)
+{
+    struct Case {
+        const char16_t* family;
+        SymbolEncoding encoding;
+    } cases[] = {
+        { u"Symbol", SymbolEncoding::kSymbol },
+        { u"Wingdings", SymbolEncoding::kWingdings },
+        // A face the font list does not hold, as metafiles' tables name.
+        { u"Webdings", SymbolEncoding::kWebdings },
+        { u"webdings", SymbolEncoding::kWebdings },
+        { u"Arial", SymbolEncoding::kNone },
+        { u"No Such Family Anywhere", SymbolEncoding::kNone },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String::Create(c.family)->UTF8());
+        Ref<QuviOSCanvas> canvas = QuviOSCanvas::canvasWithCGContext(nullptr);
+        RefPtr<QuvFont> font = canvas->makeFont(String::Create(c.family).get(), 20, 0);
+        ASSERT_TRUE(font);
+        const Font* made = QuviOSCanvas::FontOf(font.get());
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->symbolEncoding(), c.encoding);
+    }
+    // Webdings' private-use "n" draws its filled circle, not a missing glyph.
+    auto drawn = [](std::u16string_view text) {
+        Scene scene;
+        RefPtr<QuvFont> font = scene.canvas->makeFont(String::Create(u"Webdings").get(), 40, 0);
+        scene.canvas->setFillColor(scene.canvas->makeColor(0xFF0000FF).get());
+        scene.canvas->drawTextAtPoint(String::Create(text).get(), { 10, 10 }, font.get());
+        return scene.context->GetPixels();
+    };
+    const std::vector<GraphicsPixel> code = drawn(u"\uF06E");
+    EXPECT_EQ(code, drawn(u"\u25CF"));
+    EXPECT_NE(code, drawn(u"\uE000"));
 }
 
 TEST(QuviOSCanvas, RendererSequencePaintsWhatItsLogSays)

@@ -589,6 +589,51 @@ TEST(WMFPlayback, TextIsDecodedByTheFontsCharacterSet)
     EXPECT_TRUE(MobileHelper::newStringWithBytes(broken, 0, 1, WindowsCodePageEncoding(932)));
 }
 
+TEST(WMFPlayback, SymbolSetFacesOtherThanSymbolKeepTheirPrivateUseCodes)
+{
+    // LOGFONT words: height, width, escapement, orientation, weight,
+    // italic|underline, strike|charset, precisions, quality|pitch, name.
+    auto font = [](uint8_t charSet, const char* name) {
+        std::vector<uint16_t> words = { 0xFFF4, 0, 0, 0, 400, 0, uint16_t(charSet << 8), 0, 0 };
+        const size_t n = std::strlen(name) + 1;
+        for (size_t i = 0; i < n; i += 2)
+            words.push_back(uint16_t(uint8_t(name[i]) | (i + 1 < n ? uint8_t(name[i + 1]) : 0) << 8));
+        return words;
+    };
+    struct Case {
+        uint8_t charSet;
+        const char* face;
+        const char* drawn; // UTF-8 of the drawn "n"
+    } cases[] = {
+        // A Wingdings "n" is its filled square, not Symbol's nu.
+        { 2, "Wingdings", "\xEF\x81\xAE" },
+        { 2, "Monotype Sorts", "\xEF\x81\xAE" },
+        { 2, "Symbol", "\xCE\xBD" },
+        { 2, "SYMBOL", "\xCE\xBD" },
+        { 0, "Wingdings", "n" },
+        { 0, "Arial", "n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face + std::string(" ") + std::to_string(c.charSet));
+        WMFBuilder b;
+        const std::vector<uint16_t> words = font(c.charSet, c.face);
+        b.U32(uint32_t(3 + words.size()));
+        b.Words({ META_CREATEFONTINDIRECT });
+        for (uint16_t w : words)
+            b.Words({ w });
+        b.Record(META_SELECTOBJECT, { 0 });
+        // Plain and spaced text alike: the spaced one is drawn a character
+        // at a time, each at its advance.
+        b.Record(META_TEXTOUT, { 1, 'n', 20, 20 });
+        b.Record(META_EXTTEXTOUT, { 40, 5, 2, 0, 'n' | 'n' << 8, 10, 12 });
+        const std::string log = Play(b.Bytes());
+        const std::string drawn = std::string("drawTextAtPoint \"") + c.drawn + "\"";
+        EXPECT_NE(log.find(drawn + " 20 20"), std::string::npos) << log;
+        EXPECT_NE(log.find(drawn + " 5 40"), std::string::npos) << log;
+        EXPECT_NE(log.find(drawn + " 15 40"), std::string::npos) << log;
+    }
+}
+
 namespace {
 
 // The four bytes (alpha, red, green, blue) of pixel i of the index-th image

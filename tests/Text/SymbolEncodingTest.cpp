@@ -47,6 +47,9 @@ TEST(TextSymbols, SymbolFontCodesDrawTheSymbolsTheyStandFor)
         { "Wingdings", u"\uF0FC", u"\u2713", "the check mark" },
         { "Wingdings", u"\uF076", u"\u2756", "the diamond of diamonds" },
         { "Wingdings", u"\uF06E", u"\u25A0", "the black square" },
+        // Webdings keeps its circle at Wingdings' square: each face its map.
+        { "Webdings", u"\uF06E", u"\u25CF", "the black circle" },
+        { "Webdings", u"\uF067", u"\u25A0", "Webdings' black square" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 #include "Platform/Text/StringDrawing.h"
+#include "Platform/Text/SymbolEncoding.h"
 
 #include <cmath>
 
@@ -597,7 +598,13 @@ RefPtr<QuvImage> QuviOSCanvas::makeImage(int32_t width, int32_t height, int32_t 
 
 RefPtr<QuvFont> QuviOSCanvas::makeFont(const String* familyName, float size, int32_t traits)
 {
-    return adoptRef(new iOSFont(fontWithName(familyName, size, uint32_t(traits) & 3u)));
+    Ref<Font> font = fontWithName(familyName, size, uint32_t(traits) & 3u);
+    // A symbol face keeps its own character map: the face the font list
+    // shows in its place would draw the face's codes as missing glyphs.
+    if (familyName && font->symbolEncoding() == SymbolEncoding::kNone
+        && SymbolEncodingForName(familyName->UTF8()) != SymbolEncoding::kNone)
+        font = Font::Create(familyName, size, uint32_t(traits) & 3u);
+    return adoptRef(new iOSFont(std::move(font)));
 }
 
 Ref<QuvPath> quvpath(const KelmoPath& path)
