@@ -191,16 +191,15 @@ TypographicBounds EmBounds(TypographicBounds b, const TextLine& line, double em,
     }
     if (!(size > 0) || !std::isfinite(size))
         size = fallbackSize;
-    const double extra = em * size - (b.ascent + b.descent + b.leading);
-    if (!std::isfinite(extra))
+    const double height = em * size;
+    if (!std::isfinite(height))
         return b;
-    b.ascent += extra / 2;
-    b.descent += extra / 2;
-    if (b.descent < 0) {
-        b.ascent += b.descent;
-        b.descent = 0;
-    }
-    b.ascent = std::max(b.ascent, 0.0);
+    // A sixth of the line stands under the baseline whatever the face's own
+    // split: the first baseline lies one size under the top at 1.2 em, and
+    // a multiple's extra or cut is taken over the text.
+    b.descent = height / 6;
+    b.ascent = height - b.descent;
+    b.leading = 0;
     return b;
 }
 

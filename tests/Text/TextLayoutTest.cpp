@@ -416,17 +416,23 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
                 s.fixedHeightAscentShare = 0.8;
             },
             30 },
-        // Lines of an em multiple: 1.2 times the size, the difference from
-        // the face's own height shared over and under the text; a multiple
-        // below 1 takes its cut from over the text.
-        { "1.2 em", [](ParagraphStyleSettings& s) { s.emLineHeight = 1.2; }, 14.4,
-            14.4 - descent - leading - (14.4 - natural) / 2 },
+        // Lines of an em multiple: 1.2 times the size, a sixth of it (0.2 of
+        // the size) under the baseline whatever the face, so the first
+        // baseline lies one size under the top; a multiple's cut or extra
+        // is taken over the text.
+        { "1.2 em", [](ParagraphStyleSettings& s) { s.emLineHeight = 1.2; }, 14.4, 12 },
         { "1.2 em at 0.9",
             [](ParagraphStyleSettings& s) {
                 s.emLineHeight = 1.2;
                 s.lineHeightMultiple = 0.9;
             },
-            0.9 * 14.4, 0.9 * 14.4 - descent - leading - (14.4 - natural) / 2 },
+            0.9 * 14.4, 0.9 * 14.4 - 2.4 },
+        { "1.2 em at 1.5",
+            [](ParagraphStyleSettings& s) {
+                s.emLineHeight = 1.2;
+                s.lineHeightMultiple = 1.5;
+            },
+            1.5 * 14.4, 1.5 * 14.4 - 2.4 },
         { "an em of NaN is none", [](ParagraphStyleSettings& s) { s.emLineHeight = NAN; }, natural },
         { "a negative em is none", [](ParagraphStyleSettings& s) { s.emLineHeight = -1; }, natural },
         { "a share of NaN is none",

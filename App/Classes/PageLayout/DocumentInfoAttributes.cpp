@@ -478,6 +478,9 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
         SetupAdditionalLineHeightConstraint(settings, type, spacing->GetPointSize());
         if (!wordProcessing)
             settings.fixedHeightAscentShare = 0;
+        // A slide line's multiple adds its extra over the text.
+        if (slideText)
+            settings.multipleAddsBelow = false;
     }
     SetupWritingDirectionSetting(settings, rightToLeft);
     int32_t alignment = 0;
