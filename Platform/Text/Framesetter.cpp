@@ -180,7 +180,8 @@ constexpr double kWidthSlack = 1.0 / 512;
 // its text's faces (`fallbackSize` when it shows none), the difference
 // shared evenly over and under the text. A line an object sets keeps its
 // own bounds.
-TypographicBounds EmBounds(TypographicBounds b, const TextLine& line, double em, double fallbackSize)
+TypographicBounds EmBounds(
+    TypographicBounds b, const TextLine& line, double em, double ascentShare, double fallbackSize)
 {
     if (ObjectSetsAscent(line))
         return b;
@@ -191,15 +192,26 @@ TypographicBounds EmBounds(TypographicBounds b, const TextLine& line, double em,
     }
     if (!(size > 0) || !std::isfinite(size))
         size = fallbackSize;
-    const double height = em * size;
-    if (!std::isfinite(height))
+    if (ascentShare > 0) {
+        // The share whatever the face's own split.
+        const double height = em * size;
+        if (!std::isfinite(height))
+            return b;
+        b.ascent = height * ascentShare;
+        b.descent = height - b.ascent;
+        b.leading = 0;
         return b;
-    // A sixth of the line stands under the baseline whatever the face's own
-    // split: the first baseline lies one size under the top at 1.2 em, and
-    // a multiple's extra or cut is taken over the text.
-    b.descent = height / 6;
-    b.ascent = height - b.descent;
-    b.leading = 0;
+    }
+    const double extra = em * size - (b.ascent + b.descent + b.leading);
+    if (!std::isfinite(extra))
+        return b;
+    b.ascent += extra / 2;
+    b.descent += extra / 2;
+    if (b.descent < 0) {
+        b.ascent += b.descent;
+        b.descent = 0;
+    }
+    b.ascent = std::max(b.ascent, 0.0);
     return b;
 }
 
@@ -518,7 +530,7 @@ void Framesetter::fill(TextFrame& frame) const
                 TypographicBounds b
                     = documentText ? InkedBounds(line, m_text->Text(), settings) : line.typographicBounds();
                 if (em > 0)
-                    b = EmBounds(b, line, em, font->pointSize());
+                    b = EmBounds(b, line, em, settings.emAscentShare, font->pointSize());
                 if (b.width - line.trailingWhitespaceWidth() > width + kWidthSlack && !wholeWidth) {
                     source.Forget();
                     continue;
