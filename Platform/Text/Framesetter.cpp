@@ -180,7 +180,8 @@ constexpr double kWidthSlack = 1.0 / 512;
 // its text's faces (`fallbackSize` when it shows none), the difference
 // shared evenly over and under the text. A line an object sets keeps its
 // own bounds.
-TypographicBounds EmBounds(TypographicBounds b, const TextLine& line, double em, double fallbackSize)
+TypographicBounds EmBounds(
+    TypographicBounds b, const TextLine& line, double em, double ascentShare, double fallbackSize)
 {
     if (ObjectSetsAscent(line))
         return b;
@@ -191,6 +192,16 @@ TypographicBounds EmBounds(TypographicBounds b, const TextLine& line, double em,
     }
     if (!(size > 0) || !std::isfinite(size))
         size = fallbackSize;
+    if (ascentShare > 0) {
+        // The share whatever the face's own split.
+        const double height = em * size;
+        if (!std::isfinite(height))
+            return b;
+        b.ascent = height * ascentShare;
+        b.descent = height - b.ascent;
+        b.leading = 0;
+        return b;
+    }
     const double extra = em * size - (b.ascent + b.descent + b.leading);
     if (!std::isfinite(extra))
         return b;
@@ -519,7 +530,7 @@ void Framesetter::fill(TextFrame& frame) const
                 TypographicBounds b
                     = documentText ? InkedBounds(line, m_text->Text(), settings) : line.typographicBounds();
                 if (em > 0)
-                    b = EmBounds(b, line, em, font->pointSize());
+                    b = EmBounds(b, line, em, settings.emAscentShare, font->pointSize());
                 if (b.width - line.trailingWhitespaceWidth() > width + kWidthSlack && !wholeWidth) {
                     source.Forget();
                     continue;

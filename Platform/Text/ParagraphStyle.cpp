@@ -25,6 +25,7 @@ Ref<ParagraphStyle> ParagraphStyle::Create(ParagraphStyleSettings settings)
         = std::isfinite(s.lineHeightMultiple) && s.lineHeightMultiple > 0 ? std::min(s.lineHeightMultiple, 1000.0) : 0;
     s.lineHeightStep = std::isfinite(s.lineHeightStep) && s.lineHeightStep > 0 ? std::min(s.lineHeightStep, 1.0) : 0;
     s.emLineHeight = std::isfinite(s.emLineHeight) && s.emLineHeight > 0 ? std::min(s.emLineHeight, 10.0) : 0;
+    s.emAscentShare = std::isfinite(s.emAscentShare) ? std::clamp(s.emAscentShare, 0.0, 1.0) : 0;
     s.minimumLineHeight = std::max(0.0, Length(s.minimumLineHeight));
     s.maximumLineHeight = std::max(0.0, Length(s.maximumLineHeight));
     s.fixedHeightAscentShare

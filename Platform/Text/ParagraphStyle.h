@@ -56,6 +56,11 @@ struct ParagraphStyleSettings {
     // gap, the difference shared evenly over and under the text (slide
     // text is measured so).
     double emLineHeight = 0;
+    // When above 0 with an em line height, the share of that height over
+    // the baseline whatever the face (slide text outside tables stands
+    // five sixths down its line); a multiple's extra is then taken over
+    // the text.
+    double emAscentShare = 0;
     double minimumLineHeight = 0;
     double maximumLineHeight = 0;
     // When above 0 and the two bounds fix the line height, the share of

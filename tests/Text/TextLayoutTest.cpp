@@ -427,6 +427,32 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
                 s.lineHeightMultiple = 0.9;
             },
             0.9 * 14.4, 0.9 * 14.4 - descent - leading - (14.4 - natural) / 2 },
+        // With a share over the baseline: five sixths of 1.2 em put the
+        // first baseline one size under the top whatever the face; a
+        // multiple's cut or extra is taken over the text.
+        { "1.2 em, five sixths over",
+            [](ParagraphStyleSettings& s) { s.emLineHeight = 1.2, s.emAscentShare = 5.0 / 6; }, 14.4, 12 },
+        { "1.2 em at 0.9, five sixths over",
+            [](ParagraphStyleSettings& s) {
+                s.emLineHeight = 1.2;
+                s.emAscentShare = 5.0 / 6;
+                s.lineHeightMultiple = 0.9;
+            },
+            0.9 * 14.4, 0.9 * 14.4 - 2.4 },
+        { "1.2 em at 1.5, five sixths over",
+            [](ParagraphStyleSettings& s) {
+                s.emLineHeight = 1.2;
+                s.emAscentShare = 5.0 / 6;
+                s.lineHeightMultiple = 1.5;
+            },
+            1.5 * 14.4, 1.5 * 14.4 - 2.4 },
+        { "a share without an em is none", [](ParagraphStyleSettings& s) { s.emAscentShare = 5.0 / 6; }, natural },
+        { "a share of NaN is the face's split",
+            [](ParagraphStyleSettings& s) {
+                s.emLineHeight = 1.2;
+                s.emAscentShare = NAN;
+            },
+            14.4, 14.4 - descent - leading - (14.4 - natural) / 2 },
         { "an em of NaN is none", [](ParagraphStyleSettings& s) { s.emLineHeight = NAN; }, natural },
         { "a negative em is none", [](ParagraphStyleSettings& s) { s.emLineHeight = -1; }, natural },
         { "a share of NaN is none",

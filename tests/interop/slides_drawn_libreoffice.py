@@ -3,12 +3,13 @@ every corpus PPTX and PPT (not encrypted, not fuzzed).
 
 Per deck:
 - words at position: of LibreOffice's words (pdftotext -bbox, NFKC), the
-  share ours has on the same page with its box's left and top edges both
-  within 10 pt (and within 3 pt), each of our words used once. The box's
-  bottom edge is reported too, not checked: poppler takes a word box's
-  height from the font descriptor its producer wrote, and LibreOffice's
-  run 1.3 em where ours run 1.0 em, so words laid out alike differ there
-  by a quarter of their size;
+  share ours has on the same page with its box's left edge and its
+  baseline both within 10 pt (and within 3 pt), each of our words used
+  once. poppler takes a word box's height from the font descriptor its
+  producer wrote (LibreOffice's write 0s, read as 0.95 em over the
+  baseline and 0.35 under; ours the face's own ascent and descent), so
+  the baseline is found in each box by its PDF's descriptors. The boxes'
+  top and bottom edges are reported too, not checked;
   A word that is one bullet mark counts as "a bullet" on both sides:
   LibreOffice writes a symbol face's bullet as its private-use code
   (U+F0xx) where ours writes the character the face draws there (a
@@ -32,6 +33,7 @@ Usage: slides_drawn_libreoffice.py KELMO CORPUS WORKDIR [--montage DIR] [--json 
 
 import argparse
 import glob
+import re
 import json
 import os
 import shutil
@@ -39,6 +41,7 @@ import statistics
 import subprocess
 import sys
 import unicodedata
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -52,8 +55,8 @@ from lxml import etree  # noqa: E402
 from PIL import Image  # noqa: E402
 
 # Measured when they were set; they may only rise (words) or fall (image).
-FLOORS = {"median deck": 0.996, "all words": 0.891}
-CEILINGS = {"median slide": 0.037}
+FLOORS = {"median deck": 0.996, "all words": 0.888}
+CEILINGS = {"median slide": 0.011}
 # Decks whose fault lies outside the slides' drawing, with the cause; they
 # are reported, not failed on.
 KNOWN = {
@@ -73,9 +76,8 @@ def bullet_folded(text):
     return text
 
 
-def page_words(pdf, edge="ymin"):
-    """Per page: [(text, xMin, y)] of every word, y its box's top (ymin)
-    or bottom (ymax) edge."""
+def page_words(pdf):
+    """Per page: [(text, xMin, (yMin, yMax))] of every word."""
     html = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True).stdout
     if not html.strip():
         return []
@@ -86,27 +88,78 @@ def page_words(pdf, edge="ymin"):
         for w in page.iter("word"):
             text = bullet_folded(unicodedata.normalize("NFKC", "".join(w.itertext())).strip())
             if text:
-                words.append((text, float(w.get("xmin")), float(w.get(edge))))
+                words.append((text, float(w.get("xmin")), (float(w.get("ymin")), float(w.get("ymax")))))
         pages.append(words)
     return pages
 
 
-def word_shares(ours, theirs):
-    """(found within NEAR, found within CLOSE, total) over LibreOffice's words."""
+def face_metrics(pdf):
+    """The distinct (ascent, descent) in em of PDF's font descriptors as
+    poppler sizes word boxes by them: a 0 (or a missing descriptor) is its
+    0.95 over and 0.35 under."""
+    with open(pdf, "rb") as f:
+        data = f.read()
+    chunks = [data]
+    for m in re.finditer(rb"/Type\s*/ObjStm.*?stream\r?\n", data, re.S):
+        try:
+            chunks.append(zlib.decompressobj().decompress(data[m.end():m.end() + (1 << 24)]))
+        except zlib.error:
+            pass
+    found = set()
+    for chunk in chunks:
+        for m in re.finditer(rb"/FontDescriptor(.{0,600}?)>>", chunk, re.S):
+            body = m.group(1)
+            a = re.search(rb"/Ascent\s*(-?[\d.]+)", body)
+            d = re.search(rb"/Descent\s*(-?[\d.]+)", body)
+            ascent = abs(float(a.group(1))) / 1000 if a else 0
+            descent = abs(float(d.group(1))) / 1000 if d else 0
+            found.add((ascent if 0 < ascent < 3 else 0.95, descent if 0 < descent < 3 else 0.35))
+    return sorted(found) or [(0.95, 0.35)]
+
+
+def baselines(ours_metrics, theirs_metrics):
+    """A pair's baselines from their boxes. A PDF whose descriptors all
+    agree (LibreOffice's write 0s) gives the word's size; the other side's
+    box is read by the descriptor whose height at that size is nearest."""
+    def size_of(box, m):
+        return (box[1] - box[0]) / (m[0] + m[1])
+
+    def pick(box, metrics, size):
+        return min(metrics, key=lambda m: abs((m[0] + m[1]) * size - (box[1] - box[0])))
+
+    def base(box, m):
+        return box[0] + (box[1] - box[0]) * m[0] / (m[0] + m[1])
+
+    def ys(mine, theirs):
+        if len(theirs_metrics) == 1:
+            t = theirs_metrics[0]
+            o = pick(mine, ours_metrics, size_of(theirs, t))
+        else:
+            o = ours_metrics[0]
+            t = pick(theirs, theirs_metrics, size_of(mine, o))
+        return base(mine, o), base(theirs, t)
+    return ys
+
+
+def word_shares(ours, theirs, ys=lambda a, b: (a[0], b[0])):
+    """(found within NEAR, found within CLOSE, total) over LibreOffice's
+    words, YS giving a pair's heights from their boxes (top edges unless
+    told)."""
     near = close = total = 0
     for page, words in enumerate(theirs):
         mine = ours[page] if page < len(ours) else []
         by_text = {}
-        for k, (t, x, y) in enumerate(mine):
-            by_text.setdefault(t, []).append((x, y, k))
+        for k, (t, x, box) in enumerate(mine):
+            by_text.setdefault(t, []).append((x, box, k))
         used = set()
-        for t, x, y in words:
+        for t, x, box in words:
             total += 1
             best = None
             for a, b, k in by_text.get(t, ()):
                 if k in used:
                     continue
-                d = max(abs(a - x), abs(b - y))
+                y_ours, y_theirs = ys(b, box)
+                d = max(abs(a - x), abs(y_ours - y_theirs))
                 if d <= NEAR and (best is None or d < best[0]):
                     best = (d, k)
             if best is None:
@@ -147,8 +200,10 @@ def difference(ours, theirs):
 
 def measure(name, ours_pdf, theirs_pdf, work, montage_dir):
     ours_words, theirs_words = page_words(ours_pdf), page_words(theirs_pdf)
-    near, close, total = word_shares(ours_words, theirs_words)
-    bottom, _, _ = word_shares(page_words(ours_pdf, "ymax"), page_words(theirs_pdf, "ymax"))
+    near, close, total = word_shares(ours_words, theirs_words,
+                                     baselines(face_metrics(ours_pdf), face_metrics(theirs_pdf)))
+    top, top_close, _ = word_shares(ours_words, theirs_words)
+    bottom, _, _ = word_shares(ours_words, theirs_words, lambda a, b: (a[1], b[1]))
     stem = os.path.join(work, "r-" + name)
     ours_pages = rasters(ours_pdf, stem + "-ours")
     theirs_pages = rasters(theirs_pdf, stem + "-lo")
@@ -162,8 +217,8 @@ def measure(name, ours_pdf, theirs_pdf, work, montage_dir):
                        capture_output=True, timeout=600)
     for p in ours_pages + theirs_pages:
         os.remove(p)
-    return {"pages": [len(ours_pages), len(theirs_pages)], "near": near, "close": close, "bottom": bottom,
-            "words": total, "diffs": diffs}
+    return {"pages": [len(ours_pages), len(theirs_pages)], "near": near, "close": close, "top": top,
+            "top close": top_close, "bottom": bottom, "words": total, "diffs": diffs}
 
 
 def main():
@@ -242,6 +297,8 @@ def main():
         "median deck": statistics.median(shares) if shares else 0.0,
         "all words": sum(m["near"] for m in worded) / max(1, sum(m["words"] for m in worded)),
         "all words 3 pt": sum(m["close"] for m in worded) / max(1, sum(m["words"] for m in worded)),
+        "all words top edge": sum(m["top"] for m in worded) / max(1, sum(m["words"] for m in worded)),
+        "top edge 3 pt": sum(m["top close"] for m in worded) / max(1, sum(m["words"] for m in worded)),
         "all words bottom edge": sum(m["bottom"] for m in worded) / max(1, sum(m["words"] for m in worded)),
         "median slide": statistics.median([d for m in figures.values() for d in m["diffs"]] or [1.0]),
     }

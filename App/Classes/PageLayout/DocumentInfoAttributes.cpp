@@ -17,7 +17,10 @@
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoShapeComponent.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
@@ -439,6 +442,21 @@ void AddHangingIndentStop(ParagraphStyleSettings& settings, const TabInfo* tabs,
     settings.tabStops.insert(settings.tabStops.begin(), { TextAlignment::kLeft, head });
 }
 
+// Whether DOCUMENT is the text of a slide table's cell (its holder's
+// shape made under the cell).
+bool IsTableCellText(DocumentBase& document)
+{
+    auto* embedded = dynamic_cast<EmbeddedDocument*>(&document);
+    Object* at = embedded ? embedded->GetEmbeddedText() : nullptr;
+    for (int depth = 0; at && depth < 4; ++depth) {
+        if (dynamic_cast<KelmoCell*>(at))
+            return true;
+        auto* object = dynamic_cast<KelmoObjectBase*>(at);
+        at = object ? object->GetParent() : nullptr;
+    }
+    return false;
+}
+
 } // namespace
 
 Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
@@ -456,8 +474,14 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     // (A shape's text reaches its deck through the theme's owner.)
     const bool slideText
         = !wordProcessing && dynamic_cast<PresentationDocument*>(GetDocument().GetThemeFontsDocument());
+    // Outside tables its baseline stands five sixths down the line (one
+    // size under the top), whatever the face; a table cell's text keeps
+    // the face's own split.
+    const bool slideLine = slideText && !IsTableCellText(GetDocument());
     if (slideText)
         settings.emLineHeight = 1.2;
+    if (slideLine)
+        settings.emAscentShare = 5.0 / 6;
     // A line of blanks alone stands in the paragraph's own face and size,
     // not in its blanks' nor its mark's.
     if (wordProcessing) {
@@ -479,6 +503,9 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
         SetupAdditionalLineHeightConstraint(settings, type, spacing->GetPointSize());
         if (!wordProcessing)
             settings.fixedHeightAscentShare = 0;
+        // A slide line's multiple adds its extra over the text.
+        if (slideLine)
+            settings.multipleAddsBelow = false;
     }
     // A body paragraph's lines, in a table's cells too, stand on its
     // section's line grid (every grid type but none places lines).
