@@ -101,6 +101,8 @@ enum : uint16_t {
     sprmPFInnerTableCell = 0x244B,
     sprmSBkc = 0x3009,
     sprmSFTitlePage = 0x300A,
+    sprmSFPgnRestart = 0x3011,
+    sprmSPgnStart = 0x501C,
     sprmSCcolumns = 0x500B,
     sprmSDxaColumns = 0x900C,
     sprmSDyaHdrTop = 0xB017,
@@ -1111,6 +1113,12 @@ void ModelReader::ApplySection(Section1& section, uint32_t index)
     const int32_t bkc = value(sprmSBkc, 2, false);
     section.SetBreakType_(bkc >= 0 && bkc < 5 ? kBreaks[bkc] : Section1::kNextPage);
     section.SetDifferentFirstPage_(value(sprmSFTitlePage, 0, false) & 0xFF);
+    // Numbering that starts again at the section: from its start, 1 unless
+    // it says otherwise.
+    if (value(sprmSFPgnRestart, 0, false) & 0xFF) {
+        section.SetPageNumber_(static_cast<uint32_t>(value(sprmSPgnStart, 1, false)));
+        section.SetPageNumberRestart_(true);
+    }
 }
 
 ModelReader::PLCRead ModelReader::ReadPLC(uint32_t pair, uint32_t dataSize) const

@@ -1932,6 +1932,39 @@ TEST(DOCModelReader, CheckBoxStatesSizesAndFallbacks)
     }
 }
 
+TEST(DOCModelReader, PageNumbersRestartWhereTheSectionSays)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, uint32_t>> modifiers;
+        bool restart;
+        uint32_t number;
+    };
+    // sprmSFPgnRestart, then sprmSPgnStart.
+    const Case cases[] = {
+        { "numbering goes on", {}, false, 0 },
+        { "a start without the restart flag", { { 0x501C, 5 } }, false, 0 },
+        { "restart at 1 unless said", { { 0x3011, 1 } }, true, 1 },
+        { "restart at a given number", { { 0x3011, 1 }, { 0x501C, 4 } }, true, 4 },
+        { "a restart flag of 0", { { 0x3011, 0 }, { 0x501C, 4 } }, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DOCDocument> source = Build(u"a\r", {}, {});
+        Ref<SEPX> sepx = SEPX::init();
+        for (const auto& [opcode, operand] : c.modifiers)
+            sepx->m_pSPRMs.push_back(Modifier(opcode, operand));
+        source->m_pSections = { sepx };
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        EXPECT_EQ(section->GetPageNumberRestart(), c.restart);
+        if (c.restart) {
+            EXPECT_EQ(section->GetPageNumber(), c.number);
+        }
+    }
+}
+
 TEST(DOCModelReader, PageFieldsAreLiveFieldsOverTheirWholeField)
 {
     struct Case {
