@@ -358,8 +358,12 @@ bool DOCDocument::WriteShapeText(OfficeArtSpContainer& container, Object* textDo
         MarkUnmirrored("a shape's text the file's text box cannot hold");
         return false;
     }
-    // The box's last mark stays and closes the last line.
-    if (to - from > 1 && !DeleteStoryText(offset + from, to - 1 - from)) {
+    // The box's last mark stays and closes the last line; the text of a box
+    // holding a field is not replaced.
+    bool fields = false;
+    for (uint32_t cp = offset + from; cp + 1 < offset + to && !fields; ++cp)
+        fields = GetCharacter(cp) == 0x13;
+    if (to - from > 1 && (fields || !DeleteStoryText(offset + from, to - 1 - from))) {
         MarkUnmirrored("a shape's text box holding fields, notes or drawings");
         return false;
     }

@@ -1869,15 +1869,25 @@ bool DOCDocument::DeleteStoryText(uint32_t cp, uint32_t count)
     uint32_t offset = 0, from = 0, to = 0;
     const StoryTables* tables = FindStoryTables(cp, offset, from, to);
     // Inside one note, comment or header story, its closing mark kept; no
-    // field mark, cell mark or note reference goes with it (their tables
-    // are the structure edits' to keep).
+    // cell mark or note reference goes with it (their tables are the
+    // structure edits' to keep), and field marks only as whole fields,
+    // whose entries the field table drops with their characters.
     if (!tables || !count || count > to - 1 - (cp - offset) || cp - offset >= to - 1)
         return false;
+    uint32_t depth = 0;
     for (uint32_t c = cp; c < cp + count; ++c) {
         const char16_t ch = GetCharacter(c);
-        if ((ch >= 0x13 && ch <= 0x15) || ch == 7 || ch == 2 || ch == 5)
+        if (ch == 0x13)
+            ++depth;
+        else if ((ch == 0x14 || ch == 0x15) && !depth)
+            return false;
+        else if (ch == 0x15)
+            --depth;
+        if (ch == 7 || ch == 2 || ch == 5)
             return false;
     }
+    if (depth)
+        return false;
     const uint32_t rel = cp - offset;
     // A header's drawn objects go from the header drawing with their
     // characters.

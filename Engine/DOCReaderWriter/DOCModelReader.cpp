@@ -104,6 +104,8 @@ enum : uint16_t {
     sprmSFTitlePage = 0x300A,
     sprmSDyaLinePitch = 0x9031,
     sprmSClm = 0x5032,
+    sprmSFPgnRestart = 0x3011,
+    sprmSPgnStart = 0x501C,
     sprmSCcolumns = 0x500B,
     sprmSDxaColumns = 0x900C,
     sprmSDyaHdrTop = 0xB017,
@@ -402,6 +404,8 @@ private:
         // as a marker of no glyphs with their cp, so later places map
         // onto the file's cps.
         uint32_t unshown = 0;
+        // A page field's stored result, each piece with its properties.
+        std::vector<std::pair<std::u16string, CHPX*>> result = {};
     };
     void AddUnshown();
     // A legacy check box's whole field from its begin mark at cp: one
@@ -410,6 +414,14 @@ private:
     // fields, a paragraph mark or a comment's anchor inside, or a deleted
     // one. last: the cp of its end mark.
     RefPtr<Quv_Field> CheckBoxField(uint32_t cp, uint64_t end, PXCursor& chpxs, uint32_t* last);
+    // A page number or page count field's whole field from its begin mark
+    // at cp, so that the pages show their own number: its instructions
+    // kept and its stored result's plain pieces in result. None for
+    // another field, a switch that formats the number otherwise, a result
+    // that is empty or holds anything but plain undeleted text, a nested
+    // field, a mark or an anchor inside. last: the cp of its end mark.
+    RefPtr<Quv_Field> PageField(uint32_t cp, uint64_t end, PXCursor& chpxs, TextPositionCursor& positions,
+        std::vector<std::pair<std::u16string, CHPX*>>& result, uint32_t* last);
     // The cps an equation field without a result shows from its begin mark
     // at cp: the base text of its overstrike groups (a phonetic guide's
     // form, \o\ad(\s\up 9(guide),base)); none for another field.
@@ -1126,6 +1138,12 @@ void ModelReader::ApplySection(Section1& section, uint32_t index)
             grid->SetLinePitch_(pitch / 20.0);
         section.SetGridInfo_(std::move(grid));
     }
+    // Numbering that starts again at the section: from its start, 1 unless
+    // it says otherwise.
+    if (value(sprmSFPgnRestart, 0, false) & 0xFF) {
+        section.SetPageNumber_(static_cast<uint32_t>(value(sprmSPgnStart, 1, false)));
+        section.SetPageNumberRestart_(true);
+    }
 }
 
 ModelReader::PLCRead ModelReader::ReadPLC(uint32_t pair, uint32_t dataSize) const
@@ -1452,6 +1470,13 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
                 cp = last;
                 continue;
             }
+            std::vector<std::pair<std::u16string, CHPX*>> result;
+            if (RefPtr<Quv_Field> page = PageField(cp, end, chpxs, positions, result, &last)) {
+                m_runs.push_back(
+                    { std::u16string(), CharacterRun(chpxs, positions, cp), std::move(page), 0, std::move(result) });
+                cp = last;
+                continue;
+            }
             shownInField = EquationShownCPs(cp, end);
         }
         while (!shownInField.empty() && shownInField.front().second <= cp)
@@ -1718,6 +1743,85 @@ RefPtr<Quv_Field> ModelReader::CheckBoxField(uint32_t begin, uint64_t end, PXCur
     if (separator)
         field->SeparatorRead();
     field->SetCheckBox_(std::move(box));
+    *last = static_cast<uint32_t>(cp);
+    return field;
+}
+
+RefPtr<Quv_Field> ModelReader::PageField(uint32_t begin, uint64_t end, PXCursor& chpxs, TextPositionCursor& positions,
+    std::vector<std::pair<std::u16string, CHPX*>>& result, uint32_t* last)
+{
+    // Longer instructions or results than a page field's are another's.
+    constexpr size_t kMaxInstructions = 256;
+    constexpr size_t kMaxResult = 64;
+    std::u16string instructions;
+    uint32_t separator = 0;
+    size_t shown = 0;
+    uint64_t cp = uint64_t { begin } + 1;
+    for (;; ++cp) {
+        if (cp >= end)
+            return nullptr;
+        const char16_t c = m_source.GetCharacter(static_cast<uint32_t>(cp));
+        if (c == 21)
+            break;
+        if (c == 20 && !separator) {
+            separator = static_cast<uint32_t>(cp);
+            continue;
+        }
+        // Marks, objects and nested fields: the fields' own reading.
+        if (c < 0x20 && c != 9)
+            return nullptr;
+        if (!separator) {
+            if (instructions.size() >= kMaxInstructions)
+                return nullptr;
+            instructions.push_back(c);
+            continue;
+        }
+        if (++shown > kMaxResult)
+            return nullptr;
+        CHPX* chpx = CharacterRun(chpxs, positions, static_cast<uint32_t>(cp));
+        uint32_t operand = 0;
+        if (chpx
+            && ((FindOperand(chpx->m_pSPRMs, sprmCFRMarkDel, &operand) && (operand & 0xFF))
+                || (DocHelper::GetPropertyDWORD(chpx, SPRM::sprmCSymbol, &operand) && (operand >> 16))))
+            return nullptr;
+        if (result.empty() || result.back().second != chpx)
+            result.push_back({ std::u16string(), chpx });
+        result.back().first.push_back(c);
+    }
+    if (!shown) {
+        result.clear();
+        return nullptr;
+    }
+    // The first word names the field; the switches that remain keep the
+    // number in digits.
+    std::u16string_view rest(instructions);
+    auto word = [&rest]() {
+        const size_t at = rest.find_first_not_of(u" \t");
+        if (at == std::u16string_view::npos) {
+            rest = {};
+            return std::u16string_view();
+        }
+        rest.remove_prefix(at);
+        const size_t stop = std::min(rest.find_first_of(u" \t"), rest.size());
+        std::u16string_view found = rest.substr(0, stop);
+        rest.remove_prefix(stop);
+        return found;
+    };
+    auto is = [](std::u16string_view found, std::u16string_view keyword) {
+        return found.size() == keyword.size() && Quv_Field::StartsWithKeyword(found, keyword);
+    };
+    const std::u16string_view name = word();
+    bool ok = is(name, u"PAGE") || is(name, u"NUMPAGES") || is(name, u"SECTIONPAGES");
+    for (std::u16string_view found = word(); ok && !found.empty(); found = word())
+        ok = found == u"\\*" || is(found, u"MERGEFORMAT") || is(found, u"CHARFORMAT") || is(found, u"ARABIC");
+    auto anchor = m_anchorStarts.upper_bound(begin);
+    if (!ok || (anchor != m_anchorStarts.end() && anchor->first <= cp)) {
+        result.clear();
+        return nullptr;
+    }
+    Ref<Quv_Field> field = Quv_Field::Create();
+    field->SetInstructionsText_(*String::Create(instructions));
+    field->SeparatorRead();
     *last = static_cast<uint32_t>(cp);
     return field;
 }
@@ -2411,7 +2515,11 @@ void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
         uint32_t operand = 0;
         const bool deleted = m_runs[i].chpx && FindOperand(m_runs[i].chpx->m_pSPRMs, sprmCFRMarkDel, &operand)
             && (operand & 0xFF) && !m_runs[i].node;
+        uint32_t shown = 0;
+        for (const auto& piece : m_runs[i].result)
+            shown += static_cast<uint32_t>(piece.first.size());
         const uint32_t length = m_runs[i].unshown ? 0
+            : !m_runs[i].result.empty()           ? shown
             : m_runs[i].node                      ? 1
             : deleted                             ? 0
                                                   : static_cast<uint32_t>(m_runs[i].text.size());
@@ -2435,7 +2543,20 @@ void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
             if (run.unshown)
                 static_cast<DeletedContent&>(*run.node).SetRecordedDOCLength(run.unshown);
             // A check box takes the formatting of its begin mark.
-            if (run.node->IsKind(NodeKind::Field) && run.chpx && !run.chpx->m_pSPRMs.empty()) {
+            if (!run.result.empty() && run.node->IsKind(NodeKind::Field)) {
+                // A page field's stored result, set as its runs were.
+                auto& field = static_cast<Quv_Field&>(*run.node);
+                Paragraph1* shown = field.GetOrCreateResult_()->NewParagraphEx(BaseChildObject1::kAppend, false);
+                for (auto& [text, chpx] : run.result) {
+                    Ref<TextRun> piece = TextRun::Create(std::move(text));
+                    if (chpx && !chpx->m_pSPRMs.empty()) {
+                        Ref<CharacterStyle> style = CharacterStyle::Create();
+                        ApplyRunModifiers(chpx->m_pSPRMs, *style, istd);
+                        piece->SetStyleClone(style.get());
+                    }
+                    shown->AddObject_(std::move(piece), BaseChildObject1::kAppend);
+                }
+            } else if (run.node->IsKind(NodeKind::Field) && run.chpx && !run.chpx->m_pSPRMs.empty()) {
                 Ref<CharacterStyle> style = CharacterStyle::Create();
                 ApplyRunModifiers(run.chpx->m_pSPRMs, *style, istd);
                 static_cast<Quv_Field&>(*run.node).SetCheckBoxStyleClone(style.get());

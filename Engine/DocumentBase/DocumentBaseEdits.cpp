@@ -320,6 +320,10 @@ std::vector<std::pair<uint32_t, uint32_t>> DocumentBase::ConvertGlyphRangeToDOCS
     // Characters without glyphs strictly inside the range stay (the model
     // keeps their nodes): found as the leaves of no glyphs but some cps.
     std::vector<uint32_t> inside;
+    // A field the range takes whole goes with its marks: its cps where the
+    // range starts or ends at its glyphs' edge.
+    uint32_t wholeFrom = kNoDOCPlace;
+    uint32_t wholeTo = 0;
     std::vector<BaseChildObject1*> work { &root };
     while (!work.empty()) {
         BaseChildObject1* node = work.back();
@@ -334,6 +338,16 @@ std::vector<std::pair<uint32_t, uint32_t>> DocumentBase::ConvertGlyphRangeToDOCS
                 break;
             if (a + l <= start)
                 continue;
+            if (child->IsKind(NodeKind::Field) && l && a >= start && a + l <= end) {
+                const uint64_t at = story ? ConvertStoryNodeToDOCOffset(*child) : child->GetDOCOffset();
+                if (at != kNoDOCPlace) {
+                    if (a == start)
+                        wholeFrom = std::min<uint32_t>(wholeFrom, static_cast<uint32_t>(at));
+                    if (a + l == end && at + child->GetDOCLength() < kNoDOCPlace)
+                        wholeTo = std::max<uint32_t>(wholeTo, static_cast<uint32_t>(at + child->GetDOCLength()));
+                }
+                continue;
+            }
             // A note's text counts in its own story.
             if (child->GetObjectCount() && !child->IsKind(NodeKind::FootEndNote))
                 work.push_back(child);
@@ -344,6 +358,8 @@ std::vector<std::pair<uint32_t, uint32_t>> DocumentBase::ConvertGlyphRangeToDOCS
     std::sort(inside.begin(), inside.end());
     inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
     uint32_t from = place(start, false);
+    if (from != kNoDOCPlace)
+        from = std::min(from, wholeFrom);
     for (uint32_t at : inside) {
         const uint32_t before = place(at, true);
         const uint32_t after = place(at, false);
@@ -353,7 +369,9 @@ std::vector<std::pair<uint32_t, uint32_t>> DocumentBase::ConvertGlyphRangeToDOCS
             spans.push_back({ from, before - from });
         from = after;
     }
-    const uint32_t to = place(end, true);
+    uint32_t to = place(end, true);
+    if (to != kNoDOCPlace)
+        to = std::max(to, wholeTo);
     if (from == kNoDOCPlace || to == kNoDOCPlace || to < from)
         return {};
     if (to > from)

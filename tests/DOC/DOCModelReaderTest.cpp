@@ -153,6 +153,10 @@ std::string Shape(BaseChildObject1& container)
                 auto* run = dynamic_cast<TextRunBase*>(paragraph->GetObjectEx(j));
                 if (run && !dynamic_cast<HiddenTextRun*>(run) && run->GetText_())
                     text += run->GetText_()->UTF8();
+                // A field node shows its result.
+                auto* field = dynamic_cast<Quv_Field*>(paragraph->GetObjectEx(j));
+                if (field && field->GetResult())
+                    text += field->GetResult()->GetText()->UTF8();
             }
             out += "P(" + text + ")";
         } else if (auto* table = dynamic_cast<Table1*>(child)) {
@@ -2089,6 +2093,136 @@ TEST(DOCModelReader, CheckBoxStatesSizesAndFallbacks)
             continue;
         EXPECT_EQ(read.boxes[0]->GetCheckBox()->IsShownChecked(), c.shownChecked) << c.name;
         EXPECT_EQ(read.boxes[0]->GetCheckBox()->size, c.size) << c.name;
+    }
+}
+
+TEST(DOCModelReader, PageNumbersRestartWhereTheSectionSays)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, uint32_t>> modifiers;
+        bool restart;
+        uint32_t number;
+    };
+    // sprmSFPgnRestart, then sprmSPgnStart.
+    const Case cases[] = {
+        { "numbering goes on", {}, false, 0 },
+        { "a start without the restart flag", { { 0x501C, 5 } }, false, 0 },
+        { "restart at 1 unless said", { { 0x3011, 1 } }, true, 1 },
+        { "restart at a given number", { { 0x3011, 1 }, { 0x501C, 4 } }, true, 4 },
+        { "a restart flag of 0", { { 0x3011, 0 }, { 0x501C, 4 } }, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DOCDocument> source = Build(u"a\r", {}, {});
+        Ref<SEPX> sepx = SEPX::init();
+        for (const auto& [opcode, operand] : c.modifiers)
+            sepx->m_pSPRMs.push_back(Modifier(opcode, operand));
+        source->m_pSections = { sepx };
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        EXPECT_EQ(section->GetPageNumberRestart(), c.restart);
+        if (c.restart) {
+            EXPECT_EQ(section->GetPageNumber(), c.number);
+        }
+    }
+}
+
+TEST(DOCModelReader, PageFieldsAreLiveFieldsOverTheirWholeField)
+{
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::vector<Range> runs;
+        // The field type made (-1: no field node) and its result's runs.
+        int32_t type;
+        uint32_t resultRuns;
+        std::string shape;
+    };
+    const std::vector<Case> cases = {
+        { "page number",
+            u"x\x13 PAGE \x14"
+            u"1\x15y\r",
+            {}, Quv_Field::_FT_PAGE_NUMBER, 1, "P(x1y)" },
+        { "page count, result in two runs",
+            u"x\x13 NUMPAGES \x14"
+            u"39\x15y\r",
+            { { 13, 14, { { 0x0835, 1 } } } }, Quv_Field::kPageCount, 2, "P(x39y)" },
+        { "section's count, merged format, lower case",
+            u"x\x13 sectionpages \\* MERGEFORMAT \x14"
+            u"4\x15y\r",
+            {}, Quv_Field::kSectionPageCount, 1, "P(x4y)" },
+        { "arabic switch",
+            u"x\x13PAGE \\* Arabic\x14"
+            u"7\x15y\r",
+            {}, Quv_Field::_FT_PAGE_NUMBER, 1, "P(x7y)" },
+        // Numbers formatted otherwise, other fields and results that are
+        // more than plain text keep the fields' reading: the result's text.
+        { "roman numerals", u"x\x13 PAGE \\* roman \x14i\x15y\r", {}, -1, 0, "P(xiy)" },
+        { "a page reference",
+            u"x\x13 PAGEREF _Toc1 \x14"
+            u"3\x15y\r",
+            {}, -1, 0, "P(x3y)" },
+        { "a keyword's prefix",
+            u"x\x13 PAGES \x14"
+            u"3\x15y\r",
+            {}, -1, 0, "P(x3y)" },
+        { "an empty result", u"x\x13 PAGE \x14\x15y\r", {}, -1, 0, "P(xy)" },
+        { "no result", u"x\x13 PAGE \x15y\r", {}, -1, 0, "P(xy)" },
+        { "a field in the result",
+            u"x\x13 PAGE \x14\x13 A \x14"
+            u"2\x15\x15y\r",
+            {}, -1, 0, "P(x2y)" },
+        { "a deleted result",
+            u"x\x13 PAGE \x14"
+            u"1\x15y\r",
+            { { 9, 10, { { 0x0800, 1 } } } }, -1, 0, "P(xy)" },
+        { "a paragraph mark before the end",
+            u"x\x13 PAGE \x14"
+            u"1\ry\x15\r",
+            {}, -1, 0, "P(x1)P(y)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(c.text, c.runs, {}));
+        ASSERT_TRUE(document);
+        EXPECT_EQ(ShapeOf(*document), c.shape);
+        auto* paragraph = static_cast<Paragraph1*>(
+            static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+        Quv_Field* field = nullptr;
+        for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i)
+            if (auto* found = dynamic_cast<Quv_Field*>(paragraph->GetObjectEx(i)))
+                field = found;
+        ASSERT_EQ(field != nullptr, c.type >= 0);
+        if (!field)
+            continue;
+        EXPECT_EQ(field->GetFieldType(), c.type);
+        const size_t begin = c.text.find(u'\x13');
+        const size_t separator = c.text.find(u'\x14');
+        const size_t end = c.text.find(u'\x15');
+        // Its glyphs are its result's, its cps every one of the field's, so
+        // that the text after it keeps its place in both.
+        EXPECT_EQ(field->GetGlyphLength(), end - separator - 1);
+        EXPECT_EQ(field->GetDOCOffset(), begin);
+        EXPECT_EQ(field->GetDOCLength(), end - begin + 1);
+        EXPECT_EQ(paragraph->GetDOCLength(), c.text.size());
+        const uint32_t after = static_cast<uint32_t>(1 + end - separator - 1);
+        EXPECT_EQ(paragraph->GlyphOffsetToDOCOffsetRelative(after), end + 1);
+        EXPECT_EQ(paragraph->GlyphOffsetToDOCOffsetRelative(1), separator + 1);
+        EXPECT_EQ(field->GetInstructionsText()->UTF8().size(), separator - begin - 1);
+        // The result keeps the formatting of each of its runs.
+        auto* shown = dynamic_cast<Paragraph1*>(field->GetResult()->GetObjectEx(0));
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(shown->GetObjectCount(), c.resultRuns);
+        if (c.resultRuns == 2) {
+            auto* first = dynamic_cast<TextRunBase*>(shown->GetObjectEx(0));
+            auto* second = dynamic_cast<TextRunBase*>(shown->GetObjectEx(1));
+            ASSERT_TRUE(first && second);
+            ASSERT_TRUE(first->GetCharacterStyle());
+            EXPECT_TRUE(first->GetCharacterStyle()->GetBold());
+            EXPECT_FALSE(second->GetCharacterStyle() && second->GetCharacterStyle()->GetBold());
+        }
     }
 }
 

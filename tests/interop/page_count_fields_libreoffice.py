@@ -3,7 +3,8 @@
 python-docx writes documents of 3 and 12 pages (page breaks) whose footer
 reads "Page {PAGE} of {NUMPAGES} end", both fields stored with the result
 1, one document with a right-aligned footer. LibreOffice converts each to
-PDF; kelmo converts each to PDF and page 2 to PNG. Every page of every PDF (pdftotext, one page at a
+PDF and to DOC (where the fields are stored as field marks around their
+result); kelmo converts each DOCX and each DOC to PDF and page 2 to PNG. Every page of every PDF (pdftotext, one page at a
 time) must hold "Page N of COUNT end" with N its own number and COUNT the
 PDF's page count, and every PDF the pages the document has.
 
@@ -67,10 +68,11 @@ def main():
         make(path, pages, right)
         files.append(path)
     peer_pdf = libreoffice.convert(files, "pdf", os.path.join(work, "lo"))
+    peer_doc = libreoffice.convert(files, "doc", os.path.join(work, "lo_doc"))
     failures = []
     for (name, pages, _), path in zip(cases, files):
         want = [(str(n), str(pages)) for n in range(1, pages + 1)]
-        inputs = [("docx", path)]
+        inputs = [("docx", path), ("doc", peer_doc[path])]
         drawn = [("LibreOffice", peer_pdf[path])]
         for kind, source in inputs:
             out = os.path.join(work, "%s_%s.pdf" % (name, kind))

@@ -790,13 +790,18 @@ uint32_t BaseChildObject1::GlyphOffsetToDOCOffset(uint32_t relative, bool bounda
     while (true) {
         // A glyph of the node's own, before its children's, is its first
         // cp.
-        if (const uint32_t lead = node->GetLeadingOwnGlyphs()) {
+        const uint32_t lead = node->GetLeadingOwnGlyphs();
+        if (lead) {
             if (relative < lead)
                 return Saturate(cp);
             relative -= lead;
         }
         uint32_t prefix = 0;
         if (BaseChildObject1* result = node->GetResultContent(&prefix)) {
+            // The place at a field's start is before its begin mark, as
+            // typing there goes before the field.
+            if (boundary && relative == 0 && !lead)
+                return Saturate(cp);
             // A field's shown glyphs are its result's, after its
             // instructions and their begin and separator marks.
             cp += prefix;
@@ -818,7 +823,13 @@ uint32_t BaseChildObject1::GlyphOffsetToDOCOffset(uint32_t relative, bool bounda
                 return Saturate(cp + s);
             if (child && node->CountsChildGlyphs(i)) {
                 uint64_t b = child->GetGlyphOffset();
-                if (relative + a < child->GetGlyphLength() + b) {
+                // The place at the end of a field's shown text is before
+                // its end mark, as typing there goes on in its result.
+                uint32_t fieldPrefix = 0;
+                const bool atFieldEnd = boundary && child->GetGlyphLength() != 0
+                    && relative + a == child->GetGlyphLength() + b && child->GetLeadingOwnGlyphs() == 0
+                    && child->GetResultContent(&fieldPrefix);
+                if (relative + a < child->GetGlyphLength() + b || atFieldEnd) {
                     into = child;
                     relative = static_cast<uint32_t>(relative + a - b);
                     break;

@@ -221,6 +221,13 @@ TextRun* Paragraph1::InsertText(const DocumentPosition& position, std::u16string
         BaseChildObject1* own = DoGetParagraphObjectAtOffsetEx(off, false, nullptr, false);
         if (!(skip && s != own))
             t = DoGetParagraphObjectAtOffsetEx(off - 1, true, nullptr, true);
+    } else if (off == GetGlyphOffset() && s && !GetDOCXDocumentObject()) {
+        // At the paragraph's start the text goes before a field there, not
+        // into the text it shows (a package's paragraph keeps its element's
+        // way: into the field's first run).
+        BaseChildObject1* own = DoGetParagraphObjectAtOffsetEx(off, false, nullptr, skip);
+        if (own && own != s && own->IsKind(NodeKind::Field) && own->GetGlyphOffset() == off)
+            s = t = own;
     }
     TextRun* run = nullptr;
     bool isNew = false;
