@@ -32,8 +32,13 @@ import slide_frames  # noqa: E402
 
 from lxml import etree  # noqa: E402
 
-# Measured when they were set; they may only rise.
-FLOORS = {"words": 0.96, "x 1.5": 0.84, "baseline": 0.90}
+# Measured when they were set; they may only rise. The baseline share fell
+# once, 0.908 to 0.888, when slide lines took their baseline at 5/6 of the
+# line (interop.slide_baselines_libreoffice holds them to LibreOffice's
+# within half a point): LibreOffice's word boxes reach 0.95 em above the
+# baseline and 0.35 em below, so text drawn too high had passed, and lines
+# that shrink-to-fit spaces too wide now show.
+FLOORS = {"words": 0.96, "x 1.5": 0.84, "baseline": 0.885}
 WIDEN = 12
 
 

@@ -241,9 +241,9 @@ class Watch:
         self.file.close()
 
 
-def compare(what, got, want):
+def compare(what, got, want, tolerance=slide_captures.TOLERANCE):
     try:
-        slide_captures.compare(what, got, want, WORK)
+        slide_captures.compare(what, got, want, WORK, tolerance)
     except slide_captures.Failure as failure:
         fail(str(failure))
 
@@ -269,7 +269,10 @@ def current_area(what, shot, areas, deck, slide, taps):
     bottom = picture[v1][:, u0] * (1 - fu) + picture[v1][:, u1] * fu
     want = np.rint(top * (1 - fv) + bottom * fv).astype(int)
     print("%s: the area %.1f,%.1f %.1fx%.1f, its picture %dx%d" % (what, ax, ay, aw, ah, size[0], size[1]))
-    compare(what, shot[y0:y1, x0:x1], want)
+    # The filter's own rounding of a picture mapped between pixels differs
+    # from this model's on high-contrast edges (bold titles): 47 to 199 of
+    # 91,700 pixels measured on these slides, so 0.3 % is allowed here.
+    compare(what, shot[y0:y1, x0:x1], want, 0.003)
 
 
 def audience(display, deck, slide, taps):

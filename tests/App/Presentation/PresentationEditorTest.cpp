@@ -486,7 +486,7 @@ TEST(PresentationEditor, APickedSlideIsEditedSavedAndReadBack)
         screen.harness().doubleTap(
             screen.harness().pointInView(slide, { box.x + box.width - 2, box.y + box.height / 2 }));
         screen.harness().advance(0.3);
-        screen.harness().pressKey("End");
+        screen.harness().pressKey("End", kUIKeyModifierControl);
         screen.harness().typeText(" Zebraword");
         screen.harness().advance(0.3);
         const GraphicsRect whole = slide.bounds();
@@ -600,7 +600,7 @@ TEST(PresentationEditor, ShapeTextChangesAreStepsControlZTakesBack)
         screen.harness().doubleTap(
             screen.harness().pointInView(slide, { box.x + box.width - 2, box.y + box.height / 2 }));
         screen.harness().advance(0.3);
-        screen.harness().pressKey("End");
+        screen.harness().pressKey("End", kUIKeyModifierControl);
         screen.harness().typeText(" Zebraword");
         screen.harness().advance(0.3);
         const GraphicsRect whole = slide.bounds();
@@ -1089,7 +1089,7 @@ TEST(PresentationEditor, ATitleEditedAgainKeepsItsThemeFace)
             screen.harness().doubleTap(
                 screen.harness().pointInView(slide, { box.x + box.width - 2, box.y + box.height / 2 }));
             screen.harness().advance(0.3);
-            screen.harness().pressKey("End");
+            screen.harness().pressKey("End", kUIKeyModifierControl);
             ShapeTextView* text = frame->shapeTextView();
             ASSERT_TRUE(text);
             const String* face = iPhoneFontNameFromIndex(text->fontIndexFromInsertionPoint());
