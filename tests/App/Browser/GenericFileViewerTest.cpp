@@ -41,11 +41,13 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <thread>
 
 using namespace kelmo;
 namespace fs = std::filesystem;
@@ -881,8 +883,13 @@ TEST_P(GenericFileViewerTest, APrintedPDFThroughARealQueue)
     ASSERT_TRUE(button);
     const GraphicsRect b = button->bounds();
     m_harness.tap(m_harness.pointInView(*button, { b.x + b.width / 2, b.y + b.height / 2 }));
-    for (int i = 0; i < 20000 && (controller.isJobRunning() || controller.panel()); ++i)
+    // The queue works in real time: wait on the clock, not on a count of
+    // turns (a loaded machine ran out of turns with the job still going).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while ((controller.isJobRunning() || controller.panel()) && std::chrono::steady_clock::now() < deadline) {
         m_harness.advance(UIPrintInteractionController::kStepSeconds);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_FALSE(controller.isJobRunning());
     EXPECT_FALSE(controller.panel());
     EXPECT_FALSE(v->shownAlert());
