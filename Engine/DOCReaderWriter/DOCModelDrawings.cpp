@@ -349,7 +349,8 @@ RefPtr<BaseChildObject1> DOCModelDrawings::DrawnObjectItem(uint32_t cp)
     const double top = TwipsToInches(spa.rca.top);
     const double width = TwipsToInches(static_cast<int16_t>(spa.rca.right) - static_cast<int16_t>(spa.rca.left));
     const double height = TwipsToInches(static_cast<int16_t>(spa.rca.bottom) - static_cast<int16_t>(spa.rca.top));
-    if (object && !DynamicCast<KelmoObjectGroup>(object.get()))
+    // A group maps its child space onto this box.
+    if (object)
         object->SetExtent_(0, 0, width, height);
     if (auto* image = DynamicCast<KelmoImage>(object.get())) {
         if (ImageAttributes1* attributes = image->GetImageAttributes()) {

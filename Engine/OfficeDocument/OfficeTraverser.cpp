@@ -720,6 +720,26 @@ KelmoGraphicObjectBase* OfficeTraverser::MakeShape(const OfficeArtSpContainer& s
     return graphic;
 }
 
+namespace {
+
+// A group's child space and its members' child anchors share the group's
+// own units; read as 576 to the inch (the units the DOC writer keeps when a
+// member moves), which scales nothing: the group maps that space onto its box.
+constexpr double kChildUnitsPerInch = 576;
+
+// Places a member of a group in its group's child space by its child anchor.
+void PlaceByChildAnchor(KelmoObjectBase& object, const OfficeArtSpContainer& shape)
+{
+    const OfficeArtChildAnchor* anchor = shape.clientAnchor ? nullptr : shape.childAnchor.get();
+    if (!anchor)
+        return;
+    object.SetPosition_(anchor->xLeft_ / kChildUnitsPerInch, anchor->yTop_ / kChildUnitsPerInch);
+    object.SetEnd_(std::max(anchor->xLeft_, anchor->xRight_) / kChildUnitsPerInch,
+        std::max(anchor->yTop_, anchor->yBottom_) / kChildUnitsPerInch);
+}
+
+} // namespace
+
 void OfficeTraverser::TraverseDrawing(const OfficeArtDgContainer& drawing, KelmoObjectGroup& top, Made* made)
 {
     if (!drawing.groupShape)
@@ -741,6 +761,8 @@ void OfficeTraverser::TraverseDrawing(const OfficeArtDgContainer& drawing, Kelmo
         const OfficeArtBase* item = current.group->rgfb[current.next++]->GetContainedObject();
         if (auto* shape = dynamic_cast<const OfficeArtSpContainer*>(item)) {
             KelmoGraphicObjectBase* object = MakeShape(*shape);
+            if (object && work.size() > 1)
+                PlaceByChildAnchor(*object, *shape);
             if (made && object)
                 made->emplace_back(shape, object);
             continue;
@@ -764,6 +786,15 @@ void OfficeTraverser::TraverseDrawing(const OfficeArtDgContainer& drawing, Kelmo
         if (const OfficeArtFSP* fsp = own->GetShapeProp()) {
             into->SetFlipX_(fsp->fFlipH);
             into->SetFlipY_(fsp->fFlipV);
+        }
+        // A group in a group stands in its parent's child space; its own
+        // child space is the one its members' anchors are given in.
+        if (work.size() > 2)
+            PlaceByChildAnchor(*into, *own);
+        if (const OfficeArtFSPGR* space = own->shapeGroup.get()) {
+            into->SetChPos_(space->xLeft / kChildUnitsPerInch, space->yTop / kChildUnitsPerInch);
+            into->SetChEnd_(std::max(space->xLeft, space->xRight) / kChildUnitsPerInch,
+                std::max(space->yTop, space->yBottom) / kChildUnitsPerInch);
         }
         ApplyTables(*own);
         if (made)

@@ -657,3 +657,57 @@ TEST(DOCModelDrawings, ScaledSizesAreCutTo16Bits)
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(DOCModelDrawings::ScaledInches(c.goal, c.scale), c.inches) << c.goal << " " << c.scale;
 }
+
+TEST(DOCModelDrawings, GroupMembersStandWhereTheirChildAnchorsPutThem)
+{
+    // Each file has a floating group whose members carry child anchors in
+    // the group's own space (an organisation chart of text boxes and lines,
+    // a picture beside a caption): the group spans its anchor's box and its
+    // members stand apart at their anchors, not piled at the group's corner.
+    uint32_t files = 0;
+    for (const char* name : { "saved-by-table.doc", "Bug41898.doc", "testPictures.doc" }) {
+        SCOPED_TRACE(name);
+        RefPtr<Data> bytes = ModelDrawingsCorpusFile(name);
+        if (!bytes)
+            continue;
+        ++files;
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCData(bytes.get(), nullptr, nullptr);
+        ASSERT_TRUE(model);
+        uint32_t groups = 0;
+        for (const ModelDrawing& drawing : ModelDrawingsOf(*model)) {
+            auto* group = DynamicCast<KelmoObjectGroup>(GraphicOf(*drawing.node));
+            if (!group || group->GetSubObjectCount() < 2)
+                continue;
+            ++groups;
+            EXPECT_GT(group->GetEndX_() - group->GetPositionX_(), 0);
+            EXPECT_GT(group->GetEndY_() - group->GetPositionY_(), 0);
+            const double chLeft = group->GetChPos_()->GetX(), chTop = group->GetChPos_()->GetY();
+            const double chRight = group->GetChEnd_()->GetX(), chBottom = group->GetChEnd_()->GetY();
+            EXPECT_GT(chRight, chLeft);
+            EXPECT_GT(chBottom, chTop);
+            std::set<std::pair<double, double>> corners;
+            for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i) {
+                auto* member = DynamicCast<KelmoGraphicObjectBase>(group->GetObjectAtIndex(i));
+                ASSERT_TRUE(member);
+                KelmoGraphicObjectBase* graphic = member;
+                auto* shape = dynamic_cast<OfficeArtSpContainer*>(graphic->m_pGroupOrShapeContainer.get());
+                ASSERT_TRUE(shape && shape->childAnchor);
+                const OfficeArtChildAnchor& anchor = *shape->childAnchor;
+                EXPECT_DOUBLE_EQ(member->GetPositionX_(), anchor.xLeft_ / 576.0);
+                EXPECT_DOUBLE_EQ(member->GetPositionY_(), anchor.yTop_ / 576.0);
+                EXPECT_DOUBLE_EQ(member->GetEndX_(), anchor.xRight_ / 576.0);
+                EXPECT_DOUBLE_EQ(member->GetEndY_(), anchor.yBottom_ / 576.0);
+                // Inside the group's space, which the file gives as their union.
+                EXPECT_GE(member->GetPositionX_(), chLeft - 1e-9);
+                EXPECT_LE(member->GetEndX_(), chRight + 1e-9);
+                EXPECT_GE(member->GetPositionY_(), chTop - 1e-9);
+                EXPECT_LE(member->GetEndY_(), chBottom + 1e-9);
+                corners.emplace(member->GetPositionX_(), member->GetPositionY_());
+            }
+            EXPECT_GT(corners.size(), 1u);
+        }
+        EXPECT_GT(groups, 0u);
+    }
+    if (!files)
+        GTEST_SKIP() << "corpus is missing";
+}
