@@ -365,20 +365,43 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
     // Without a print area: from A1 to the last row and column that shows
     // on paper (cells of a font or number format alone print no page).
     Region region;
+    // Text running on past its cell: row, its cell's column and the last
+    // column it reaches. Those columns print, and their pages with them.
+    std::vector<std::array<int32_t, 3>> runs;
     if (!PrintAreaOf(workbook, index, region)) {
         const Region used = UsedRegionOf(sheet);
         int32_t lastRow = 0, lastCol = 0;
+        // Each row's last cell of a value: only its text can run on past
+        // the last column (any other stops at the next value).
+        std::vector<std::pair<int32_t, int32_t>> rowEnds;
         ForEachExistingCell(&sheet, used.row, used.col, used.row + used.rowExtent - 1, used.col + used.colExtent - 1,
             [&](int32_t r, int32_t c, Cell* cell) {
                 if (Prints(*cell)) {
                     lastRow = std::max(lastRow, used.row + r);
                     lastCol = std::max(lastCol, used.col + c);
                 }
+                if (HoldsValue(*cell)) {
+                    if (!rowEnds.empty() && rowEnds.back().first == used.row + r)
+                        rowEnds.back().second = std::max(rowEnds.back().second, used.col + c);
+                    else
+                        rowEnds.push_back({ used.row + r, used.col + c });
+                }
                 return true;
             });
         for (const auto& cells : DrawingCells(sheet)) {
             lastRow = std::max(lastRow, cells[2]);
             lastCol = std::max(lastCol, cells[3]);
+        }
+        const int32_t dataCol = lastCol;
+        for (const auto& [row, col] : rowEnds) {
+            const double reach = grid.textRunEnd(col, row);
+            if (!(reach > grid.XFromColNormalised(dataCol + 1)))
+                continue;
+            int32_t end = dataCol;
+            while (end + 1 < GridView::kMaxColumns && grid.XFromColNormalised(end + 1) < reach)
+                ++end;
+            runs.push_back({ row, col, end });
+            lastCol = std::max(lastCol, end);
         }
         region = RegionMake(0, 0, lastRow + 1, lastCol + 1, false, false);
     }
@@ -406,6 +429,12 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
                 }
                 return out.size() <= kMaxSheetPrintPages * 64;
             });
+        for (const auto& [row, col, end] : runs) {
+            if (row < region.row || row >= region.row + region.rowExtent)
+                continue;
+            for (size_t a = band(cols, col); a <= band(cols, end) && out.size() <= kMaxSheetPrintPages * 64; ++a)
+                out.push_back({ a, band(rows, row) });
+        }
         // A drawing prints on every page it reaches.
         for (const auto& cells : DrawingCells(sheet)) {
             const int32_t r0 = std::max(cells[0], region.row), c0 = std::max(cells[1], region.col);
