@@ -586,10 +586,14 @@ double GridView::textRunEnd(int32_t col, int32_t row)
         || (info.mergeInfo && info.mergeInfo->coveredByMerge))
         return 0;
     const int32_t align = UITextAlignFromHAlign(info);
-    const double excess = double(flowingTextWidth(info, nullptr)) - info.cellRect.width;
-    if (align == 3 || !(excess > 0))
+    if (align == 3)
         return 0;
-    return info.cellRect.x + info.cellRect.width + (align == 2 ? excess / 2 : excess);
+    // To the text's last glyph: the margin after it takes no column.
+    const CellTextLine line = cellTextLine(info, nullptr);
+    const double excess = double(flowingTextWidth(info, nullptr)) - line.rightMargin - info.cellRect.width;
+    if (!(excess > 0))
+        return 0;
+    return info.cellRect.x + info.cellRect.width + (align == 2 ? (excess - line.leftMargin) / 2 : excess);
 }
 
 void GridView::drawCellText(Canvas& canvas, CellDrawingInfo& info, int32_t firstCol, int32_t endCol)
