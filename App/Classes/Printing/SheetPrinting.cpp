@@ -188,9 +188,14 @@ bool Prints(Cell& cell)
 }
 
 // The cells the sheet's anchored drawings (charts, pictures, shapes)
-// cover, first and last row and column; they print as values do.
-std::vector<std::array<int32_t, 4>> DrawingCells(Worksheet& sheet)
+// cover, first and last row and column; they print as values do. A corner
+// on its cell's far edge touches the next cell, whose page it reaches.
+std::vector<std::array<int32_t, 4>> DrawingCells(Worksheet& sheet, GridView& grid)
 {
+    // Offsets are inches, the grid's sizes its units.
+    const double unitsPerInch = grid.PixelsPerTextUnit() * 72;
+    // (within the rounding of the reader's sizes to the grid's)
+    auto pastEdge = [&](double offset, double size) { return size > 0 && offset * unitsPerInch >= size * (1 - 5e-4); };
     std::vector<std::array<int32_t, 4>> out;
     for (uint32_t d = 0; d < sheet.GetDrawingCount(); ++d) {
         Drawing* drawing = sheet.GetDrawing(d);
@@ -206,6 +211,10 @@ std::vector<std::array<int32_t, 4>> DrawingCells(Worksheet& sheet)
                     GridView::kMaxRows - 1);
                 c1 = std::clamp(int32_t(std::min<uint32_t>(shape->GetToCol_(), GridView::kMaxColumns - 1)), c0,
                     GridView::kMaxColumns - 1);
+                if (r1 + 1 < GridView::kMaxRows && pastEdge(shape->GetToOffsetY_(), grid.getRowHeight(r1)))
+                    ++r1;
+                if (c1 + 1 < GridView::kMaxColumns && pastEdge(shape->GetToOffsetX_(), grid.getColumnWidth(c1)))
+                    ++c1;
             }
             out.push_back({ r0, c0, r1, c1 });
         }
@@ -388,7 +397,7 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
                 }
                 return true;
             });
-        for (const auto& cells : DrawingCells(sheet)) {
+        for (const auto& cells : DrawingCells(sheet, grid)) {
             lastRow = std::max(lastRow, cells[2]);
             lastCol = std::max(lastCol, cells[3]);
         }
@@ -436,7 +445,7 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
                 out.push_back({ a, band(rows, row) });
         }
         // A drawing prints on every page it reaches.
-        for (const auto& cells : DrawingCells(sheet)) {
+        for (const auto& cells : DrawingCells(sheet, grid)) {
             const int32_t r0 = std::max(cells[0], region.row), c0 = std::max(cells[1], region.col);
             const int32_t r1 = std::min(cells[2], region.row + region.rowExtent - 1);
             const int32_t c1 = std::min(cells[3], region.col + region.colExtent - 1);
