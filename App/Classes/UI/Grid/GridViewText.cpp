@@ -579,9 +579,7 @@ double GridView::textRunEnd(int32_t col, int32_t row)
     CellDrawingInfo& info = setupCellDrawingInfo(col, col + 1, row, col, row, x, 0, width, getRowHeight(row));
     const CellDisplayFormat* format = info.displayFormat;
     const CellAlignmentFormat* alignment = AlignmentOf(format);
-    // Fill, justified and distributed text keeps to its cell.
-    const int32_t hAlign = alignment ? alignment->GetHAlign() : 0;
-    if (info.dataType != 1 || !info.text || info.text->Length() == 0 || info.hasTextPadding() || hAlign > 3
+    if (info.dataType != 1 || !info.text || info.text->Length() == 0 || info.hasTextPadding()
         || (alignment && alignment->GetWrap()) || (format && !format->GetShowText())
         || (info.mergeInfo && info.mergeInfo->coveredByMerge))
         return 0;
