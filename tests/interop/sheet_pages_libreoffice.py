@@ -17,9 +17,10 @@ agree on their pages, or fewer on their header and footer words, than the
 floors (what agreed when they were set: 208 of 223 XLSX workbooks, 218 of
 246 XLS ones, 17 of 18). LibreOffice prints a sheet that names no paper on
 Letter, the file formats' default (PAPERSIZE), not the machine's paper.
-The differences left: pivot tables, text running past the last used column
-(its page printed there), rows grown by wrapped text, empty pages of styled
-cells; in XLS workbooks most often sheets of shapes, text boxes or form
+The differences left: pivot tables, rows LibreOffice sizes anew from their
+text (taller wrapped or CJK rows, shorter ones of other fonts), column widths
+a point off at a page's edge, empty pages of styled cells, macro sheets
+(LibreOffice prints them); in XLS workbooks most often sheets of shapes, text boxes or form
 controls, which the XLS sheets do not draw (LibreOffice prints the pages
 those objects reach; their pictures and charts are drawn, chart sheets
 printed a page each)."""
