@@ -529,8 +529,8 @@ std::vector<uint8_t> RecordBody(XLSDocument& document, const XLSDocumentRecord& 
 
 // The sheet's print settings from its own records: margins, SETUP (paper,
 // scale, fit, orientation, page order; passed over when its fNoPls says
-// they were never set), HEADER and FOOTER, the page breaks and WSBOOL's
-// fit-to-page switch. Short or lying records leave their fields at the
+// they were never set), HEADER and FOOTER, the page breaks, WSBOOL's
+// fit-to-page switch and whether the headings print. Short or lying records leave their fields at the
 // defaults. A custom view (USERSVIEWBEGIN to USERSVIEWEND) holds a page
 // setup of its own, shown only when that view is chosen: its records are
 // passed over.
@@ -605,7 +605,9 @@ void ReadPageSetup(Worksheet& worksheet, const XLSSheet& sheet, XLSDocument& doc
                 break;
             setup.given = true;
             setup.paperSize = std::min<int32_t>(u16(b, 0), 118);
-            setup.scale = std::clamp<int32_t>(u16(b, 2), 10, 400);
+            // A scale of 0 is none set: the page prints at full size.
+            if (const uint16_t scale = u16(b, 2); scale != 0)
+                setup.scale = std::clamp<int32_t>(scale, 10, 400);
             setup.fitWidth = std::min<int32_t>(u16(b, 6), 32767);
             setup.fitHeight = std::min<int32_t>(u16(b, 8), 32767);
             setup.overThenDown = flags & 1;
@@ -638,6 +640,10 @@ void ReadPageSetup(Worksheet& worksheet, const XLSSheet& sheet, XLSDocument& doc
         }
         case 0x0081:
             setup.fitToPage = u16(RecordBody(document, *record), 0) & 0x0100;
+            break;
+        case 0x002A:
+            // PRINTHEADERS: the row numbers and column letters print.
+            setup.headings = u16(RecordBody(document, *record), 0) & 1;
             break;
         default:
             break;

@@ -61,5 +61,37 @@ TEST(XLSPageSetup, CustomViewsKeepTheirOwnPageSetups)
     EXPECT_EQ(setup.scale, 100);
 }
 
+// What sheets' SETUP and PRINTHEADERS records give, per corpus workbook
+// and sheet: 50426's SETUP asks a scale of 0, which prints at full size
+// (not the least scale), and its PRINTHEADERS the headings; 43902's
+// PRINTHEADERS leaves them off.
+TEST(XLSPageSetup, ScaleAndHeadingsOfCorpusSheets)
+{
+    const struct {
+        const char* file;
+        uint32_t sheet;
+        int32_t scale;
+        bool headings;
+    } cases[] = {
+        { "50426.xls", 0, 100, true },
+        { "50426.xls", 1, 100, true },
+        { "43902.xls", 0, 100, false },
+        { "45538_classic_Header.xls", 1, 80, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " sheet " + std::to_string(c.sheet));
+        const std::string path = CorpusDir() + "/poi/spreadsheet/" + c.file;
+        if (!std::filesystem::exists(path))
+            GTEST_SKIP() << "corpus file not found: " << path;
+        RefPtr<Workbook> workbook
+            = XLSReaderWriter::WorkbookFromXLSData(Data::Create(FileBytes(path)).get(), nullptr, nullptr);
+        ASSERT_TRUE(workbook);
+        Worksheet* sheet = workbook->FindWorksheetByIndex(c.sheet);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->GetPageSetup().scale, c.scale);
+        EXPECT_EQ(sheet->GetPageSetup().headings, c.headings);
+    }
+}
+
 } // namespace
 } // namespace kelmo

@@ -14,12 +14,13 @@ are left in the build tree's interop-sheet-pages-diffs folder.
 
 Each workbook's counts are printed; the check fails when fewer workbooks
 agree on their pages, or fewer on their header and footer words, than the
-floors (what agreed when they were set: 208 of 223 XLSX workbooks, 218 of
+floors (what agreed when they were set: 209 of 223 XLSX workbooks, 225 of
 246 XLS ones, 17 of 18). LibreOffice prints a sheet that names no paper on
 Letter, the file formats' default (PAPERSIZE), not the machine's paper.
-The differences left: pivot tables, text running past the last used column
-(its page printed there), rows grown by wrapped text, empty pages of styled
-cells; in XLS workbooks most often sheets of shapes, text boxes or form
+The differences left: pivot tables, rows LibreOffice sizes anew from their
+text (taller wrapped or CJK rows, shorter ones of other fonts), column widths
+a point off at a page's edge, empty pages of styled cells, macro sheets
+(LibreOffice prints them); in XLS workbooks most often sheets of shapes, text boxes or form
 controls, which the XLS sheets do not draw (LibreOffice prints the pages
 those objects reach; their pictures and charts are drawn, chart sheets
 printed a page each)."""
@@ -41,8 +42,8 @@ libreoffice.skip_unless_available(uno=False)
 pdfinfo, pdftotext, pdftoppm = kc.need_programs("pdfinfo", "pdftotext", "pdftoppm", package="poppler-utils")
 
 # The share of workbooks whose page counts agree, reached when it was set.
-FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.932"))
-FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.886"))
+FLOOR_PAGES = float(os.environ.get("KELMO_SHEET_PAGES_FLOOR", "0.937"))
+FLOOR_XLS_PAGES = float(os.environ.get("KELMO_SHEET_XLS_PAGES_FLOOR", "0.914"))
 # The fewest workbooks with headers or footers whose words all agree.
 FLOOR_HEADERS = int(os.environ.get("KELMO_SHEET_HEADERS_FLOOR", "17"))
 # The first pages of a workbook of unequal counts drawn as a difference

@@ -188,9 +188,14 @@ bool Prints(Cell& cell)
 }
 
 // The cells the sheet's anchored drawings (charts, pictures, shapes)
-// cover, first and last row and column; they print as values do.
-std::vector<std::array<int32_t, 4>> DrawingCells(Worksheet& sheet)
+// cover, first and last row and column; they print as values do. A corner
+// on its cell's far edge touches the next cell, whose page it reaches.
+std::vector<std::array<int32_t, 4>> DrawingCells(Worksheet& sheet, GridView& grid)
 {
+    // Offsets are inches, the grid's sizes its units.
+    const double unitsPerInch = grid.PixelsPerTextUnit() * 72;
+    // (within the rounding of the reader's sizes to the grid's)
+    auto pastEdge = [&](double offset, double size) { return size > 0 && offset * unitsPerInch >= size * (1 - 5e-4); };
     std::vector<std::array<int32_t, 4>> out;
     for (uint32_t d = 0; d < sheet.GetDrawingCount(); ++d) {
         Drawing* drawing = sheet.GetDrawing(d);
@@ -206,6 +211,10 @@ std::vector<std::array<int32_t, 4>> DrawingCells(Worksheet& sheet)
                     GridView::kMaxRows - 1);
                 c1 = std::clamp(int32_t(std::min<uint32_t>(shape->GetToCol_(), GridView::kMaxColumns - 1)), c0,
                     GridView::kMaxColumns - 1);
+                if (r1 + 1 < GridView::kMaxRows && pastEdge(shape->GetToOffsetY_(), grid.getRowHeight(r1)))
+                    ++r1;
+                if (c1 + 1 < GridView::kMaxColumns && pastEdge(shape->GetToOffsetX_(), grid.getColumnWidth(c1)))
+                    ++c1;
             }
             out.push_back({ r0, c0, r1, c1 });
         }
@@ -365,20 +374,43 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
     // Without a print area: from A1 to the last row and column that shows
     // on paper (cells of a font or number format alone print no page).
     Region region;
+    // Text running on past its cell: row, its cell's column and the last
+    // column it reaches. Those columns print, and their pages with them.
+    std::vector<std::array<int32_t, 3>> runs;
     if (!PrintAreaOf(workbook, index, region)) {
         const Region used = UsedRegionOf(sheet);
         int32_t lastRow = 0, lastCol = 0;
+        // Each row's last cell of a value: only its text can run on past
+        // the last column (any other stops at the next value).
+        std::vector<std::pair<int32_t, int32_t>> rowEnds;
         ForEachExistingCell(&sheet, used.row, used.col, used.row + used.rowExtent - 1, used.col + used.colExtent - 1,
             [&](int32_t r, int32_t c, Cell* cell) {
                 if (Prints(*cell)) {
                     lastRow = std::max(lastRow, used.row + r);
                     lastCol = std::max(lastCol, used.col + c);
                 }
+                if (HoldsValue(*cell)) {
+                    if (!rowEnds.empty() && rowEnds.back().first == used.row + r)
+                        rowEnds.back().second = std::max(rowEnds.back().second, used.col + c);
+                    else
+                        rowEnds.push_back({ used.row + r, used.col + c });
+                }
                 return true;
             });
-        for (const auto& cells : DrawingCells(sheet)) {
+        for (const auto& cells : DrawingCells(sheet, grid)) {
             lastRow = std::max(lastRow, cells[2]);
             lastCol = std::max(lastCol, cells[3]);
+        }
+        const int32_t dataCol = lastCol;
+        for (const auto& [row, col] : rowEnds) {
+            const double reach = grid.textRunEnd(col, row);
+            if (!(reach > grid.XFromColNormalised(dataCol + 1)))
+                continue;
+            int32_t end = dataCol;
+            while (end + 1 < GridView::kMaxColumns && grid.XFromColNormalised(end + 1) < reach)
+                ++end;
+            runs.push_back({ row, col, end });
+            lastCol = std::max(lastCol, end);
         }
         region = RegionMake(0, 0, lastRow + 1, lastCol + 1, false, false);
     }
@@ -406,8 +438,14 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
                 }
                 return out.size() <= kMaxSheetPrintPages * 64;
             });
+        for (const auto& [row, col, end] : runs) {
+            if (row < region.row || row >= region.row + region.rowExtent)
+                continue;
+            for (size_t a = band(cols, col); a <= band(cols, end) && out.size() <= kMaxSheetPrintPages * 64; ++a)
+                out.push_back({ a, band(rows, row) });
+        }
         // A drawing prints on every page it reaches.
-        for (const auto& cells : DrawingCells(sheet)) {
+        for (const auto& cells : DrawingCells(sheet, grid)) {
             const int32_t r0 = std::max(cells[0], region.row), c0 = std::max(cells[1], region.col);
             const int32_t r1 = std::min(cells[2], region.row + region.rowExtent - 1);
             const int32_t c1 = std::min(cells[3], region.col + region.colExtent - 1);

@@ -305,6 +305,83 @@ print("made")
     EXPECT_EQ(PageWords(pdf, 2), "Zed");
 }
 
+// A row's last text running on past the sheet's last column widens the
+// printed columns as far as it runs (LibreOffice's page counts of the same
+// workbooks): left or general text runs right, centred text half as far,
+// a merged block's text too although the block clips it; wrapped and
+// right-aligned text, and text stopped by a value after it, keep to their
+// columns. The page wholly past the used columns shows the text's end.
+TEST(SheetEditorPrint, TextRunningPastTheLastColumnPrintsItsPages)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    const struct {
+        const char* name;
+        const char* setup; // Python on sheet s, cell a (A1)
+        int repeats; // of the 58-character sentence in A1
+        int pages;
+        bool tailShown; // page 2 shows some of the text
+    } cases[] = {
+        { "general", "", 3, 2, true },
+        { "wrapped", "a.alignment = Alignment(wrap_text=True)", 3, 1, false },
+        { "right", "a.alignment = Alignment(horizontal='right')", 3, 1, false },
+        { "centred", "a.alignment = Alignment(horizontal='center')", 3, 1, false },
+        { "centred-long", "a.alignment = Alignment(horizontal='center')", 6, 2, true },
+        { "merged", "s.merge_cells('A1:B1')", 3, 2, false },
+        { "stopped", "s['B1'] = 'x'", 3, 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string maker = std::string("import sys, openpyxl\nfrom openpyxl.styles import Alignment\n")
+            + "b = openpyxl.Workbook()\ns = b.active\na = s['A1']\n"
+            + "a.value = 'This text runs on well past the last column of the sheet ' * " + std::to_string(c.repeats)
+            + "\ns['A3'] = 1\n" + c.setup + "\nb.save(sys.argv[1])\nprint('made')\n";
+        PadEditor f(true, maker.c_str(), UIScreenProfile::Tablet(), "running.xlsx");
+        REQUIRE_BOOK(f);
+        Scratch scratch;
+        const fs::path pdf = scratch.dir / "out.pdf";
+        ConvertedPdf(f.book(), "running.xlsx", pdf);
+        const int pages = ReadPdf(pdf).pages;
+        EXPECT_EQ(pages, c.pages);
+        if (c.pages > 1 && pages > 1) {
+            EXPECT_EQ(!PageWords(pdf, 2).empty(), c.tailShown) << PageWords(pdf, 2);
+        }
+    }
+}
+
+// Corpus workbooks printed on LibreOffice's page counts, each for one
+// rule: 43902, AbnormalSharedFormulaFlag and ReptFunctionTestCaseData have
+// text running past their last columns (a merged block's in 43902);
+// 50426's SETUP asks a scale of 0 (full size) and PRINTHEADERS the
+// headings; a chart of WithThreeCharts ends on its column's far edge, so
+// its right border reaches the next column's page.
+TEST(SheetEditorPrint, CorpusWorkbooksPrintLibreOfficesPageCounts)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    const struct {
+        const char* file;
+        int pages;
+    } cases[] = {
+        { "43902.xls", 2 },
+        { "AbnormalSharedFormulaFlag.xls", 3 },
+        { "ReptFunctionTestCaseData.xls", 4 },
+        { "50426.xls", 3 },
+        { "WithThreeCharts.xls", 4 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string maker = CopyMaker(test::CorpusRoot() / "poi/spreadsheet" / c.file);
+        PadEditor f(true, maker.c_str(), UIScreenProfile::Tablet(), c.file);
+        ASSERT_TRUE(f.made);
+        Scratch scratch;
+        const fs::path pdf = scratch.dir / "out.pdf";
+        ConvertedPdf(f.book(), c.file, pdf);
+        EXPECT_EQ(ReadPdf(pdf).pages, c.pages);
+    }
+}
+
 // 100,000 rows: the plan counts every page up front without drawing one;
 // Cancel in the panel prints nothing; Cancel on the progress sheet stops
 // the job after the pages in hand, leaves the spool empty and the grid

@@ -445,6 +445,12 @@ public:
     bool renderingForPrint() const { return m_renderingForPrint; }
     // Pages of this print job show the row numbers and column letters.
     void setPrintHeadings(bool shown) { m_printHeadings = shown; }
+    // How far right (normalised x) the text of the cell at (col, row) runs
+    // on one line when the cells after it are empty, as a printed sheet's
+    // last column follows it; 0 when it stays in its cell (not text,
+    // wrapped, right aligned, filled, hidden or not shown). A merged block
+    // counts from its own right edge.
+    double textRunEnd(int32_t col, int32_t row);
     // The scale the page's context draws the zoom-1 grid at (1 outside a
     // print job).
     double printScale() const { return m_printScale; }

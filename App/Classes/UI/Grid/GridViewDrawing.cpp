@@ -296,11 +296,12 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
         // small scale brings onto the page are not walked. Nor are those of
         // a printed range past the used area, which a range of the whole
         // sheet would otherwise walk cell by cell. Text flowing out of the
-        // used area still runs on into the columns shown.
+        // used area still runs on into the columns shown, also on a page
+        // wholly past them (one column of it walked).
         const int32_t shownEndCol = endCol;
         if (m_renderingForPrint) {
             if (Worksheet* sheet = worksheet()) {
-                endCol = std::min(endCol, std::clamp(sheet->GetColCount(), 1, kMaxColumns));
+                endCol = std::min(endCol, std::max(std::clamp(sheet->GetColCount(), 1, kMaxColumns), firstCol + 1));
                 endRow = std::min(endRow, std::clamp(sheet->GetRowCount(), 1, kMaxRows));
             }
         }

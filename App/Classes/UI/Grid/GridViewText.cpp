@@ -568,6 +568,32 @@ double GridView::flowingTextReach(Canvas& canvas, int32_t firstCol, int32_t endC
     return 0;
 }
 
+double GridView::textRunEnd(int32_t col, int32_t row)
+{
+    if (col < 0 || col >= kMaxColumns || row < 0 || row >= kMaxRows)
+        return 0;
+    const double width = getColumnWidth(col);
+    if (width < 1)
+        return 0;
+    const double x = XFromColNormalised(col);
+    CellDrawingInfo& info = setupCellDrawingInfo(col, col + 1, row, col, row, x, 0, width, getRowHeight(row));
+    const CellDisplayFormat* format = info.displayFormat;
+    const CellAlignmentFormat* alignment = AlignmentOf(format);
+    if (info.dataType != 1 || !info.text || info.text->Length() == 0 || info.hasTextPadding()
+        || (alignment && alignment->GetWrap()) || (format && !format->GetShowText())
+        || (info.mergeInfo && info.mergeInfo->coveredByMerge))
+        return 0;
+    const int32_t align = UITextAlignFromHAlign(info);
+    if (align == 3)
+        return 0;
+    // To the text's last glyph: the margin after it takes no column.
+    const CellTextLine line = cellTextLine(info, nullptr);
+    const double excess = double(flowingTextWidth(info, nullptr)) - line.rightMargin - info.cellRect.width;
+    if (!(excess > 0))
+        return 0;
+    return info.cellRect.x + info.cellRect.width + (align == 2 ? (excess - line.leftMargin) / 2 : excess);
+}
+
 void GridView::drawCellText(Canvas& canvas, CellDrawingInfo& info, int32_t firstCol, int32_t endCol)
 {
     const CellDisplayFormat* format = info.displayFormat;
