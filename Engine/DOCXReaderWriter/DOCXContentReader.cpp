@@ -21,6 +21,7 @@
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/ParagraphAutoSpacing.h"
 #include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -188,6 +189,9 @@ private:
     // character style: its runs do not take it, its mark and text typed
     // into it do.
     void ReadMarkProperties(Paragraph1& paragraph, XMLTag& pPr);
+    // Notes the sides of the paragraph whose "w:spacing" leaves them to the
+    // program ("w:beforeAutospacing", "w:afterAutospacing").
+    void NoteAutoSpacing(Paragraph1& paragraph, XMLTag& pPr);
     // The mark's tracked insertion or deletion and the formatting before a
     // tracked paragraph change.
     void ReadParagraphRevisions(Paragraph1& paragraph, XMLTag& pPr);
@@ -269,6 +273,8 @@ private:
     bool m_anyChange = false;
     // Notes in reading order, for their positions.
     std::vector<FootEndNote*> m_notes;
+    // The paragraphs whose spacing before or after is left to the program.
+    std::vector<ParagraphAutoSpacing> m_autoSpacing;
     // Note elements read, and the nesting of note stories (notes in notes
     // are not read).
     std::unordered_set<const XMLTag*> m_readNotes;
@@ -380,6 +386,7 @@ bool ContentReader::Run()
     }
     m_scope.Leave();
     m_scope.Leave();
+    ApplyParagraphAutoSpacing(m_autoSpacing, m_content.GetParagraphSpacesAdded());
     m_content.ClearCache();
     uint32_t counts[2] = {};
     for (size_t i = 0; i < m_notes.size(); ++i) {
@@ -575,8 +582,10 @@ Paragraph1* ContentReader::ReadParagraph(XMLTag& p, DocumentObjectContainer1& co
         ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle();
         if (m_defaultParagraphStyle)
             style->SetParentNamedStyle(m_defaultParagraphStyle);
-        if (pPr)
+        if (pPr) {
             DOCXPropertyReader::ReadParagraphProperties(m_scope, *pPr, *style, &m_styles, &m_lists);
+            NoteAutoSpacing(*paragraph, *pPr);
+        }
         if (NamedStyle* named = style->GetParentNamedStyle())
             paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
     }
@@ -600,6 +609,22 @@ void ContentReader::ReadMarkProperties(Paragraph1& paragraph, XMLTag& pPr)
         // A mark holding only its revisions keeps the paragraph's looks.
         if (mark->GetMask() || mark->GetParentNamedStyle() || mark->HasKernMinimumSize_())
             paragraph.SetInitialCharacterStyleClone(mark.get());
+    }
+    m_scope.Leave();
+}
+
+void ContentReader::NoteAutoSpacing(Paragraph1& paragraph, XMLTag& pPr)
+{
+    m_scope.Enter(pPr);
+    if (XMLTag* spacing = m_scope.FindSubTag(pPr, kContentW, u"spacing")) {
+        auto on = [&](std::u16string_view name) {
+            RefPtr<String> value = DOCXPropertyReader::GetAttribute(m_scope, *spacing, name);
+            return value && (value->View() == u"1" || value->View() == u"true" || value->View() == u"on");
+        };
+        const bool before = on(u"beforeAutospacing");
+        const bool after = on(u"afterAutospacing");
+        if (before || after)
+            m_autoSpacing.push_back({ &paragraph, before, after });
     }
     m_scope.Leave();
 }
