@@ -2419,8 +2419,14 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markPrope
             style->SetParentNamedStyle(named);
         if (papx)
             ApplyParagraphModifiers(papx->m_pSPRMs, *style);
-        const bool autoBefore = flag(sprmPFDyaBeforeAuto);
-        const bool autoAfter = flag(sprmPFDyaAfterAuto);
+        // The paragraph's own flag, else its style's.
+        auto leftToProgram = [&](uint16_t opcode) {
+            uint32_t value = 0;
+            return (FindOperand(papx, opcode, &value) || (named && StyleParagraphOperand(istd, opcode, &value)))
+                && (value & 0xFF) != 0;
+        };
+        const bool autoBefore = leftToProgram(sprmPFDyaBeforeAuto);
+        const bool autoAfter = leftToProgram(sprmPFDyaAfterAuto);
         if (autoBefore || autoAfter)
             m_autoSpacing.push_back({ paragraph, autoBefore, autoAfter });
         if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(style); documentStyle && depth == 0)

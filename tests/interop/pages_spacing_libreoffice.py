@@ -60,6 +60,8 @@ STYLES = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:styles %s><
           '</w:rPrDefault><w:pPrDefault><w:pPr/></w:pPrDefault></w:docDefaults>'
           '<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>'
           '<w:style w:type="paragraph" w:styleId="B"><w:name w:val="Other"/><w:basedOn w:val="Normal"/></w:style>'
+          '<w:style w:type="paragraph" w:styleId="W"><w:name w:val="Web"/><w:basedOn w:val="Normal"/><w:pPr>'
+          '<w:spacing w:before="100" w:beforeAutospacing="1" w:after="100" w:afterAutospacing="1"/></w:pPr></w:style>'
           '</w:styles>' % W)
 SECTION = ('<w:sectPr><w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1440" w:bottom="1440" '
            'w:left="1440" w:header="720" w:footer="720" w:gutter="0"/></w:sectPr>')
@@ -96,6 +98,7 @@ def cell(body):
 
 
 OTHER = '<w:pStyle w:val="B"/>'
+WEB = '<w:pStyle w:val="W"/>'
 # name, body, settings' inner XML, the gap (points) from Alpha's paragraph
 # to the next one's.
 CASES = [
@@ -118,6 +121,7 @@ CASES = [
     ("auto spacing: none before a cell's first paragraph", para("Alpha") + cell(auto("Bravo")), "", 0),
     ("auto spacing: none after a cell's last paragraph", cell(auto("Alpha")) + para("Bravo"), "", 0),
     ("auto spacing: 14 pt inside a cell", cell(auto("Alpha") + auto("Bravo")), "", 14),
+    ("auto spacing of the style", para("Alpha", extra=WEB) + para("Bravo", extra=WEB), "", 14),
 ]
 # The cases kelmo converts to DOC (from the DOCX) and to DOCX (from
 # LibreOffice's DOC), each converted again by LibreOffice.
