@@ -30,6 +30,7 @@
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Styles/ParagraphAutoSpacing.h"
 #include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
@@ -189,6 +190,8 @@ constexpr uint16_t sprmPIlvl = 0x260A;
 constexpr uint16_t sprmPFPageBreakBefore = 0x2407;
 constexpr uint16_t sprmPDyaLine = 0x6412;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
+constexpr uint16_t sprmPFDyaBeforeAuto = 0x245B;
+constexpr uint16_t sprmPFDyaAfterAuto = 0x245C;
 constexpr uint16_t sprmPIlfo = 0x460B;
 constexpr uint16_t sprmPChgTabsPapx = 0xC60D;
 constexpr uint16_t sprmTJc = 0x548A;
@@ -611,6 +614,8 @@ private:
         size_t character;
     };
     std::vector<AnchorMark> m_anchorMarks;
+    // The paragraphs whose spacing before or after is left to the program.
+    std::vector<ParagraphAutoSpacing> m_autoSpacing;
     std::vector<PendingRun> m_runs;
     uint32_t m_paragraphCP = 0;
     uint32_t m_nextChange = 1;
@@ -635,6 +640,7 @@ void ModelReader::Run()
     m_document.EnableTrackChanges_(m_views.revMarking);
     m_content.SetParagraphSpacesAdded_(m_views.paragraphSpacesAdded);
     ReadTextBoxes();
+    ApplyParagraphAutoSpacing(m_autoSpacing, m_views.paragraphSpacesAdded);
     if (m_content.GetObjectCount() == 0) {
         m_section = m_content.NewSection_(BaseChildObject1::kAppend);
         m_section->SetBreakIsParagraphMark(true);
@@ -2413,6 +2419,16 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markPrope
             style->SetParentNamedStyle(named);
         if (papx)
             ApplyParagraphModifiers(papx->m_pSPRMs, *style);
+        // The paragraph's own flag, else its style's.
+        auto leftToProgram = [&](uint16_t opcode) {
+            uint32_t value = 0;
+            return (FindOperand(papx, opcode, &value) || (named && StyleParagraphOperand(istd, opcode, &value)))
+                && (value & 0xFF) != 0;
+        };
+        const bool autoBefore = leftToProgram(sprmPFDyaBeforeAuto);
+        const bool autoAfter = leftToProgram(sprmPFDyaAfterAuto);
+        if (autoBefore || autoAfter)
+            m_autoSpacing.push_back({ paragraph, autoBefore, autoAfter });
         if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(style); documentStyle && depth == 0)
             if (RefPtr<DocumentTextFrameProperties> frame = TextFrame(papx, istd))
                 documentStyle->SetTextFrameProperties_(std::move(frame));

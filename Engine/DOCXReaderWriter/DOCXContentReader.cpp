@@ -21,6 +21,7 @@
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/ParagraphAutoSpacing.h"
 #include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -188,6 +189,12 @@ private:
     // character style: its runs do not take it, its mark and text typed
     // into it do.
     void ReadMarkProperties(Paragraph1& paragraph, XMLTag& pPr);
+    // Notes the sides of the paragraph whose "w:spacing" leaves them to the
+    // program ("w:beforeAutospacing", "w:afterAutospacing"), its own or else
+    // its style's.
+    void NoteAutoSpacing(Paragraph1& paragraph, XMLTag* pPr);
+    // Each paragraph style's own auto spacing flags.
+    void ReadStyleAutoSpacing();
     // The mark's tracked insertion or deletion and the formatting before a
     // tracked paragraph change.
     void ReadParagraphRevisions(Paragraph1& paragraph, XMLTag& pPr);
@@ -269,6 +276,10 @@ private:
     bool m_anyChange = false;
     // Notes in reading order, for their positions.
     std::vector<FootEndNote*> m_notes;
+    // The paragraphs whose spacing before or after is left to the program.
+    std::vector<ParagraphAutoSpacing> m_autoSpacing;
+    // A style's flags for before and after: 1 on, 0 off, -1 not its own.
+    std::unordered_map<const NamedStyle*, std::pair<int8_t, int8_t>> m_styleAutoSpacing;
     // Note elements read, and the nesting of note stories (notes in notes
     // are not read).
     std::unordered_set<const XMLTag*> m_readNotes;
@@ -321,6 +332,7 @@ bool ContentReader::Run()
     }
     DOCXListReader::ReadLists(m_package, m_lists);
     DOCXPropertyReader::ReadStyles(m_package, m_document, m_styles, &m_lists, &m_defaultParagraphStyle);
+    ReadStyleAutoSpacing();
     // Files of the compatibility modes before 15 (and files that name none)
     // lay their tables out a cell margin left of their indent.
     int64_t compatibilityMode = 0;
@@ -380,6 +392,7 @@ bool ContentReader::Run()
     }
     m_scope.Leave();
     m_scope.Leave();
+    ApplyParagraphAutoSpacing(m_autoSpacing, m_content.GetParagraphSpacesAdded());
     m_content.ClearCache();
     uint32_t counts[2] = {};
     for (size_t i = 0; i < m_notes.size(); ++i) {
@@ -577,6 +590,7 @@ Paragraph1* ContentReader::ReadParagraph(XMLTag& p, DocumentObjectContainer1& co
             style->SetParentNamedStyle(m_defaultParagraphStyle);
         if (pPr)
             DOCXPropertyReader::ReadParagraphProperties(m_scope, *pPr, *style, &m_styles, &m_lists);
+        NoteAutoSpacing(*paragraph, pPr);
         if (NamedStyle* named = style->GetParentNamedStyle())
             paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
     }
@@ -602,6 +616,77 @@ void ContentReader::ReadMarkProperties(Paragraph1& paragraph, XMLTag& pPr)
             paragraph.SetInitialCharacterStyleClone(mark.get());
     }
     m_scope.Leave();
+}
+
+namespace {
+
+// An auto spacing attribute of "w:spacing": 1 on, 0 off, -1 absent.
+int8_t AutoSpacingFlag(const XMLNamespaceScope& scope, const XMLTag& spacing, std::u16string_view name)
+{
+    RefPtr<String> value = DOCXPropertyReader::GetAttribute(scope, spacing, name);
+    if (!value)
+        return -1;
+    return value->View() == u"1" || value->View() == u"true" || value->View() == u"on" ? 1 : 0;
+}
+
+} // namespace
+
+void ContentReader::ReadStyleAutoSpacing()
+{
+    XMLDocument* tree = m_package.GetStylesXMLDocument();
+    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    if (!root)
+        return;
+    XMLNamespaceScope scope;
+    scope.Enter(*root);
+    for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
+        XMLTag& tag = *root->GetSubTag(i);
+        if (!DOCXNameIsW(scope, tag, u"style"))
+            continue;
+        RefPtr<String> id = DOCXPropertyReader::GetAttribute(scope, tag, u"styleId");
+        auto found = id ? m_styles.find(std::u16string(id->View())) : m_styles.end();
+        if (found == m_styles.end() || m_styleAutoSpacing.count(found->second))
+            continue;
+        std::pair<int8_t, int8_t> flags { -1, -1 };
+        scope.Enter(tag);
+        if (XMLTag* pPr = scope.FindSubTag(tag, kContentW, u"pPr")) {
+            scope.Enter(*pPr);
+            if (XMLTag* spacing = scope.FindSubTag(*pPr, kContentW, u"spacing"))
+                flags = { AutoSpacingFlag(scope, *spacing, u"beforeAutospacing"),
+                    AutoSpacingFlag(scope, *spacing, u"afterAutospacing") };
+            scope.Leave();
+        }
+        scope.Leave();
+        // The first of two styles with one id is the one found.
+        m_styleAutoSpacing.emplace(found->second, flags);
+    }
+}
+
+void ContentReader::NoteAutoSpacing(Paragraph1& paragraph, XMLTag* pPr)
+{
+    std::pair<int8_t, int8_t> own { -1, -1 };
+    if (pPr) {
+        m_scope.Enter(*pPr);
+        if (XMLTag* spacing = m_scope.FindSubTag(*pPr, kContentW, u"spacing"))
+            own = { AutoSpacingFlag(m_scope, *spacing, u"beforeAutospacing"),
+                AutoSpacingFlag(m_scope, *spacing, u"afterAutospacing") };
+        m_scope.Leave();
+    }
+    // A side the paragraph does not set comes from its style's chain (kept
+    // finite and free of loops by the styles).
+    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
+    for (const NamedStyle* named = style ? style->GetParentNamedStyle() : nullptr;
+         named && (own.first < 0 || own.second < 0); named = named->GetBasedOnStyle()) {
+        auto found = m_styleAutoSpacing.find(named);
+        if (found == m_styleAutoSpacing.end())
+            continue;
+        if (own.first < 0)
+            own.first = found->second.first;
+        if (own.second < 0)
+            own.second = found->second.second;
+    }
+    if (own.first > 0 || own.second > 0)
+        m_autoSpacing.push_back({ &paragraph, own.first > 0, own.second > 0 });
 }
 
 void ContentReader::ReadParagraphRevisions(Paragraph1& paragraph, XMLTag& pPr)

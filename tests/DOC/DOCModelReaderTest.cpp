@@ -1683,6 +1683,89 @@ TEST(DOCModelReader, ParagraphSpacesAddUpWhereTheOptionsOrAnOlderDOPSaySo)
     }
 }
 
+TEST(DOCModelReader, AutoParagraphSpacingComesToFourteenOrFivePoints)
+{
+    // sprmPFDyaBeforeAuto and sprmPFDyaAfterAuto win over the paragraph's
+    // own spacing (100 twips here): 14 pt, none before the main text's first
+    // paragraph, where the web-page spacing rule holds; 5 pt everywhere
+    // where paragraph spaces add up.
+    const std::vector<std::pair<uint16_t, uint32_t>> both
+        = { { 0xA413, 100 }, { 0xA414, 100 }, { 0x245B, 1 }, { 0x245C, 1 } };
+    const std::vector<std::pair<uint16_t, uint32_t>> beforeOnly = { { 0xA414, 100 }, { 0x245B, 1 } };
+    const std::vector<std::pair<uint16_t, uint32_t>> off = { { 0xA413, 100 }, { 0x245B, 0 }, { 0x245C, 0 } };
+    const struct {
+        const char* what;
+        uint32_t optionBits;
+        std::vector<std::pair<uint16_t, uint32_t>> first, second;
+        double before[2], after[2];
+    } cases[] = {
+        { "both sides auto", 0, both, both, { 0, 14 }, { 14, 14 } },
+        { "the second's before only", 0, {}, beforeOnly, { 0, 14 }, { 0, 5 } },
+        { "flags cleared keep the own values", 0, off, off, { 5, 5 }, { 0, 0 } },
+        { "spaces added: 5 pt, also first", 1u << 2, both, both, { 5, 5 }, { 5, 5 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<DOCDocument> source = Build(u"a\rb\r", {}, { { 0, 2, c.first }, { 2, 4, c.second } });
+        Ref<DOP> dop = DOP::CreateNew();
+        dop->m_ulDOPLength = DOP::kDop2007Length;
+        dop->m_pDOP.pCopts.m_ulWord1 = c.optionBits;
+        source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kDop + 1));
+        source->m_pStructures[FIB::kDop] = dop;
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        for (uint32_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            auto* paragraph = static_cast<Paragraph1*>(section->GetObjectEx(i));
+            ParagraphStyleBase* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+            MarginInfo* margins = style ? style->GetMarginInfo_() : nullptr;
+            EXPECT_DOUBLE_EQ(margins ? margins->GetTopMargin_() * 72 : 0, c.before[i]);
+            EXPECT_DOUBLE_EQ(margins ? margins->GetBottomMargin_() * 72 : 0, c.after[i]);
+        }
+    }
+}
+
+TEST(DOCModelReader, AutoParagraphSpacingOfTheStyle)
+{
+    // A style based on Normal leaves both sides to the program; the first
+    // paragraph takes that, the second turns its before off, the third is
+    // Normal's.
+    Ref<DOCDocument> source
+        = Build(u"a\rb\rc\r", {}, { { 0, 2, {}, 1 }, { 2, 4, { { 0x245B, 0 } }, 1 }, { 4, 6, {}, 0 } });
+    for (uint16_t istd : { 0, 1 }) {
+        Ref<DOC_STD> std = DOC_STD::Create(istd, istd);
+        std->stdfBase.stk = 1;
+        std->stdfBase.istdBase = istd == 0 ? DOC_STD::kNoStyle : 0;
+        std->m_psName = istd == 0 ? u"Normal" : u"Web";
+        std->m_pParagraphUPX = UPX::init();
+        std->m_pParagraphUPX->m_sprms.push_back(SPRM::initWithWord(0xA413, 100));
+        if (istd == 1) {
+            std->m_pParagraphUPX->m_sprms.push_back(SPRM::initWithByte(0x245B, 1));
+            std->m_pParagraphUPX->m_sprms.push_back(SPRM::initWithByte(0x245C, 1));
+        }
+        source->m_pSTDs.push_back(std);
+    }
+    Ref<DOP> dop = DOP::CreateNew();
+    dop->m_ulDOPLength = DOP::kDop2007Length;
+    source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kDop + 1));
+    source->m_pStructures[FIB::kDop] = dop;
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    // Resolved through the styles, points.
+    auto side = [&](uint32_t i, bool before) {
+        ParagraphStyleBase* style = static_cast<Paragraph1*>(section->GetObjectEx(i))->GetParagraphStyle();
+        MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
+        return margins ? (before ? margins->GetTopMargin() : margins->GetBottomMargin()) * 72 : -1;
+    };
+    const double expected[3][2] = { { 0, 14 }, { 5, 14 }, { 5, 0 } };
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(side(i, true), expected[i][0]) << i;
+        EXPECT_DOUBLE_EQ(side(i, false), expected[i][1]) << i;
+    }
+}
+
 TEST(DOCModelReader, RunsFollowPiecesNotFilePositions)
 {
     // The pieces lie in the file the other way round: "ab" after "c\r".

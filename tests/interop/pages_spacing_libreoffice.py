@@ -60,6 +60,8 @@ STYLES = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:styles %s><
           '</w:rPrDefault><w:pPrDefault><w:pPr/></w:pPrDefault></w:docDefaults>'
           '<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>'
           '<w:style w:type="paragraph" w:styleId="B"><w:name w:val="Other"/><w:basedOn w:val="Normal"/></w:style>'
+          '<w:style w:type="paragraph" w:styleId="W"><w:name w:val="Web"/><w:basedOn w:val="Normal"/><w:pPr>'
+          '<w:spacing w:before="100" w:beforeAutospacing="1" w:after="100" w:afterAutospacing="1"/></w:pPr></w:style>'
           '</w:styles>' % W)
 SECTION = ('<w:sectPr><w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1440" w:bottom="1440" '
            'w:left="1440" w:header="720" w:footer="720" w:gutter="0"/></w:sectPr>')
@@ -79,7 +81,24 @@ def para(text, after=None, before=None, extra=""):
 
 
 SAME = "<w:contextualSpacing/>"
+AUTO = ' w:beforeAutospacing="1" w:afterAutospacing="1"'
+
+
+def auto(text, after=None, before=None):
+    """A paragraph whose spacing on both sides is left to the program."""
+    spacing = "".join(' w:%s="%d"' % (k, v * 20) for k, v in (("before", before), ("after", after)) if v is not None)
+    return '<w:p><w:pPr><w:spacing%s%s/></w:pPr><w:r><w:t>%s</w:t></w:r></w:p>' % (AUTO, spacing, text)
+
+
+def cell(body):
+    """A one-cell table holding body."""
+    return ('<w:tbl><w:tblPr><w:tblW w:w="5000" w:type="dxa"/></w:tblPr><w:tblGrid><w:gridCol w:w="5000"/>'
+            '</w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w="5000" w:type="dxa"/></w:tcPr>%s</w:tc></w:tr></w:tbl>' % body)
+
+
+
 OTHER = '<w:pStyle w:val="B"/>'
+WEB = '<w:pStyle w:val="W"/>'
 # name, body, settings' inner XML, the gap (points) from Alpha's paragraph
 # to the next one's.
 CASES = [
@@ -95,6 +114,14 @@ CASES = [
     ("auto spacing off, another style", para("Alpha", after=12) + para("Bravo", before=6, extra=OTHER), NO_HTML, 18),
     ("auto spacing off, contextual spacing of one style",
      para("Alpha", after=12, extra=SAME) + para("Bravo", before=6, extra=SAME), NO_HTML, 0),
+    ("auto spacing: 14 pt, merged", auto("Alpha") + auto("Bravo"), "", 14),
+    ("auto spacing before, after an ordinary paragraph", para("Alpha") + auto("Bravo"), "", 14),
+    ("auto spacing wins over the paragraph's own", auto("Alpha", after=2) + auto("Bravo", before=0), "", 14),
+    ("auto spacing with spaces added: 5 + 5", auto("Alpha") + auto("Bravo"), NO_HTML, 10),
+    ("auto spacing: none before a cell's first paragraph", para("Alpha") + cell(auto("Bravo")), "", 0),
+    ("auto spacing: none after a cell's last paragraph", cell(auto("Alpha")) + para("Bravo"), "", 0),
+    ("auto spacing: 14 pt inside a cell", cell(auto("Alpha") + auto("Bravo")), "", 14),
+    ("auto spacing of the style", para("Alpha", extra=WEB) + para("Bravo", extra=WEB), "", 14),
 ]
 # The cases kelmo converts to DOC (from the DOCX) and to DOCX (from
 # LibreOffice's DOC), each converted again by LibreOffice.
