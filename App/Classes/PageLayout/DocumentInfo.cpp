@@ -8,6 +8,7 @@
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -381,8 +382,14 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             // A count takes the room of its stored result (the count when the
             // file was saved), or of the page's number without one; the page
             // view draws the count of the laid-out pages there.
-            const std::string number = std::to_string(page->pageNumber());
-            std::u16string text(number.begin(), number.end());
+            // A page number is written as the field's switch asks, else as
+            // its section numbers its pages.
+            int32_t format = pageCount ? 0 : Quv_Field::NumberFormatOfSwitch(f.GetInstructionsText()->View());
+            if (!format && !pageCount && page->countedSection)
+                format = page->countedSection->GetPageNumberFormat();
+            std::u16string text(DocumentHelper::GetNumberStringForPageNumber(
+                format ? format : Section1::kDecimalPageNumbers, page->pageNumber())
+                                    ->View());
             const int64_t known = pageCount ? DocumentLayoutHelper::knownPageCount(*this) : -1;
             if (pageCount && known >= 0) {
                 // Once counted, the count's own digits (a section's count is
