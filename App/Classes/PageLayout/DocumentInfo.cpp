@@ -26,6 +26,7 @@
 #include "Platform/Text/ParagraphStyle.h"
 #include "Platform/Text/RunDelegate.h"
 #include "Platform/Text/StringDrawing.h"
+#include "Platform/Text/SymbolEncoding.h"
 #include "Platform/Text/TextAttributes.h"
 
 #include <algorithm>
@@ -444,6 +445,8 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             if (local + count == lastEnd)
                 lastStyle = style;
             // Only the part inside the window is copied and converted.
+            SymbolEncoding symbols = SymbolEncoding::kNone;
+            bool symbolsKnown = false;
             const uint32_t whole = std::min<uint32_t>(count, static_cast<uint32_t>(text.size()));
             const uint32_t first = local < from ? std::min(whole, from - local) : 0;
             const uint32_t taken = std::max(first, std::min(whole, windowEnd > local ? windowEnd - local : 0));
@@ -463,6 +466,17 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
                     unit = kLineSeparator;
                 else if (unit < 32 && unit != 9)
                     unit = kZeroWidthSpace;
+                else if (unit >= 0xF020 && unit <= 0xF0FF) {
+                    // A symbol face's code: the character it draws, which
+                    // the face installed in its stead has (a check mark).
+                    if (!symbolsKnown) {
+                        String* name = style->GetFontName();
+                        symbols = name ? SymbolEncodingForName(name->UTF8()) : SymbolEncoding::kNone;
+                        symbolsKnown = true;
+                    }
+                    if (const char32_t mapped = SymbolCodeToUnicode(symbols, unit); mapped && mapped < 0x10000)
+                        unit = static_cast<char16_t>(mapped);
+                }
                 units[local + i - from] = unit;
             }
             std::vector<bool> wasUpper;

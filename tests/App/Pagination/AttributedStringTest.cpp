@@ -281,6 +281,36 @@ TEST(AttributedStrings, CharacterLooksCapitalsAndHiddenText)
     EXPECT_EQ(info->fontCacheMisses, misses);
 }
 
+// A symbol face's codes (U+F020-U+F0FF) are laid out as the characters
+// they draw, which the faces installed for them have: a check mark in a
+// table cell is not lost. Other faces' private codes stay as they are.
+TEST(AttributedStrings, SymbolFaceCodesBecomeTheirCharacters)
+{
+    struct Case {
+        const char16_t* face;
+        std::u16string text;
+        std::u16string laid;
+    };
+    const Case cases[] = {
+        { u"Wingdings", u"\uF0FC\uF0FB", u"\u2713\u2717" },
+        { u"wingdings", u"a\uF0FCb", u"a\u2713b" },
+        { u"Symbol", u"\uF061\uF062", u"\u03B1\u03B2" },
+        // No counterpart: the code is kept.
+        { u"Wingdings", u"\uF024", u"\uF024" },
+        { u"Liberation Serif", u"\uF0FC", u"\uF0FC" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face, c.face + std::char_traits<char16_t>::length(c.face)));
+        Doc doc;
+        Paragraph1& paragraph = doc.Add(*doc.section, {});
+        Doc::Run(paragraph, c.text).GetOrCreateCharacterStyle()->SetFontName(String::Create(c.face).get());
+        Ref<DocumentInfo> info = doc.Layout();
+        Ref<MutableAttributedString> text = StringOf(*info, paragraph);
+        ASSERT_EQ(text->Length(), paragraph.GetGlyphLength());
+        EXPECT_EQ(std::u16string(text->Text().substr(0, c.laid.size())), c.laid);
+    }
+}
+
 // A run asking for kerning from a size gets the font's pair kerning once
 // its own size reaches it, whether it asks itself or through its
 // paragraph's mark; everything else stays unkerned.
