@@ -28,6 +28,9 @@ namespace {
 // Section modifiers.
 constexpr uint16_t sprmSBkc = 0x3009;
 constexpr uint16_t sprmSFTitlePage = 0x300A;
+constexpr uint16_t sprmSNfcPgn = 0x300E;
+constexpr uint16_t sprmSFPgnRestart = 0x3011;
+constexpr uint16_t sprmSPgnStart = 0x501C;
 constexpr uint16_t sprmSCcolumns = 0x500B;
 constexpr uint16_t sprmSDxaColumns = 0x900C;
 constexpr uint16_t sprmSDyaHdrTop = 0xB017;
@@ -213,6 +216,13 @@ void DocHelper1::SetupSectionTable(DOCDocument& document, Document1& model)
             AddByte(*sepx, sprmSBOrientation, 2);
         if (section->GetDifferentFirstPage())
             AddByte(*sepx, sprmSFTitlePage, 1);
+        // Page numbering: its format and a restart at the section.
+        if (section->GetPageNumberFormat() != Section1::kDecimalPageNumbers)
+            AddByte(*sepx, sprmSNfcPgn, ListTypeToNFC(section->GetPageNumberFormat()));
+        if (section->GetPageNumberRestart()) {
+            AddByte(*sepx, sprmSFPgnRestart, 1);
+            AddWord(*sepx, sprmSPgnStart, static_cast<uint16_t>(std::min<uint32_t>(section->GetPageNumber(), 0x7FFF)));
+        }
         document.m_pSections.push_back(sepx.get());
     }
     document.m_pSectionTable = std::move(table);

@@ -15,6 +15,7 @@
 #include "Engine/DOCReaderWriter/DOCModelDrawings.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"
@@ -106,6 +107,7 @@ enum : uint16_t {
     sprmSDyaLinePitch = 0x9031,
     sprmSClm = 0x5032,
     sprmSFPgnRestart = 0x3011,
+    sprmSNfcPgn = 0x300E,
     sprmSPgnStart = 0x501C,
     sprmSCcolumns = 0x500B,
     sprmSDxaColumns = 0x900C,
@@ -1146,6 +1148,12 @@ void ModelReader::ApplySection(Section1& section, uint32_t index)
     }
     // Numbering that starts again at the section: from its start, 1 unless
     // it says otherwise.
+    // The page numbers' format; one that shows no number is decimal.
+    const int32_t pageFormat = ListTypeOfNfc(static_cast<uint8_t>(value(sprmSNfcPgn, 0, false) & 0xFF));
+    section.SetPageNumberFormat_(
+        pageFormat == DocumentHelper::kListTypeNone || pageFormat == DocumentHelper::kListTypeBullet
+            ? DocumentHelper::kListTypeDecimal
+            : pageFormat);
     if (value(sprmSFPgnRestart, 0, false) & 0xFF) {
         section.SetPageNumber_(static_cast<uint32_t>(value(sprmSPgnStart, 1, false)));
         section.SetPageNumberRestart_(true);
@@ -1818,8 +1826,11 @@ RefPtr<Quv_Field> ModelReader::PageField(uint32_t begin, uint64_t end, PXCursor&
     };
     const std::u16string_view name = word();
     bool ok = is(name, u"PAGE") || is(name, u"NUMPAGES") || is(name, u"SECTIONPAGES");
+    // A page number may also be written in another format the layout knows.
+    const bool formats = is(name, u"PAGE");
     for (std::u16string_view found = word(); ok && !found.empty(); found = word())
-        ok = found == u"\\*" || is(found, u"MERGEFORMAT") || is(found, u"CHARFORMAT") || is(found, u"ARABIC");
+        ok = found == u"\\*" || is(found, u"MERGEFORMAT") || is(found, u"CHARFORMAT") || is(found, u"ARABIC")
+            || (formats && Quv_Field::NumberFormatOfSwitch(u"\\* " + std::u16string(found)) != 0);
     auto anchor = m_anchorStarts.upper_bound(begin);
     if (!ok || (anchor != m_anchorStarts.end() && anchor->first <= cp)) {
         result.clear();

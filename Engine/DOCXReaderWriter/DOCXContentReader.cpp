@@ -7,8 +7,10 @@
 #include "Engine/DOCXReaderWriter/DOCXAltChunkText.h"
 #include "Engine/DOCXReaderWriter/DOCXDrawingReader.h"
 #include "Engine/DOCXReaderWriter/DOCXPropertyReader.h"
+#include "Engine/DOCXReaderWriter/DOCXListReader.h"
 #include "Engine/DOCXReaderWriter/DOCXTableReader.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderLimits.h"
+#include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Tree/DocumentBookmark.h"
@@ -1602,6 +1604,14 @@ void ContentReader::ApplySection(Section1& section, XMLTag& sectPr, bool setupOn
         } else if (name == u"titlePg") {
             section.SetDifferentFirstPage_(ContentProps::GetToggle(m_scope, item));
         } else if (name == u"pgNumType") {
+            // The page numbers' format; one that shows no number is decimal.
+            if (RefPtr<String> format = ContentProps::GetAttribute(m_scope, item, u"fmt")) {
+                const int32_t type = DOCXListReader::ListTypeFromNumFmt(format->View());
+                section.SetPageNumberFormat_(
+                    type == DocumentHelper::kListTypeNone || type == DocumentHelper::kListTypeBullet
+                        ? DocumentHelper::kListTypeDecimal
+                        : type);
+            }
             if (ContentProps::GetNumber(m_scope, item, u"start", &number) && number >= 0 && number <= 0x7FFFFFFF) {
                 section.SetPageNumber_(static_cast<uint32_t>(number));
                 section.SetPageNumberRestart_(true);

@@ -1080,8 +1080,17 @@ std::string ModelWriter::SectionProperties(Section1& section)
         + distance(margins->GetLeftMargin_()) + "\" w:header=\"" + distance(section.GetHeaderDistance())
         + "\" w:footer=\"" + distance(section.GetFooterDistance()) + "\" w:gutter=\""
         + distance(section.GetGutterMargin()) + "\"/>";
-    if (section.GetPageNumberRestart())
-        out += "<w:pgNumType w:start=\"" + ModelNumber(std::min<uint32_t>(section.GetPageNumber(), 0x7FFF)) + "\"/>";
+    const bool pageFormat = section.GetPageNumberFormat() != Section1::kDecimalPageNumbers;
+    if (section.GetPageNumberRestart() || pageFormat) {
+        out += "<w:pgNumType";
+        if (pageFormat) {
+            const std::u16string_view name = DOCXListReader::ListTypeToNumFmt(section.GetPageNumberFormat());
+            out += " w:fmt=\"" + std::string(name.begin(), name.end()) + "\"";
+        }
+        if (section.GetPageNumberRestart())
+            out += " w:start=\"" + ModelNumber(std::min<uint32_t>(section.GetPageNumber(), 0x7FFF)) + "\"";
+        out += "/>";
+    }
     uint32_t columns = std::clamp<uint32_t>(section.GetColumnCount(), 1, 45);
     out += "<w:cols w:space=\"" + distance(section.GetColumnSpacing()) + "\""
         + (columns > 1 ? " w:num=\"" + ModelNumber(columns) + "\"" : std::string())

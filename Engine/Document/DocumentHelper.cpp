@@ -240,6 +240,17 @@ Ref<String> DocumentHelper::GetNumberStringForDocumentListType(int32_t type, uin
     }
 }
 
+Ref<String> DocumentHelper::GetNumberStringForPageNumber(int32_t type, int64_t number)
+{
+    if (number < 1 || number > static_cast<int64_t>(UINT32_MAX)) {
+        const std::string digits = std::to_string(number);
+        return String::Create(std::u16string(digits.begin(), digits.end()));
+    }
+    if (type == kListTypeNone || type == kListTypeBullet)
+        type = kListTypeDecimal;
+    return GetNumberStringForDocumentListType(type, static_cast<uint32_t>(number));
+}
+
 Ref<String> DocumentHelper::GetNumberStringForPresentationListType(int32_t type, uint32_t number)
 {
     std::u16string inner;

@@ -50,6 +50,9 @@ public:
 
     static Ref<String> GetNumberStringForDocumentListType(int32_t type, uint32_t number);
     static Ref<String> GetNumberStringForPresentationListType(int32_t type, uint32_t number);
+    // A page's number in a list type: decimal for a type that shows no
+    // number (none, bullet) and for numbers below 1 or past 32 bits.
+    static Ref<String> GetNumberStringForPageNumber(int32_t type, int64_t number);
 
     static Ref<String> GetNumberStringForDecimal(uint32_t number);
     static Ref<String> GetNumberStringForDecimalEnclosedCircle(uint32_t number);

@@ -79,6 +79,34 @@ uint32_t EndOfWordBeforeBlanks(std::u16string_view units, uint32_t start, uint32
     return blanks;
 }
 
+// Where what follows the line [start, end) in its paragraph is at most one
+// word (after a blank that ends the line) and then only spaces and tabs up
+// to the mark: the paragraph's end, at which the line may end instead, the
+// blanks hanging past it as a line's last blanks do; else 0. A line of
+// blanks alone, or with a tab before its last word's end, is left as laid
+// (its stops depend on the line's room).
+uint32_t EndOfParagraphAfterLastWord(std::u16string_view units, uint32_t start, uint32_t end, uint32_t paragraphEnd)
+{
+    if (end <= start || end >= paragraphEnd || paragraphEnd > units.size())
+        return 0;
+    const auto spaceOrTab = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    uint32_t word = end;
+    if (spaceOrTab(units[end - 1]))
+        while (word < paragraphEnd && !IsBlankOrLineEnd(units[word]))
+            ++word;
+    for (uint32_t i = word; i + 1 < paragraphEnd; ++i)
+        if (!spaceOrTab(units[i]))
+            return 0;
+    if (word >= paragraphEnd || !IsBlankOrLineEnd(units[paragraphEnd - 1]))
+        return 0;
+    uint32_t inked = word;
+    while (inked > start && spaceOrTab(units[inked - 1]))
+        --inked;
+    if (inked == start || units.substr(start, inked - start).find(u'\t') != std::u16string_view::npos)
+        return 0;
+    return paragraphEnd;
+}
+
 ObjectLine MeasureObjectLine(
     const TextLine& line, std::u16string_view units, const Font& fallback, const ParagraphStyleSettings& settings)
 {
@@ -515,8 +543,10 @@ void Framesetter::fill(TextFrame& frame) const
                 LineSource::Taken taken
                     = source.Take(pos, paragraphEnd, interval.left, width, interval.left - bbox.MinX(), style);
                 if (hangsBlanks) {
-                    const uint32_t whole
-                        = EndOfWordBeforeBlanks(m_text->Text(), pos, taken.line->stringRange().end(), paragraphEnd);
+                    const uint32_t lineEnd = taken.line->stringRange().end();
+                    uint32_t whole = EndOfWordBeforeBlanks(m_text->Text(), pos, lineEnd, paragraphEnd);
+                    if (!whole)
+                        whole = EndOfParagraphAfterLastWord(m_text->Text(), pos, lineEnd, paragraphEnd);
                     if (whole) {
                         LineSource::Taken longer = source.TakeWhole(pos, whole, style);
                         const TextLine& candidate = *longer.line;

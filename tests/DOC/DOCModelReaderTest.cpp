@@ -17,6 +17,7 @@
 #include "Engine/DOCReaderWriter/DOCModelReader.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"
 #include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
@@ -2212,6 +2213,40 @@ TEST(DOCModelReader, PageNumbersRestartWhereTheSectionSays)
     }
 }
 
+TEST(DOCModelReader, PageNumbersTakeTheSectionsFormat)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, uint32_t>> modifiers;
+        int32_t type;
+    };
+    // sprmSNfcPgn.
+    const Case cases[] = {
+        { "unset: decimal", {}, DocumentHelper::kListTypeDecimal },
+        { "decimal", { { 0x300E, 0 } }, DocumentHelper::kListTypeDecimal },
+        { "upper roman", { { 0x300E, 1 } }, DocumentHelper::kListTypeUpperRoman },
+        { "lower roman", { { 0x300E, 2 } }, DocumentHelper::kListTypeLowerRoman },
+        { "upper letter", { { 0x300E, 3 } }, DocumentHelper::kListTypeUpperLetter },
+        { "lower letter", { { 0x300E, 4 } }, DocumentHelper::kListTypeLowerLetter },
+        // Formats that show no number, or none known: decimal.
+        { "a bullet", { { 0x300E, 23 } }, DocumentHelper::kListTypeDecimal },
+        { "no number", { { 0x300E, 255 } }, DocumentHelper::kListTypeDecimal },
+        { "unknown", { { 0x300E, 200 } }, DocumentHelper::kListTypeDecimal },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DOCDocument> source = Build(u"a\r", {}, {});
+        Ref<SEPX> sepx = SEPX::init();
+        for (const auto& [opcode, operand] : c.modifiers)
+            sepx->m_pSPRMs.push_back(Modifier(opcode, operand));
+        source->m_pSections = { sepx };
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        EXPECT_EQ(section->GetPageNumberFormat(), c.type);
+    }
+}
+
 TEST(DOCModelReader, PageFieldsAreLiveFieldsOverTheirWholeField)
 {
     struct Case {
@@ -2240,9 +2275,16 @@ TEST(DOCModelReader, PageFieldsAreLiveFieldsOverTheirWholeField)
             u"x\x13PAGE \\* Arabic\x14"
             u"7\x15y\r",
             {}, Quv_Field::_FT_PAGE_NUMBER, 1, "P(x7y)" },
-        // Numbers formatted otherwise, other fields and results that are
+        // A page number in a format the layout writes.
+        { "roman numerals", u"x\x13 PAGE \\* roman \x14i\x15y\r", {}, Quv_Field::_FT_PAGE_NUMBER, 1, "P(xiy)" },
+        { "capital letters",
+            u"x\x13 PAGE \\* ALPHABETIC \\* MERGEFORMAT \x14"
+            u"B\x15y\r",
+            {}, Quv_Field::_FT_PAGE_NUMBER, 1, "P(xBy)" },
+        // Counts formatted otherwise, other fields and results that are
         // more than plain text keep the fields' reading: the result's text.
-        { "roman numerals", u"x\x13 PAGE \\* roman \x14i\x15y\r", {}, -1, 0, "P(xiy)" },
+        { "a count in roman numerals", u"x\x13 NUMPAGES \\* roman \x14iv\x15y\r", {}, -1, 0, "P(xivy)" },
+        { "a format the layout does not write", u"x\x13 PAGE \\* CardText \x14one\x15y\r", {}, -1, 0, "P(xoney)" },
         { "a page reference",
             u"x\x13 PAGEREF _Toc1 \x14"
             u"3\x15y\r",

@@ -7,6 +7,7 @@
 
 #include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DOP.h"
+#include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DOCPicture.h"
 #include "Engine/DOC/STTB_FontTable.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
@@ -15,6 +16,7 @@
 #include "Engine/Base/Helpers/MobileHelperDates.h"
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -330,6 +332,56 @@ TEST(DOCNewDocument, LetterPaperAndSectionsOfTheirOwnKind)
     EXPECT_EQ(SectionWord(sepx, 0x500B), 1);
     EXPECT_EQ(SectionWord(sepx, 0x3019), 1);
     EXPECT_EQ(SectionWord(sepx, 0x301D), 2);
+}
+
+TEST(DOCNewDocument, SectionsKeepTheirPageNumbering)
+{
+    struct Case {
+        const char* name;
+        int32_t format;
+        bool restart;
+        uint32_t start;
+        // sprmSNfcPgn, sprmSFPgnRestart and sprmSPgnStart as written (-1:
+        // none).
+        int32_t nfc, restartFlag, startWord;
+    };
+    const Case cases[] = {
+        { "decimal, numbering goes on", Section1::kDecimalPageNumbers, false, 0, -1, -1, -1 },
+        { "lower roman", DocumentHelper::kListTypeLowerRoman, false, 0, 2, -1, -1 },
+        { "upper roman from 3", DocumentHelper::kListTypeUpperRoman, true, 3, 1, 1, 3 },
+        { "lower letters", DocumentHelper::kListTypeLowerLetter, false, 0, 4, -1, -1 },
+        { "upper letters", DocumentHelper::kListTypeUpperLetter, false, 0, 3, -1, -1 },
+        { "a restart at 1", Section1::kDecimalPageNumbers, true, 1, -1, 1, 1 },
+        { "a start past what the file holds", Section1::kDecimalPageNumbers, true, 100000, -1, 1, 0x7FFF },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC(nullptr);
+        auto* section = dynamic_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        ASSERT_TRUE(section);
+        section->SetPageNumberFormat_(c.format);
+        section->SetPageNumberRestart_(c.restart);
+        section->SetPageNumber_(c.start);
+        Ref<DOCDocument> rebuilt = DOCReaderWriter::DOCDocumentFromDocument(*document).releaseNonNull();
+        ASSERT_EQ(rebuilt->m_pSections.size(), 1u);
+        const SEPX& sepx = *rebuilt->m_pSections[0];
+        EXPECT_EQ(SectionWord(sepx, 0x300E), c.nfc);
+        EXPECT_EQ(SectionWord(sepx, 0x3011), c.restartFlag);
+        EXPECT_EQ(SectionWord(sepx, 0x501C), c.startWord);
+        // Read back from the file's bytes.
+        std::string why;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*rebuilt, nullptr, nullptr, &why);
+        ASSERT_TRUE(saved) << why;
+        RefPtr<Document1> back = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(back);
+        auto* read = dynamic_cast<Section1*>(back->GetDocumentContent()->GetObjectEx(0));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetPageNumberFormat(), c.format);
+        EXPECT_EQ(read->GetPageNumberRestart(), c.restart);
+        if (c.restart) {
+            EXPECT_EQ(read->GetPageNumber(), std::min<uint32_t>(c.start, 0x7FFF));
+        }
+    }
 }
 
 TEST(DOCNewDocument, ParagraphSpacesThatAddUpSetTheirOption)

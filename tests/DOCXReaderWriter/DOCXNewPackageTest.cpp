@@ -17,6 +17,7 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Tree/DocumentBookmark.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
@@ -531,6 +532,49 @@ TEST(DOCXNewPackage, HeadersAndFootersGetTheirParts)
     EXPECT_EQ(tool::PlainText(*top), "top & <header>\n");
     ASSERT_TRUE(FirstSection(*reopened).GetFirstFooter());
     EXPECT_EQ(tool::PlainText(*FirstSection(*reopened).GetFirstFooter()), "first footer\n");
+}
+
+TEST(DOCXNewPackage, SectionsKeepTheirPageNumbering)
+{
+    struct Case {
+        const char* name;
+        int32_t format;
+        bool restart;
+        uint32_t start;
+        const char* written; // none: no pgNumType
+    };
+    const Case cases[] = {
+        { "decimal, numbering goes on", Section1::kDecimalPageNumbers, false, 0, nullptr },
+        { "lower roman", DocumentHelper::kListTypeLowerRoman, false, 0, "<w:pgNumType w:fmt=\"lowerRoman\"/>" },
+        { "upper roman from 3", DocumentHelper::kListTypeUpperRoman, true, 3,
+            "<w:pgNumType w:fmt=\"upperRoman\" w:start=\"3\"/>" },
+        { "lower letters", DocumentHelper::kListTypeLowerLetter, false, 0, "<w:pgNumType w:fmt=\"lowerLetter\"/>" },
+        { "upper letters", DocumentHelper::kListTypeUpperLetter, false, 0, "<w:pgNumType w:fmt=\"upperLetter\"/>" },
+        { "a restart at 1", Section1::kDecimalPageNumbers, true, 1, "<w:pgNumType w:start=\"1\"/>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Document1> document = Document1::Create();
+        Section1& section = FirstSection(*document);
+        AddParagraph(section, u"body");
+        section.SetPageNumberFormat_(c.format);
+        section.SetPageNumberRestart_(c.restart);
+        section.SetPageNumber_(c.start);
+        RefPtr<Data> saved = SaveNew(*document);
+        ASSERT_TRUE(saved);
+        const std::string xml = EntryText(*saved, u"word/document.xml");
+        ASSERT_TRUE(WellFormed(xml));
+        if (c.written) {
+            EXPECT_EQ(Count(xml, c.written), 1u) << xml;
+        } else {
+            EXPECT_EQ(xml.find("pgNumType"), std::string::npos) << xml;
+        }
+        Ref<ErrorOb> error = ErrorOb::Create();
+        RefPtr<Document1> reopened = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(FirstSection(*reopened).GetPageNumberFormat(), c.format);
+        EXPECT_EQ(FirstSection(*reopened).GetPageNumberRestart(), c.restart);
+    }
 }
 
 TEST(DOCXNewPackage, ParagraphSpacesThatAddUpAreKeptInTheSettings)

@@ -605,6 +605,7 @@ TEST(Sections, CopyKeepsEveryFieldOfThePageSetUp)
     source->SetColumnSep_(true);
     source->SetPageNumberRestart_(true);
     source->SetPageNumber_(7);
+    source->SetPageNumberFormat_(DocumentHelper::kListTypeLowerRoman);
     source->SetShowEndNotes_(false);
     source->SetDifferentFirstPage_(true);
     source->SetPageBorderOffsetType_(1);
@@ -636,6 +637,7 @@ TEST(Sections, CopyKeepsEveryFieldOfThePageSetUp)
     EXPECT_TRUE(copy->GetColumnSep());
     EXPECT_TRUE(copy->GetPageNumberRestart());
     EXPECT_EQ(copy->GetPageNumber(), 7u);
+    EXPECT_EQ(copy->GetPageNumberFormat(), DocumentHelper::kListTypeLowerRoman);
     EXPECT_FALSE(copy->GetShowEndNotes());
     EXPECT_EQ(copy->GetPageBorderOffsetType(), 1);
     ASSERT_TRUE(copy->GetTopPageBorderLineInfo());
@@ -1009,4 +1011,63 @@ TEST(ParagraphNumbering, ParentAndOwnCountersInOneFormat)
     RefPtr<TextRun> empty = pass.GetListBulletOrNumberTextRun(*none);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->GetTextLength(), 0u);
+}
+
+TEST(Fields, GeneralSwitchNamesThePageNumberFormat)
+{
+    struct Case {
+        std::u16string instructions;
+        int32_t type;
+    };
+    const Case cases[] = {
+        { u" PAGE ", 0 },
+        { u" PAGE \\* MERGEFORMAT ", 0 },
+        { u" PAGE \\* roman ", DocumentHelper::kListTypeLowerRoman },
+        { u"PAGE \\* ROMAN", DocumentHelper::kListTypeUpperRoman },
+        { u"PAGE \\* Roman \\* MERGEFORMAT", DocumentHelper::kListTypeUpperRoman },
+        { u"PAGE \\* MERGEFORMAT \\* alphabetic", DocumentHelper::kListTypeLowerLetter },
+        { u"PAGE \\*ALPHABETIC", DocumentHelper::kListTypeUpperLetter },
+        { u"PAGE \\* ALPHABETIC", DocumentHelper::kListTypeUpperLetter },
+        { u"PAGE \\* \"roman\"", DocumentHelper::kListTypeLowerRoman },
+        { u"PAGE \\* Arabic", DocumentHelper::kListTypeDecimal },
+        { u"PAGE \\* ArabicDash", DocumentHelper::kListTypeNumberInDash },
+        { u"PAGE \\* hex", DocumentHelper::kListTypeHex },
+        // Not a format: a prefix, a longer word, a switch at the very end.
+        { u"PAGE \\* rom", 0 },
+        { u"PAGE \\* romans", 0 },
+        { u"PAGE \\*", 0 },
+        { u"PAGE \\# roman", 0 },
+        { u"", 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Quv_Field::NumberFormatOfSwitch(c.instructions), c.type)
+            << std::string(c.instructions.begin(), c.instructions.end());
+}
+
+TEST(Fields, PageNumbersInEachFormat)
+{
+    struct Case {
+        int32_t type;
+        int64_t number;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        { DocumentHelper::kListTypeDecimal, 12, u"12" },
+        { DocumentHelper::kListTypeLowerRoman, 1, u"i" },
+        { DocumentHelper::kListTypeLowerRoman, 4, u"iv" },
+        { DocumentHelper::kListTypeUpperRoman, 1999, u"MCMXCIX" },
+        { DocumentHelper::kListTypeLowerLetter, 2, u"b" },
+        { DocumentHelper::kListTypeUpperLetter, 28, u"BB" },
+        { DocumentHelper::kListTypeNumberInDash, 3, u"-3-" },
+        // No number to show, or none the format can write: digits.
+        { DocumentHelper::kListTypeBullet, 5, u"5" },
+        { DocumentHelper::kListTypeNone, 5, u"5" },
+        { DocumentHelper::kListTypeLowerRoman, 0, u"0" },
+        { DocumentHelper::kListTypeUpperLetter, -3, u"-3" },
+        { DocumentHelper::kListTypeLowerRoman, 5000000000LL, u"5000000000" },
+        { DocumentHelper::kListTypeUpperRoman, ListLimits::kMaxRomanNumber + 1, u"257000" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DocumentHelper::GetNumberStringForPageNumber(c.type, c.number)->View(), c.text)
+            << c.type << " " << c.number;
 }

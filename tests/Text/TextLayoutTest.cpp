@@ -235,6 +235,47 @@ TEST(TextLayout, EveryBlankAfterALinesLastWordHangsPastTheLine)
     EXPECT_NEAR(frame->lineOrigins()[1].x, 0, 1e-9);
 }
 
+// A paragraph's last word followed by nothing but spaces and tabs up to
+// its mark stays on the line where the word fits: the blanks, tabs past
+// the room's end among them, hang as a line's last blanks do.
+TEST(TextLayout, BlanksAndTabsAfterAParagraphsLastWordHangPastTheLine)
+{
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    const double fits = StringDrawing::SizeOnOneLine(*font, u"tax and levy.").width + 0.5;
+    const double short_ = StringDrawing::SizeOnOneLine(*font, u"tax and levy").width;
+    struct Case {
+        const char* name;
+        std::u16string text;
+        double width;
+        std::vector<std::u16string> lines;
+    };
+    const std::u16string blanks = u" \t                        \t\t                                  ";
+    const Case cases[] = {
+        { "blanks and tabs to the mark", u"tax and levy." + blanks + u"\u200B", fits,
+            { u"tax and levy." + blanks + u"\u200B" } },
+        { "to the text's end", u"tax and levy." + blanks, fits, { u"tax and levy." + blanks } },
+        { "to a line end", u"tax and levy." + blanks + u"\n", fits, { u"tax and levy." + blanks + u"\n" } },
+        { "one tab", u"tax and levy.\t\u200B", fits, { u"tax and levy.\t\u200B" } },
+        // A word that does not fit still moves on.
+        { "the word past the room", u"tax and levy." + blanks + u"\u200B", short_,
+            { u"tax and ", u"levy." + blanks + u"\u200B" } },
+    };
+    for (TextAlignment alignment : { TextAlignment::kNatural, TextAlignment::kJustified }) {
+        Ref<ParagraphStyle> style = Style([&](ParagraphStyleSettings& s) {
+            s.alignment = alignment;
+            s.defaultTabInterval = 36;
+        });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (alignment == TextAlignment::kJustified ? ", justified" : ""));
+            Ref<TextFrame> frame = Frame(*Text(c.text, style), Rect(0, 0, c.width, 5000));
+            std::vector<std::u16string> laid;
+            for (const Ref<TextLine>& line : frame->lines())
+                laid.push_back(c.text.substr(line->stringRange().location, line->stringRange().length));
+            EXPECT_EQ(laid, c.lines);
+        }
+    }
+}
+
 // Document text measures a line by the runs that ink: blanks in a larger
 // face take no height beside them, a line of blanks alone stands in the
 // paragraph's own face, a lone mark (an empty paragraph) in its own, and a

@@ -8,6 +8,7 @@
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -25,6 +26,7 @@
 #include "Platform/Text/ParagraphStyle.h"
 #include "Platform/Text/RunDelegate.h"
 #include "Platform/Text/StringDrawing.h"
+#include "Platform/Text/SymbolEncoding.h"
 #include "Platform/Text/TextAttributes.h"
 
 #include <algorithm>
@@ -381,8 +383,14 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             // A count takes the room of its stored result (the count when the
             // file was saved), or of the page's number without one; the page
             // view draws the count of the laid-out pages there.
-            const std::string number = std::to_string(page->pageNumber());
-            std::u16string text(number.begin(), number.end());
+            // A page number is written as the field's switch asks, else as
+            // its section numbers its pages.
+            int32_t format = pageCount ? 0 : Quv_Field::NumberFormatOfSwitch(f.GetInstructionsText()->View());
+            if (!format && !pageCount && page->countedSection)
+                format = page->countedSection->GetPageNumberFormat();
+            std::u16string text(DocumentHelper::GetNumberStringForPageNumber(
+                format ? format : Section1::kDecimalPageNumbers, page->pageNumber())
+                                    ->View());
             const int64_t known = pageCount ? DocumentLayoutHelper::knownPageCount(*this) : -1;
             if (pageCount && known >= 0) {
                 // Once counted, the count's own digits (a section's count is
@@ -437,6 +445,8 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             if (local + count == lastEnd)
                 lastStyle = style;
             // Only the part inside the window is copied and converted.
+            SymbolEncoding symbols = SymbolEncoding::kNone;
+            bool symbolsKnown = false;
             const uint32_t whole = std::min<uint32_t>(count, static_cast<uint32_t>(text.size()));
             const uint32_t first = local < from ? std::min(whole, from - local) : 0;
             const uint32_t taken = std::max(first, std::min(whole, windowEnd > local ? windowEnd - local : 0));
@@ -456,6 +466,17 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
                     unit = kLineSeparator;
                 else if (unit < 32 && unit != 9)
                     unit = kZeroWidthSpace;
+                else if (unit >= 0xF020 && unit <= 0xF0FF) {
+                    // A symbol face's code: the character it draws, which
+                    // the face installed in its stead has (a check mark).
+                    if (!symbolsKnown) {
+                        String* name = style->GetFontName();
+                        symbols = name ? SymbolEncodingForName(name->UTF8()) : SymbolEncoding::kNone;
+                        symbolsKnown = true;
+                    }
+                    if (const char32_t mapped = SymbolCodeToUnicode(symbols, unit); mapped && mapped < 0x10000)
+                        unit = static_cast<char16_t>(mapped);
+                }
                 units[local + i - from] = unit;
             }
             std::vector<bool> wasUpper;

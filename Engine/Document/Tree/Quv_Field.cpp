@@ -1,4 +1,5 @@
 #include "Engine/Document/Tree/Quv_Field.h"
+#include "Engine/Document/DocumentHelper.h"
 
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
@@ -161,6 +162,31 @@ bool Quv_Field::StartsWithKeyword(std::u16string_view text, std::u16string_view 
             return false;
     }
     return true;
+}
+
+int32_t Quv_Field::NumberFormatOfSwitch(std::u16string_view instructions)
+{
+    struct Known {
+        std::u16string_view name;
+        int32_t lower, upper;
+    };
+    static constexpr Known kFormats[] = {
+        { u"ROMAN", DocumentHelper::kListTypeLowerRoman, DocumentHelper::kListTypeUpperRoman },
+        { u"ALPHABETIC", DocumentHelper::kListTypeLowerLetter, DocumentHelper::kListTypeUpperLetter },
+        { u"ARABIC", DocumentHelper::kListTypeDecimal, DocumentHelper::kListTypeDecimal },
+        { u"ARABICDASH", DocumentHelper::kListTypeNumberInDash, DocumentHelper::kListTypeNumberInDash },
+        { u"HEX", DocumentHelper::kListTypeHex, DocumentHelper::kListTypeHex },
+    };
+    for (size_t at = instructions.find(u"\\*"); at != std::u16string_view::npos;
+         at = instructions.find(u"\\*", at + 2)) {
+        std::u16string_view word = NextFieldWord(instructions, at + 2);
+        if (word.size() >= 2 && word.front() == u'"' && word.back() == u'"')
+            word = word.substr(1, word.size() - 2);
+        for (const Known& known : kFormats)
+            if (word.size() == known.name.size() && StartsWithKeyword(word, known.name))
+                return word.front() >= u'A' && word.front() <= u'Z' ? known.upper : known.lower;
+    }
+    return 0;
 }
 
 FieldContent* Quv_Field::SeparatorRead()

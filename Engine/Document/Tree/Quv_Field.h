@@ -73,6 +73,11 @@ public:
     // Whether text begins with the upper-case ASCII keyword, ignoring
     // case: how an instruction names its field.
     static bool StartsWithKeyword(std::u16string_view text, std::u16string_view keyword);
+    // The number format a field's general switch (\* roman, \* ALPHABETIC,
+    // \* Arabic, ...) asks for, as a document list type (DocumentHelper);
+    // 0 when the instructions name none. An upper-case first letter asks for
+    // upper-case roman numerals and letters.
+    static int32_t NumberFormatOfSwitch(std::u16string_view instructions);
 
     // ---- Check box ----
     // A check box shows one glyph of its own at the field's start, before

@@ -198,6 +198,7 @@ void Section1::CopySectionFields_(Section1& target) const
     target.m_columnSpacing = m_columnSpacing;
     target.m_bPageNumberRestart = m_bPageNumberRestart;
     target.m_uiPageNumber = m_uiPageNumber;
+    target.m_iPageNumberFormat = m_iPageNumberFormat;
     target.m_bShowEndNotes = m_bShowEndNotes;
     target.m_bColumnSep = m_bColumnSep;
     target.m_bBreakIsParagraphMark = m_bBreakIsParagraphMark;

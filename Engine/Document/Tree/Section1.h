@@ -41,6 +41,8 @@ public:
         kFirstFooter = 5,
         kSlotCount = 6
     };
+    // DocumentHelper's decimal list type.
+    static constexpr int32_t kDecimalPageNumbers = 15;
     // 708 twips.
     static constexpr double kDefaultColumnSpacing = 708.0 / 1440.0;
 
@@ -59,6 +61,9 @@ public:
     double GetFooterDistance() const { return m_footerDistance; }
     uint32_t GetPageNumber() const { return m_uiPageNumber; }
     bool GetPageNumberRestart() const { return m_bPageNumberRestart; }
+    // How the section's page numbers are written: a document list type
+    // (DocumentHelper), decimal unless the file says otherwise.
+    int32_t GetPageNumberFormat() const { return m_iPageNumberFormat; }
     double GetGutterMargin() const { return m_gutterMargin; }
     bool GetShowEndNotes() const { return m_bShowEndNotes; }
     bool GetDifferentFirstPage() const { return m_bDifferentFirstPage; }
@@ -76,6 +81,7 @@ public:
     void SetFooterDistance_(double inches) { m_footerDistance = inches; }
     void SetPageNumber_(uint32_t number) { m_uiPageNumber = number; }
     void SetPageNumberRestart_(bool value) { m_bPageNumberRestart = value; }
+    void SetPageNumberFormat_(int32_t type) { m_iPageNumberFormat = type; }
     void SetGutterMargin_(double inches) { m_gutterMargin = inches; }
     void SetShowEndNotes_(bool value) { m_bShowEndNotes = value; }
     void SetDifferentFirstPage_(bool value) { m_bDifferentFirstPage = value; }
@@ -183,9 +189,10 @@ public:
     // container's whole node form), break type (byte), column count (u16),
     // column spacing, page-number restart (byte), page number (u32) and
     // show end notes (byte). Not in the form: the different-first-page
-    // flag, column separator, page border, grid and DOCX link. The caller
-    // hands in how a container's own form is measured, written and read
-    // (the node form's GetLength, Write and Read).
+    // flag, page-number format, column separator, page border, grid and
+    // DOCX link. The caller hands in how a container's own form is
+    // measured, written and read (the node form's GetLength, Write and
+    // Read).
     struct ContainerForm {
         std::function<uint32_t(HeaderFooter1&)> length;
         std::function<bool(HeaderFooter1&, BaseBinaryOutputStream&)> write;
@@ -222,6 +229,7 @@ private:
     double m_columnSpacing = kDefaultColumnSpacing;
     bool m_bPageNumberRestart = false;
     uint32_t m_uiPageNumber = 0;
+    int32_t m_iPageNumberFormat = kDecimalPageNumbers;
     bool m_bShowEndNotes = true;
     bool m_bDifferentFirstPage = false;
     bool m_bColumnSep = false;

@@ -5,6 +5,7 @@
 #include "DocumentLayoutView.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
@@ -280,6 +281,36 @@ TEST(AttributedStrings, CharacterLooksCapitalsAndHiddenText)
     EXPECT_EQ(info->fontCacheMisses, misses);
 }
 
+// A symbol face's codes (U+F020-U+F0FF) are laid out as the characters
+// they draw, which the faces installed for them have: a check mark in a
+// table cell is not lost. Other faces' private codes stay as they are.
+TEST(AttributedStrings, SymbolFaceCodesBecomeTheirCharacters)
+{
+    struct Case {
+        const char16_t* face;
+        std::u16string text;
+        std::u16string laid;
+    };
+    const Case cases[] = {
+        { u"Wingdings", u"\uF0FC\uF0FB", u"\u2713\u2717" },
+        { u"wingdings", u"a\uF0FCb", u"a\u2713b" },
+        { u"Symbol", u"\uF061\uF062", u"\u03B1\u03B2" },
+        // No counterpart: the code is kept.
+        { u"Wingdings", u"\uF024", u"\uF024" },
+        { u"Liberation Serif", u"\uF0FC", u"\uF0FC" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face, c.face + std::char_traits<char16_t>::length(c.face)));
+        Doc doc;
+        Paragraph1& paragraph = doc.Add(*doc.section, {});
+        Doc::Run(paragraph, c.text).GetOrCreateCharacterStyle()->SetFontName(String::Create(c.face).get());
+        Ref<DocumentInfo> info = doc.Layout();
+        Ref<MutableAttributedString> text = StringOf(*info, paragraph);
+        ASSERT_EQ(text->Length(), paragraph.GetGlyphLength());
+        EXPECT_EQ(std::u16string(text->Text().substr(0, c.laid.size())), c.laid);
+    }
+}
+
 // A run asking for kerning from a size gets the font's pair kerning once
 // its own size reaches it, whether it asks itself or through its
 // paragraph's mark; everything else stays unkerned.
@@ -505,6 +536,59 @@ TEST(AttributedStrings, PageNumberFieldsShowTheirOwnPage)
     ASSERT_TRUE(room);
     EXPECT_NEAR(room->width(), StringDrawing::SizeOnOneLine(*font, u"10").width, 1e-9);
     EXPECT_TRUE(dynamic_cast<PageNumberReference*>(onSecond->AttributeAt(5, JubPageNumberAttributeName)));
+}
+
+TEST(AttributedStrings, PageNumberFieldsWriteTheirFormat)
+{
+    // Front pages numbered in the section's format, a field's own switch
+    // over it; the next section counts again in digits.
+    struct Case {
+        const char* name;
+        const char16_t* instructions;
+        int32_t sectionFormat;
+        const char16_t* shown[3]; // pages 1 and 2, then the next section's first
+    };
+    const Case cases[] = {
+        { "digits", u" PAGE ", Section1::kDecimalPageNumbers, { u"1", u"2", u"1" } },
+        { "the section's roman numerals", u" PAGE ", DocumentHelper::kListTypeLowerRoman, { u"i", u"ii", u"1" } },
+        { "the section's capitals", u"PAGE \\* MERGEFORMAT", DocumentHelper::kListTypeUpperLetter,
+            { u"A", u"B", u"1" } },
+        { "the field's switch over the section's", u"PAGE \\* ROMAN", DocumentHelper::kListTypeLowerLetter,
+            { u"I", u"II", u"I" } },
+        { "the field's letters", u"PAGE \\* alphabetic", Section1::kDecimalPageNumbers, { u"a", u"b", u"a" } },
+        { "the field asks for digits", u"PAGE \\* Arabic", DocumentHelper::kListTypeUpperRoman, { u"1", u"2", u"1" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Section1* second = doc.document->GetDocumentContent()->NewSection_(kAppend);
+        second->GetOrCreatePaperInfo()->SetWidth_(8.5);
+        second->GetOrCreatePaperInfo()->SetHeight_(11);
+        second->SetPageNumberRestart_(true);
+        second->SetPageNumber_(1);
+        doc.section->SetPageNumberFormat_(c.sectionFormat);
+        for (int s = 0; s < 2; ++s) {
+            Section1* section = s ? second : doc.section;
+            Paragraph1& footed = doc.Add(*section->GetOrCreateHeaderFooter(Section1::kDefaultFooter), u"");
+            Ref<Quv_Field> field = Quv_Field::Create();
+            field->SetInstructionsText_(*String::Create(c.instructions));
+            field->SeparatorRead()
+                ->NewParagraphEx(kAppend, false)
+                ->NewTextRun(kAppend)
+                ->SetText_(*String::Create(u"9"));
+            footed.AddObject_(field, kAppend);
+            for (int i = 0; i < (s ? 10 : 80); ++i)
+                doc.Add(*section, u"line");
+        }
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(2));
+        for (int page = 0; page < 3; ++page) {
+            ASSERT_TRUE(info->pageInfos()[page]->pageNumberAsMutableAttributedString) << page;
+            EXPECT_EQ(
+                std::u16string(info->pageInfos()[page]->pageNumberAsMutableAttributedString->Text()), c.shown[page])
+                << "page " << page + 1;
+        }
+    }
 }
 
 TEST(AttributedStrings, PageCountFieldsShowTheLaidOutCounts)
