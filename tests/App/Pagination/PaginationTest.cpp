@@ -2005,8 +2005,7 @@ TEST(Pagination, AKeptRowTallerThanAPageSplitsAtThePageTop)
     TableRow1* row = table->NewRow_(kEnd);
     TableCell1* cell = row->NewCell_(kEnd);
     doc.Lines(*cell, 50, 100);
-    static_cast<DocumentParagraphStyle*>(
-        static_cast<Paragraph1*>(cell->GetObjectEx(0))->GetOrCreateParagraphStyle())
+    static_cast<DocumentParagraphStyle*>(static_cast<Paragraph1*>(cell->GetObjectEx(0))->GetOrCreateParagraphStyle())
         ->SetKeepNext_(true);
     section.AddObject_(table, kEnd);
     doc.Lines(section, 1, 99);
