@@ -1,8 +1,9 @@
-"""A one-row table near a page's foot, in DOC files LibreOffice writes from
-small DOCX files made here: where the first paragraph of its cell keeps
-with the next, the row moves whole to the next page; where no paragraph
-does, or only a later one, the row splits. Every cell line must stand on
-the page LibreOffice puts it on.
+"""A table near a page's foot, in DOC files LibreOffice writes from small
+DOCX files made here: where the first paragraph of a row's first cell
+keeps with the next, the row moves whole to the next page rather than
+split; where no paragraph does, or only a later one, the row splits, and a
+row kept by nothing stays above a next row that moves on. Every cell line must stand on the
+page LibreOffice puts it on.
 
 Usage: doc_row_keep_libreoffice.py KELMO WORKDIR
 """
@@ -17,17 +18,20 @@ import kelmo_check as kc  # noqa: E402
 import libreoffice  # noqa: E402
 import pagedraw_compare as compare  # noqa: E402
 
-# (name, index of the cell paragraph kept with the next or None, whether
-# the row moves whole)
+# (name, filler paragraphs, the rows as (lines, index of the cell paragraph
+# kept with the next or None, the lines' size in points), whether the first
+# row moves whole). A page holds 46 lines of 12 points: 43 fillers leave
+# room for some of a six-line row, 40 for a first row of six lines with
+# one line to spare, where a line of 24 points does not fit.
 CASES = [
-    ("no paragraph kept", None, False),
-    ("the first paragraph kept with the next", 0, True),
-    ("a later paragraph kept with the next", 2, False),
+    ("no paragraph kept", 43, [(6, None, 12)], False),
+    ("the first paragraph kept with the next", 43, [(6, 0, 12)], True),
+    ("a later paragraph kept with the next", 43, [(6, 2, 12)], False),
+    ("a row not kept stays above the next", 40, [(6, None, 12), (3, None, 24)], False),
 ]
-LINES = 6
 
 
-def write_docx(path, kept):
+def write_docx(path, fillers, rows):
     from docx import Document
     from docx.shared import Pt
     d = Document()
@@ -36,15 +40,16 @@ def write_docx(path, kept):
     style.paragraph_format.space_after = Pt(0)
     style.paragraph_format.space_before = Pt(0)
     style.paragraph_format.line_spacing = 1.0
-    # Room for only some of the six cell lines at the first page's foot.
-    for i in range(43):
+    for i in range(fillers):
         d.add_paragraph("Filler %d" % i)
-    cell = d.add_table(rows=1, cols=1).rows[0].cells[0]
-    cell.paragraphs[0].add_run("Cellline0")
-    for i in range(1, LINES):
-        cell.add_paragraph("Cellline%d" % i)
-    if kept is not None:
-        cell.paragraphs[kept].paragraph_format.keep_with_next = True
+    table = d.add_table(rows=len(rows), cols=1)
+    for r, (lines, kept, size) in enumerate(rows):
+        cell = table.rows[r].cells[0]
+        cell.paragraphs[0].add_run("Cellline%d_0" % r).font.size = Pt(size)
+        for i in range(1, lines):
+            cell.add_paragraph().add_run("Cellline%d_%d" % (r, i)).font.size = Pt(size)
+        if kept is not None:
+            cell.paragraphs[kept].paragraph_format.keep_with_next = True
     d.add_paragraph("After")
     d.save(path)
 
@@ -67,9 +72,9 @@ def main():
     except ImportError:
         kc.skip("python-docx is missing")
     sources = []
-    for k, (_, kept, _) in enumerate(CASES):
+    for k, (_, fillers, rows, _) in enumerate(CASES):
         sources.append(os.path.join(work, "case%d.docx" % k))
-        write_docx(sources[-1], kept)
+        write_docx(sources[-1], fillers, rows)
     made = libreoffice.convert(sources, "doc", os.path.join(work, "doc"))
     docs = [made[os.path.abspath(s)] for s in sources]
     theirs = libreoffice.convert(docs, "pdf", os.path.join(work, "lo"))
@@ -78,14 +83,15 @@ def main():
         if result.returncode != 0:
             kc.fail("kelmo %s: %s" % (" ".join(job), result.stderr.decode(errors="replace")[-200:]))
     failures = []
-    for k, (name, _, moves) in enumerate(CASES):
+    for k, (name, _, rows, moves) in enumerate(CASES):
         lo = pages_of_lines(theirs[os.path.abspath(docs[k])])
         ours = pages_of_lines(jobs[k][2])
-        if len(lo) != LINES or (set(lo.values()) == {2}) != moves:
+        first = {page for line, page in lo.items() if line.startswith("Cellline0_")}
+        if len(lo) != sum(row[0] for row in rows) or (first == {2}) != moves:
             kc.fail("%s: LibreOffice's pages %s are not what this case was made for" % (name, lo))
         if ours != lo:
             failures.append("%s: cell lines on pages %s, LibreOffice's %s" % (name, ours, lo))
-        print("%s: %s" % (name, "moves whole" if moves else "splits"))
+        print("%s: the first row %s" % (name, "moves on whole" if moves else "stays"))
     if failures:
         kc.fail("; ".join(failures))
 
