@@ -59,6 +59,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -444,6 +445,11 @@ private:
         uint32_t count = 0;
     };
     PLCRead ReadPLC(uint32_t pair, uint32_t dataSize) const;
+    // The field type its story's field table gives the begin mark at cp
+    // (0 where none): a page field is known by it where its instructions
+    // name it in the writer's own language (NBPAGES).
+    uint8_t FieldTypeAt(uint32_t cp);
+    std::optional<std::map<uint32_t, uint8_t>> m_fieldTypes;
     // The reference CPs of a note kind, each to its text's range in the
     // story (clipped to it; empty when reversed).
     void ReadNoteReferences(bool endnote);
@@ -1825,9 +1831,14 @@ RefPtr<Quv_Field> ModelReader::PageField(uint32_t begin, uint64_t end, PXCursor&
         return found.size() == keyword.size() && Quv_Field::StartsWithKeyword(found, keyword);
     };
     const std::u16string_view name = word();
-    bool ok = is(name, u"PAGE") || is(name, u"NUMPAGES") || is(name, u"SECTIONPAGES");
+    // The field table's types of PAGE, NUMPAGES and SECTIONPAGES.
+    constexpr uint8_t kFltPage = 33, kFltNumPages = 26, kFltSectionPages = 66;
+    const uint8_t type = FieldTypeAt(begin);
+    const bool named = is(name, u"PAGE") || is(name, u"NUMPAGES") || is(name, u"SECTIONPAGES");
+    const bool typed = !named && (type == kFltPage || type == kFltNumPages || type == kFltSectionPages);
+    bool ok = named || typed;
     // A page number may also be written in another format the layout knows.
-    const bool formats = is(name, u"PAGE");
+    const bool formats = is(name, u"PAGE") || (typed && type == kFltPage);
     for (std::u16string_view found = word(); ok && !found.empty(); found = word())
         ok = found == u"\\*" || is(found, u"MERGEFORMAT") || is(found, u"CHARFORMAT") || is(found, u"ARABIC")
             || (formats && Quv_Field::NumberFormatOfSwitch(u"\\* " + std::u16string(found)) != 0);
@@ -1839,8 +1850,35 @@ RefPtr<Quv_Field> ModelReader::PageField(uint32_t begin, uint64_t end, PXCursor&
     Ref<Quv_Field> field = Quv_Field::Create();
     field->SetInstructionsText_(*String::Create(instructions));
     field->SeparatorRead();
+    if (typed)
+        field->SetFieldType_(type == kFltPage ? Quv_Field::_FT_PAGE_NUMBER
+                : type == kFltNumPages        ? Quv_Field::kPageCount
+                                              : Quv_Field::kSectionPageCount);
     *last = static_cast<uint32_t>(cp);
     return field;
+}
+
+uint8_t ModelReader::FieldTypeAt(uint32_t cp)
+{
+    if (!m_fieldTypes) {
+        m_fieldTypes.emplace();
+        const std::pair<uint32_t, DOCDocument::Story> tables[]
+            = { { FIB::kPlcffldMom, DOCDocument::kMainStory }, { FIB::kPlcffldFtn, DOCDocument::kFootnoteStory },
+                  { FIB::kPlcffldHdr, DOCDocument::kHeaderStory }, { FIB::kPlcffldAtn, DOCDocument::kAnnotationStory },
+                  { FIB::kPlcffldEdn, DOCDocument::kEndnoteStory }, { FIB::kPlcffldTxbx, DOCDocument::kTextboxStory },
+                  { FIB::kPlcffldHdrTxbx, DOCDocument::kHeaderTextboxStory } };
+        for (const auto& [pair, story] : tables) {
+            const PLCRead plc = ReadPLC(pair, 2);
+            const uint64_t offset = story == DOCDocument::kMainStory ? 0 : m_source.GetStoryOffset(story);
+            for (uint32_t i = 0; i < plc.count && i < plc.cps.size() && 2 * size_t(i) + 1 < plc.data.size(); ++i) {
+                const uint64_t at = offset + plc.cps[i];
+                if ((plc.data[2 * size_t(i)] & 0x1F) == 19 && at <= UINT32_MAX)
+                    m_fieldTypes->emplace(static_cast<uint32_t>(at), plc.data[2 * size_t(i) + 1]);
+            }
+        }
+    }
+    const auto found = m_fieldTypes->find(cp);
+    return found == m_fieldTypes->end() ? 0 : found->second;
 }
 
 void ModelReader::AddUnshown()

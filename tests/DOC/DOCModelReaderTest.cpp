@@ -2257,6 +2257,8 @@ TEST(DOCModelReader, PageFieldsAreLiveFieldsOverTheirWholeField)
         int32_t type;
         uint32_t resultRuns;
         std::string shape;
+        // The field table's type of the begin mark (none when 0).
+        uint8_t flt = 0;
     };
     const std::vector<Case> cases = {
         { "page number",
@@ -2307,10 +2309,41 @@ TEST(DOCModelReader, PageFieldsAreLiveFieldsOverTheirWholeField)
             u"x\x13 PAGE \x14"
             u"1\ry\x15\r",
             {}, -1, 0, "P(x1)P(y)" },
+        // Names in the writer's language: the field table's type tells.
+        { "a page count named in French",
+            u"x\x13 NBPAGES \x14"
+            u"12\x15y\r",
+            {}, Quv_Field::kPageCount, 1, "P(x12y)", 26 },
+        { "a page number named otherwise",
+            u"x\x13 SEITE \x14"
+            u"3\x15y\r",
+            {}, Quv_Field::_FT_PAGE_NUMBER, 1, "P(x3y)", 33 },
+        { "a section's count named otherwise",
+            u"x\x13 ABSCHNITTSEITEN \x14"
+            u"4\x15y\r",
+            {}, Quv_Field::kSectionPageCount, 1, "P(x4y)", 66 },
+        { "a name of its own with another field's type",
+            u"x\x13 NBPAGES \x14"
+            u"3\x15y\r",
+            {}, -1, 0, "P(x3y)", 88 },
+        { "a page number named otherwise in roman numerals",
+            u"x\x13 SEITE \\* roman \x14"
+            u"iii\x15y\r",
+            {}, Quv_Field::_FT_PAGE_NUMBER, 1, "P(xiiiy)", 33 },
+        { "a name of its own, a page type and a roman switch",
+            u"x\x13 NBPAGES \\* roman \x14"
+            u"iii\x15y\r",
+            {}, -1, 0, "P(xiiiy)", 26 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(c.text, c.runs, {}));
+        Ref<DOCDocument> source = Build(c.text, c.runs, {});
+        if (c.flt) {
+            const auto at = [&](char16_t mark) { return static_cast<uint32_t>(c.text.find(mark)); };
+            SetPLC(*source, FIB::kPlcffldMom, { at(u'\x13'), at(u'\x14'), at(u'\x15'), at(u'\x15') + 1 },
+                { 19, c.flt, 20, 0xFF, 21, 0x80 });
+        }
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
         ASSERT_TRUE(document);
         EXPECT_EQ(ShapeOf(*document), c.shape);
         auto* paragraph = static_cast<Paragraph1*>(

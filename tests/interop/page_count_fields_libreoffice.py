@@ -6,7 +6,9 @@ reads "Page {PAGE} of {NUMPAGES} end", both fields stored with the result
 PDF and to DOC (where the fields are stored as field marks around their
 result); kelmo converts each DOCX and each DOC to PDF and page 2 to PNG. Every page of every PDF (pdftotext, one page at a
 time) must hold "Page N of COUNT end" with N its own number and COUNT the
-PDF's page count, and every PDF the pages the document has.
+PDF's page count, and every PDF the pages the document has. One DOC more
+has its count field named in French (NBPAGES, as a French writer stores
+it) over a stored count of nines: it is known by its field type alone.
 
 Usage: page_count_fields_libreoffice.py KELMO WORKDIR
 """
@@ -44,6 +46,23 @@ def make(path, pages, right):
     d.save(path)
 
 
+def named_in_french(src, dst):
+    """SRC with its NUMPAGES instructions renamed NBPAGES and the stored
+    count they show (LibreOffice stores the real one) made all nines, same
+    lengths, in 8-bit or UTF-16 text; False when none is found."""
+    with open(src, "rb") as f:
+        data = f.read()
+    renamed = data.replace(b"NUMPAGES", b"NBPAGES ").replace("NUMPAGES".encode("utf-16-le"),
+                                                              "NBPAGES ".encode("utf-16-le"))
+    renamed, wide = re.subn(rb"(N\x00B\x00P\x00A\x00G\x00E\x00S\x00(?: \x00)*\x14\x00)((?:[0-9]\x00)+)\x15",
+                            lambda m: m.group(1) + b"9\x00" * (len(m.group(2)) // 2) + b"\x15", renamed)
+    renamed, narrow = re.subn(rb"(NBPAGES *\x14)([0-9]+)\x15", lambda m: m.group(1) + b"9" * len(m.group(2)) + b"\x15",
+                              renamed)
+    with open(dst, "wb") as f:
+        f.write(renamed)
+    return wide + narrow > 0
+
+
 def page_count(pdf):
     info = subprocess.run(["pdfinfo", pdf], stdout=subprocess.PIPE, check=True).stdout.decode()
     return int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
@@ -73,12 +92,17 @@ def main():
     for (name, pages, _), path in zip(cases, files):
         want = [(str(n), str(pages)) for n in range(1, pages + 1)]
         inputs = [("docx", path), ("doc", peer_doc[path])]
+        if name == "twelve":
+            french = os.path.join(work, name + "_nbpages.doc")
+            if not named_in_french(peer_doc[path], french):
+                failures.append("%s: LibreOffice's DOC holds no NUMPAGES field to rename" % name)
+            inputs.append(("doc named NBPAGES", french))
         drawn = [("LibreOffice", peer_pdf[path])]
         for kind, source in inputs:
-            out = os.path.join(work, "%s_%s.pdf" % (name, kind))
+            out = os.path.join(work, "%s_%s.pdf" % (name, kind.replace(" ", "_")))
             subprocess.run([kelmo, "convert", source, out], check=True)
             drawn.append(("kelmo from " + kind, out))
-            png = os.path.join(work, "%s_%s.png" % (name, kind))
+            png = os.path.join(work, "%s_%s.png" % (name, kind.replace(" ", "_")))
             subprocess.run([kelmo, "convert", source, png, "--page", "2"], check=True)
             if not os.path.getsize(png):
                 failures.append("%s %s: page 2's PNG is empty" % (name, kind))

@@ -75,6 +75,15 @@ struct BlockState {
 
 int32_t LayoutBlocks(
     BlockState& state, BaseChildObject1& container, uint32_t& offset, uint32_t limit, ColumnContinuationObject* out);
+bool KeepsWithNext(const BaseChildObject1* block);
+
+// A row whose first cell opens with a paragraph kept with the next keeps
+// its lines together: it moves whole rather than leave them apart.
+bool RowKeptWhole(TableRow1& row)
+{
+    auto* cell = dynamic_cast<TableCell1*>(row.GetObjectEx(0));
+    return cell && cell->GetObjectCount() > 0 && KeepsWithNext(cell->GetObjectEx(0));
+}
 
 // The most grid columns a table is laid with: far more than a page shows.
 constexpr uint32_t kMaxLaidColumns = 1u << 16;
@@ -433,7 +442,9 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             const double room = state.remaining.height - topRoom;
             // Only a table in the body splits its rows: a split inside a
             // cell could not be taken up again where it stopped.
-            if (state.tableLevel == 0 && !(rowProperties && rowProperties->GetCantSplit()) && room > 0)
+            const bool resumed = resume && resume->rowIndex == row;
+            const bool keptWhole = !nothingPlacedYet && !resumed && RowKeptWhole(*engineRow);
+            if (state.tableLevel == 0 && !(rowProperties && rowProperties->GetCantSplit()) && !keptWhole && room > 0)
                 split = SplitRow(state, table, *rowFrame, room, cellFrom);
             if (!split.empty()) {
                 rowFrame->rect.height = std::max(0.0, state.remaining.height);

@@ -1925,8 +1925,22 @@ TEST(Pagination, AnEmptyParagraphClosingACellAfterItsTableTakesNoRoom)
 // that may not split moves whole.
 TEST(Pagination, ARowSplitsBetweenItsCellsLinesUnlessItMayNot)
 {
-    for (const bool cantSplit : { false, true }) {
-        SCOPED_TRACE(cantSplit ? "may not split" : "splits");
+    // A row whose first cell opens with a paragraph kept with the next
+    // moves whole too; one kept further down its cell still splits.
+    struct Case {
+        const char* name;
+        bool cantSplit;
+        int keptParagraph; // in the first cell; -1 for none
+        bool moves;
+    };
+    const Case cases[] = {
+        { "splits", false, -1, false },
+        { "may not split", true, -1, true },
+        { "its first paragraph keeps with the next", false, 0, true },
+        { "a later paragraph keeps with the next", false, 3, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Doc doc;
         Section1& section = doc.AddSection();
         doc.Lines(section, 30);
@@ -1934,9 +1948,15 @@ TEST(Pagination, ARowSplitsBetweenItsCellsLinesUnlessItMayNot)
         TableRow1* row = table->NewRow_(kEnd);
         // Ten lines in the first cell, one in the second: 180 points, with
         // 108 left on the first page.
-        doc.Lines(*row->NewCell_(kEnd), 10, 100);
+        TableCell1* first = row->NewCell_(kEnd);
+        doc.Lines(*first, 10, 100);
         doc.Lines(*row->NewCell_(kEnd), 1, 200);
-        if (cantSplit) {
+        if (c.keptParagraph >= 0)
+            static_cast<DocumentParagraphStyle*>(
+                static_cast<Paragraph1*>(first->GetObjectEx(static_cast<uint32_t>(c.keptParagraph)))
+                    ->GetOrCreateParagraphStyle())
+                ->SetKeepNext_(true);
+        if (c.cantSplit) {
             Ref<DocumentTableRowProperties> properties = DocumentTableRowProperties::Create();
             properties->SetCantSplit(true);
             row->SetTableRowProperties_(properties);
@@ -1953,7 +1973,7 @@ TEST(Pagination, ARowSplitsBetweenItsCellsLinesUnlessItMayNot)
                 }
             return size_t(0);
         };
-        if (cantSplit) {
+        if (c.moves) {
             EXPECT_EQ(cellLines(0, 0), 0u);
             EXPECT_EQ(cellLines(1, 0), 10u);
             EXPECT_EQ(cellLines(1, 1), 1u);
@@ -1972,6 +1992,34 @@ TEST(Pagination, ARowSplitsBetweenItsCellsLinesUnlessItMayNot)
         }
         ExpectFramesCoverText(*info);
     }
+}
+
+// A row kept whole that is taller than a page moves on, then splits where
+// it stands first on its page, so that every line comes out.
+TEST(Pagination, AKeptRowTallerThanAPageSplitsAtThePageTop)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Lines(section, 1);
+    Ref<Table1> table = Table1::Create();
+    TableRow1* row = table->NewRow_(kEnd);
+    TableCell1* cell = row->NewCell_(kEnd);
+    doc.Lines(*cell, 50, 100);
+    static_cast<DocumentParagraphStyle*>(static_cast<Paragraph1*>(cell->GetObjectEx(0))->GetOrCreateParagraphStyle())
+        ->SetKeepNext_(true);
+    section.AddObject_(table, kEnd);
+    doc.Lines(section, 1, 99);
+    Ref<DocumentInfo> info = doc.Layout();
+    // The opening line alone, then the row's 50 lines over two pages.
+    ASSERT_EQ(PageCount(*info), 3);
+    size_t lines = 0;
+    for (int page = 0; page < 3; ++page)
+        for (const Ref<ColumnFrame>& frame : info->pageInfos()[page]->columnInfos()[0]->columnFrames())
+            if (frame->kind() == ColumnFrame::Kind::Table)
+                for (const auto& laid : static_cast<const TableFrame&>(*frame).rows())
+                    lines += Lines(*laid->cells()[0]->columnInfo()).size();
+    EXPECT_EQ(lines, 50u);
+    ExpectFramesCoverText(*info);
 }
 
 // In a row split at the foot of the body, a cell's multiple-spaced line
