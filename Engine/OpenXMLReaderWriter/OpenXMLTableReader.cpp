@@ -416,8 +416,8 @@ void OpenXMLReaderWriter::ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, 
             if (!fill && cellStyle && cellStyle->m_fillRef.get()) {
                 XMLTag* reference = cellStyle->m_fillRef.get()->GetXMLTag();
                 RefPtr<String> index = DrawingMLScope::Attr(reference, u"idx");
-                XMLTag* themeFill = index ? GetThemeFillStyle_(setup, OpenXMLHelper::NumberFromString(index.get()))
-                                          : nullptr;
+                XMLTag* themeFill
+                    = index ? GetThemeFillStyle_(setup, OpenXMLHelper::NumberFromString(index.get())) : nullptr;
                 if (themeFill && DrawingMLScope::Local(themeFill) == u"solidFill")
                     return { themeFill, GetColorSubTag(scope, reference) };
                 return { nullptr, nullptr };

@@ -86,9 +86,10 @@ TEST(SlideChartArea, NoFillAndPictureFillsShowUnderTheChart)
         // title, the axis labels and the plot.
         const GraphicsRect area = chartFrame->convertRectToView(chartFrame->GetRectInner(), view.get());
         for (const double down : { 0.05, 0.5 }) {
-            const GraphicsPixel p = picture->GetPixel(int(area.x + area.width * 0.03), int(area.y + area.height * down));
-            SCOPED_TRACE(testing::Message() << "at " << down << " down: " << int(p.red) << "," << int(p.green) << ","
-                                            << int(p.blue));
+            const GraphicsPixel p
+                = picture->GetPixel(int(area.x + area.width * 0.03), int(area.y + area.height * down));
+            SCOPED_TRACE(testing::Message()
+                << "at " << down << " down: " << int(p.red) << "," << int(p.green) << "," << int(p.blue));
             if (c.ground == Ground::kPaper) {
                 EXPECT_LT(p.blue, 235) << "the paper, not white";
                 EXPECT_GT(p.red, p.blue + 10);
