@@ -448,6 +448,9 @@ void SetupChartArea(OpenXMLSetupShapeHelper& setup, XMLTag* root, KelmoChartBase
         && OpenXMLReaderWriter::GetSolidFillColor(setup, properties, nullptr, nullptr, &color)) {
         chart.SetFillType_(KelmoFillStyle::kFillSolid);
         chart.SetFillColor_(color);
+    } else if (scope.Child(properties, Ns::A, u"noFill")) {
+        // What lies under the chart shows through.
+        chart.SetFillType_(KelmoFillStyle::kFillNone);
     }
     XMLTag* line = scope.Child(properties, Ns::A, u"ln");
     if (line && scope.Child(line, Ns::A, u"solidFill")
@@ -512,6 +515,32 @@ void ResolveChartFills(OpenXMLSetupShapeHelper& setup, XMLTag* root, KelmoChartB
         for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i)
             pending.push_back(tag->GetSubTag(i));
     }
+}
+
+// The chart area's picture fill, its picture named through the chart
+// part's own relationships (not the host part's); stretched or tiled as a
+// shape's picture fill is.
+void SetupChartAreaPicture(OpenXMLSetupShapeHelper& setup, XMLTag* root, const String& part, KelmoChartBase& chart)
+{
+    DrawingMLScope& scope = setup.GetScope();
+    XMLTag* blipFill = scope.Child(scope.Child(root, Ns::C, u"spPr"), Ns::A, u"blipFill");
+    RefPtr<String> id = scope.AttrNs(scope.Child(blipFill, Ns::A, u"blip"), Ns::R, u"embed");
+    if (!id)
+        return;
+    RefPtr<Relationships> relationships = setup.GetPartRelationships(&part);
+    Relationship* relationship = relationships ? relationships->FindRelationshipForID(id.get()) : nullptr;
+    if (!relationship || relationship->IsExternal())
+        return;
+    RefPtr<String> path = OpenXMLDocument::ResolveTarget(&part, *relationship);
+    RefPtr<Data> bytes = path ? setup.GetPictureBytes(path.get()) : nullptr;
+    if (!bytes)
+        return;
+    Ref<ImageAttributes1> image = ImageAttributes1::Create();
+    image->m_type = OpenXMLHelper::ImageTypeFromFilename(path.get());
+    image->SetData(bytes.get());
+    KelmoFillStyle* fill = chart.GetOrCreateFillStyle();
+    fill->SetImage_(image.get());
+    OpenXMLReaderWriter::ReadPictureFillPlacement(setup, blipFill, *fill);
 }
 
 } // namespace
@@ -865,6 +894,7 @@ KelmoObjectBase* OpenXMLReaderWriter::AddChartToContainer(OpenXMLSetupShapeHelpe
         = ChartFromChartSpace(setup, &container, *chartSpace, ChartThemeOverride(*package, part.get()));
     if (!chart)
         return nullptr;
+    SetupChartAreaPicture(setup, chartSpace->GetRootTag(), *part, *chart);
     chart->m_pXMLGraphicFrameTag = RefPtr<Object>(frame);
     chart->SetChartPartName_(part.get());
     chart->SetExtent_(transform.GetLeft(), transform.GetTop(), transform.GetRight(), transform.GetBottom());

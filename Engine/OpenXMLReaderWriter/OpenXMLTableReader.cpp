@@ -23,6 +23,7 @@
 #include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kelmo {
 
@@ -393,9 +394,9 @@ void OpenXMLReaderWriter::ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, 
     }
 
     // Fill: own fill, the table's own fill, then the style's.
-    auto setFill = [&](XMLTag* solid, bool withAlpha) {
+    auto setFill = [&](XMLTag* solid, bool withAlpha, const XMLTag* placeholder = nullptr) {
         uint32_t color = kUnresolvedColor;
-        if (!solid || !DoGetSolidFillColor(setup, solid, nullptr, colorMap, &color) || color == kUnresolvedColor)
+        if (!solid || !DoGetSolidFillColor(setup, solid, placeholder, colorMap, &color) || color == kUnresolvedColor)
             return false;
         KelmoFillStyle* fill = rectangle->GetOrCreateFillStyle();
         fill->SetFillType_(1);
@@ -407,17 +408,30 @@ void OpenXMLReaderWriter::ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, 
     XMLTag* tableFill = tblPr ? TagOf(tblPr->m_solidFill.get()) : nullptr;
     if (!ownFill && !setFill(tableFill, false) && style) {
         // A part's fill counts only when the first of its fills is a solid
-        // colour.
-        auto partFill = [&](const DML_20_1_4_2_bandBase* from) -> XMLTag* {
+        // colour; a reference to a theme fill that is solid counts in the
+        // reference's colour (the header band of many built-in styles).
+        auto partFill = [&](const DML_20_1_4_2_bandBase* from) -> std::pair<XMLTag*, const XMLTag*> {
             const DML_20_1_4_2_tcStyle* cellStyle = CellStyleOf(from);
             const DML_20_1_4_2_fill* fill = cellStyle ? cellStyle->m_fill.get() : nullptr;
+            if (!fill && cellStyle && cellStyle->m_fillRef.get()) {
+                XMLTag* reference = cellStyle->m_fillRef.get()->GetXMLTag();
+                RefPtr<String> index = DrawingMLScope::Attr(reference, u"idx");
+                XMLTag* themeFill
+                    = index ? GetThemeFillStyle_(setup, OpenXMLHelper::NumberFromString(index.get())) : nullptr;
+                if (themeFill && DrawingMLScope::Local(themeFill) == u"solidFill")
+                    return { themeFill, GetColorSubTag(scope, reference) };
+                return { nullptr, nullptr };
+            }
             if (!fill || fill->m_pFillStyles.empty())
-                return nullptr;
+                return { nullptr, nullptr };
             const DML_20_1_Base* first = fill->m_pFillStyles.front().get();
-            return DynamicCast<DML_20_1_8_solidFill>(first) ? first->GetXMLTag() : nullptr;
+            return { DynamicCast<DML_20_1_8_solidFill>(first) ? first->GetXMLTag() : nullptr, nullptr };
         };
-        if (!setFill(partFill(part), true))
-            setFill(partFill(whole), true);
+        const auto [partSolid, partColor] = partFill(part);
+        if (!setFill(partSolid, true, partColor)) {
+            const auto [wholeSolid, wholeColor] = partFill(whole);
+            setFill(wholeSolid, true, wholeColor);
+        }
     }
 
     // Borders: the sides the cell did not set itself.

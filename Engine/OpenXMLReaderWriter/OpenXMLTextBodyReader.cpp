@@ -247,6 +247,9 @@ void OpenXMLReaderWriter::SetupParagraphListLevelStyle(OpenXMLSetupShapeHelper& 
         // The kind stays the copied level's; only its font, size and colour
         // can change below.
     } else if (kind == 2) {
+        // A number replaces a picture bullet the copied level had.
+        if (level.GetLowLevelListBulletImage())
+            level.SetLowLevelListBulletImage(nullptr);
         RefPtr<String> type = DrawingMLScope::Attr(bullet, u"type");
         level.SetListType(type ? BuAutoNumToPresentationListType(type.get()) : 12);
         RefPtr<String> start = DrawingMLScope::Attr(bullet, u"startAt");
@@ -269,6 +272,9 @@ void OpenXMLReaderWriter::SetupParagraphListLevelStyle(OpenXMLSetupShapeHelper& 
                 level.SetLowLevelListBulletImage(LowLevelPPTXListBulletImage::Create(picture, id));
             }
         } else if (RefPtr<String> character = DrawingMLScope::Attr(bullet, u"char")) {
+            // A character replaces a picture bullet the copied level had.
+            if (level.GetLowLevelListBulletImage())
+                level.SetLowLevelListBulletImage(nullptr);
             level.SetBulletChar(character.get());
         }
     }

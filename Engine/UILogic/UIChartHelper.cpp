@@ -1556,9 +1556,13 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
 
 void UIChartHelper::DrawBackground(QuvCanvas& canvas, const KelmoChartBase* chart)
 {
-    // The chart area's own solid fill, else white.
+    // The chart area's own solid fill; none lets what is under it show, as
+    // does a picture its holder painted; else white.
     const KelmoFillStyle* fill = chart->GetFillStyle();
-    const bool solid = fill && fill->GetFillType() == KelmoFillStyle::kFillSolid;
+    const int kind = fill ? fill->GetFillType() : -1;
+    if (kind == KelmoFillStyle::kFillNone || (kind == KelmoFillStyle::kFillPicture && m_bAreaPicturePainted))
+        return;
+    const bool solid = kind == KelmoFillStyle::kFillSolid;
     canvas.setFillColorR(solid ? fill->GetColor_() : 0xFFFFFFFF);
     canvas.fillRect(m_rectInner);
 }

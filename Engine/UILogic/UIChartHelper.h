@@ -133,6 +133,9 @@ public:
     QuvRect m_plotAreaRect;
     float m_fScaleFactor = 0;
     float m_fUnit = 72;
+    // The holder painted the chart area's picture fill under the chart (the
+    // renderer decodes no pictures); without it a picture area is white.
+    bool m_bAreaPicturePainted = false;
     float m_fGridHorMinValue = 0, m_fGridHorMaxValue = 0, m_fGridHorStep = 0, m_fGridHorLength = 0,
           m_fGridHorDivisions = 0;
     float m_fGridVerMinValue = 0, m_fGridVerMaxValue = 0, m_fGridVerStep = 0, m_fGridVerLength = 0,

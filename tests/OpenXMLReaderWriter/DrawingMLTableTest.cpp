@@ -213,7 +213,7 @@ uint32_t FillOf(KelmoTable* table, uint32_t row, uint32_t cell)
 
 TEST(DrawingMLTables, BuiltInStylesByCellPosition)
 {
-    constexpr uint32_t kAccent1 = 0x4F81BDFF, kWhite = 0xFFFFFFFF;
+    constexpr uint32_t kAccent1 = 0x4F81BDFF, kAccent2 = 0xC0504DFF, kWhite = 0xFFFFFFFF;
     struct Case {
         const char* what;
         std::u16string tblPr;
@@ -228,10 +228,13 @@ TEST(DrawingMLTables, BuiltInStylesByCellPosition)
             u"<a:tblPr lastRow=\"1\" lastCol=\"1\"><a:tableStyleId>{6E25E649-3F16-4E02-A733-19D2CDBF48F0}"
             u"</a:tableStyleId></a:tblPr>",
             { { kWhite, kWhite, kAccent1 }, { kWhite, kWhite, kAccent1 }, { kWhite, kWhite, kWhite } } },
-        { "a firstRow fill reference lets wholeTbl show (none here)",
+        // The theme's first fill is a solid of the reference's colour: the
+        // header band shows in accent 2 (it was dropped, leaving the
+        // style's white header text on white); wholeTbl has no fill.
+        { "a firstRow reference to a solid theme fill fills the header",
             u"<a:tblPr "
             u"firstRow=\"1\"><a:tableStyleId>{72833802-FEF1-4C79-8D5D-14CF1EAF98D9}</a:tableStyleId></a:tblPr>",
-            { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } } },
+            { { kAccent2, kAccent2, kAccent2 }, { 0, 0, 0 }, { 0, 0, 0 } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -259,7 +259,9 @@ TEST(PPTXBulletPicture, WrittenBackUnderThisPartsRelationship)
 
 // A corpus deck whose layout gives its second level a picture bullet: the
 // slide's second-level paragraphs read that picture, and written from the
-// model name it by a relationship of the slide.
+// model name it by a relationship of the slide. The deck's paragraphs name
+// bullets of their own, which win over the layout's picture: slide 3's are
+// taken out so its second level inherits the picture.
 TEST(PPTXBulletPicture, CorpusLayoutBulletReachesTheSlide)
 {
     std::ifstream in(SharedDir() + "/corpus/poi/slideshow/aptia.pptx", std::ios::binary);
@@ -270,7 +272,18 @@ TEST(PPTXBulletPicture, CorpusLayoutBulletReachesTheSlide)
         = Data::Create(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     std::map<std::string, std::string> original = EntriesOf(*data);
     const std::string picture = original.at(TargetOf(original, "ppt/slideLayouts/slideLayout2.xml", "rId3"));
-    BulletDeck deck { ReadDeck(*data), nullptr };
+    std::string& slide3 = original.at("ppt/slides/slide3.xml");
+    for (const char* element : { "<a:buFont ", "<a:buChar " }) {
+        for (size_t at = slide3.find(element); at != std::string::npos; at = slide3.find(element, at)) {
+            const size_t end = slide3.find("/>", at);
+            ASSERT_NE(end, std::string::npos);
+            slide3.erase(at, end + 2 - at);
+        }
+    }
+    Entries edited;
+    for (const auto& [name, bytesOfEntry] : original)
+        edited.push_back({ name, bytesOfEntry });
+    BulletDeck deck { ReadDeck(*MakeZip(edited)), nullptr };
     deck.presentation = PPTXReaderWriter::PresentationFromPPTXDocument(*deck.package);
     ASSERT_TRUE(deck.presentation);
     // Slide 3 uses that layout and has second-level paragraphs in its body.

@@ -1,6 +1,7 @@
 #include "App/Classes/UI/Frames/ChartFrameView.h"
 
 #include "App/Classes/UI/Canvas/QuviOSCanvas.h"
+#include "App/Classes/UI/Frames/PathAction.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 
 #include <cmath>
@@ -29,6 +30,7 @@ void ChartFrameView::drawRect(const GraphicsRect& dirty)
         const GraphicsRect inner = GetRectInner();
         if (inner.width > 0 && inner.height > 0) {
             m_chartHelper->m_rectInner = { inner.x, inner.y, inner.width, inner.height };
+            m_chartHelper->m_bAreaPicturePainted = paintAreaPicture(*chart, inner);
             Ref<QuviOSCanvas> canvas = CurrentCanvas();
             canvas->saveState();
             m_chartHelper->drawOther(chart, *canvas, float(ChartZoom(*chart, inner)));
@@ -36,6 +38,25 @@ void ChartFrameView::drawRect(const GraphicsRect& dirty)
         }
     }
     ShapeFrameView::drawRect(dirty);
+}
+
+bool ChartFrameView::paintAreaPicture(KelmoChartBase& chart, const GraphicsRect& inner)
+{
+    // The chart area's picture, stretched or tiled as a shape's picture
+    // fill is painted; the renderer draws over it.
+    const KelmoFillStyle* fill = chart.GetFillStyle();
+    GraphicsContext* context = GraphicsContext::GetCurrent();
+    if (!context || !fill || fill->GetFillType() != KelmoFillStyle::kFillPicture || !fill->GetImage())
+        return false;
+    Ref<PathAction> painter = PathAction::object();
+    painter->m_rect = inner;
+    painter->scaleFactor = float(PixelsFromPoints(1));
+    context->SaveState();
+    context->BeginPath();
+    context->AddRect(inner);
+    painter->FillWithFillStyle(*context, fill, inner, 0);
+    context->RestoreState();
+    return true;
 }
 
 double ChartFrameView::ChartZoom(KelmoChartBase& chart, const GraphicsRect& inner) const

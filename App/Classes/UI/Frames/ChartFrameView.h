@@ -30,6 +30,8 @@ public:
 
 private:
     explicit ChartFrameView(GraphicsRect frame);
+    // Paints the chart area's picture fill into inner; true when it did.
+    bool paintAreaPicture(KelmoChartBase& chart, const GraphicsRect& inner);
     std::unique_ptr<UIChartHelper> m_chartHelper;
 };
 
