@@ -783,14 +783,15 @@ static int32_t StyleKind(const DOC_STD& std)
 
 void ModelReader::ReadStyles()
 {
-    // Text whose styles name no font takes the sheet's default ASCII font;
-    // a header too short to hold it leaves the engine's default.
+    // Text sized nowhere is 10 pt, the size a run without a size sprm has
+    // in this format. Text whose styles name no font takes the sheet's
+    // default ASCII font; a header too short to hold it leaves the engine's.
     const STSHI& header = *m_source.m_pSTSHI;
-    if (header.m_usSizeRead >= 14 && header.ftcAsci < m_views.fonts.size() && !m_views.fonts[header.ftcAsci].empty()) {
-        Ref<CharacterStyle> defaults = CharacterStyle::Create();
+    Ref<CharacterStyle> defaults = CharacterStyle::Create();
+    defaults->SetFontSize_(10, 1);
+    if (header.m_usSizeRead >= 14 && header.ftcAsci < m_views.fonts.size() && !m_views.fonts[header.ftcAsci].empty())
         defaults->SetFontName_(String::Create(m_views.fonts[header.ftcAsci]).get());
-        m_document.SetDefaultCharacterStyle(defaults.get());
-    }
+    m_document.SetDefaultCharacterStyle(defaults.get());
     const auto& stds = m_source.m_pSTDs;
     m_styles.assign(stds.size(), nullptr);
     for (size_t istd = 0; istd < stds.size(); ++istd) {

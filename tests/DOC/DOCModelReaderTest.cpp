@@ -1600,13 +1600,72 @@ TEST(DOCModelReader, TextWithoutAFontTakesTheSheetsDefault)
         if (c.plain) {
             EXPECT_EQ(fontOf(first, 0), c.plain);
         } else {
-            EXPECT_EQ(document->GetDocumentDefaultCharacterStyle(), nullptr);
+            // The defaults then name no font: the engine's stands.
+            CharacterStyle* defaults = document->GetDocumentDefaultCharacterStyle();
+            EXPECT_FALSE(defaults && defaults->GetFontName(nullptr, false));
             for (const char* name : { "Arial", "Times New Roman", "Courier New" })
                 EXPECT_NE(fontOf(first, 0), name);
         }
         EXPECT_EQ(fontOf(first, 1), "Courier New");
         EXPECT_EQ(fontOf(second, 0), "Arial");
     }
+}
+
+// Text no run or style sizes is 10 pt, the size of a run without a size
+// modifier in this format (not the engine's own default); a run's size and
+// a style's size still win over it.
+TEST(DOCModelReader, TextSizedNowhereIsTenPoints)
+{
+    // Paragraph 1: plain "a", then "b" at 14 pt; paragraph 2 in a style of
+    // 18 pt; paragraph 3 an empty mark.
+    Ref<DOCDocument> source
+        = Build(u"ab\rc\r\r", { { 1, 2, { { 0x4A43, 28 } } } }, { { 0, 3, {}, 0 }, { 3, 5, {}, 1 }, { 5, 6, {}, 0 } });
+    for (uint16_t istd : { 0, 1 }) {
+        Ref<DOC_STD> std = DOC_STD::Create(istd, istd);
+        std->stdfBase.stk = 1;
+        std->stdfBase.istdBase = istd == 0 ? DOC_STD::kNoStyle : 0;
+        std->m_psName = istd == 0 ? u"Normal" : u"Large";
+        if (istd == 1) {
+            std->m_pCharacterUPX = UPX::init();
+            std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithWord(0x4A43, 36));
+        }
+        source->m_pSTDs.push_back(std);
+    }
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    ASSERT_GE(section->GetObjectCount(), 3u);
+    // A run without its own style shows its paragraph's, then the
+    // document's defaults.
+    CharacterStyle* defaults = document->GetDocumentDefaultCharacterStyle();
+    ASSERT_TRUE(defaults);
+    auto sizeOf = [&](BaseChildObject1* paragraph, uint32_t run) {
+        auto* text = static_cast<TextRunBase*>(paragraph->GetObjectEx(run));
+        CharacterStyle* style = text ? text->GetCharacterStyle() : nullptr;
+        if (!style)
+            style = static_cast<Paragraph1*>(paragraph)->GetInheritedCharacterStyle();
+        return (style ? style : defaults)->GetFontSize();
+    };
+    struct Case {
+        const char* what;
+        uint32_t paragraph, run;
+        double size;
+    };
+    const Case cases[] = {
+        { "plain text", 0, 0, 10 },
+        { "a run's own size", 0, 1, 14 },
+        { "a style's size", 1, 0, 18 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BaseChildObject1* paragraph = section->GetObjectEx(c.paragraph);
+        ASSERT_GT(paragraph->GetObjectCount(), c.run);
+        EXPECT_DOUBLE_EQ(sizeOf(paragraph, c.run), c.size);
+    }
+    // An empty paragraph's line is as tall as the 10 pt its mark has.
+    auto* empty = static_cast<Paragraph1*>(section->GetObjectEx(2));
+    CharacterStyle* mark = empty->GetInheritedCharacterStyle();
+    EXPECT_DOUBLE_EQ((mark ? mark : defaults)->GetFontSize(), 10);
 }
 
 TEST(DOCModelReader, PageBreaks)
