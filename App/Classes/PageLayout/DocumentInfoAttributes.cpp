@@ -418,7 +418,20 @@ double DocumentInfo::hangingListTextStart(
     const double labelStart = std::max(0.0, left + first);
     double end = labelStart;
     const double after = listTextStartAfterLabel(style, paragraph, labelStart, &end);
-    return end > left + kSlack && std::isfinite(after) ? std::max(left, after) : left;
+    if (end > left + kSlack)
+        return std::isfinite(after) ? std::max(left, after) : left;
+    // A stop of the item's own or its level's between the label's end and
+    // the indent takes the label's tab first.
+    double stop = left;
+    for (TabInfo* tabs : { style.GetTabInfo(), style.GetListTabInfo() }) {
+        for (uint32_t i = 0, n = tabs ? tabs->GetTabStopCount() : 0; i < n && i < 256; ++i) {
+            const TabStop1* tab = tabs->GetTabStop(i);
+            const double at = tab && !tab->m_bIgnoreStop ? tab->GetPosition() * 72 : NAN;
+            if (std::isfinite(at) && at > end + 0.01 && at < stop - 0.01)
+                stop = at;
+        }
+    }
+    return stop;
 }
 
 namespace {
@@ -535,8 +548,7 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
             settings.firstLineHeadIndent, listTextStartAfterLabel(*style, paragraph, settings.firstLineHeadIndent));
     // A label too wide for its hang pushes the first line's text on.
     if (hanging && startOfParagraph && wordProcessing && !rightToLeft && !wrapToScreenWidth)
-        settings.firstLineHeadIndent
-            = std::max(settings.firstLineHeadIndent, hangingListTextStart(*style, paragraph, left, first));
+        settings.firstLineHeadIndent = std::max(0.0, hangingListTextStart(*style, paragraph, left, first));
     // A part laid out after a column's end starts at the head indent.
     if (!startOfParagraph)
         settings.firstLineHeadIndent = settings.headIndent;

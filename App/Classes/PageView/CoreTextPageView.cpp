@@ -889,7 +889,7 @@ CoreTextPageView::ListLabel CoreTextPageView::listLabelForParagraphFrame(Paragra
             double left = 0, first = 0;
             DocumentInfo::textIndentsOfStyle(style, left, first);
             const double start = info->hangingListTextStart(*style, *paragraph, left, first);
-            if (start > left + 0.01)
+            if (std::abs(start - left) > 0.01)
                 offset = start - std::max(0.0, left + first);
         }
         const double x = rtl ? x0 + offset - w : x0 - offset;

@@ -139,7 +139,8 @@ TEST(ListLabels, AHangingLabelTooWideForItsHangPushesTheTextPastIt)
     // Text at 0.5 in, the label hanging 0.25 in (18 pt) before it. A label
     // wider than the hang stands at its own place, not left of it, and the
     // first line's text starts past it: at the next default stop, at the
-    // paragraph's own stop past it, or after its space.
+    // paragraph's own stop past it, or after its space. A label that fits
+    // tabs to a stop of the paragraph's inside the hang when there is one.
     struct Case {
         const char* name;
         std::u16string format;
@@ -148,6 +149,8 @@ TEST(ListLabels, AHangingLabelTooWideForItsHangPushesTheTextPastIt)
     };
     const Case cases[] = {
         { "fits the hang", u"%1.", 0, 0 },
+        { "fits, to its own stop inside the hang", u"%1.", 0, 0.4 },
+        { "fits, a stop under the label", u"%1.", 0, 0.27 },
         { "wide, to the default stop", u"Chapter %1", 0, 0 },
         { "wide, to its own stop", u"Chapter %1", 0, 2.5 },
         { "wide, a space after it", u"Chapter %1", 1, 0 },
@@ -174,7 +177,10 @@ TEST(ListLabels, AHangingLabelTooWideForItsHangPushesTheTextPastIt)
         const double text = frame.lines[0].x;
         EXPECT_NEAR(label.rect.x, edge + 18, 1e-6) << "the label at the number's place";
         if (label.rect.MaxX() <= indent) {
-            EXPECT_NEAR(text, indent, 1e-6);
+            // The label's tab stops at a stop between its end and the
+            // indent, else at the indent.
+            const bool inside = c.stop > 0 && edge + c.stop * 72 > label.rect.MaxX() && c.stop * 72 < 36;
+            EXPECT_NEAR(text, inside ? edge + c.stop * 72 : indent, 1e-6);
             continue;
         }
         EXPECT_GT(text, label.rect.MaxX()) << "text past the label";
