@@ -196,6 +196,23 @@ TEST(GradientHelperTest, TurningGradientFollowsFlips)
     EXPECT_GT(c->GetPixel(50, 2).red, c->GetPixel(50, 97).red);
 }
 
+TEST(GradientHelperTest, OutlineGradientOverARectangleFollowsItsEdges)
+{
+    // From the centre out along the outline: over a rectangle (a slide's
+    // background) every point of the edge is the outer colour, the corner
+    // as the middle of a side, as a path gradient of the rectangle has it.
+    Ref<KelmoGradient> outline = RedToBlue(3, 0, 2);
+    Ref<KelmoGradient> rectangle = RedToBlue(2, 0, 2);
+    Ref<GraphicsContext> a = Canvas(100, 60), b = Canvas(100, 60);
+    GradientHelper::drawRectangleGradient(*a, outline.get(), { 0, 0, 100, 60 }, 0);
+    GradientHelper::drawRectangleGradient(*b, rectangle.get(), { 0, 0, 100, 60 }, 0);
+    EXPECT_TRUE(a->GetPixels() == b->GetPixels());
+    const GraphicsPixel corner = a->GetPixel(1, 1), side = a->GetPixel(1, 30), top = a->GetPixel(50, 1);
+    EXPECT_LE(std::abs(corner.blue - side.blue), 8);
+    EXPECT_LE(std::abs(corner.blue - top.blue), 8);
+    EXPECT_GT(a->GetPixel(1, 30).blue, a->GetPixel(25, 30).blue + 60);
+}
+
 // The pixels of a rect filled by the painter; on a page, a context whose
 // default space is y up (a bitmap, as a PDF page) drawn y down as a view.
 Ref<GraphicsContext> Filled(

@@ -66,7 +66,20 @@ KNOWN = {
 }
 # Slides (deck, number from 1) whose background colour may differ from
 # LibreOffice's, with the cause.
-KNOWN_BACKGROUNDS = {}
+KNOWN_BACKGROUNDS = {
+    ("poi/slideshow/60810.pptx", 10): "a picture covers the slide's border: LibreOffice shows a grey margin "
+                                      "round it, ours white",
+    ("poi/slideshow/60810.pptx", 22): "a picture covers the slide's border: LibreOffice shows a grey margin "
+                                      "round it, ours white",
+    ("poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx", 32):
+        "a slide-wide shaded shape covers the border; its blue is 9 apart",
+    ("poi/slideshow/themes.pptx", 4): "a three-stop theme gradient with shade, satMod and lumMod: LibreOffice "
+                                      "draws two of the stops",
+    ("poi/slideshow/themes.pptx", 6): "a three-stop theme gradient with shade, satMod and lumMod: LibreOffice "
+                                      "draws two of the stops",
+    ("poi/slideshow/themes.pptx", 7): "lt2 #CAF278 at lumMod 90 % is #BDEF57 in HSL (ours #BDEE56); "
+                                      "LibreOffice shows #C3F068",
+}
 NEAR, CLOSE = 10.0, 3.0
 
 

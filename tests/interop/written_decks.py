@@ -4,10 +4,10 @@ slide, layout, master chain, theme backgrounds, picture fills of shapes,
 master and layout art shown and hidden, the footer placeholders, empty
 bulleted paragraphs and a white title on a coloured layout.
 
-write_all(DIR) writes the decks and returns {file name: [slide kind, ...]}:
-a kind per slide, in order ("solid", "gradient", "picture", "pattern" or
-"objects"), so a check knows which slides carry a solid or gradient
-background. The bytes are the same on every run (fixed zip times), so a
+write_all(DIR) writes the decks and returns {file name: [(title, kind),
+...]}: a slide's title and kind, in order ("solid", "gradient", "picture",
+"pattern" or "objects"), so a check knows which slides carry a solid or
+gradient background. The bytes are the same on every run (fixed zip times), so a
 peer's conversion of them stays cached.
 
 Usage: written_decks.py DIR
@@ -88,7 +88,7 @@ KINDS = [
     ("path", "gradient", gradient([(0, "E2F0D9"), (100000, "385723")],
                                   '<a:path path="rect"><a:fillToRect l="100000" t="100000"/></a:path>'), None),
     ("stretched", "picture", picture("IMAGE", STRETCH), PHOTO),
-    ("tiled", "picture", picture("IMAGE", '<a:tile tx="254000" ty="127000" sx="150000" sy="100000" flip="x" '
+    ("tiled", "picture", picture("IMAGE", '<a:tile tx="254000" ty="127000" sx="150000" sy="100000" flip="none" '
                                  'algn="ctr"/>'), TILE),
     ("tiled-mirror", "picture", picture("IMAGE", '<a:tile tx="0" ty="0" sx="75000" sy="75000" flip="xy" '
                                         'algn="br"/>'), TILE),
@@ -307,7 +307,7 @@ class Deck:
                 put(name, _rels(items))
             for data, name in media.items():
                 put("ppt/media/" + name, data)
-        return [s["kind"] for s in self.slides]
+        return [(s["title"], s["kind"]) for s in self.slides]
 
 
 def _checked(xml):
@@ -408,4 +408,4 @@ def write_all(directory):
 
 if __name__ == "__main__":
     for name, kinds in write_all(sys.argv[1]).items():
-        print(name, " ".join(kinds))
+        print(name, ", ".join("%s (%s)" % k for k in kinds))
