@@ -156,7 +156,8 @@ void GradientHelper::drawRectangleGradient(
     const int style = gradient->GetGradientStyle() == 3 ? 2 : gradient->GetGradientStyle();
     context.SaveState();
     context.ClipToRect(rect);
-    drawGradientInner(context, style, gradient->GetDirection(), ((a % 360) + 360) % 360, StopsOf(*gradient), rect, shade);
+    drawGradientInner(
+        context, style, gradient->GetDirection(), ((a % 360) + 360) % 360, StopsOf(*gradient), rect, shade);
     context.RestoreState();
 }
 
