@@ -215,6 +215,11 @@ void Traverse(PPTTraverserImpl& traverser, SlideBase& page, const DrawingContain
     traverser.TraverseDrawing(page, drawing, outline);
     PPTTextStyleSources sources = PPTTraverserImpl::SourcesForPage(page, nullptr);
     PPTHelper::SetupSlideBackground(page, info, sources.scheme);
+    // fMasterObjects clear: the page hides its master's objects (the save
+    // writes the flag from the same setting).
+    if (auto* slide = dynamic_cast<const SlideContainerBase*>(page.m_pContainer.get());
+        slide && !DynamicCast<MasterSlide>(&page))
+        page.SetHideParentsGraphics_(!slide->slideAtom->slideFlags.fMasterObjects);
 }
 
 // An OfficeArt colour as an engine colour: a scheme index into scheme,
