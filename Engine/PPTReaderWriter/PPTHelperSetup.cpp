@@ -215,6 +215,11 @@ void Traverse(PPTTraverserImpl& traverser, SlideBase& page, const DrawingContain
     traverser.TraverseDrawing(page, drawing, outline);
     PPTTextStyleSources sources = PPTTraverserImpl::SourcesForPage(page, nullptr);
     PPTHelper::SetupSlideBackground(page, info, sources.scheme);
+    // fMasterObjects clear: the page hides its master's objects (the save
+    // writes the flag from the same setting).
+    if (auto* slide = dynamic_cast<const SlideContainerBase*>(page.m_pContainer.get());
+        slide && !DynamicCast<MasterSlide>(&page))
+        page.SetHideParentsGraphics_(!slide->slideAtom->slideFlags.fMasterObjects);
 }
 
 // An OfficeArt colour as an engine colour: a scheme index into scheme,
@@ -243,8 +248,7 @@ bool ColorFromCOLORREF(uint32_t op, const std::vector<ColorStruct>* scheme, uint
 
 void PPTHelper::SetupSlideBackground(SlideBase& page, PPTInfo* info, const std::vector<ColorStruct>* scheme)
 {
-    constexpr uint16_t kFillType = 0x0180, kFillColor = 0x0181, kFillBackColor = 0x0183, kFillBlip = 0x0186,
-                       kFillAngle = 0x018B, kFillBooleans = 0x01BF;
+    constexpr uint16_t kFillType = 0x0180, kFillColor = 0x0181, kFillBlip = 0x0186, kFillBooleans = 0x01BF;
     const DrawingContainer* drawing = nullptr;
     bool followsMaster = true;
     if (auto* slide = dynamic_cast<const SlideContainerBase*>(page.m_pContainer.get())) {
@@ -269,12 +273,14 @@ void PPTHelper::SetupSlideBackground(SlideBase& page, PPTInfo* info, const std::
     }
     const OfficeArtFOPTE* typeProperty = options->GetProperty(kFillType);
     uint32_t type = typeProperty ? typeProperty->op : 0;
-    uint32_t color = 0xFFFFFFFF, back = 0xFFFFFFFF;
+    uint32_t color = 0xFFFFFFFF;
     const OfficeArtFOPTE* colorProperty = options->GetProperty(kFillColor);
     // Without a fillColor the fill is white, OfficeArt's default.
     bool hasColor = !colorProperty || ColorFromCOLORREF(colorProperty->op, scheme, &color);
-    if (const OfficeArtFOPTE* backProperty = options->GetProperty(kFillBackColor))
-        ColorFromCOLORREF(backProperty->op, scheme, &back);
+    auto colorOf = [scheme](uint32_t reference) {
+        uint32_t rgba = 0xFFFFFFFF;
+        return ColorFromCOLORREF(reference, scheme, &rgba) ? rgba : 0xFFFFFF00;
+    };
     switch (type) {
     case 0: // solid
         if (hasColor)
@@ -284,25 +290,30 @@ void PPTHelper::SetupSlideBackground(SlideBase& page, PPTInfo* info, const std::
     case 3: { // picture
         const OfficeArtFOPTE* blip = options->GetProperty(kFillBlip);
         ImageAttributes1* picture = blip && blip->op && info ? info->GetPicture(blip->op - 1) : nullptr;
-        if (picture)
-            page.CreateBackground()->SetImage_(picture);
+        if (picture) {
+            KelmoFillStyle* fill = page.CreateBackground();
+            fill->SetImage_(picture);
+            // A texture repeats the picture at its own size from the top left.
+            if (type == 2)
+                fill->SetTileInfo_({});
+        }
+        break;
+    }
+    case 1: { // pattern: its tile is a preset's or a picture of its own
+        const OfficeArtFOPTE* blip = options->GetProperty(kFillBlip);
+        ImageAttributes1* tile = blip && blip->op && info ? info->GetPicture(blip->op - 1) : nullptr;
+        if (tile && tile->GetData())
+            PPTTraverserImpl::ReadPatternFill(*page.CreateBackground(), *options, *tile, colorOf);
         break;
     }
     case 4: // shade, shadeCenter, shadeShape, shadeScale
     case 5:
     case 6:
-    case 7: {
-        KelmoFillStyle* fill = page.CreateBackground();
-        KelmoGradient* gradient = fill->GetOrCreateGradient();
-        gradient->SetGradientStyle_(type == 5 ? 1 : type == 6 ? 2 : 0);
-        // fillAngle: 16.16 degrees, 0 running from top to bottom.
-        const OfficeArtFOPTE* angle = options->GetProperty(kFillAngle);
-        double degrees = angle ? static_cast<int32_t>(angle->op) / 65536.0 : 0;
-        gradient->SetAngle_(std::isfinite(degrees) ? 90 - degrees : 90);
-        gradient->SetGradientColor_(0, color);
-        gradient->SetGradientColor_(1, back);
+    case 7:
+        // As a shape's shaded fill: its focus, shade colours and centre.
+        if (hasColor)
+            PPTTraverserImpl::ReadShadeFill(*page.CreateBackground(), *options, type, colorOf);
         break;
-    }
     default:
         break;
     }

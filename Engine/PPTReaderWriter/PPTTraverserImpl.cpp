@@ -491,41 +491,55 @@ void PPTTraverserImpl::SetupShapeFillKind(KelmoGraphicObjectBase& shape, const O
             : nullptr;
         if (!tile || !tile->GetData() || !IsFilled(options))
             return;
-        auto colorOf = [&](uint16_t id, uint32_t fallback) {
-            const OfficeArtFOPTE* found = options->GetProperty(id);
-            const uint32_t reference = found && !found->opid.fComplex ? found->op : fallback;
+        ReadPatternFill(*shape.GetOrCreateFillStyle(), *options, *tile, [this](uint32_t reference) {
             return reference < 0xFF000000 ? GetColorFromOfficeArtCOLORREF(reference) : 0xFFFFFF00;
-        };
-        KelmoFillStyle* fill = shape.GetOrCreateFillStyle();
-        KelmoPattern* pattern = fill->GetOrCreatePattern();
-        const int preset = tile->m_type == ImageAttributes1::kImageDIB
-            ? PPTPatternTiles::PatternTypeOfTile(tile->GetData()->Span())
-            : -1;
-        pattern->SetPatternType_(preset);
-        pattern->SetImage_(preset < 0 ? tile : nullptr);
-        pattern->SetForegroundColor_(colorOf(kReadFillColor, 0xFFFFFF));
-        pattern->SetBackgroundColor_(colorOf(kReadFillBackColor, 0xFFFFFF));
-        fill->SetFillType_(KelmoFillStyle::kFillPattern);
+        });
         return;
     }
     if (type < kReadFillShade || type > kReadFillShadeScale || !GetFillColor(options, nullptr))
         return;
+    ReadShadeFill(*shape.GetOrCreateFillStyle(), *options, type, [this](uint32_t reference) {
+        return reference < 0xFF000000 ? GetColorFromOfficeArtCOLORREF(reference) : 0xFFFFFF00;
+    });
+}
+
+void PPTTraverserImpl::ReadPatternFill(KelmoFillStyle& fill, const OfficeArtFOPT& options, ImageAttributes1& tile,
+    const std::function<uint32_t(uint32_t)>& color)
+{
+    auto colorOf = [&](uint16_t id, uint32_t fallback) {
+        const OfficeArtFOPTE* found = options.GetProperty(id);
+        return color(found && !found->opid.fComplex ? found->op : fallback);
+    };
+    KelmoPattern* pattern = fill.GetOrCreatePattern();
+    const int preset = tile.m_type == ImageAttributes1::kImageDIB && tile.GetData()
+        ? PPTPatternTiles::PatternTypeOfTile(tile.GetData()->Span())
+        : -1;
+    pattern->SetPatternType_(preset);
+    pattern->SetImage_(preset < 0 ? &tile : nullptr);
+    pattern->SetForegroundColor_(colorOf(kReadFillColor, 0xFFFFFF));
+    pattern->SetBackgroundColor_(colorOf(kReadFillBackColor, 0xFFFFFF));
+    fill.SetFillType_(KelmoFillStyle::kFillPattern);
+}
+
+void PPTTraverserImpl::ReadShadeFill(
+    KelmoFillStyle& fill, const OfficeArtFOPT& options, uint32_t type, const std::function<uint32_t(uint32_t)>& color)
+{
     auto value = [&](uint16_t id, uint32_t fallback) {
-        const OfficeArtFOPTE* found = options->GetProperty(id);
+        const OfficeArtFOPTE* found = options.GetProperty(id);
         return found && !found->opid.fComplex ? found->op : fallback;
     };
-    auto color = [&](uint32_t reference) {
-        return reference < 0xFF000000 ? GetColorFromOfficeArtCOLORREF(reference) : 0xFFFFFF00;
-    };
-    KelmoFillStyle* fill = shape.GetOrCreateFillStyle();
-    KelmoGradient* gradient = fill->GetOrCreateGradient();
+    KelmoGradient* gradient = fill.GetOrCreateGradient();
     gradient->DeleteAllGradientColors_();
     if (type == kReadFillShadeCenter) {
         gradient->SetGradientStyle_(2);
         gradient->SetDirection_(ShadeDirectionOfFocus(
             ShadeFixedPoint(value(kReadFillToLeft, 0)), ShadeFixedPoint(value(kReadFillToLeft + 1, 0))));
     } else if (type == kReadFillShadeShape) {
+        // The shape's outline shrinks towards the same focus a centred
+        // fill's runs from (without one, the bottom right as before).
         gradient->SetGradientStyle_(3);
+        gradient->SetDirection_(ShadeDirectionOfFocus(
+            ShadeFixedPoint(value(kReadFillToLeft, 0x10000)), ShadeFixedPoint(value(kReadFillToLeft + 1, 0x10000))));
     } else {
         // The records count the angle from the vertical the other way
         // round.
@@ -535,7 +549,7 @@ void PPTTraverserImpl::SetupShapeFillKind(KelmoGraphicObjectBase& shape, const O
     }
     // The shade colours, each a colour and its place, stand for the two
     // colours when there are any.
-    if (const OfficeArtFOPTE* shades = options->GetProperty(kReadFillShadeColors); shades && shades->opid.fComplex) {
+    if (const OfficeArtFOPTE* shades = options.GetProperty(kReadFillShadeColors); shades && shades->opid.fComplex) {
         size_t offset = 0;
         RefPtr<IMsoArray> array = IMsoArray::ReadFromByteArray(shades->GetComplexData(), &offset);
         if (array && array->GetStride() == 8) {

@@ -17,6 +17,7 @@
 #include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
 #include "Engine/Presentation/SlideBase.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -147,6 +148,17 @@ private:
     // preset its tile shows (or a picture pattern of the tile).
     void SetupShapeFillKind(KelmoGraphicObjectBase& shape, const OfficeArtFOPT* options) const;
 
+public:
+    // A shaded fill (fill types 4 to 7) of OPTIONS as FILL's gradient, COLOR
+    // giving a COLORREF's colour: a page's background reads as a shape's.
+    static void ReadShadeFill(KelmoFillStyle& fill, const OfficeArtFOPT& options, uint32_t type,
+        const std::function<uint32_t(uint32_t)>& color);
+    // A pattern fill whose tile is TILE: the preset the tile shows, or a
+    // picture pattern of it.
+    static void ReadPatternFill(KelmoFillStyle& fill, const OfficeArtFOPT& options, ImageAttributes1& tile,
+        const std::function<uint32_t(uint32_t)>& color);
+
+private:
     PPTInfo* m_pPPTInfo;
     const DocumentContainer* m_pDocumentContainer = nullptr;
     int32_t m_slideNumber = 0;

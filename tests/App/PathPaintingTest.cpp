@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -195,10 +196,37 @@ TEST(GradientHelperTest, TurningGradientFollowsFlips)
     EXPECT_GT(c->GetPixel(50, 2).red, c->GetPixel(50, 97).red);
 }
 
-// The pixels of a rect filled by the painter.
-Ref<GraphicsContext> Filled(KelmoFillStyle& fill, int fillMode = 5, double zoom = 1, bool subAction = true)
+TEST(GradientHelperTest, OutlineGradientOverARectangleFollowsItsEdges)
+{
+    // From the centre out along the outline: over a rectangle (a slide's
+    // background) every point of the edge is the outer colour, the corner
+    // as the middle of a side, as a path gradient of the rectangle has it.
+    Ref<KelmoGradient> outline = RedToBlue(3, 0, 2);
+    Ref<KelmoGradient> rectangle = RedToBlue(2, 0, 2);
+    Ref<GraphicsContext> a = Canvas(100, 60), b = Canvas(100, 60);
+    GradientHelper::drawRectangleGradient(*a, outline.get(), { 0, 0, 100, 60 }, 0);
+    GradientHelper::drawRectangleGradient(*b, rectangle.get(), { 0, 0, 100, 60 }, 0);
+    EXPECT_TRUE(a->GetPixels() == b->GetPixels());
+    const GraphicsPixel corner = a->GetPixel(1, 1), side = a->GetPixel(1, 30), top = a->GetPixel(50, 1);
+    EXPECT_LE(std::abs(corner.blue - side.blue), 8);
+    EXPECT_LE(std::abs(corner.blue - top.blue), 8);
+    EXPECT_GT(a->GetPixel(1, 30).blue, a->GetPixel(25, 30).blue + 60);
+}
+
+// The pixels of a rect filled by the painter; on a page, a context whose
+// default space is y up (a bitmap, as a PDF page) drawn y down as a view.
+Ref<GraphicsContext> Filled(
+    KelmoFillStyle& fill, int fillMode = 5, double zoom = 1, bool subAction = true, bool page = false)
 {
     Ref<GraphicsContext> c = Canvas(48, 48);
+    if (page) {
+        RefPtr<GraphicsContext> up = GraphicsContext::CreateBitmap(48, 48, GraphicsContext::BitmapFormat::kRGBA);
+        EXPECT_TRUE(up);
+        up->Clear({ 1, 1, 1, 1 });
+        up->TranslateCTM(0, 48);
+        up->ScaleCTM(1, -1);
+        c = up.releaseNonNull();
+    }
     c->ScaleCTM(zoom, zoom);
     Ref<PathAction> painter = PathAction::object();
     painter->initWithFillStyle(&fill, nullptr, subAction, { 0, 0, 48 / zoom, 48 / zoom });
@@ -226,8 +254,9 @@ TEST(PathActionTest, EveryPatternPresetTilesEveryEightUnits)
         pattern->SetForegroundColor_(0x000080FF);
         pattern->SetBackgroundColor_(0xFFFF00FF);
         fill->SetPattern_(pattern);
-        for (double zoom : { 1.0, 3.0 }) {
-            Ref<GraphicsContext> c = Filled(*fill, 5, zoom);
+        // A page shows the cells as a screen does, first row at the top.
+        for (auto [zoom, page] : { std::pair { 1.0, false }, { 3.0, false }, { 1.0, true }, { 3.0, true } }) {
+            Ref<GraphicsContext> c = Filled(*fill, 5, zoom, true, page);
             int wrong = 0;
             for (int y = 0; y < 48; ++y)
                 for (int x = 0; x < 48; ++x) {
@@ -235,7 +264,7 @@ TEST(PathActionTest, EveryPatternPresetTilesEveryEightUnits)
                     const GraphicsPixel p = c->GetPixel(x, y);
                     wrong += on ? !(p.red < 8 && p.blue > 120) : !(p.red > 247 && p.blue < 8);
                 }
-            EXPECT_EQ(wrong, 0) << "zoom " << zoom;
+            EXPECT_EQ(wrong, 0) << "zoom " << zoom << (page ? " on a page" : "");
         }
     }
     EXPECT_STREQ(PathAction::ImageNameFromPatternType(60), "1.png");

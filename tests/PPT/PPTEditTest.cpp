@@ -25,6 +25,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
 #include "Engine/OfficeDocument/Styles/KelmoGraduationColor.h"
+#include "Engine/OfficeDocument/Styles/KelmoPattern.h"
 #include "Engine/PPT/PPTDocumentTextInfo.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
 #include "Engine/PPT/TextSIException.h"
@@ -300,6 +301,47 @@ TEST(PPTEdit, HiddenSlidesAndBackgroundsReadBack)
     RefPtr<PresentationDocument> again = Reopen(*back);
     ASSERT_TRUE(again);
     EXPECT_FALSE(again->GetSlides()[2]->GetHidden());
+}
+
+// A corpus deck with a background of each kind, read as shapes' fills
+// are: a texture repeats its picture instead of stretching it, a pattern
+// keeps its tile and colours, a centred shade its focus and focus rule.
+TEST(PPTEdit, CorpusBackgroundKinds)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    RefPtr<PresentationDocument> deck = OpenCorpus("poi/slideshow/backgrounds.ppt");
+    ASSERT_TRUE(deck);
+    ASSERT_EQ(deck->GetSlideCount(), 4u);
+    const struct {
+        int fillType;
+        bool tiled;
+        std::vector<uint32_t> colors; // a pattern's fore and back, a shade's stops
+    } cases[] = {
+        { KelmoFillStyle::kFillPicture, false, {} },
+        { KelmoFillStyle::kFillPattern, false, { 0xFF0000FF, 0x00FF00FF } },
+        { KelmoFillStyle::kFillPicture, true, {} },
+        { KelmoFillStyle::kFillGradient, false, { 0xFFFFFFFF, 0x404040FF } },
+    };
+    for (uint32_t n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        KelmoFillStyle* fill = deck->GetSlides()[n]->GetOwnBackground_();
+        ASSERT_TRUE(fill);
+        EXPECT_EQ(fill->GetFillType(), cases[n].fillType);
+        EXPECT_EQ(fill->IsTiled(), cases[n].tiled);
+        std::vector<uint32_t> colors;
+        if (KelmoPattern* pattern = fill->GetPattern(); pattern && cases[n].fillType == KelmoFillStyle::kFillPattern) {
+            colors = { pattern->GetForegroundColor_(), pattern->GetBackgroundColor_() };
+            EXPECT_TRUE(pattern->GetImage()); // the file's tile is a picture, no preset
+        }
+        if (KelmoGradient* gradient = fill->GetGradient();
+            gradient && cases[n].fillType == KelmoFillStyle::kFillGradient) {
+            for (const RefPtr<Object>& element : gradient->GetGraduationColors()->Elements())
+                colors.push_back(DynamicCast<KelmoGraduationColor>(element.get())->GetColor_());
+            EXPECT_EQ(gradient->GetGradientStyle(), 2);
+            EXPECT_EQ(gradient->GetDirection(), 4); // from the top left, the file giving no focus
+        }
+        EXPECT_EQ(colors, cases[n].colors);
+    }
 }
 
 TEST(PPTEdit, StackingOrderAndDeletionKeepTheCounts)

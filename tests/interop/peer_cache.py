@@ -189,8 +189,12 @@ def _trim(cache):
         for entry in os.scandir(top.path):
             if entry.name.startswith("."):
                 continue
-            size = sum(f.stat().st_size for f in os.scandir(entry.path))
-            entries.append((entry.stat().st_mtime, size, entry.path))
+            # Another check on the machine may trim the same entry meanwhile.
+            try:
+                size = sum(f.stat().st_size for f in os.scandir(entry.path))
+                entries.append((entry.stat().st_mtime, size, entry.path))
+            except FileNotFoundError:
+                continue
             total += size
     for _, size, path in sorted(entries):
         if total <= limit:

@@ -41,6 +41,7 @@ import statistics
 import subprocess
 import sys
 import unicodedata
+import zipfile
 import zlib
 from concurrent.futures import ThreadPoolExecutor
 
@@ -62,6 +63,22 @@ CEILINGS = {"median slide": 0.011}
 KNOWN = {
     "poi/slideshow/pp40only.ppt": "a PowerPoint 4.0 file: kelmo reads no document stream from it",
     "poi/slideshow/57272_corrupted_usereditatom.ppt": "a corrupt user edit atom: kelmo finds one slide, LibreOffice six",
+}
+# Slides (deck, number from 1) whose background colour may differ from
+# LibreOffice's, with the cause.
+KNOWN_BACKGROUNDS = {
+    ("poi/slideshow/60810.pptx", 10): "a picture covers the slide's border: LibreOffice shows a grey margin "
+                                      "round it, ours white",
+    ("poi/slideshow/60810.pptx", 22): "a picture covers the slide's border: LibreOffice shows a grey margin "
+                                      "round it, ours white",
+    ("poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx", 32):
+        "a slide-wide shaded shape covers the border; its blue is 9 apart",
+    ("poi/slideshow/themes.pptx", 4): "a three-stop theme gradient with shade, satMod and lumMod: LibreOffice "
+                                      "draws two of the stops",
+    ("poi/slideshow/themes.pptx", 6): "a three-stop theme gradient with shade, satMod and lumMod: LibreOffice "
+                                      "draws two of the stops",
+    ("poi/slideshow/themes.pptx", 7): "lt2 #CAF278 at lumMod 90 % is #BDEF57 in HSL (ours #BDEE56); "
+                                      "LibreOffice shows #C3F068",
 }
 NEAR, CLOSE = 10.0, 3.0
 
@@ -198,6 +215,149 @@ def difference(ours, theirs):
     return float((numpy.abs(o - t).max(axis=2) > 40).mean())
 
 
+def _ring(path, size=None):
+    image = Image.open(path).convert("RGB")
+    if size and image.size != size:
+        image = image.resize(size, Image.NEAREST)
+    a = numpy.asarray(image, dtype=numpy.int32)
+    if a.shape[0] < 4 or a.shape[1] < 4:
+        return numpy.full(1, 0xFFFFFF), image.size
+    # One pixel in from the page's edge: the edge itself may be blended
+    # with the outside by the rasteriser.
+    ring = numpy.concatenate([a[1, 1:-1], a[-2, 1:-1], a[2:-2, 1], a[2:-2, -2]])
+    return (ring[:, 0] << 16) | (ring[:, 1] << 8) | ring[:, 2], image.size
+
+
+def _mode(keys):
+    values, counts = numpy.unique(keys, return_counts=True)
+    top = int(values[counts.argmax()])
+    return (top >> 16, (top >> 8) & 0xFF, top & 0xFF)
+
+
+def border_colours(ours, theirs):
+    """(ours, LibreOffice's) background colour of a slide: the most
+    frequent colour of LibreOffice's border pixels, and the most frequent
+    of ours at those same pixels. A gradient's border holds many colours
+    about as often each, so each side's own mode may fall at different
+    places of the same gradient; the same pixels compare like with like."""
+    t, size = _ring(theirs)
+    o, _ = _ring(ours, size)
+    mode = _mode(t)
+    key = (mode[0] << 16) | (mode[1] << 8) | mode[2]
+    return _mode(o[t == key] if len(o) == len(t) else o), mode
+
+
+def colour_distance(a, b):
+    return max(abs(x - y) for x, y in zip(a, b))
+
+
+PML = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
+DML = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
+RELS = "{http://schemas.openxmlformats.org/package/2006/relationships}"
+RID = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id"
+FILL_KINDS = {"solidFill": "solid", "gradFill": "gradient", "blipFill": "picture", "pattFill": "pattern",
+              "noFill": "none", "grpFill": "none"}
+
+
+def declared_backgrounds(path):
+    """Per slide of a PPTX in show order: (hidden, kind) where kind is the
+    fill kind ("solid", "gradient", "picture", "pattern", "none") of the
+    first background on its slide, layout, master chain (a theme
+    reference read through the master's theme), or None without one."""
+    import posixpath
+
+    with zipfile.ZipFile(path) as z:
+        names = set(z.namelist())
+
+        def part(name):
+            if name not in names or z.getinfo(name).file_size > (64 << 20):
+                return None
+            try:
+                return etree.fromstring(z.read(name))
+            except etree.XMLSyntaxError:
+                return None
+
+        def targets(name):
+            rels = part(posixpath.join(posixpath.dirname(name), "_rels", posixpath.basename(name) + ".rels"))
+            out = {}
+            for r in (rels if rels is not None else []):
+                if r.get("TargetMode") != "External" and r.get("Target"):
+                    out[r.get("Id")] = (r.get("Type", "").rsplit("/", 1)[-1],
+                                        posixpath.normpath(posixpath.join(posixpath.dirname(name), r.get("Target"))))
+            return out
+
+        def related(name, kind):
+            return next((t for k, t in targets(name).values() if k == kind), None)
+
+        def fill_kind(fill):
+            return FILL_KINDS.get(etree.QName(fill).localname) if fill is not None else None
+
+        def theme_fill(master, idx):
+            theme = part(related(master, "theme") or "")
+            if theme is None or idx == 0:
+                return "none"
+            lists = theme.find(".//%sfmtScheme" % DML)
+            which = "bgFillStyleLst" if idx > 1000 else "fillStyleLst"
+            entries = list(lists.find(DML + which)) if lists is not None and lists.find(DML + which) is not None else []
+            n = (idx - 1001) if idx > 1000 else idx - 1
+            return fill_kind(entries[n]) if 0 <= n < len(entries) else None
+
+        pres = part("ppt/presentation.xml")
+        slides = []
+        if pres is None:
+            return slides
+        rels = targets("ppt/presentation.xml")
+        for sid in pres.iter(PML + "sldId"):
+            name = rels.get(sid.get(RID), (None, None))[1]
+            root = part(name) if name else None
+            if root is None:
+                continue
+            kind, page, master = None, name, None
+            for _ in range(3):
+                node = part(page) if page else None
+                if node is None:
+                    break
+                if etree.QName(node).localname == "sldMaster":
+                    master = page
+                bg = node.find("%scSld/%sbg" % (PML, PML))
+                if bg is not None:
+                    pr, ref = bg.find(PML + "bgPr"), bg.find(PML + "bgRef")
+                    if pr is not None:
+                        kind = fill_kind(pr[0] if len(pr) else None)
+                    elif ref is not None:
+                        try:
+                            idx = int(ref.get("idx", "0"))
+                        except ValueError:
+                            idx = -1
+                        up = page if master == page else related(page, "slideMaster") or related(
+                            related(page, "slideLayout") or "", "slideMaster")
+                        kind = theme_fill(up or "", idx)
+                    break
+                page = related(page, "slideLayout") or related(page, "slideMaster")
+            slides.append((root.get("show") in ("0", "false"), kind))
+        return slides
+
+
+def background_misses(kinds, borders, tolerance=8):
+    """The slides (from 1) of a solid or gradient background whose colour
+    is further than TOLERANCE in a channel from LibreOffice's, with both
+    colours. KINDS are the deck's slides in page order."""
+    return [(n + 1, kind, o, t) for n, (kind, (o, t)) in enumerate(zip(kinds, borders))
+            if kind in ("solid", "gradient") and colour_distance(o, t) > tolerance]
+
+
+def page_backgrounds(pptx, pages):
+    """declared_backgrounds' kinds in page order: of the shown slides when
+    they are as many as the pages, of all when those are; else none (a
+    page cannot be paired with its slide)."""
+    try:
+        slides = declared_backgrounds(pptx)
+    except (OSError, KeyError, ValueError, zipfile.BadZipFile):
+        return []
+    shown = [k for hidden, k in slides if not hidden]
+    return shown if len(shown) == pages else [k for _, k in slides] if len(slides) == pages else []
+
+
 def measure(name, ours_pdf, theirs_pdf, work, montage_dir):
     ours_words, theirs_words = page_words(ours_pdf), page_words(theirs_pdf)
     near, close, total = word_shares(ours_words, theirs_words,
@@ -208,6 +368,7 @@ def measure(name, ours_pdf, theirs_pdf, work, montage_dir):
     ours_pages = rasters(ours_pdf, stem + "-ours")
     theirs_pages = rasters(theirs_pdf, stem + "-lo")
     diffs = [difference(a, b) for a, b in zip(ours_pages, theirs_pages)]
+    borders = [border_colours(a, b) for a, b in zip(ours_pages, theirs_pages)]
     if montage_dir and shutil.which("montage") and theirs_pages:
         pairs = []
         for n, b in enumerate(theirs_pages):
@@ -218,7 +379,8 @@ def measure(name, ours_pdf, theirs_pdf, work, montage_dir):
     for p in ours_pages + theirs_pages:
         os.remove(p)
     return {"pages": [len(ours_pages), len(theirs_pages)], "near": near, "close": close, "top": top,
-            "top close": top_close, "bottom": bottom, "words": total, "diffs": diffs}
+            "top close": top_close, "bottom": bottom, "words": total, "diffs": diffs,
+            "borders": borders}
 
 
 def main():
@@ -264,6 +426,7 @@ def main():
         for job, result in zip(part, results):
             status[job[1]] = result
     figures, hard = {}, []
+    checked_backgrounds = 0
     tasks = []
     for path, name, copy in decks:
         if copy not in theirs:
@@ -287,6 +450,16 @@ def main():
         print("deck  %-55s pages %d/%d words %.3f (3 pt %.3f) of %d  worst slide %.3f  median %.3f"
               % (path, m["pages"][0], m["pages"][1], share, close, m["words"], worst,
                  statistics.median(m["diffs"]) if m["diffs"] else 0.0))
+        backgrounds = page_backgrounds(os.path.join(args.work, name + ".pptx"), m["pages"][1]) \
+            if path.endswith(".pptx") else None
+        for slide, kind, o, t in background_misses(backgrounds or [], m["borders"]):
+            line = "%s slide %d: %s background %s, LibreOffice's %s" % (path, slide, kind, "#%02x%02x%02x" % o,
+                                                                          "#%02x%02x%02x" % t)
+            if (path, slide) in KNOWN_BACKGROUNDS:
+                print("known " + line + ": " + KNOWN_BACKGROUNDS[(path, slide)])
+            else:
+                hard.append(line)
+        checked_backgrounds += sum(k in ("solid", "gradient") for k in backgrounds or [])
         if m["pages"][0] != m["pages"][1] and path in KNOWN:
             print("known %s: %s" % (path, KNOWN[path]))
         elif m["pages"][0] != m["pages"][1]:
@@ -306,6 +479,10 @@ def main():
     print("%d decks, %d slides, %d words; decks under 0.5: %d; slides above 0.10: %d, above 0.25: %d"
           % (len(figures), len(slides), sum(m["words"] for m in worded), sum(s < 0.5 for s in shares),
              sum(d > 0.10 for d in slides), sum(d > 0.25 for d in slides)))
+    # A PPT declares its backgrounds in records, not in parts lxml reads;
+    # their colours are compared on the written decks' PPT conversions.
+    print("background colours of %d solid or gradient PPTX slides compared (within 8); PPT decks left to the "
+          "written decks' conversions" % checked_backgrounds)
     ok = bool(figures)
     for k, v in result.items():
         line = "%-22s %.4f" % (k, v)

@@ -1,6 +1,7 @@
 #include "App/Classes/Slides/SingleSlideView.h"
 
 #include "App/Classes/SlideBackgroundCache.h"
+#include "App/Classes/UI/Frames/GradientHelper.h"
 #include "App/Classes/Slides/LaserDotView.h"
 #include "App/Classes/UI/Frames/PathAction.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
@@ -8,6 +9,7 @@
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 #include "Platform/UI/UIApplication.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
@@ -243,6 +245,12 @@ void SingleSlideView::drawSlideBackground(const SlideBase* slide, const Graphics
         context.SetFillColor(
             { ((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0, ((rgba >> 8) & 0xFF) / 255.0, opacity });
         context.FillRect(rect);
+        return;
+    }
+    // A gradient along the outline: the slide's outline is its rectangle.
+    if (fill->GetFillType() == KelmoFillStyle::kFillGradient && fill->GetGradient()
+        && fill->GetGradient()->GetGradientStyle() == 3) {
+        GradientHelper::drawRectangleGradient(context, fill->GetGradient(), rect, 0);
         return;
     }
     // Gradients, pictures and patterns are painted as a shape's fill is,

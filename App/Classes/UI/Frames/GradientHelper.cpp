@@ -147,6 +147,20 @@ void GradientHelper::drawShapeGradient(
     context.RestoreState();
 }
 
+void GradientHelper::drawRectangleGradient(
+    GraphicsContext& context, const KelmoGradient* gradient, GraphicsRect rect, double shade)
+{
+    if (!gradient || !Paintable(rect) || !isAngleValid(gradient->GetAngle()))
+        return;
+    const int a = ShapeAngle(*gradient, rect, true);
+    const int style = gradient->GetGradientStyle() == 3 ? 2 : gradient->GetGradientStyle();
+    context.SaveState();
+    context.ClipToRect(rect);
+    drawGradientInner(
+        context, style, gradient->GetDirection(), ((a % 360) + 360) % 360, StopsOf(*gradient), rect, shade);
+    context.RestoreState();
+}
+
 void GradientHelper::drawCellGradient(
     GraphicsContext& context, const KelmoGradient* gradient, GraphicsRect rect, double shade)
 {

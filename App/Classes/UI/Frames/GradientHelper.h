@@ -40,6 +40,10 @@ public:
 
     static void drawShapeGradient(
         GraphicsContext& context, const KelmoGradient* gradient, GraphicsRect rect, double shade);
+    // As drawShapeGradient over a rectangle (a slide's background): a
+    // gradient along the shape's outline is the rectangle's path gradient.
+    static void drawRectangleGradient(
+        GraphicsContext& context, const KelmoGradient* gradient, GraphicsRect rect, double shade);
     static void drawCellGradient(
         GraphicsContext& context, const KelmoGradient* gradient, GraphicsRect rect, double shade);
     // The gradient rendered over gradientRect as a pattern to stroke or

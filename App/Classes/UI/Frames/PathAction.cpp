@@ -25,6 +25,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kelmo {
@@ -60,29 +61,41 @@ RefPtr<GraphicsImage> CoverageOf(const GraphicsImage& picture)
         GraphicsImage::kNoAlpha, Data::Create(std::move(grey)), 0, pixels.size());
 }
 
+// Cells are drawn y down, first row at the top. Pattern space is the
+// context's default space, which a page (PDF) or bitmap has y up: there the
+// cells are flipped back from the page's top edge, as a screen shows them.
+GraphicsTransform CellMatrixFor(const GraphicsContext& context)
+{
+    const GraphicsTransform& base = context.GetBaseTransform();
+    if (base.b != 0 || base.c != 0 || !(base.d < 0) || !std::isfinite(base.ty / base.d))
+        return {};
+    return { 1, 0, 0, -1, 0, -base.ty / base.d };
+}
+
 // The cells of a preset pattern in one colour are the same for every
 // shape: they are made once and keep their rendered cell, so a repaint does
 // not draw each tile again. A pattern with a picture of its own gets cells
 // of its own.
-RefPtr<GraphicsPattern> CellsOf(const KelmoPattern& pattern)
+RefPtr<GraphicsPattern> CellsOf(const KelmoPattern& pattern, const GraphicsTransform& matrix)
 {
-    auto make = [](Ref<KelmoPattern> held) {
-        return GraphicsPattern::Create({ 0, 0, kPatternStep, kPatternStep }, {}, kPatternStep, kPatternStep,
+    auto make = [&matrix](Ref<KelmoPattern> held) {
+        return GraphicsPattern::Create({ 0, 0, kPatternStep, kPatternStep }, matrix, kPatternStep, kPatternStep,
             [held](GraphicsContext& cell) { PathAction::MyPattern(held.get(), cell); });
     };
     if (pattern.GetImage())
         return make(Ref<KelmoPattern>(const_cast<KelmoPattern&>(pattern)));
     static std::mutex lock;
-    static std::map<std::pair<int, uint32_t>, RefPtr<GraphicsPattern>> cache;
+    static std::map<std::tuple<int, uint32_t, double>, RefPtr<GraphicsPattern>> cache;
     const int type = pattern.GetPatternType() >= 0 && pattern.GetPatternType() < 54 ? pattern.GetPatternType() : -1;
-    const std::pair<int, uint32_t> key { type, pattern.GetForegroundColor_() };
+    // Unflipped cells key with -1: a flipped page's top edge is never below 0.
+    const std::tuple<int, uint32_t, double> key { type, pattern.GetForegroundColor_(), matrix.d < 0 ? matrix.ty : -1 };
     std::lock_guard<std::mutex> hold(lock);
     RefPtr<GraphicsPattern>& cells = cache[key];
     if (!cells) {
         // A copy holds the type and colour the cells were made for.
         Ref<KelmoPattern> copy = KelmoPattern::Create(nullptr);
         copy->SetPatternType_(type);
-        copy->SetForegroundColor_(key.second);
+        copy->SetForegroundColor_(std::get<1>(key));
         cells = make(copy);
     }
     return cells;
@@ -235,7 +248,7 @@ void PathAction::FillWithFillStyle(
             background.alpha = 1;
             context.SetFillColor(background);
             context.FillRect(rect);
-            RefPtr<GraphicsPattern> cells = CellsOf(*pattern);
+            RefPtr<GraphicsPattern> cells = CellsOf(*pattern, CellMatrixFor(context));
             if (cells) {
                 context.SetFillPattern(cells);
                 context.SetAlpha(1);
