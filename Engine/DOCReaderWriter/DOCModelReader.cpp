@@ -634,6 +634,7 @@ void ModelReader::Run()
     // Edits are tracked where the file had tracking on.
     m_document.EnableTrackChanges_(m_views.revMarking);
     m_content.SetParagraphSpacesAdded_(m_views.paragraphSpacesAdded);
+    m_content.SetJustifiesLinesBeforeBreaks_(m_views.linesBeforeBreaksJustified);
     ReadTextBoxes();
     if (m_content.GetObjectCount() == 0) {
         m_section = m_content.NewSection_(BaseChildObject1::kAppend);

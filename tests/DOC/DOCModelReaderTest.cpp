@@ -1683,6 +1683,41 @@ TEST(DOCModelReader, ParagraphSpacesAddUpWhereTheOptionsOrAnOlderDOPSaySo)
     }
 }
 
+TEST(DOCModelReader, JustifiedLinesBeforeBreaksAreStretchedWhereTheOptionsSaySo)
+{
+    // fExpShRtn is bit 13 of the first options word; a file without it
+    // asks for the line before a line break to keep its set spacing.
+    const struct {
+        const char* what;
+        uint16_t word;
+        bool stretched;
+    } cases[] = {
+        { "the bit and its neighbours", 0xF000, true },
+        { "the bit alone", 1u << 13, true },
+        { "its neighbours only", static_cast<uint16_t>(~(1u << 13)), false },
+        { "no options", 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<DOCDocument> source = Build(u"a\r", {}, {});
+        Ref<DOP> dop = DOP::CreateNew();
+        dop->m_pDOP.pCopts60.m_usWord = c.word;
+        source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kDop + 1));
+        source->m_pStructures[FIB::kDop] = dop;
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->GetDocumentContent()->GetJustifiesLinesBeforeBreaks(), c.stretched);
+        // Built afresh from the model, saved and read again, it stays.
+        document->m_pDOCDocument = nullptr;
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->GetDocumentContent()->GetJustifiesLinesBeforeBreaks(), c.stretched);
+    }
+}
+
 TEST(DOCModelReader, RunsFollowPiecesNotFilePositions)
 {
     // The pieces lie in the file the other way round: "ab" after "c\r".
