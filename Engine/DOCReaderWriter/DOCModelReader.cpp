@@ -719,6 +719,25 @@ void ModelReader::ReadLists()
             shared.emplace(lsid, group);
         m_listGroups.push_back(group);
     }
+    // A restarting LFO starts its levels afresh at its first paragraph, then
+    // counts on with the list's other LFOs (the first of them when none
+    // restarts nothing).
+    std::map<uint32_t, DocumentListLevelGroup*> firsts;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (m_listGroups[i])
+            firsts.emplace(overrides[i].lsid, m_listGroups[i].get());
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!m_listGroups[i] || starts[i].empty())
+            continue;
+        auto plain = shared.find(overrides[i].lsid);
+        DocumentListLevelGroup* with = plain != shared.end() ? plain->second.get() : firsts[overrides[i].lsid];
+        uint32_t levels = 0;
+        for (auto [level, value] : starts[i])
+            levels |= level < 9 ? 1u << level : 0;
+        if (with != m_listGroups[i].get())
+            m_listGroups[i]->SetCountsWith_(RefPtr<DocumentListLevelGroup>(with), levels);
+    }
 }
 
 // Where a level's number stands, what follows it and its own look, as the

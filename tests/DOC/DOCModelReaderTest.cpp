@@ -20,6 +20,7 @@
 #include "Engine/Document/Lists/DocumentListInfo.h"
 #include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Lists/ParagraphListNumbering.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
@@ -51,6 +52,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -1491,6 +1493,45 @@ TEST(DOCModelReader, CorpusSectionsKeepTheirLineGrids)
         EXPECT_EQ(grid->GetGridType(), f.type);
         EXPECT_NEAR(grid->GetLinePitch(), f.points, 1e-9);
     }
+}
+
+TEST(DOCModelReader, CorpusRestartingListOverridesCountOnWithTheirList)
+{
+    // Steps of one list whose LFOs restart it at 1 for some procedures: the
+    // items of the style's own LFO after a restarted run count on from it.
+    // The items in document order, with the labels their pages show.
+    KELMO_SKIP_WITHOUT_CORPUS();
+    auto bytes = test::ReadFileBytes((test::CorpusRoot() / "poi/hpsf/TestShiftJIS.doc").string());
+    ASSERT_TRUE(bytes);
+    RefPtr<Document1> document
+        = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+    ASSERT_TRUE(document);
+    const struct {
+        std::u16string_view begins;
+        std::u16string label;
+    } items[] = {
+        { u"Click [Add a new agent]", u"1." },
+        { u"Set the items below.", u"2." },
+        { u"Click [Add] button.", u"3." },
+        { u"Click [Register contents]", u"1." },
+        { u"Click the [profile] button", u"4." },
+        { u"Set the items below.", u"5." },
+    };
+    std::vector<std::u16string> found;
+    ParagraphListNumbering pass;
+    auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    for (uint32_t i = 0, n = section->GetObjectCount(); i < n && found.size() < std::size(items); ++i) {
+        auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObjectEx(i));
+        auto* run
+            = paragraph && paragraph->GetObjectCount() ? dynamic_cast<TextRun*>(paragraph->GetObjectEx(0)) : nullptr;
+        if (!run || !run->GetText()->View().starts_with(items[found.size()].begins))
+            continue;
+        RefPtr<String> label = pass.GetListBulletOrNumberText(*paragraph);
+        found.emplace_back(label ? std::u16string(label->View()) : u"(none)");
+    }
+    ASSERT_EQ(found.size(), std::size(items));
+    for (size_t i = 0; i < found.size(); ++i)
+        EXPECT_EQ(found[i], items[i].label) << i;
 }
 
 TEST(DOCModelReader, NoteReferencesMatchByTheirOwnPlace)
