@@ -719,16 +719,17 @@ void ModelReader::ReadLists()
             shared.emplace(lsid, group);
         m_listGroups.push_back(group);
     }
-    // A restarting LFO starts its levels afresh at its first paragraph, then
-    // counts on with the list's other LFOs (the first of them when none
-    // restarts nothing).
+    // A restarting LFO that overrides some of the nine levels starts them
+    // afresh at its first paragraph, then counts on with the list's other
+    // LFOs (the first of them when none restarts nothing); one that
+    // overrides all nine is a list of its own.
     std::map<uint32_t, DocumentListLevelGroup*> firsts;
     for (uint32_t i = 0; i < count; ++i) {
         if (m_listGroups[i])
             firsts.emplace(overrides[i].lsid, m_listGroups[i].get());
     }
     for (uint32_t i = 0; i < count; ++i) {
-        if (!m_listGroups[i] || starts[i].empty())
+        if (!m_listGroups[i] || starts[i].empty() || overrides[i].levels.size() >= 9)
             continue;
         auto plain = shared.find(overrides[i].lsid);
         DocumentListLevelGroup* with = plain != shared.end() ? plain->second.get() : firsts[overrides[i].lsid];

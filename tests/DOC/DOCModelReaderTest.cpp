@@ -1497,41 +1497,52 @@ TEST(DOCModelReader, CorpusSectionsKeepTheirLineGrids)
 
 TEST(DOCModelReader, CorpusRestartingListOverridesCountOnWithTheirList)
 {
-    // Steps of one list whose LFOs restart it at 1 for some procedures: the
-    // items of the style's own LFO after a restarted run count on from it.
-    // The items in document order, with the labels their pages show.
+    // Steps of one simple list whose LFOs restart it at 1 for some
+    // procedures: the items of the style's own LFO after a restarted run
+    // count on from it. An LFO that overrides all nine levels (headings
+    // restarted at 99) is a list of its own: the headings after it count
+    // on from their own. The items in document order, with the labels
+    // their pages show.
     KELMO_SKIP_WITHOUT_CORPUS();
-    auto bytes = test::ReadFileBytes((test::CorpusRoot() / "poi/hpsf/TestShiftJIS.doc").string());
-    ASSERT_TRUE(bytes);
-    RefPtr<Document1> document
-        = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
-    ASSERT_TRUE(document);
-    const struct {
+    struct Item {
         std::u16string_view begins;
         std::u16string label;
-    } items[] = {
-        { u"Click [Add a new agent]", u"1." },
-        { u"Set the items below.", u"2." },
-        { u"Click [Add] button.", u"3." },
-        { u"Click [Register contents]", u"1." },
-        { u"Click the [profile] button", u"4." },
-        { u"Set the items below.", u"5." },
     };
-    std::vector<std::u16string> found;
-    ParagraphListNumbering pass;
-    auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
-    for (uint32_t i = 0, n = section->GetObjectCount(); i < n && found.size() < std::size(items); ++i) {
-        auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObjectEx(i));
-        auto* run
-            = paragraph && paragraph->GetObjectCount() ? dynamic_cast<TextRun*>(paragraph->GetObjectEx(0)) : nullptr;
-        if (!run || !run->GetText()->View().starts_with(items[found.size()].begins))
-            continue;
-        RefPtr<String> label = pass.GetListBulletOrNumberText(*paragraph);
-        found.emplace_back(label ? std::u16string(label->View()) : u"(none)");
+    const struct {
+        const char* path;
+        std::vector<Item> items;
+    } files[] = {
+        { "poi/hpsf/TestShiftJIS.doc",
+            { { u"Click [Add a new agent]", u"1." }, { u"Set the items below.", u"2." },
+                { u"Click [Add] button.", u"3." }, { u"Click [Register contents]", u"1." },
+                { u"Click the [profile] button", u"4." }, { u"Set the items below.", u"5." } } },
+        { "poi/document/Bug52311.doc",
+            { { u"Header 2.3", u"2.3" }, { u"Header 2.99", u"2.99" }, { u"Header 2.99.1", u"2.99.1" },
+                { u"Header 2.100", u"2.4" }, { u"Header 2.101", u"2.5" } } },
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path);
+        auto bytes = test::ReadFileBytes((test::CorpusRoot() / f.path).string());
+        ASSERT_TRUE(bytes);
+        RefPtr<Document1> document
+            = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+        ASSERT_TRUE(document);
+        std::vector<std::u16string> found;
+        ParagraphListNumbering pass;
+        auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        for (uint32_t i = 0, n = section->GetObjectCount(); i < n && found.size() < f.items.size(); ++i) {
+            auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObjectEx(i));
+            auto* run = paragraph && paragraph->GetObjectCount() ? dynamic_cast<TextRun*>(paragraph->GetObjectEx(0))
+                                                                 : nullptr;
+            if (!run || !run->GetText()->View().starts_with(f.items[found.size()].begins))
+                continue;
+            RefPtr<String> label = pass.GetListBulletOrNumberText(*paragraph);
+            found.emplace_back(label ? std::u16string(label->View()) : u"(none)");
+        }
+        ASSERT_EQ(found.size(), f.items.size());
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found[i], f.items[i].label) << i;
     }
-    ASSERT_EQ(found.size(), std::size(items));
-    for (size_t i = 0; i < found.size(); ++i)
-        EXPECT_EQ(found[i], items[i].label) << i;
 }
 
 TEST(DOCModelReader, NoteReferencesMatchByTheirOwnPlace)
