@@ -115,6 +115,8 @@ struct DOCRecordViews {
     // options say fDontUseHTMLParagraphAutoSpacing, or the DOP is older
     // than the options that hold it.
     bool paragraphSpacesAdded = false;
+    // fExpShRtn: a justified line that ends at a line break is stretched.
+    bool linesBeforeBreaksJustified = true;
     // One line per edition read, with its fields (none when kept raw).
     std::vector<std::string> dopEditions;
 };

@@ -48,6 +48,9 @@ std::vector<std::u16string> Strings(const DOCDocument& document, uint32_t index)
     return out;
 }
 
+// fExpShRtn of the first options word.
+constexpr uint16_t kExpShRtn = 1u << 13;
+
 constexpr uint32_t kFieldTables[] = { FIB::kPlcffldMom, FIB::kPlcffldHdr, FIB::kPlcffldFtn, FIB::kPlcffldAtn,
     FIB::kPlcffldEdn, FIB::kPlcffldTxbx, FIB::kPlcffldHdrTxbx };
 
@@ -131,6 +134,7 @@ DOCRecordViews DocHelper::GetRecordViews(const DOCDocument& document)
         views.revMarking = dop->m_pDOP.fRevMarking();
         views.paragraphSpacesAdded
             = dop->m_ulDOPLength < DOP2000::kLength || dop->m_pDOP.pCopts.fDontUseHTMLParagraphAutoSpacing();
+        views.linesBeforeBreaksJustified = dop->m_pDOP.pCopts60.m_usWord & kExpShRtn;
         views.dopEditions = dop->GetEditionLines();
     } else if (std::optional<std::vector<uint8_t>> bytes = GetBlockBytes(document, FIB::kDop)) {
         views.dopSize = static_cast<uint32_t>(bytes->size());
@@ -140,6 +144,8 @@ DOCRecordViews DocHelper::GetRecordViews(const DOCDocument& document)
         views.revMarking = bytes->size() >= 6 && ((*bytes)[5] & 0x80);
         // fDontUseHTMLParagraphAutoSpacing: bit 2 of the options' dword at 512.
         views.paragraphSpacesAdded = bytes->size() < DOP2000::kLength || ((*bytes)[512] & 4);
+        // The first options word follows the flag dword.
+        views.linesBeforeBreaksJustified = bytes->size() < 10 || (((*bytes)[8] | (*bytes)[9] << 8) & kExpShRtn);
     }
     return views;
 }

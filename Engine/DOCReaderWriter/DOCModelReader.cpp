@@ -647,6 +647,7 @@ void ModelReader::Run()
     // Edits are tracked where the file had tracking on.
     m_document.EnableTrackChanges_(m_views.revMarking);
     m_content.SetParagraphSpacesAdded_(m_views.paragraphSpacesAdded);
+    m_content.SetJustifiesLinesBeforeBreaks_(m_views.linesBeforeBreaksJustified);
     ReadTextBoxes();
     ApplyParagraphAutoSpacing(m_autoSpacing, m_views.paragraphSpacesAdded);
     if (m_content.GetObjectCount() == 0) {
@@ -731,6 +732,26 @@ void ModelReader::ReadLists()
         if (starts[i].empty())
             shared.emplace(lsid, group);
         m_listGroups.push_back(group);
+    }
+    // A restarting LFO that overrides some of the nine levels starts them
+    // afresh at its first paragraph, then counts on with the list's other
+    // LFOs (the first of them when none restarts nothing); one that
+    // overrides all nine is a list of its own.
+    std::map<uint32_t, DocumentListLevelGroup*> firsts;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (m_listGroups[i])
+            firsts.emplace(overrides[i].lsid, m_listGroups[i].get());
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!m_listGroups[i] || starts[i].empty() || overrides[i].levels.size() >= 9)
+            continue;
+        auto plain = shared.find(overrides[i].lsid);
+        DocumentListLevelGroup* with = plain != shared.end() ? plain->second.get() : firsts[overrides[i].lsid];
+        uint32_t levels = 0;
+        for (auto [level, value] : starts[i])
+            levels |= level < 9 ? 1u << level : 0;
+        if (with != m_listGroups[i].get())
+            m_listGroups[i]->SetCountsWith_(RefPtr<DocumentListLevelGroup>(with), levels);
     }
 }
 

@@ -140,6 +140,16 @@ RefPtr<DOCDocument> DOCReaderWriter::DOCDocumentFromDocument(Document1& model, s
         if (const DocumentContent* content = model.GetDocumentContent(); content && content->GetParagraphSpacesAdded())
             if (auto* dop = dynamic_cast<DOP*>(document->m_pStructures[FIB::kDop].get()))
                 dop->m_pDOP.pCopts.m_ulWord1 |= 1u << 2; // fDontUseHTMLParagraphAutoSpacing
+        // Justified lines ending at a line break keep their set spacing
+        // where the model says so: fExpShRtn off in each options copy.
+        if (const DocumentContent* content = model.GetDocumentContent();
+            content && !content->GetJustifiesLinesBeforeBreaks())
+            if (auto* dop = dynamic_cast<DOP*>(document->m_pStructures[FIB::kDop].get())) {
+                constexpr uint16_t kExpShRtn = 1u << 13;
+                dop->m_pDOP.pCopts60.m_usWord &= static_cast<uint16_t>(~kExpShRtn);
+                dop->m_pDOP.pCopts80.m_usWord &= static_cast<uint16_t>(~kExpShRtn);
+                dop->m_pDOP.pCopts.m_usWord &= static_cast<uint16_t>(~kExpShRtn);
+            }
         DocHelper1::SetupRevisionMarks(*document);
         DocHelper1::SetupFieldInfo(*document, model);
         DocHelper1::SetupListInfo(*document, model);

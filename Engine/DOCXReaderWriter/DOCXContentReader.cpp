@@ -349,6 +349,8 @@ bool ContentReader::Run()
                     if (setting
                         && XMLNamespaceScope::LocalName(setting->NameView()) == u"doNotUseHTMLParagraphAutoSpacing")
                         m_content.SetParagraphSpacesAdded_(ContentProps::GetToggle(scope, *setting));
+                    if (setting && XMLNamespaceScope::LocalName(setting->NameView()) == u"doNotExpandShiftReturn")
+                        m_content.SetJustifiesLinesBeforeBreaks_(!ContentProps::GetToggle(scope, *setting));
                     if (!setting || XMLNamespaceScope::LocalName(setting->NameView()) != u"compatSetting")
                         continue;
                     RefPtr<String> name = DOCXPropertyReader::GetAttribute(scope, *setting, u"name");

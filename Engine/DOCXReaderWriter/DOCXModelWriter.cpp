@@ -1223,10 +1223,13 @@ DOCXCreatorDocumentIterator1::Parts ModelWriter::Write()
     {
         const bool evenOdd = content->GetDifferentOddEvenHeaders();
         const bool spacesAdded = content->GetParagraphSpacesAdded();
+        const bool breaksKept = !content->GetJustifiesLinesBeforeBreaks();
+        const std::string compat = std::string(spacesAdded ? "<w:doNotUseHTMLParagraphAutoSpacing/>" : "")
+            + (breaksKept ? "<w:doNotExpandShiftReturn/>" : "");
         parts.emplace_back("word/settings.xml",
             std::string(DOCXPackageSkeleton::kDeclaration) + "<w:settings" + DOCXPackageSkeleton::NineDeclarations()
                 + ">" + (evenOdd ? "<w:evenAndOddHeaders/>" : "")
-                + (spacesAdded ? "<w:compat><w:doNotUseHTMLParagraphAutoSpacing/></w:compat>" : "") + "</w:settings>");
+                + (compat.empty() ? "" : "<w:compat>" + compat + "</w:compat>") + "</w:settings>");
         m_relationships.push_back({ "rId" + ModelNumber(m_nextRelationship++),
             std::string(kModelRelationshipType) + "settings", "settings.xml" });
         m_overrides.push_back({ "word/settings.xml", std::string(kModelContentType) + "settings+xml" });

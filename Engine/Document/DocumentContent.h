@@ -69,6 +69,10 @@ public:
     // rather than the larger of the two standing for both.
     bool GetParagraphSpacesAdded() const { return m_bParagraphSpacesAdded; }
     void SetParagraphSpacesAdded_(bool value) { m_bParagraphSpacesAdded = value; }
+    // Whether a justified paragraph's line that ends at a line break is
+    // stretched to the room's width (files can ask for it to stay as set).
+    bool GetJustifiesLinesBeforeBreaks() const { return m_bJustifiesLinesBeforeBreaks; }
+    void SetJustifiesLinesBeforeBreaks_(bool value) { m_bJustifiesLinesBeforeBreaks = value; }
 
     // The listed nodes, in list order (anchors in the order they came,
     // notes and references in text order).
@@ -461,6 +465,7 @@ private:
     bool m_bDeleteKeepsOwnInsertions = false;
     bool m_bTablesOutdentedByCellMargin = false;
     bool m_bParagraphSpacesAdded = false;
+    bool m_bJustifiesLinesBeforeBreaks = true;
     std::unique_ptr<OffsetCache> m_pPageBreakOffsets;
     std::unique_ptr<OffsetCache> m_pColumnBreakOffsets;
     // For each listed comment, the furthest end of it and of those listed

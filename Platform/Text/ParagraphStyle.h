@@ -72,6 +72,9 @@ struct ParagraphStyleSettings {
     // these pitches (one at least), its text centred in them: a page's
     // line grid.
     double lineGridPitch = 0;
+    // Whether a justified line that ends at a line break (not the
+    // paragraph's end) is stretched to its room like the lines before.
+    bool justifiesLinesBeforeBreaks = true;
     double headIndent = 0;
     double firstLineHeadIndent = 0;
     double tailIndent = 0;

@@ -193,9 +193,19 @@ std::shared_ptr<LaidText> Lay(
     std::u16string_view whole = text->Text();
     const bool hangsBlanksAtMark = end == whole.size() && end >= start + 2 && whole[end - 1] == 0x200B
         && IsBreakingSpace(whole[end - 2]) && whole[end - 2] != u'\t';
-    if (hangsBlanksAtMark) {
+    // A line break kept unstretched ends a paragraph of its own for the
+    // shaper (the separators are of one length), which justifies every
+    // line but a paragraph's last.
+    const bool breaksEndParagraphs = settings.alignment == TextAlignment::kJustified
+        && !settings.justifiesLinesBeforeBreaks && !request.singleParagraph
+        && utf8.find("\xE2\x80\xA8") != std::string::npos;
+    if (hangsBlanksAtMark || breaksEndParagraphs) {
         std::string shown = utf8;
-        shown.replace(shown.size() - 3, 3, "\xE2\x80\x89");
+        if (hangsBlanksAtMark)
+            shown.replace(shown.size() - 3, 3, "\xE2\x80\x89");
+        for (size_t at = shown.find("\xE2\x80\xA8"); breaksEndParagraphs && at != std::string::npos;
+             at = shown.find("\xE2\x80\xA8", at + 3))
+            shown[at + 2] = '\xA9';
         pango_layout_set_text(layout, shown.data(), static_cast<int>(shown.size()));
     } else {
         pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));

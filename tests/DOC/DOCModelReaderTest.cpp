@@ -21,6 +21,7 @@
 #include "Engine/Document/Lists/DocumentListInfo.h"
 #include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Lists/ParagraphListNumbering.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
@@ -52,6 +53,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -1494,6 +1496,56 @@ TEST(DOCModelReader, CorpusSectionsKeepTheirLineGrids)
     }
 }
 
+TEST(DOCModelReader, CorpusRestartingListOverridesCountOnWithTheirList)
+{
+    // Steps of one simple list whose LFOs restart it at 1 for some
+    // procedures: the items of the style's own LFO after a restarted run
+    // count on from it. An LFO that overrides all nine levels (headings
+    // restarted at 99) is a list of its own: the headings after it count
+    // on from their own. The items in document order, with the labels
+    // their pages show.
+    KELMO_SKIP_WITHOUT_CORPUS();
+    struct Item {
+        std::u16string_view begins;
+        std::u16string label;
+    };
+    const struct {
+        const char* path;
+        std::vector<Item> items;
+    } files[] = {
+        { "poi/hpsf/TestShiftJIS.doc",
+            { { u"Click [Add a new agent]", u"1." }, { u"Set the items below.", u"2." },
+                { u"Click [Add] button.", u"3." }, { u"Click [Register contents]", u"1." },
+                { u"Click the [profile] button", u"4." }, { u"Set the items below.", u"5." } } },
+        { "poi/document/Bug52311.doc",
+            { { u"Header 2.3", u"2.3" }, { u"Header 2.99", u"2.99" }, { u"Header 2.99.1", u"2.99.1" },
+                { u"Header 2.100", u"2.4" }, { u"Header 2.101", u"2.5" } } },
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path);
+        auto bytes = test::ReadFileBytes((test::CorpusRoot() / f.path).string());
+        ASSERT_TRUE(bytes);
+        RefPtr<Document1> document
+            = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+        ASSERT_TRUE(document);
+        std::vector<std::u16string> found;
+        ParagraphListNumbering pass;
+        auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+        for (uint32_t i = 0, n = section->GetObjectCount(); i < n && found.size() < f.items.size(); ++i) {
+            auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObjectEx(i));
+            auto* run = paragraph && paragraph->GetObjectCount() ? dynamic_cast<TextRun*>(paragraph->GetObjectEx(0))
+                                                                 : nullptr;
+            if (!run || !run->GetText()->View().starts_with(f.items[found.size()].begins))
+                continue;
+            RefPtr<String> label = pass.GetListBulletOrNumberText(*paragraph);
+            found.emplace_back(label ? std::u16string(label->View()) : u"(none)");
+        }
+        ASSERT_EQ(found.size(), f.items.size());
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found[i], f.items[i].label) << i;
+    }
+}
+
 TEST(DOCModelReader, NoteReferencesMatchByTheirOwnPlace)
 {
     // Three footnote references; the second character is no note (not
@@ -1823,6 +1875,41 @@ TEST(DOCModelReader, AutoParagraphSpacingOfTheStyle)
     for (uint32_t i = 0; i < 3; ++i) {
         EXPECT_DOUBLE_EQ(side(i, true), expected[i][0]) << i;
         EXPECT_DOUBLE_EQ(side(i, false), expected[i][1]) << i;
+    }
+}
+
+TEST(DOCModelReader, JustifiedLinesBeforeBreaksAreStretchedWhereTheOptionsSaySo)
+{
+    // fExpShRtn is bit 13 of the first options word; a file without it
+    // asks for the line before a line break to keep its set spacing.
+    const struct {
+        const char* what;
+        uint16_t word;
+        bool stretched;
+    } cases[] = {
+        { "the bit and its neighbours", 0xF000, true },
+        { "the bit alone", 1u << 13, true },
+        { "its neighbours only", static_cast<uint16_t>(~(1u << 13)), false },
+        { "no options", 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<DOCDocument> source = Build(u"a\r", {}, {});
+        Ref<DOP> dop = DOP::CreateNew();
+        dop->m_pDOP.pCopts60.m_usWord = c.word;
+        source->m_pStructures.resize(std::max<size_t>(source->m_pStructures.size(), FIB::kDop + 1));
+        source->m_pStructures[FIB::kDop] = dop;
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->GetDocumentContent()->GetJustifiesLinesBeforeBreaks(), c.stretched);
+        // Built afresh from the model, saved and read again, it stays.
+        document->m_pDOCDocument = nullptr;
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->GetDocumentContent()->GetJustifiesLinesBeforeBreaks(), c.stretched);
     }
 }
 

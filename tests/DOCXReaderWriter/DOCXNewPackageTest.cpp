@@ -600,6 +600,29 @@ TEST(DOCXNewPackage, ParagraphSpacesThatAddUpAreKeptInTheSettings)
     }
 }
 
+TEST(DOCXNewPackage, UnstretchedLinesBeforeBreaksAreKeptInTheSettings)
+{
+    for (bool spacesAdded : { false, true }) {
+        for (bool stretched : { false, true }) {
+            SCOPED_TRACE(std::string(spacesAdded ? "spaces added, " : "") + (stretched ? "stretched" : "as set"));
+            Ref<Document1> document = Document1::Create();
+            AddParagraph(FirstSection(*document), u"body");
+            document->GetDocumentContent()->SetParagraphSpacesAdded_(spacesAdded);
+            document->GetDocumentContent()->SetJustifiesLinesBeforeBreaks_(stretched);
+            RefPtr<Data> saved = SaveNew(*document);
+            ASSERT_TRUE(saved);
+            const std::string settings = EntryText(*saved, u"word/settings.xml");
+            EXPECT_TRUE(WellFormed(settings)) << settings;
+            EXPECT_EQ(settings.find("<w:doNotExpandShiftReturn/>") != std::string::npos, !stretched) << settings;
+            Ref<ErrorOb> error = ErrorOb::Create();
+            RefPtr<Document1> reopened = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+            ASSERT_TRUE(reopened);
+            EXPECT_EQ(reopened->GetDocumentContent()->GetJustifiesLinesBeforeBreaks(), stretched);
+            EXPECT_EQ(reopened->GetDocumentContent()->GetParagraphSpacesAdded(), spacesAdded);
+        }
+    }
+}
+
 TEST(DOCXNewPackage, EvenHeadersAreSwitchedOnInTheSettings)
 {
     for (bool even : { false, true }) {

@@ -435,6 +435,67 @@ TEST(ParagraphNumbering, SkippedLevelCountsOnceAndStartAtComesFromTheLevel)
     EXPECT_FALSE(pass.GetListBulletOrNumberText(*plain));
 }
 
+TEST(ParagraphNumbering, ARestartingInstanceStartsAfreshThenCountsOnWithItsList)
+{
+    // Items of a list's plain instance (p), of instances that restart
+    // level 0 at their first item (r, s) and of a list of its own (o): a
+    // restart starts at its level's start, the items after it count on
+    // from it whichever instance they are of; the other list counts alone.
+    auto make = [](uint32_t start) {
+        Ref<DocumentListLevelGroup> group = DocumentListLevelGroup::Create(false, false);
+        for (uint32_t level = 0; level < 2; ++level) {
+            Ref<DocumentListLevelStyle> style = DocumentListLevelStyle::Create();
+            style->SetListType(DocumentHelper::kListTypeDecimal);
+            style->SetFormat(String::Create(level == 0 ? u"%1." : u"%1.%2"));
+            style->SetStartAt(level == 0 ? start : 1);
+            group->SetListLevelStyleAt(level, std::move(style));
+        }
+        return group;
+    };
+    const struct {
+        const char* what;
+        const char* items; // instance letters, a digit after one sets level 1
+        std::vector<std::u16string> texts;
+    } cases[] = {
+        { "plain items count on", "ppp", { u"1.", u"2.", u"3." } },
+        { "a restart, then the plain instance counts on from it", "pprrpp",
+            { u"1.", u"2.", u"1.", u"2.", u"3.", u"4." } },
+        { "a second restarting instance", "pprrpssp", { u"1.", u"2.", u"1.", u"2.", u"3.", u"1.", u"2.", u"3." } },
+        { "a restart's later items count on from the plain ones", "rpr", { u"1.", u"2.", u"3." } },
+        { "another list between counts alone", "porop", { u"1.", u"1.", u"1.", u"2.", u"2." } },
+        { "a level the restart leaves alone counts on", "p1r1", { u"1.1", u"1.2" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Document1> document = Document1::Create();
+        Section1& section = FirstSection(*document);
+        Ref<DocumentListLevelGroup> plain = make(1);
+        Ref<DocumentListLevelGroup> restart = make(1);
+        Ref<DocumentListLevelGroup> second = make(1);
+        Ref<DocumentListLevelGroup> other = make(1);
+        restart->SetCountsWith_(plain, 1);
+        second->SetCountsWith_(plain, 1);
+        std::vector<Paragraph1*> items;
+        for (const char* at = c.items; *at; ++at) {
+            DocumentListLevelGroup* group = *at == 'p' ? plain.get()
+                : *at == 'r'                           ? restart.get()
+                : *at == 's'                           ? second.get()
+                                                       : other.get();
+            const uint32_t level = at[1] == '1' ? 1 : 0;
+            items.push_back(AddListItem(section, group, level, u"item"));
+            if (level)
+                ++at;
+        }
+        ASSERT_EQ(items.size(), c.texts.size());
+        ParagraphListNumbering pass;
+        for (size_t i = 0; i < items.size(); ++i) {
+            RefPtr<String> text = pass.GetListBulletOrNumberText(*items[i]);
+            ASSERT_TRUE(text) << i;
+            EXPECT_EQ(S(*text), c.texts[i]) << i;
+        }
+    }
+}
+
 TEST(ParagraphNumbering, AnOuterLevelWithNoItemYetCountsFromItsOwnStart)
 {
     // "%1.%2" for a first item at level 1: level 0 has no item yet, so

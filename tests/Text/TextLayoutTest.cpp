@@ -723,6 +723,57 @@ TEST(TextLayout, ATabEndingALineHangsPastTheIndentedRoom)
     }
 }
 
+TEST(TextLayout, AJustifiedLineEndingAtALineBreakIsStretchedOnlyWhereAsked)
+{
+    // The line before a line break (U+2028) is stretched to the room like
+    // the wrapped lines, unless the style keeps it as set; a line that
+    // wraps is stretched either way and the breaks stay where they were.
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    const std::u16string head = u"one two three";
+    const std::u16string text = head + u"\u2028four five six seven eight nine ten eleven twelve thirteen fourteen";
+    const double room = 200;
+    const double natural = StringDrawing::SizeOnOneLine(*font, head).width;
+    const struct {
+        const char* what;
+        TextAlignment alignment;
+        bool stretchesBeforeBreaks;
+        double beforeBreak; // the visible width of the line before the break
+    } cases[] = {
+        { "justified, stretched", TextAlignment::kJustified, true, room },
+        { "justified, kept as set", TextAlignment::kJustified, false, natural },
+        { "left, stretched", TextAlignment::kLeft, true, natural },
+        { "left, kept as set", TextAlignment::kLeft, false, natural },
+    };
+    std::vector<TextRange> breaks;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<TextFrame> frame = Frame(*Text(text, Style([&](ParagraphStyleSettings& s) {
+            s.alignment = c.alignment;
+            s.justifiesLinesBeforeBreaks = c.stretchesBeforeBreaks;
+        })),
+            Rect(0, 0, room, 500));
+        ASSERT_GE(frame->lines().size(), 3u);
+        EXPECT_EQ(frame->lines()[0]->stringRange().location, 0u);
+        EXPECT_EQ(frame->lines()[0]->stringRange().length, head.size() + 1);
+        EXPECT_NEAR(Visible(*frame->lines()[0]), c.beforeBreak, 0.6);
+        // The wrapped line after the break.
+        if (c.alignment == TextAlignment::kJustified)
+            EXPECT_NEAR(Visible(*frame->lines()[1]), room, 0.6);
+        else
+            EXPECT_LT(Visible(*frame->lines()[1]), room - 1);
+        std::vector<TextRange> laid;
+        for (const Ref<TextLine>& line : frame->lines())
+            laid.push_back(line->stringRange());
+        if (breaks.empty())
+            breaks = laid;
+        ASSERT_EQ(laid.size(), breaks.size());
+        for (size_t i = 0; i < laid.size(); ++i) {
+            EXPECT_EQ(laid[i].location, breaks[i].location) << i;
+            EXPECT_EQ(laid[i].length, breaks[i].length) << i;
+        }
+    }
+}
+
 TEST(TextLayout, ALineTooWideForItsIndentedRoomIsKeptThere)
 {
     // A picture wider than the room the indents leave, though not than the

@@ -5,6 +5,7 @@
 
 #include "App/Classes/PageLayout/TabStopHelper.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Review/ReviewObjectBase.h"
@@ -531,6 +532,11 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
         if (grid && grid->GetGridType() >= 1 && grid->GetGridType() <= 3 && grid->GetLinePitch() >= 1)
             settings.lineGridPitch = grid->GetLinePitch();
     }
+    // The file may ask that justified lines ending at a line break keep
+    // their set spacing; its headers, notes and boxes follow the body.
+    if (wordProcessing)
+        if (const DocumentContent* content = GetDocument().GetRootDocument()->GetDocumentContent())
+            settings.justifiesLinesBeforeBreaks = content->GetJustifiesLinesBeforeBreaks();
     SetupWritingDirectionSetting(settings, rightToLeft);
     int32_t alignment = 0;
     if (style)

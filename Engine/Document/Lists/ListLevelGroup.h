@@ -55,8 +55,33 @@ public:
         return m_pLowLevelDocumentList && m_pLowLevelDocumentList.get() == other.m_pLowLevelDocumentList.get();
     }
 
+    // An instance of a list that restarts some of its levels at its first
+    // item and otherwise counts on with the list's other instances: the
+    // group they count with (shared), and the restarted levels, a bit
+    // each. A clone counts alone.
+    void SetCountsWith_(RefPtr<DocumentListLevelGroup> group, uint32_t restartedLevels)
+    {
+        if (group.get() == this)
+            return;
+        if (group)
+            group->m_countedWith = true;
+        m_countsWith = std::move(group);
+        m_restartedLevels = restartedLevels;
+    }
+    // The group whose counters this one's items share: the one it counts
+    // with, else itself.
+    const DocumentListLevelGroup& GetCounterGroup() const { return m_countsWith ? *m_countsWith : *this; }
+    // Whether other groups' items share this group's counters, or it shares
+    // another's.
+    bool SharesCounters() const { return m_countedWith || m_countsWith; }
+    bool RestartsLevel(uint32_t level) const { return m_countsWith && level < 32 && (m_restartedLevels >> level & 1); }
+
 private:
     DocumentListLevelGroup(bool readOnly, bool isTemplate) : ListLevelGroupBase(readOnly, isTemplate) { }
+
+    RefPtr<DocumentListLevelGroup> m_countsWith;
+    uint32_t m_restartedLevels = 0;
+    bool m_countedWith = false;
 };
 
 } // namespace kelmo

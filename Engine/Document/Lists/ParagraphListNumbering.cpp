@@ -30,6 +30,14 @@ bool InDocument1(Paragraph1& paragraph)
     return dynamic_cast<Document1*>(paragraph.GetRootDocument()) != nullptr;
 }
 
+// The level group of a paragraph's list, or none.
+const DocumentListLevelGroup* GroupOf(Paragraph1& paragraph)
+{
+    ParagraphStyleBase* style = ListStyleOf(paragraph);
+    auto* info = style ? dynamic_cast<DocumentListInfo*>(style->GetListInfo()) : nullptr;
+    return info ? info->GetListLevelGroup_() : nullptr;
+}
+
 uint32_t AddSaturating(uint32_t a, uint32_t b)
 {
     return a > UINT32_MAX - b ? UINT32_MAX : a + b;
@@ -161,6 +169,22 @@ bool ParagraphListNumbering::InSameListGroup(Paragraph1& paragraph, Paragraph1& 
     return a && b && a->InSameListGroup(*b);
 }
 
+Paragraph1* ParagraphListNumbering::PrevParagraphCountedWith(Paragraph1& paragraph)
+{
+    const DocumentListLevelGroup* group = GroupOf(paragraph);
+    if (!group || !group->SharesCounters())
+        return GetPrevParagraphInList(paragraph);
+    const DocumentListLevelGroup& counters = group->GetCounterGroup();
+    for (Paragraph1* other = Neighbour(paragraph, false); other; other = Neighbour(*other, false)) {
+        if (!ListStyleOf(*other))
+            continue;
+        const DocumentListLevelGroup* theirs = GroupOf(*other);
+        if (InSameListGroup(paragraph, *other) || (theirs && &theirs->GetCounterGroup() == &counters))
+            return other;
+    }
+    return nullptr;
+}
+
 // What one walk back from a paragraph finds: a final counter, or the
 // earlier item of the asked level whose own counter continues the count.
 struct ParagraphListNumbering::Step {
@@ -185,8 +209,14 @@ ParagraphListNumbering::Step ParagraphListNumbering::StepBack(Paragraph1& paragr
     uint32_t start = static_cast<uint32_t>(startAt);
     step.value = start;
     bool document = InDocument1(paragraph);
+    // The first item of an instance that restarts the level starts it
+    // afresh; later ones count on from the list's other instances too.
+    if (const DocumentListLevelGroup* group = GroupOf(paragraph);
+        group && group->RestartsLevel(asked) && !GetPrevParagraphInList(paragraph))
+        return step;
     bool deeperSeen = false;
-    for (Paragraph1* earlier = GetPrevParagraphInList(paragraph); earlier; earlier = GetPrevParagraphInList(*earlier)) {
+    for (Paragraph1* earlier = PrevParagraphCountedWith(paragraph); earlier;
+         earlier = PrevParagraphCountedWith(*earlier)) {
         ParagraphStyleBase* earlierStyle = earlier->GetParagraphStyle();
         if (!earlierStyle)
             continue;

@@ -70,6 +70,9 @@ private:
     Paragraph1* Neighbour(Paragraph1& paragraph, bool forward);
     Paragraph1* WalkInList(Paragraph1& paragraph, bool forward);
     Paragraph1* WalkAtIndent(Paragraph1& paragraph, uint32_t level, bool forward);
+    // The paragraph before of the same list or of a list sharing its
+    // counters.
+    Paragraph1* PrevParagraphCountedWith(Paragraph1& paragraph);
 
     struct StreamOrder {
         std::vector<Paragraph1*> paragraphs;
