@@ -249,8 +249,12 @@ FLOORS = {
     # the few strokes of its 8 words, whose table stands 25 pt high.
     "poi/document/footnotes.docx": (0.88, 0.87, 0.80, 0.97),
     # Its defaults give no size: 10 pt text, as LibreOffice's (words 0.82 to
-    # 0.84, ink 0.31/0.32 to 0.49/0.42); see KNOWN.
-    "poi/document/form_footnotes.docx": (0.83, 0.00, 0.48, 0.42),
+    # 0.84, ink 0.31/0.32 to 0.49/0.42); see KNOWN. A bullet's text now
+    # starts at its own stop inside the hang, where LibreOffice's does (473.4
+    # against 473.5 pt), so its lines wrap as LibreOffice's and page 1 stands
+    # wholly the 11.6 pt above LibreOffice's that KNOWN names (words 0.84 to
+    # 0.82, ink 0.49/0.42 to 0.34/0.31).
+    "poi/document/form_footnotes.docx": (0.82, 0.00, 0.33, 0.30),
     "poi/document/heading123.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_1.docx": (1.00, 1.00, 0.99, 0.99),
     "poi/document/issue_51265_2.docx": (1.00, 1.00, 0.99, 0.99),
