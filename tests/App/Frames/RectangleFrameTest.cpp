@@ -261,6 +261,15 @@ TEST(RectangleFrame, AFittedWatermarkFillsItsTextFrame)
         FrameOf(shown, box);
         EXPECT_EQ(TextSize(box), 36) << c.autofit << " " << c.type;
     }
+    // A text effect's letters fill the box as a picture: its text keeps
+    // its size.
+    for (int fit : { 1, 2 }) {
+        Ref<FloatingItemContainerView> shown = Container(), first = Container();
+        Ref<DorvelRectangle> box = Watermark(first, 400, 200, u"DRAFT", 1, 2);
+        box->SetLetterFit_(fit);
+        FrameOf(shown, box);
+        EXPECT_EQ(TextSize(box), 36) << fit;
+    }
 }
 
 // The ink of the pixels clearly darker than white: left, top, right, bottom.
@@ -310,12 +319,11 @@ TEST(RectangleFrame, ATextEffectsLettersFillItsBox)
         EXPECT_LE(ink.MaxX(), inner.MaxX() + 1);
         EXPECT_LE(ink.MaxY(), inner.MaxY() + 1);
         if (c.fit == 1) {
+            // The letters' ink, not their line's room, fills the box.
             EXPECT_GT(ink.width, 0.95 * inner.width);
-            // Capitals fill most of a line's height (the rest is the
-            // font's room above them and below the baseline).
-            EXPECT_GT(ink.height, 0.5 * inner.height);
+            EXPECT_GT(ink.height, 0.95 * inner.height);
         } else {
-            EXPECT_TRUE(ink.width > 0.95 * inner.width || ink.height > 0.6 * inner.height);
+            EXPECT_TRUE(ink.width > 0.95 * inner.width || ink.height > 0.95 * inner.height);
             // Centred both ways.
             EXPECT_NEAR(ink.x + ink.width / 2, inner.x + inner.width / 2, 0.03 * inner.width);
             EXPECT_NEAR(ink.y + ink.height / 2, inner.y + inner.height / 2, 0.1 * inner.height);

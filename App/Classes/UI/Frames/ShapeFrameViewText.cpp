@@ -398,6 +398,10 @@ void ShapeFrameView::drawShapeText(GraphicsContext& context)
     CoreTextPageView* page = view ? view->pageView() : nullptr;
     if (!page || view->isHidden())
         return;
+    // A text effect's letters are drawn with the shape; its text shows
+    // only while edited.
+    if (KelmoGraphicObjectBase* shape = shapeOfTextView(); shape && shape->GetLetterFit() != 0 && !editing)
+        return;
     const GraphicsTransform toFrame = view->transformToSuperlayer(), toView = page->transformToSuperlayer();
     if (!toFrame.IsInvertible() || !toView.IsInvertible())
         return;
@@ -447,6 +451,46 @@ std::vector<GraphicsRect> ShapeFrameView::LetterLineBoxes(
     return out;
 }
 
+namespace {
+
+// The ink of a line's glyph outlines at baseline ascent, found by filling
+// them at twice their size into a scratch picture: the box their pixels
+// cover, in the line's units; empty for a line without ink.
+GraphicsRect LineInk(const Font& font, std::u16string_view line, double width, double height)
+{
+    constexpr double kScale = 2, kMargin = 4;
+    const int w = int(std::ceil(width * kScale + 2 * kMargin)), h = int(std::ceil(height * kScale + 2 * kMargin));
+    if (line.empty() || w <= 0 || h <= 0 || w > 20000 || h > 2000)
+        return {};
+    RefPtr<GraphicsContext> scratch = GraphicsContext::CreateImage(w, h);
+    if (!scratch)
+        return {};
+    scratch->TranslateCTM(kMargin, kMargin);
+    scratch->ScaleCTM(kScale, kScale);
+    scratch->SetFillColor({ 0, 0, 0, 1 });
+    scratch->BeginPath();
+    StringDrawing::AddOutlineAtBaseline(*scratch, font, line, { 0, font.ascent() });
+    scratch->FillPath();
+    const std::vector<GraphicsPixel> pixels = scratch->GetPixels();
+    if (pixels.size() != size_t(w) * size_t(h))
+        return {};
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixels[size_t(y) * size_t(w) + size_t(x)].alpha > 127) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return { (left - kMargin) / kScale, (top - kMargin) / kScale, (right + 1 - left) / kScale,
+        (bottom + 1 - top) / kScale };
+}
+
+} // namespace
+
 void ShapeFrameView::drawLetters(GraphicsContext& context, KelmoGraphicObjectBase& shape)
 {
     RefPtr<KelmoDocumentObject> text = QuvAdaptors::embeddedText(shape, false);
@@ -474,13 +518,17 @@ void ShapeFrameView::drawLetters(GraphicsContext& context, KelmoGraphicObjectBas
         traits |= 1;
     if (style->GetBold())
         traits |= 2;
-    // Measured at a fixed size: the drawing scales it to the box.
-    constexpr double kMeasureSize = 100;
+    // Measured at a fixed size: the drawing scales it to the box. The
+    // letters' ink fills the box, not their line's room above and below.
+    constexpr double kMeasureSize = 50;
     const Ref<Font> font = Font::Create(style->GetFontName(), kMeasureSize, traits);
     const double height = font->ascent() - font->descent();
+    std::vector<GraphicsRect> inks;
     std::vector<GraphicsSize> measured;
-    for (const std::u16string& line : lines)
-        measured.push_back({ StringDrawing::SizeOnOneLine(*font, line).width, height });
+    for (const std::u16string& line : lines) {
+        inks.push_back(LineInk(*font, line, StringDrawing::SizeOnOneLine(*font, line).width, height));
+        measured.push_back({ inks.back().width, inks.back().height });
+    }
     const std::vector<GraphicsRect> boxes = LetterLineBoxes(GetRectInner(), measured, shape.GetLetterFit());
     const uint32_t color = style->GetTextColor();
     context.SaveState();
@@ -494,6 +542,7 @@ void ShapeFrameView::drawLetters(GraphicsContext& context, KelmoGraphicObjectBas
         context.SaveState();
         context.TranslateCTM(to.x, to.y);
         context.ScaleCTM(to.width / measured[i].width, to.height / measured[i].height);
+        context.TranslateCTM(-inks[i].x, -inks[i].y);
         StringDrawing::AddOutlineAtBaseline(context, *font, lines[i], { 0, font->ascent() });
         context.RestoreState();
     }
