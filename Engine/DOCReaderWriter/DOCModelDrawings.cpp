@@ -163,6 +163,10 @@ bool DOCModelDrawings::SetupTextEffect(const OfficeArtSpContainer& shape, KelmoG
         style->SetStrikethroughStyle_(1);
     if (TextEffectFlag(booleans, kEffectSmallCaps))
         style->SetSmallCaps_(true);
+    // The letters are a picture filling the shape's box in their own
+    // proportions, the stretch boolean or not: as the files' other readers
+    // draw them, a square box holds one line across its width.
+    graphic.SetLetterFit_(2);
     Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
     const bool previous = document->SetInternalCallsAllowed(true);
     DocumentContent* content = document->GetDocumentContent();

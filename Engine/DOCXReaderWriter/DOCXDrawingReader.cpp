@@ -932,6 +932,9 @@ void DrSetupTextPath(XMLTag& textPath, KelmoGraphicObjectBase& graphic)
     text->SetEmbeddedDocument_(document.get());
     document->SetEmbeddedText(text.get());
     text->SetTextAlignment_(4);
+    // Fitted to the shape, the letters are a picture stretched to its box.
+    if (RefPtr<String> fits = DrAttr(&textPath, u"fitshape"); fits && OpenXMLHelper::BoolFromString(fits.get()))
+        graphic.SetLetterFit_(1);
 }
 
 // Reads a VML shape or group (scope: that of its parent) into a new object

@@ -375,6 +375,42 @@ TEST(DOCModelDrawings, TextEffectsGiveTheirStringAsText)
     }
 }
 
+// A text effect's letters fill its box in their proportions, stretch
+// boolean or not; a shape that is no text effect keeps its text laid out.
+TEST(DOCModelDrawings, TextEffectsFillTheirBoxInProportion)
+{
+    constexpr uint16_t kString = 0x00C0, kBooleans = 0x00FF;
+    constexpr uint32_t kOn = 1u << 14 | 1u << 30, kStretch = 1u << 10 | 1u << 26;
+    struct Case {
+        const char* name;
+        uint16_t spt;
+        std::vector<TextEffectProperty> properties;
+        int fit;
+    } cases[] = {
+        { "stretched", 136, { { kString, 0, TextEffectUnits(u"DRAFT") }, { kBooleans, kOn | kStretch, {} } }, 2 },
+        { "as a file stores it", 136, { { kString, 0, TextEffectUnits(u"DRAFT") }, { kBooleans, 0xFFFF4400, {} } }, 2 },
+        { "not stretched", 136, { { kString, 0, TextEffectUnits(u"DRAFT") }, { kBooleans, kOn, {} } }, 2 },
+        { "stretch without its use bit", 150,
+            { { kString, 0, TextEffectUnits(u"DRAFT") }, { kBooleans, 1u << 10, {} } }, 2 },
+        { "no string", 136, { { kBooleans, kOn | kStretch, {} } }, 0 },
+        { "no text effect", 1, { { kString, 0, TextEffectUnits(u"DRAFT") }, { kBooleans, kStretch, {} } }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<OfficeArtSpContainer> container = TextEffectContainer(c.spt, c.properties);
+        Ref<KelmoObjectGroup> holder = KelmoObjectGroup::Create(nullptr, true);
+        Ref<String> preset = String::CreateFromLatin1("rect");
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(holder->NewRectangle(preset.get(), 0, 0, 1, 1));
+        ASSERT_TRUE(shape);
+        DOCModelDrawings::SetupTextEffect(*container, *shape);
+        EXPECT_EQ(shape->GetLetterFit(), c.fit);
+        // A copy keeps how its letters fill the box.
+        RefPtr<KelmoObjectBase> copy = shape->Clone(nullptr);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->GetLetterFit(), c.fit);
+    }
+}
+
 TEST(DOCModelDrawings, TextBoxNumbersOutsideTheirStoryGiveNoText)
 {
     RefPtr<Data> bytes = ModelDrawingsCorpusFile("test-fields.doc");

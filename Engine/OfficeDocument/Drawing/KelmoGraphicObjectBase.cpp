@@ -586,8 +586,10 @@ void KelmoGraphicObjectBase::SetupFromShape(KelmoGraphicObjectBase* source, int 
         source->GetFillStyle()->Copy(*GetOrCreateFillStyle());
     if ((flags & kSetupPaths) && source->m_pPaths)
         m_pPaths = ClonePaths(*source->m_pPaths);
-    if (flags & kSetupWatermark)
+    if (flags & kSetupWatermark) {
         SetWatermarkType_(source->GetWatermarkType());
+        SetLetterFit_(source->GetLetterFit());
+    }
 }
 
 void KelmoGraphicObjectBase::CopyEffectsAndCrop_(KelmoGraphicObjectBase& target) const

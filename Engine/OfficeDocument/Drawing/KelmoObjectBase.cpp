@@ -84,6 +84,7 @@ void KelmoObjectBase::Copy(KelmoObjectBase& dst) const
     dst.SetFlipX(m_bFlipX);
     dst.SetFlipY(m_bFlipY);
     dst.SetWatermarkType_(m_watermarkType);
+    dst.SetLetterFit_(m_letterFit);
 }
 
 void KelmoObjectBase::Copy_(KelmoObjectBase& dst) const
@@ -93,6 +94,7 @@ void KelmoObjectBase::Copy_(KelmoObjectBase& dst) const
     dst.SetFlipX_(m_bFlipX);
     dst.SetFlipY_(m_bFlipY);
     dst.SetWatermarkType_(m_watermarkType);
+    dst.SetLetterFit_(m_letterFit);
 }
 
 RefPtr<KelmoObjectBase> KelmoObjectBase::Clone(Object* parent) const

@@ -190,6 +190,12 @@ public:
     // ---- Other ----
     int GetWatermarkType() const { return m_watermarkType; }
     void SetWatermarkType_(int value) { m_watermarkType = value; }
+    // How a text effect's letters fill the shape's box: 0 not a text
+    // effect (the text is laid out as text); 1 each line stretched to the
+    // box's width, the lines sharing its height; 2 the lines scaled alike,
+    // keeping the letters' proportions, centred in the box.
+    int GetLetterFit() const { return m_letterFit; }
+    void SetLetterFit_(int value) { m_letterFit = value; }
     // The PPT placeholder atom the shape was read with, borrowed; set by the
     // PPT reader, which keeps it alive.
     Object* GetCookie() const { return m_pCookie; }
@@ -235,6 +241,7 @@ private:
     // yet, so its geometry leaves the parent's cached sizes alone.
     bool m_bBeingFilled_ = false;
     int m_watermarkType = 0;
+    int m_letterFit = 0;
     RefPtr<KelmoHyperlink> m_pHyperlink;
 };
 

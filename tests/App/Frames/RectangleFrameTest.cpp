@@ -18,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace kelmo::rectangleframe {
 namespace {
@@ -259,6 +261,111 @@ TEST(RectangleFrame, AFittedWatermarkFillsItsTextFrame)
         FrameOf(shown, box);
         EXPECT_EQ(TextSize(box), 36) << c.autofit << " " << c.type;
     }
+    // A text effect's letters fill the box as a picture: its text keeps
+    // its size.
+    for (int fit : { 1, 2 }) {
+        Ref<FloatingItemContainerView> shown = Container(), first = Container();
+        Ref<DorvelRectangle> box = Watermark(first, 400, 200, u"DRAFT", 1, 2);
+        box->SetLetterFit_(fit);
+        FrameOf(shown, box);
+        EXPECT_EQ(TextSize(box), 36) << fit;
+    }
+}
+
+// The ink of the pixels clearly darker than white: left, top, right, bottom.
+GraphicsRect InkBox(const Drawn& d, int width, int height)
+{
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (d.at(x, y).red < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return { double(left), double(top), double(right - left + 1), double(bottom - top + 1) };
+}
+
+TEST(RectangleFrame, ATextEffectsLettersFillItsBox)
+{
+    struct Case {
+        std::u16string_view words;
+        double w, h;
+        int fit;
+    } cases[] = {
+        // Stretched: the widest ink spans the box, whatever its shape.
+        { u"DRAFT", 400, 100, 1 },
+        { u"DRAFT", 200, 300, 1 },
+        { u"DRAFT\rCOPY", 300, 200, 1 },
+        // In proportion: one side fills, the letters keep their shape.
+        { u"DRAFT", 400, 400, 2 },
+        { u"DRAFT", 600, 60, 2 },
+    };
+    for (const Case& c : cases) {
+        Ref<FloatingItemContainerView> shown = Container(), first = Container();
+        Ref<DorvelRectangle> box = Watermark(first, c.w, c.h, c.words, 0, 0);
+        box->SetLetterFit_(c.fit);
+        RectangleFrameView& frame = FrameOf(shown, box);
+        const Drawn d = Draw(frame);
+        const GraphicsRect inner = frame.GetRectInner();
+        const GraphicsRect ink = InkBox(d, int(frame.bounds().width) + 1, int(frame.bounds().height) + 1);
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " fit " << c.fit);
+        ASSERT_GT(ink.width, 0);
+        EXPECT_GE(ink.x, inner.x - 1);
+        EXPECT_GE(ink.y, inner.y - 1);
+        EXPECT_LE(ink.MaxX(), inner.MaxX() + 1);
+        EXPECT_LE(ink.MaxY(), inner.MaxY() + 1);
+        if (c.fit == 1) {
+            // The letters' ink, not their line's room, fills the box.
+            EXPECT_GT(ink.width, 0.95 * inner.width);
+            EXPECT_GT(ink.height, 0.95 * inner.height);
+        } else {
+            EXPECT_TRUE(ink.width > 0.95 * inner.width || ink.height > 0.95 * inner.height);
+            // Centred both ways.
+            EXPECT_NEAR(ink.x + ink.width / 2, inner.x + inner.width / 2, 0.03 * inner.width);
+            EXPECT_NEAR(ink.y + ink.height / 2, inner.y + inner.height / 2, 0.1 * inner.height);
+        }
+    }
+}
+
+TEST(RectangleFrame, TextEffectLinesShareTheBox)
+{
+    const GraphicsRect box { 10, 20, 300, 100 };
+    struct Case {
+        std::vector<GraphicsSize> measured;
+        int fit;
+        std::vector<GraphicsRect> expected;
+    } cases[] = {
+        { { { 100, 50 } }, 1, { { 10, 20, 300, 100 } } },
+        { { { 100, 50 }, { 20, 50 } }, 1, { { 10, 20, 300, 50 }, { 10, 70, 300, 50 } } },
+        // A line of no width keeps its band, empty.
+        { { { 100, 50 }, { 0, 50 } }, 1, { { 10, 20, 300, 50 }, {} } },
+        // One factor for all: the height limits (100 / 50), centred across.
+        { { { 100, 50 } }, 2, { { 60, 20, 200, 100 } } },
+        // The width limits (300 / 600): centred down.
+        { { { 600, 50 } }, 2, { { 10, 57.5, 300, 25 } } },
+        { { { 100, 25 }, { 50, 25 } }, 2, { { 60, 20, 200, 50 }, { 110, 70, 100, 50 } } },
+        // Nothing measured.
+        { { { 0, 0 } }, 2, { {} } },
+        { { { NAN, 50 } }, 2, { {} } },
+    };
+    for (const Case& c : cases) {
+        const std::vector<GraphicsRect> got = ShapeFrameView::LetterLineBoxes(box, c.measured, c.fit);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "fit " << c.fit << " line " << i);
+            EXPECT_NEAR(got[i].x, c.expected[i].x, 1e-9);
+            EXPECT_NEAR(got[i].y, c.expected[i].y, 1e-9);
+            EXPECT_NEAR(got[i].width, c.expected[i].width, 1e-9);
+            EXPECT_NEAR(got[i].height, c.expected[i].height, 1e-9);
+        }
+    }
+    for (const GraphicsRect& empty : { GraphicsRect { 0, 0, 0, 100 }, GraphicsRect { 0, 0, 100, NAN } })
+        for (int fit : { 1, 2 })
+            EXPECT_EQ(ShapeFrameView::LetterLineBoxes(empty, { { 100, 50 } }, fit)[0].width, 0);
 }
 
 } // namespace

@@ -50,7 +50,8 @@ void RectangleFrameView::SetDorvelObjectBase(KelmoObjectBase* object)
         }
         m_placeholderTextView = view.get();
     }
-    if (shape->GetWatermarkType() == 2) {
+    // A text effect's letters fill the shape as a picture: no font size to fit.
+    if (shape->GetWatermarkType() == 2 && shape->GetLetterFit() == 0) {
         if (typeid(*shape) != typeid(DorvelRectangle))
             KELMO_BASIC_ASSERT(!"[self.dorvelItem class] == [DorvelRectangle class]");
         if (shape->HasTextBoxInfo_() && shape->GetTextBoxInfo()->GetAutofitText() == 1)

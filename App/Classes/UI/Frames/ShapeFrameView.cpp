@@ -202,6 +202,8 @@ void ShapeFrameView::drawRect(const GraphicsRect& dirty)
         constructPathForShape(*context, painter);
     }
     drawOther(dirty);
+    if (graphic->GetLetterFit() != 0)
+        drawLetters(*context, *graphic);
     if (graphic->HasLineStyle_() && graphic->GetLineStyle()->GetHasLine()) {
         painter->m_bFilling = false;
         painter->m_pLineStyle = graphic->GetLineStyle();

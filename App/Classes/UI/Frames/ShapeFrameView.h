@@ -16,6 +16,7 @@
 #include "App/Classes/UI/Frames/ShapeTextView.h"
 
 #include <array>
+#include <vector>
 #include <optional>
 
 // The initWithFrame of a frame kind with the dotted outline (type 2): none
@@ -97,6 +98,13 @@ public:
     virtual void SetPixelsPerLogicalUnit(double pixels);
     // Draws the text view into a context in this frame's coordinates.
     void drawShapeText(GraphicsContext& context);
+    // Where each line of a text effect is drawn in box: measured gives each
+    // line's advance width and line height. Fit 1 stretches every line to
+    // the box's width, the lines sharing its height; fit 2 scales all lines
+    // by one factor (the largest that fits), centred. Lines of no width
+    // keep their band but get an empty rectangle.
+    static std::vector<GraphicsRect> LetterLineBoxes(
+        GraphicsRect box, const std::vector<GraphicsSize>& measured, int fit);
 
     void drawRect(const GraphicsRect& dirty) override;
     // Between the fill and the stroke pass, and after everything.
@@ -165,6 +173,8 @@ private:
     // Whether the bound shape has text to show (a placeholder counts: its
     // prompt is placed by this view), so the view is made at once.
     bool shapeShowsText() const;
+    // A text effect's letters as filled outlines filling the inner rect.
+    void drawLetters(GraphicsContext& context, KelmoGraphicObjectBase& shape);
     // Makes the view where text reached the shape after binding.
     void setupShapeTextViewForText();
     // Makes the view now and lays it out.

@@ -7,15 +7,22 @@
 #include "App/Classes/iPhone/DrawingHelpers.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Text/Font.h"
+#include "Platform/Text/StringDrawing.h"
 #include "Platform/UI/CALayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelmo {
 
@@ -269,6 +276,9 @@ bool ShapeFrameView::shapeShowsText() const
         return false;
     if (shape->IsPlaceholder())
         return true;
+    // A text effect's letters are drawn as a picture, not laid out.
+    if (shape->GetLetterFit() != 0)
+        return false;
     RefPtr<KelmoDocumentObject> text = QuvAdaptors::embeddedText(*shape, false);
     auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr;
     return document && !document->IsEmpty();
@@ -388,6 +398,10 @@ void ShapeFrameView::drawShapeText(GraphicsContext& context)
     CoreTextPageView* page = view ? view->pageView() : nullptr;
     if (!page || view->isHidden())
         return;
+    // A text effect's letters are drawn with the shape; its text shows
+    // only while edited.
+    if (KelmoGraphicObjectBase* shape = shapeOfTextView(); shape && shape->GetLetterFit() != 0 && !editing)
+        return;
     const GraphicsTransform toFrame = view->transformToSuperlayer(), toView = page->transformToSuperlayer();
     if (!toFrame.IsInvertible() || !toView.IsInvertible())
         return;
@@ -397,6 +411,142 @@ void ShapeFrameView::drawShapeText(GraphicsContext& context)
     context.ConcatCTM(toFrame);
     context.ConcatCTM(toView);
     page->drawPageInContext(context);
+    context.RestoreState();
+}
+
+std::vector<GraphicsRect> ShapeFrameView::LetterLineBoxes(
+    GraphicsRect box, const std::vector<GraphicsSize>& measured, int fit)
+{
+    std::vector<GraphicsRect> out(measured.size());
+    if (measured.empty() || !(box.width > 0) || !(box.height > 0) || !std::isfinite(box.width)
+        || !std::isfinite(box.height))
+        return out;
+    auto usable = [](GraphicsSize size) {
+        return size.width > 0 && size.height > 0 && std::isfinite(size.width) && std::isfinite(size.height);
+    };
+    if (fit == 1) {
+        const double band = box.height / double(measured.size());
+        for (size_t i = 0; i < measured.size(); ++i)
+            if (usable(measured[i]))
+                out[i] = { box.x, box.y + band * double(i), box.width, band };
+        return out;
+    }
+    double widest = 0, tall = 0;
+    for (const GraphicsSize& size : measured) {
+        if (usable(size))
+            widest = std::max(widest, size.width);
+        tall += usable(size) ? size.height : 0;
+    }
+    if (!(widest > 0) || !(tall > 0))
+        return out;
+    const double k = std::min(box.width / widest, box.height / tall);
+    double y = box.y + (box.height - tall * k) / 2;
+    for (size_t i = 0; i < measured.size(); ++i) {
+        if (!usable(measured[i]))
+            continue;
+        const double w = measured[i].width * k, h = measured[i].height * k;
+        out[i] = { box.x + (box.width - w) / 2, y, w, h };
+        y += h;
+    }
+    return out;
+}
+
+namespace {
+
+// The ink of a line's glyph outlines at baseline ascent, found by filling
+// them at twice their size into a scratch picture: the box their pixels
+// cover, in the line's units; empty for a line without ink.
+GraphicsRect LineInk(const Font& font, std::u16string_view line, double width, double height)
+{
+    constexpr double kScale = 2, kMargin = 4;
+    const int w = int(std::ceil(width * kScale + 2 * kMargin)), h = int(std::ceil(height * kScale + 2 * kMargin));
+    if (line.empty() || w <= 0 || h <= 0 || w > 20000 || h > 2000)
+        return {};
+    RefPtr<GraphicsContext> scratch = GraphicsContext::CreateImage(w, h);
+    if (!scratch)
+        return {};
+    scratch->TranslateCTM(kMargin, kMargin);
+    scratch->ScaleCTM(kScale, kScale);
+    scratch->SetFillColor({ 0, 0, 0, 1 });
+    scratch->BeginPath();
+    StringDrawing::AddOutlineAtBaseline(*scratch, font, line, { 0, font.ascent() });
+    scratch->FillPath();
+    const std::vector<GraphicsPixel> pixels = scratch->GetPixels();
+    if (pixels.size() != size_t(w) * size_t(h))
+        return {};
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixels[size_t(y) * size_t(w) + size_t(x)].alpha > 127) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return { (left - kMargin) / kScale, (top - kMargin) / kScale, (right + 1 - left) / kScale,
+        (bottom + 1 - top) / kScale };
+}
+
+} // namespace
+
+void ShapeFrameView::drawLetters(GraphicsContext& context, KelmoGraphicObjectBase& shape)
+{
+    RefPtr<KelmoDocumentObject> text = QuvAdaptors::embeddedText(shape, false);
+    auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr;
+    RefPtr<DocumentPosition> start = document ? document->GetStartPosition() : nullptr;
+    CharacterStyle* style = start ? start->GetCharacterStyle() : nullptr;
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    if (!style || !content)
+        return;
+    RefPtr<String> words = content->GetText();
+    if (!words)
+        return;
+    // One line per paragraph; the last mark ends no line of its own.
+    std::vector<std::u16string> lines(1);
+    for (char16_t unit : words->View()) {
+        if (unit == u'\r' || unit == u'\n' || unit == 0x2029)
+            lines.emplace_back();
+        else
+            lines.back().push_back(unit);
+    }
+    while (lines.size() > 1 && lines.back().empty())
+        lines.pop_back();
+    uint32_t traits = 0;
+    if (style->GetItalic())
+        traits |= 1;
+    if (style->GetBold())
+        traits |= 2;
+    // Measured at a fixed size: the drawing scales it to the box. The
+    // letters' ink fills the box, not their line's room above and below.
+    constexpr double kMeasureSize = 50;
+    const Ref<Font> font = Font::Create(style->GetFontName(), kMeasureSize, traits);
+    const double height = font->ascent() - font->descent();
+    std::vector<GraphicsRect> inks;
+    std::vector<GraphicsSize> measured;
+    for (const std::u16string& line : lines) {
+        inks.push_back(LineInk(*font, line, StringDrawing::SizeOnOneLine(*font, line).width, height));
+        measured.push_back({ inks.back().width, inks.back().height });
+    }
+    const std::vector<GraphicsRect> boxes = LetterLineBoxes(GetRectInner(), measured, shape.GetLetterFit());
+    const uint32_t color = style->GetTextColor();
+    context.SaveState();
+    context.SetFillColor({ (color >> 24 & 0xFF) / 255.0, (color >> 16 & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0,
+        (color & 0xFF) / 255.0 });
+    context.BeginPath();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const GraphicsRect& to = boxes[i];
+        if (!(to.width > 0) || !(to.height > 0))
+            continue;
+        context.SaveState();
+        context.TranslateCTM(to.x, to.y);
+        context.ScaleCTM(to.width / measured[i].width, to.height / measured[i].height);
+        context.TranslateCTM(-inks[i].x, -inks[i].y);
+        StringDrawing::AddOutlineAtBaseline(context, *font, lines[i], { 0, font->ascent() });
+        context.RestoreState();
+    }
+    context.FillPath();
     context.RestoreState();
 }
 
