@@ -667,7 +667,9 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
     const double left = onPage ? 0 : state.column.rect.x;
     const double right = onPage ? paperWidth : state.column.rect.x + state.column.rect.width;
     const int32_t vertical = properties->GetVertPositionRelativeTo();
-    const double top = vertical == 1 ? 0 : vertical == 2 ? flow.y : FinitePoints(state.page.topMargin());
+    // Placed against the text: from where the paragraph below would start.
+    const double textTop = flow.y + std::clamp(spaceAfter, 0.0, std::max(0.0, flow.height));
+    const double top = vertical == 1 ? 0 : vertical == 2 ? textTop : FinitePoints(state.page.topMargin());
     const double bottom = vertical == 1 ? paperHeight
         : vertical == 2                 ? flow.y + flow.height
                                         : paperHeight - FinitePoints(state.page.bottomMargin());
