@@ -644,7 +644,10 @@ double PlacedAlong(int32_t align, double start, double end, double size, double 
     }
 }
 
-double FinitePoints(double inches) { return std::isfinite(inches) ? std::clamp(inches * 72, -1e5, 1e5) : 0; }
+double FinitePoints(double inches)
+{
+    return std::isfinite(inches) ? std::clamp(inches * 72, -1e5, 1e5) : 0;
+}
 
 // A positioned table of the body stands at its place beside the flow, the
 // flow's lines around it, when it starts on this page and fits there
