@@ -885,6 +885,63 @@ TEST(DOCModelReader, ARowEndsPositionMakesAPositionedTable)
     }
 }
 
+TEST(DOCModelReader, APositionedTableOfAModelKeepsItsPlaceInADOCFile)
+{
+    struct Case {
+        const char* what;
+        int32_t horzTo, vertTo, horzFrom, vertFrom; // to: 0 margin, 1 page, 2 text
+        double x, y, left, bottom; // inches
+        bool overlap;
+    };
+    const Case cases[] = {
+        { "right of the text, centred on it", 2, 2, 2, 3, 0, 0, 0.03125, 0, true },
+        { "from the page's corner, never overlapping", 1, 1, 0, 0, 1, 2, 0, 0.25, false },
+        { "at the margins' left and foot", 0, 0, 1, 2, 0, 0, 0, 0, true },
+        { "outside, at a negative offset", 0, 2, 5, 0, 0, -0.5, 0, 0, true },
+    };
+    constexpr uint32_t kAt = BaseChildObject1::kAppend;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Document1> document = Document1::Create();
+        auto& section = *static_cast<Section1*>(document->GetDocumentContent()->GetChildSlot(0));
+        Table1* table = section.NewTable(kAt);
+        table->NewRow(kAt)->NewCell(kAt)->NewParagraph(kAt);
+        section.NewParagraph(kAt);
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table);
+        properties->SetWrapTextAround(true);
+        properties->SetHorzPositionRelativeTo(c.horzTo);
+        properties->SetVertPositionRelativeTo(c.vertTo);
+        properties->SetHorzPositionOffsetFrom(c.horzFrom);
+        properties->SetVertPositionOffsetFrom(c.vertFrom);
+        properties->SetHorzPositionOffset(c.x);
+        properties->SetVertPositionOffset(c.y);
+        properties->SetTextGapLeft(c.left);
+        properties->SetTextGapBottom(c.bottom);
+        properties->SetAllowOverlap(c.overlap);
+        table->SetTableProperties_(properties.get());
+        document->GetDocumentContent()->ClearCache();
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(again);
+        Table1* read = FirstTable(*again);
+        ASSERT_TRUE(read);
+        const DocumentTableProperties* back = read->GetTableProperties();
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->GetWrapTextAround());
+        EXPECT_EQ(back->GetHorzPositionRelativeTo(), c.horzTo);
+        EXPECT_EQ(back->GetVertPositionRelativeTo(), c.vertTo);
+        EXPECT_EQ(back->GetHorzPositionOffsetFrom(), c.horzFrom);
+        EXPECT_EQ(back->GetVertPositionOffsetFrom(), c.vertFrom);
+        EXPECT_DOUBLE_EQ(back->GetHorzPositionOffset(), c.x);
+        EXPECT_DOUBLE_EQ(back->GetVertPositionOffset(), c.y);
+        EXPECT_DOUBLE_EQ(back->GetTextGapLeft(), c.left);
+        EXPECT_DOUBLE_EQ(back->GetTextGapBottom(), c.bottom);
+        EXPECT_EQ(back->GetAllowOverlap(), c.overlap);
+    }
+}
+
 TEST(DOCModelReader, ARowsEdgeAlignmentAndPaddingPlaceTheTableAndItsText)
 {
     // One row of two cells: the table stands at its first edge from the
