@@ -11,7 +11,9 @@
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/NamedStyle.h"
+#include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -377,6 +379,48 @@ void PAPXDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t depth)
         m_pPAPXs.back()->m_fcMax = std::max(m_pPAPXs.back()->m_fcMax, m_fc);
 }
 
+namespace {
+
+// A positioned table's place and distances from the text, on each of its
+// row ends; nothing for a table in the flow.
+void AddTablePosition(SPRMList& list, const DocumentTableProperties* properties)
+{
+    if (!properties || !properties->GetWrapTextAround())
+        return;
+    auto twips = [](double inches) {
+        return static_cast<uint32_t>(static_cast<uint16_t>(
+            std::isfinite(inches) ? std::clamp<long>(std::lround(inches * 1440), -31680, 31680) : 0));
+    };
+    // pcVert in bits 4-5 (margin, page, paragraph), pcHorz in bits 6-7
+    // (column, margin, page).
+    static constexpr uint32_t kVertical[] = { 0, 1, 2 };
+    static constexpr uint32_t kHorizontal[] = { 1, 2, 0 };
+    const int32_t vertTo = properties->GetVertPositionRelativeTo(), horzTo = properties->GetHorzPositionRelativeTo();
+    DocHelper::AddSPRM(list, 0x360D,
+        kVertical[vertTo >= 0 && vertTo <= 2 ? vertTo : 2] << 4
+            | kHorizontal[horzTo >= 0 && horzTo <= 2 ? horzTo : 2] << 6);
+    // An alignment is a negative multiple of 4: left, centre, right, inside,
+    // outside; top, centre, bottom, inside, outside.
+    static constexpr int32_t kXAligns[] = { 0, -8, -4, -12, -16 };
+    static constexpr int32_t kYAligns[] = { -4, -12, -8, -16, -20 };
+    const int32_t xFrom = properties->GetHorzPositionOffsetFrom(), yFrom = properties->GetVertPositionOffsetFrom();
+    const uint32_t x = xFrom >= 1 && xFrom <= 5 ? static_cast<uint16_t>(kXAligns[xFrom - 1])
+                                                : twips(properties->GetHorzPositionOffset());
+    const uint32_t y = yFrom >= 1 && yFrom <= 5 ? static_cast<uint16_t>(kYAligns[yFrom - 1])
+                                                : twips(properties->GetVertPositionOffset());
+    // A place of 0, 0 from the left would read as none without sprmTPc.
+    DocHelper::AddSPRM(list, 0x940E, x);
+    DocHelper::AddSPRM(list, 0x940F, y);
+    DocHelper::AddSPRM(list, 0x9410, twips(std::max(0.0, properties->GetTextGapLeft())));
+    DocHelper::AddSPRM(list, 0x941E, twips(std::max(0.0, properties->GetTextGapRight())));
+    DocHelper::AddSPRM(list, 0x9411, twips(std::max(0.0, properties->GetTextGapTop())));
+    DocHelper::AddSPRM(list, 0x941F, twips(std::max(0.0, properties->GetTextGapBottom())));
+    if (!properties->GetAllowOverlap())
+        DocHelper::AddSPRM(list, 0x3465, 1);
+}
+
+} // namespace
+
 void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1& node, uint32_t depth, uint32_t index, uint32_t count)
 {
     if (!DOCTextRule::EndCharacter(node, depth, index, count))
@@ -398,6 +442,8 @@ void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1& node, uint32_t dep
         }
         if (auto* row = dynamic_cast<TableRow1*>(&node); row && row->GetRepeatsAsHeader())
             DocHelper::AddSPRM(papx->m_pSPRMs, SPRM::sprmTTableHeader, 1);
+        if (auto* table = dynamic_cast<Table1*>(node.GetParent()); table && level <= 1)
+            AddTablePosition(papx->m_pSPRMs, table->GetTableProperties());
         m_pPAPXs.push_back(std::move(papx));
     } else if (node.IsParagraph() || (EndsWithParagraph(node) && !m_pPAPXs.empty())) {
         // The paragraph's own end, or its container's end serving as the

@@ -209,6 +209,14 @@ constexpr uint16_t sprmTSetBrc = 0xD62F;
 constexpr uint16_t sprmTDefTableShd = 0xD612;
 constexpr uint16_t sprmTDefTableShd2nd = 0xD616;
 constexpr uint16_t sprmTDefTableShd3rd = 0xD60C;
+constexpr uint16_t sprmTPc = 0x360D;
+constexpr uint16_t sprmTDxaAbs = 0x940E;
+constexpr uint16_t sprmTDyaAbs = 0x940F;
+constexpr uint16_t sprmTDxaFromText = 0x9410;
+constexpr uint16_t sprmTDyaFromText = 0x9411;
+constexpr uint16_t sprmTDxaFromTextRight = 0x941E;
+constexpr uint16_t sprmTDyaFromTextBottom = 0x941F;
+constexpr uint16_t sprmTFNoAllowOverlap = 0x3465;
 constexpr uint16_t kSprmPChgTabsPapx = 0xC60D;
 constexpr uint16_t kSprmPIstd = 0x4600;
 constexpr uint16_t sprmPPc = 0x261B;
@@ -488,6 +496,15 @@ private:
         int32_t paddingLeft = -1, paddingRight = -1;
         // The row's alignment between the margins: 0 left, 1 centred, 2 right.
         uint32_t alignment = 0;
+        // A positioned table's place as the row's end gives it: sprmTPc
+        // (when hasPc), the x and y, the four distances from the text (left,
+        // right, top, bottom) and whether it may overlap others.
+        struct Position {
+            bool positioned = false, hasPc = false, noOverlap = false;
+            uint32_t pc = 0, xas = 0, yas = 0;
+            std::array<uint32_t, 4> gaps {};
+            std::array<bool, 4> hasGap {};
+        } position {};
     };
     struct OpenTable {
         Table1* table;
@@ -513,6 +530,9 @@ private:
     void ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBase& style);
     void ApplySection(Section1& section, uint32_t index);
     static void PlaceTable(OpenTable& open, bool topLevel);
+    // A positioned table's place and distances from the text its first
+    // row's end gives.
+    static void PlacePositioned(const RowGeometry::Position& place, DocumentTableProperties& properties);
     // The toggle's value in the paragraph style's chain (base first).
     bool StyleToggle(uint16_t istd, uint16_t opcode);
     // The operand of the nearest paragraph modifier of the style's chain.
@@ -2002,6 +2022,17 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
     uint32_t alignment = 0;
     if (FindOperand(papx, sprmTJc90, &alignment) || FindOperand(papx, sprmTJc, &alignment))
         geometry.alignment = alignment & 0xFF;
+    RowGeometry::Position& place = geometry.position;
+    place.hasPc = FindOperand(papx, sprmTPc, &place.pc);
+    const bool hasX = FindOperand(papx, sprmTDxaAbs, &place.xas) && (place.xas & 0xFFFF);
+    const bool hasY = FindOperand(papx, sprmTDyaAbs, &place.yas) && (place.yas & 0xFFFF);
+    place.positioned = place.hasPc || hasX || hasY;
+    static constexpr uint16_t kGaps[]
+        = { sprmTDxaFromText, sprmTDxaFromTextRight, sprmTDyaFromText, sprmTDyaFromTextBottom };
+    for (size_t i = 0; i < 4; ++i)
+        place.hasGap[i] = FindOperand(papx, kGaps[i], &place.gaps[i]);
+    uint32_t overlap = 0;
+    place.noOverlap = FindOperand(papx, sprmTFNoAllowOverlap, &overlap) && (overlap & 0xFF);
     for (uint32_t i = 0; i <= cells; ++i)
         geometry.edges.push_back(static_cast<int16_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8));
     const size_t tcs = 2 + 2 * (cells + 1);
@@ -2307,6 +2338,39 @@ void ModelReader::ReadCellShadings(const PX* papx, TableRow1* row)
     }
 }
 
+void ModelReader::PlacePositioned(const RowGeometry::Position& place, DocumentTableProperties& properties)
+{
+    const uint32_t pc = place.pc, xas = place.xas, yas = place.yas;
+    const bool hasPc = place.hasPc;
+    properties.SetWrapTextAround(true);
+    // pcVert (bits 4-5): margin, page, paragraph; pcHorz (bits 6-7):
+    // column, margin, page; 3 keeps the default (paragraph, column).
+    static constexpr int32_t kVertical[] = { 0, 1, 2, 2 };
+    static constexpr int32_t kHorizontal[] = { 2, 0, 1, 2 };
+    properties.SetVertPositionRelativeTo(kVertical[hasPc ? (pc >> 4) & 3 : 2]);
+    properties.SetHorzPositionRelativeTo(kHorizontal[hasPc ? (pc >> 6) & 3 : 0]);
+    // Negative multiples of 4 name an alignment: left, centre, right,
+    // inside, outside; top, centre, bottom, inside, outside.
+    const int16_t x = static_cast<int16_t>(xas & 0xFFFF);
+    static constexpr int32_t kXAligns[] = { 1, 3, 2, 4, 5 };
+    const bool alignedX = x <= 0 && x >= -16 && x % 4 == 0;
+    properties.SetHorzPositionOffsetFrom(alignedX ? kXAligns[-x / 4] : 0);
+    properties.SetHorzPositionOffset(alignedX ? 0 : Inches(x));
+    const int16_t y = static_cast<int16_t>(yas & 0xFFFF);
+    static constexpr int32_t kYAligns[] = { 1, 3, 2, 4, 5 };
+    const bool alignedY = y < 0 && y >= -20 && y % 4 == 0;
+    properties.SetVertPositionOffsetFrom(alignedY ? kYAligns[-y / 4 - 1] : 0);
+    properties.SetVertPositionOffset(alignedY ? 0 : Inches(y));
+    auto gap = [&](size_t i) {
+        return place.hasGap[i] ? Inches(std::max<int16_t>(0, static_cast<int16_t>(place.gaps[i] & 0xFFFF))) : 0.0;
+    };
+    properties.SetTextGapLeft(gap(0));
+    properties.SetTextGapRight(gap(1));
+    properties.SetTextGapTop(gap(2));
+    properties.SetTextGapBottom(gap(3));
+    properties.SetAllowOverlap(!place.noOverlap);
+}
+
 void ModelReader::PlaceTable(OpenTable& open, bool topLevel)
 {
     // The first row's alignment, or its left edge, places a top-level table
@@ -2319,9 +2383,12 @@ void ModelReader::PlaceTable(OpenTable& open, bool topLevel)
     if (!properties || first == open.rows.end() || properties->GetWrapTextAround()
         || properties->GetHorzPositionOffsetFrom() != 1)
         return;
+    const RowGeometry::Position& place = open.rows.front().position;
+    if (topLevel && place.positioned)
+        PlacePositioned(place, *properties);
     // A centred or right-aligned table stands where its width puts it; a
     // nested one stands in its cell.
-    if (topLevel && (first->alignment == 1 || first->alignment == 2))
+    else if (topLevel && (first->alignment == 1 || first->alignment == 2))
         properties->SetHorzPositionOffsetFrom(first->alignment == 1 ? 3 : 2);
     else if (topLevel)
         properties->SetHorzPositionOffset(Inches(first->edges.front()));

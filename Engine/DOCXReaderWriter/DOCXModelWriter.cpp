@@ -72,6 +72,39 @@ std::string ModelNumber(int64_t value)
     return std::to_string(value);
 }
 
+// A positioned table's place and distances from the text; nothing for a
+// table in the flow.
+std::string TablePositionXML(const DocumentTableProperties* properties)
+{
+    if (!properties || !properties->GetWrapTextAround())
+        return {};
+    auto twips = [](double inches) {
+        return ModelNumber(std::isfinite(inches) ? std::clamp<int64_t>(std::llround(inches * 1440), -31680, 31680) : 0);
+    };
+    static constexpr const char* kAnchors[] = { "margin", "page", "text" };
+    static constexpr const char* kXSpecs[] = { "left", "right", "center", "inside", "outside" };
+    static constexpr const char* kYSpecs[] = { "top", "bottom", "center", "inside", "outside", "inline" };
+    const int32_t horzTo = properties->GetHorzPositionRelativeTo(), vertTo = properties->GetVertPositionRelativeTo();
+    const int32_t xFrom = properties->GetHorzPositionOffsetFrom(), yFrom = properties->GetVertPositionOffsetFrom();
+    std::string out = "<w:tblpPr w:leftFromText=\"" + twips(properties->GetTextGapLeft()) + "\" w:rightFromText=\""
+        + twips(properties->GetTextGapRight()) + "\" w:topFromText=\"" + twips(properties->GetTextGapTop())
+        + "\" w:bottomFromText=\"" + twips(properties->GetTextGapBottom()) + "\" w:vertAnchor=\""
+        + kAnchors[vertTo >= 0 && vertTo <= 2 ? vertTo : 2] + "\" w:horzAnchor=\""
+        + kAnchors[horzTo >= 0 && horzTo <= 2 ? horzTo : 2] + "\"";
+    if (xFrom >= 1 && xFrom <= 5)
+        out += std::string(" w:tblpXSpec=\"") + kXSpecs[xFrom - 1] + "\"";
+    else
+        out += " w:tblpX=\"" + twips(properties->GetHorzPositionOffset()) + "\"";
+    if (yFrom >= 1 && yFrom <= 6)
+        out += std::string(" w:tblpYSpec=\"") + kYSpecs[yFrom - 1] + "\"";
+    else
+        out += " w:tblpY=\"" + twips(properties->GetVertPositionOffset()) + "\"";
+    out += "/>";
+    if (!properties->GetAllowOverlap())
+        out += "<w:tblOverlap w:val=\"never\"/>";
+    return out;
+}
+
 std::string ModelDate(const Date* date)
 {
     if (!date)
@@ -940,7 +973,7 @@ void ModelWriter::WriteTable(Table1& table, std::string& out, uint32_t depth, bo
         }
         columns = std::max(columns, span);
     }
-    out += "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>";
+    out += "<w:tbl><w:tblPr>" + TablePositionXML(table.GetTableProperties()) + "<w:tblW w:w=\"0\" w:type=\"auto\"/>";
     if (table.GetRTLB3() == 1)
         out.insert(out.size() - std::string_view("<w:tblW w:w=\"0\" w:type=\"auto\"/>").size(), "<w:bidiVisual/>");
     out += "<w:tblLayout w:type=\"autofit\"/></w:tblPr><w:tblGrid>";

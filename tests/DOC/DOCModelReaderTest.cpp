@@ -831,6 +831,119 @@ TEST(DOCModelReader, ALeftJustifiedTableStandsAtItsFirstCellEdge)
     }
 }
 
+TEST(DOCModelReader, ARowEndsPositionMakesAPositionedTable)
+{
+    // The first row's end gives the table's place: what it is placed
+    // against (bits 4-5 vertically, 6-7 horizontally), an x and a y in
+    // twips or an alignment (negative multiples of 4), and its distances
+    // from the text.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint16_t, uint32_t>> position;
+        bool positioned;
+        int32_t horzTo, vertTo, horzFrom, vertFrom; // to: 0 margin, 1 page, 2 text
+        double x, y, left, right, top, bottom; // inches
+    };
+    const Case cases[] = {
+        { "in the flow", {}, false, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0 },
+        { "right of the column, centred on the paragraph",
+            { { 0x360D, 0x20 }, { 0x940E, 0xFFF8 }, { 0x940F, 0xFFF8 }, { 0x9410, 45 }, { 0x941E, 45 } }, true, 2, 2, 2,
+            3, 0, 0, 45 / 1440.0, 45 / 1440.0, 0, 0 },
+        { "from the page's corner",
+            { { 0x360D, 0x90 }, { 0x940E, 1440 }, { 0x940F, 2880 }, { 0x9411, 144 }, { 0x941F, 288 } }, true, 1, 1, 0,
+            0, 1, 2, 0, 0, 0.1, 0.2 },
+        { "centred on the margins, at their foot", { { 0x360D, 0x40 }, { 0x940E, 0xFFFC }, { 0x940F, 0xFFF4 } }, true,
+            0, 0, 3, 2, 0, 0, 0, 0, 0, 0 },
+        { "an x alone, against the paragraph and column", { { 0x940E, 720 } }, true, 2, 2, 0, 0, 0.5, 0, 0, 0, 0, 0 },
+        { "a negative distance is none", { { 0x360D, 0x20 }, { 0x9410, 0xFF00 } }, true, 2, 2, 1, 0, 0, 0, 0, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<uint16_t, uint32_t>> row = { { kInTable, 1 }, { kTtp, 1 } };
+        row.insert(row.end(), c.position.begin(), c.position.end());
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0007\u0007", {},
+            { { 0, 2, { { kInTable, 1 } } },
+                { 2, 3, row, 0, { { SPRM::sprmTDefTable, RowDefinition({ 0, 2880 }, { { 0, 0 } }) } } } }));
+        ASSERT_TRUE(document);
+        Table1* table = FirstTable(*document);
+        ASSERT_TRUE(table);
+        const DocumentTableProperties* properties = table->GetTableProperties();
+        ASSERT_TRUE(properties);
+        EXPECT_EQ(properties->GetWrapTextAround(), c.positioned);
+        if (!c.positioned)
+            continue;
+        EXPECT_EQ(properties->GetHorzPositionRelativeTo(), c.horzTo);
+        EXPECT_EQ(properties->GetVertPositionRelativeTo(), c.vertTo);
+        EXPECT_EQ(properties->GetHorzPositionOffsetFrom(), c.horzFrom);
+        EXPECT_EQ(properties->GetVertPositionOffsetFrom(), c.vertFrom);
+        EXPECT_DOUBLE_EQ(properties->GetHorzPositionOffset(), c.x);
+        EXPECT_DOUBLE_EQ(properties->GetVertPositionOffset(), c.y);
+        EXPECT_DOUBLE_EQ(properties->GetTextGapLeft(), c.left);
+        EXPECT_DOUBLE_EQ(properties->GetTextGapRight(), c.right);
+        EXPECT_DOUBLE_EQ(properties->GetTextGapTop(), c.top);
+        EXPECT_DOUBLE_EQ(properties->GetTextGapBottom(), c.bottom);
+        // The cells' text still stands inside their edges.
+        EXPECT_TRUE(properties->GetCellMargins());
+    }
+}
+
+TEST(DOCModelReader, APositionedTableOfAModelKeepsItsPlaceInADOCFile)
+{
+    struct Case {
+        const char* what;
+        int32_t horzTo, vertTo, horzFrom, vertFrom; // to: 0 margin, 1 page, 2 text
+        double x, y, left, bottom; // inches
+        bool overlap;
+    };
+    const Case cases[] = {
+        { "right of the text, centred on it", 2, 2, 2, 3, 0, 0, 0.03125, 0, true },
+        { "from the page's corner, never overlapping", 1, 1, 0, 0, 1, 2, 0, 0.25, false },
+        { "at the margins' left and foot", 0, 0, 1, 2, 0, 0, 0, 0, true },
+        { "outside, at a negative offset", 0, 2, 5, 0, 0, -0.5, 0, 0, true },
+    };
+    constexpr uint32_t kAt = BaseChildObject1::kAppend;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Document1> document = Document1::Create();
+        auto& section = *static_cast<Section1*>(document->GetDocumentContent()->GetChildSlot(0));
+        Table1* table = section.NewTable(kAt);
+        table->NewRow(kAt)->NewCell(kAt)->NewParagraph(kAt);
+        section.NewParagraph(kAt);
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table);
+        properties->SetWrapTextAround(true);
+        properties->SetHorzPositionRelativeTo(c.horzTo);
+        properties->SetVertPositionRelativeTo(c.vertTo);
+        properties->SetHorzPositionOffsetFrom(c.horzFrom);
+        properties->SetVertPositionOffsetFrom(c.vertFrom);
+        properties->SetHorzPositionOffset(c.x);
+        properties->SetVertPositionOffset(c.y);
+        properties->SetTextGapLeft(c.left);
+        properties->SetTextGapBottom(c.bottom);
+        properties->SetAllowOverlap(c.overlap);
+        table->SetTableProperties_(properties.get());
+        document->GetDocumentContent()->ClearCache();
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(again);
+        Table1* read = FirstTable(*again);
+        ASSERT_TRUE(read);
+        const DocumentTableProperties* back = read->GetTableProperties();
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->GetWrapTextAround());
+        EXPECT_EQ(back->GetHorzPositionRelativeTo(), c.horzTo);
+        EXPECT_EQ(back->GetVertPositionRelativeTo(), c.vertTo);
+        EXPECT_EQ(back->GetHorzPositionOffsetFrom(), c.horzFrom);
+        EXPECT_EQ(back->GetVertPositionOffsetFrom(), c.vertFrom);
+        EXPECT_DOUBLE_EQ(back->GetHorzPositionOffset(), c.x);
+        EXPECT_DOUBLE_EQ(back->GetVertPositionOffset(), c.y);
+        EXPECT_DOUBLE_EQ(back->GetTextGapLeft(), c.left);
+        EXPECT_DOUBLE_EQ(back->GetTextGapBottom(), c.bottom);
+        EXPECT_EQ(back->GetAllowOverlap(), c.overlap);
+    }
+}
+
 TEST(DOCModelReader, ARowsEdgeAlignmentAndPaddingPlaceTheTableAndItsText)
 {
     // One row of two cells: the table stands at its first edge from the

@@ -343,6 +343,70 @@ TEST(DOCXNewPackage, TablesGetFullRowsAndSectionsEndInAParagraph)
     EXPECT_EQ(p->GetElement()->NameView(), u"w:p");
 }
 
+TEST(DOCXNewPackage, APositionedTableKeepsItsPlaceAndDistances)
+{
+    struct Case {
+        const char* what;
+        int32_t horzTo, vertTo, horzFrom, vertFrom; // to: 0 margin, 1 page, 2 text
+        double x, y, left, bottom; // inches
+        bool overlap;
+        const char* written; // a piece of the table's properties
+    };
+    const Case cases[] = {
+        { "right of the text, centred on it", 2, 2, 2, 3, 0, 0, 0.03125, 0, true,
+            "w:vertAnchor=\"text\" w:horzAnchor=\"text\" w:tblpXSpec=\"right\" w:tblpYSpec=\"center\"" },
+        { "from the page's corner, never overlapping", 1, 1, 0, 0, 1, 2, 0, 0.25, false,
+            "w:tblpX=\"1440\" w:tblpY=\"2880\"/><w:tblOverlap w:val=\"never\"/>" },
+        { "at the margins' foot", 0, 0, 1, 2, 0, 0, 0, 0, true,
+            "w:vertAnchor=\"margin\" w:horzAnchor=\"margin\" w:tblpXSpec=\"left\" w:tblpYSpec=\"bottom\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Document1> document = Document1::Create();
+        Section1& first = FirstSection(*document);
+        Table1* table = first.NewTable(kAppendHere);
+        AddParagraph(*table->NewRow(kAppendHere)->NewCell(kAppendHere), u"cell");
+        AddParagraph(first, u"after");
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table);
+        properties->SetWrapTextAround(true);
+        properties->SetHorzPositionRelativeTo(c.horzTo);
+        properties->SetVertPositionRelativeTo(c.vertTo);
+        properties->SetHorzPositionOffsetFrom(c.horzFrom);
+        properties->SetVertPositionOffsetFrom(c.vertFrom);
+        properties->SetHorzPositionOffset(c.x);
+        properties->SetVertPositionOffset(c.y);
+        properties->SetTextGapLeft(c.left);
+        properties->SetTextGapBottom(c.bottom);
+        properties->SetAllowOverlap(c.overlap);
+        table->SetTableProperties_(properties.get());
+        RefPtr<Data> saved = SaveNew(*document);
+        ASSERT_TRUE(saved);
+        const std::string xml = EntryText(*saved, u"word/document.xml");
+        ASSERT_TRUE(WellFormed(xml));
+        EXPECT_NE(xml.find(c.written), std::string::npos) << xml.substr(xml.find("<w:tblPr>"), 400);
+        RefPtr<ErrorOb> error = ErrorOb::Create();
+        RefPtr<Document1> reopened = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+        ASSERT_TRUE(reopened);
+        Table1* again = nullptr;
+        Section1& section = FirstSection(*reopened);
+        for (uint32_t i = 0; i < section.GetObjectCount() && !again; ++i)
+            again = dynamic_cast<Table1*>(section.GetObjectEx(i));
+        ASSERT_TRUE(again);
+        const DocumentTableProperties* read = again->GetTableProperties();
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->GetWrapTextAround());
+        EXPECT_EQ(read->GetHorzPositionRelativeTo(), c.horzTo);
+        EXPECT_EQ(read->GetVertPositionRelativeTo(), c.vertTo);
+        EXPECT_EQ(read->GetHorzPositionOffsetFrom(), c.horzFrom);
+        EXPECT_EQ(read->GetVertPositionOffsetFrom(), c.vertFrom);
+        EXPECT_DOUBLE_EQ(read->GetHorzPositionOffset(), c.x);
+        EXPECT_DOUBLE_EQ(read->GetVertPositionOffset(), c.y);
+        EXPECT_DOUBLE_EQ(read->GetTextGapLeft(), c.left);
+        EXPECT_DOUBLE_EQ(read->GetTextGapBottom(), c.bottom);
+        EXPECT_EQ(read->GetAllowOverlap(), c.overlap);
+    }
+}
+
 TEST(DOCXNewPackage, MarksAndValuesWithMarkupCharactersReadBack)
 {
     Ref<Document1> document = Document1::Create();

@@ -310,6 +310,8 @@ void ColumnInfo::UpdateRectFromParagraphFrames()
         // A framed paragraph stands beside the flow.
         if (frame->kind() == ColumnFrame::Kind::Paragraph && static_cast<const ParagraphFrame&>(*frame).framed)
             continue;
+        if (frame->kind() == ColumnFrame::Kind::Table && static_cast<const TableFrame&>(*frame).keepClear.height > 0)
+            continue;
         // A table frame's spacing is that of the paragraph its layout on
         // this page began in.
         Paragraph1* paragraph = frame->startPosition() ? frame->startPosition()->GetParagraph() : nullptr;

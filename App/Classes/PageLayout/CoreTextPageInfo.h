@@ -324,6 +324,9 @@ public:
             m_rows.pop_back();
     }
     double availableWidth = 0;
+    // A positioned table: laid at its place beside the flow, taking no
+    // height in it; the flow's lines leave keepClear free.
+    GraphicsRect keepClear;
 
 private:
     TableFrame() = default;

@@ -144,6 +144,8 @@ void ShiftColumn(ColumnInfo& column, double dy)
                 line.baseline += dy;
             continue;
         }
+        if (static_cast<TableFrame&>(*frame).keepClear.height > 0)
+            static_cast<TableFrame&>(*frame).keepClear.y += dy;
         for (const Ref<TableRowFrame>& row : static_cast<TableFrame&>(*frame).rows()) {
             row->rect.y += dy;
             for (const Ref<TableCellFrame>& cell : row->cells()) {
@@ -231,7 +233,10 @@ private:
     Table1* m_table;
 };
 
-bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnContinuationObject* out)
+// at: the room a positioned table is laid in, beside the flow; none for a
+// table in the flow.
+bool LayoutTableIn(
+    BlockState& state, Table1& table, uint32_t& offset, ColumnContinuationObject* out, const GraphicsRect* at)
 {
     const StylePass pass(table);
     BaseChildObject1& story = *state.column.start()->GetStart();
@@ -250,7 +255,8 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
     state.resume = nullptr;
     const bool columnWasEmpty = state.column.columnFrames().empty();
     // The space after the paragraph above stands between it and the table.
-    const double above = std::clamp(state.column.spaceAfterLastParagraph, 0.0, std::max(0.0, state.remaining.height));
+    const double above
+        = at ? 0 : std::clamp(state.column.spaceAfterLastParagraph, 0.0, std::max(0.0, state.remaining.height));
     state.remaining.y += above;
     state.remaining.height -= above;
     state.column.spaceAfterLastParagraph = 0;
@@ -286,6 +292,11 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
             const double margin = first->GetLeftMargin() * 72;
             tableX -= std::isfinite(margin) && margin >= 0 ? std::min(margin, 72.0) : 5.4;
         }
+    }
+    if (at) {
+        tableX = at->x;
+        state.remaining.y = at->y;
+        state.remaining.height = at->height;
     }
     frame->rect = { tableX, state.remaining.y, state.remaining.width, 0 };
     state.column.addTableFrame(frame);
@@ -612,6 +623,103 @@ bool MoveKeptParagraphsOn(
     state.column.setEnd(end.get());
     if (out)
         out->setPosition(end.get());
+    return true;
+}
+
+// Where an aligned box of size stands in [start, end): 1 and 4 at the start,
+// 2 and 5 at the end, 3 in the middle, else at given.
+double PlacedAlong(int32_t align, double start, double end, double size, double given)
+{
+    switch (align) {
+    case 1:
+    case 4:
+        return start;
+    case 2:
+    case 5:
+        return end - size;
+    case 3:
+        return start + (end - start - size) / 2;
+    default:
+        return given;
+    }
+}
+
+double FinitePoints(double inches)
+{
+    return std::isfinite(inches) ? std::clamp(inches * 72, -1e5, 1e5) : 0;
+}
+
+// A positioned table of the body stands at its place beside the flow, the
+// flow's lines around it, when it starts on this page and fits there
+// whole; otherwise it is laid in the flow.
+bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnContinuationObject* out)
+{
+    const DocumentTableProperties* properties = table.GetTableProperties();
+    const uint32_t tableEnd = table.GetGlyphOffset() + table.GetGlyphLength();
+    const bool positioned = properties && properties->GetWrapTextAround() && state.tableLevel == 0
+        && properties->GetVertPositionOffsetFrom() != 6 && offset <= table.GetGlyphOffset()
+        && !(state.resume && state.resume->table == &table);
+    if (!positioned)
+        return LayoutTableIn(state, table, offset, out, nullptr);
+    const GraphicsRect flow = state.remaining;
+    const double spaceAfter = state.column.spaceAfterLastParagraph;
+    const size_t framesBefore = state.column.columnFrames().size();
+    const double paperWidth = FinitePoints(state.page.paperWidth());
+    const double paperHeight = FinitePoints(state.page.paperHeight());
+    const bool onPage = properties->GetHorzPositionRelativeTo() == 1;
+    const double left = onPage ? 0 : state.column.rect.x;
+    const double right = onPage ? paperWidth : state.column.rect.x + state.column.rect.width;
+    const int32_t vertical = properties->GetVertPositionRelativeTo();
+    // Placed against the text: from where the paragraph below would start.
+    const double textTop = flow.y + std::clamp(spaceAfter, 0.0, std::max(0.0, flow.height));
+    const double top = vertical == 1 ? 0 : vertical == 2 ? textTop : FinitePoints(state.page.topMargin());
+    const double bottom = vertical == 1 ? paperHeight
+        : vertical == 2                 ? flow.y + flow.height
+                                        : paperHeight - FinitePoints(state.page.bottomMargin());
+    const double givenX = left + FinitePoints(properties->GetHorzPositionOffset());
+    const double givenY = top + FinitePoints(properties->GetVertPositionOffset());
+    // Lays the table at (x, y); the box its rows took, or none when it did
+    // not fit whole (what it laid is taken back).
+    auto lay = [&](double x, double y, GraphicsRect& box) {
+        state.remaining = flow;
+        uint32_t at = offset;
+        const GraphicsRect room { x, y, flow.width, std::max(0.0, std::max(bottom, flow.y + flow.height) - y) };
+        LayoutTableIn(state, table, at, out, &room);
+        const auto& frames = state.column.columnFrames();
+        if (at == tableEnd && frames.size() == framesBefore + 1 && frames.back()->kind() == ColumnFrame::Kind::Table) {
+            const auto& placed = static_cast<const TableFrame&>(*frames.back());
+            double width = 0;
+            for (const Ref<TableRowFrame>& row : placed.rows())
+                width = std::max(width, row->rect.x + row->rect.width - x);
+            box = { x, y, width, placed.rect.height };
+            return true;
+        }
+        while (state.column.columnFrames().size() > framesBefore)
+            state.column.RemoveLastColumnFrame();
+        return false;
+    };
+    GraphicsRect box;
+    bool fitted = lay(givenX, givenY, box);
+    if (fitted) {
+        const double x = PlacedAlong(properties->GetHorzPositionOffsetFrom(), left, right, box.width, givenX);
+        const double y = PlacedAlong(properties->GetVertPositionOffsetFrom(), top, bottom, box.height, givenY);
+        if (std::abs(x - box.x) > 0.01 || std::abs(y - box.y) > 0.01) {
+            state.column.RemoveLastColumnFrame();
+            fitted = lay(std::max(0.0, x), std::max(0.0, y), box);
+        }
+    }
+    state.remaining = flow;
+    state.column.spaceAfterLastParagraph = spaceAfter;
+    if (!fitted)
+        return LayoutTableIn(state, table, offset, out, nullptr);
+    auto& placed = static_cast<TableFrame&>(*state.column.columnFrames().back());
+    const double gapLeft = std::clamp(FinitePoints(properties->GetTextGapLeft()), 0.0, 1584.0);
+    const double gapRight = std::clamp(FinitePoints(properties->GetTextGapRight()), 0.0, 1584.0);
+    const double gapTop = std::clamp(FinitePoints(properties->GetTextGapTop()), 0.0, 1584.0);
+    const double gapBottom = std::clamp(FinitePoints(properties->GetTextGapBottom()), 0.0, 1584.0);
+    placed.keepClear = { box.x - gapLeft, box.y - gapTop, box.width + gapLeft + gapRight,
+        std::max(box.height, 0.01) + gapTop + gapBottom };
+    offset = tableEnd;
     return true;
 }
 

@@ -75,6 +75,12 @@ Cutouts FramedRooms(const ColumnInfo& column, double x, double top)
     Cutouts cutouts { x, top, {} };
     const auto& frames = column.columnFrames();
     for (size_t i = frames.size(); i-- > 0 && cutouts.rooms.size() < kMostRooms;) {
+        if (frames[i]->kind() == ColumnFrame::Kind::Table) {
+            const GraphicsRect& room = static_cast<const TableFrame&>(*frames[i]).keepClear;
+            if (room.width > 0 && room.height > 0)
+                cutouts.rooms.push_back(room);
+            continue;
+        }
         if (frames[i]->kind() != ColumnFrame::Kind::Paragraph)
             continue;
         const auto& placed = static_cast<const ParagraphFrame&>(*frames[i]);

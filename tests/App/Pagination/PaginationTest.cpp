@@ -1478,6 +1478,74 @@ TEST(Pagination, ATableOutdentedIntoTheMarginHasItsRoom)
     }
 }
 
+TEST(Pagination, APositionedTableStandsAtItsPlaceAndTheTextFlowsAroundIt)
+{
+    struct Case {
+        const char* what;
+        bool positioned;
+        double widthInches;
+        int32_t horzFrom, horzTo, vertFrom, vertTo; // from: 0 offset, 1 start, 2 end; to: 0 margin, 1 page, 2 text
+        double x, y; // inches
+        double tableX, tableY; // expected, points; tableY < 0: just below "above" in the flow
+        bool textBelow; // the line after the table stands below it (and its bottom gap)
+    };
+    // "above" takes the body's first 18 pt line (72 to 90).
+    const Case cases[] = {
+        { "in line: in the flow", false, 2, 0, 0, 0, 0, 0, 0, 72, -1, true },
+        { "from the page's corner, beside the flow", true, 2, 0, 1, 0, 1, 3, 4, 216, 288, false },
+        { "at the margins' right and top", true, 2, 2, 0, 1, 0, 0, 0, 396, 72, false },
+        { "against the text, as wide as the column: the text goes below", true, 6.5, 1, 0, 0, 2, 0, 0, 72, 90, true },
+        { "against the text, lower by a quarter inch", true, 2, 0, 0, 0, 2, 3, 0.25, 288, 108, false },
+        { "too low to fit whole: in the flow", true, 2, 0, 1, 0, 1, 3, 10.9, 72, -1, true },
+        { "standing in line by its vertical keyword", true, 2, 0, 1, 6, 1, 3, 4, 72, -1, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Add(section, u"above");
+        Ref<Table1> table = Table1::Create();
+        for (int r = 0; r < 2; ++r)
+            doc.Add(*table->NewRow_(kEnd)->NewCell_(kEnd), u"cell");
+        table->SetColumnWidth_(0, static_cast<int32_t>(c.widthInches * 1440));
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
+        properties->SetWrapTextAround(c.positioned);
+        properties->SetHorzPositionOffsetFrom(c.positioned ? c.horzFrom : 1);
+        properties->SetHorzPositionRelativeTo(c.horzTo);
+        properties->SetHorzPositionOffset(c.x);
+        properties->SetVertPositionOffsetFrom(c.vertFrom);
+        properties->SetVertPositionRelativeTo(c.vertTo);
+        properties->SetVertPositionOffset(c.y);
+        properties->SetTextGapBottom(0.25);
+        table->SetTableProperties_(properties.get());
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 4);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_EQ(PageCount(*info), 1);
+        const ColumnInfo& column = *info->pageInfoForPage(0)->columnInfos().front();
+        const TableFrame* frame = nullptr;
+        for (const Ref<ColumnFrame>& placed : column.columnFrames())
+            if (placed->kind() == ColumnFrame::Kind::Table)
+                frame = static_cast<const TableFrame*>(placed.get());
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->rows().size(), 2u);
+        const double tableY = c.tableY < 0 ? 90 : c.tableY;
+        EXPECT_NEAR(frame->rows()[0]->rect.x, c.tableX, 0.01);
+        EXPECT_NEAR(frame->rows()[0]->rect.y, tableY, 0.01);
+        const double height = frame->rows()[1]->rect.y + frame->rows()[1]->rect.height - tableY;
+        EXPECT_GT(height, 30);
+        const std::vector<ParagraphFrame::LinePlacement> lines = Lines(column);
+        ASSERT_EQ(lines.size(), 5u);
+        // The flow's next line: below the table (and its gap when the text
+        // flows around it), else where it stands without the table; both
+        // lines' tops stand alike in their 18 pt pitch.
+        const double gap = c.positioned && c.tableY >= 0 ? 18 : 0;
+        const double expected = c.textBelow ? tableY + height + gap : 90;
+        EXPECT_NEAR(lines[1].baseline - lines[0].baseline, expected - 72, 0.5);
+        ExpectFramesCoverText(*info);
+    }
+}
+
 TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
 {
     Doc doc;
