@@ -154,7 +154,11 @@ FLOORS = {
     "poi/document/endnotes.docx": 1.00,
     "poi/document/footnote.doc": 0.71,
     "poi/document/footnotes.docx": 0.88,
-    "poi/document/form_footnotes.docx": 0.83,
+    # Its bullets' text starts at their own stop inside the hang, where
+    # LibreOffice's does; its lines then wrap as LibreOffice's and the page
+    # stands wholly the 11.6 pt above LibreOffice's that LibreOffice adds
+    # over a table holding a footnote reference (0.83 to 0.79).
+    "poi/document/form_footnotes.docx": 0.79,
     "poi/document/header_image.doc": 0.98,
     "poi/document/heading123.docx": 1.00,
     "poi/document/hyperlink.doc": 1.00,
