@@ -41,6 +41,9 @@ constexpr double kMaxPageSide = GraphicsLimits::kMaxPDFPageSide;
 // The most pages one print makes: a sheet of many manual breaks or a tiny
 // scale stops there with an error instead of a file of millions of pages.
 constexpr size_t kMaxSheetPrintPages = SheetPagePlan::kMaxPages;
+// The columns past the last one of a value that a running text may add to
+// the printed range.
+constexpr int32_t kMaxRunColumns = 64;
 
 // The cells a sheet uses, at least A1.
 Region UsedRegionOf(Worksheet& sheet)
@@ -406,8 +409,11 @@ SheetPrintJob PlanSheet(Workbook& workbook, int32_t index, GridView& grid, Works
             const double reach = grid.textRunEnd(col, row);
             if (!(reach > grid.XFromColNormalised(dataCol + 1)))
                 continue;
+            // A text of thousands of words would else print a row of pages
+            // for each of its lines' rows, each laying the whole text out.
+            const int32_t last = std::min<int32_t>(GridView::kMaxColumns - 1, dataCol + kMaxRunColumns);
             int32_t end = dataCol;
-            while (end + 1 < GridView::kMaxColumns && grid.XFromColNormalised(end + 1) < reach)
+            while (end < last && grid.XFromColNormalised(end + 1) < reach)
                 ++end;
             runs.push_back({ row, col, end });
             lastCol = std::max(lastCol, end);
