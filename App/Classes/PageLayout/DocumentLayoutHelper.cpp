@@ -626,24 +626,6 @@ bool MoveKeptParagraphsOn(
     return true;
 }
 
-// Where an aligned box of size stands in [start, end): 1 and 4 at the start,
-// 2 and 5 at the end, 3 in the middle, else at given.
-double PlacedAlong(int32_t align, double start, double end, double size, double given)
-{
-    switch (align) {
-    case 1:
-    case 4:
-        return start;
-    case 2:
-    case 5:
-        return end - size;
-    case 3:
-        return start + (end - start - size) / 2;
-    default:
-        return given;
-    }
-}
-
 double FinitePoints(double inches)
 {
     return std::isfinite(inches) ? std::clamp(inches * 72, -1e5, 1e5) : 0;
@@ -701,8 +683,8 @@ bool LayoutTable(BlockState& state, Table1& table, uint32_t& offset, ColumnConti
     GraphicsRect box;
     bool fitted = lay(givenX, givenY, box);
     if (fitted) {
-        const double x = PlacedAlong(properties->GetHorzPositionOffsetFrom(), left, right, box.width, givenX);
-        const double y = PlacedAlong(properties->GetVertPositionOffsetFrom(), top, bottom, box.height, givenY);
+        const double x = FrameAligned(properties->GetHorzPositionOffsetFrom(), left, right, box.width, givenX);
+        const double y = FrameAligned(properties->GetVertPositionOffsetFrom(), top, bottom, box.height, givenY);
         if (std::abs(x - box.x) > 0.01 || std::abs(y - box.y) > 0.01) {
             state.column.RemoveLastColumnFrame();
             fitted = lay(std::max(0.0, x), std::max(0.0, y), box);

@@ -202,25 +202,6 @@ double Finite(double value)
     return std::isfinite(value) ? value : 0;
 }
 
-// A frame's place along one side of its anchor: start (left, top and the
-// inside), end (right, bottom and the outside) or centre; any other
-// alignment keeps the given place.
-double FrameAligned(int32_t align, double start, double end, double size, double given)
-{
-    switch (align) {
-    case 1:
-    case 4:
-        return start;
-    case 2:
-    case 5:
-        return end - size;
-    case 3:
-        return start + (end - start - size) / 2;
-    default:
-        return given;
-    }
-}
-
 // The paragraph beside this one in the same container (step -1 before, +1
 // after), none when a table or other block stands there: spacing between
 // like paragraphs is judged among siblings only, so a cell's paragraphs
@@ -296,6 +277,22 @@ Ref<DocumentPosition> StoryPosition(const ColumnInfo& column, Paragraph1& paragr
 }
 
 } // namespace
+
+double FrameAligned(int32_t align, double start, double end, double size, double given)
+{
+    switch (align) {
+    case 1:
+    case 4:
+        return start;
+    case 2:
+    case 5:
+        return end - size;
+    case 3:
+        return start + (end - start - size) / 2;
+    default:
+        return given;
+    }
+}
 
 double ParagraphLayoutHelper::spaceBeforeParagraph(Paragraph1& paragraph)
 {

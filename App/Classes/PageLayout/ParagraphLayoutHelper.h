@@ -13,6 +13,12 @@ namespace kelmo {
 class DocumentTextFrameProperties;
 class Paragraph1;
 
+// A framed paragraph's or positioned table's place along one side of its
+// anchor [start, end): 1 and 4 at the start (left, top, inside), 2 and 5 at
+// the end (right, bottom, outside), 3 in the middle; any other alignment
+// keeps the given place.
+double FrameAligned(int32_t align, double start, double end, double size, double given);
+
 class ParagraphLayoutHelper final {
 public:
     // start advances past the glyphs placed; end is where the paragraph (or
