@@ -195,8 +195,6 @@ private:
     // program ("w:beforeAutospacing", "w:afterAutospacing"), its own or else
     // its style's.
     void NoteAutoSpacing(Paragraph1& paragraph, XMLTag* pPr);
-    // Each paragraph style's own auto spacing flags.
-    void ReadStyleAutoSpacing();
     // The mark's tracked insertion or deletion and the formatting before a
     // tracked paragraph change.
     void ReadParagraphRevisions(Paragraph1& paragraph, XMLTag& pPr);
@@ -280,8 +278,8 @@ private:
     std::vector<FootEndNote*> m_notes;
     // The paragraphs whose spacing before or after is left to the program.
     std::vector<ParagraphAutoSpacing> m_autoSpacing;
-    // A style's flags for before and after: 1 on, 0 off, -1 not its own.
-    std::unordered_map<const NamedStyle*, std::pair<int8_t, int8_t>> m_styleAutoSpacing;
+    // Each style's own auto spacing sides.
+    DOCXPropertyReader::AutoSpacingMap m_styleAutoSpacing;
     // Note elements read, and the nesting of note stories (notes in notes
     // are not read).
     std::unordered_set<const XMLTag*> m_readNotes;
@@ -333,8 +331,8 @@ bool ContentReader::Run()
             m_document.SetThemeHeadingFontName_(RefPtr<String>(heading));
     }
     DOCXListReader::ReadLists(m_package, m_lists);
-    DOCXPropertyReader::ReadStyles(m_package, m_document, m_styles, &m_lists, &m_defaultParagraphStyle);
-    ReadStyleAutoSpacing();
+    DOCXPropertyReader::ReadStyles(
+        m_package, m_document, m_styles, &m_lists, &m_defaultParagraphStyle, &m_styleAutoSpacing);
     // Files of the compatibility modes before 15 (and files that name none)
     // lay their tables out a cell margin left of their indent.
     int64_t compatibilityMode = 0;
@@ -622,60 +620,11 @@ void ContentReader::ReadMarkProperties(Paragraph1& paragraph, XMLTag& pPr)
     m_scope.Leave();
 }
 
-namespace {
-
-// An auto spacing attribute of "w:spacing": 1 on, 0 off, -1 absent.
-int8_t AutoSpacingFlag(const XMLNamespaceScope& scope, const XMLTag& spacing, std::u16string_view name)
-{
-    RefPtr<String> value = DOCXPropertyReader::GetAttribute(scope, spacing, name);
-    if (!value)
-        return -1;
-    return value->View() == u"1" || value->View() == u"true" || value->View() == u"on" ? 1 : 0;
-}
-
-} // namespace
-
-void ContentReader::ReadStyleAutoSpacing()
-{
-    XMLDocument* tree = m_package.GetStylesXMLDocument();
-    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
-    if (!root)
-        return;
-    XMLNamespaceScope scope;
-    scope.Enter(*root);
-    for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
-        XMLTag& tag = *root->GetSubTag(i);
-        if (!DOCXNameIsW(scope, tag, u"style"))
-            continue;
-        RefPtr<String> id = DOCXPropertyReader::GetAttribute(scope, tag, u"styleId");
-        auto found = id ? m_styles.find(std::u16string(id->View())) : m_styles.end();
-        if (found == m_styles.end() || m_styleAutoSpacing.count(found->second))
-            continue;
-        std::pair<int8_t, int8_t> flags { -1, -1 };
-        scope.Enter(tag);
-        if (XMLTag* pPr = scope.FindSubTag(tag, kContentW, u"pPr")) {
-            scope.Enter(*pPr);
-            if (XMLTag* spacing = scope.FindSubTag(*pPr, kContentW, u"spacing"))
-                flags = { AutoSpacingFlag(scope, *spacing, u"beforeAutospacing"),
-                    AutoSpacingFlag(scope, *spacing, u"afterAutospacing") };
-            scope.Leave();
-        }
-        scope.Leave();
-        // The first of two styles with one id is the one found.
-        m_styleAutoSpacing.emplace(found->second, flags);
-    }
-}
-
 void ContentReader::NoteAutoSpacing(Paragraph1& paragraph, XMLTag* pPr)
 {
-    std::pair<int8_t, int8_t> own { -1, -1 };
-    if (pPr) {
-        m_scope.Enter(*pPr);
-        if (XMLTag* spacing = m_scope.FindSubTag(*pPr, kContentW, u"spacing"))
-            own = { AutoSpacingFlag(m_scope, *spacing, u"beforeAutospacing"),
-                AutoSpacingFlag(m_scope, *spacing, u"afterAutospacing") };
-        m_scope.Leave();
-    }
+    DOCXPropertyReader::AutoSpacing own { -1, -1 };
+    if (pPr)
+        own = DOCXPropertyReader::ReadAutoSpacing(m_scope, *pPr);
     // A side the paragraph does not set comes from its style's chain (kept
     // finite and free of loops by the styles).
     ParagraphStyleBase* style = paragraph.GetParagraphStyle();

@@ -233,8 +233,7 @@ bool DOCXPropertyReader::GetToggle(const XMLNamespaceScope& scope, const XMLTag&
     RefPtr<String> value = GetAttribute(scope, tag, u"val");
     if (!value)
         return true;
-    std::u16string_view text = value->View();
-    return text == u"1" || text == u"true" || text == u"on";
+    return IsOn(value->View());
 }
 
 bool DOCXPropertyReader::GetNumber(
@@ -441,8 +440,23 @@ void DOCXPropertyReader::ReadParagraphProperties(XMLNamespaceScope& scope, XMLTa
     scope.Leave();
 }
 
+DOCXPropertyReader::AutoSpacing DOCXPropertyReader::ReadAutoSpacing(XMLNamespaceScope& scope, XMLTag& pPr)
+{
+    AutoSpacing sides { -1, -1 };
+    scope.Enter(pPr);
+    if (XMLTag* spacing = scope.FindSubTag(pPr, kPropertyW, u"spacing")) {
+        auto side = [&](std::u16string_view name) -> int8_t {
+            RefPtr<String> value = GetAttribute(scope, *spacing, name);
+            return value ? IsOn(value->View()) : -1;
+        };
+        sides = { side(u"beforeAutospacing"), side(u"afterAutospacing") };
+    }
+    scope.Leave();
+    return sides;
+}
+
 void DOCXPropertyReader::ReadStyles(DOCXDocument& package, Document1& document, StyleMap& map,
-    const DOCXListReader::ListMap* lists, NamedStyle** defaultParagraph)
+    const DOCXListReader::ListMap* lists, NamedStyle** defaultParagraph, AutoSpacingMap* autoSpacing)
 {
     // Text sized nowhere is 10 pt: the document's defaults start there, and
     // a size in their run properties replaces it.
@@ -503,7 +517,7 @@ void DOCXPropertyReader::ReadStyles(DOCXDocument& package, Document1& document, 
         map.emplace(std::u16string(id->View()), style);
         if (defaultParagraph && !*defaultParagraph && type == NamedStyle::kParagraph) {
             RefPtr<String> flag = GetAttribute(scope, tag, u"default");
-            if (flag && (flag->View() == u"1" || flag->View() == u"true" || flag->View() == u"on"))
+            if (flag && IsOn(flag->View()))
                 *defaultParagraph = style;
         }
         pending.push_back({ &tag, style });
@@ -534,6 +548,8 @@ void DOCXPropertyReader::ReadStyles(DOCXDocument& package, Document1& document, 
         DocumentParagraphStyle* paragraph = entry.style->GetParagraphStyle();
         if (XMLTag* pPr = paragraph ? scope.FindSubTag(tag, kPropertyW, u"pPr") : nullptr)
             ReadParagraphProperties(scope, *pPr, *paragraph, nullptr, lists);
+        if (XMLTag* pPr = autoSpacing ? scope.FindSubTag(tag, kPropertyW, u"pPr") : nullptr)
+            autoSpacing->emplace(entry.style, ReadAutoSpacing(scope, *pPr));
         scope.Leave();
         if (entry.style->GetStyleType() == NamedStyle::kTable)
             DOCXTableReader::ReadTableStyle(scope, tag, *entry.style, map, lists);

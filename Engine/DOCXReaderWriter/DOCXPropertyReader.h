@@ -11,8 +11,10 @@
 #include "Engine/DOCXReaderWriter/DOCXListReader.h"
 #include "Engine/Document/Document1.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace kelmo {
 
@@ -29,6 +31,8 @@ public:
     // A WordprocessingML attribute of the tag (an unprefixed one as well);
     // null when absent.
     static RefPtr<String> GetAttribute(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local);
+    // An on/off value: "1", "true" and "on" are on.
+    static bool IsOn(std::u16string_view text) { return text == u"1" || text == u"true" || text == u"on"; }
     // An on/off property: absent value, "1", "true", "on" are on.
     static bool GetToggle(const XMLNamespaceScope& scope, const XMLTag& tag);
     // A whole number attribute; false when absent or not a number.
@@ -48,13 +52,21 @@ public:
     // "atLeast" in twentieths of a point.
     static void ReadLineSpacing(const XMLNamespaceScope& scope, const XMLTag& spacing, ParagraphStyleBase& style);
 
+    // The sides of "w:spacing" in pPr left to the program
+    // ("w:beforeAutospacing", "w:afterAutospacing"): 1 on, 0 off, -1 unset.
+    using AutoSpacing = std::pair<int8_t, int8_t>;
+    using AutoSpacingMap = std::unordered_map<const NamedStyle*, AutoSpacing>;
+    static AutoSpacing ReadAutoSpacing(XMLNamespaceScope& scope, XMLTag& pPr);
+
     // The styles part into the document: the defaults and every style, with
     // its based-on (a style may name one that comes later; a missing one or
     // one that would close a loop is left out) and next styles. Fills map;
     // defaultParagraph, when given, gets the first paragraph style marked
-    // as the default (the style of a paragraph that names none).
+    // as the default (the style of a paragraph that names none); autoSpacing,
+    // when given, each style's own auto spacing sides.
     static void ReadStyles(DOCXDocument& package, Document1& document, StyleMap& map,
-        const DOCXListReader::ListMap* lists = nullptr, NamedStyle** defaultParagraph = nullptr);
+        const DOCXListReader::ListMap* lists = nullptr, NamedStyle** defaultParagraph = nullptr,
+        AutoSpacingMap* autoSpacing = nullptr);
 };
 
 } // namespace kelmo

@@ -40,7 +40,7 @@ bool TableFlag(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string
     if (!value)
         return fallback;
     std::u16string_view text = value->View();
-    if (text == u"1" || text == u"true" || text == u"on")
+    if (TableProps::IsOn(text))
         return true;
     if (text == u"0" || text == u"false" || text == u"off")
         return false;
