@@ -301,6 +301,45 @@ double Inches(int32_t twips)
     return twips / 1440.0;
 }
 
+// A framed paragraph's or positioned table's place: its place code (pcVert,
+// bits 4-5: margin, page, paragraph; pcHorz, bits 6-7: column, margin, page;
+// 3 keeps the default, paragraph and column) as anchors (margin, page, text)
+// and its x and y, whose negative multiples of 4 name an alignment (left,
+// centre, right, inside, outside; top, centre, bottom, inside, outside: 1, 3,
+// 2, 4, 5), else an offset.
+struct DOCPlace {
+    int32_t vAnchor = DocumentTextFrameProperties::kAnchorText;
+    int32_t hAnchor = DocumentTextFrameProperties::kAnchorText;
+    // 0 where the side is an offset.
+    int32_t xAlign = 0, yAlign = 0;
+    double x = 0, y = 0;
+};
+
+DOCPlace PlaceOf(bool hasPc, uint32_t pc, uint32_t xas, uint32_t yas)
+{
+    static constexpr int32_t kVertical[]
+        = { DocumentTextFrameProperties::kAnchorMargin, DocumentTextFrameProperties::kAnchorPage,
+              DocumentTextFrameProperties::kAnchorText, DocumentTextFrameProperties::kAnchorText };
+    static constexpr int32_t kHorizontal[]
+        = { DocumentTextFrameProperties::kAnchorText, DocumentTextFrameProperties::kAnchorMargin,
+              DocumentTextFrameProperties::kAnchorPage, DocumentTextFrameProperties::kAnchorText };
+    static constexpr int32_t kAligns[] = { 1, 3, 2, 4, 5 };
+    DOCPlace place;
+    place.vAnchor = kVertical[hasPc ? (pc >> 4) & 3 : 2];
+    place.hAnchor = kHorizontal[hasPc ? (pc >> 6) & 3 : 0];
+    const int16_t x = static_cast<int16_t>(xas & 0xFFFF);
+    if (x <= 0 && x >= -16 && x % 4 == 0)
+        place.xAlign = kAligns[-x / 4];
+    else
+        place.x = Inches(x);
+    const int16_t y = static_cast<int16_t>(yas & 0xFFFF);
+    if (y < 0 && y >= -20 && y % 4 == 0)
+        place.yAlign = kAligns[-y / 4 - 1];
+    else
+        place.y = Inches(y);
+    return place;
+}
+
 bool ChangesTabs(const SPRMList& list)
 {
     return std::any_of(list.begin(), list.end(), [](const Ref<SPRM>& sprm) {
@@ -962,30 +1001,17 @@ RefPtr<DocumentTextFrameProperties> ModelReader::TextFrame(const PX* papx, uint1
     if (!hasPc && !hasX && !hasY && !hasWidth && !hasHeight)
         return nullptr;
     Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
-    // pcVert (bits 4-5): margin, page, paragraph; pcHorz (bits 6-7):
-    // column, margin, page; 3 keeps the default (paragraph, column).
-    static constexpr int32_t kVertical[]
-        = { DocumentTextFrameProperties::kAnchorMargin, DocumentTextFrameProperties::kAnchorPage,
-              DocumentTextFrameProperties::kAnchorText, DocumentTextFrameProperties::kAnchorText };
-    static constexpr int32_t kHorizontal[]
-        = { DocumentTextFrameProperties::kAnchorText, DocumentTextFrameProperties::kAnchorMargin,
-              DocumentTextFrameProperties::kAnchorPage, DocumentTextFrameProperties::kAnchorText };
-    frame->SetVAnchor(kVertical[hasPc ? (pc >> 4) & 3 : 2]);
-    frame->SetHAnchor(kHorizontal[hasPc ? (pc >> 6) & 3 : 0]);
-    // Negative multiples of 4 name an alignment: left, centre, right,
-    // inside, outside; top, centre, bottom, inside, outside.
-    const int16_t x = static_cast<int16_t>(xas & 0xFFFF);
-    static constexpr int32_t kXAligns[] = { 1, 3, 2, 4, 5 };
-    if (x <= 0 && x >= -16 && x % 4 == 0)
-        frame->SetXAlign(kXAligns[-x / 4]);
+    const DOCPlace place = PlaceOf(hasPc, pc, xas, yas);
+    frame->SetVAnchor(place.vAnchor);
+    frame->SetHAnchor(place.hAnchor);
+    if (place.xAlign)
+        frame->SetXAlign(place.xAlign);
     else
-        frame->SetX(Inches(x));
-    const int16_t y = static_cast<int16_t>(yas & 0xFFFF);
-    static constexpr int32_t kYAligns[] = { 1, 3, 2, 4, 5 };
-    if (y < 0 && y >= -20 && y % 4 == 0)
-        frame->SetYAlign(kYAligns[-y / 4 - 1]);
+        frame->SetX(place.x);
+    if (place.yAlign)
+        frame->SetYAlign(place.yAlign);
     else
-        frame->SetY(Inches(y));
+        frame->SetY(place.y);
     if (hasWidth) {
         frame->SetHasWidth(true);
         frame->SetWidth(Inches(static_cast<int16_t>(width & 0xFFFF)));
@@ -2340,27 +2366,15 @@ void ModelReader::ReadCellShadings(const PX* papx, TableRow1* row)
 
 void ModelReader::PlacePositioned(const RowGeometry::Position& place, DocumentTableProperties& properties)
 {
-    const uint32_t pc = place.pc, xas = place.xas, yas = place.yas;
-    const bool hasPc = place.hasPc;
     properties.SetWrapTextAround(true);
-    // pcVert (bits 4-5): margin, page, paragraph; pcHorz (bits 6-7):
-    // column, margin, page; 3 keeps the default (paragraph, column).
-    static constexpr int32_t kVertical[] = { 0, 1, 2, 2 };
-    static constexpr int32_t kHorizontal[] = { 2, 0, 1, 2 };
-    properties.SetVertPositionRelativeTo(kVertical[hasPc ? (pc >> 4) & 3 : 2]);
-    properties.SetHorzPositionRelativeTo(kHorizontal[hasPc ? (pc >> 6) & 3 : 0]);
-    // Negative multiples of 4 name an alignment: left, centre, right,
-    // inside, outside; top, centre, bottom, inside, outside.
-    const int16_t x = static_cast<int16_t>(xas & 0xFFFF);
-    static constexpr int32_t kXAligns[] = { 1, 3, 2, 4, 5 };
-    const bool alignedX = x <= 0 && x >= -16 && x % 4 == 0;
-    properties.SetHorzPositionOffsetFrom(alignedX ? kXAligns[-x / 4] : 0);
-    properties.SetHorzPositionOffset(alignedX ? 0 : Inches(x));
-    const int16_t y = static_cast<int16_t>(yas & 0xFFFF);
-    static constexpr int32_t kYAligns[] = { 1, 3, 2, 4, 5 };
-    const bool alignedY = y < 0 && y >= -20 && y % 4 == 0;
-    properties.SetVertPositionOffsetFrom(alignedY ? kYAligns[-y / 4 - 1] : 0);
-    properties.SetVertPositionOffset(alignedY ? 0 : Inches(y));
+    // Anchored and aligned as a framed paragraph is.
+    const DOCPlace at = PlaceOf(place.hasPc, place.pc, place.xas, place.yas);
+    properties.SetVertPositionRelativeTo(at.vAnchor);
+    properties.SetHorzPositionRelativeTo(at.hAnchor);
+    properties.SetHorzPositionOffsetFrom(at.xAlign);
+    properties.SetHorzPositionOffset(at.x);
+    properties.SetVertPositionOffsetFrom(at.yAlign);
+    properties.SetVertPositionOffset(at.y);
     auto gap = [&](size_t i) {
         return place.hasGap[i] ? Inches(std::max<int16_t>(0, static_cast<int16_t>(place.gaps[i] & 0xFFFF))) : 0.0;
     };
