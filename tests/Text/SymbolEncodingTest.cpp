@@ -47,6 +47,10 @@ TEST(TextSymbols, SymbolFontCodesDrawTheSymbolsTheyStandFor)
         { "Wingdings", u"\uF0FC", u"\u2713", "the check mark" },
         { "Wingdings", u"\uF076", u"\u2756", "the diamond of diamonds" },
         { "Wingdings", u"\uF06E", u"\u25A0", "the black square" },
+        // Shapes the stand-in lacks: the nearest it has.
+        { "Wingdings", u"\uF077", u"\u2666", "the small diamond bullet" },
+        { "Wingdings", u"\uF074", u"\u2666", "the lozenge" },
+        { "Wingdings", u"\uF070", u"\u25A1", "the white square" },
         // Webdings keeps its circle at Wingdings' square: each face its map.
         { "Webdings", u"\uF06E", u"\u25CF", "the black circle" },
         { "Webdings", u"\uF067", u"\u25A0", "Webdings' black square" },

@@ -167,10 +167,24 @@ void StrokeEllipse(GraphicsContext& context, const GraphicsRect& rect)
     context.StrokePath();
 }
 
+// A picture bullet's size against its line is held to this.
+constexpr double kMaxBulletImageScale = 4;
+
+GraphicsColor ColourOfBorder(const BorderLineInfo& line)
+{
+    RefPtr<CGColor> colour = QuvAdaptors::CGColorRefFromBorder(line);
+    if (!colour || colour->Components().size() < 4)
+        return { 0, 0, 0, 1 };
+    const std::vector<double>& c = colour->Components();
+    return { c[0], c[1], c[2], c[3] };
+}
+
+} // namespace
+
 // Bullets that symbol fonts keep in the private use area, as the
 // characters the faces we have hold: Symbol's round bullet; Wingdings'
 // square, round and boxed bullets, diamond, arrow and tick.
-std::u16string UnicodeOfSymbolBullets(std::u16string_view text, const String* font)
+std::u16string CoreTextPageView::unicodeOfSymbolBullets(std::u16string_view text, const String* font)
 {
     struct Bullet {
         char16_t from, to;
@@ -179,8 +193,8 @@ std::u16string UnicodeOfSymbolBullets(std::u16string_view text, const String* fo
         { 0xF0DE, 0x21D2 }, { 0xF02D, 0x2212 }, { 0xF0AE, 0x2192 } };
     static constexpr Bullet kWingdings[] = { { 0xF0A7, 0x25AA }, { 0xF06C, 0x25CF }, { 0xF06E, 0x25A0 },
         { 0xF076, 0x2756 }, { 0xF0D8, 0x27A2 }, { 0xF0FC, 0x2714 }, { 0xF06F, 0x25A1 }, { 0xF071, 0x2751 },
-        { 0xF075, 0x25C6 }, { 0xF0A8, 0x25FB }, { 0xF0E0, 0x2192 }, { 0xF0E8, 0x2794 }, { 0xF0F0, 0x21E8 },
-        { 0xF09F, 0x2022 }, { 0xF077, 0x2B25 }, { 0xF0A4, 0x25C9 } };
+        { 0xF075, 0x2666 }, { 0xF0A8, 0x25A1 }, { 0xF0E0, 0x2192 }, { 0xF0E8, 0x2794 }, { 0xF0F0, 0x21E8 },
+        { 0xF09F, 0x2022 }, { 0xF077, 0x2666 }, { 0xF0A4, 0x25CF } };
     const std::u16string_view name = font ? font->View() : std::u16string_view();
     std::span<const Bullet> table;
     if (name == u"Symbol")
@@ -198,20 +212,6 @@ std::u16string UnicodeOfSymbolBullets(std::u16string_view text, const String* fo
     }
     return shown;
 }
-
-// A picture bullet's size against its line is held to this.
-constexpr double kMaxBulletImageScale = 4;
-
-GraphicsColor ColourOfBorder(const BorderLineInfo& line)
-{
-    RefPtr<CGColor> colour = QuvAdaptors::CGColorRefFromBorder(line);
-    if (!colour || colour->Components().size() < 4)
-        return { 0, 0, 0, 1 };
-    const std::vector<double>& c = colour->Components();
-    return { c[0], c[1], c[2], c[3] };
-}
-
-} // namespace
 
 // ---- PageContentView ----
 
@@ -861,7 +861,7 @@ CoreTextPageView::ListLabel CoreTextPageView::listLabelForParagraphFrame(Paragra
         const String* shown = run->GetText_();
         if (!shown || shown->View().empty())
             return label;
-        Ref<MutableAttributedString> string = MutableAttributedString::Create(UnicodeOfSymbolBullets(
+        Ref<MutableAttributedString> string = MutableAttributedString::Create(unicodeOfSymbolBullets(
             shown->View(), run->GetCharacterStyle() ? run->GetCharacterStyle()->GetFontName() : nullptr));
         info->AddCharacterStyleAttributesFromTextRun(run->GetCharacterStyle(), *string, 0, string->Length());
         Ref<TextLine> line = TextLine::Create(*string);

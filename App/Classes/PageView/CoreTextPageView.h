@@ -142,6 +142,8 @@ public:
     void drawHeaderAndFooterContent(GraphicsContext& context);
     bool shouldDrawPageBorder() const;
     static bool shouldDrawBorder(const BorderLineInfo* line);
+    // A symbol face's bullet codes as characters the stand-in faces hold.
+    static std::u16string unicodeOfSymbolBullets(std::u16string_view text, const String* font);
     void drawPageBorder(GraphicsContext& context);
     void drawColumnSeparators(GraphicsContext& context);
     // A line in logical units.

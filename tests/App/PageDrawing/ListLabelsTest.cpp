@@ -14,6 +14,9 @@
 #include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Text/TextLine.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Text/StringDrawing.h"
+#include "Platform/Text/Font.h"
 #include "Platform/UI/UIImage.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +290,33 @@ TEST(ListLabels, PictureBulletsScaleToTheLineAndAMissingOneIsACircle)
             EXPECT_EQ(InkIn(*image, { label.rect.x, label.rect.y, h / 2 - 1, h / 2 - 1 }), 0);
         }
     }
+}
+
+TEST(ListLabels, SymbolFaceBulletsBecomeCharactersTheStandInFacesDraw)
+{
+    // Every bullet code Wingdings keeps in its private-use row becomes a
+    // character the face installed in its stead draws, not its missing glyph
+    // (the small diamond was a box).
+    auto drawn = [](const char* face, std::u16string_view text) {
+        Ref<Font> font = Font::CreateWithUTF8(face, 20);
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(40, 40);
+        context->SetFillColor({ 0, 0, 0, 1 });
+        StringDrawing::DrawAtPoint(*context, *font, text, { 5, 5 });
+        return context->GetPixels();
+    };
+    int mapped = 0;
+    for (const char* face : { "Wingdings" }) {
+        Ref<String> name = String::CreateFromLatin1(face);
+        const auto missing = drawn(face, u"\u0378");
+        for (char16_t code = 0xF020; code <= 0xF0FF; ++code) {
+            const std::u16string shown = CoreTextPageView::unicodeOfSymbolBullets(std::u16string(1, code), name.get());
+            if (shown == std::u16string(1, code))
+                continue;
+            ++mapped;
+            EXPECT_NE(drawn(face, shown), missing) << face << " " << std::hex << int(code) << " as " << int(shown[0]);
+        }
+    }
+    EXPECT_GE(mapped, 15);
 }
 
 TEST(ListLabels, AnEmptyItemOfAFadedBulletEditorShowsItsLabelFaintWhileItsCaretShows)
