@@ -100,8 +100,8 @@ char32_t SymbolTarget(hb_font_t* font, SymbolEncoding encoding, char32_t cp)
         return unicode;
     // Shapes the stand-in face lacks take the nearest one it has: lozenges
     // and small diamonds (list bullets) a diamond, a white square the square.
-    constexpr std::pair<char32_t, char32_t> kNearest[] = { { 0x2B25, 0x2666 }, { 0x2B27, 0x2666 },
-        { 0x29EB, 0x2666 }, { 0x25C6, 0x2666 }, { 0x25FB, 0x25A1 } };
+    constexpr std::pair<char32_t, char32_t> kNearest[]
+        = { { 0x2B25, 0x2666 }, { 0x2B27, 0x2666 }, { 0x29EB, 0x2666 }, { 0x25C6, 0x2666 }, { 0x25FB, 0x25A1 } };
     for (const auto& [missing, nearest] : kNearest)
         if (unicode == missing && HasGlyph(font, nearest))
             return nearest;
