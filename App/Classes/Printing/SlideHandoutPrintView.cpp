@@ -109,6 +109,7 @@ void SlideHandoutPrintView::drawSlideInRect(Slide& slide, double ratio, Graphics
     const double width = deck ? SlidePoints(*deck).width : 720;
     const double height = width / ratio;
     UIApplication::OffscreenDrawingScope offscreen;
+    const SlideLayoutPolicy policy;
     // A light view of the slide alone, one view unit a point, as the
     // slide show and kelmo convert draw it.
     RefPtr<SingleSlideView> view = DocumentScreens::slideView(&slide, { 0, 0, width, height }, width / 72, false);

@@ -2,6 +2,7 @@
 
 #include "App/Classes/Screens/DocumentScreens.h"
 
+#include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
@@ -43,12 +44,25 @@ RefPtr<SingleSlideView> ViewOfSlide(Slide& slide, GraphicsSize size, bool screen
 
 } // namespace
 
+SlideLayoutPolicy::SlideLayoutPolicy() : m_merged(LayoutPolicy::sharedInstance().shouldMergeSpaceBeforeAndAfter)
+{
+    // Slide text adds a paragraph's space after to the next one's space
+    // before, as the presentation screen lays it out.
+    LayoutPolicy::sharedInstance().setShouldMergeSpaceBeforeAndAfter(false);
+}
+
+SlideLayoutPolicy::~SlideLayoutPolicy()
+{
+    LayoutPolicy::sharedInstance().setShouldMergeSpaceBeforeAndAfter(m_merged);
+}
+
 void PrintSlides(
     PresentationDocument& presentation, PrintOutput& output, SlideOutputKind kind, const SlideOutputOptions& options)
 {
     const GraphicsSize size = SlidePoints(presentation);
     const uint32_t count = presentation.GetSlideCount();
     DrawingNoticeListener notices(output);
+    const SlideLayoutPolicy policy;
     if (kind == SlideOutputKind::PDF) {
         RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
         if (!pdf)

@@ -29,6 +29,19 @@ struct SlideOutputOptions {
 // most 56 inches).
 GraphicsSize SlidePoints(const PresentationDocument& presentation);
 
+// While it lives, text is laid out as on the presentation screen (the
+// spaces between paragraphs added up); the policy it found comes back after.
+class SlideLayoutPolicy final {
+public:
+    SlideLayoutPolicy();
+    ~SlideLayoutPolicy();
+    SlideLayoutPolicy(const SlideLayoutPolicy&) = delete;
+    SlideLayoutPolicy& operator=(const SlideLayoutPolicy&) = delete;
+
+private:
+    bool m_merged;
+};
+
 // The slides to output; PrintFailure with one line on failure.
 void PrintSlides(
     PresentationDocument& presentation, PrintOutput& output, SlideOutputKind kind, const SlideOutputOptions& options);

@@ -1,3 +1,5 @@
+#include "App/Classes/PageLayout/DocumentInfo.h"
+#include "App/Classes/Printing/SlidePrinting.h"
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
@@ -557,6 +559,41 @@ TEST(SingleSlideView, SlideBulletsTakeTheirLevelsFaceSizeAndColour)
         }
     }
     EXPECT_GE(bullets, 6);
+}
+
+TEST(SingleSlideView, PrintedSlidesAddTheSpacesBetweenParagraphsAsTheScreenDoes)
+{
+    // aptia's sixth slide: items with 5 points before and 8 after. Printed
+    // from anywhere the slide is laid out as the presentation screen lays
+    // it out (13 points between items, not the larger 8), and the policy
+    // the print found is there again after it.
+    RefPtr<PresentationDocument> deck = CorpusDeck("aptia.pptx");
+    ASSERT_TRUE(deck);
+    struct PNGOutput final : PrintOutput {
+        bool WriteStream(std::span<const uint8_t>) override { return false; }
+        bool StreamFailed() const override { return true; }
+        void CommitStream() override { }
+        void WriteWhole(int64_t, std::span<const uint8_t> bytes) override { png.assign(bytes.begin(), bytes.end()); }
+        void Notice(const std::string&) override { }
+        std::vector<uint8_t> png;
+    };
+    SlideOutputOptions options;
+    options.slide = 6;
+    options.dpi = 36;
+    LayoutPolicy& policy = LayoutPolicy::sharedInstance();
+    ASSERT_TRUE(policy.shouldMergeSpaceBeforeAndAfter);
+    PNGOutput printed;
+    PrintSlides(*deck, printed, SlideOutputKind::PNG, options);
+    EXPECT_TRUE(policy.shouldMergeSpaceBeforeAndAfter) << "restored";
+    RefPtr<PresentationDocument> again = CorpusDeck("aptia.pptx");
+    ASSERT_TRUE(again);
+    policy.setShouldMergeSpaceBeforeAndAfter(false);
+    PNGOutput screen;
+    PrintSlides(*again, screen, SlideOutputKind::PNG, options);
+    EXPECT_FALSE(policy.shouldMergeSpaceBeforeAndAfter) << "left as the screen set it";
+    policy.setDefaultValueMergeSpaceBeforeAndAfter();
+    ASSERT_FALSE(printed.png.empty());
+    EXPECT_EQ(printed.png, screen.png);
 }
 
 TEST(SingleSlideView, GradientBackgroundsAreDrawn)
