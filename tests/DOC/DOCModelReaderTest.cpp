@@ -382,6 +382,39 @@ TEST(DOCModelReader, AParagraphMarksOwnPropertiesAreItsInitialStyle)
     EXPECT_FALSE(paragraph(2)->GetInitialCharacterStyle());
 }
 
+// An empty paragraph whose mark starts a run without properties, right
+// after a 22 pt run that ends on the mark before it, keeps its own plain
+// mark: the earlier run does not reach past its end (the empty lines after
+// saved-by-table.doc's 14 pt title are plain).
+TEST(DOCModelReader, AnEmptyParagraphTakesOnlyTheRunAtItsOwnMark)
+{
+    RefPtr<Document1> document
+        = DOCReaderWriter::DocumentFromDOCDocument(Build(u"Title\r\r\r\rNext\r", { { 0, 7, { { 0x4A43, 44 } } } }, {}));
+    ASSERT_TRUE(document);
+    auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    ASSERT_GE(section->GetObjectCount(), 5u);
+    auto markSize = [&](uint32_t index) {
+        CharacterStyle* mark = static_cast<Paragraph1*>(section->GetObjectEx(index))->GetInitialCharacterStyle();
+        return mark && (mark->GetMask() & CharacterStyle::kFontSize) ? mark->GetFontSize_() : 0.0;
+    };
+    EXPECT_EQ(markSize(0), 22.0);
+    EXPECT_EQ(markSize(1), 22.0);
+    EXPECT_EQ(markSize(2), 0.0);
+    EXPECT_EQ(markSize(3), 0.0);
+
+    KELMO_SKIP_WITHOUT_CORPUS();
+    auto bytes = test::ReadFileBytes((test::CorpusRoot() / "poi/document/saved-by-table.doc").string());
+    ASSERT_TRUE(bytes);
+    RefPtr<Document1> file
+        = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    section = static_cast<Section1*>(file->GetDocumentContent()->GetObjectEx(0));
+    ASSERT_GE(section->GetObjectCount(), 3u);
+    EXPECT_EQ(markSize(0), 14.0);
+    EXPECT_EQ(markSize(1), 0.0);
+    EXPECT_EQ(markSize(2), 0.0);
+}
+
 TEST(DOCModelReader, StyleChainsResolveAndLoopsEnd)
 {
     Ref<DOCDocument> source = Build(u"ab\r", { { 0, 1, { { 0x0835, 0x81 } } } }, { { 0, 3, {}, 1 } });
