@@ -82,6 +82,8 @@ struct DOCRecordViews {
             bool startAt = false;
             int32_t start = 0;
             bool formatting = false;
+            // The whole level put in place of the list's, when it carries one.
+            std::optional<DOCRecordViews::Level> replacement;
         };
         std::vector<Level> levels;
     };

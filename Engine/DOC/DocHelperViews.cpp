@@ -100,8 +100,11 @@ DOCRecordViews DocHelper::GetRecordViews(const DOCDocument& document)
             DOCRecordViews::Override entry;
             entry.lsid = overrides->rgLfo[i].lsid;
             if (i < overrides->rgLfoData.size()) {
-                for (const LFOLVL& level : overrides->rgLfoData[i].rgLfoLvl)
-                    entry.levels.push_back({ level.iLvl(), level.fStartAt(), level.iStartAt, level.fFormatting() });
+                for (const LFOLVL& level : overrides->rgLfoData[i].rgLfoLvl) {
+                    entry.levels.push_back({ level.iLvl(), level.fStartAt(), level.iStartAt, level.fFormatting(), {} });
+                    if (level.fFormatting() && level.lvl)
+                        entry.levels.back().replacement = LevelView(*level.lvl);
+                }
             }
             views.overrides.push_back(std::move(entry));
         }

@@ -730,9 +730,19 @@ void ModelReader::ReadLists()
     const std::vector<DOCRecordViews::Override>& overrides = m_views.overrides;
     const uint32_t count = static_cast<uint32_t>(overrides.size());
     std::vector<std::vector<std::pair<uint32_t, int32_t>>> starts(count);
+    // The whole levels an LFO puts in place of its list's: the first
+    // override of a level that carries one, which brings its own start.
+    std::vector<std::array<const DOCRecordViews::Level*, 9>> replaced(count);
     for (uint32_t i = 0; i < count; ++i) {
+        replaced[i].fill(nullptr);
+        std::array<bool, 9> seen {};
         for (const DOCRecordViews::Override::Level& level : overrides[i].levels) {
-            if (level.startAt)
+            const bool first = level.level < 9 && !seen[level.level];
+            if (level.level < 9)
+                seen[level.level] = true;
+            if (first && level.replacement)
+                replaced[i][level.level] = &*level.replacement;
+            else if (level.startAt)
                 starts[i].emplace_back(level.level, level.start);
         }
     }
@@ -751,8 +761,10 @@ void ModelReader::ReadLists()
             continue;
         }
         // LFOs of one list share its numbering; one that restarts a level
-        // is an instance of its own.
-        if (starts[i].empty()) {
+        // or replaces one is an instance of its own.
+        const bool ownLevels = std::any_of(
+            replaced[i].begin(), replaced[i].end(), [](const DOCRecordViews::Level* level) { return level; });
+        if (starts[i].empty() && !ownLevels) {
             if (auto found = shared.find(lsid); found != shared.end()) {
                 m_listGroups.push_back(found->second);
                 continue;
@@ -762,7 +774,8 @@ void ModelReader::ReadLists()
         // A simple list's one level serves all nine.
         const size_t levels = list->simple ? 9 : std::min<size_t>(list->levels.size(), 9);
         for (uint32_t level = 0; level < levels; ++level) {
-            const DOCRecordViews::Level& lvl = list->levels[list->simple ? 0 : level];
+            const DOCRecordViews::Level& lvl
+                = replaced[i][level] ? *replaced[i][level] : list->levels[list->simple ? 0 : level];
             Ref<DocumentListLevelStyle> style = DocumentListLevelStyle::Create();
             style->SetListType(ListTypeOfNfc(lvl.nfc));
             int32_t startAt = lvl.start;
@@ -788,7 +801,7 @@ void ModelReader::ReadLists()
         }
         // Edits of its paragraphs name the list as they read it.
         group->SetLowLevelDocumentList(LowLevelDOCDocumentList::Create(static_cast<uint16_t>(i + 1), lsid));
-        if (starts[i].empty())
+        if (starts[i].empty() && !ownLevels)
             shared.emplace(lsid, group);
         m_listGroups.push_back(group);
     }

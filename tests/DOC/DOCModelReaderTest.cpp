@@ -382,6 +382,39 @@ TEST(DOCModelReader, AParagraphMarksOwnPropertiesAreItsInitialStyle)
     EXPECT_FALSE(paragraph(2)->GetInitialCharacterStyle());
 }
 
+// An empty paragraph whose mark starts a run without properties, right
+// after a 22 pt run that ends on the mark before it, keeps its own plain
+// mark: the earlier run does not reach past its end (the empty lines after
+// saved-by-table.doc's 14 pt title are plain).
+TEST(DOCModelReader, AnEmptyParagraphTakesOnlyTheRunAtItsOwnMark)
+{
+    RefPtr<Document1> document
+        = DOCReaderWriter::DocumentFromDOCDocument(Build(u"Title\r\r\r\rNext\r", { { 0, 7, { { 0x4A43, 44 } } } }, {}));
+    ASSERT_TRUE(document);
+    auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    ASSERT_GE(section->GetObjectCount(), 5u);
+    auto markSize = [&](uint32_t index) {
+        CharacterStyle* mark = static_cast<Paragraph1*>(section->GetObjectEx(index))->GetInitialCharacterStyle();
+        return mark && (mark->GetMask() & CharacterStyle::kFontSize) ? mark->GetFontSize_() : 0.0;
+    };
+    EXPECT_EQ(markSize(0), 22.0);
+    EXPECT_EQ(markSize(1), 22.0);
+    EXPECT_EQ(markSize(2), 0.0);
+    EXPECT_EQ(markSize(3), 0.0);
+
+    KELMO_SKIP_WITHOUT_CORPUS();
+    auto bytes = test::ReadFileBytes((test::CorpusRoot() / "poi/document/saved-by-table.doc").string());
+    ASSERT_TRUE(bytes);
+    RefPtr<Document1> file
+        = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    section = static_cast<Section1*>(file->GetDocumentContent()->GetObjectEx(0));
+    ASSERT_GE(section->GetObjectCount(), 3u);
+    EXPECT_EQ(markSize(0), 14.0);
+    EXPECT_EQ(markSize(1), 0.0);
+    EXPECT_EQ(markSize(2), 0.0);
+}
+
 TEST(DOCModelReader, StyleChainsResolveAndLoopsEnd)
 {
     Ref<DOCDocument> source = Build(u"ab\r", { { 0, 1, { { 0x0835, 0x81 } } } }, { { 0, 3, {}, 1 } });
@@ -1468,6 +1501,58 @@ TEST(DOCModelReader, ListsFromTheirTables)
     // 0xFFFF names no LFO and 0xF801 no list.
     EXPECT_FALSE(infos[4]);
     EXPECT_FALSE(infos[5]);
+
+    // An override that carries a whole level puts it in place of its
+    // list's (a list kept from an older format: its table's one level is
+    // "*", the overrides hold the real bullets), with the level's own
+    // start; an override without one keeps the list's level.
+    {
+        Ref<DOCDocument> older = Build(u"a\rb\r", {}, { { 0, 2, { { kIlfo, 1 } } }, { 2, 4, { { kIlfo, 2 } } } });
+        Ref<PlfLst> placeholder = PlfLst::Create();
+        placeholder->m_bLevelsRead = true;
+        LSTF star;
+        star.lsid = 0xFFFFFFFE;
+        star.SetSimpleList(true);
+        LVL plain;
+        plain.xst = u"*";
+        star.levels.push_back(plain);
+        placeholder->rgLstf = { star };
+        Ref<PlfLfo> own = PlfLfo::Create();
+        own->rgLfo.resize(2);
+        own->rgLfoData.resize(2);
+        own->rgLfo[0].lsid = own->rgLfo[1].lsid = 0xFFFFFFFE;
+        LFOLVL replacing;
+        replacing.iStartAt = 9;
+        replacing.m_ulFlags = 0x10 | 0x20;
+        replacing.lvl.emplace();
+        replacing.lvl->lvlf.nfc = 23;
+        replacing.lvl->lvlf.iStartAt = 4;
+        replacing.lvl->xst = u"\uF0B7";
+        replacing.lvl->grpprlPapx.push_back(SPRM::initWithWord(0x840F, 720));
+        replacing.lvl->grpprlPapx.push_back(SPRM::initWithWord(0x8411, static_cast<uint16_t>(-360)));
+        own->rgLfo[0].clfolvl = 1;
+        own->rgLfoData[0].rgLfoLvl.push_back(replacing);
+        older->m_pStructures.resize(std::max<size_t>(older->m_pStructures.size(), FIB::kPlfLfo + 1));
+        older->m_pStructures[FIB::kPlfLst] = placeholder;
+        older->m_pStructures[FIB::kPlfLfo] = own;
+        RefPtr<Document1> read = DOCReaderWriter::DocumentFromDOCDocument(older);
+        ASSERT_TRUE(read);
+        auto& body = *static_cast<Section1*>(read->GetDocumentContent()->GetObjectEx(0));
+        DocumentListInfo* replaced = ListOf(body, 0);
+        DocumentListInfo* kept = ListOf(body, 1);
+        ASSERT_TRUE(replaced && replaced->GetListLevelGroup_() && kept && kept->GetListLevelGroup_());
+        EXPECT_NE(replaced->GetListLevelGroup_(), kept->GetListLevelGroup_());
+        auto* bulleted = dynamic_cast<DocumentListLevelStyle*>(replaced->GetListLevelGroup_()->GetListLevelStyleAt(0));
+        ASSERT_TRUE(bulleted && bulleted->GetFormat());
+        EXPECT_EQ(bulleted->GetFormat()->UTF8(), "\uF0B7");
+        EXPECT_EQ(bulleted->GetListStyle(), ListLevelStyleBase::kListStyleBulleted);
+        EXPECT_DOUBLE_EQ(bulleted->GetIndentAt(), 0.5);
+        EXPECT_DOUBLE_EQ(bulleted->GetAlignedAt(), -0.25);
+        EXPECT_EQ(bulleted->GetStartAt(), 4u);
+        ListLevelStyleBase* starred = kept->GetListLevelGroup_()->GetListLevelStyleAt(0);
+        ASSERT_TRUE(starred && starred->GetFormat());
+        EXPECT_EQ(starred->GetFormat()->UTF8(), "*");
+    }
 
     // Without list tables no group is added.
     RefPtr<Document1> plain
