@@ -561,6 +561,38 @@ TEST(SingleSlideView, SlideBulletsTakeTheirLevelsFaceSizeAndColour)
     EXPECT_GE(bullets, 6);
 }
 
+TEST(SingleSlideView, AShapeStylesTextColourIsOverTheDecksDefaultText)
+{
+    // A shape whose style names light text (fontRef lt1) over the deck's
+    // default black: shapes.pptx's cloud and the gradient boxes' labels are
+    // white; a text box without a style keeps the default.
+    const struct {
+        const char* deck;
+        const char* text;
+        uint32_t rgb;
+    } cases[] = {
+        { "shapes.pptx", "Cloud", 0xFFFFFF },
+        { "shapes.pptx", "Learning PPTX", 0x000000 },
+        { "minimal-gradient-fill-issue.pptx", "linear", 0xFFFFFF },
+    };
+    for (const auto& c : cases) {
+        RefPtr<PresentationDocument> deck = CorpusDeck(c.deck);
+        ASSERT_TRUE(deck) << c.deck;
+        bool found = false;
+        for (Paragraph1* paragraph : ParagraphsOfSlide(*deck->FindSlideByIndex(0)))
+            for (uint32_t r = 0; r < paragraph->GetObjectCount() && !found; ++r) {
+                auto* run = DynamicCast<TextRun>(paragraph->GetObject(r));
+                if (!run || !run->GetText_() || run->GetText_()->UTF8() != c.text || !run->GetCharacterStyle())
+                    continue;
+                found = true;
+                uint32_t colour = 0;
+                ASSERT_TRUE(run->GetCharacterStyle()->GetTextColorInternalEx(&colour, false)) << c.text;
+                EXPECT_EQ(colour >> 8, c.rgb) << c.deck << ": " << c.text;
+            }
+        EXPECT_TRUE(found) << c.deck << ": no run \"" << c.text << "\"";
+    }
+}
+
 TEST(SingleSlideView, PrintedSlidesAddTheSpacesBetweenParagraphsAsTheScreenDoes)
 {
     // aptia's sixth slide: items with 5 points before and 8 after. Printed
