@@ -620,8 +620,8 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
             if (referenceColor != kUnresolvedColor && !SetsTextFill(scope, scope.Child(child, Ns::A, u"rPr"))
                 && !SetsTextFill(scope, scope.Child(pPr, Ns::A, u"defRPr"))
                 && !SetsTextFill(scope,
-                    scope.Child(ListLevelElement(scope, scope.Child(txBody, Ns::A, u"lstStyle"), listLevel), Ns::A,
-                        u"defRPr")))
+                    scope.Child(
+                        ListLevelElement(scope, scope.Child(txBody, Ns::A, u"lstStyle"), listLevel), Ns::A, u"defRPr")))
                 style->SetTextColor_(referenceColor);
             if (!isBreak)
                 setup.SetupRunHyperlink(child, *run, *style);
