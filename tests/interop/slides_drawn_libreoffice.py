@@ -77,8 +77,9 @@ KNOWN_BACKGROUNDS = {
                                       "draws two of the stops",
     ("poi/slideshow/themes.pptx", 6): "a three-stop theme gradient with shade, satMod and lumMod: LibreOffice "
                                       "draws two of the stops",
-    ("poi/slideshow/themes.pptx", 7): "lt2 #CAF278 at lumMod 90 % is #BDEF57 in HSL (ours #BDEE56); "
-                                      "LibreOffice shows #C3F068",
+    ("poi/slideshow/themes.pptx", 7): "lt2 #CAF278 at lumMod 90 % is HSL 79.7 deg, 82.4 %, 63.9 %: channels "
+                                      "189.04, 238.82, 86.98, which the colour transforms cut toward zero to "
+                                      "#BDEE56 (rounded, #BDEF57; one unit either way); LibreOffice shows #C3F068",
 }
 NEAR, CLOSE = 10.0, 3.0
 
