@@ -19,8 +19,10 @@ each background slide computed with numpy from the deck's own
 definition (the PPTX's XML; the PPT's stored fill properties), and ours,
 drawn at four times the measure's resolution and averaged down as the
 reference is, must differ from it by less than 0.03 outside the title's
-box on every background slide, PPTX and PPT, KNOWN or not: where
-LibreOffice differs, the reference shows which drawing follows the file.
+box and the art over the background on every background slide, PPTX and
+PPT, KNOWN or not (a slide the reference cannot compute fails unless
+NO_REFERENCE names why): where LibreOffice differs, the reference shows
+which drawing follows the file.
 
 Usage: slides_written_libreoffice.py KELMO WORKDIR [--montage DIR]
 """
