@@ -542,9 +542,12 @@ void PPTTraverserImpl::ReadShadeFill(
             ShadeFixedPoint(value(kReadFillToLeft, 0x10000)), ShadeFixedPoint(value(kReadFillToLeft + 1, 0x10000))));
     } else {
         // The records count the angle from the vertical the other way
-        // round.
+        // round; a negative angle runs from the back colour's end (the
+        // shade turned half a turn), as negative angles are written.
         gradient->SetGradientStyle_(0);
-        const double angle = ShadeFixedPoint(value(kReadFillAngle, 0));
+        double angle = ShadeFixedPoint(value(kReadFillAngle, 0));
+        if (angle < 0)
+            angle += 180;
         gradient->SetAngle_(std::isfinite(angle) ? 90 - angle : 0);
     }
     // The shade colours, each a colour and its place, stand for the two

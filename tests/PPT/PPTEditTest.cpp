@@ -36,6 +36,7 @@
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTPatternTiles.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
+#include "Engine/PPTReaderWriter/PPTTraverserImpl.h"
 #include "Engine/Presentation/Slide.h"
 #include "CorpusSupport.h"
 
@@ -1655,6 +1656,49 @@ TEST(PPTEdit, FillPicturesGiveTheirReferenceBack)
     slide.DeleteObject(shapes[1]);
     EXPECT_EQ(tile->cRef, 0u);
     EXPECT_EQ(entry->cRef, 1u);
+}
+
+// A linear shade's direction from its stored angle and focus: where the
+// fill colour lies seen from the back colour, in degrees clockwise from
+// the right. A negative angle names the same line as the angle half a turn
+// on, from the other end (LibreOffice's PPT of a 45 degree gradient stores
+// -315 with the first colour as the fill colour, and draws it so).
+TEST(PPTEdit, LinearShadeRunsByItsAngleAndFocus)
+{
+    struct Case {
+        const char* name;
+        int32_t angle, focus;
+        double towardsFill;
+    } const cases[] = {
+        { "vertical, back colour on top", 0, 0, 90 },
+        { "vertical, focus at the end", 0, 100, 270 },
+        { "a quarter turn", 90, 0, 0 },
+        { "a quarter turn back", -90, 0, 0 },
+        { "45 degrees written as -315", -315, 0, 225 },
+        { "-45 as 135", -45, 0, 315 },
+        { "-45 as 135, focus at the end", -45, 100, 135 },
+        { "135", 135, 0, 315 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<OfficeArtFOPT> options = OfficeArtFOPT::Create();
+        options->AddProperty(0x0180, false, false, 7);
+        options->AddProperty(0x0181, false, false, 0x0000FF);
+        options->AddProperty(0x0183, false, false, 0xFF0000);
+        options->AddProperty(0x018B, false, false, static_cast<uint32_t>(c.angle * 65536));
+        options->AddProperty(0x018C, false, false, static_cast<uint32_t>(c.focus));
+        Ref<KelmoFillStyle> fill = KelmoFillStyle::Create(nullptr);
+        PPTTraverserImpl::ReadShadeFill(
+            *fill, *options, 7, [](uint32_t reference) { return reference == 0x0000FF ? 0xFF0000FFu : 0x0000FFFFu; });
+        const KelmoGradient* gradient = fill->GetGradient();
+        ASSERT_TRUE(gradient);
+        ASSERT_EQ(gradient->GetGraduationColors()->Count(), 2u);
+        auto* first = DynamicCast<KelmoGraduationColor>(gradient->GetGraduationColors()->ObjectAt(0));
+        ASSERT_TRUE(first);
+        const bool fillFirst = (first->GetColor_() | 0xFF) == 0xFF0000FF;
+        const double towards = gradient->GetAngle() + (fillFirst ? 180 : 0);
+        EXPECT_NEAR(std::remainder(towards - c.towardsFill, 360), 0, 1e-6);
+    }
 }
 
 // A real deck's shaded fill: the linear gradient LibreOffice reads from

@@ -57,7 +57,7 @@ from PIL import Image  # noqa: E402
 
 # Measured when they were set; they may only rise (words) or fall (image).
 FLOORS = {"median deck": 0.996, "all words": 0.897}
-CEILINGS = {"median slide": 0.011}
+CEILINGS = {"median slide": 0.010}
 # Decks whose fault lies outside the slides' drawing, with the cause; they
 # are reported, not failed on.
 KNOWN = {
@@ -77,8 +77,9 @@ KNOWN_BACKGROUNDS = {
                                       "draws two of the stops",
     ("poi/slideshow/themes.pptx", 6): "a three-stop theme gradient with shade, satMod and lumMod: LibreOffice "
                                       "draws two of the stops",
-    ("poi/slideshow/themes.pptx", 7): "lt2 #CAF278 at lumMod 90 % is #BDEF57 in HSL (ours #BDEE56); "
-                                      "LibreOffice shows #C3F068",
+    ("poi/slideshow/themes.pptx", 7): "lt2 #CAF278 at lumMod 90 % is HSL 79.7 deg, 82.4 %, 63.9 %: channels "
+                                      "189.04, 238.82, 86.98, which the colour transforms cut toward zero to "
+                                      "#BDEE56 (rounded, #BDEF57; one unit either way); LibreOffice shows #C3F068",
 }
 NEAR, CLOSE = 10.0, 3.0
 

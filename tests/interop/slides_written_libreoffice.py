@@ -14,6 +14,16 @@ solid or gradient one must have its background colour within 8 in each
 channel, unless KNOWN names the cause. The other slides (objects on a
 plain background) are reported.
 
+Against an independent reference too (slide_background_reference.py):
+each background slide computed with numpy from the deck's own
+definition (the PPTX's XML; the PPT's stored fill properties), and ours,
+drawn at four times the measure's resolution and averaged down as the
+reference is, must differ from it by less than 0.03 outside the title's
+box and the art over the background on every background slide, PPTX and
+PPT, KNOWN or not (a slide the reference cannot compute fails unless
+NO_REFERENCE names why): where LibreOffice differs, the reference shows
+which drawing follows the file.
+
 Usage: slides_written_libreoffice.py KELMO WORKDIR [--montage DIR]
 """
 
@@ -25,10 +35,16 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import glob  # noqa: E402
+import subprocess  # noqa: E402
+
 import kelmo_check  # noqa: E402
 import libreoffice  # noqa: E402
+import numpy  # noqa: E402
+import slide_background_reference as reference  # noqa: E402
 import slides_drawn_libreoffice as drawn  # noqa: E402
 import written_decks  # noqa: E402
+from PIL import Image  # noqa: E402
 
 LIMIT = 0.03
 # Background slides ("pptx" or "ppt", the kind's name after the level in the
@@ -41,6 +57,10 @@ KNOWN = {
     ("pptx", "tiled-mirror"): "LibreOffice ignores the tile's flip: every tile unmirrored",
     ("pptx", "pattern"): "LibreOffice draws a preset pattern as a thin-line hatch at its own spacing, not the "
                          "8-pixel cell",
+    ("pptx", "tiled"): "LibreOffice moves the first tile by the offsets times the tile's scale: the tile is 24 px "
+                       "at 96 an inch times 150 %, 27 pt wide; centred, its left edge is at (720 - 27) / 2 = 346.5 pt, "
+                       "and tx 254000 EMU = 20 pt puts it at 366.5 pt, columns at 15.5 pt mod 27 (ours); LibreOffice's "
+                       "columns start at 25.5 mod 27, 346.5 + 20 x 1.5 (its rows agree: sy is 100 %)",
     ("ppt", "radial"): "LibreOffice draws the outline shade as alternating light and dark rectangular bands",
     ("ppt", "path"): "LibreOffice draws the corner shade flat in its outer colour",
     ("ppt", "tiled"): "LibreOffice centres a texture's tiles on the slide, half a tile off the top left corner "
@@ -49,13 +69,90 @@ KNOWN = {
                              "corner where a texture starts (its PPT keeps no flip)",
 }
 # OPEN: a difference whose cause is not settled, with what is known.
-OPEN = {
-    ("pptx", "tiled"): "LibreOffice's tile grid lies 9 pt from ours, which centres the first tile on the slide "
-                       "and moves it by the offsets (20 pt, 10 pt)",
-    ("ppt", "linear"): "LibreOffice's PPT of it (angle -315, focus 0) read as shapes' shades are (the back colour "
-                       "at the start) runs the other way from LibreOffice's drawing; its vertical theme shade "
-                       "(angle 0, focus 0) agrees",
+OPEN = {}
+# Background slides the reference does not compute, with why; any other
+# slide it cannot compute fails.
+NO_REFERENCE = {
+    ("ppt", "pattern"): "LibreOffice's PPT stores the pattern as a texture of a metafile (a hatch of line records)",
 }
+SUPERSAMPLE = 4
+REFERENCES = {}
+
+
+def outside(boxes, width, height):
+    """The pixels outside the title's box and BOXES (EMU x, y, width,
+    height: the art a slide shows over its background), each widened by
+    the blur's reach: where a slide shows only its background."""
+    mask = numpy.ones((height, width), bool)
+    for x, y, w, h in [written_decks.TITLE_BOX] + list(boxes):
+        x0, y0 = int(x / written_decks.WIDTH * width) - 2, int(y / written_decks.HEIGHT * height) - 2
+        x1, y1 = int((x + w) / written_decks.WIDTH * width) + 3, int((y + h) / written_decks.HEIGHT * height) + 3
+        mask[max(0, y0):max(0, y1), max(0, x0):max(0, x1)] = False
+    return mask
+
+
+def averaged(pdf, prefix, size, factor):
+    """Each page of PDF drawn at FACTOR times the measure's 36 dpi and
+    averaged down to SIZE (width, height), as the reference's pixels are."""
+    for stale in glob.glob(prefix + "-*.ppm"):
+        os.remove(stale)
+    subprocess.run(["pdftoppm", "-r", str(36 * factor), pdf, prefix], capture_output=True, timeout=600)
+    pages = []
+    w, h = size
+    for page in sorted(glob.glob(prefix + "-*.ppm"), key=lambda p: int(p.rsplit("-", 1)[1][:-4])):
+        image = Image.open(page).convert("RGB")
+        os.remove(page)
+        if image.size[0] < w * factor or image.size[1] < h * factor:
+            pages.append(None)
+            continue
+        # Each pixel the mean of its FACTOR x FACTOR block.
+        pages.append(numpy.asarray(image.crop((0, 0, w * factor, h * factor)).reduce(factor)))
+    return pages
+
+
+def check_reference(name, path, source, ours_pdf, theirs_pdf, slide_kinds, work, hard):
+    """Ours and LibreOffice's against the reference on every background
+    slide of one deck (PATH, written from the PPTX SOURCE); a failure
+    appends to HARD."""
+    what = name.rsplit(".", 1)[1]
+    fills = reference.pptx_backgrounds(path) if what == "pptx" else reference.ppt_backgrounds(path)
+    size = (round(written_decks.WIDTH / 914400 * 36), round(written_decks.HEIGHT / 914400 * 36))
+    stem = os.path.join(work, "ref-" + name.replace(".", "-"))
+    # LibreOffice's figure is for the reader (its rows are KNOWN): at the
+    # measure's own resolution, which costs a quarter of the pixels.
+    ours, theirs = averaged(ours_pdf, stem + "-ours", size, SUPERSAMPLE), averaged(theirs_pdf, stem + "-lo", size, 1)
+    boxes = reference.pptx_shape_boxes(source)
+    for n, (title, kind) in enumerate(slide_kinds):
+        if kind == "objects":
+            continue
+        key = (what, title.split(" ", 1)[-1])
+        fill = fills[n] if n < len(fills) else reference.Unmodelled("no such slide in the file")
+        line = "%s slide %d %s (%s)" % (name, n + 1, title, kind)
+        if isinstance(fill, reference.Unmodelled):
+            if key in NO_REFERENCE:
+                print("unref %s: %s (%s)" % (line, NO_REFERENCE[key], fill))
+            else:
+                print("ref   %s: no reference: %s  <- over the line" % (line, fill))
+                hard.append("%s: no reference: %s" % (line, fill))
+            continue
+        # The same fill on slide, layout and master is computed once.
+        key = repr(sorted((k, v.tobytes() if isinstance(v, numpy.ndarray) else v) for k, v in fill.items()))
+        if key not in REFERENCES:
+            REFERENCES[key] = reference.reference(fill, size[0], size[1], written_decks.WIDTH / 12700,
+                                                  written_decks.HEIGHT / 12700, SUPERSAMPLE)
+        expected = REFERENCES[key]
+        mine = ours[n] if n < len(ours) else None
+        if mine is None:
+            hard.append("%s: ours has no page to hold against the reference" % line)
+            continue
+        mask = outside(boxes[n] if n < len(boxes) else [], *size)
+        diff = reference.difference(mine, expected, mask)
+        lo = reference.difference(theirs[n], expected, mask) if n < len(theirs) and theirs[n] is not None else 1.0
+        bad = diff >= LIMIT
+        print("ref   %s: ours %.3f from the reference, LibreOffice's %.3f%s" % (line, diff, lo,
+                                                                             "  <- over the line" if bad else ""))
+        if bad:
+            hard.append("%s: ours %.3f from the reference" % (line, diff))
 
 
 def main():
@@ -76,14 +173,14 @@ def main():
     cases = []
     for path in pptx:
         name = os.path.basename(path)
-        cases.append((name, path, kinds[name]))
-        cases.append((name[:-1], ppt[path], kinds[name]))
+        cases.append((name, path, kinds[name], path))
+        cases.append((name[:-1], ppt[path], kinds[name], path))
     ours_dir = os.path.join(work, "ours")
     os.makedirs(ours_dir, exist_ok=True)
-    jobs = [["convert", path, os.path.join(ours_dir, name + ".pdf")] for name, path, _ in cases]
+    jobs = [["convert", path, os.path.join(ours_dir, name + ".pdf")] for name, path, _, _ in cases]
     results = kelmo_check.batch(args.kelmo, jobs, bounds=(300, 2000))
     hard, rows = [], {"pptx": [], "ppt": []}
-    for (name, path, slide_kinds), job, result in zip(cases, jobs, results):
+    for (name, path, slide_kinds, source), job, result in zip(cases, jobs, results):
         if result.returncode != 0:
             hard.append("%s: kelmo convert failed: %s" % (name, result.stderr.decode(errors="replace").strip()))
             continue
@@ -97,6 +194,8 @@ def main():
         if m["pages"][0] != m["pages"][1]:
             hard.append("%s: %d pages for LibreOffice's %d" % (name, m["pages"][0], m["pages"][1]))
         what = name.rsplit(".", 1)[1]
+        if any(kind != "objects" for _, kind in slide_kinds):
+            check_reference(name, path, source, job[2], theirs[path], slide_kinds, work, hard)
         for n, ((title, kind), diff, (o, t)) in enumerate(zip(slide_kinds, m["diffs"], m["borders"])):
             distance = drawn.colour_distance(o, t)
             line = "%s slide %d %s (%s): difference %.3f, background #%02x%02x%02x, LibreOffice's #%02x%02x%02x" % (

@@ -170,7 +170,10 @@ THEME = ('<a:theme xmlns:a="%s" name="Written"><a:themeElements><a:clrScheme nam
          '</a:gs></a:gsLst><a:lin ang="5400000" scaled="0"/></a:gradFill></a:bgFillStyleLst></a:fmtScheme>'
          '</a:themeElements></a:theme>' % A)
 
-TITLE_XFRM = _xfrm(457200, 274638, 8229600, 1143000)
+# The title placeholder's box (EMU: x, y, width, height), where every
+# slide's title text stands.
+TITLE_BOX = (457200, 274638, 8229600, 1143000)
+TITLE_XFRM = _xfrm(*TITLE_BOX)
 BODY_XFRM = _xfrm(457200, 1600200, 8229600, 4525963)
 DT_XFRM = _xfrm(457200, 6356350, 2133600, 365125)
 FTR_XFRM = _xfrm(3124200, 6356350, 2895600, 365125)
