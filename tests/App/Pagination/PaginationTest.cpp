@@ -477,6 +477,49 @@ TEST(Pagination, LinesTakeWholePitchesOfTheSectionsLineGrid)
     }
 }
 
+TEST(Pagination, AMultipleSpacesTheWholePitchesOfALineGrid)
+{
+    // On a grid of 18 pt a line takes the whole pitches its single height
+    // needs, spaced by the paragraph's multiple: a 10 pt line 1.15 and 2
+    // pitches, a 24 pt line 2.3 and 4; single spacing keeps whole pitches.
+    constexpr double kPitch = 18;
+    const struct {
+        double size;
+        double multiple; // 0: single
+        double step; // from one baseline to the next
+    } cases[] = {
+        { 10, 0, 18 },
+        { 10, 1.15, 20.7 },
+        { 10, 2, 36 },
+        { 24, 0, 36 },
+        { 24, 1.15, 41.4 },
+        { 24, 2, 72 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " pt, multiple " << c.multiple);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Ref<SectionGridInfo> grid = SectionGridInfo::Create();
+        grid->SetGridType_(1);
+        grid->SetLinePitch_(kPitch);
+        section.SetGridInfo_(grid);
+        for (int i = 0; i < 3; ++i) {
+            Paragraph1& paragraph = *section.NewParagraphEx(kEnd, true);
+            Doc::Style(paragraph, 0);
+            paragraph.GetOrCreateCharacterStyle()->SetFontSize(c.size);
+            if (c.multiple > 0)
+                paragraph.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(
+                    c.multiple, 0);
+            paragraph.NewTextRun(kEnd)->SetText_(*String::Create(u"Grid text"));
+        }
+        Ref<DocumentInfo> info = doc.Layout();
+        const auto lines = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_NEAR(lines[1].baseline - lines[0].baseline, c.step, 0.01);
+        EXPECT_NEAR(lines[2].baseline - lines[1].baseline, c.step, 0.01);
+    }
+}
+
 TEST(Pagination, ACharacterGridHoldsWholeCharactersCentredInTheBody)
 {
     // The first paragraph style's 9 pt and the grid's spacing make the
