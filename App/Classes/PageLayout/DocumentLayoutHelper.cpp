@@ -833,7 +833,7 @@ double DocumentLayoutHelper::CharacterGridPitch(const Section1& section)
 {
     const SectionGridInfo* grid = section.GetGridInfo();
     DocumentBase* document = section.GetDocument();
-    if (!grid || (grid->GetGridType() != 2 && grid->GetGridType() != 3) || !document)
+    if (!grid || grid->GetGridType() != 2 || !document)
         return 0;
     // The first paragraph style is the default one (Normal).
     double size = 0;

@@ -523,10 +523,11 @@ TEST(Pagination, AMultipleSpacesTheWholePitchesOfALineGrid)
 TEST(Pagination, ACharacterGridHoldsWholeCharactersCentredInTheBody)
 {
     // The first paragraph style's 9 pt and the grid's spacing make the
-    // pitch. A grid of characters keeps as many as the 468 pt body holds,
-    // centred between the margins, and rounds a body paragraph's indents
-    // (left 0.3 in, first line 0.2 in more, right 0.1 in) up to whole
-    // pitches; a grid of lines, none, a paragraph in a table's cell or a
+    // pitch. A grid of lines and characters keeps as many as the 468 pt
+    // body holds, centred between the margins, and rounds a body
+    // paragraph's indents (left 0.3 in, first line 0.2 in more, right 0.1
+    // in) up to whole pitches; a grid of lines or of characters snapped,
+    // none, a paragraph in a table's cell (in the narrowed body) or a
     // document without a paragraph style keeps them as they are.
     const struct {
         const char* name;
@@ -538,7 +539,7 @@ TEST(Pagination, ACharacterGridHoldsWholeCharactersCentredInTheBody)
         double left, first, right; // the indents laid out (from the column)
     } cases[] = {
         { "lines and characters, 10 pt", 2, 1, true, false, 76, 460, 30, 40, 10 },
-        { "characters snapped, 10 pt", 3, 1, true, false, 76, 460, 30, 40, 10 },
+        { "characters snapped", 3, 1, true, false, 72, 468, 21.6, 36, 7.2 },
         { "lines and characters, 9 pt", 2, 0, true, false, 72, 468, 27, 36, 9 },
         { "narrower, 8.5 pt", 2, -0.5, true, false, 72.25, 467.5, 25.5, 42.5, 8.5 },
         { "lines only", 1, 1, true, false, 72, 468, 21.6, 36, 7.2 },
