@@ -835,9 +835,10 @@ double DocumentLayoutHelper::CharacterGridPitch(const Section1& section)
     DocumentBase* document = section.GetDocument();
     if (!grid || grid->GetGridType() != 2 || !document)
         return 0;
-    // The first paragraph style is the default one (Normal).
+    // The first paragraph style is the default one (Normal), among the
+    // first few: the sheet is not walked for every paragraph.
     double size = 0;
-    for (uint32_t i = 0, n = document->GetNamedStyleCount(); i < n; ++i) {
+    for (uint32_t i = 0, n = std::min<uint32_t>(document->GetNamedStyleCount(), 16); i < n; ++i) {
         const NamedStyle* style = document->GetNamedStyle(i);
         if (!style || style->GetStyleType() != NamedStyle::kParagraph)
             continue;
