@@ -46,6 +46,7 @@ constexpr uint16_t sprmSDyaBottom = 0x9024;
 constexpr uint16_t sprmSDzaGutter = 0xB025;
 constexpr uint16_t sprmSDyaLinePitch = 0x9031;
 constexpr uint16_t sprmSClm = 0x5032;
+constexpr uint16_t sprmSDxtCharSpace = 0x7030;
 
 void AddWord(SEPX& sepx, uint16_t opcode, uint16_t value)
 {
@@ -183,6 +184,15 @@ void DocHelper1::SetupSectionTable(DOCDocument& document, Document1& model)
         const int32_t gridType = grid ? grid->GetGridType() : 0;
         if (gridType >= 1 && gridType <= 3)
             AddWord(*sepx, sprmSClm, kClm[gridType]);
+        // The characters' pitch over the default size, in 4096ths of a point.
+        const double charSpace = grid ? grid->GetCharSpace() : 0;
+        if (charSpace != 0 && std::isfinite(charSpace)) {
+            const auto units = static_cast<uint32_t>(
+                static_cast<int32_t>(std::clamp(std::round(charSpace * 4096), double(INT32_MIN), double(INT32_MAX))));
+            AddWord(*sepx, sprmSDxtCharSpace, static_cast<uint16_t>(units));
+            sepx->m_pGrpprl.push_back(static_cast<uint8_t>(units >> 16));
+            sepx->m_pGrpprl.push_back(static_cast<uint8_t>(units >> 24));
+        }
         RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
         RefPtr<MarginInfo> margins = section ? section->GetMarginInfo() : nullptr;
         // A page without a size of its own or a default is Letter.

@@ -107,6 +107,7 @@ enum : uint16_t {
     sprmSFTitlePage = 0x300A,
     sprmSDyaLinePitch = 0x9031,
     sprmSClm = 0x5032,
+    sprmSDxtCharSpace = 0x7030,
     sprmSFPgnRestart = 0x3011,
     sprmSNfcPgn = 0x300E,
     sprmSPgnStart = 0x501C,
@@ -1226,11 +1227,16 @@ void ModelReader::ApplySection(Section1& section, uint32_t index)
     static constexpr int32_t kGrids[] = { 0, 2, 1, 3 };
     const int32_t clm = value(sprmSClm, 0, false);
     const int32_t pitch = value(sprmSDyaLinePitch, 0, true);
-    if (clm > 0 || pitch > 0) {
+    // The characters' pitch over the default size, in 4096ths of a point.
+    uint32_t charSpace = 0;
+    const bool spaced = FindOperand(list, sprmSDxtCharSpace, &charSpace) && charSpace != 0;
+    if (clm > 0 || pitch > 0 || spaced) {
         Ref<SectionGridInfo> grid = SectionGridInfo::Create();
         grid->SetGridType_(clm >= 0 && clm < 4 ? kGrids[clm] : 0);
         if (pitch > 0)
             grid->SetLinePitch_(pitch / 20.0);
+        if (spaced)
+            grid->SetCharSpace_(static_cast<int32_t>(charSpace) / 4096.0);
         section.SetGridInfo_(std::move(grid));
     }
     // Numbering that starts again at the section: from its start, 1 unless

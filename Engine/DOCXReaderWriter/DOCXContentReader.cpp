@@ -1527,6 +1527,10 @@ void ContentReader::ApplySection(Section1& section, XMLTag& sectPr, bool setupOn
             grid->SetGridType_(kind == u"lines" ? 1 : kind == u"linesAndChars" ? 2 : kind == u"snapToChars" ? 3 : 0);
             if (ContentProps::GetNumber(m_scope, item, u"linePitch", &number) && number > 0 && number <= 31680)
                 grid->SetLinePitch_(number / 20.0);
+            // 4096ths of a point over the default size; -1 is none.
+            if (ContentProps::GetNumber(m_scope, item, u"charSpace", &number) && number != -1 && number >= INT32_MIN
+                && number <= INT32_MAX)
+                grid->SetCharSpace_(number / 4096.0);
             section.SetGridInfo_(std::move(grid));
         } else if (name == u"pgBorders") {
             // Measured from the text unless from the page edge; on every

@@ -72,6 +72,17 @@ std::string ModelNumber(int64_t value)
     return std::to_string(value);
 }
 
+// A grid's characters' pitch over the default size, in 4096ths of a point;
+// nothing without one.
+std::string CharSpaceAttribute(const SectionGridInfo* grid)
+{
+    const double space = grid ? grid->GetCharSpace() : 0;
+    if (space == 0 || !std::isfinite(space))
+        return {};
+    return " w:charSpace=\"" + ModelNumber(std::llround(std::clamp(space * 4096, double(INT32_MIN), double(INT32_MAX))))
+        + "\"";
+}
+
 // A positioned table's place and distances from the text; nothing for a
 // table in the flow.
 std::string TablePositionXML(const DocumentTableProperties* properties)
@@ -1140,7 +1151,7 @@ std::string ModelWriter::SectionProperties(Section1& section)
     const int32_t twips = pitch > 0 && std::isfinite(pitch) ? std::clamp(ModelTwips(pitch / 72), 1, 31680) : 360;
     out += "<w:docGrid"
         + (gridType >= 1 && gridType <= 3 ? " w:type=\"" + std::string(kGrids[gridType]) + "\"" : std::string())
-        + " w:linePitch=\"" + ModelNumber(twips) + "\"/></w:sectPr>";
+        + " w:linePitch=\"" + ModelNumber(twips) + "\"" + CharSpaceAttribute(grid) + "/></w:sectPr>";
     return out;
 }
 

@@ -70,9 +70,11 @@ double ParagraphStyle::GridLineHeight(double height) const
     const double pitch = m_settings.lineGridPitch;
     if (!(pitch > 0) || FixesLineHeight() || !std::isfinite(height))
         return height;
+    // A multiple spaces the whole pitches the line's single height takes.
+    const double multiple = m_settings.lineHeightMultiple > 0 ? m_settings.lineHeightMultiple : 1;
     // A hair under a whole pitch stays on it.
-    const double pitches = std::max(1.0, std::ceil(height / pitch - 1e-6));
-    return std::min(pitches * pitch, TextLayoutLimits::kMaxLength);
+    const double pitches = std::max(1.0, std::ceil(height / multiple / pitch - 1e-6));
+    return std::min(pitches * pitch * multiple, TextLayoutLimits::kMaxLength);
 }
 
 bool ParagraphStyle::FixesLineHeight() const

@@ -68,9 +68,9 @@ struct ParagraphStyleSettings {
     // text of exact spacing sits four fifths down its line); otherwise the
     // line's descent and leading sit at its foot.
     double fixedHeightAscentShare = 0;
-    // When above 0, a line not of a fixed height takes a whole number of
-    // these pitches (one at least), its text centred in them: a page's
-    // line grid.
+    // When above 0, a line not of a fixed height takes the whole number of
+    // these pitches (one at least) its single height needs, times its
+    // multiple, its text centred in them: a page's line grid.
     double lineGridPitch = 0;
     // Whether a justified line that ends at a line break (not the
     // paragraph's end) is stretched to its room like the lines before.

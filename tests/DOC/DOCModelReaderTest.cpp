@@ -1666,6 +1666,55 @@ TEST(DOCModelReader, ASectionsLineGridReadsAndSavesBack)
     }
 }
 
+TEST(DOCModelReader, ASectionsCharacterSpacingReadsAndSavesBack)
+{
+    // sprmSDxtCharSpace: the characters' pitch over the default size in
+    // 4096ths of a point, signed 32 bits; a section with it alone has a
+    // grid of no type.
+    const struct {
+        int clm; // -1: none
+        int64_t space; // -1 as a value; INT64_MIN: none
+        bool hasGrid;
+        double points;
+    } cases[] = {
+        { 1, 8192, true, 2 },
+        { 1, -1024, true, -0.25 },
+        { 3, 4096 * 3 + 2048, true, 3.5 },
+        { -1, 4096, true, 1 },
+        { 1, 0, true, 0 },
+        { 1, INT64_MIN, true, 0 },
+        { -1, INT64_MIN, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "clm " << c.clm << " space " << c.space);
+        Ref<DOCDocument> source = Build(u"grid\r", {}, { { 0, 5, {}, 0 } });
+        Ref<SEPX> sepx = SEPX::init();
+        if (c.clm >= 0)
+            sepx->m_pSPRMs.push_back(Modifier(0x5032, static_cast<uint32_t>(c.clm)));
+        if (c.space != INT64_MIN)
+            sepx->m_pSPRMs.push_back(Modifier(0x7030, static_cast<uint32_t>(static_cast<int32_t>(c.space))));
+        source->m_pSections = { sepx };
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        const SectionGridInfo* grid
+            = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetGridInfo();
+        ASSERT_EQ(grid != nullptr, c.hasGrid);
+        if (!grid)
+            continue;
+        EXPECT_NEAR(grid->GetCharSpace(), c.points, 1e-12);
+        document->m_pDOCDocument = nullptr;
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(again);
+        const SectionGridInfo* back
+            = static_cast<Section1*>(again->GetDocumentContent()->GetObjectEx(0))->GetGridInfo();
+        ASSERT_TRUE(back);
+        EXPECT_NEAR(back->GetCharSpace(), c.points, 1e-12);
+    }
+}
+
 TEST(DOCModelReader, CorpusSectionsKeepTheirLineGrids)
 {
     // A grid of lines and characters of 13.45 points, and one of lines

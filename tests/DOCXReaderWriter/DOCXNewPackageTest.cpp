@@ -517,24 +517,33 @@ TEST(DOCXNewPackage, ASectionsLineGridIsReadAndWrittenAgain)
 {
     // w:docGrid: the grids that place lines are 1 (lines), 2 (lines and
     // characters) and 3 (characters snapped); default or none is 0. The
-    // pitch is in twips; one of none, 0 or below is no pitch.
+    // pitch is in twips; one of none, 0 or below is no pitch. The
+    // characters' spacing over the default size is in 4096ths of a point
+    // (-1, or one past 32 bits, is none).
     const struct {
         const char* grid;
         int32_t type;
         double points;
+        double charSpace;
         const char* written; // in the package the model writes
     } cases[] = {
-        { "<w:docGrid w:type=\"lines\" w:linePitch=\"269\"/>", 1, 13.45,
+        { "<w:docGrid w:type=\"lines\" w:linePitch=\"269\"/>", 1, 13.45, 0,
             "<w:docGrid w:type=\"lines\" w:linePitch=\"269\"/>" },
-        { "<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"312\" w:charSpace=\"-3\"/>", 2, 15.6,
-            "<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"312\"/>" },
-        { "<w:docGrid w:type=\"snapToChars\" w:linePitch=\"360\"/>", 3, 18,
+        { "<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"312\" w:charSpace=\"-3\"/>", 2, 15.6, -3 / 4096.0,
+            "<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"312\" w:charSpace=\"-3\"/>" },
+        { "<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"360\" w:charSpace=\"8192\"/>", 2, 18, 2,
+            "<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"360\" w:charSpace=\"8192\"/>" },
+        { "<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"360\" w:charSpace=\"-1\"/>", 2, 18, 0,
+            "<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"360\"/>" },
+        { "<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"360\" w:charSpace=\"4294967296\"/>", 2, 18, 0,
+            "<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"360\"/>" },
+        { "<w:docGrid w:type=\"snapToChars\" w:linePitch=\"360\"/>", 3, 18, 0,
             "<w:docGrid w:type=\"snapToChars\" w:linePitch=\"360\"/>" },
-        { "<w:docGrid w:type=\"default\" w:linePitch=\"312\"/>", 0, 15.6, "<w:docGrid w:linePitch=\"312\"/>" },
-        { "<w:docGrid w:linePitch=\"240\"/>", 0, 12, "<w:docGrid w:linePitch=\"240\"/>" },
-        { "<w:docGrid w:type=\"lines\" w:linePitch=\"-20\"/>", 1, 0,
+        { "<w:docGrid w:type=\"default\" w:linePitch=\"312\"/>", 0, 15.6, 0, "<w:docGrid w:linePitch=\"312\"/>" },
+        { "<w:docGrid w:linePitch=\"240\"/>", 0, 12, 0, "<w:docGrid w:linePitch=\"240\"/>" },
+        { "<w:docGrid w:type=\"lines\" w:linePitch=\"-20\"/>", 1, 0, 0,
             "<w:docGrid w:type=\"lines\" w:linePitch=\"360\"/>" },
-        { "<w:docGrid w:type=\"lines\" w:linePitch=\"99999999999\"/>", 1, 0,
+        { "<w:docGrid w:type=\"lines\" w:linePitch=\"99999999999\"/>", 1, 0, 0,
             "<w:docGrid w:type=\"lines\" w:linePitch=\"360\"/>" },
     };
     for (const auto& c : cases) {
@@ -548,6 +557,7 @@ TEST(DOCXNewPackage, ASectionsLineGridIsReadAndWrittenAgain)
         ASSERT_TRUE(grid);
         EXPECT_EQ(grid->GetGridType(), c.type);
         EXPECT_NEAR(grid->GetLinePitch(), c.points, 1e-9);
+        EXPECT_NEAR(grid->GetCharSpace(), c.charSpace, 1e-12);
         // The model's own package keeps it.
         Ref<Document1> fresh = Document1::Create();
         AddParagraph(FirstSection(*fresh), u"grid");
@@ -562,6 +572,7 @@ TEST(DOCXNewPackage, ASectionsLineGridIsReadAndWrittenAgain)
         ASSERT_TRUE(back);
         EXPECT_EQ(back->GetGridType(), c.type);
         EXPECT_NEAR(back->GetLinePitch(), c.points > 0 ? c.points : 18, 1e-9);
+        EXPECT_NEAR(back->GetCharSpace(), c.charSpace, 1e-12);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "App/Classes/PageLayout/DocumentInfo.h"
 
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "App/Classes/PageLayout/TabStopHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -421,6 +422,11 @@ double DocumentInfo::hangingListTextStart(
     const double after = listTextStartAfterLabel(style, paragraph, labelStart, &end);
     if (end > left + kSlack)
         return std::isfinite(after) ? std::max(left, after) : left;
+    // A label followed by a space or by nothing has its text right after it.
+    int32_t suffix = 0;
+    style.GetListBulletOrNumberSuffix(&suffix);
+    if ((suffix == 1 || suffix == 2) && std::isfinite(after))
+        return after;
     // A stop of the item's own or its level's between the label's end and
     // the indent takes the label's tab first.
     double stop = left;
@@ -555,12 +561,27 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     // A label too wide for its hang pushes the first line's text on.
     if (hanging && startOfParagraph && wordProcessing && !rightToLeft && !wrapToScreenWidth)
         settings.firstLineHeadIndent = std::max(0.0, hangingListTextStart(*style, paragraph, left, first));
+    // On a section's character grid a body paragraph's indents take whole
+    // characters, rounded up.
+    const auto* bodySection = dynamic_cast<const Section1*>(paragraph.GetParent());
+    const double characterPitch = bodySection && wordProcessing && !wrapToScreenWidth
+        ? DocumentLayoutHelper::CharacterGridPitch(*bodySection)
+        : 0;
+    const auto wholeCharacters = [characterPitch](double indent) {
+        return std::isfinite(indent) ? std::ceil(indent / characterPitch - 1e-6) * characterPitch : indent;
+    };
+    if (characterPitch > 0) {
+        settings.headIndent = wholeCharacters(settings.headIndent);
+        settings.firstLineHeadIndent = wholeCharacters(settings.firstLineHeadIndent);
+    }
     // A part laid out after a column's end starts at the head indent.
     if (!startOfParagraph)
         settings.firstLineHeadIndent = settings.headIndent;
     double right = 0;
     if (margins && !wrapToScreenWidth) {
         right = margins->GetRightMargin() * 72;
+        if (characterPitch > 0)
+            right = wholeCharacters(right);
         // Past its cell's edge the text would run into the next cell.
         const BaseChildObject1* holder = paragraph.GetParent();
         const bool inCell = holder && holder->IsKind(NodeKind::TableCell);

@@ -3,6 +3,8 @@
 #include "App/Classes/PageLayout/ParagraphLayoutHelper.h"
 #include "App/Classes/Borders/BordersDrawer.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
@@ -15,6 +17,7 @@
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
+#include "Engine/DocumentBase/SectionGridInfo.h"
 #include "Platform/Graphics/GraphicsPath.h"
 
 #include <algorithm>
@@ -826,6 +829,29 @@ double DocumentLayoutHelper::ColumnWidth(double printableWidth, uint32_t count, 
     return std::max(kMinimumColumnWidth, (room - (n - 1) * gap) / n);
 }
 
+double DocumentLayoutHelper::CharacterGridPitch(const Section1& section)
+{
+    const SectionGridInfo* grid = section.GetGridInfo();
+    DocumentBase* document = section.GetDocument();
+    if (!grid || grid->GetGridType() != 2 || !document)
+        return 0;
+    // The first paragraph style is the default one (Normal), among the
+    // first few: the sheet is not walked for every paragraph.
+    double size = 0;
+    for (uint32_t i = 0, n = std::min<uint32_t>(document->GetNamedStyleCount(), 16); i < n; ++i) {
+        const NamedStyle* style = document->GetNamedStyle(i);
+        if (!style || style->GetStyleType() != NamedStyle::kParagraph)
+            continue;
+        if (const CharacterStyle* character = style->GetCharacterStyle())
+            size = character->GetFontSize();
+        break;
+    }
+    const double space = std::isfinite(grid->GetCharSpace()) ? grid->GetCharSpace() : 0;
+    const double pitch = std::isfinite(size) && size > 0 ? size + space : 0;
+    // A pitch under a point or past a page's width holds no text.
+    return pitch >= 1 && pitch <= 1584 ? pitch : 0;
+}
+
 bool DocumentLayoutHelper::anyDocumentLeftToLayout(const DocumentInfo& info, const DocumentPosition* position)
 {
     return position && position->GetGlyphOffset() < static_cast<int64_t>(info.textLength());
@@ -1052,9 +1078,18 @@ ColumnInfo* DocumentLayoutHelper::AddColumnInfo(uint32_t index, SectionInfo& sec
         return nullptr;
     const double spacing
         = std::isfinite(section.section().GetColumnSpacing()) ? section.section().GetColumnSpacing() * 72 : 0;
-    double width = ColumnWidth(page.printableWidth() * 72, n, spacing);
-    double gap = n > 1 ? std::max(0.0, (page.printableWidth() * 72 - n * width) / (n - 1)) : 0;
+    double body = page.printableWidth() * 72;
     double x = section.leftMargin() * 72;
+    // A character grid holds whole characters: the body keeps as many as
+    // fit, centred between its margins.
+    if (const double pitch = info.wrapToScreenWidth ? 0 : CharacterGridPitch(section.section());
+        pitch > 0 && body >= pitch) {
+        const double whole = std::floor(body / pitch + 1e-6) * pitch;
+        x += (body - whole) / 2;
+        body = whole;
+    }
+    double width = ColumnWidth(body, n, spacing);
+    double gap = n > 1 ? std::max(0.0, (body - n * width) / (n - 1)) : 0;
     if (info.wrapToScreenWidth) {
         width
             = std::max(kMinimumColumnWidth, (info.screenWidthInLogicalUnits - 2 * info.xMarginWhenScreenWrapping) * 72);

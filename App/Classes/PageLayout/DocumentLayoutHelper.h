@@ -49,6 +49,10 @@ public:
     // width (points): n below 1 counts as 1, n is capped, no width is
     // below the minimum.
     static double ColumnWidth(double printableWidth, uint32_t count, double spacing);
+    // The width in points of one character of the section's grid of lines
+    // and characters: the first paragraph style's size plus the grid's
+    // spacing; 0 without such a grid.
+    static double CharacterGridPitch(const Section1& section);
     static bool IsFirstPage(const CoreTextPageInfo& page) { return page.pageIndex == 0; }
     static int64_t pageCountForInfo(const DocumentInfo& info) { return info.pageCount(); }
     static bool anyDocumentLeftToLayout(const DocumentInfo& info, const DocumentPosition* position);

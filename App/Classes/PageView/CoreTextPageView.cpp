@@ -4,6 +4,7 @@
 #include "App/Classes/PageView/CharacterDecorationStrategy.h"
 #include "App/Classes/PageView/CoreTextScrollView.h"
 #include "App/Classes/PageView/HeaderAndFooterContentView.h"
+#include "App/Classes/PageLayout/DocumentLayoutHelper.h"
 #include "App/Classes/PageLayout/PageItemRecords.h"
 #include "App/Classes/Adaptors/QuvAdaptors.h"
 #include "App/Classes/Adaptors/QuvWordAdaptors.h"
@@ -891,6 +892,20 @@ CoreTextPageView::ListLabel CoreTextPageView::listLabelForParagraphFrame(Paragra
             const double start = info->hangingListTextStart(*style, *paragraph, left, first);
             if (std::abs(start - left) > 0.01)
                 offset = start - std::max(0.0, left + first);
+        }
+        // On a character grid the label and its text each start on a whole
+        // character, as the layout rounds the indents.
+        const auto* section = dynamic_cast<const Section1*>(paragraph->GetParent());
+        if (const double pitch = section && wordProcessing && !rtl && !info->wrapToScreenWidth
+                ? DocumentLayoutHelper::CharacterGridPitch(*section)
+                : 0;
+            pitch > 0) {
+            double left = 0, first = 0;
+            DocumentInfo::textIndentsOfStyle(style, left, first);
+            const double labelStart = std::max(0.0, left + first);
+            const auto whole = [pitch](double at) { return std::ceil(at / pitch - 1e-6) * pitch; };
+            if (std::isfinite(labelStart) && std::isfinite(offset))
+                offset = std::max(0.0, whole(labelStart + offset) - whole(labelStart));
         }
         const double x = rtl ? x0 + offset - w : x0 - offset;
         label.kind = ListLabel::Kind::kText;

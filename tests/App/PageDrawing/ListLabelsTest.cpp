@@ -12,6 +12,9 @@
 #include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/NamedStyle.h"
+#include "Engine/DocumentBase/SectionGridInfo.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Text/TextLine.h"
 #include "Platform/Graphics/GraphicsContext.h"
@@ -143,7 +146,8 @@ TEST(ListLabels, AHangingLabelTooWideForItsHangPushesTheTextPastIt)
     // wider than the hang stands at its own place, not left of it, and the
     // first line's text starts past it: at the next default stop, at the
     // paragraph's own stop past it, or after its space. A label that fits
-    // tabs to a stop of the paragraph's inside the hang when there is one.
+    // tabs to a stop of the paragraph's inside the hang when there is one;
+    // one followed by a space has its text right after that space.
     struct Case {
         const char* name;
         std::u16string format;
@@ -157,6 +161,7 @@ TEST(ListLabels, AHangingLabelTooWideForItsHangPushesTheTextPastIt)
         { "wide, to the default stop", u"Chapter %1", 0, 0 },
         { "wide, to its own stop", u"Chapter %1", 0, 2.5 },
         { "wide, a space after it", u"Chapter %1", 1, 0 },
+        { "fits, a space after it", u"%1.", 1, 0 },
     };
     const std::u16string words = u"a list item long enough to run over the line and wrap onto a second line of "
                                  u"its own below the first, where the text stands at its left indent again";
@@ -179,7 +184,7 @@ TEST(ListLabels, AHangingLabelTooWideForItsHangPushesTheTextPastIt)
         ASSERT_EQ(label.kind, CoreTextPageView::ListLabel::Kind::kText);
         const double text = frame.lines[0].x;
         EXPECT_NEAR(label.rect.x, edge + 18, 1e-6) << "the label at the number's place";
-        if (label.rect.MaxX() <= indent) {
+        if (label.rect.MaxX() <= indent && c.suffix != 1) {
             // The label's tab stops at a stop between its end and the
             // indent, else at the indent.
             const bool inside = c.stop > 0 && edge + c.stop * 72 > label.rect.MaxX() && c.stop * 72 < 36;
@@ -200,6 +205,58 @@ TEST(ListLabels, AHangingLabelTooWideForItsHangPushesTheTextPastIt)
         EXPECT_GT(InkIn(*image, { label.rect.x - 1, label.rect.y, label.rect.width + 2, label.rect.height }), 4);
         EXPECT_EQ(
             InkIn(*image, { label.rect.MaxX() + 1, label.rect.y, text - label.rect.MaxX() - 2, label.rect.height }), 0);
+    }
+}
+
+TEST(ListLabels, OnACharacterGridALabelAndItsTextStartOnWholeCharacters)
+{
+    // A 10 pt pitch (the first paragraph style's 9 pt and 1 pt spacing)
+    // narrows the 468 pt body to 460, 4 pt in. Text at 0.5 in (36 pt) and
+    // its label hanging 0.25 in before it move up to 40 and 20; a label
+    // followed by a space, hanging the whole 0.5 in, has its text at the
+    // first whole character past that space. Without the grid they keep
+    // 36 and 18.
+    for (const bool grid : { true, false }) {
+        for (const int32_t suffix : { 0, 1 }) {
+            SCOPED_TRACE(::testing::Message() << (grid ? "grid" : "no grid") << ", suffix " << suffix);
+            ListDoc doc(DocumentHelper::kListTypeDecimal, u"%1.", suffix ? -0.5 : -0.25);
+            doc.level->SetNumberSuffix(suffix);
+            doc.document->AddNamedStyle(*String::Create(u"Normal"), NamedStyle::kParagraph)
+                ->GetCharacterStyle()
+                ->SetFontSize(9);
+            if (grid) {
+                Ref<SectionGridInfo> lines = SectionGridInfo::Create();
+                lines->SetGridType_(2);
+                lines->SetCharSpace_(1);
+                doc.section.SetGridInfo_(lines);
+            }
+            doc.Item(u"a list item long enough to run over the line and wrap onto a second line of its own "
+                     u"below the first, where the text stands at its left indent again");
+            Ref<DocumentInfo> info = doc.Layout();
+            CoreTextPageInfo& page = *info->pageInfoForPage(0);
+            Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+            view->setPageInfo(&page);
+            ParagraphFrame& frame = *FramesOf(page).at(0);
+            ASSERT_GE(frame.lines.size(), 2u);
+            const double body = grid ? 76 : 72, pitch = grid ? 10 : 0;
+            const CoreTextPageView::ListLabel label = view->listLabelForParagraphFrame(frame);
+            ASSERT_EQ(label.kind, CoreTextPageView::ListLabel::Kind::kText);
+            EXPECT_NEAR(frame.lines[1].x - body, grid ? 40 : 36, 1e-6);
+            EXPECT_NEAR(label.rect.x - body, suffix ? 0 : grid ? 20 : 18, 1e-6);
+            const double text = frame.lines[0].x - body;
+            if (!suffix) {
+                EXPECT_NEAR(text, grid ? 40 : 36, 1e-6);
+                continue;
+            }
+            // After the label's space: within the space's width of its end,
+            // on the grid the next whole character.
+            const double after = label.rect.MaxX() - body;
+            EXPECT_GT(text, after);
+            EXPECT_LT(text, after + 4 + pitch);
+            if (grid) {
+                EXPECT_NEAR(std::fmod(text, pitch), 0, 1e-6);
+            }
+        }
     }
 }
 

@@ -35,6 +35,7 @@
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
+#include "Engine/DocumentBase/SectionGridInfo.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 
 #include "Platform/Graphics/GraphicsPath.h"
@@ -473,6 +474,130 @@ TEST(Pagination, LinesTakeWholePitchesOfTheSectionsLineGrid)
             return line.baseline + (line.descent - line.ascent) / 2;
         };
         EXPECT_NEAR(middle(lines[1]) - middle(lines[0]), c.pitches * kPitch / 2, 2);
+    }
+}
+
+TEST(Pagination, AMultipleSpacesTheWholePitchesOfALineGrid)
+{
+    // On a grid of 18 pt a line takes the whole pitches its single height
+    // needs, spaced by the paragraph's multiple: a 10 pt line 1.15 and 2
+    // pitches, a 24 pt line 2.3 and 4; single spacing keeps whole pitches.
+    constexpr double kPitch = 18;
+    const struct {
+        double size;
+        double multiple; // 0: single
+        double step; // from one baseline to the next
+    } cases[] = {
+        { 10, 0, 18 },
+        { 10, 1.15, 20.7 },
+        { 10, 2, 36 },
+        { 24, 0, 36 },
+        { 24, 1.15, 41.4 },
+        { 24, 2, 72 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " pt, multiple " << c.multiple);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Ref<SectionGridInfo> grid = SectionGridInfo::Create();
+        grid->SetGridType_(1);
+        grid->SetLinePitch_(kPitch);
+        section.SetGridInfo_(grid);
+        for (int i = 0; i < 3; ++i) {
+            Paragraph1& paragraph = *section.NewParagraphEx(kEnd, true);
+            Doc::Style(paragraph, 0);
+            paragraph.GetOrCreateCharacterStyle()->SetFontSize(c.size);
+            if (c.multiple > 0)
+                paragraph.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(
+                    c.multiple, 0);
+            paragraph.NewTextRun(kEnd)->SetText_(*String::Create(u"Grid text"));
+        }
+        Ref<DocumentInfo> info = doc.Layout();
+        const auto lines = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_NEAR(lines[1].baseline - lines[0].baseline, c.step, 0.01);
+        EXPECT_NEAR(lines[2].baseline - lines[1].baseline, c.step, 0.01);
+    }
+}
+
+TEST(Pagination, ACharacterGridHoldsWholeCharactersCentredInTheBody)
+{
+    // The first paragraph style's 9 pt and the grid's spacing make the
+    // pitch. A grid of lines and characters keeps as many as the 468 pt
+    // body holds, centred between the margins, and rounds a body
+    // paragraph's indents (left 0.3 in, first line 0.2 in more, right 0.1
+    // in) up to whole pitches; a grid of lines or of characters snapped,
+    // none, a paragraph in a table's cell (in the narrowed body) or a
+    // document without a paragraph style keeps them as they are.
+    const struct {
+        const char* name;
+        int32_t gridType; // -1: no grid
+        double charSpace;
+        bool namedStyle;
+        bool inTable;
+        double bodyX, bodyWidth; // the column
+        double left, first, right; // the indents laid out (from the column)
+    } cases[] = {
+        { "lines and characters, 10 pt", 2, 1, true, false, 76, 460, 30, 40, 10 },
+        { "characters snapped", 3, 1, true, false, 72, 468, 21.6, 36, 7.2 },
+        { "lines and characters, 9 pt", 2, 0, true, false, 72, 468, 27, 36, 9 },
+        { "narrower, 8.5 pt", 2, -0.5, true, false, 72.25, 467.5, 25.5, 42.5, 8.5 },
+        { "lines only", 1, 1, true, false, 72, 468, 21.6, 36, 7.2 },
+        { "no grid", -1, 0, true, false, 72, 468, 21.6, 36, 7.2 },
+        { "no paragraph style", 2, 1, false, false, 72, 468, 21.6, 36, 7.2 },
+        { "in a cell", 2, 1, true, true, 76, 460, 21.6, 36, 7.2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        if (c.namedStyle)
+            doc.document->AddNamedStyle(*String::Create(u"Normal"), NamedStyle::kParagraph)
+                ->GetCharacterStyle()
+                ->SetFontSize(9);
+        Section1& section = doc.AddSection();
+        if (c.gridType >= 0) {
+            Ref<SectionGridInfo> grid = SectionGridInfo::Create();
+            grid->SetGridType_(c.gridType);
+            grid->SetCharSpace_(c.charSpace);
+            section.SetGridInfo_(grid);
+        }
+        Ref<Table1> table = Table1::Create();
+        BaseChildObject1& holder = c.inTable ? static_cast<BaseChildObject1&>(*table->NewRow_(kEnd)->NewCell_(kEnd))
+                                             : static_cast<BaseChildObject1&>(section);
+        // A right-aligned line shows the right indent, a long left-aligned
+        // paragraph the left and first-line ones.
+        Paragraph1& right = doc.Add(holder, u"right");
+        right.GetOrCreateParagraphStyle()->SetAlignment_(2);
+        right.GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetRightMargin_(0.1);
+        std::u16string words;
+        for (int i = 0; i < 40; ++i)
+            words += u"indented words ";
+        Paragraph1& indented = doc.Add(holder, words);
+        indented.GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetLeftMargin_(0.3);
+        indented.GetOrCreateParagraphStyle()->SetFirstLineOffset_(0.2);
+        if (c.inTable) {
+            section.AddObject_(table, kEnd);
+            doc.Lines(section, 1);
+        }
+        Ref<DocumentInfo> info = doc.Layout();
+        const ColumnInfo& column = *info->pageInfoForPage(0)->columnInfos()[0];
+        EXPECT_NEAR(column.rect.x, c.bodyX, 1e-6);
+        EXPECT_NEAR(column.rect.width, c.bodyWidth, 1e-6);
+        std::vector<ParagraphFrame::LinePlacement> lines = Lines(column);
+        double origin = column.rect.x, end = column.rect.MaxX();
+        if (c.inTable) {
+            const ColumnInfo* cell = nullptr;
+            for (const Ref<ColumnFrame>& frame : column.columnFrames())
+                if (frame->kind() == ColumnFrame::Kind::Table)
+                    cell = static_cast<const TableFrame&>(*frame).rows()[0]->cells()[0]->columnInfo();
+            ASSERT_TRUE(cell);
+            lines = Lines(*cell);
+            origin = cell->rect.x, end = cell->rect.MaxX();
+        }
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_NEAR(end - (lines[0].x + lines[0].width), c.right, 0.01);
+        EXPECT_NEAR(lines[1].x - origin, c.first, 0.01);
+        EXPECT_NEAR(lines[2].x - origin, c.left, 0.01);
     }
 }
 

@@ -1,0 +1,15 @@
+#!/bin/sh
+# Pages on a document grid (characters and lines) in small DOCX and DOC
+# files, kelmo's pages against LibreOffice's (pages_grid_libreoffice.py).
+# Exits 77 (skipped) without soffice or poppler.
+PY=/usr/bin/python3
+[ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$(dirname "$0")/libreoffice.py" available || exit $?
+command -v pdftotext >/dev/null 2>&1 || { echo "SKIP: poppler-utils (pdftotext) is missing"; exit 77; }
+KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+[ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+export PYTHONDONTWRITEBYTECODE=1
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$(dirname "$0")/../../resources/fonts/fonts.conf}"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+"$PY" "$(dirname "$0")/pages_grid_libreoffice.py" "$KELMO" "$WORK"
