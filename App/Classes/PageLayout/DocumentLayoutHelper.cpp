@@ -11,6 +11,7 @@
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
@@ -564,6 +565,30 @@ bool IsPageBreakBefore(Paragraph1& paragraph)
     return style && style->GetPageBreakBefore(&value) && value;
 }
 
+// Whether a paragraph shows nothing: text runs that are all hidden, and a
+// hidden mark, so it does not even leave an empty line. One that is its
+// container's last stays (a section or cell ends in a line), unless a cell
+// holds something before it.
+bool WhollyHidden(BaseChildObject1& container, uint32_t index, Paragraph1& paragraph)
+{
+    const uint32_t count = paragraph.GetObjectCount();
+    if (!count || !paragraph.HasEndMarker())
+        return false;
+    if (index + 1 >= container.GetObjectCount() && !(index > 0 && container.IsKind(NodeKind::TableCell)))
+        return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = paragraph.GetObjectEx(i);
+        if (!child || child->GetKind() != NodeKind::TextRun)
+            return false;
+        CharacterStyle* style = static_cast<TextRunBase*>(child)->GetCharacterStyleEx(true);
+        if (!style || !style->GetHidden())
+            return false;
+    }
+    RefPtr<CharacterStyle> own = paragraph.CreateMarkStyle();
+    CharacterStyle* mark = own ? own.get() : paragraph.GetCharacterStyle();
+    return mark && mark->GetHidden();
+}
+
 // The index of the first block of container that ends after offset (the
 // blocks lie in order), so that a column starting deep in a long section
 // does not walk the blocks before it; 0 where an empty slot is met.
@@ -722,6 +747,10 @@ int32_t LayoutBlocks(
         offset = std::max(offset, blockStart);
         if (block->IsParagraph()) {
             auto& paragraph = static_cast<Paragraph1&>(*block);
+            if (offset == blockStart && WhollyHidden(container, i, paragraph)) {
+                offset = std::min(blockEnd, limit);
+                continue;
+            }
             if (state.tableLevel == 0 && offset == blockStart && IsPageBreakBefore(paragraph)
                 && !state.page.isEmpty()) {
                 state.pageBreak = true;

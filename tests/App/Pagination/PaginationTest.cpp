@@ -1988,6 +1988,64 @@ TEST(Pagination, AnEmptyParagraphClosingACellAfterItsTableTakesNoRoom)
     }
 }
 
+// A paragraph whose text and mark are all hidden takes no room, neither a
+// line nor its spacing; one with something shown (its text or its mark)
+// keeps its line, as does a wholly hidden one ending its section or being
+// its cell's only paragraph.
+TEST(Pagination, AWhollyHiddenParagraphTakesNoRoom)
+{
+    enum Place { kBetweenLines, kEndingTheSection, kAfterALineInACell, kAloneInACell };
+    const struct {
+        const char* name;
+        bool textHidden, markHidden;
+        Place place;
+        // Points the column grows by over the same without it (an empty
+        // paragraph in its stead alone in a cell; the space after the last
+        // paragraph of a section is not counted).
+        double taller;
+    } cases[] = {
+        { "hidden text and mark", true, true, kBetweenLines, 0 },
+        { "hidden text, shown mark", true, false, kBetweenLines, 30 },
+        { "shown text, hidden mark", false, true, kBetweenLines, 30 },
+        { "hidden, ending its section", true, true, kEndingTheSection, 18 },
+        { "hidden, after a line in a cell", true, true, kAfterALineInACell, 0 },
+        { "hidden, alone in a cell", true, true, kAloneInACell, 12 },
+    };
+    // The bottom of what the column holds, with or without the paragraph.
+    auto bottom = [](const auto& c, bool with) {
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 1);
+        BaseChildObject1* holder = &section;
+        Ref<Table1> table = Table1::Create();
+        if (c.place == kAfterALineInACell || c.place == kAloneInACell) {
+            TableCell1& cell = *table->NewRow_(kEnd)->NewCell_(kEnd);
+            if (c.place == kAfterALineInACell)
+                doc.Lines(cell, 1, 50);
+            else if (!with)
+                doc.Add(cell, u"");
+            section.AddObject_(table, kEnd);
+            holder = &cell;
+        }
+        if (with) {
+            Paragraph1& hidden = doc.Add(*holder, u"a note for the author alone");
+            hidden.GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(12.0 / 72);
+            hidden.GetOrCreateInitialCharacterStyle()->SetHidden_(c.markHidden);
+            static_cast<TextRun*>(hidden.GetObjectEx(0))->GetOrCreateCharacterStyle()->SetHidden_(c.textHidden);
+        }
+        if (c.place != kEndingTheSection)
+            doc.Lines(section, 1, 99);
+        Ref<DocumentInfo> info = doc.Layout();
+        EXPECT_EQ(PageCount(*info), 1);
+        const auto& frames = info->pageInfoForPage(0)->columnInfos()[0]->columnFrames();
+        return frames.empty() ? 0.0 : frames.back()->rect.y + frames.back()->rect.height;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(bottom(c, true) - bottom(c, false), c.taller, 0.01);
+    }
+}
+
 // A row that does not fit splits between its cells' lines when each cell
 // places some; the next page goes on in each cell where it stopped. A row
 // that may not split moves whole.
