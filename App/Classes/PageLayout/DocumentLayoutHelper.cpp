@@ -274,13 +274,32 @@ bool LayoutTableIn(
     const double outdent = inLine && properties && alignment == 1 && std::isfinite(properties->GetHorzPositionOffset())
         ? std::clamp(-properties->GetHorzPositionOffset() * 72, 0.0, state.remaining.width)
         : 0;
-    const std::vector<double> grid = GridWidths(table, state.remaining.width + outdent);
+    // The file's widths stand as they are, out into the margins: only a grid
+    // that would reach past the paper's edge shrinks to it (a nested one, to
+    // its cell). A centred table stands out on both sides, as far as the
+    // nearer edge; a right-aligned one to the left.
+    const double paper = state.page.paperWidth() * 72;
+    double room = 0;
+    if (state.tableLevel == 0 && inLine && std::isfinite(paper)) {
+        const double left = state.remaining.x, right = paper - left - state.remaining.width;
+        if (alignment == 3)
+            room = state.remaining.width + 2 * std::max(0.0, std::min(left, right));
+        else if (alignment == 2)
+            room = left + state.remaining.width;
+        else {
+            const double indent = properties && alignment == 1 ? properties->GetHorzPositionOffset() * 72 : 0;
+            room = paper - left
+                - (std::isfinite(indent) ? std::clamp(indent, -state.remaining.width, state.remaining.width) : 0);
+        }
+    }
+    const std::vector<double> grid = GridWidths(table, std::max(state.remaining.width + outdent, room));
     if (inLine && (alignment == 2 || alignment == 3)) {
         double gridWidth = 0;
         for (double w : grid)
             gridWidth += w;
-        const double spare = std::isfinite(gridWidth) ? std::max(0.0, state.remaining.width - gridWidth) : 0;
-        tableX += alignment == 3 ? spare / 2 : spare;
+        // Never past the paper's left edge (unless the column already is).
+        const double spare = std::isfinite(gridWidth) ? state.remaining.width - gridWidth : 0;
+        tableX = std::max(std::min(tableX, 0.0), tableX + (alignment == 3 ? spare / 2 : spare));
     } else if (inLine) {
         if (properties && alignment == 1) {
             const double indent = properties->GetHorzPositionOffset() * 72;

@@ -1439,12 +1439,16 @@ TEST(Pagination, ATableOutdentedIntoTheMarginHasItsRoom)
         double indent; // inches
         double first, second; // the cells' widths, points
     };
-    // A grid of 4 and 3 inches (504 pt) on a 468 pt column.
+    // A grid of 4 and 3 inches (504 pt) on a 468 pt column of 612 pt paper:
+    // it keeps its widths out into the right margin, and shrinks only to
+    // end at the paper's edge, though never below the column's width.
     const Case cases[] = {
-        { "in line: shrunk to the column", 0, 288 * 468 / 504.0, 216 * 468 / 504.0 },
+        { "in line: into the right margin", 0, 288, 216 },
         { "outdented half an inch: room for all of it", -0.5, 288, 216 },
-        { "outdented a quarter: shrunk to 486", -0.25, 288 * 486 / 504.0, 216 * 486 / 504.0 },
-        { "indented: shrunk to the column", 0.25, 288 * 468 / 504.0, 216 * 468 / 504.0 },
+        { "outdented a quarter", -0.25, 288, 216 },
+        { "indented a quarter: into the right margin", 0.25, 288, 216 },
+        { "indented an inch: shrunk to the paper's edge", 1, 288 * 468 / 504.0, 216 * 468 / 504.0 },
+        { "indented two inches: no narrower than the column", 2, 288 * 468 / 504.0, 216 * 468 / 504.0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1727,11 +1731,14 @@ TEST(Pagination, ATableStandingOutIntoTheLeftMarginKeepsThatRoom)
         double grid; // each of two columns, twips
         double first; // the first column's width, points
     };
+    // Wider than the body, a grid stands out into the right margin and
+    // shrinks only to end at the paper's edge (612 pt).
     const Case cases[] = {
         { "fits the body", 0, 3 * 1440, 216 },
-        { "wider than the body", 0, 4 * 1440, 234 },
+        { "wider than the body", 0, 3.5 * 1440, 252 },
+        { "wider than body and right margin", 0, 4 * 1440, 270 },
         { "wider, standing an inch out", -1, 3.75 * 1440, 270 },
-        { "wider than body and outdent", -0.5, 4.5 * 1440, 252 },
+        { "wider than body and outdent", -0.5, 4.5 * 1440, 288 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1761,7 +1768,54 @@ TEST(Pagination, ATableStandingOutIntoTheLeftMarginKeepsThatRoom)
         ASSERT_EQ(cells.size(), 2u);
         EXPECT_NEAR(cells[0]->containerFrameRect.x, 72 + c.indent * 72, 0.01);
         EXPECT_NEAR(cells[0]->containerFrameRect.width, c.first, 0.01);
-        EXPECT_LE(cells[1]->containerFrameRect.x + cells[1]->containerFrameRect.width, 540.01);
+        EXPECT_LE(cells[1]->containerFrameRect.x + cells[1]->containerFrameRect.width, 612.01);
+    }
+}
+
+// A centred table wider than its column keeps the file's widths and stands
+// out on both sides alike; a right-aligned one stands out to the left. Only
+// past the nearer paper edge does the grid shrink.
+TEST(Pagination, AWideCentredOrRightAlignedTableStandsOutOfItsColumn)
+{
+    const struct {
+        const char* what;
+        int32_t alignment; // 2 right, 3 centred
+        double grid; // each of two columns, points
+        double x, first; // the table's left edge and first column, points
+    } cases[] = {
+        { "centred, fits", 3, 216, 72 + 18, 216 },
+        { "centred, wider than the column", 3, 252, 72 - 18, 252 },
+        { "centred, wider than the paper", 3, 360, 0, 306 },
+        { "right-aligned, fits", 2, 216, 72 + 36, 216 },
+        { "right-aligned, wider than the column", 2, 252, 72 - 36, 252 },
+        { "right-aligned, wider than the paper's room", 2, 324, 0, 270 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Ref<Table1> table = Table1::Create();
+        TableRow1* row = table->NewRow_(kEnd);
+        for (int i = 0; i < 2; ++i)
+            doc.Add(*row->NewCell_(kEnd), u"cell");
+        table->SetColumnWidth_(0, int32_t(c.grid * 20));
+        table->SetColumnWidth_(1, int32_t(c.grid * 20));
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
+        properties->SetHorzPositionOffsetFrom(c.alignment);
+        table->SetTableProperties_(properties.get());
+        section.AddObject_(table, kEnd);
+        doc.Add(section, u"after");
+        Ref<DocumentInfo> info = doc.Layout();
+        const ColumnInfo& column = *info->pageInfoForPage(0)->columnInfos().front();
+        ASSERT_GE(column.columnFrames().size(), 1u);
+        ASSERT_EQ(column.columnFrames()[0]->kind(), ColumnFrame::Kind::Table);
+        const auto& frame = static_cast<const TableFrame&>(*column.columnFrames()[0]);
+        ASSERT_EQ(frame.rows().size(), 1u);
+        const auto& cells = frame.rows()[0]->cells();
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_NEAR(cells[0]->containerFrameRect.x, c.x, 0.01);
+        EXPECT_NEAR(cells[0]->containerFrameRect.width, c.first, 0.01);
+        EXPECT_NEAR(cells[1]->containerFrameRect.width, c.first, 0.01);
     }
 }
 
@@ -2388,9 +2442,10 @@ TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
             ExpectFramesCoverText(*info);
         else
             EXPECT_GE(LastPageEnd(*info) + 1, info->textLength());
-        // Every cell has a place, inside the body's width (less a cell
-        // margin where a table stands outdented): a cell past the grid
-        // stands in the table's room, not past the page's edge.
+        // Every cell has a place, from the body's left edge (less a cell
+        // margin where a table stands outdented) to the paper's right edge:
+        // a cell past the grid stands in the table's room, not past the
+        // page's edge.
         size_t outside = 0;
         for (int64_t i = 0; i < pages; ++i)
             for (const Ref<ColumnFrame>& frame : info->pageInfos()[size_t(i)]->columnInfos()[0]->columnFrames())
@@ -2400,7 +2455,7 @@ TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
                             const GraphicsRect& box = cell->containerFrameRect;
                             EXPECT_TRUE(std::isfinite(box.x));
                             EXPECT_TRUE(std::isfinite(box.y));
-                            outside += box.x < 72 - 6 || box.x + box.width > 540 + 0.5;
+                            outside += box.x < 72 - 6 || box.x + box.width > 612 + 0.5;
                         }
         EXPECT_EQ(outside, 0u);
     }
