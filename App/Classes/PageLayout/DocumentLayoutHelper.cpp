@@ -565,7 +565,8 @@ bool LayoutTableIn(
 }
 
 // Whether a section's last paragraph mark is its break, and the next
-// section starts on a new page.
+// section starts on a new page (every break but a continuous one ends the
+// page, a next-column one too).
 bool OnlyHoldsPageBreak(BaseChildObject1& container)
 {
     auto* section = DynamicCast<Section1>(&container);
@@ -574,7 +575,7 @@ bool OnlyHoldsPageBreak(BaseChildObject1& container)
     if (!section || !section->GetBreakIsParagraphMark() || !parent || index < 0)
         return false;
     auto* next = DynamicCast<Section1>(parent->GetObjectEx(static_cast<uint32_t>(index) + 1));
-    return next && next->GetBreakType() >= Section1::kNextPage;
+    return next && next->GetBreakType() >= Section1::kNextColumn && next->GetBreakType() <= Section1::kOddPage;
 }
 
 bool IsPageBreakBefore(Paragraph1& paragraph)

@@ -279,20 +279,23 @@ TEST(Pagination, PagesBreakWhereTheTextSays)
 TEST(Pagination, AnEmptyParagraphHoldingADOCSectionsBreakHangsPastTheFoot)
 {
     // 36 lines fill the page; the empty 37th ends its section. As a DOC's
-    // section mark it makes no page of its own; elsewhere it does.
-    for (bool doc : { true, false }) {
-        SCOPED_TRACE(doc ? "DOC" : "other");
-        Doc d;
-        Section1& a = d.AddSection();
-        d.Lines(a, 36);
-        d.Add(a, u"");
-        a.SetBreakIsParagraphMark(doc);
-        Section1& b = d.AddSection(Section1::kNextPage);
-        d.Lines(b, 3, 37);
-        Ref<DocumentInfo> info = d.Layout();
-        ASSERT_EQ(PageCount(*info), doc ? 2 : 3);
-        EXPECT_EQ(FirstOffset(*info->pageInfos().back()), b.GetGlyphOffset());
-    }
+    // section mark it makes no page of its own; elsewhere it does. A
+    // next-column break into a section of one column starts a page as well.
+    for (int32_t breakType : { Section1::kNextPage, Section1::kNextColumn })
+        for (bool doc : { true, false }) {
+            SCOPED_TRACE(std::string(doc ? "DOC" : "other")
+                + (breakType == Section1::kNextPage ? ", next page" : ", next column"));
+            Doc d;
+            Section1& a = d.AddSection();
+            d.Lines(a, 36);
+            d.Add(a, u"");
+            a.SetBreakIsParagraphMark(doc);
+            Section1& b = d.AddSection(breakType);
+            d.Lines(b, 3, 37);
+            Ref<DocumentInfo> info = d.Layout();
+            ASSERT_EQ(PageCount(*info), doc ? 2 : 3);
+            EXPECT_EQ(FirstOffset(*info->pageInfos().back()), b.GetGlyphOffset());
+        }
 }
 
 TEST(Pagination, SplitsKeepParagraphsWholeOrTwoLinesOnEachSide)
