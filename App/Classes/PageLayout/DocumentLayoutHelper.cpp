@@ -13,6 +13,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/DocumentBase/DocumentPropWidth.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
@@ -276,11 +277,13 @@ bool LayoutTableIn(
         : 0;
     // The file's widths stand as they are, out into the margins: only a grid
     // that would reach past the paper's edge shrinks to it (a nested one, to
-    // its cell). A centred table stands out on both sides, as far as the
-    // nearer edge; a right-aligned one to the left.
+    // its cell; one whose width is a share of the column, to the column).
+    // A centred table stands out on both sides, as far as the nearer edge;
+    // a right-aligned one to the left.
     const double paper = state.page.paperWidth() * 72;
+    const DocumentPropWidth* preferred = properties ? properties->GetPreferredWidth() : nullptr;
     double room = 0;
-    if (state.tableLevel == 0 && inLine && std::isfinite(paper)) {
+    if (state.tableLevel == 0 && inLine && std::isfinite(paper) && !(preferred && preferred->GetWidthType() == 1)) {
         const double left = state.remaining.x, right = paper - left - state.remaining.width;
         if (alignment == 3)
             room = state.remaining.width + 2 * std::max(0.0, std::min(left, right));

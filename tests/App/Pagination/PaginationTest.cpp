@@ -1777,7 +1777,8 @@ TEST(Pagination, ATableStandingOutIntoTheLeftMarginKeepsThatRoom)
 
 // A centred table wider than its column keeps the file's widths and stands
 // out on both sides alike; a right-aligned one stands out to the left. Only
-// past the nearer paper edge does the grid shrink.
+// past the nearer paper edge does the grid shrink, or to the column when
+// the table's width is a share of it.
 TEST(Pagination, AWideCentredOrRightAlignedTableStandsOutOfItsColumn)
 {
     const struct {
@@ -1785,6 +1786,7 @@ TEST(Pagination, AWideCentredOrRightAlignedTableStandsOutOfItsColumn)
         int32_t alignment; // 2 right, 3 centred
         double grid; // each of two columns, points
         double x, first; // the table's left edge and first column, points
+        bool share = false; // the table's width is all of the column's
     } cases[] = {
         { "centred, fits", 3, 216, 72 + 18, 216 },
         { "centred, wider than the column", 3, 252, 72 - 18, 252 },
@@ -1792,6 +1794,7 @@ TEST(Pagination, AWideCentredOrRightAlignedTableStandsOutOfItsColumn)
         { "right-aligned, fits", 2, 216, 72 + 36, 216 },
         { "right-aligned, wider than the column", 2, 252, 72 - 36, 252 },
         { "right-aligned, wider than the paper's room", 2, 324, 0, 270 },
+        { "centred, wider, as wide as the column", 3, 252, 72, 234, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1805,6 +1808,8 @@ TEST(Pagination, AWideCentredOrRightAlignedTableStandsOutOfItsColumn)
         table->SetColumnWidth_(1, int32_t(c.grid * 20));
         Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
         properties->SetHorzPositionOffsetFrom(c.alignment);
+        if (c.share)
+            properties->SetPreferredWidth(DocumentPropWidth::Create(1, 0, 100));
         table->SetTableProperties_(properties.get());
         section.AddObject_(table, kEnd);
         doc.Add(section, u"after");
