@@ -74,12 +74,16 @@ public:
     // The symbol font the name asked for, whose codes U+F020-U+F0FF the
     // stand-in face draws as the symbols they stand for.
     SymbolEncoding symbolEncoding() const { return m_symbolEncoding; }
+    // Italic was asked for and the face found is upright: its glyphs are
+    // drawn slanted, with the upright face's advances.
+    bool slanted() const { return m_slanted; }
 
 private:
-    Font(std::shared_ptr<const FontFace> face, double size, SymbolEncoding encoding)
+    Font(std::shared_ptr<const FontFace> face, double size, SymbolEncoding encoding, bool slanted)
         : m_face(std::move(face)),
           m_size(size),
-          m_symbolEncoding(encoding)
+          m_symbolEncoding(encoding),
+          m_slanted(slanted)
     {
     }
     double scale() const { return m_size / m_face->unitsPerEm; }
@@ -87,6 +91,7 @@ private:
     std::shared_ptr<const FontFace> m_face;
     double m_size;
     SymbolEncoding m_symbolEncoding;
+    bool m_slanted;
 };
 
 } // namespace kelmo

@@ -1262,6 +1262,61 @@ TEST(TextLayout, CharacterAttributesReachTheGlyphs)
     }
 }
 
+// Italic asked of a family with no italic face leans the upright face's
+// glyphs, at its own advances; a family's own italic face is drawn as it is.
+TEST(TextLayout, AnUprightFaceAskedForItalicIsDrawnLeaning)
+{
+    struct Case {
+        const char* face;
+        uint32_t traits;
+        bool leans;
+    } cases[] = {
+        { "DejaVu Sans", 0, false },
+        { "DejaVu Sans", FontTraitItalic, true },
+        { "DejaVu Sans", FontTraitItalic | FontTraitBold, true },
+        { "Liberation Sans", FontTraitItalic, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " traits " + std::to_string(c.traits));
+        Ref<Font> font = Font::CreateWithUTF8(c.face, 40, c.traits);
+        EXPECT_EQ(font->slanted(), c.leans);
+        Ref<MutableAttributedString> text = MutableAttributedString::Create(u"\u2588");
+        text->SetAttribute(0, 1, kFontAttributeName, font);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(100, 100);
+        ASSERT_TRUE(image);
+        image->TranslateCTM(0, 100);
+        image->ScaleCTM(1, -1);
+        Ref<TextFrame> frame = Frame(*text, Rect(20, 10, 70, 80));
+        frame->draw(*image);
+        // The block's left edge on a row near its top and one near its foot
+        // (image rows run down from the top).
+        const double baseline = 100 - (10 + frame->lineOrigins()[0].y);
+        auto leftEdge = [&](int row) {
+            for (int x = 0; x < 100; ++x)
+                if (image->GetPixel(x, row).alpha > 128)
+                    return x;
+            return -1;
+        };
+        const int high = static_cast<int>(baseline - 25), low = static_cast<int>(baseline - 2);
+        ASSERT_GE(leftEdge(high), 0);
+        ASSERT_GE(leftEdge(low), 0);
+        // 23 rows apart: a lean of a fifth moves the edge about 4.6 pixels.
+        if (c.leans) {
+            EXPECT_NEAR(leftEdge(high) - leftEdge(low), 23 * 0.2, 1.01);
+        } else {
+            EXPECT_EQ(leftEdge(high), leftEdge(low));
+        }
+        // A leaning glyph advances as the upright face's.
+        if (c.leans) {
+            Ref<MutableAttributedString> upright = MutableAttributedString::Create(u"\u2588");
+            upright->SetAttribute(
+                0, 1, kFontAttributeName, Font::CreateWithUTF8(c.face, 40, c.traits & ~FontTraitItalic));
+            EXPECT_NEAR(TextLine::Create(*text)->typographicBounds().width,
+                TextLine::Create(*upright)->typographicBounds().width, 1e-9);
+        }
+    }
+}
+
 // 200,000 tabs on one line pass what an int of Pango units holds: the line's
 // runs and their positions are summed wide (the sanitizer build reports an
 // overflow otherwise), and every run stands right of the one before.

@@ -53,7 +53,7 @@ PAGE_FLOOR = 0.9
 # one, header text flowing around its own items only, DOC cells taking only
 # their own lines, a table that fills a page not laid again on the next,
 # and rows of an exact height showing only what fits brought them here.
-FLOORS = {"at 10": 0.731, "median": 0.974, "pages equal": 0.937}
+FLOORS = {"at 10": 0.775, "median": 0.980, "pages equal": 0.950}
 OVERPRINT_CEILING = 0
 
 

@@ -13,7 +13,9 @@
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/DocumentBase/DocumentPropWidth.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
@@ -276,13 +278,34 @@ bool LayoutTableIn(
     const double outdent = inLine && properties && alignment == 1 && std::isfinite(properties->GetHorzPositionOffset())
         ? std::clamp(-properties->GetHorzPositionOffset() * 72, 0.0, state.remaining.width)
         : 0;
-    const std::vector<double> grid = GridWidths(table, state.remaining.width + outdent);
+    // The file's widths stand as they are, out into the margins: only a grid
+    // that would reach past the paper's edge shrinks to it (a nested one, to
+    // its cell; one whose width is a share of the column, to the column).
+    // A centred table stands out on both sides, as far as the nearer edge;
+    // a right-aligned one to the left.
+    const double paper = state.page.paperWidth() * 72;
+    const DocumentPropWidth* preferred = properties ? properties->GetPreferredWidth() : nullptr;
+    double room = 0;
+    if (state.tableLevel == 0 && inLine && std::isfinite(paper) && !(preferred && preferred->GetWidthType() == 1)) {
+        const double left = state.remaining.x, right = paper - left - state.remaining.width;
+        if (alignment == 3)
+            room = state.remaining.width + 2 * std::max(0.0, std::min(left, right));
+        else if (alignment == 2)
+            room = left + state.remaining.width;
+        else {
+            const double indent = properties && alignment == 1 ? properties->GetHorzPositionOffset() * 72 : 0;
+            room = paper - left
+                - (std::isfinite(indent) ? std::clamp(indent, -state.remaining.width, state.remaining.width) : 0);
+        }
+    }
+    const std::vector<double> grid = GridWidths(table, std::max(state.remaining.width + outdent, room));
     if (inLine && (alignment == 2 || alignment == 3)) {
         double gridWidth = 0;
         for (double w : grid)
             gridWidth += w;
-        const double spare = std::isfinite(gridWidth) ? std::max(0.0, state.remaining.width - gridWidth) : 0;
-        tableX += alignment == 3 ? spare / 2 : spare;
+        // Never past the paper's left edge (unless the column already is).
+        const double spare = std::isfinite(gridWidth) ? state.remaining.width - gridWidth : 0;
+        tableX = std::max(std::min(tableX, 0.0), tableX + (alignment == 3 ? spare / 2 : spare));
     } else if (inLine) {
         if (properties && alignment == 1) {
             const double indent = properties->GetHorzPositionOffset() * 72;
@@ -548,7 +571,8 @@ bool LayoutTableIn(
 }
 
 // Whether a section's last paragraph mark is its break, and the next
-// section starts on a new page.
+// section starts on a new page (every break but a continuous one ends the
+// page, a next-column one too).
 bool OnlyHoldsPageBreak(BaseChildObject1& container)
 {
     auto* section = DynamicCast<Section1>(&container);
@@ -557,7 +581,7 @@ bool OnlyHoldsPageBreak(BaseChildObject1& container)
     if (!section || !section->GetBreakIsParagraphMark() || !parent || index < 0)
         return false;
     auto* next = DynamicCast<Section1>(parent->GetObjectEx(static_cast<uint32_t>(index) + 1));
-    return next && next->GetBreakType() >= Section1::kNextPage;
+    return next && next->GetBreakType() >= Section1::kNextColumn && next->GetBreakType() <= Section1::kOddPage;
 }
 
 bool IsPageBreakBefore(Paragraph1& paragraph)
@@ -565,6 +589,30 @@ bool IsPageBreakBefore(Paragraph1& paragraph)
     ParagraphStyleBase* style = paragraph.GetParagraphStyle();
     bool value = false;
     return style && style->GetPageBreakBefore(&value) && value;
+}
+
+// Whether a paragraph shows nothing: text runs that are all hidden, and a
+// hidden mark, so it does not even leave an empty line. One that is its
+// container's last stays (a section or cell ends in a line), unless a cell
+// holds something before it.
+bool WhollyHidden(BaseChildObject1& container, uint32_t index, Paragraph1& paragraph)
+{
+    const uint32_t count = paragraph.GetObjectCount();
+    if (!count || !paragraph.HasEndMarker())
+        return false;
+    if (index + 1 >= container.GetObjectCount() && !(index > 0 && container.IsKind(NodeKind::TableCell)))
+        return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = paragraph.GetObjectEx(i);
+        if (!child || child->GetKind() != NodeKind::TextRun)
+            return false;
+        CharacterStyle* style = static_cast<TextRunBase*>(child)->GetCharacterStyleEx(true);
+        if (!style || !style->GetHidden())
+            return false;
+    }
+    RefPtr<CharacterStyle> own = paragraph.CreateMarkStyle();
+    CharacterStyle* mark = own ? own.get() : paragraph.GetCharacterStyle();
+    return mark && mark->GetHidden();
 }
 
 // The index of the first block of container that ends after offset (the
@@ -725,6 +773,10 @@ int32_t LayoutBlocks(
         offset = std::max(offset, blockStart);
         if (block->IsParagraph()) {
             auto& paragraph = static_cast<Paragraph1&>(*block);
+            if (offset == blockStart && WhollyHidden(container, i, paragraph)) {
+                offset = std::min(blockEnd, limit);
+                continue;
+            }
             if (state.tableLevel == 0 && offset == blockStart && IsPageBreakBefore(paragraph)
                 && !state.page.isEmpty()) {
                 state.pageBreak = true;

@@ -280,20 +280,23 @@ TEST(Pagination, PagesBreakWhereTheTextSays)
 TEST(Pagination, AnEmptyParagraphHoldingADOCSectionsBreakHangsPastTheFoot)
 {
     // 36 lines fill the page; the empty 37th ends its section. As a DOC's
-    // section mark it makes no page of its own; elsewhere it does.
-    for (bool doc : { true, false }) {
-        SCOPED_TRACE(doc ? "DOC" : "other");
-        Doc d;
-        Section1& a = d.AddSection();
-        d.Lines(a, 36);
-        d.Add(a, u"");
-        a.SetBreakIsParagraphMark(doc);
-        Section1& b = d.AddSection(Section1::kNextPage);
-        d.Lines(b, 3, 37);
-        Ref<DocumentInfo> info = d.Layout();
-        ASSERT_EQ(PageCount(*info), doc ? 2 : 3);
-        EXPECT_EQ(FirstOffset(*info->pageInfos().back()), b.GetGlyphOffset());
-    }
+    // section mark it makes no page of its own; elsewhere it does. A
+    // next-column break into a section of one column starts a page as well.
+    for (int32_t breakType : { Section1::kNextPage, Section1::kNextColumn })
+        for (bool doc : { true, false }) {
+            SCOPED_TRACE(std::string(doc ? "DOC" : "other")
+                + (breakType == Section1::kNextPage ? ", next page" : ", next column"));
+            Doc d;
+            Section1& a = d.AddSection();
+            d.Lines(a, 36);
+            d.Add(a, u"");
+            a.SetBreakIsParagraphMark(doc);
+            Section1& b = d.AddSection(breakType);
+            d.Lines(b, 3, 37);
+            Ref<DocumentInfo> info = d.Layout();
+            ASSERT_EQ(PageCount(*info), doc ? 2 : 3);
+            EXPECT_EQ(FirstOffset(*info->pageInfos().back()), b.GetGlyphOffset());
+        }
 }
 
 TEST(Pagination, SplitsKeepParagraphsWholeOrTwoLinesOnEachSide)
@@ -1564,12 +1567,16 @@ TEST(Pagination, ATableOutdentedIntoTheMarginHasItsRoom)
         double indent; // inches
         double first, second; // the cells' widths, points
     };
-    // A grid of 4 and 3 inches (504 pt) on a 468 pt column.
+    // A grid of 4 and 3 inches (504 pt) on a 468 pt column of 612 pt paper:
+    // it keeps its widths out into the right margin, and shrinks only to
+    // end at the paper's edge, though never below the column's width.
     const Case cases[] = {
-        { "in line: shrunk to the column", 0, 288 * 468 / 504.0, 216 * 468 / 504.0 },
+        { "in line: into the right margin", 0, 288, 216 },
         { "outdented half an inch: room for all of it", -0.5, 288, 216 },
-        { "outdented a quarter: shrunk to 486", -0.25, 288 * 486 / 504.0, 216 * 486 / 504.0 },
-        { "indented: shrunk to the column", 0.25, 288 * 468 / 504.0, 216 * 468 / 504.0 },
+        { "outdented a quarter", -0.25, 288, 216 },
+        { "indented a quarter: into the right margin", 0.25, 288, 216 },
+        { "indented an inch: shrunk to the paper's edge", 1, 288 * 468 / 504.0, 216 * 468 / 504.0 },
+        { "indented two inches: no narrower than the column", 2, 288 * 468 / 504.0, 216 * 468 / 504.0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1852,11 +1859,14 @@ TEST(Pagination, ATableStandingOutIntoTheLeftMarginKeepsThatRoom)
         double grid; // each of two columns, twips
         double first; // the first column's width, points
     };
+    // Wider than the body, a grid stands out into the right margin and
+    // shrinks only to end at the paper's edge (612 pt).
     const Case cases[] = {
         { "fits the body", 0, 3 * 1440, 216 },
-        { "wider than the body", 0, 4 * 1440, 234 },
+        { "wider than the body", 0, 3.5 * 1440, 252 },
+        { "wider than body and right margin", 0, 4 * 1440, 270 },
         { "wider, standing an inch out", -1, 3.75 * 1440, 270 },
-        { "wider than body and outdent", -0.5, 4.5 * 1440, 252 },
+        { "wider than body and outdent", -0.5, 4.5 * 1440, 288 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1886,7 +1896,59 @@ TEST(Pagination, ATableStandingOutIntoTheLeftMarginKeepsThatRoom)
         ASSERT_EQ(cells.size(), 2u);
         EXPECT_NEAR(cells[0]->containerFrameRect.x, 72 + c.indent * 72, 0.01);
         EXPECT_NEAR(cells[0]->containerFrameRect.width, c.first, 0.01);
-        EXPECT_LE(cells[1]->containerFrameRect.x + cells[1]->containerFrameRect.width, 540.01);
+        EXPECT_LE(cells[1]->containerFrameRect.x + cells[1]->containerFrameRect.width, 612.01);
+    }
+}
+
+// A centred table wider than its column keeps the file's widths and stands
+// out on both sides alike; a right-aligned one stands out to the left. Only
+// past the nearer paper edge does the grid shrink, or to the column when
+// the table's width is a share of it.
+TEST(Pagination, AWideCentredOrRightAlignedTableStandsOutOfItsColumn)
+{
+    const struct {
+        const char* what;
+        int32_t alignment; // 2 right, 3 centred
+        double grid; // each of two columns, points
+        double x, first; // the table's left edge and first column, points
+        bool share = false; // the table's width is all of the column's
+    } cases[] = {
+        { "centred, fits", 3, 216, 72 + 18, 216 },
+        { "centred, wider than the column", 3, 252, 72 - 18, 252 },
+        { "centred, wider than the paper", 3, 360, 0, 306 },
+        { "right-aligned, fits", 2, 216, 72 + 36, 216 },
+        { "right-aligned, wider than the column", 2, 252, 72 - 36, 252 },
+        { "right-aligned, wider than the paper's room", 2, 324, 0, 270 },
+        { "centred, wider, as wide as the column", 3, 252, 72, 234, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Ref<Table1> table = Table1::Create();
+        TableRow1* row = table->NewRow_(kEnd);
+        for (int i = 0; i < 2; ++i)
+            doc.Add(*row->NewCell_(kEnd), u"cell");
+        table->SetColumnWidth_(0, int32_t(c.grid * 20));
+        table->SetColumnWidth_(1, int32_t(c.grid * 20));
+        Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table.get());
+        properties->SetHorzPositionOffsetFrom(c.alignment);
+        if (c.share)
+            properties->SetPreferredWidth(DocumentPropWidth::Create(1, 0, 100));
+        table->SetTableProperties_(properties.get());
+        section.AddObject_(table, kEnd);
+        doc.Add(section, u"after");
+        Ref<DocumentInfo> info = doc.Layout();
+        const ColumnInfo& column = *info->pageInfoForPage(0)->columnInfos().front();
+        ASSERT_GE(column.columnFrames().size(), 1u);
+        ASSERT_EQ(column.columnFrames()[0]->kind(), ColumnFrame::Kind::Table);
+        const auto& frame = static_cast<const TableFrame&>(*column.columnFrames()[0]);
+        ASSERT_EQ(frame.rows().size(), 1u);
+        const auto& cells = frame.rows()[0]->cells();
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_NEAR(cells[0]->containerFrameRect.x, c.x, 0.01);
+        EXPECT_NEAR(cells[0]->containerFrameRect.width, c.first, 0.01);
+        EXPECT_NEAR(cells[1]->containerFrameRect.width, c.first, 0.01);
     }
 }
 
@@ -2110,6 +2172,64 @@ TEST(Pagination, AnEmptyParagraphClosingACellAfterItsTableTakesNoRoom)
         const bool closing = c.after.size() == 1 && c.after[0].empty();
         const auto& cellFrames = rows[0]->cells()[0]->columnInfo()->columnFrames();
         EXPECT_EQ(cellFrames.size(), 1 + c.after.size() - (closing ? 1 : 0));
+    }
+}
+
+// A paragraph whose text and mark are all hidden takes no room, neither a
+// line nor its spacing; one with something shown (its text or its mark)
+// keeps its line, as does a wholly hidden one ending its section or being
+// its cell's only paragraph.
+TEST(Pagination, AWhollyHiddenParagraphTakesNoRoom)
+{
+    enum Place { kBetweenLines, kEndingTheSection, kAfterALineInACell, kAloneInACell };
+    const struct {
+        const char* name;
+        bool textHidden, markHidden;
+        Place place;
+        // Points the column grows by over the same without it (an empty
+        // paragraph in its stead alone in a cell; the space after the last
+        // paragraph of a section is not counted).
+        double taller;
+    } cases[] = {
+        { "hidden text and mark", true, true, kBetweenLines, 0 },
+        { "hidden text, shown mark", true, false, kBetweenLines, 30 },
+        { "shown text, hidden mark", false, true, kBetweenLines, 30 },
+        { "hidden, ending its section", true, true, kEndingTheSection, 18 },
+        { "hidden, after a line in a cell", true, true, kAfterALineInACell, 0 },
+        { "hidden, alone in a cell", true, true, kAloneInACell, 12 },
+    };
+    // The bottom of what the column holds, with or without the paragraph.
+    auto bottom = [](const auto& c, bool with) {
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 1);
+        BaseChildObject1* holder = &section;
+        Ref<Table1> table = Table1::Create();
+        if (c.place == kAfterALineInACell || c.place == kAloneInACell) {
+            TableCell1& cell = *table->NewRow_(kEnd)->NewCell_(kEnd);
+            if (c.place == kAfterALineInACell)
+                doc.Lines(cell, 1, 50);
+            else if (!with)
+                doc.Add(cell, u"");
+            section.AddObject_(table, kEnd);
+            holder = &cell;
+        }
+        if (with) {
+            Paragraph1& hidden = doc.Add(*holder, u"a note for the author alone");
+            hidden.GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(12.0 / 72);
+            hidden.GetOrCreateInitialCharacterStyle()->SetHidden_(c.markHidden);
+            static_cast<TextRun*>(hidden.GetObjectEx(0))->GetOrCreateCharacterStyle()->SetHidden_(c.textHidden);
+        }
+        if (c.place != kEndingTheSection)
+            doc.Lines(section, 1, 99);
+        Ref<DocumentInfo> info = doc.Layout();
+        EXPECT_EQ(PageCount(*info), 1);
+        const auto& frames = info->pageInfoForPage(0)->columnInfos()[0]->columnFrames();
+        return frames.empty() ? 0.0 : frames.back()->rect.y + frames.back()->rect.height;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(bottom(c, true) - bottom(c, false), c.taller, 0.01);
     }
 }
 
@@ -2455,9 +2575,10 @@ TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
             ExpectFramesCoverText(*info);
         else
             EXPECT_GE(LastPageEnd(*info) + 1, info->textLength());
-        // Every cell has a place, inside the body's width (less a cell
-        // margin where a table stands outdented): a cell past the grid
-        // stands in the table's room, not past the page's edge.
+        // Every cell has a place, from the body's left edge (less a cell
+        // margin where a table stands outdented) to the paper's right edge:
+        // a cell past the grid stands in the table's room, not past the
+        // page's edge.
         size_t outside = 0;
         for (int64_t i = 0; i < pages; ++i)
             for (const Ref<ColumnFrame>& frame : info->pageInfos()[size_t(i)]->columnInfos()[0]->columnFrames())
@@ -2467,7 +2588,7 @@ TEST(Pagination, HostileTablesLayOutBoundedOnEveryPage)
                             const GraphicsRect& box = cell->containerFrameRect;
                             EXPECT_TRUE(std::isfinite(box.x));
                             EXPECT_TRUE(std::isfinite(box.y));
-                            outside += box.x < 72 - 6 || box.x + box.width > 540 + 0.5;
+                            outside += box.x < 72 - 6 || box.x + box.width > 612 + 0.5;
                         }
         EXPECT_EQ(outside, 0u);
     }
