@@ -311,6 +311,35 @@ bool LayoutTableIn(
         ++headers;
     const bool repeatHeaders = state.tableLevel == 0 && headers > 0 && row >= headers && columnWasEmpty;
     size_t repeatedRows = 0;
+    // Cells merged down their column, laid in their first row: the row
+    // their merge ends at, the height still wanted from the next row's top
+    // to the merge's foot, and the cell's column and how it stands in the
+    // merge.
+    struct Merge {
+        uint32_t lastRow;
+        double wanted;
+        ColumnInfo* column;
+        int32_t vertical;
+    };
+    std::vector<Merge> merges;
+    // A row placed: what its merges still want, and a merge ending whole
+    // at it stands as its cell asks.
+    auto settleMerges = [&](const uint32_t row, const double placed, const bool whole) {
+        for (Merge& merge : merges) {
+            merge.wanted -= placed;
+            // A merge ending whole here: its spare height stands above a
+            // cell at its middle (half of it) or its foot.
+            const double dy = merge.vertical == DocumentTableCellProperties::kVAlignCenter ? -merge.wanted / 2
+                : merge.vertical == DocumentTableCellProperties::kVAlignBottom             ? -merge.wanted
+                                                                                           : 0;
+            if (merge.lastRow == row && whole && std::isfinite(dy) && dy > 0.01) {
+                merge.column->rect.y += dy;
+                ShiftColumn(*merge.column, dy);
+            }
+        }
+        merges.erase(std::remove_if(merges.begin(), merges.end(), [&](const Merge& m) { return m.lastRow <= row; }),
+            merges.end());
+    };
     // Lays one row (a repeated header row when repeated): false when the
     // column takes no more of the table.
     auto layRow = [&](const uint32_t row, const bool repeated) -> bool {
@@ -425,12 +454,29 @@ bool LayoutTableIn(
                 }
             }
             cellColumn.rect.height = used;
-            tallest = std::max(tallest, used + top + bottom);
+            // A merge's lower parts take no room of their own; its first
+            // part's height lands on the merge's last row.
+            const uint32_t rowSpan = cell->ContinuesCellAbove() ? 1 : cell->GetRowSpan();
+            // A repeated header row's merge counts only within the headers.
+            const bool merged = rowSpan > 1 && (!repeated || uint64_t(row) + rowSpan <= headers);
             const int32_t vertical = table.GetCellVAlignment(row, c);
-            if (vertical == DocumentTableCellProperties::kVAlignCenter
-                || vertical == DocumentTableCellProperties::kVAlignBottom)
+            const bool standsLower = vertical == DocumentTableCellProperties::kVAlignCenter
+                || vertical == DocumentTableCellProperties::kVAlignBottom;
+            if (cell->ContinuesCellAbove()) {
+                used = 0;
+            } else if (merged) {
+                merges.push_back({ row + rowSpan - 1, used + top + bottom + topRoom + bottomRoom, &cellColumn,
+                    standsLower ? vertical : DocumentTableCellProperties::kVAlignTop });
+            } else {
+                tallest = std::max(tallest, used + top + bottom);
+            }
+            if (standsLower && !merged)
                 aligned.push_back({ &cellColumn, used + top + bottom, vertical });
             x += width;
+        }
+        for (const Merge& merge : merges) {
+            if (merge.lastRow == row)
+                tallest = std::max(tallest, merge.wanted - topRoom - bottomRoom);
         }
         const double height = rowFrame->setHeightUsingAtLeastHeight(tallest + topRoom + bottomRoom);
         rowFrame->rect = { tableX, state.remaining.y, x - tableX, height };
@@ -443,6 +489,7 @@ bool LayoutTableIn(
                 return false;
             }
             ++repeatedRows;
+            settleMerges(row, height, true);
             state.remaining.y += height;
             state.remaining.height -= height;
             return true;
@@ -488,6 +535,7 @@ bool LayoutTableIn(
         rowFrame->rect.height = placed;
         for (const Ref<TableCellFrame>& cell : rowFrame->cells())
             cell->SetHeight(placed);
+        settleMerges(row, placed, placed + 0.01 >= height);
         state.remaining.y += placed;
         state.remaining.height -= placed;
         return true;
