@@ -3,6 +3,8 @@ DOCX files made here: the merged cell's text stands once, in its first
 row; the rows it covers keep their own cells' heights, and what its text
 needs past them lands on the merge's last row. Every word of the table and
 the paragraph after it must stand where LibreOffice draws it (within 3 pt).
+The DOC we write from each DOCX keeps the merges: LibreOffice draws every
+word of it at the height it draws its own DOC's.
 
 Usage: doc_merged_cells_libreoffice.py KELMO WORKDIR
 """
@@ -87,9 +89,12 @@ def main():
     docs = [made[os.path.abspath(s)] for s in sources]
     theirs = libreoffice.convert(docs, "pdf", os.path.join(work, "lo"))
     jobs = [["convert", d, os.path.join(work, "ours%d.pdf" % k)] for k, d in enumerate(docs)]
+    written = [os.path.join(work, "written%d.doc" % k) for k in range(len(CASES))]
+    jobs += [["convert", s, w] for s, w in zip(sources, written)]
     for job, result in zip(jobs, kc.batch(kelmo, jobs)):
         if result.returncode != 0:
             kc.fail("kelmo %s: %s" % (" ".join(job), result.stderr.decode(errors="replace")[-200:]))
+    rewritten = libreoffice.convert(written, "pdf", os.path.join(work, "lo-written"))
     failures = []
     for k, (name, merged, beside, after) in enumerate(CASES):
         lo = places(theirs[os.path.abspath(docs[k])])
@@ -105,6 +110,12 @@ def main():
                     word, "nowhere" if not mine else "p%d %.1f,%.1f" % mine, "p%d %.1f,%.1f" % (page, x, top)))
         if wrong:
             failures.append("%s: %s" % (name, "; ".join(wrong[:6])))
+        again = places(rewritten[os.path.abspath(written[k])])
+        moved = ["%s at %s, %.1f in its own DOC" % (word, "nowhere" if word not in again else "p%d %.1f" % (
+            again[word][0], again[word][2]), top) for word, (page, _, top) in sorted(lo.items())
+            if word not in again or again[word][0] != page or abs(again[word][2] - top) > NEAR]
+        if moved:
+            failures.append("%s, the DOC we wrote, in LibreOffice: %s" % (name, "; ".join(moved[:6])))
         print("%s: %d words, the paragraph after at %.1f pt" % (name, len(lo), lo["After"][2]))
     if failures:
         kc.fail("; ".join(failures))
