@@ -123,6 +123,18 @@ std::vector<double> GridWidths(Table1& table, double width)
     return widths;
 }
 
+// Whether the cell holds nothing but empty paragraphs (a merge's lower
+// part, as files write it).
+bool HoldsOnlyEmptyParagraphs(TableCell1& cell)
+{
+    for (uint32_t i = 0; i < cell.GetObjectCount(); ++i) {
+        BaseChildObject1* block = cell.GetObjectEx(i);
+        if (!block || !block->IsParagraph() || block->GetGlyphLength() > 1)
+            return false;
+    }
+    return true;
+}
+
 // A cell's top or bottom margin in points, within reason.
 double CellMarginPoints(double inches)
 {
@@ -313,13 +325,15 @@ bool LayoutTableIn(
     size_t repeatedRows = 0;
     // Cells merged down their column, laid in their first row: the row
     // their merge ends at, the height still wanted from the next row's top
-    // to the merge's foot, and the cell's column and how it stands in the
-    // merge.
+    // to the merge's foot, the cell's column and how it stands in the
+    // merge, its first grid column and where the merge's text ends so far.
     struct Merge {
         uint32_t lastRow;
         double wanted;
         ColumnInfo* column;
         int32_t vertical;
+        uint32_t firstCol;
+        double textBottom;
     };
     std::vector<Merge> merges;
     // A row placed: what its merges still want, and a merge ending whole
@@ -413,6 +427,16 @@ bool LayoutTableIn(
             ColumnInfo& cellColumn = *cellFrame->columnInfo();
             cellColumn.sectionInfo = state.column.sectionInfo;
             cellColumn.rect = { x + left, state.remaining.y + topRoom + top, std::max(1.0, width - left - right), 1e5 };
+            // A merge's lower part lays what it holds below the merge's
+            // text, which may reach into its row: never over it.
+            Merge* continued = nullptr;
+            if (cell->ContinuesCellAbove()) {
+                for (Merge& merge : merges)
+                    if (merge.firstCol == cell->GetFirstCol() && merge.lastRow >= row)
+                        continued = &merge;
+                if (continued && continued->textBottom > cellColumn.rect.y)
+                    cellColumn.rect.y = continued->textBottom;
+            }
             const uint32_t cellStart = cellFrom(c, *cell);
             cellColumn.setStart(PositionAt(story, cellStart).get());
             BlockState inner { state.info, state.page, cellColumn, cellColumn.rect, state.tableLevel + 1 };
@@ -463,14 +487,22 @@ bool LayoutTableIn(
             const bool standsLower = vertical == DocumentTableCellProperties::kVAlignCenter
                 || vertical == DocumentTableCellProperties::kVAlignBottom;
             if (cell->ContinuesCellAbove()) {
+                if (continued && !HoldsOnlyEmptyParagraphs(*cell)) {
+                    continued->textBottom = cellColumn.rect.y + used;
+                    continued->wanted
+                        = std::max(continued->wanted, continued->textBottom + bottom + bottomRoom - state.remaining.y);
+                } else if (!continued) {
+                    tallest = std::max(tallest, cellColumn.rect.y - state.remaining.y - topRoom + used + bottom);
+                }
                 used = 0;
             } else if (merged) {
                 merges.push_back({ row + rowSpan - 1, used + top + bottom + topRoom + bottomRoom, &cellColumn,
-                    standsLower ? vertical : DocumentTableCellProperties::kVAlignTop });
+                    standsLower ? vertical : DocumentTableCellProperties::kVAlignTop, cell->GetFirstCol(),
+                    cellColumn.rect.y + used });
             } else {
                 tallest = std::max(tallest, used + top + bottom);
             }
-            if (standsLower && !merged)
+            if (standsLower && !merged && !cell->ContinuesCellAbove())
                 aligned.push_back({ &cellColumn, used + top + bottom, vertical });
             x += width;
         }

@@ -1719,8 +1719,10 @@ TEST(Pagination, CellsStandAtTheTopMiddleOrFootOfTheirRow)
 
 // A cell merged down its column is laid in its first row; the rows it
 // covers keep their own cells' heights, and what its text needs past them
-// lands on the merge's last row. Its lower parts' own lines take no room.
-// A merged cell at its middle or foot stands so in the whole merge.
+// lands on the merge's last row. A lower part's own paragraphs stand at its
+// row's top, or below the merge's text where that reaches into its row,
+// never over it; an empty one (as files hold) takes no room. A merged cell
+// at its middle or foot stands so in the merge's spare height.
 TEST(Pagination, ACellMergedDownItsColumnGrowsTheMergesLastRow)
 {
     struct Case {
@@ -1730,6 +1732,7 @@ TEST(Pagination, ACellMergedDownItsColumnGrowsTheMergesLastRow)
         std::vector<double> heights;
         int32_t vertical = DocumentTableCellProperties::kVAlignNotSet;
         double lower = 0; // how much lower its first line stands than at the top
+        int lowerLines = 0; // each lower part's lines of text (none: an empty paragraph)
     };
     const Case cases[] = {
         { "taller than its rows", 4, { 1, 1 }, { 18, 54 } },
@@ -1739,6 +1742,10 @@ TEST(Pagination, ACellMergedDownItsColumnGrowsTheMergesLastRow)
         { "at the merge's middle", 1, { 2, 2 }, { 36, 36 }, DocumentTableCellProperties::kVAlignCenter, 27 },
         { "at the merge's foot", 1, { 2, 2 }, { 36, 36 }, DocumentTableCellProperties::kVAlignBottom, 54 },
         { "at the middle of a merge it fills", 4, { 1, 1 }, { 18, 54 }, DocumentTableCellProperties::kVAlignCenter, 0 },
+        { "a lower part's text below the merge's", 2, { 1, 1 }, { 18, 36 }, DocumentTableCellProperties::kVAlignNotSet,
+            0, 1 },
+        { "a lower part's text in its own row", 1, { 2, 2 }, { 36, 36 }, DocumentTableCellProperties::kVAlignNotSet, 0,
+            2 },
     };
     double topLine = -1; // the first line's place below the table's top, at the top
     for (const Case& c : cases) {
@@ -1756,7 +1763,10 @@ TEST(Pagination, ACellMergedDownItsColumnGrowsTheMergesLastRow)
                 properties->SetVAlign(c.vertical);
                 first->SetTableCellProperties_(properties);
             } else {
-                doc.Lines(*first, 2, 80);
+                if (c.lowerLines > 0)
+                    doc.Lines(*first, c.lowerLines, 80);
+                else
+                    doc.Add(*first, u"");
                 first->SetMergedWithCellAbove_(true);
             }
             doc.Lines(*row->NewCell_(kEnd), c.neighbour[r], 50);
@@ -1785,11 +1795,19 @@ TEST(Pagination, ACellMergedDownItsColumnGrowsTheMergesLastRow)
         if (topLine < 0)
             topLine = below;
         EXPECT_NEAR(below - topLine, c.lower, 0.5);
+        for (size_t r = 1; r < c.heights.size() && c.lowerLines > 0; ++r) {
+            const auto part = Lines(*frame.rows()[r]->cells()[0]->columnInfo());
+            ASSERT_FALSE(part.empty());
+            EXPECT_GE(part.front().baseline - part.front().ascent + 0.5, merged.back().baseline + merged.back().descent)
+                << "row " << r;
+            EXPECT_LE(part.back().baseline + part.back().descent, frame.rows()[0]->rect.y + total + 0.5) << "row " << r;
+        }
     }
 }
 
 // Header rows holding a merge stand again on every page as tall as on the
-// first: the merge's text needs no more than the rows it covers.
+// first: the merge's two lines over the first row, the lower part's line
+// below them.
 TEST(Pagination, HeaderRowsHoldingAMergeStandAgainAsTall)
 {
     Doc doc;
@@ -1817,7 +1835,7 @@ TEST(Pagination, HeaderRowsHoldingAMergeStandAgainAsTall)
             ASSERT_GE(rows.size(), 3u) << "page " << i;
             for (size_t r = 0; r < 2; ++r) {
                 EXPECT_EQ(rows[r]->rowIndex, r) << "page " << i;
-                EXPECT_NEAR(rows[r]->rect.height, 18, 0.5) << "page " << i << " row " << r;
+                EXPECT_NEAR(rows[r]->rect.height, r == 0 ? 18 : 36, 0.5) << "page " << i << " row " << r;
             }
             ++pages;
         }
