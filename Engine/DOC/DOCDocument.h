@@ -39,6 +39,7 @@ class ListLevelStyleBase;
 class STTB_FontTable;
 struct LVL;
 class String;
+struct TDefTableOperand;
 
 class DOCDocument : public DocumentDOCBacking {
 public:
@@ -545,6 +546,8 @@ public:
     void SetTableRowHeader(uint32_t cp, uint32_t level, uint32_t row, bool on) override;
     void SetTableCellBackgroundShading(
         uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading) override;
+    void SetTableCellVerticalMerge(
+        uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, bool merged, bool first) override;
     // The row end of a row of the table of that depth starting at start,
     // with its row's cell count; false when the main text ends first.
     // The rows found from the last start asked are kept, so a pass over a
@@ -591,6 +594,10 @@ public:
     void MirrorTableCellDisplayedWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, int32_t twips);
     void DoSetCellWidth(
         uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, uint8_t type, uint16_t width, bool displayedOnly);
+    // Reads the row's definition, lets edit change its edges, fills it to
+    // the row's cells, runs what edit answers on them and writes it back.
+    void EditRowDefinition(uint32_t cp, uint32_t level, uint32_t row, const char* what,
+        const std::function<std::function<void()>(TDefTableOperand&)>& edit);
     void MirrorTableCellShading(
         uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading);
     void MirrorTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCount, bool value);

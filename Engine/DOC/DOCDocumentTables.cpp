@@ -417,8 +417,29 @@ void DOCDocument::MirrorTableCellDisplayedWidth(uint32_t cp, uint32_t level, uin
 void DOCDocument::DoSetCellWidth(
     uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, uint8_t type, uint16_t width, bool displayedOnly)
 {
+    EditRowDefinition(cp, level, row, "a cell width", [&](TDefTableOperand& definition) {
+        std::vector<int16_t>& edges = definition.m_pXASs;
+        // A width in twips moves the cell's right edge; the cells after it
+        // keep their widths.
+        if (type == 3 && cell < definition.m_usColumns) {
+            const int32_t delta = int32_t(width) - (int32_t(edges[cell + 1]) - edges[cell]);
+            for (size_t i = cell + 1; delta && i < edges.size(); ++i)
+                edges[i] = tables::Clamp16(edges[i] + delta);
+        }
+        return [&definition, cell, type, width, displayedOnly] {
+            if (!displayedOnly && cell < definition.m_pTC80s.size()) {
+                definition.m_pTC80s[cell].pTcgrf.SetFtsWidth(type);
+                definition.m_pTC80s[cell].wWidth = width;
+            }
+        };
+    });
+}
+
+void DOCDocument::EditRowDefinition(uint32_t cp, uint32_t level, uint32_t row, const char* what,
+    const std::function<std::function<void()>(TDefTableOperand&)>& edit)
+{
     uint32_t cells = 0;
-    PX* run = TableRowEndRun(cp, level, row, &cells, "a cell width");
+    PX* run = TableRowEndRun(cp, level, row, &cells, what);
     if (!run)
         return;
     TDefTableOperand definition;
@@ -428,29 +449,34 @@ void DOCDocument::DoSetCellWidth(
     // Edges and cells as the count says, whatever the operand held.
     definition.m_pXASs.resize(definition.m_usColumns + 1u, definition.m_pXASs.empty() ? 0 : definition.m_pXASs.back());
     definition.m_pTC80s.resize(definition.m_usColumns);
+    // The edges change first; the cells the row holds past the operand's
+    // come next, then the cells' own values.
+    const std::function<void()> cellsEdit = edit(definition);
     std::vector<int16_t>& edges = definition.m_pXASs;
-    // A width in twips moves the cell's right edge; the cells after it
-    // keep their widths.
-    if (type == 3 && cell < definition.m_usColumns) {
-        const int32_t delta = int32_t(width) - (int32_t(edges[cell + 1]) - edges[cell]);
-        for (size_t i = cell + 1; delta && i < edges.size(); ++i)
-            edges[i] = tables::Clamp16(edges[i] + delta);
-    }
     while (definition.m_usColumns < cells) {
         TC80 automatic;
         automatic.pTcgrf.SetFtsWidth(1);
         definition.AddColumn(edges.back(), edges.back(), automatic);
     }
-    if (!displayedOnly && cell < definition.m_pTC80s.size()) {
-        definition.m_pTC80s[cell].pTcgrf.SetFtsWidth(type);
-        definition.m_pTC80s[cell].wWidth = width;
-    }
+    if (cellsEdit)
+        cellsEdit();
     OperandBytes written;
     if (!definition.Write(written)) {
-        MarkUnmirrored("a cell width of a row whose definition the records cannot hold");
+        MarkUnmirrored(std::string(what) + " of a row whose definition the records cannot hold");
         return;
     }
     DocHelper::SetPropertyData(*run, tables::sprmTDefTable, written.data(), static_cast<uint32_t>(written.size()));
+}
+
+void DOCDocument::SetTableCellVerticalMerge(
+    uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, bool merged, bool first)
+{
+    EditRowDefinition(cp, level, row, "a cell merge", [&](TDefTableOperand& definition) {
+        return [&definition, cell, merged, first] {
+            if (cell < definition.m_pTC80s.size())
+                definition.m_pTC80s[cell].pTcgrf.SetVertMerge(merged, first);
+        };
+    });
 }
 
 void DOCDocument::MirrorTableCellShading(

@@ -3,6 +3,7 @@
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/DOC/DOCPicture.h"
+#include "Engine/DOC/ModifierOperands.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
@@ -12,6 +13,7 @@
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -419,6 +421,29 @@ void AddTablePosition(SPRMList& list, const DocumentTableProperties* properties)
         DocHelper::AddSPRM(list, 0x3465, 1);
 }
 
+// The row's cells merged down their column, in its definition's cells.
+void AddVerticalMerges(PAPX& papx, const TableRow1& row)
+{
+    std::vector<uint8_t> bytes;
+    if (!DocHelper::GetPropertyData(&papx, SPRM::sprmTDefTable, &bytes))
+        return;
+    TDefTableOperand definition;
+    definition.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    bool any = false;
+    for (uint32_t c = 0; c < row.GetCellCount() && c < definition.m_pTC80s.size(); ++c) {
+        const TableCell1* cell = row.GetCellAt(c);
+        const bool continues = cell && cell->ContinuesCellAbove();
+        const bool first = cell && !continues && cell->GetRowSpan() > 1;
+        if (continues || first) {
+            definition.m_pTC80s[c].pTcgrf.SetVertMerge(true, first);
+            any = true;
+        }
+    }
+    OperandBytes written;
+    if (any && definition.Write(written))
+        DocHelper::SetPropertyData(papx, SPRM::sprmTDefTable, written.data(), static_cast<uint32_t>(written.size()));
+}
+
 } // namespace
 
 void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1& node, uint32_t depth, uint32_t index, uint32_t count)
@@ -442,6 +467,8 @@ void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1& node, uint32_t dep
         }
         if (auto* row = dynamic_cast<TableRow1*>(&node); row && row->GetRepeatsAsHeader())
             DocHelper::AddSPRM(papx->m_pSPRMs, SPRM::sprmTTableHeader, 1);
+        if (auto* row = dynamic_cast<TableRow1*>(&node))
+            AddVerticalMerges(*papx, *row);
         if (auto* table = dynamic_cast<Table1*>(node.GetParent()); table && level <= 1)
             AddTablePosition(papx->m_pSPRMs, table->GetTableProperties());
         m_pPAPXs.push_back(std::move(papx));

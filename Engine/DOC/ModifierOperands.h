@@ -177,6 +177,11 @@ struct TCGRF {
     void SetVertAlign(uint8_t value) { m_usWord = static_cast<uint16_t>((m_usWord & ~0x0180) | (value & 0x03) << 7); }
     uint8_t ftsWidth() const { return (m_usWord >> 9) & 0x07; }
     void SetFtsWidth(uint8_t value) { m_usWord = static_cast<uint16_t>((m_usWord & ~0x0E00) | (value & 0x07) << 9); }
+    // fVertMerge, and fVertRestart on a merge's first part.
+    void SetVertMerge(bool merged, bool first)
+    {
+        m_usWord = static_cast<uint16_t>((m_usWord & ~0x0060) | (merged ? 0x0020 : 0) | (merged && first ? 0x0040 : 0));
+    }
 };
 
 // A cell definition: flags, width, and four borders when present.

@@ -203,6 +203,7 @@ constexpr uint16_t sprmTJc90 = 0x5400;
 constexpr uint16_t sprmTDyaRowHeight = 0x9407;
 constexpr uint16_t sprmTDxaGapHalf = 0x9602;
 constexpr uint16_t sprmTCellPaddingDefault = 0xD634;
+constexpr uint16_t sprmTVertMerge = 0xD62B;
 constexpr uint16_t sprmTSetBrc80 = 0xD620;
 constexpr uint16_t sprmTTableBorders80 = 0xD605;
 constexpr uint16_t sprmTTableBorders = 0xD613;
@@ -2127,6 +2128,15 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
             else if (type == 2)
                 cell->SetWidth_(true, true, 0, std::min(width / 5000.0, 1.0));
         }
+    }
+    // A cell's merge set apart from the definition: its index, then 1 for
+    // a continuing part, 3 for a first part, 0 for none.
+    for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
+        if (sprm->m_usOpCode != sprmTVertMerge)
+            continue;
+        const std::vector<uint8_t> merge = sprm->GetData();
+        if (merge.size() >= 2 && merge[0] < cells)
+            geometry.mergedAbove[merge[0]] = (merge[1] & 0x03) == 1;
     }
     ApplySetBorders(papx, lines, given);
     std::array<CellLine, 6> table;

@@ -236,6 +236,13 @@ public:
     {
         (void)cp, (void)level, (void)row, (void)cell, (void)shading;
     }
+    // The cell is part of a merge down its column, its first part or a
+    // later one; or of none.
+    virtual void SetTableCellVerticalMerge(
+        uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, bool merged, bool first)
+    {
+        (void)cp, (void)level, (void)row, (void)cell, (void)merged, (void)first;
+    }
     // ---- end of tables ----
 
     // ---- Floating and inline items ----

@@ -1753,6 +1753,43 @@ TEST(DOCTableEdits, WholeTablePassesWalkTheTableOnce)
     EXPECT_EQ(document->CheckConsistency_(), "");
 }
 
+// A cell merged down its column is marked in its row's definition (the
+// merge's first part also as its start, a cell taken out of it unmarked),
+// and a later width of the same cell keeps the marks.
+TEST(DOCTableEdits, CellsMergedDownAColumnAreMarkedInTheirRowsDefinition)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    document->InsertTable(0, 1, 2, 3);
+    document->SetTableCellVerticalMerge(0, 1, 0, 0, true, true);
+    document->SetTableCellVerticalMerge(0, 1, 1, 0, true, false);
+    document->SetTableCellVerticalMerge(0, 1, 2, 0, true, false);
+    document->SetTableCellVerticalMerge(0, 1, 2, 0, false, false);
+    document->SetTableCellVerticalMerge(0, 1, 1, 1, true, true);
+    document->SetTableCellWidth(0, 1, 1, 0, true, false, 2000, 0);
+    ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+    std::string reason;
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    const uint16_t marks[3][2] = { { 0x60, 0 }, { 0x20, 0x60 }, { 0, 0 } };
+    for (uint32_t row = 0; row < 3; ++row) {
+        uint32_t rowEnd = 0;
+        uint32_t cells = 0;
+        ASSERT_TRUE(again->FindTableRowEnd(0, 1, row, rowEnd, cells));
+        const std::optional<TDefTableOperand> definition = RowDefinition(*again, rowEnd);
+        ASSERT_TRUE(definition);
+        ASSERT_EQ(definition->m_pTC80s.size(), 2u);
+        for (uint32_t cell = 0; cell < 2; ++cell)
+            EXPECT_EQ(definition->m_pTC80s[cell].pTcgrf.m_usWord & 0x60, marks[row][cell])
+                << "row " << row << " cell " << cell;
+        if (row == 1) {
+            EXPECT_EQ(definition->m_pXASs[1] - definition->m_pXASs[0], 2000);
+        }
+    }
+}
+
 // Row ends whose properties outgrow a formatting page keep them in the
 // Data stream: saved, read back whole, and saved again without growing.
 TEST(DOCTableEdits, RowPropertiesLargerThanAPageAreSavedWhole)

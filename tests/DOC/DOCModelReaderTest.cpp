@@ -747,6 +747,71 @@ TEST(DOCModelReader, CellsStandWhereTheirVerticalAlignmentSays)
     EXPECT_EQ(table->GetCellVAlignment(0, 2), DocumentTableCellProperties::kVAlignBottom);
 }
 
+TEST(DOCModelReader, CellsMergedDownAColumnComeFromTheirFlagsOrTheRowsMergeModifier)
+{
+    // Three rows of two cells. TC80 flags: bit 5 merged, bit 6 the merge's
+    // first part. sprmTVertMerge (cell, 1 continuing, 3 first, 0 none)
+    // overrides the definition: row 2's first cell continues the merge by
+    // it alone, its second cell's flag is taken back.
+    constexpr uint16_t kVertMerge = 0xD62B;
+    constexpr uint16_t kMerged = 1 << 5, kFirst = 1 << 6;
+    const std::vector<int16_t> edges = { 0, 1440, 2880 };
+    auto row = [&](uint32_t at, std::vector<std::pair<uint16_t, uint16_t>> tcs,
+                   std::vector<std::pair<uint16_t, std::vector<uint8_t>>> more) {
+        more.insert(more.begin(), { SPRM::sprmTDefTable, RowDefinition(edges, tcs) });
+        return Range { at + 4, at + 5, { { kInTable, 1 }, { kTtp, 1 } }, 0, more };
+    };
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(
+        Build(u"a\u0007b\u0007\u0007c\u0007d\u0007\u0007e\u0007f\u0007\u0007", {},
+            { { 0, 2, { { kInTable, 1 } } }, { 2, 4, { { kInTable, 1 } } },
+                row(0, { { kMerged | kFirst, 0 }, { 0, 0 } }, {}), { 5, 7, { { kInTable, 1 } } },
+                { 7, 9, { { kInTable, 1 } } }, row(5, { { kMerged, 0 }, { kMerged | kFirst, 0 } }, {}),
+                { 10, 12, { { kInTable, 1 } } }, { 12, 14, { { kInTable, 1 } } },
+                row(10, { { 0, 0 }, { kMerged, 0 } }, { { kVertMerge, { 0, 1 } }, { kVertMerge, { 1, 0 } } }) }));
+    ASSERT_TRUE(document);
+    Table1* table = FirstTable(*document);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetRowCount(), 3u);
+    const bool merged[3][2] = { { false, false }, { true, false }, { true, false } };
+    for (uint32_t r = 0; r < 3; ++r)
+        for (uint32_t c = 0; c < 2; ++c)
+            EXPECT_EQ(CellAt(*table, r, c)->ContinuesCellAbove(), merged[r][c]) << "row " << r << " cell " << c;
+    EXPECT_EQ(CellAt(*table, 0, 0)->GetRowSpan(), 3u);
+    EXPECT_EQ(CellAt(*table, 1, 1)->GetRowSpan(), 1u);
+}
+
+TEST(DOCModelReader, CellsMergedDownAColumnOfAModelStaySoInADOCFile)
+{
+    constexpr uint32_t kAt = BaseChildObject1::kAppend;
+    Ref<Document1> document = Document1::Create();
+    auto& section = *static_cast<Section1*>(document->GetDocumentContent()->GetChildSlot(0));
+    Table1* table = section.NewTable(kAt);
+    for (int r = 0; r < 3; ++r) {
+        TableRow1* row = table->NewRow(kAt);
+        for (int c = 0; c < 2; ++c)
+            row->NewCell(kAt)->NewParagraph(kAt);
+    }
+    section.NewParagraph(kAt);
+    CellAt(*table, 1, 0)->SetMergedWithCellAbove_(true);
+    CellAt(*table, 2, 0)->SetMergedWithCellAbove_(true);
+    CellAt(*table, 2, 1)->SetMergedWithCellAbove_(true);
+    document->GetDocumentContent()->ClearCache();
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    Table1* read = FirstTable(*again);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->GetRowCount(), 3u);
+    const bool merged[3][2] = { { false, false }, { true, false }, { true, true } };
+    for (uint32_t r = 0; r < 3; ++r)
+        for (uint32_t c = 0; c < 2; ++c)
+            EXPECT_EQ(CellAt(*read, r, c)->ContinuesCellAbove(), merged[r][c]) << "row " << r << " cell " << c;
+    EXPECT_EQ(CellAt(*read, 0, 0)->GetRowSpan(), 3u);
+    EXPECT_EQ(CellAt(*read, 1, 1)->GetRowSpan(), 2u);
+}
+
 TEST(DOCModelReader, RowGeometryGridAndShading)
 {
     // Rows of edges 0, 1440, 2880 and 0, 2880: a grid of two 1440-twip

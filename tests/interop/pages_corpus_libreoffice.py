@@ -53,6 +53,10 @@ PAGE_FLOOR = 0.9
 # one, header text flowing around its own items only, DOC cells taking only
 # their own lines, a table that fills a page not laid again on the next,
 # and rows of an exact height showing only what fits brought them here.
+# Equal page counts 150 -> 149: Bug47958.doc's table, its merged cells now
+# laid as one, fits the one page it shares with a continuous section's
+# start, where LibreOffice begins a page (its two pages had matched only by
+# the merged cells' extra height).
 FLOORS = {"at 10": 0.775, "median": 0.980, "pages equal": 0.950}
 OVERPRINT_CEILING = 0
 

@@ -547,6 +547,15 @@ TableCellBordersDrawer TableCellBordersDrawer::initWithTable(Table1& table, uint
         = row > 0 && Border::FromLineInfo(table.GetCellBottomBorder(row - 1, column)).hasBorder();
     drawer.showTop = drawer.borderTop.hasBorder() && !aboveDrawsBottom;
     drawer.showBottom = drawer.borderBottom.hasBorder();
+    // Cells merged down a column are one: no line between their parts.
+    const TableRow1* engineRow = table.GetRow(row);
+    const TableCell1* cell = engineRow ? engineRow->GetCellAt(index) : nullptr;
+    const TableRow1* rowBelow = table.GetRow(row + 1);
+    const TableCell1* below = cell && rowBelow ? rowBelow->GetCell(cell->GetFirstCol()) : nullptr;
+    if (cell && cell->ContinuesCellAbove())
+        drawer.showTop = false;
+    if (below && below->ContinuesCellAbove())
+        drawer.showBottom = false;
     drawer.setCorners();
     return drawer;
 }

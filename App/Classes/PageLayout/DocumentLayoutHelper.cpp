@@ -128,6 +128,18 @@ std::vector<double> GridWidths(Table1& table, double width)
     return widths;
 }
 
+// Whether the cell holds nothing but empty paragraphs (a merge's lower
+// part, as files write it).
+bool HoldsOnlyEmptyParagraphs(TableCell1& cell)
+{
+    for (uint32_t i = 0; i < cell.GetObjectCount(); ++i) {
+        BaseChildObject1* block = cell.GetObjectEx(i);
+        if (!block || !block->IsParagraph() || block->GetGlyphLength() > 1)
+            return false;
+    }
+    return true;
+}
+
 // A cell's top or bottom margin in points, within reason.
 double CellMarginPoints(double inches)
 {
@@ -337,6 +349,37 @@ bool LayoutTableIn(
         ++headers;
     const bool repeatHeaders = state.tableLevel == 0 && headers > 0 && row >= headers && columnWasEmpty;
     size_t repeatedRows = 0;
+    // Cells merged down their column, laid in their first row: the row
+    // their merge ends at, the height still wanted from the next row's top
+    // to the merge's foot, the cell's column and how it stands in the
+    // merge, its first grid column and where the merge's text ends so far.
+    struct Merge {
+        uint32_t lastRow;
+        double wanted;
+        ColumnInfo* column;
+        int32_t vertical;
+        uint32_t firstCol;
+        double textBottom;
+    };
+    std::vector<Merge> merges;
+    // A row placed: what its merges still want, and a merge ending whole
+    // at it stands as its cell asks.
+    auto settleMerges = [&](const uint32_t row, const double placed, const bool whole) {
+        for (Merge& merge : merges) {
+            merge.wanted -= placed;
+            // A merge ending whole here: its spare height stands above a
+            // cell at its middle (half of it) or its foot.
+            const double dy = merge.vertical == DocumentTableCellProperties::kVAlignCenter ? -merge.wanted / 2
+                : merge.vertical == DocumentTableCellProperties::kVAlignBottom             ? -merge.wanted
+                                                                                           : 0;
+            if (merge.lastRow == row && whole && std::isfinite(dy) && dy > 0.01) {
+                merge.column->rect.y += dy;
+                ShiftColumn(*merge.column, dy);
+            }
+        }
+        merges.erase(std::remove_if(merges.begin(), merges.end(), [&](const Merge& m) { return m.lastRow <= row; }),
+            merges.end());
+    };
     // Lays one row (a repeated header row when repeated): false when the
     // column takes no more of the table.
     auto layRow = [&](const uint32_t row, const bool repeated) -> bool {
@@ -410,6 +453,16 @@ bool LayoutTableIn(
             ColumnInfo& cellColumn = *cellFrame->columnInfo();
             cellColumn.sectionInfo = state.column.sectionInfo;
             cellColumn.rect = { x + left, state.remaining.y + topRoom + top, std::max(1.0, width - left - right), 1e5 };
+            // A merge's lower part lays what it holds below the merge's
+            // text, which may reach into its row: never over it.
+            Merge* continued = nullptr;
+            if (cell->ContinuesCellAbove()) {
+                for (Merge& merge : merges)
+                    if (merge.firstCol == cell->GetFirstCol() && merge.lastRow >= row)
+                        continued = &merge;
+                if (continued && continued->textBottom > cellColumn.rect.y)
+                    cellColumn.rect.y = continued->textBottom;
+            }
             const uint32_t cellStart = cellFrom(c, *cell);
             cellColumn.setStart(PositionAt(story, cellStart).get());
             BlockState inner { state.info, state.page, cellColumn, cellColumn.rect, state.tableLevel + 1 };
@@ -451,12 +504,37 @@ bool LayoutTableIn(
                 }
             }
             cellColumn.rect.height = used;
-            tallest = std::max(tallest, used + top + bottom);
+            // A merge's lower parts take no room of their own; its first
+            // part's height lands on the merge's last row.
+            const uint32_t rowSpan = cell->ContinuesCellAbove() ? 1 : cell->GetRowSpan();
+            // A repeated header row's merge counts only within the headers.
+            const bool merged = rowSpan > 1 && (!repeated || uint64_t(row) + rowSpan <= headers);
             const int32_t vertical = table.GetCellVAlignment(row, c);
-            if (vertical == DocumentTableCellProperties::kVAlignCenter
-                || vertical == DocumentTableCellProperties::kVAlignBottom)
+            const bool standsLower = vertical == DocumentTableCellProperties::kVAlignCenter
+                || vertical == DocumentTableCellProperties::kVAlignBottom;
+            if (cell->ContinuesCellAbove()) {
+                if (continued && !HoldsOnlyEmptyParagraphs(*cell)) {
+                    continued->textBottom = cellColumn.rect.y + used;
+                    continued->wanted
+                        = std::max(continued->wanted, continued->textBottom + bottom + bottomRoom - state.remaining.y);
+                } else if (!continued) {
+                    tallest = std::max(tallest, cellColumn.rect.y - state.remaining.y - topRoom + used + bottom);
+                }
+                used = 0;
+            } else if (merged) {
+                merges.push_back({ row + rowSpan - 1, used + top + bottom + topRoom + bottomRoom, &cellColumn,
+                    standsLower ? vertical : DocumentTableCellProperties::kVAlignTop, cell->GetFirstCol(),
+                    cellColumn.rect.y + used });
+            } else {
+                tallest = std::max(tallest, used + top + bottom);
+            }
+            if (standsLower && !merged && !cell->ContinuesCellAbove())
                 aligned.push_back({ &cellColumn, used + top + bottom, vertical });
             x += width;
+        }
+        for (const Merge& merge : merges) {
+            if (merge.lastRow == row)
+                tallest = std::max(tallest, merge.wanted - topRoom - bottomRoom);
         }
         const double height = rowFrame->setHeightUsingAtLeastHeight(tallest + topRoom + bottomRoom);
         rowFrame->rect = { tableX, state.remaining.y, x - tableX, height };
@@ -469,6 +547,7 @@ bool LayoutTableIn(
                 return false;
             }
             ++repeatedRows;
+            settleMerges(row, height, true);
             state.remaining.y += height;
             state.remaining.height -= height;
             return true;
@@ -514,6 +593,7 @@ bool LayoutTableIn(
         rowFrame->rect.height = placed;
         for (const Ref<TableCellFrame>& cell : rowFrame->cells())
             cell->SetHeight(placed);
+        settleMerges(row, placed, placed + 0.01 >= height);
         state.remaining.y += placed;
         state.remaining.height -= placed;
         return true;

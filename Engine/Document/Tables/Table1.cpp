@@ -601,6 +601,10 @@ void Table1::LowLevelInsertObjectContent(const DocumentPosition& position, RefPt
                     LowLevelSetColSpan(r, c, cell.GetColSpan());
                 if (DocumentShading* shading = cell.GetBackgroundShading_())
                     LowLevelSetCellShading(r, c, shading);
+                if (cell.ContinuesCellAbove())
+                    LowLevelSetCellVerticalMerge(r, c, true, false);
+                else if (cell.GetRowSpan() > 1)
+                    LowLevelSetCellVerticalMerge(r, c, true, true);
             }
         }
     }
@@ -705,6 +709,12 @@ void Table1::LowLevelSetRowHeader(uint32_t row, bool on)
         doc->SetTableRowHeader(GetDOCOffset(), GetTableLevel(), row, on);
     else if (DocumentModifier* modifier = GetDOCXModifier())
         modifier->SetTableRowHeader(m_pDOCXDocumentObject_.get(), row, on);
+}
+
+void Table1::LowLevelSetCellVerticalMerge(uint32_t row, uint32_t cell, bool merged, bool first)
+{
+    if (DocumentDOCBacking* doc = GetDOCBacking())
+        doc->SetTableCellVerticalMerge(GetDOCOffset(), GetTableLevel(), row, cell, merged, first);
 }
 
 void Table1::LowLevelSetCellShading(uint32_t row, uint32_t cell, const DocumentShading* shading)

@@ -227,6 +227,8 @@ public:
     // DOCX only: the DOC backing keeps no header flag of its own here.
     void LowLevelSetRowHeader(uint32_t row, bool on);
     void LowLevelSetCellShading(uint32_t row, uint32_t cell, const DocumentShading* shading);
+    // DOC only: DOCX writes a cell's merge from the model.
+    void LowLevelSetCellVerticalMerge(uint32_t row, uint32_t cell, bool merged, bool first);
     // Whether a DOC backing is behind the table.
     bool HasDOCBacking() const { return GetDOCBacking() != nullptr; }
     // Links a newly made backing row (DOCX) to the row and its cells.

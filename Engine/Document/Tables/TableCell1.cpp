@@ -76,6 +76,17 @@ uint32_t TableCell1::GetRowSpan() const
     return span;
 }
 
+bool TableCell1::ContinuesCellAbove() const
+{
+    Table1* table = GetTable();
+    const uint32_t row = GetRow();
+    if (!m_bMergedWithCellAbove || !table || row == TableRow1::kNoCell || row == 0)
+        return false;
+    TableRow1* above = table->GetRow(row - 1);
+    TableCell1* cell = above ? above->GetCell(m_uiFirstCol) : nullptr;
+    return cell && cell->GetFirstCol() == m_uiFirstCol;
+}
+
 // ---- Widths ----
 
 int32_t TableCell1::CalculateWidthTWIPSEx(bool displayed) const

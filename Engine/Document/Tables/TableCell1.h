@@ -46,6 +46,9 @@ public:
     // 1 plus the cells directly below at the same first grid column that
     // continue the merge.
     uint32_t GetRowSpan() const;
+    // Whether this cell is the lower part of a merge: marked so, with a cell
+    // at its first grid column in the row above to go on from.
+    bool ContinuesCellAbove() const;
     bool GetMergedWithCellAbove() const { return m_bMergedWithCellAbove; }
     void SetMergedWithCellAbove_(bool flag) { m_bMergedWithCellAbove = flag; }
 

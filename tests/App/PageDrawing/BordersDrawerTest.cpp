@@ -330,6 +330,50 @@ TEST(TableCellBordersDrawer, ACellAfterAWideOneKeepsItsOwnSidesAndShading)
     }
 }
 
+// Cells merged down a column are one box: no line between its parts,
+// though every part carries all four; a cell marked merged with nothing at
+// its column above, and its neighbours, keep theirs.
+TEST(TableCellBordersDrawer, CellsMergedDownAColumnDrawNoLineBetweenTheirParts)
+{
+    Ref<Table1> table = Table1::Create();
+    std::vector<TableRow1*> rows;
+    for (int r = 0; r < 3; ++r) {
+        rows.push_back(table->NewRow_(testing::kEnd));
+        for (int c = 0; c < 2; ++c) {
+            TableCell1* cell = rows.back()->NewCell_(testing::kEnd);
+            for (const uint32_t side : { DocumentTableBorderInfo::kTop, DocumentTableBorderInfo::kBottom,
+                     DocumentTableBorderInfo::kLeft, DocumentTableBorderInfo::kRight })
+                SetCellBorder(*cell, side, Line(kSingle, 1));
+        }
+        rows.back()->SyncFirstCols();
+    }
+    // Column 0: rows 0 to 2 one cell; column 1: row 0 marked merged (with
+    // no row above), rows 1 and 2 apart.
+    rows[1]->GetCellAt(0)->SetMergedWithCellAbove_(true);
+    rows[2]->GetCellAt(0)->SetMergedWithCellAbove_(true);
+    rows[0]->GetCellAt(1)->SetMergedWithCellAbove_(true);
+    struct Case {
+        uint32_t row, cell;
+        bool top, bottom;
+    };
+    const Case cases[] = {
+        { 0, 0, true, false },
+        { 1, 0, false, false },
+        { 2, 0, false, true },
+        { 0, 1, true, true },
+        { 1, 1, false, true }, // the row above draws the line as its bottom
+        { 2, 1, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << c.row << " cell " << c.cell);
+        const TableCellBordersDrawer drawer = TableCellBordersDrawer::initWithTable(*table, c.row, c.cell);
+        EXPECT_EQ(drawer.showTop, c.top);
+        EXPECT_EQ(drawer.showBottom, c.bottom);
+        EXPECT_TRUE(drawer.borderLeft.hasBorder());
+        EXPECT_TRUE(drawer.borderRight.hasBorder());
+    }
+}
+
 // A paragraph boxed in single lines with a between border.
 Paragraph1& Boxed(testing::LaidDoc& doc, Section1& section, double rightMargin = 0, double firstLine = 0)
 {

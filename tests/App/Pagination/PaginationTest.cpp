@@ -1849,6 +1849,132 @@ TEST(Pagination, CellsStandAtTheTopMiddleOrFootOfTheirRow)
     }
 }
 
+// A cell merged down its column is laid in its first row; the rows it
+// covers keep their own cells' heights, and what its text needs past them
+// lands on the merge's last row. A lower part's own paragraphs stand at its
+// row's top, or below the merge's text where that reaches into its row,
+// never over it; an empty one (as files hold) takes no room. A merged cell
+// at its middle or foot stands so in the merge's spare height.
+TEST(Pagination, ACellMergedDownItsColumnGrowsTheMergesLastRow)
+{
+    struct Case {
+        const char* what;
+        int merged; // the merged cell's lines
+        std::vector<int> neighbour; // the lines of the next column's cell, per row
+        std::vector<double> heights;
+        int32_t vertical = DocumentTableCellProperties::kVAlignNotSet;
+        double lower = 0; // how much lower its first line stands than at the top
+        int lowerLines = 0; // each lower part's lines of text (none: an empty paragraph)
+    };
+    const Case cases[] = {
+        { "taller than its rows", 4, { 1, 1 }, { 18, 54 } },
+        { "shorter than its rows", 1, { 2, 2 }, { 36, 36 } },
+        { "over three rows", 5, { 1, 1, 1 }, { 18, 18, 54 } },
+        { "its rows' own need wins", 3, { 1, 3 }, { 18, 54 } },
+        { "at the merge's middle", 1, { 2, 2 }, { 36, 36 }, DocumentTableCellProperties::kVAlignCenter, 27 },
+        { "at the merge's foot", 1, { 2, 2 }, { 36, 36 }, DocumentTableCellProperties::kVAlignBottom, 54 },
+        { "at the middle of a merge it fills", 4, { 1, 1 }, { 18, 54 }, DocumentTableCellProperties::kVAlignCenter, 0 },
+        { "a lower part's text below the merge's", 2, { 1, 1 }, { 18, 36 }, DocumentTableCellProperties::kVAlignNotSet,
+            0, 1 },
+        { "a lower part's text in its own row", 1, { 2, 2 }, { 36, 36 }, DocumentTableCellProperties::kVAlignNotSet, 0,
+            2 },
+    };
+    double topLine = -1; // the first line's place below the table's top, at the top
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Lines(section, 1);
+        Ref<Table1> table = Table1::Create();
+        for (size_t r = 0; r < c.neighbour.size(); ++r) {
+            TableRow1* row = table->NewRow_(kEnd);
+            TableCell1* first = row->NewCell_(kEnd);
+            if (r == 0) {
+                doc.Lines(*first, c.merged, 10);
+                Ref<DocumentTableCellProperties> properties = DocumentTableCellProperties::Create();
+                properties->SetVAlign(c.vertical);
+                first->SetTableCellProperties_(properties);
+            } else {
+                if (c.lowerLines > 0)
+                    doc.Lines(*first, c.lowerLines, 80);
+                else
+                    doc.Add(*first, u"");
+                first->SetMergedWithCellAbove_(true);
+            }
+            doc.Lines(*row->NewCell_(kEnd), c.neighbour[r], 50);
+        }
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 99);
+        Ref<DocumentInfo> info = doc.Layout();
+        ExpectFramesCoverText(*info);
+        const ColumnInfo& body = *info->pageInfos()[0]->columnInfos()[0];
+        ASSERT_GE(body.columnFrames().size(), 3u);
+        ASSERT_EQ(body.columnFrames()[1]->kind(), ColumnFrame::Kind::Table);
+        const auto& frame = static_cast<const TableFrame&>(*body.columnFrames()[1]);
+        ASSERT_EQ(frame.rows().size(), c.heights.size());
+        double total = 0;
+        for (size_t r = 0; r < c.heights.size(); ++r) {
+            EXPECT_NEAR(frame.rows()[r]->rect.height, c.heights[r], 0.5) << "row " << r;
+            total += frame.rows()[r]->rect.height;
+        }
+        // The merged cell's text stands in its first row's frame, within
+        // the rows it covers, and the paragraph below stands under them.
+        const auto merged = Lines(*frame.rows()[0]->cells()[0]->columnInfo());
+        ASSERT_EQ(merged.size(), static_cast<size_t>(c.merged));
+        EXPECT_LE(merged.back().baseline + merged.back().descent, frame.rows()[0]->rect.y + total + 0.5);
+        EXPECT_GE(body.columnFrames()[2]->rect.y + 0.5, frame.rows()[0]->rect.y + total);
+        const double below = merged.front().baseline - frame.rows()[0]->rect.y;
+        if (topLine < 0)
+            topLine = below;
+        EXPECT_NEAR(below - topLine, c.lower, 0.5);
+        for (size_t r = 1; r < c.heights.size() && c.lowerLines > 0; ++r) {
+            const auto part = Lines(*frame.rows()[r]->cells()[0]->columnInfo());
+            ASSERT_FALSE(part.empty());
+            EXPECT_GE(part.front().baseline - part.front().ascent + 0.5, merged.back().baseline + merged.back().descent)
+                << "row " << r;
+            EXPECT_LE(part.back().baseline + part.back().descent, frame.rows()[0]->rect.y + total + 0.5) << "row " << r;
+        }
+    }
+}
+
+// Header rows holding a merge stand again on every page as tall as on the
+// first: the merge's two lines over the first row, the lower part's line
+// below them.
+TEST(Pagination, HeaderRowsHoldingAMergeStandAgainAsTall)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Lines(section, 1);
+    Ref<Table1> table = Table1::Create();
+    for (int r = 0; r < 80; ++r) {
+        TableRow1* row = table->NewRow_(kEnd);
+        row->SetRepeatsAsHeader_(r < 2);
+        TableCell1* first = row->NewCell_(kEnd);
+        doc.Lines(*first, r == 0 ? 2 : 1, r * 100);
+        first->SetMergedWithCellAbove_(r == 1);
+        doc.Lines(*row->NewCell_(kEnd), 1, r * 100 + 50);
+    }
+    section.AddObject_(table, kEnd);
+    doc.Lines(section, 1, 9999);
+    Ref<DocumentInfo> info = doc.Layout();
+    ExpectFramesCoverText(*info);
+    int64_t pages = 0;
+    for (int64_t i = 0; CoreTextPageInfo* page = info->pageInfoForPage(i); ++i) {
+        for (const Ref<ColumnFrame>& frame : page->columnInfos()[0]->columnFrames()) {
+            if (frame->kind() != ColumnFrame::Kind::Table)
+                continue;
+            const auto& rows = static_cast<const TableFrame&>(*frame).rows();
+            ASSERT_GE(rows.size(), 3u) << "page " << i;
+            for (size_t r = 0; r < 2; ++r) {
+                EXPECT_EQ(rows[r]->rowIndex, r) << "page " << i;
+                EXPECT_NEAR(rows[r]->rect.height, r == 0 ? 18 : 36, 0.5) << "page " << i << " row " << r;
+            }
+            ++pages;
+        }
+    }
+    EXPECT_GE(pages, 2);
+}
+
 // A table's grid wider than the body shrinks to its room: the body's
 // width, and what it stands out into the left margin.
 TEST(Pagination, ATableStandingOutIntoTheLeftMarginKeepsThatRoom)
