@@ -112,6 +112,10 @@ void ReadSlideListText(SetupState& state, std::vector<uint32_t>& order, std::vec
             if (auto* ruler = dynamic_cast<TextRulerAtom*>(item); ruler && !blocks->empty())
                 blocks->back().ruler = &ruler->ruler;
             break;
+        case TextInteractiveInfoAtom::kRecType:
+            if (!blocks->empty())
+                blocks->back().AddLink(*item);
+            break;
         default:
             if (auto* meta = dynamic_cast<TextMetaCharacterAtom*>(item); meta && !blocks->empty())
                 blocks->back().metaCharacters.emplace_back(meta->position, item->rh_.recType);
