@@ -347,8 +347,9 @@ double Font::ClampSize(double size)
 Ref<Font> Font::Create(const String* name, double size, uint32_t traits)
 {
     std::string usable = name ? UsableName(name->View()) : std::string();
-    return adoptRef(
-        new Font(FontFinder::Shared().Find(usable, traits), ClampSize(size), SymbolEncodingForName(usable)));
+    std::shared_ptr<const FontFace> face = FontFinder::Shared().Find(usable, traits);
+    const bool slanted = (traits & FontTraitItalic) && !face->isItalic();
+    return adoptRef(new Font(std::move(face), ClampSize(size), SymbolEncodingForName(usable), slanted));
 }
 
 Ref<Font> Font::CreateWithUTF8(std::string_view name, double size, uint32_t traits)
@@ -364,7 +365,7 @@ Ref<Font> Font::SystemFont(double size)
 
 Ref<Font> Font::CopyWithSize(double size) const
 {
-    return adoptRef(new Font(m_face, ClampSize(size), m_symbolEncoding));
+    return adoptRef(new Font(m_face, ClampSize(size), m_symbolEncoding, m_slanted));
 }
 
 } // namespace kelmo

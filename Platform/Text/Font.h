@@ -74,12 +74,17 @@ public:
     // The symbol font the name asked for, whose codes U+F020-U+F0FF the
     // stand-in face draws as the symbols they stand for.
     SymbolEncoding symbolEncoding() const { return m_symbolEncoding; }
+    // Italic was asked of a family with no italic face: its upright glyphs
+    // are drawn slanted (shear kSyntheticSlant), as office suites show it.
+    bool drawsSlanted() const { return m_slanted; }
+    static constexpr double kSyntheticSlant = 0.2679491924; // tan 15 degrees
 
 private:
-    Font(std::shared_ptr<const FontFace> face, double size, SymbolEncoding encoding)
+    Font(std::shared_ptr<const FontFace> face, double size, SymbolEncoding encoding, bool slanted)
         : m_face(std::move(face)),
           m_size(size),
-          m_symbolEncoding(encoding)
+          m_symbolEncoding(encoding),
+          m_slanted(slanted)
     {
     }
     double scale() const { return m_size / m_face->unitsPerEm; }
@@ -87,6 +92,7 @@ private:
     std::shared_ptr<const FontFace> m_face;
     double m_size;
     SymbolEncoding m_symbolEncoding;
+    bool m_slanted = false;
 };
 
 } // namespace kelmo
