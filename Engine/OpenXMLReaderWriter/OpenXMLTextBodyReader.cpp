@@ -524,11 +524,14 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
         inheritedRuns.clear();
         // A level past the defined ones reads as the last defined one.
         uint32_t groupLevel = 0;
+        XMLTag* closingRun = nullptr;
         if (group) {
             uint32_t defined = group->CountLevels() - 1;
             groupLevel = listLevel < defined ? listLevel : defined;
-            if (groupLevel < levels->size())
+            if (groupLevel < levels->size()) {
                 inheritedRuns = (*levels)[groupLevel].character;
+                closingRun = scope.Child((*levels)[groupLevel].closing, Ns::A, u"defRPr");
+            }
         } else {
             for (XMLTag* listStyle : listStyles) {
                 XMLTag* element = ListLevelElement(scope, listStyle, listLevel);
@@ -603,6 +606,11 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
             else if (IsValue(referenceFont.get(), u"minor"))
                 style->SetUseThemeBodyFont_(true);
             SetupCharacterStyleFromTagHierarchy(runLevels, setup, colorMap, fontScale, *style);
+            // The style reference's colour stands above the closing text
+            // style's (a master's other text) but below the shape's own.
+            if (referenceColor != kUnresolvedColor && closingRun
+                && runLevels.FindParentTagContainingSubTagFromSet({ u"solidFill", u"gradFill" }) == closingRun)
+                style->SetTextColor_(referenceColor);
             if (!isBreak)
                 setup.SetupRunHyperlink(child, *run, *style);
         }
