@@ -75,7 +75,8 @@ public:
     // stand-in face draws as the symbols they stand for.
     SymbolEncoding symbolEncoding() const { return m_symbolEncoding; }
     // Italic was asked of a family with no italic face: its upright glyphs
-    // are drawn slanted (shear kSyntheticSlant), as office suites show it.
+    // are drawn slanted (shear kSyntheticSlant), so the text still reads as
+    // italic.
     bool drawsSlanted() const { return m_slanted; }
     static constexpr double kSyntheticSlant = 0.2679491924; // tan 15 degrees
 
