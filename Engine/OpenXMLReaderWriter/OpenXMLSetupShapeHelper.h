@@ -44,6 +44,9 @@ class KelmoObjectGroup;
 struct OpenXMLListLevelChain {
     std::vector<XMLTag*> paragraph;
     std::vector<XMLTag*> character;
+    // The closing text style's level element (the last of character), or
+    // null: a shape style's font colour stands above it.
+    XMLTag* closing = nullptr;
 };
 
 class Workbook;

@@ -92,17 +92,6 @@ XMLTag* ListLevelElement(const DrawingMLScope& scope, XMLTag* listStyle, uint32_
     return scope.Child(listStyle, Ns::A, name);
 }
 
-// Whether the run properties element gives the text a fill of its own.
-bool SetsTextFill(const DrawingMLScope& scope, XMLTag* properties)
-{
-    if (!properties)
-        return false;
-    for (const char16_t* fill : { u"solidFill", u"gradFill", u"noFill", u"pattFill", u"blipFill" })
-        if (scope.Child(properties, Ns::A, fill))
-            return true;
-    return false;
-}
-
 } // namespace
 
 // ---- Body properties ----
@@ -535,11 +524,14 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
         inheritedRuns.clear();
         // A level past the defined ones reads as the last defined one.
         uint32_t groupLevel = 0;
+        XMLTag* closingRun = nullptr;
         if (group) {
             uint32_t defined = group->CountLevels() - 1;
             groupLevel = listLevel < defined ? listLevel : defined;
-            if (groupLevel < levels->size())
+            if (groupLevel < levels->size()) {
                 inheritedRuns = (*levels)[groupLevel].character;
+                closingRun = scope.Child((*levels)[groupLevel].closing, Ns::A, u"defRPr");
+            }
         } else {
             for (XMLTag* listStyle : listStyles) {
                 XMLTag* element = ListLevelElement(scope, listStyle, listLevel);
@@ -614,14 +606,10 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
             else if (IsValue(referenceFont.get(), u"minor"))
                 style->SetUseThemeBodyFont_(true);
             SetupCharacterStyleFromTagHierarchy(runLevels, setup, colorMap, fontScale, *style);
-            // The shape style's text colour is over the levels the text
-            // inherits (the deck's default black), under the run's own, its
-            // paragraph's and the shape's own list style's.
-            if (referenceColor != kUnresolvedColor && !SetsTextFill(scope, scope.Child(child, Ns::A, u"rPr"))
-                && !SetsTextFill(scope, scope.Child(pPr, Ns::A, u"defRPr"))
-                && !SetsTextFill(scope,
-                    scope.Child(
-                        ListLevelElement(scope, scope.Child(txBody, Ns::A, u"lstStyle"), listLevel), Ns::A, u"defRPr")))
+            // The style reference's colour stands above the closing text
+            // style's (a master's other text) but below the shape's own.
+            if (referenceColor != kUnresolvedColor && closingRun
+                && runLevels.FindParentTagContainingSubTagFromSet({ u"solidFill", u"gradFill" }) == closingRun)
                 style->SetTextColor_(referenceColor);
             if (!isBreak)
                 setup.SetupRunHyperlink(child, *run, *style);

@@ -17,6 +17,7 @@
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
+#include "Engine/PPT/PPTDocumentTags.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTHeadersFooters.h"
 #include "Engine/PPT/PPTSlideContainers.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 namespace kelmo {
@@ -75,16 +77,69 @@ struct SetupState {
     std::unordered_map<uint32_t, Slide*> slidesById;
 };
 
+// The version 9 text properties (automatic numbers) of the slide list's
+// text, by slide id and text type, in the order the document lists them.
+using OutlineNumbers = std::map<std::pair<uint32_t, uint32_t>, std::vector<const StyleTextProp9Atom*>>;
+
+OutlineNumbers ReadOutlineNumbers(const DocumentContainer& document)
+{
+    // The properties sit a few containers down the document's information
+    // list; the walk is bounded all the same.
+    constexpr size_t kMaxRecords = 100000;
+    constexpr size_t kMaxDepth = 8;
+    OutlineNumbers found;
+    std::vector<std::pair<const PPTRecordBase*, size_t>> work;
+    if (document.docInfoList)
+        work.emplace_back(document.docInfoList.get(), 0);
+    for (size_t seen = 0; !work.empty() && seen < kMaxRecords; ++seen) {
+        auto [record, depth] = work.back();
+        work.pop_back();
+        if (auto* props = dynamic_cast<const OutlineTextProps9Container*>(record)) {
+            const auto& headers = props->Children(0);
+            const auto& styles = props->Children(1);
+            for (size_t i = 0; i < headers.size() && i < styles.size(); ++i) {
+                auto* header = dynamic_cast<const OutlineTextPropsHeaderExAtom*>(headers[i].get());
+                auto* style = dynamic_cast<const StyleTextProp9Atom*>(styles[i].get());
+                if (header && style)
+                    found[{ header->Value("slideIdRef"), header->Value("txType") }].push_back(style);
+            }
+            continue;
+        }
+        if (depth >= kMaxDepth)
+            continue;
+        std::vector<const PPTRecordBase*> children;
+        record->CollectChildren(children);
+        for (size_t i = children.size(); i-- > 0;)
+            work.emplace_back(children[i], depth + 1);
+    }
+    return found;
+}
+
 // The text blocks following each slide persist atom of the slide list.
 void ReadSlideListText(SetupState& state, std::vector<uint32_t>& order, std::vector<uint32_t>& slideIds)
 {
     if (!state.document || !state.document->slideList)
         return;
+    const OutlineNumbers numbers = ReadOutlineNumbers(*state.document);
+    // Each block takes the next entry of its slide and type.
+    std::map<std::pair<uint32_t, uint32_t>, size_t> taken;
+    uint32_t slideId = 0;
+    auto giveNumbers = [&](PPTTextBlock& block) {
+        if (block.textType < 0)
+            return;
+        const std::pair<uint32_t, uint32_t> key { slideId, uint32_t(block.textType) };
+        auto entry = numbers.find(key);
+        size_t& next = taken[key];
+        if (entry != numbers.end() && next < entry->second.size())
+            block.numbers = entry->second[next];
+        ++next;
+    };
     std::vector<PPTTextBlock>* blocks = nullptr;
     for (const Ref<SlideListWithTextSubContainerOrAtom>& entry : state.document->slideList->rgChildRec) {
         if (SlidePersistAtom* persist = entry->GetSlidePersistAtom()) {
             order.push_back(persist->persistIdRef);
             slideIds.push_back(persist->slideId);
+            slideId = persist->slideId;
             // A persist id listed twice keeps its first blocks.
             auto [at, fresh] = state.outlines.try_emplace(persist->persistIdRef);
             blocks = fresh ? &at->second : nullptr;
@@ -98,6 +153,7 @@ void ReadSlideListText(SetupState& state, std::vector<uint32_t>& order, std::vec
             blocks->emplace_back();
             if (auto* header = dynamic_cast<TextHeaderAtom*>(item))
                 blocks->back().textType = header->textType;
+            giveNumbers(blocks->back());
             break;
         case TextCharsAtom::kRecType:
         case TextBytesAtom::kRecType:
@@ -111,6 +167,10 @@ void ReadSlideListText(SetupState& state, std::vector<uint32_t>& order, std::vec
         case TextRulerAtom::kRecType:
             if (auto* ruler = dynamic_cast<TextRulerAtom*>(item); ruler && !blocks->empty())
                 blocks->back().ruler = &ruler->ruler;
+            break;
+        case TextInteractiveInfoAtom::kRecType:
+            if (!blocks->empty())
+                blocks->back().AddLink(*item);
             break;
         default:
             if (auto* meta = dynamic_cast<TextMetaCharacterAtom*>(item); meta && !blocks->empty())

@@ -353,6 +353,29 @@ bool PPTTextStyleChain::HasColor(int32_t level, const TextCFRun* run, int32_t ty
     return true;
 }
 
+bool PPTTextStyleChain::HasEscapement(int32_t level, const TextCFRun* run, int32_t type, int16_t* value) const
+{
+    auto get = [](const TextCFException& cf, int16_t* out) { return cf.masks.position && Take(cf.position, out); };
+    int16_t found = 0;
+    if (!Character(level, run, type, get, &found) || found == 0)
+        return false;
+    if (value)
+        *value = std::clamp<int16_t>(found, -100, 100);
+    return true;
+}
+
+bool PPTTextStyleChain::HasHyperlinkColor(uint32_t* value) const
+{
+    constexpr size_t kHyperlinkIndex = 6;
+    const std::vector<ColorStruct>* scheme = m_sources.scheme;
+    if (!scheme || scheme->size() <= kHyperlinkIndex)
+        return false;
+    const ColorStruct& entry = (*scheme)[kHyperlinkIndex];
+    if (value)
+        *value = uint32_t(entry.red) << 24 | uint32_t(entry.green) << 16 | uint32_t(entry.blue) << 8 | 0xFF;
+    return true;
+}
+
 bool PPTTextStyleChain::HasFontName(int32_t level, const TextCFRun* run, int32_t type, RefPtr<String>& value) const
 {
     uint16_t fontRef = 0;

@@ -80,6 +80,12 @@ public:
     // The face name of the font collection; null (still found) for a
     // reference past the collection.
     bool HasFontName(int32_t level, const TextCFRun* run, int32_t type, RefPtr<String>& value) const;
+    // The raise (positive) or drop of the characters, a percentage of their
+    // size; false where nothing in the chain moves them.
+    bool HasEscapement(int32_t level, const TextCFRun* run, int32_t type, int16_t* value) const;
+    // The page scheme's colour of linked text (its seventh), engine
+    // 0xRRGGBBAA; false without a scheme that holds it.
+    bool HasHyperlinkColor(uint32_t* value) const;
 
     // The level style atom a text type falls back to, and the level a
     // deeper one falls back to: -1 when the chain ends. Types 5, 7 and 8

@@ -175,6 +175,9 @@ bool PPTTraverserImpl::ReadClientTextbox(
             if (auto* meta = dynamic_cast<const TextMetaCharacterAtom*>(record.get()))
                 block.metaCharacters.emplace_back(meta->position, record->rh_.recType);
             break;
+        case TextInteractiveInfoAtom::kRecType:
+            block.AddLink(*record);
+            break;
         case OutlineTextRefAtom::kRecType:
             if (auto* ref = dynamic_cast<const OutlineTextRefAtom*>(record.get()); ref && outlineIndex < 0) {
                 outlineIndex = ref->index;
@@ -245,11 +248,34 @@ void FormatCharacters(
     RefPtr<String> font;
     if (chain.HasFontName(level, cf, type, font) && font)
         style->SetFontName_(font.get());
+    int16_t escapement = 0;
+    if (chain.HasEscapement(level, cf, type, &escapement))
+        style->SetBaseline_(escapement / 100.0);
 }
 
-void FormatRun(TextRun& run, int32_t level, const TextCFRun* cf, int32_t type, const PPTTextStyleChain& chain)
+// Linked text shows underlined in the scheme's colour of links.
+void FormatRun(
+    TextRun& run, int32_t level, const TextCFRun* cf, int32_t type, const PPTTextStyleChain& chain, bool linked)
 {
-    FormatCharacters(run.GetOrCreateCharacterStyle(), level, cf, type, chain);
+    CharacterStyle* style = run.GetOrCreateCharacterStyle();
+    FormatCharacters(style, level, cf, type, chain);
+    if (!linked || !style)
+        return;
+    style->SetUnderline_(true);
+    uint32_t color = 0;
+    if (chain.HasHyperlinkColor(&color))
+        style->SetTextColor_(color);
+}
+
+// The first link a run starting at position lies in (its end past position),
+// else the first link after it; links sorted by their start.
+const std::pair<size_t, size_t>* LinkAtOrAfter(const std::vector<std::pair<size_t, size_t>>& links, size_t position)
+{
+    for (const auto& link : links) {
+        if (link.second > position)
+            return &link;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -273,6 +299,16 @@ void PPTTraverserImpl::SetShapeText(
     auto field = block.fieldTexts.begin();
     std::vector<KelmoGraphicObjectBase::TextRunPlace> numberRuns;
     ChainAnswers answers(chain);
+    // The links as sorted, non-overlapping ranges within the text.
+    std::vector<std::pair<size_t, size_t>> links;
+    for (const auto& [begin, finish] : block.links) {
+        if (begin >= 0 && finish > begin && size_t(begin) < text.size())
+            links.emplace_back(size_t(begin), std::min(size_t(finish), text.size()));
+    }
+    std::sort(links.begin(), links.end());
+    for (size_t i = 1; i < links.size(); ++i)
+        links[i].first = std::max(links[i].first, links[i - 1].second);
+    std::erase_if(links, [](const auto& link) { return link.first >= link.second; });
     size_t start = 0;
     for (;;) {
         size_t end = text.find(u'\r', start);
@@ -295,6 +331,15 @@ void PPTTraverserImpl::SetShapeText(
             type, *document, atom, pf, answers, true, end == start, numbers);
         if (paragraph) {
             int32_t level = pf ? std::min<int32_t>(pf->indentLevel, PPTTextStyleChain::kMaxLevel) : 0;
+            // A bullet before a link keeps the text's own colour, not the link's.
+            const std::pair<size_t, size_t>* firstLink = LinkAtOrAfter(links, start);
+            ParagraphStyleBase* paragraphStyle = paragraph->GetParagraphStyle();
+            auto* bullet = paragraphStyle ? DynamicCast<NonDocumentListLevelStyle>(paragraphStyle->GetListLevelStyle())
+                                          : nullptr;
+            uint32_t textColor = 0;
+            if (firstLink && firstLink->first <= start && start < end && bullet
+                && !bullet->HasBits(ListLevelStyleBase::kBulletColor) && chain.HasColor(level, first, type, &textColor))
+                bullet->SetBulletOrNumberColor_(textColor);
             // One model run per character run the paragraph meets; a field's
             // character gives way to its text, formatted as it is.
             for (size_t at = start; at < end;) {
@@ -307,10 +352,15 @@ void PPTTraverserImpl::SetShapeText(
                     until = field->first;
                 if (atField)
                     until = at + 1;
+                // A link's ends end runs too.
+                const std::pair<size_t, size_t>* link = LinkAtOrAfter(links, at);
+                const bool linked = link && link->first <= at;
+                if (link)
+                    until = std::min(until, linked ? link->second : link->first);
                 if (TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend)) {
                     run->SetText_(
                         *String::Create(atField ? std::u16string_view(field->second) : text.substr(at, until - at)));
-                    FormatRun(*run, level, cf, type, chain);
+                    FormatRun(*run, level, cf, type, chain, linked);
                     if (atField
                         && std::binary_search(
                             block.slideNumberFields.begin(), block.slideNumberFields.end(), field->first)
@@ -326,7 +376,7 @@ void PPTTraverserImpl::SetShapeText(
                 FormatCharacters(paragraph->GetOrCreateCharacterStyle(), level, mark, type, chain);
                 if (TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend)) {
                     run->SetText_(*String::Create(u""));
-                    FormatRun(*run, level, mark, type, chain);
+                    FormatRun(*run, level, mark, type, chain, false);
                 }
             }
         }
@@ -336,6 +386,17 @@ void PPTTraverserImpl::SetShapeText(
     }
     shape.SetSlideNumberRuns_(std::move(numberRuns));
     content->ClearCache();
+}
+
+void PPTTextBlock::AddLink(const PPTRecordBase& record)
+{
+    // Mouse-over ranges show no different; a text lists few links, the
+    // cap only bounds a hostile one.
+    constexpr size_t kMaxLinks = 4096;
+    auto* range = dynamic_cast<const TextInteractiveInfoAtom*>(&record);
+    if (!range || record.rh_.recInstance != 0 || range->values.size() < 2 || links.size() >= kMaxLinks)
+        return;
+    links.emplace_back(range->values[0], range->values[1]);
 }
 
 namespace {

@@ -54,6 +54,11 @@ struct PPTTextBlock {
     const StyleTextProp9Atom* numbers = nullptr;
     // The text's ruler (its levels' left margins and indents), or null.
     const TextRuler* ruler = nullptr;
+    // The character ranges [begin, end) a mouse click acts on (links),
+    // as the file lists them.
+    std::vector<std::pair<int32_t, int32_t>> links;
+    // Records a text range atom of a mouse-click action.
+    void AddLink(const PPTRecordBase& record);
 };
 
 class PPTTraverserImpl final : public PPTTraverser, public PPTAnimationBuilder {

@@ -292,6 +292,7 @@ bool PPTXSetupShapeHelper::ListLevelChains(
         }
         if (closingLevel)
             chain.character.push_back(closingLevel);
+        chain.closing = closingLevel;
         // The shape's own level stands alone for the paragraph; its
         // characters still take what it leaves open from the parents.
         if (ownLevel)

@@ -74,9 +74,11 @@ public:
     // The symbol font the name asked for, whose codes U+F020-U+F0FF the
     // stand-in face draws as the symbols they stand for.
     SymbolEncoding symbolEncoding() const { return m_symbolEncoding; }
-    // Italic was asked for and the face found is upright: its glyphs are
-    // drawn slanted, with the upright face's advances.
-    bool slanted() const { return m_slanted; }
+    // Italic was asked of a family with no italic face: its upright glyphs
+    // are drawn slanted (shear kSyntheticSlant), so the text still reads as
+    // italic.
+    bool drawsSlanted() const { return m_slanted; }
+    static constexpr double kSyntheticSlant = 0.2679491924; // tan 15 degrees
 
 private:
     Font(std::shared_ptr<const FontFace> face, double size, SymbolEncoding encoding, bool slanted)
@@ -91,7 +93,7 @@ private:
     std::shared_ptr<const FontFace> m_face;
     double m_size;
     SymbolEncoding m_symbolEncoding;
-    bool m_slanted;
+    bool m_slanted = false;
 };
 
 } // namespace kelmo

@@ -376,11 +376,17 @@ void PlaceGlyphs(
     });
 }
 
-void SetCairoFont(cairo_t* cr, cairo_font_face_t* face, const GraphicsTransform& ctm, double size)
+void SetCairoFont(cairo_t* cr, cairo_font_face_t* face, const GraphicsTransform& ctm, const Font& font)
 {
+    const double size = font.pointSize();
     cairo_set_font_face(cr, face);
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, ctm.a * size, ctm.b * size, ctm.c * size, ctm.d * size, 0, 0);
+    if (font.drawsSlanted()) {
+        // Glyph space is y down: a point above the baseline moves right.
+        cairo_matrix_t shear { 1, 0, -Font::kSyntheticSlant, 1, 0, 0 };
+        cairo_matrix_multiply(&matrix, &shear, &matrix);
+    }
     cairo_set_font_matrix(cr, &matrix);
 }
 
@@ -392,7 +398,7 @@ void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view te
         return;
     const double size = font.pointSize();
     context.DrawWithFill([&](cairo_t* cr) {
-        SetCairoFont(cr, face, ctm, size);
+        SetCairoFont(cr, face, ctm, font);
         // Glyphs far outside the clip are not handed over: a line of
         // millions of characters draws the few that show.
         double left, top, right, bottom;
@@ -497,7 +503,7 @@ void AddOutlineAtBaseline(GraphicsContext& context, const Font& font, std::u16st
     if (glyphs.empty())
         return;
     context.AddNativePath([&](cairo_t* cr) {
-        SetCairoFont(cr, face, ctm, font.pointSize());
+        SetCairoFont(cr, face, ctm, font);
         cairo_glyph_path(cr, glyphs.data(), int(glyphs.size()));
     });
 }

@@ -380,10 +380,6 @@ TypographicBounds GlyphRun::typographicBounds(TextRange range) const
 
 namespace {
 
-// How far a slanted face's glyphs lean: x moves by this share of the height
-// above the baseline (about 11 degrees, what faces made oblique use).
-constexpr double kSlantedShear = 0.2;
-
 // A glyph Pango marks unknown is drawn as a box when it stands for a visible
 // character that took room: controls, spaces and zero-width marks stay
 // blank.
@@ -428,12 +424,10 @@ void GlyphRun::draw(GraphicsContext& context, TextRange range) const
         cairo_set_scaled_font(cr, scaled);
         cairo_matrix_t fontMatrix;
         cairo_scaled_font_get_font_matrix(scaled, &fontMatrix);
-        // An upright face standing in for an italic one leans its glyphs
-        // about their baseline (y grows downwards here).
-        if (auto* font = dynamic_cast<Font*>(attribute(kFontAttributeName)); font && font->slanted()) {
-            cairo_matrix_t lean;
-            cairo_matrix_init(&lean, 1, 0, -kSlantedShear, 1, 0, 0);
-            cairo_matrix_multiply(&fontMatrix, &lean, &fontMatrix);
+        if (m_font->drawsSlanted()) {
+            // Glyph space is y down: a point above the baseline moves right.
+            cairo_matrix_t shear { 1, 0, -Font::kSyntheticSlant, 1, 0, 0 };
+            cairo_matrix_multiply(&fontMatrix, &shear, &fontMatrix);
         }
         // User space is y up: the glyphs are flipped back upright.
         cairo_matrix_t user { ctm.a, ctm.b, -ctm.c, -ctm.d, 0, 0 };

@@ -361,3 +361,55 @@ TEST(ListStages, ANewListStyleSharesTheDefaultGroupOfItsKind)
     EXPECT_NE(writable, numberedGroup.get());
     EXPECT_TRUE(numberedGroup->IsTemplate());
 }
+
+TEST(ListStages, SlideItemsCountOnOnlyFromTheirOwnSchemeAndStart)
+{
+    // Each item's list type (0: not in a list) and start; the labels the
+    // numbering gives them in order.
+    struct Item {
+        int32_t type;
+        uint32_t start;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Item> items;
+        std::vector<std::u16string> labels;
+    };
+    // 11 is "1.", 7 "a.", 10 "1)".
+    const Case cases[] = {
+        { "one run counts on", { { 11, 4 }, { 11, 4 }, { 11, 4 } }, { u"4.", u"5.", u"6." } },
+        // The second run's own start holds, past the first run of another
+        // start and the plain paragraphs between.
+        { "a new start after plain paragraphs", { { 11, 4 }, { 11, 4 }, { 0, 1 }, { 0, 1 }, { 7, 3 }, { 7, 3 } },
+            { u"4.", u"5.", u"", u"", u"c.", u"d." } },
+        { "a new scheme of the same start", { { 11, 1 }, { 11, 1 }, { 7, 1 }, { 7, 1 } },
+            { u"1.", u"2.", u"a.", u"b." } },
+        { "a new start of the same scheme", { { 10, 1 }, { 10, 1 }, { 10, 7 }, { 10, 7 } },
+            { u"1)", u"2)", u"7)", u"8)" } },
+        { "the same scheme and start again after plain text", { { 11, 2 }, { 0, 1 }, { 11, 2 } },
+            { u"2.", u"", u"3." } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<EmbeddedDocument> text = EmbeddedDocument::Create();
+        std::vector<Paragraph1*> paragraphs;
+        for (const Item& item : c.items) {
+            Paragraph1* paragraph = AddParagraph(*text, u"item", 0);
+            if (item.type) {
+                ParagraphStyleBase* style = paragraph->GetParagraphStyle();
+                style->GetListInfoForWriting()->SetList_(true);
+                ListLevelStyleBase* level = style->GetListLevelStyleForWriting();
+                level->SetListType(item.type);
+                level->SetStartAt(item.start);
+            }
+            paragraphs.push_back(paragraph);
+        }
+        ParagraphListNumbering numbering;
+        std::vector<std::u16string> labels;
+        for (Paragraph1* paragraph : paragraphs) {
+            RefPtr<String> label = numbering.GetListBulletOrNumberText(*paragraph);
+            labels.emplace_back(label ? label->View() : std::u16string_view());
+        }
+        EXPECT_EQ(labels, c.labels);
+    }
+}

@@ -8,6 +8,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Lists/ParagraphListNumbering.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -17,6 +18,8 @@
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeBinary/OfficeArtPropertyBase.h"
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
@@ -454,6 +457,65 @@ TEST(PPTShapeText, NumberedParagraphsNameTheirSchemeEntry)
     EXPECT_EQ(data->m_children.m_records.size(), 1u);
     PPTHelper::SetShapeTextProps9(*shape, nullptr);
     EXPECT_FALSE(PPTHelper::GetShapeTextProps9(*shape));
+}
+
+// The list labels of the paragraphs of a slide's shape whose text holds
+// marker, one per paragraph ("" for none).
+std::vector<std::u16string> LabelsOfShapeWith(PresentationDocument& deck, size_t slide, std::u16string_view marker)
+{
+    KelmoObjectGroup* objects = slide < deck.GetSlides().size() ? deck.GetSlides()[slide]->GetObjects() : nullptr;
+    for (uint32_t i = 0; objects && i < objects->GetSubObjectCount(); ++i) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(i));
+        RefPtr<KelmoDocumentObject> body = shape ? shape->GetEmbeddedText(false) : nullptr;
+        auto* text = body ? DynamicCast<EmbeddedDocument>(body->GetEmbeddedDocument()) : nullptr;
+        auto* section = text ? DynamicCast<Section1>(text->GetDocumentContent()->GetObject(0)) : nullptr;
+        if (!section)
+            continue;
+        std::vector<std::u16string> labels;
+        bool holds = false;
+        ParagraphListNumbering numbering;
+        for (uint32_t p = 0; p < section->GetObjectCount(); ++p) {
+            auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(p));
+            if (!paragraph)
+                continue;
+            for (uint32_t r = 0; r < paragraph->GetObjectCount(); ++r) {
+                auto* run = DynamicCast<TextRun>(paragraph->GetObject(r));
+                holds = holds
+                    || (run && run->GetText_() && run->GetText_()->View().find(marker) != std::u16string_view::npos);
+            }
+            RefPtr<String> label = numbering.GetListBulletOrNumberText(*paragraph);
+            labels.emplace_back(label ? label->View() : std::u16string_view());
+        }
+        if (holds)
+            return labels;
+    }
+    return {};
+}
+
+// Text kept in the slide list numbers by the document's version 9 entry
+// for its slide and type (a deck's numbered second level); a box's own
+// text by its shape's; each number counts on within its scheme and start.
+TEST(PPTShapeText, ParagraphsNumberAsTheirTextsEntriesSay)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    struct Case {
+        const char* deck;
+        size_t slide;
+        const char16_t* marker;
+        std::vector<std::u16string> labels;
+    } cases[] = {
+        { "poi/slideshow/alterman_security.ppt", 2, u"Risk assessment",
+            { u"\u2022", u"", u"\u2022", u"1.", u"2.", u"3.", u"" } },
+        { "poi/slideshow/numbers.ppt", 0, u"Just a test", { u"4.", u"5.", u"", u"", u"c)", u"d)", u"" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deck);
+        RefPtr<Data> bytes = ReadFile(CorpusFile(c.deck));
+        ASSERT_TRUE(bytes);
+        RefPtr<PresentationDocument> deck = Open(*bytes);
+        ASSERT_TRUE(deck);
+        EXPECT_EQ(LabelsOfShapeWith(*deck, c.slide, c.marker), c.labels);
+    }
 }
 
 } // namespace

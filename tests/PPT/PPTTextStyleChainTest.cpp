@@ -254,6 +254,8 @@ struct Walk {
     Ref<Slide> slide = Slide::Create(document.get());
     KelmoGraphicObjectBase* shape = DynamicCast<KelmoGraphicObjectBase>(slide->NewRectangle_(KSTR("rect"), 0, 0, 1, 1));
     Ref<StyleTextPropAtom> style = StyleTextPropAtom::Create();
+    // The mouse-click ranges the block lists.
+    std::vector<std::pair<int32_t, int32_t>> links;
 
     std::vector<Paragraph1*> Run(std::u16string text, int32_t type = 1, const TextRuler* ruler = nullptr)
     {
@@ -264,6 +266,7 @@ struct Walk {
         block.textType = type;
         block.text = std::move(text);
         block.style = style.get();
+        block.links = links;
         PPTTraverserImpl::SetShapeText(*shape, block, chain);
         std::vector<Paragraph1*> out;
         RefPtr<KelmoDocumentObject> body = shape->GetEmbeddedText(false);
@@ -374,6 +377,105 @@ TEST(PPTTextRunWalk, NoStyleAtomUsesTheChainAndATrailingParagraphHasNoBullet)
     EXPECT_EQ(TextOf(DynamicCast<TextRun>(paragraphs[1]->GetObject(0))), u"");
     EXPECT_EQ(SizeOf(paragraphs[1], 0), 12);
     EXPECT_EQ(paragraphs[1]->GetParagraphStyle()->GetListLevelStyle(), nullptr);
+}
+
+// The runs of a paragraph as text, each marked "_" when underlined in the
+// scheme's link colour.
+std::vector<std::u16string> LinkedRuns(Paragraph1* paragraph)
+{
+    std::vector<std::u16string> out;
+    for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i) {
+        auto* run = DynamicCast<TextRun>(paragraph->GetObject(i));
+        CharacterStyle* style = run ? run->GetCharacterStyle() : nullptr;
+        const bool linked = style && style->GetUnderline_() && style->HasBits(CharacterStyle::kTextColor)
+            && style->GetTextColor_() == 0x602030FFu;
+        out.push_back((linked ? u"_" : u"") + TextOf(run));
+    }
+    return out;
+}
+
+TEST(PPTTextRunWalk, LinkedTextIsUnderlinedInTheSchemesLinkColour)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> links;
+        std::vector<std::u16string> first, second;
+    } cases[] = {
+        { "none", {}, { u"ab cd" }, { u"ef" } },
+        { "inside a run", { { 1, 3 } }, { u"a", u"_b ", u"cd" }, { u"ef" } },
+        { "a whole paragraph, then the next", { { 0, 5 }, { 6, 8 } }, { u"_ab cd" }, { u"_ef" } },
+        // A range over the paragraph mark goes on in the next paragraph.
+        { "across the mark", { { 3, 7 } }, { u"ab ", u"_cd" }, { u"_e", u"f" } },
+        // Listed out of order and overlapping: each character once.
+        { "overlapping", { { 2, 4 }, { 0, 3 } }, { u"_ab ", u"_c", u"d" }, { u"ef" } },
+        // Hostile ranges: reversed, empty, negative, past the text.
+        { "hostile", { { 4, 2 }, { 3, 3 }, { -5, -1 }, { 7, 1 << 30 } }, { u"ab cd" }, { u"e", u"_f" } },
+    };
+    for (const Case& c : cases) {
+        Walk w;
+        ASSERT_TRUE(w.shape);
+        w.PF(6);
+        w.PF(3);
+        w.CF(9);
+        w.links = c.links;
+        std::vector<Paragraph1*> paragraphs = w.Run(u"ab cd\ref");
+        ASSERT_EQ(paragraphs.size(), 2u) << c.name;
+        EXPECT_EQ(LinkedRuns(paragraphs[0]), c.first) << c.name;
+        EXPECT_EQ(LinkedRuns(paragraphs[1]), c.second) << c.name;
+    }
+}
+
+TEST(PPTTextRunWalk, ABulletBeforeALinkKeepsTheTextsColour)
+{
+    Walk w;
+    ASSERT_TRUE(w.shape);
+    w.PF(3);
+    w.style->rgTextPFRun.back().pf.bulletFlags = BulletFlags();
+    w.style->rgTextPFRun.back().pf.bulletFlags->fHasBullet = true;
+    w.style->rgTextPFRun.back().pf.masks.hasBullet = true;
+    w.CF(3);
+    w.style->rgTextCFRun.back().cf.SetColor(0, 0, 0, 1);
+    w.links = { { 0, 2 } };
+    std::vector<Paragraph1*> paragraphs = w.Run(u"ab");
+    ASSERT_EQ(paragraphs.size(), 1u);
+    EXPECT_EQ(LinkedRuns(paragraphs[0]), (std::vector<std::u16string> { u"_ab" }));
+    auto* level = DynamicCast<NonDocumentListLevelStyle>(paragraphs[0]->GetParagraphStyle()->GetListLevelStyle());
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(level->HasBits(ListLevelStyleBase::kBulletColor));
+    EXPECT_EQ(level->GetBulletOrNumberColor_(), 0x102030FFu);
+}
+
+TEST(PPTTextRunWalk, EscapementRaisesAndLowersRuns)
+{
+    struct Case {
+        const char* name;
+        std::optional<int16_t> position;
+        double baseline;
+        int32_t script;
+    } cases[] = {
+        { "none", std::nullopt, 0, 0 },
+        { "zero", 0, 0, 0 },
+        { "superscript", 30, 0.3, 1 },
+        { "subscript", -25, -0.25, 2 },
+        // Past a full size up or down: held at it.
+        { "hostile", -32768, -1, 2 },
+    };
+    for (const Case& c : cases) {
+        Walk w;
+        ASSERT_TRUE(w.shape);
+        w.PF(3);
+        w.CF(3);
+        if (c.position) {
+            w.style->rgTextCFRun.back().cf.masks.position = true;
+            w.style->rgTextCFRun.back().cf.position = c.position;
+        }
+        std::vector<Paragraph1*> paragraphs = w.Run(u"ab");
+        ASSERT_EQ(paragraphs.size(), 1u) << c.name;
+        auto* run = DynamicCast<TextRun>(paragraphs[0]->GetObject(0));
+        ASSERT_TRUE(run && run->GetCharacterStyle()) << c.name;
+        EXPECT_DOUBLE_EQ(run->GetCharacterStyle()->GetBaseline(), c.baseline) << c.name;
+        EXPECT_EQ(run->GetCharacterStyle()->GetSuperSubscriptStyle(), c.script) << c.name;
+    }
 }
 
 TEST(PPTTextRunWalk, RulersAndTabStopsFromHostileFiles)

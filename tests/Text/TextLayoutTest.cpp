@@ -1279,7 +1279,7 @@ TEST(TextLayout, AnUprightFaceAskedForItalicIsDrawnLeaning)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.face) + " traits " + std::to_string(c.traits));
         Ref<Font> font = Font::CreateWithUTF8(c.face, 40, c.traits);
-        EXPECT_EQ(font->slanted(), c.leans);
+        EXPECT_EQ(font->drawsSlanted(), c.leans);
         Ref<MutableAttributedString> text = MutableAttributedString::Create(u"\u2588");
         text->SetAttribute(0, 1, kFontAttributeName, font);
         RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(100, 100);
@@ -1330,5 +1330,71 @@ TEST(TextLayout, TwoHundredThousandTabsMeasureWithoutOverflow)
     for (const auto& run : runs) {
         EXPECT_GE(run->position(), previous);
         previous = run->position();
+    }
+}
+
+// Italic asked of a family with no italic face (the project's DejaVu Sans)
+// draws its upright glyphs slanted 15 degrees, as laid text and as a
+// string; a family with an italic face draws that face unslanted. The
+// slant moves no advance.
+TEST(TextLayout, ItalicOfAFaceWithoutOneIsDrawnSlanted)
+{
+    // How far right the ink's left edge stands at its top row against its
+    // bottom row, in pixels.
+    auto lean = [](const GraphicsContext& image) {
+        std::vector<GraphicsPixel> pixels = image.GetPixels();
+        const int width = image.GetWidth();
+        int top = -1, bottom = -1, topLeft = 0, bottomLeft = 0;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (pixels[size_t(y) * width + x].alpha < 128)
+                    continue;
+                if (top < 0)
+                    top = y, topLeft = x;
+                if (y != bottom)
+                    bottom = y, bottomLeft = x;
+                break;
+            }
+        }
+        return std::pair<double, int> { double(topLeft - bottomLeft), bottom - top };
+    };
+    struct Case {
+        const char* face;
+        uint32_t traits;
+        bool slanted;
+    } cases[] = {
+        { "DejaVu Sans", 0, false },
+        { "DejaVu Sans", FontTraitItalic, true },
+        { "DejaVu Sans", FontTraitItalic | FontTraitBold, true },
+        { "Liberation Sans", FontTraitItalic, false },
+    };
+    const double upright = StringDrawing::SizeOnOneLine(*Font::CreateWithUTF8("DejaVu Sans", 40), u"\u2588").width;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.traits));
+        Ref<Font> font = Font::CreateWithUTF8(c.face, 40, c.traits);
+        EXPECT_EQ(font->drawsSlanted(), c.slanted);
+        Ref<MutableAttributedString> text = MutableAttributedString::Create(u"\u2588");
+        text->SetAttribute(0, 1, kFontAttributeName, font);
+        RefPtr<GraphicsContext> laid = GraphicsContext::CreateImage(120, 100);
+        ASSERT_TRUE(laid);
+        laid->TranslateCTM(0, 100);
+        laid->ScaleCTM(1, -1);
+        Ref<TextFrame> frame = Frame(*text, Rect(20, 10, 90, 80));
+        frame->draw(*laid);
+        RefPtr<GraphicsContext> drawn = GraphicsContext::CreateImage(120, 100);
+        ASSERT_TRUE(drawn);
+        drawn->SetFillColor({ 0, 0, 0, 1 });
+        StringDrawing::DrawAtPoint(*drawn, *font, u"\u2588", { 20, 10 });
+        for (const GraphicsContext* image : { laid.get(), drawn.get() }) {
+            auto [shift, height] = lean(*image);
+            ASSERT_GT(height, 20);
+            if (c.slanted)
+                EXPECT_NEAR(shift, Font::kSyntheticSlant * height, 2.0);
+            else
+                EXPECT_NEAR(shift, 0, 1.0);
+        }
+        if (std::string_view(c.face) == "DejaVu Sans" && !(c.traits & FontTraitBold)) {
+            EXPECT_DOUBLE_EQ(StringDrawing::SizeOnOneLine(*font, u"\u2588").width, upright);
+        }
     }
 }

@@ -226,10 +226,14 @@ ParagraphListNumbering::Step ParagraphListNumbering::StepBack(Paragraph1& paragr
             continue;
         uint32_t d = LevelOf(*earlierStyle);
         if (d == asked) {
+            // Slide text counts on only from an item of the same scheme and
+            // start: a new start or scheme begins a new count (an earlier
+            // list of another start does not hold it back).
             if (!document) {
-                Paragraph1* first = GetPrevParagraphWhereNumberSet(*earlier);
-                ParagraphStyleBase* firstStyle = first ? first->GetParagraphStyle() : nullptr;
-                if (!firstStyle || static_cast<uint32_t>(firstStyle->GetListStartAtNumber()) != start)
+                ListInfoBase* ours = style->GetListInfo();
+                ListInfoBase* theirs = earlierStyle->GetListInfo();
+                if (static_cast<uint32_t>(earlierStyle->GetListStartAtNumber()) != start || !ours || !theirs
+                    || ours->GetListType(asked) != theirs->GetListType(asked))
                     return step;
             }
             step.final = false;
