@@ -6,6 +6,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeBinary/OfficeArtDgContainer.h"
+#include "Engine/OfficeBinary/OfficeArtDggContainer.h"
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
@@ -51,6 +52,8 @@ constexpr uint16_t kGroupShapeBooleans = 0x03BF;
 constexpr double kMasterUnitsPerInch = 576.0;
 // msosptNil: a shape record that stands for no object.
 constexpr uint16_t kNilShapeType = 0x0FFF;
+// A text box and a picture frame are not filled or lined unless they say so.
+constexpr uint16_t kTextBoxShapeType = 202, kPictureFrameShapeType = 75;
 constexpr uint16_t kPibProperty = 0x0104;
 constexpr uint16_t kReadVertices = 0x0145;
 // The fill properties past the colour the fill kinds read.
@@ -614,6 +617,38 @@ void PPTTraverserImpl::ReadTextInsets(KelmoGraphicObjectBase& shape, const Offic
     }
 }
 
+void PPTTraverserImpl::SetupDrawnShapeDefaults(KelmoGraphicObjectBase& shape, const OfficeArtFOPT* options) const
+{
+    constexpr uint16_t kFillType = 0x0180, kFillColor = 0x0181, kFillBooleans = 0x01BF, kLineColor = 0x01C0,
+                       kLineBooleans = 0x01FF;
+    OfficeArtDggContainer* drawingGroup = PPTHelper::GetDrawingGroup(m_pPPTInfo);
+    const OfficeArtFOPT* defaults = drawingGroup ? drawingGroup->drawingPrimaryOptions.get() : nullptr;
+    auto own = [&](uint16_t id) { return options ? options->GetProperty(id) : nullptr; };
+    auto fallback = [&](uint16_t id) { return defaults ? defaults->GetProperty(id) : nullptr; };
+    // A boolean said (its use bit set) in the shape's table, else in the
+    // defaults, else on.
+    auto said = [&](uint16_t id, uint32_t use, uint32_t bit, bool* mine) {
+        const OfficeArtFOPTE* entry = own(id);
+        *mine = entry && (entry->op & use);
+        if (*mine)
+            return (entry->op & bit) != 0;
+        const OfficeArtFOPTE* base = fallback(id);
+        return !base || !(base->op & use) || (base->op & bit) != 0;
+    };
+    bool mine = false;
+    const OfficeArtFOPTE* type = own(kFillType);
+    if (said(kFillBooleans, 0x00100000, 0x10, &mine) && !mine && (!type || type->op == 0)) {
+        const OfficeArtFOPTE* color = own(kFillColor) ? own(kFillColor) : fallback(kFillColor);
+        shape.SetFillType_(KelmoFillStyle::kFillSolid);
+        shape.SetFillColor_(color ? GetColorFromOfficeArtCOLORREF(color->op) : 0xFFFFFFFF);
+    }
+    if (said(kLineBooleans, 0x00080000, 0x8, &mine) && !mine) {
+        shape.GetLineStyle()->SetHasLine_(true);
+        if (const OfficeArtFOPTE* color = own(kLineColor) ? nullptr : fallback(kLineColor))
+            shape.GetLineStyle()->SetColor_(GetColorFromOfficeArtCOLORREF(color->op));
+    }
+}
+
 bool PPTTraverserImpl::MakeShape(
     const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame, const std::vector<PPTTextBlock>* outline)
 {
@@ -681,6 +716,10 @@ bool PPTTraverserImpl::MakeShape(
     // unsaid; those then apply over it.
     const_cast<PPTOfficeArtSpContainer&>(shape).SetupShapeMaster(this);
     shape.SetupShapeLine(this);
+    const auto* clientData = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get());
+    if (!picture && !DynamicCast<KelmoLine>(made) && !fsp->fHaveMaster && fsp->GetInstance() != kTextBoxShapeType
+        && fsp->GetInstance() != kPictureFrameShapeType && !(clientData && clientData->GetPlaceholderAtom()))
+        SetupDrawnShapeDefaults(*made, options);
     if (options) {
         ApplyProperties(*options);
         ReadTextInsets(*made, *options);
