@@ -275,6 +275,7 @@ void PPTTraverserImpl::SetShapeText(
     section->DeleteAllObjects();
     auto field = block.fieldTexts.begin();
     std::vector<KelmoGraphicObjectBase::TextRunPlace> numberRuns;
+    std::vector<KelmoGraphicObjectBase::TextRunPlace> footerRuns;
     ChainAnswers answers(chain);
     size_t start = 0;
     for (;;) {
@@ -319,6 +320,10 @@ void PPTTraverserImpl::SetShapeText(
                             block.slideNumberFields.begin(), block.slideNumberFields.end(), field->first)
                         && section->GetObjectCount() > 0 && paragraph->GetObjectCount() > 0)
                         numberRuns.emplace_back(section->GetObjectCount() - 1, paragraph->GetObjectCount() - 1);
+                    if (atField
+                        && std::binary_search(block.footerFields.begin(), block.footerFields.end(), field->first)
+                        && section->GetObjectCount() > 0 && paragraph->GetObjectCount() > 0)
+                        footerRuns.emplace_back(section->GetObjectCount() - 1, paragraph->GetObjectCount() - 1);
                 }
                 at = until;
             }
@@ -338,6 +343,7 @@ void PPTTraverserImpl::SetShapeText(
         start = end + 1;
     }
     shape.SetSlideNumberRuns_(std::move(numberRuns));
+    shape.SetFooterRuns_(std::move(footerRuns));
     content->ClearCache();
 }
 
@@ -376,6 +382,9 @@ void PPTTraverserImpl::FillFieldTexts(PPTTextBlock& block) const
         case 0x0FFA:
             if (headersFooters && headersFooters->footerAtom)
                 shown = textOf(headersFooters->footerAtom.get());
+            // A master's shows each slide's own footer there.
+            if (m_slideNumber <= 0)
+                block.footerFields.push_back(size_t(position));
             break;
         case 0x0FF9:
             if (const auto* notes = dynamic_cast<const NotesHeadersFootersContainer*>(headersFooters))
@@ -398,6 +407,7 @@ void PPTTraverserImpl::FillFieldTexts(PPTTextBlock& block) const
     std::sort(block.fieldTexts.begin(), block.fieldTexts.end(),
         [](const auto& a, const auto& b) { return a.first < b.first; });
     std::sort(block.slideNumberFields.begin(), block.slideNumberFields.end());
+    std::sort(block.footerFields.begin(), block.footerFields.end());
 }
 
 PPTTextStyleSources PPTTraverserImpl::SourcesForPage(SlideBase& page, const DocumentContainer* document)

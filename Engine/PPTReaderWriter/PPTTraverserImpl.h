@@ -49,6 +49,8 @@ struct PPTTextBlock {
     std::vector<std::pair<size_t, std::u16string>> fieldTexts;
     // The positions of those that show the slide's number, in order.
     std::vector<size_t> slideNumberFields;
+    // The positions of footer fields, sorted.
+    std::vector<size_t> footerFields;
     // The shape's version 9 text properties, whose entries the character
     // runs' pp9rt name (the paragraphs' automatic numbers), or null.
     const StyleTextProp9Atom* numbers = nullptr;
