@@ -14,6 +14,8 @@
 #include "Engine/OfficeDocument/Drawing/ShapeHelper.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeBinary/IMsoArray.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
+#include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
 #include "Engine/OfficeDocument/Styles/KelmoPattern.h"
@@ -239,6 +241,19 @@ void FormatCharacters(
         style->SetItalic_(flag);
     if (chain.HasUnderline(level, cf, type, &flag))
         style->SetUnderline_(flag);
+    // A shadowed character casts an unblurred black copy about a
+    // twenty-second of its size across and down (the distance is for text
+    // whose line is 72 points high).
+    constexpr double kCharacterShadowDistance = 4.1;
+    if (chain.HasShadow(level, cf, type, &flag) && flag) {
+        KelmoShadowStyle* shadow = style->GetOrCreateShadowStyle();
+        shadow->SetHasShadow_(true);
+        shadow->SetShadowStyle_(1);
+        shadow->SetAngle_(315);
+        shadow->SetDistance_(kCharacterShadowDistance);
+        shadow->SetBlur_(0);
+        shadow->GetColor()->SetColor_(0x000000FF);
+    }
     uint32_t color = 0;
     if (chain.HasColor(level, cf, type, &color))
         style->SetTextColor_(color);

@@ -18,6 +18,10 @@
 #include "Engine/OfficeBinary/OfficeArtPropertyBase.h"
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
 #include "Engine/PPT/PPTDocumentLists.h"
@@ -454,6 +458,60 @@ TEST(PPTShapeText, NumberedParagraphsNameTheirSchemeEntry)
     EXPECT_EQ(data->m_children.m_records.size(), 1u);
     PPTHelper::SetShapeTextProps9(*shape, nullptr);
     EXPECT_FALSE(PPTHelper::GetShapeTextProps9(*shape));
+}
+
+// Whether a slide's shapes hold a run whose character shadow is on, and
+// that shadow as drawn: black, unblurred, down and to the right.
+bool SlideHasShadowedRun(Slide& slide)
+{
+    KelmoObjectGroup* objects = slide.GetObjects();
+    bool found = false;
+    for (uint32_t i = 0; i < objects->GetSubObjectCount(); ++i) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(i));
+        RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+        auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+        DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+        auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+        for (uint32_t p = 0; section && p < section->GetObjectCount(); ++p) {
+            BaseChildObject1* paragraph = section->GetObject(p);
+            for (uint32_t r = 0; paragraph && r < paragraph->GetObjectCount(); ++r) {
+                auto* run = DynamicCast<TextRun>(paragraph->GetObject(r));
+                CharacterStyle* style = run ? run->GetCharacterStyle() : nullptr;
+                KelmoShadowStyle* shadow = style ? style->GetShadowStyle_() : nullptr;
+                if (!shadow || !shadow->GetHasShadow())
+                    continue;
+                found = true;
+                EXPECT_EQ(shadow->GetShadowStyle(), 1);
+                EXPECT_EQ(shadow->GetAngle(), 315);
+                EXPECT_EQ(shadow->GetBlur(), 0);
+                EXPECT_GT(shadow->GetDistance(), 0);
+                EXPECT_EQ(shadow->GetColor()->GetColor() & 0xFFFFFF00u, 0u);
+            }
+        }
+    }
+    return found;
+}
+
+// Text whose character style casts a shadow (here the master's title and
+// body styles) carries it; text without one does not.
+TEST(PPTShapeText, ShadowedCharactersCarryTheirShadow)
+{
+    struct Case {
+        const char* deck;
+        uint32_t slide;
+        bool shadowed;
+    };
+    for (const Case& c :
+        { Case { "poi/slideshow/45543.ppt", 5, true }, Case { "poi/slideshow/basic_test_ppt_file.ppt", 0, false } }) {
+        SCOPED_TRACE(c.deck);
+        RefPtr<Data> bytes = ReadFile(CorpusFile(c.deck));
+        if (!bytes)
+            GTEST_SKIP() << "the corpus deck is missing";
+        RefPtr<PresentationDocument> deck = Open(*bytes);
+        ASSERT_TRUE(deck);
+        ASSERT_GT(deck->GetSlides().size(), c.slide);
+        EXPECT_EQ(SlideHasShadowedRun(*deck->GetSlides()[c.slide]), c.shadowed);
+    }
 }
 
 } // namespace
