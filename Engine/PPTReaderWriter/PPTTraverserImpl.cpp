@@ -241,9 +241,13 @@ void FormatCharacters(
         style->SetItalic_(flag);
     if (chain.HasUnderline(level, cf, type, &flag))
         style->SetUnderline_(flag);
-    // A shadowed character casts an unblurred black copy about a
-    // twenty-second of its size across and down (the distance is for text
-    // whose line is 72 points high).
+    uint32_t color = 0;
+    const bool coloured = chain.HasColor(level, cf, type, &color);
+    if (coloured)
+        style->SetTextColor_(color);
+    // A shadowed character casts an unblurred copy about a twenty-second
+    // of its size across and down (the distance is for text whose line is
+    // 72 points high): black, light grey under black text.
     constexpr double kCharacterShadowDistance = 4.1;
     if (chain.HasShadow(level, cf, type, &flag) && flag) {
         KelmoShadowStyle* shadow = style->GetOrCreateShadowStyle();
@@ -252,11 +256,9 @@ void FormatCharacters(
         shadow->SetAngle_(315);
         shadow->SetDistance_(kCharacterShadowDistance);
         shadow->SetBlur_(0);
-        shadow->GetColor()->SetColor_(0x000000FF);
+        const bool black = !coloured || (color & 0xFFFFFF00u) == 0;
+        shadow->GetColor()->SetColor_(black ? 0xC0C0C0FFu : 0x000000FFu);
     }
-    uint32_t color = 0;
-    if (chain.HasColor(level, cf, type, &color))
-        style->SetTextColor_(color);
     int16_t size = 0;
     if (chain.HasFontSize(level, cf, type, &size))
         style->SetFontSize_(size, 1.0);

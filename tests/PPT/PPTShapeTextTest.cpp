@@ -34,6 +34,7 @@
 #include "CorpusSupport.h"
 
 #include <algorithm>
+#include <set>
 
 namespace kelmo::test {
 namespace pptshapetext {
@@ -460,12 +461,12 @@ TEST(PPTShapeText, NumberedParagraphsNameTheirSchemeEntry)
     EXPECT_FALSE(PPTHelper::GetShapeTextProps9(*shape));
 }
 
-// Whether a slide's shapes hold a run whose character shadow is on, and
-// that shadow as drawn: black, unblurred, down and to the right.
-bool SlideHasShadowedRun(Slide& slide)
+// The colours of the character shadows a slide's shapes hold, each checked
+// unblurred, down and to the right.
+std::set<uint32_t> ShadowColours(Slide& slide)
 {
     KelmoObjectGroup* objects = slide.GetObjects();
-    bool found = false;
+    std::set<uint32_t> found;
     for (uint32_t i = 0; i < objects->GetSubObjectCount(); ++i) {
         auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(i));
         RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
@@ -480,12 +481,11 @@ bool SlideHasShadowedRun(Slide& slide)
                 KelmoShadowStyle* shadow = style ? style->GetShadowStyle_() : nullptr;
                 if (!shadow || !shadow->GetHasShadow())
                     continue;
-                found = true;
                 EXPECT_EQ(shadow->GetShadowStyle(), 1);
                 EXPECT_EQ(shadow->GetAngle(), 315);
                 EXPECT_EQ(shadow->GetBlur(), 0);
                 EXPECT_GT(shadow->GetDistance(), 0);
-                EXPECT_EQ(shadow->GetColor()->GetColor() & 0xFFFFFF00u, 0u);
+                found.insert(shadow->GetColor()->GetColor());
             }
         }
     }
@@ -493,16 +493,18 @@ bool SlideHasShadowedRun(Slide& slide)
 }
 
 // Text whose character style casts a shadow (here the master's title and
-// body styles) carries it; text without one does not.
+// body styles) carries it, black under coloured text, light grey under
+// black; text without one does not.
 TEST(PPTShapeText, ShadowedCharactersCarryTheirShadow)
 {
     struct Case {
         const char* deck;
         uint32_t slide;
-        bool shadowed;
+        std::set<uint32_t> colours;
     };
-    for (const Case& c :
-        { Case { "poi/slideshow/45543.ppt", 5, true }, Case { "poi/slideshow/basic_test_ppt_file.ppt", 0, false } }) {
+    for (const Case& c : { Case { "poi/slideshow/45543.ppt", 5, { 0x000000FF } },
+             Case { "poi/slideshow/alterman_security.ppt", 1, { 0xC0C0C0FF } },
+             Case { "poi/slideshow/basic_test_ppt_file.ppt", 0, {} } }) {
         SCOPED_TRACE(c.deck);
         RefPtr<Data> bytes = ReadFile(CorpusFile(c.deck));
         if (!bytes)
@@ -510,7 +512,7 @@ TEST(PPTShapeText, ShadowedCharactersCarryTheirShadow)
         RefPtr<PresentationDocument> deck = Open(*bytes);
         ASSERT_TRUE(deck);
         ASSERT_GT(deck->GetSlides().size(), c.slide);
-        EXPECT_EQ(SlideHasShadowedRun(*deck->GetSlides()[c.slide]), c.shadowed);
+        EXPECT_EQ(ShadowColours(*deck->GetSlides()[c.slide]), c.colours);
     }
 }
 
