@@ -51,7 +51,8 @@ constexpr double kEMUPerInch = 914400;
 constexpr uint16_t kRotation = 0x0004, kAnchorText = 0x0087, kCropFromTop = 0x0100, kCropFromBottom = 0x0101,
                    kCropFromLeft = 0x0102, kCropFromRight = 0x0103, kPib = 0x0104, kPibName = 0x0105;
 constexpr uint16_t kGeoLeft = 0x0140, kGeoTop = 0x0141, kGeoRight = 0x0142, kGeoBottom = 0x0143, kShapePath = 0x0144,
-                   kVertices = 0x0145, kSegmentInfo = 0x0146, kAdjustValue = 0x0147, kAdjust8Value = 0x014E;
+                   kVertices = 0x0145, kSegmentInfo = 0x0146, kAdjustValue = 0x0147, kAdjust8Value = 0x014E,
+                   kConnectionSites = 0x0155, kGuides = 0x0156, kInscribe = 0x0157, kConnectionSitesDirections = 0x0158;
 constexpr uint16_t kLineColor = 0x01C0, kLineOpacity = 0x01C1, kLineWidth = 0x01CB, kLineDashing = 0x01CE,
                    kLineStartArrowhead = 0x01D0, kLineEndArrowhead = 0x01D1, kLineStartArrowWidth = 0x01D2,
                    kLineStartArrowLength = 0x01D3, kLineEndArrowWidth = 0x01D4, kLineEndArrowLength = 0x01D5,
@@ -285,8 +286,22 @@ bool OfficeTraverser::ApplyProperty(Object* target, const OfficeArtFOPTE& entry,
         if (complexShape)
             complexShape->SetShapePath_(static_cast<int32_t>(entry.op));
         return false;
+    case kConnectionSites:
+    case kInscribe:
+    case kConnectionSitesDirections:
+        // Arrays not kept, whose value may leave out the array's own
+        // six-byte header: stepped over whole so the next entry's data
+        // starts where it lies.
+        if (complex) {
+            size_t at = 0;
+            if (IMsoArray::ReadFromByteArray(ComplexBytes(block, start, UINT32_MAX), &at)
+                && at == uint64_t { entry.op } + IMsoArray::kHeaderLength)
+                advance(static_cast<uint32_t>(at));
+        }
+        return true;
     case kVertices:
-    case kSegmentInfo: {
+    case kSegmentInfo:
+    case kGuides: {
         if (!complex)
             return true;
         size_t at = 0;
@@ -299,11 +314,15 @@ bool OfficeTraverser::ApplyProperty(Object* target, const OfficeArtFOPTE& entry,
         advance(static_cast<uint32_t>(at));
         if (id == kVertices)
             complexShape->SetVertices_(array.get());
+        else if (id == kGuides)
+            complexShape->SetGuides_(array.get());
         else
             complexShape->SetSegmentInfo_(array.get());
         return true;
     }
     case kAdjustValue: {
+        if (complexShape)
+            complexShape->SetFormulaAdjustValue_(0, static_cast<int32_t>(entry.op));
         double value = static_cast<int32_t>(entry.op) / 21600.0;
         if (auto* line = DynamicCast<KelmoLine>(target))
             line->SetConnectionPoint_(value);
@@ -318,6 +337,8 @@ bool OfficeTraverser::ApplyProperty(Object* target, const OfficeArtFOPTE& entry,
         break;
     }
     if (id > kAdjustValue && id <= kAdjust8Value) {
+        if (complexShape)
+            complexShape->SetFormulaAdjustValue_(id - kAdjustValue, static_cast<int32_t>(entry.op));
         SetAdjustor(shape, id - kAdjustValue, static_cast<int32_t>(entry.op) / 21600.0);
         return false;
     }

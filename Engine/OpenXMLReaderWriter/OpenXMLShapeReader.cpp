@@ -262,6 +262,19 @@ void AddGroup(OpenXMLSetupShapeHelper& setup, XMLTag* groupTag, KelmoObjectGroup
 }
 
 // The "o:relid" (any prefix) of a legacy drawing's picture element.
+// A legacy shape's office spid (o:spid), which names it where its id is a
+// name of its own; else its id.
+RefPtr<String> LegacyShapeId(const XMLTag* shape)
+{
+    for (uint32_t i = 0; shape && i < shape->GetAttributeCount(); ++i) {
+        const XMLAttribute* attribute = shape->GetAttribute(i);
+        if (attribute && XMLNamespaceScope::LocalName(attribute->NameView()) == u"spid"
+            && attribute->NameView() != u"spid")
+            return attribute->GetUnquotedValue(true);
+    }
+    return DrawingMLScope::Attr(shape, u"id");
+}
+
 RefPtr<String> LegacyPictureId(const XMLTag* imagedata)
 {
     for (uint32_t i = 0; imagedata && i < imagedata->GetAttributeCount(); ++i) {
@@ -296,7 +309,7 @@ RefPtr<ImageAttributes1> EmbeddedObjectPreview(OpenXMLSetupShapeHelper& setup, c
         // Shapes are the root's children: no nesting to walk.
         for (uint32_t i = 0; root && i < root->GetSubTagCount(); ++i) {
             XMLTag* shape = root->GetSubTag(i);
-            RefPtr<String> id = DrawingMLScope::Local(shape) == u"shape" ? DrawingMLScope::Attr(shape, u"id") : nullptr;
+            RefPtr<String> id = DrawingMLScope::Local(shape) == u"shape" ? LegacyShapeId(shape) : nullptr;
             if (!id || id->View() != spid->View())
                 continue;
             XMLTag* imagedata = nullptr;

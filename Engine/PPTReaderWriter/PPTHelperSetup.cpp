@@ -665,6 +665,14 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         ++slideNumber;
         traverser->SetPageFields(firstNumber + slideNumber - 1, container->perSlideHFContainer.get());
         slide->SetShownMasterFields_(ShownMasterFields(container->perSlideHFContainer.get(), state.document));
+        // The slide's own settings give its footer; without a footer atom
+        // they give an empty one.
+        if (const PerSlideHeadersFootersContainer* own = container->perSlideHFContainer.get()) {
+            std::u16string footer;
+            if (own->footerAtom)
+                own->footerAtom->DescribeText(footer);
+            slide->SetOwnFooterText_(String::Create(footer).get());
+        }
         Traverse(
             *traverser, *slide, *container->drawing, blocks == state.outlines.end() ? nullptr : &blocks->second, info);
         traverser->SetPageFields(0, nullptr);

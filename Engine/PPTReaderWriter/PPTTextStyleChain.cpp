@@ -326,6 +326,15 @@ bool PPTTextStyleChain::HasUnderline(int32_t level, const TextCFRun* run, int32_
     return true;
 }
 
+bool PPTTextStyleChain::HasShadow(int32_t level, const TextCFRun* run, int32_t type, bool* value) const
+{
+    auto get
+        = [](const TextCFException& cf, bool* out) { return TakeFlag(cf, cf.masks.shadow, &CFStyle::shadow, out); };
+    if (!Character(level, run, type, get, value) && value)
+        *value = false;
+    return true;
+}
+
 bool PPTTextStyleChain::HasFontSize(int32_t level, const TextCFRun* run, int32_t type, int16_t* value) const
 {
     // A size of zero or less sets nothing a reader could show.

@@ -74,6 +74,7 @@ public:
     bool HasBold(int32_t level, const TextCFRun* run, int32_t type, bool* value) const;
     bool HasItalic(int32_t level, const TextCFRun* run, int32_t type, bool* value) const;
     bool HasUnderline(int32_t level, const TextCFRun* run, int32_t type, bool* value) const;
+    bool HasShadow(int32_t level, const TextCFRun* run, int32_t type, bool* value) const;
     bool HasFontSize(int32_t level, const TextCFRun* run, int32_t type, int16_t* value) const;
     // The engine colour 0xRRGGBBAA.
     bool HasColor(int32_t level, const TextCFRun* run, int32_t type, uint32_t* value) const;

@@ -6,6 +6,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeBinary/OfficeArtDgContainer.h"
+#include "Engine/OfficeBinary/OfficeArtDggContainer.h"
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
@@ -13,6 +14,8 @@
 #include "Engine/OfficeDocument/Drawing/ShapeHelper.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeBinary/IMsoArray.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
+#include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
 #include "Engine/OfficeDocument/Styles/KelmoPattern.h"
@@ -51,6 +54,8 @@ constexpr uint16_t kGroupShapeBooleans = 0x03BF;
 constexpr double kMasterUnitsPerInch = 576.0;
 // msosptNil: a shape record that stands for no object.
 constexpr uint16_t kNilShapeType = 0x0FFF;
+// A text box and a picture frame are not filled or lined unless they say so.
+constexpr uint16_t kTextBoxShapeType = 202, kPictureFrameShapeType = 75;
 constexpr uint16_t kPibProperty = 0x0104;
 constexpr uint16_t kReadVertices = 0x0145;
 // The fill properties past the colour the fill kinds read.
@@ -240,8 +245,23 @@ void FormatCharacters(
     if (chain.HasUnderline(level, cf, type, &flag))
         style->SetUnderline_(flag);
     uint32_t color = 0;
-    if (chain.HasColor(level, cf, type, &color))
+    const bool coloured = chain.HasColor(level, cf, type, &color);
+    if (coloured)
         style->SetTextColor_(color);
+    // A shadowed character casts an unblurred copy about a twenty-second
+    // of its size across and down (the distance is for text whose line is
+    // 72 points high): black, light grey under black text.
+    constexpr double kCharacterShadowDistance = 4.1;
+    if (chain.HasShadow(level, cf, type, &flag) && flag) {
+        KelmoShadowStyle* shadow = style->GetOrCreateShadowStyle();
+        shadow->SetHasShadow_(true);
+        shadow->SetShadowStyle_(1);
+        shadow->SetAngle_(315);
+        shadow->SetDistance_(kCharacterShadowDistance);
+        shadow->SetBlur_(0);
+        const bool black = !coloured || (color & 0xFFFFFF00u) == 0;
+        shadow->GetColor()->SetColor_(black ? 0xC0C0C0FFu : 0x000000FFu);
+    }
     int16_t size = 0;
     if (chain.HasFontSize(level, cf, type, &size))
         style->SetFontSize_(size, 1.0);
@@ -298,6 +318,7 @@ void PPTTraverserImpl::SetShapeText(
     section->DeleteAllObjects();
     auto field = block.fieldTexts.begin();
     std::vector<KelmoGraphicObjectBase::TextRunPlace> numberRuns;
+    std::vector<KelmoGraphicObjectBase::TextRunPlace> footerRuns;
     ChainAnswers answers(chain);
     // The links as sorted, non-overlapping ranges within the text.
     std::vector<std::pair<size_t, size_t>> links;
@@ -366,6 +387,10 @@ void PPTTraverserImpl::SetShapeText(
                             block.slideNumberFields.begin(), block.slideNumberFields.end(), field->first)
                         && section->GetObjectCount() > 0 && paragraph->GetObjectCount() > 0)
                         numberRuns.emplace_back(section->GetObjectCount() - 1, paragraph->GetObjectCount() - 1);
+                    if (atField
+                        && std::binary_search(block.footerFields.begin(), block.footerFields.end(), field->first)
+                        && section->GetObjectCount() > 0 && paragraph->GetObjectCount() > 0)
+                        footerRuns.emplace_back(section->GetObjectCount() - 1, paragraph->GetObjectCount() - 1);
                 }
                 at = until;
             }
@@ -385,6 +410,7 @@ void PPTTraverserImpl::SetShapeText(
         start = end + 1;
     }
     shape.SetSlideNumberRuns_(std::move(numberRuns));
+    shape.SetFooterRuns_(std::move(footerRuns));
     content->ClearCache();
 }
 
@@ -434,6 +460,9 @@ void PPTTraverserImpl::FillFieldTexts(PPTTextBlock& block) const
         case 0x0FFA:
             if (headersFooters && headersFooters->footerAtom)
                 shown = textOf(headersFooters->footerAtom.get());
+            // A master's shows each slide's own footer there.
+            if (m_slideNumber <= 0)
+                block.footerFields.push_back(size_t(position));
             break;
         case 0x0FF9:
             if (const auto* notes = dynamic_cast<const NotesHeadersFootersContainer*>(headersFooters))
@@ -456,6 +485,7 @@ void PPTTraverserImpl::FillFieldTexts(PPTTextBlock& block) const
     std::sort(block.fieldTexts.begin(), block.fieldTexts.end(),
         [](const auto& a, const auto& b) { return a.first < b.first; });
     std::sort(block.slideNumberFields.begin(), block.slideNumberFields.end());
+    std::sort(block.footerFields.begin(), block.footerFields.end());
 }
 
 PPTTextStyleSources PPTTraverserImpl::SourcesForPage(SlideBase& page, const DocumentContainer* document)
@@ -678,6 +708,38 @@ void PPTTraverserImpl::ReadTextInsets(KelmoGraphicObjectBase& shape, const Offic
     }
 }
 
+void PPTTraverserImpl::SetupDrawnShapeDefaults(KelmoGraphicObjectBase& shape, const OfficeArtFOPT* options) const
+{
+    constexpr uint16_t kFillType = 0x0180, kFillColor = 0x0181, kFillBooleans = 0x01BF, kLineColor = 0x01C0,
+                       kLineBooleans = 0x01FF;
+    OfficeArtDggContainer* drawingGroup = PPTHelper::GetDrawingGroup(m_pPPTInfo);
+    const OfficeArtFOPT* defaults = drawingGroup ? drawingGroup->drawingPrimaryOptions.get() : nullptr;
+    auto own = [&](uint16_t id) { return options ? options->GetProperty(id) : nullptr; };
+    auto fallback = [&](uint16_t id) { return defaults ? defaults->GetProperty(id) : nullptr; };
+    // A boolean said (its use bit set) in the shape's table, else in the
+    // defaults, else on.
+    auto said = [&](uint16_t id, uint32_t use, uint32_t bit, bool* mine) {
+        const OfficeArtFOPTE* entry = own(id);
+        *mine = entry && (entry->op & use);
+        if (*mine)
+            return (entry->op & bit) != 0;
+        const OfficeArtFOPTE* base = fallback(id);
+        return !base || !(base->op & use) || (base->op & bit) != 0;
+    };
+    bool mine = false;
+    const OfficeArtFOPTE* type = own(kFillType);
+    if (said(kFillBooleans, 0x00100000, 0x10, &mine) && !mine && (!type || type->op == 0)) {
+        const OfficeArtFOPTE* color = own(kFillColor) ? own(kFillColor) : fallback(kFillColor);
+        shape.SetFillType_(KelmoFillStyle::kFillSolid);
+        shape.SetFillColor_(color ? GetColorFromOfficeArtCOLORREF(color->op) : 0xFFFFFFFF);
+    }
+    if (said(kLineBooleans, 0x00080000, 0x8, &mine) && !mine) {
+        shape.GetLineStyle()->SetHasLine_(true);
+        if (const OfficeArtFOPTE* color = own(kLineColor) ? nullptr : fallback(kLineColor))
+            shape.GetLineStyle()->SetColor_(GetColorFromOfficeArtCOLORREF(color->op));
+    }
+}
+
 bool PPTTraverserImpl::MakeShape(
     const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame, const std::vector<PPTTextBlock>* outline)
 {
@@ -745,6 +807,10 @@ bool PPTTraverserImpl::MakeShape(
     // unsaid; those then apply over it.
     const_cast<PPTOfficeArtSpContainer&>(shape).SetupShapeMaster(this);
     shape.SetupShapeLine(this);
+    const auto* clientData = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get());
+    if (!picture && !DynamicCast<KelmoLine>(made) && !fsp->fHaveMaster && fsp->GetInstance() != kTextBoxShapeType
+        && fsp->GetInstance() != kPictureFrameShapeType && !(clientData && clientData->GetPlaceholderAtom()))
+        SetupDrawnShapeDefaults(*made, options);
     if (options) {
         ApplyProperties(*options);
         ReadTextInsets(*made, *options);

@@ -49,6 +49,8 @@ struct PPTTextBlock {
     std::vector<std::pair<size_t, std::u16string>> fieldTexts;
     // The positions of those that show the slide's number, in order.
     std::vector<size_t> slideNumberFields;
+    // The positions of footer fields, sorted.
+    std::vector<size_t> footerFields;
     // The shape's version 9 text properties, whose entries the character
     // runs' pp9rt name (the paragraphs' automatic numbers), or null.
     const StyleTextProp9Atom* numbers = nullptr;
@@ -152,6 +154,11 @@ private:
     // model's gradient, a picture fill its picture, a pattern fill the
     // preset its tile shows (or a picture pattern of the tile).
     void SetupShapeFillKind(KelmoGraphicObjectBase& shape, const OfficeArtFOPT* options) const;
+    // A drawn shape of its own (no master shape, no placeholder, not a text
+    // box, picture or line) whose table leaves its fill or line unsaid
+    // takes the drawing group's defaults: filled and lined unless they
+    // say otherwise, in their colours where its own table has none.
+    void SetupDrawnShapeDefaults(KelmoGraphicObjectBase& shape, const OfficeArtFOPT* options) const;
 
 public:
     // A shaded fill (fill types 4 to 7) of OPTIONS as FILL's gradient, COLOR

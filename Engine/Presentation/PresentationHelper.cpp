@@ -269,14 +269,15 @@ Ref<EmbeddedDocument> PresentationHelper::CreateNotesDocument(std::u16string_vie
 
 namespace {
 
-bool HoldsSlideNumberRuns(const KelmoObjectBase& object)
+bool HoldsSlideNumberRuns(const KelmoObjectBase& object, bool numbers, bool footers)
 {
     // A worklist: groups may be nested deeply.
     std::vector<const KelmoObjectBase*> open { &object };
     for (uint32_t seen = 0; !open.empty() && seen < PresentationLimits::kMaxObjectsWalked; ++seen) {
         const KelmoObjectBase* next = open.back();
         open.pop_back();
-        if (auto* shape = DynamicCast<KelmoGraphicObjectBase>(next); shape && !shape->GetSlideNumberRuns().empty())
+        if (auto* shape = DynamicCast<KelmoGraphicObjectBase>(next); shape
+            && ((numbers && !shape->GetSlideNumberRuns().empty()) || (footers && !shape->GetFooterRuns().empty())))
             return true;
         if (auto* group = DynamicCast<KelmoObjectGroup>(next)) {
             for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i)
@@ -288,8 +289,9 @@ bool HoldsSlideNumberRuns(const KelmoObjectBase& object)
 }
 
 // A clone leaves the text out: the copy takes the source's, its numbers
-// then showing number.
-void CopyTextShowingSlideNumber(KelmoGraphicObjectBase& source, KelmoGraphicObjectBase& shape, const String& number)
+// then showing number and its footers footer (each where given).
+void CopyTextShowingSlideNumber(
+    KelmoGraphicObjectBase& source, KelmoGraphicObjectBase& shape, const String* number, const String* footer)
 {
     RefPtr<KelmoDocumentObject> from = source.GetEmbeddedText(false);
     if (!from || !DynamicCast<EmbeddedDocument>(from->GetEmbeddedDocument()))
@@ -298,33 +300,39 @@ void CopyTextShowingSlideNumber(KelmoGraphicObjectBase& source, KelmoGraphicObje
     if (!text)
         return;
     from->Copy_(*text);
-    if (source.GetSlideNumberRuns().empty())
+    if ((!number || source.GetSlideNumberRuns().empty()) && (!footer || source.GetFooterRuns().empty()))
         return;
     auto* document = DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument());
     DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
     auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
     if (!section)
         return;
-    for (const auto& [paragraphIndex, runIndex] : shape.GetSlideNumberRuns()) {
-        BaseChildObject1* paragraph = section->GetObject(paragraphIndex);
-        auto* run = paragraph ? DynamicCast<TextRun>(paragraph->GetObject(runIndex)) : nullptr;
-        if (run)
-            run->SetText_(number);
-    }
+    auto show = [&](const std::vector<KelmoGraphicObjectBase::TextRunPlace>& places, const String* text) {
+        for (const auto& [paragraphIndex, runIndex] : places) {
+            BaseChildObject1* paragraph = text ? section->GetObject(paragraphIndex) : nullptr;
+            auto* run = paragraph ? DynamicCast<TextRun>(paragraph->GetObject(runIndex)) : nullptr;
+            if (run)
+                run->SetText_(*text);
+        }
+    };
+    show(shape.GetSlideNumberRuns(), number);
+    show(shape.GetFooterRuns(), footer);
     content->ClearCache();
 }
 
 } // namespace
 
-RefPtr<KelmoObjectBase> PresentationHelper::CopyShowingSlideNumber(KelmoObjectBase& object, int32_t number)
+RefPtr<KelmoObjectBase> PresentationHelper::CopyShowingSlideNumber(
+    KelmoObjectBase& object, int32_t number, const String* footer)
 {
-    if (number <= 0 || !HoldsSlideNumberRuns(object))
+    if (!HoldsSlideNumberRuns(object, number > 0, footer != nullptr))
         return nullptr;
     RefPtr<KelmoObjectBase> copy = object.Clone(object.GetParent());
     if (!copy)
         return nullptr;
     const std::string digits = std::to_string(number);
-    Ref<String> shown = String::Create(std::u16string(digits.begin(), digits.end()));
+    RefPtr<String> shown
+        = number > 0 ? RefPtr<String>(String::Create(std::u16string(digits.begin(), digits.end()))) : nullptr;
     // The copy's members stand where the object's do.
     std::vector<std::pair<KelmoObjectBase*, KelmoObjectBase*>> open { { &object, copy.get() } };
     for (uint32_t seen = 0; !open.empty() && seen < PresentationLimits::kMaxObjectsWalked; ++seen) {
@@ -333,7 +341,7 @@ RefPtr<KelmoObjectBase> PresentationHelper::CopyShowingSlideNumber(KelmoObjectBa
         auto* source = DynamicCast<KelmoGraphicObjectBase>(from);
         auto* shape = DynamicCast<KelmoGraphicObjectBase>(into);
         if (source && shape)
-            CopyTextShowingSlideNumber(*source, *shape, *shown);
+            CopyTextShowingSlideNumber(*source, *shape, shown.get(), footer);
         auto* group = DynamicCast<KelmoObjectGroup>(from);
         auto* groupCopy = DynamicCast<KelmoObjectGroup>(into);
         if (!group || !groupCopy)

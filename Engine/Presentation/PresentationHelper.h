@@ -56,9 +56,11 @@ public:
     // group (Slide::CreateListGroup). Borrowed from the shape's text.
     static EmbeddedDocument* GetOrCreateShapeDocument(KelmoGraphicObjectBase& shape);
     // A copy of a master's or layout's object (a group with its members)
-    // whose slide-number runs show number, for drawing it on that slide;
-    // none when it holds no such run or number is not positive.
-    static RefPtr<KelmoObjectBase> CopyShowingSlideNumber(KelmoObjectBase& object, int32_t number);
+    // whose slide-number runs show number and, with a footer, whose footer
+    // runs show it, for drawing it on that slide; none when it holds no
+    // such run or number is not positive and there is no footer.
+    static RefPtr<KelmoObjectBase> CopyShowingSlideNumber(
+        KelmoObjectBase& object, int32_t number, const String* footer = nullptr);
     // An independent copy of document.
     static Ref<EmbeddedDocument> CopyNotesDocument(EmbeddedDocument& document);
     // The document's text, paragraphs ended by CR (no LF).

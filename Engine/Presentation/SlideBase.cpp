@@ -648,6 +648,7 @@ uint32_t SlideBase::Copy(SlideBase& target)
 {
     target.SetHideParentsGraphics(m_bHideParentsGraphics_);
     target.SetShownMasterFields_(m_shownMasterFields_);
+    target.SetOwnFooterText_(m_psOwnFooterText_.get());
     if (KelmoFillStyle* background = GetBackground())
         background->Copy(*target.GetOrCreateBackground());
     uint32_t notMirrored = CopyGroup(*m_pTopLevelObjects_, *target.GetTopLevelObjects(), target);

@@ -95,6 +95,10 @@ public:
     static constexpr uint32_t kShowsFooter = 4;
     uint32_t GetShownMasterFields() const { return m_shownMasterFields_; }
     void SetShownMasterFields_(uint32_t shown) { m_shownMasterFields_ = shown; }
+    // The footer text the page's own headers-and-footers settings give its
+    // master's footer field; none when it follows the deck's.
+    const String* GetOwnFooterText() const { return m_psOwnFooterText_.get(); }
+    void SetOwnFooterText_(const String* text) { m_psOwnFooterText_ = text ? RefPtr<String>(text->Copy()) : nullptr; }
     // The bit of a placeholder type (12 date, 13 slide number, 14 footer);
     // 0 for the others.
     static uint32_t MasterFieldOfPlaceholderType(int type)
@@ -246,6 +250,7 @@ private:
     RefPtr<String> m_psName;
     bool m_bHideParentsGraphics_ = false;
     uint32_t m_shownMasterFields_ = 0;
+    RefPtr<String> m_psOwnFooterText_;
     RefPtr<KelmoFillStyle> m_pBackground;
     RefPtr<KelmoAdjustPictureStyle> m_pAdjustPictureStyle;
     SlideBase* m_pParentSlide = nullptr;

@@ -6,9 +6,11 @@
 
 #include "Engine/OfficeBinary/IMsoArray.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPathPoint.h"
 #include "Engine/Presentation/Slide.h"
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -280,6 +282,188 @@ TEST(KelmoComplexShapeCustomGeometry, HostileArraysDrawOnlyWhatIsThere)
     shape->SetSegmentInfo_(GeoSegments({ 0x4000, 0x1FFF, 0x6001 }).get());
     EXPECT_EQ(GeoOnlyOutline(*shape), "M 0,0 L 1,0 L 1,1");
     shape->SetSegmentInfo_(GeoSegments({ 0x4000, 0x2001, 0x6001 }).get());
+    EXPECT_EQ(GeoOnlyOutline(*shape), "M 0,0");
+}
+
+// Guide formulas as 8-byte entries: operation and reference flags, then
+// three parameters.
+Ref<IMsoArray> GeoGuides(std::initializer_list<std::array<uint16_t, 4>> guides)
+{
+    Bytes bytes;
+    for (const auto& guide : guides) {
+        for (uint16_t value : guide)
+            GeoPutU16(bytes, value);
+    }
+    return IMsoArray::Create(8, bytes);
+}
+
+// Each guide operation on literal and named parameters; a guide naming a
+// value the shape lacks, or an unknown operation, has no value.
+TEST(KelmoComplexShapeCustomGeometry, GuidesEvaluateTheirOperations)
+{
+    constexpr uint16_t kRefA = 0x2000, kRefB = 0x4000, kRefC = 0x8000;
+    const double deg = 65536; // angles are 16.16 degrees
+    struct Case {
+        const char* name;
+        std::array<uint16_t, 4> guide;
+        bool valued;
+        double value;
+    };
+    const Case cases[] = {
+        { "sum", { 0, 5, 7, 2 }, true, 10 },
+        { "negative literal", { 0, static_cast<uint16_t>(-300), 0, 0 }, true, -300 },
+        { "product", { 1, 6, 4, 3 }, true, 8 },
+        { "product by zero", { 1, 6, 4, 0 }, false, 0 },
+        { "mid", { 2, 3, 8, 0 }, true, 5.5 },
+        { "absolute", { 3, static_cast<uint16_t>(-9), 0, 0 }, true, 9 },
+        { "min", { 4, 3, 2, 0 }, true, 2 },
+        { "max", { 5, 3, 2, 0 }, true, 3 },
+        { "if positive", { 6, 1, 10, 20 }, true, 10 },
+        { "if not positive", { 6, 0, 10, 20 }, true, 20 },
+        { "mod", { 7, 3, 4, 12 }, true, 13 },
+        { "atan2", { 8, 1, 1, 0 }, true, 45 * deg },
+        { "sqrt", { 13, 49, 0, 0 }, true, 7 },
+        { "sqrt of negative", { 13, static_cast<uint16_t>(-4), 0, 0 }, false, 0 },
+        { "ellipse", { 15, 3, 5, 10 }, true, 8 },
+        { "unknown operation", { 0x1FFF, 1, 1, 1 }, false, 0 },
+        // Named: the box right edge, adjust value 1 (-90 degrees), a guide.
+        { "box edge", { kRefA, 0x0142, 0, 0 }, true, 21600 },
+        { "sin of adjust", { kRefB | 9, 100, 0x0147, 0 }, true, -100 },
+        { "cos of adjust", { kRefB | 10, 100, 0x0147, 0 }, true, 100 * std::cos(-3.14159265358979323846 / 2) },
+        { "earlier guide", { kRefC, 0, 0, 0x0400 }, true, -1 },
+        { "missing adjust", { kRefA, 0x0148, 0, 0 }, false, 0 },
+        { "unknown name", { kRefA, 0x04F7, 0, 0 }, false, 0 },
+        { "itself", { kRefA, 0x0401, 0, 0 }, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, nullptr);
+        shape->SetFormulaAdjustValue_(0, static_cast<int32_t>(-90 * deg));
+        // Guide 0 is 1 so that guide 1 (the case) can name it.
+        shape->SetGuides_(GeoGuides({ { 0, 1, 0, 0 }, c.guide }).get());
+        double value = 0;
+        ASSERT_EQ(shape->GetGuideValue(1, &value), c.valued);
+        if (c.valued) {
+            EXPECT_NEAR(value, c.value, 1e-6);
+        }
+    }
+    // A guide naming a later one takes its value; two naming each other
+    // have none.
+    Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, nullptr);
+    shape->SetGuides_(GeoGuides({ { kRefA, 0x0401, 1, 0 }, { 0, 4, 0, 0 } }).get());
+    double value = 0;
+    ASSERT_TRUE(shape->GetGuideValue(0, &value));
+    EXPECT_EQ(value, 5);
+    shape->SetGuides_(GeoGuides({ { kRefA, 0x0401, 1, 0 }, { kRefA, 0x0400, 1, 0 } }).get());
+    EXPECT_FALSE(shape->GetGuideValue(0, &value));
+    EXPECT_FALSE(shape->GetGuideValue(1, &value));
+    EXPECT_FALSE(shape->GetGuideValue(2, &value));
+}
+
+// A shape whose vertices are guides' (a pie and its arc, as a notched arc
+// is stored) draws them: the pie without a line, the arc unfilled, each
+// its own path; the arc runs clockwise from its start ray to its end ray.
+TEST(KelmoComplexShapeCustomGeometry, FormulaVerticesDrawArcs)
+{
+    constexpr uint16_t kRefA = 0x2000, kRefB = 0x4000;
+    const int32_t deg = 65536;
+    auto guide = [](uint32_t n) { return static_cast<int32_t>(0x80000000u | n); };
+    Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, KSTR("rect"));
+    shape->SetPosition_(0, 0);
+    shape->SetEnd_(1, 1);
+    shape->SetFormulaAdjustValue_(0, -90 * deg);
+    shape->SetFormulaAdjustValue_(1, 0);
+    // Start and end points on the circle of radius 10800 about the centre.
+    shape->SetGuides_(GeoGuides({
+                                    { kRefB | 9, 10800, 0x0147, 0 },
+                                    { kRefA, 0x0400, 10800, 0 },
+                                    { kRefB | 10, 10800, 0x0147, 0 },
+                                    { kRefA, 0x0402, 10800, 0 },
+                                    { kRefB | 9, 10800, 0x0148, 0 },
+                                    { kRefA, 0x0404, 10800, 0 },
+                                    { kRefB | 10, 10800, 0x0148, 0 },
+                                    { kRefA, 0x0406, 10800, 0 },
+                                })
+                          .get());
+    shape->SetVertices_(
+        GeoVertices({ { 0, 0 }, { 21600, 21600 }, { guide(3), guide(1) }, { guide(7), guide(5) }, { 10800, 10800 },
+                        { 0, 0 }, { 21600, 21600 }, { guide(3), guide(1) }, { guide(7), guide(5) } })
+            .get());
+    // Clockwise arc-to, no line, line to the centre, close, end; clockwise
+    // arc-to, no fill, end.
+    shape->SetSegmentInfo_(GeoSegments({ 0xA504, 0xAB00, 0x0001, 0x6001, 0x8000, 0xA504, 0xAA00, 0x8000 }).get());
+    MutableArray* paths = shape->GetPaths();
+    ASSERT_EQ(paths->Count(), 2u);
+    const KelmoPath& pie = *paths->At<KelmoPath>(0);
+    const KelmoPath& arc = *paths->At<KelmoPath>(1);
+    EXPECT_FALSE(pie.IsBorder());
+    EXPECT_EQ(pie.GetFillType(), KelmoPath::kFillNormal);
+    EXPECT_TRUE(arc.IsBorder());
+    EXPECT_EQ(arc.GetFillType(), KelmoPath::kFillNone);
+    // A quarter turn from the top to the right: the start opens the path
+    // (no move came before it), one cubic ends at the right.
+    std::string outline = GeoOutline(arc);
+    ASSERT_EQ(outline.substr(0, 2), "M ");
+    ASSERT_EQ(arc.GetPathPointCount(), 2u);
+    const KelmoPathPoint* start = arc.GetPathPoint(0);
+    const KelmoPathPoint* end = arc.GetPathPoint(1);
+    EXPECT_NEAR(start->x1, 0.5, 1e-9);
+    EXPECT_NEAR(start->y1, 0, 1e-9);
+    ASSERT_EQ(end->type, KelmoPathPoint::kCubicBezTo);
+    EXPECT_NEAR(end->x1, 0.5 + 0.5 * 4.0 / 3 * std::tan(3.14159265358979323846 / 8), 1e-9);
+    EXPECT_NEAR(end->y1, 0, 1e-9);
+    EXPECT_NEAR(end->x3, 1, 1e-9);
+    EXPECT_NEAR(end->y3, 0.5, 1e-9);
+    ASSERT_EQ(pie.GetPathPointCount(), 4u);
+    EXPECT_EQ(pie.GetPathPoint(2)->type, KelmoPathPoint::kLineTo);
+    EXPECT_NEAR(pie.GetPathPoint(2)->x1, 0.5, 1e-9);
+    EXPECT_EQ(pie.GetPathPoint(3)->type, KelmoPathPoint::kClose);
+
+    // The counter-clockwise arc between the same rays goes the long way
+    // round: three quarter turns.
+    shape->SetSegmentInfo_(GeoSegments({ 0xA304, 0x8000 }).get());
+    ASSERT_EQ(shape->GetPaths()->Count(), 1u);
+    EXPECT_EQ(shape->GetPaths()->At<KelmoPath>(0)->GetPathPointCount(), 4u);
+
+    // Without the adjust value the guides name, the preset is drawn.
+    Ref<KelmoComplexShape> bare = KelmoComplexShape::Create(nullptr, KSTR("rect"));
+    bare->SetPosition_(0, 0);
+    bare->SetEnd_(1, 1);
+    bare->SetGuides_(shape->GetGuides());
+    bare->SetVertices_(shape->GetVertices());
+    bare->SetSegmentInfo_(shape->GetSegmentInfo());
+    Ref<KelmoComplexShape> plain = KelmoComplexShape::Create(nullptr, KSTR("rect"));
+    plain->SetPosition_(0, 0);
+    plain->SetEnd_(1, 1);
+    EXPECT_EQ(GeoOnlyOutline(*bare), GeoOnlyOutline(*plain));
+    // A copy keeps the guides and their values.
+    Ref<KelmoComplexShape> copy = KelmoComplexShape::Create(nullptr, KSTR("rect"));
+    shape->Copy_(*copy);
+    double value = 0;
+    ASSERT_TRUE(copy->GetGuideValue(1, &value));
+    EXPECT_NEAR(value, 0, 1e-9);
+}
+
+// A path whose segments open with a line, not a move, starts at its first
+// vertex; quadrants and quadratic curves draw to their vertices.
+TEST(KelmoComplexShapeCustomGeometry, PathsWithoutAMoveStartAtTheirFirstPoint)
+{
+    Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, nullptr);
+    shape->SetVertices_(GeoVertices({ { 0, 0 }, { 21600, 0 }, { 21600, 21600 } }).get());
+    shape->SetSegmentInfo_(GeoSegments({ 0x0003, 0x6001, 0x8000 }).get());
+    EXPECT_EQ(GeoOnlyOutline(*shape), "M 0,0 L 1,0 L 1,1 Z");
+    shape->SetSegmentInfo_(GeoSegments({ 0x4000, 0xA702, 0x8000 }).get());
+    EXPECT_EQ(GeoOnlyOutline(*shape), "M 0,0 C 0.55228474983079356,0 1,0 1,0 C 1,0.55228474983079356 1,1 1,1");
+    shape->SetSegmentInfo_(GeoSegments({ 0x4000, 0xA902, 0x8000 }).get());
+    EXPECT_EQ(GeoOnlyOutline(*shape), "M 0,0 Q 1,0");
+    // A trailing end makes no second path; an angle ellipse's vertices are
+    // passed over for the line after it.
+    shape->SetSegmentInfo_(GeoSegments({ 0x4000, 0x8000, 0x8000 }).get());
+    EXPECT_EQ(shape->GetPaths()->Count(), 1u);
+    shape->SetSegmentInfo_(GeoSegments({ 0xA101, 0x0001, 0x8000 }).get());
+    EXPECT_EQ(GeoOnlyOutline(*shape), "M 1,0");
+    // An arc's count past the vertices stops the walk.
+    shape->SetSegmentInfo_(GeoSegments({ 0x4000, 0xA5FF, 0x0001 }).get());
     EXPECT_EQ(GeoOnlyOutline(*shape), "M 0,0");
 }
 

@@ -175,12 +175,15 @@ TEST(PPTXReadCases, AnEmbeddedObjectShowsItsPreviewPicture)
                               "<a:graphicData uri=\"http://schemas.openxmlformats.org/presentationml/2006/ole\">"
                               "<p:oleObj spid=\"_x0000_s1027\" name=\"Slide\" r:id=\"rId7\"><p:embed/></p:oleObj>"
                               "</a:graphicData></a:graphic></p:graphicFrame>";
-    auto legacy = [](const std::string& id, const std::string& picture) {
+    // The shape's attributes naming it: an id, or a name and the spid.
+    auto legacyNamed = [](const std::string& names, const std::string& picture) {
         return std::string("<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:"
-                           "office\"><v:shapetype id=\"_x0000_t75\"/><v:shape id=\"")
-            + id + "\" type=\"#_x0000_t75\" style='position:absolute;left:0;top:0;width:2in;height:1in'>" + picture
+                           "office\"><v:shapetype id=\"_x0000_t75\"/><v:shape ")
+            + names + " type=\"#_x0000_t75\" style='position:absolute;left:0;top:0;width:2in;height:1in'>" + picture
             + "</v:shape></xml>";
     };
+    auto legacy
+        = [&](const std::string& id, const std::string& picture) { return legacyNamed("id=\"" + id + "\"", picture); };
     const std::string drawingRelationship = "<Relationship Id=\"rId6\" Type=\"" + std::string(kR)
         + "/vmlDrawing\" Target=\"../drawings/vmlDrawing1.vml\"/>";
     const std::string pictureRelationships = std::string(kDecl)
@@ -195,6 +198,9 @@ TEST(PPTXReadCases, AnEmbeddedObjectShowsItsPreviewPicture)
     } cases[] = {
         { "the preview", legacy("_x0000_s1027", good), true, true },
         { "another object's shape", legacy("_x0000_s9999", good), true, false },
+        { "the preview named by its spid",
+            legacyNamed("id=\"Content_x0020_Placeholder_x0020_3\" o:spid=\"_x0000_s1027\"", good), true, true },
+        { "another object's spid", legacyNamed("id=\"_x0000_s1027\" o:spid=\"_x0000_s9999\"", good), true, false },
         { "a picture element without its id", legacy("_x0000_s1027", "<v:imagedata o:title=\"\"/>"), true, false },
         { "an id the drawing does not relate", legacy("_x0000_s1027", "<v:imagedata o:relid=\"rId9\"/>"), true, false },
         { "no legacy drawing named", legacy("_x0000_s1027", good), false, false },

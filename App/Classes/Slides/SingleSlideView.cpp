@@ -128,10 +128,12 @@ void SingleSlideView::loadObjectsFromPage()
             continue;
         }
         m_insertEditable = entry->IsEditable();
-        // A master's or layout's slide number shows this slide's.
+        // A master's or layout's slide number shows this slide's, its footer
+        // the slide's own where the slide gives one.
         RefPtr<KelmoObjectBase> numbered;
         if (!entry->IsEditable() && deck)
-            numbered = PresentationHelper::CopyShowingSlideNumber(*object, deck->GetSlideNumber(m_slide.get()));
+            numbered = PresentationHelper::CopyShowingSlideNumber(
+                *object, deck->GetSlideNumber(m_slide.get()), m_slide->GetOwnFooterText());
         if (numbered) {
             m_numberedCopies.push_back(numbered);
             object = numbered.get();

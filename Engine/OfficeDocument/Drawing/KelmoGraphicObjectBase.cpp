@@ -653,6 +653,7 @@ void KelmoGraphicObjectBase::CopyOwn(KelmoGraphicObjectBase& target, bool model)
     }
     target.m_shapeType = m_shapeType;
     target.m_slideNumberRuns = m_slideNumberRuns;
+    target.m_footerRuns = m_footerRuns;
     if (m_pPaths)
         target.m_pPaths = ClonePaths(*m_pPaths);
     CopyEffectsAndCrop_(target);

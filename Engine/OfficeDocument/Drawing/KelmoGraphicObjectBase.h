@@ -236,6 +236,10 @@ public:
     using TextRunPlace = std::pair<uint32_t, uint32_t>;
     const std::vector<TextRunPlace>& GetSlideNumberRuns() const { return m_slideNumberRuns; }
     void SetSlideNumberRuns_(std::vector<TextRunPlace> places) { m_slideNumberRuns = std::move(places); }
+    // The runs of a master's footer field, which a slide with a footer of
+    // its own shows its text in.
+    const std::vector<TextRunPlace>& GetFooterRuns() const { return m_footerRuns; }
+    void SetFooterRuns_(std::vector<TextRunPlace> places) { m_footerRuns = std::move(places); }
 
     // The shape's text object, a new reference for the caller; made with
     // the shape as parent when missing and create is set, else none.
@@ -265,6 +269,7 @@ private:
     int m_shapeType = 0;
     bool m_bHidden = false;
     std::vector<TextRunPlace> m_slideNumberRuns;
+    std::vector<TextRunPlace> m_footerRuns;
 
     // Components made on first use (or by Read); each names this object as
     // its parent.

@@ -13,6 +13,8 @@
 #include "Engine/OfficeDocument/Presets/PresetShapePathsProvider.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace kelmo {
@@ -53,12 +55,12 @@ int16_t ComplexShapeI16At(std::span<const uint8_t> bytes, size_t at)
     return static_cast<int16_t>(static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)));
 }
 
-double BoxFraction(int32_t value, int32_t low, int32_t high)
+double BoxFraction(double value, int32_t low, int32_t high)
 {
     double span = static_cast<double>(high) - static_cast<double>(low);
     if (span == 0)
         return 0;
-    return (static_cast<double>(value) - static_cast<double>(low)) / span;
+    return (value - static_cast<double>(low)) / span;
 }
 
 uint32_t ArrayFormLength(const IMsoArray* array)
@@ -317,7 +319,139 @@ void KelmoComplexShape::SetVertices(IMsoArray* vertices)
     SetParentDirty();
 }
 
+void KelmoComplexShape::SetFormulaAdjustValue_(uint32_t index, int32_t value)
+{
+    if (index >= m_formulaAdjust.size())
+        return;
+    m_formulaAdjust[index] = value;
+    m_formulaAdjustSet |= static_cast<uint8_t>(1u << index);
+}
+
+std::vector<double> KelmoComplexShape::GuideValues() const
+{
+    uint32_t count = m_pGuides_ && m_pGuides_->GetElementSize() == 8 ? m_pGuides_->GetElementCount() : 0;
+    std::vector<double> values(count, std::numeric_limits<double>::quiet_NaN());
+    // A parameter with its flag set names a value: a box edge, an adjust
+    // value or a guide (0x400 + its number); else it is a 16-bit number.
+    auto operand = [&](uint16_t flags, int which, uint16_t raw, double* out) {
+        if (!(flags & (0x2000u << which))) {
+            *out = static_cast<int16_t>(raw);
+            return true;
+        }
+        if (raw >= kGeoLeft && raw <= kGeoBottom) {
+            const int32_t edges[] = { m_geometryLeft, m_geometryTop, m_geometryRight, m_geometryBottom };
+            *out = edges[raw - kGeoLeft];
+            return true;
+        }
+        if (raw >= 0x0147 && raw <= 0x014E) {
+            uint32_t n = raw - 0x0147u;
+            if (!(m_formulaAdjustSet & (1u << n)))
+                return false;
+            *out = m_formulaAdjust[n];
+            return true;
+        }
+        if (raw >= 0x0400 && raw - 0x0400u < count && std::isfinite(values[raw - 0x0400u])) {
+            *out = values[raw - 0x0400u];
+            return true;
+        }
+        return false;
+    };
+    // Angles are degrees in 16.16 fixed point.
+    constexpr double kToRadians = 3.14159265358979323846 / (180.0 * 65536.0);
+    auto evaluate = [&](uint32_t i) {
+        std::span<const uint8_t> element = m_pGuides_->GetElement(i);
+        if (element.size() < 8)
+            return std::numeric_limits<double>::quiet_NaN();
+        auto u16 = [&](size_t at) { return static_cast<uint16_t>(element[at] | (element[at + 1] << 8)); };
+        uint16_t flags = u16(0);
+        double a = 0, b = 0, c = 0;
+        if (!operand(flags, 0, u16(2), &a) || !operand(flags, 1, u16(4), &b) || !operand(flags, 2, u16(6), &c))
+            return std::numeric_limits<double>::quiet_NaN();
+        double r = std::numeric_limits<double>::quiet_NaN();
+        switch (flags & 0x1FFF) {
+        case 0:
+            r = a + b - c;
+            break;
+        case 1:
+            r = c != 0 ? a * b / c : r;
+            break;
+        case 2:
+            r = (a + b) / 2;
+            break;
+        case 3:
+            r = std::fabs(a);
+            break;
+        case 4:
+            r = std::min(a, b);
+            break;
+        case 5:
+            r = std::max(a, b);
+            break;
+        case 6:
+            r = a > 0 ? b : c;
+            break;
+        case 7:
+            r = std::sqrt(a * a + b * b + c * c);
+            break;
+        case 8:
+            r = std::atan2(b, a) / kToRadians;
+            break;
+        case 9:
+            r = a * std::sin(b * kToRadians);
+            break;
+        case 10:
+            r = a * std::cos(b * kToRadians);
+            break;
+        case 11:
+            r = a * std::cos(std::atan2(c, b));
+            break;
+        case 12:
+            r = a * std::sin(std::atan2(c, b));
+            break;
+        case 13:
+            r = a >= 0 ? std::sqrt(a) : r;
+            break;
+        case 14:
+            r = a + b * 65536.0 - c * 65536.0;
+            break;
+        case 15:
+            r = b != 0 && std::fabs(a / b) <= 1 ? c * std::sqrt(1 - (a / b) * (a / b)) : r;
+            break;
+        case 16:
+            r = a * std::tan(b * kToRadians);
+            break;
+        default:
+            break;
+        }
+        return std::isfinite(r) ? r : std::numeric_limits<double>::quiet_NaN();
+    };
+    // Guides name earlier guides; a guide naming a later one is tried again
+    // on a second pass, and one still open after it (a loop) stays NaN.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!std::isfinite(values[i]))
+                values[i] = evaluate(i);
+        }
+    }
+    return values;
+}
+
+bool KelmoComplexShape::GetGuideValue(uint32_t index, double* value) const
+{
+    std::vector<double> values = GuideValues();
+    if (index >= values.size() || !std::isfinite(values[index]))
+        return false;
+    if (value)
+        *value = values[index];
+    return true;
+}
+
 bool KelmoComplexShape::GetVertex(uint32_t index, double* x, double* y) const
+{
+    return VertexWithGuides(index, GuideValues(), x, y);
+}
+
+bool KelmoComplexShape::VertexWithGuides(uint32_t index, const std::vector<double>& guides, double* x, double* y) const
 {
     if (!m_pVertices_ || index >= m_pVertices_->GetElementCount())
         return false;
@@ -329,14 +463,25 @@ bool KelmoComplexShape::GetVertex(uint32_t index, double* x, double* y) const
     std::span<const uint8_t> element = m_pVertices_->GetElement(index);
     if (element.empty())
         return false;
-    int32_t vx = 0;
-    int32_t vy = 0;
+    double vx = 0;
+    double vy = 0;
     if (size == IMsoArray::kCompactElementSize) {
         vx = ComplexShapeI16At(element, 0);
         vy = ComplexShapeI16At(element, 2);
     } else {
-        vx = ComplexShapeI32At(element, 0);
-        vy = ComplexShapeI32At(element, 4);
+        // A coordinate whose high word is 0x8000 is the guide its low word names.
+        double* outs[] = { &vx, &vy };
+        for (int k = 0; k < 2; ++k) {
+            int32_t raw = ComplexShapeI32At(element, 4 * k);
+            if ((static_cast<uint32_t>(raw) >> 16) != 0x8000) {
+                *outs[k] = raw;
+                continue;
+            }
+            uint32_t guide = static_cast<uint32_t>(raw) & 0xFFFF;
+            if (guide >= guides.size() || !std::isfinite(guides[guide]))
+                return false;
+            *outs[k] = guides[guide];
+        }
     }
     if (x)
         *x = BoxFraction(vx, m_geometryLeft, m_geometryRight);
@@ -374,14 +519,16 @@ Ref<MutableArray> KelmoComplexShape::BuildCustomPaths() const
 {
     Ref<MutableArray> paths = MutableArray::Create(1);
     Ref<KelmoPath> path = KelmoPath::Create();
+    std::vector<double> guides = GuideValues();
+    auto vertex = [&](uint32_t i, double* x, double* y) { return VertexWithGuides(i, guides, x, y); };
     uint32_t vertexCount = GetVertexCount();
     uint32_t entryCount = GetPathEscapeInfoCount();
     if (entryCount == 0) {
         double x = 0;
         double y = 0;
-        if (GetVertex(0, &x, &y)) {
+        if (vertex(0, &x, &y)) {
             path->MoveToPoint(x, y);
-            for (uint32_t i = 1; GetVertex(i, &x, &y); ++i)
+            for (uint32_t i = 1; vertex(i, &x, &y); ++i)
                 path->LineToPoint(x, y);
             path->Close();
         }
@@ -392,50 +539,189 @@ Ref<MutableArray> KelmoComplexShape::BuildCustomPaths() const
     // first segment whose vertices are missing (or unreadable), so counts in
     // the entries cannot run it past the array however large they are.
     uint32_t cursor = 0;
-    double px[3] = {};
-    double py[3] = {};
+    double px[4] = {};
+    double py[4] = {};
     auto take = [&](uint32_t n) {
         if (cursor + uint64_t { n } > vertexCount)
             return false;
         for (uint32_t k = 0; k < n; ++k) {
-            if (!GetVertex(cursor + k, &px[k], &py[k]))
+            if (!vertex(cursor + k, &px[k], &py[k]))
                 return false;
         }
         cursor += n;
         return true;
     };
+    // A path that no move opens starts at the first point it draws to.
+    bool open = false;
+    double lastX = 0, lastY = 0;
+    auto lineTo = [&](double x, double y) {
+        if (open)
+            path->LineToPoint(x, y);
+        else
+            path->MoveToPoint(x, y);
+        open = true;
+        lastX = x;
+        lastY = y;
+    };
+    bool drawn = false;
     bool more = true;
     for (uint32_t e = 0; e < entryCount && more; ++e) {
         int type = 0;
+        int code = 0;
         int count = 0;
-        if (!GetMsoPathEscapeInfo(e, &type, nullptr, &count))
+        if (!GetMsoPathEscapeInfo(e, &type, &code, &count))
             break;
         switch (type) {
         case kSegLineTo:
             for (int k = 0; k < count && more; ++k) {
                 if ((more = take(1)))
-                    path->LineToPoint(px[0], py[0]);
+                    lineTo(px[0], py[0]);
             }
+            drawn = true;
             break;
         case kSegCurveTo:
             for (int k = 0; k < count && more; ++k) {
-                if ((more = take(3)))
+                if ((more = take(3))) {
+                    if (!open)
+                        lineTo(px[0], py[0]);
                     path->CubicBezToPoint(px[0], py[0], px[1], py[1], px[2], py[2]);
+                    lastX = px[2];
+                    lastY = py[2];
+                }
             }
+            drawn = true;
             break;
         case kSegMoveTo:
-            if ((more = take(1)))
+            if ((more = take(1))) {
                 path->MoveToPoint(px[0], py[0]);
+                open = true;
+                lastX = px[0];
+                lastY = py[0];
+            }
+            drawn = true;
             break;
         case kSegClose:
             path->Close();
             break;
+        case kSegEnd:
+            // An end with more drawing after it starts the next path, which
+            // keeps its own fill and line switches.
+            if (drawn) {
+                paths->Add(path.get());
+                path = KelmoPath::Create();
+                drawn = false;
+                open = false;
+            }
+            break;
+        case kSegEscape:
+            switch (code) {
+            case kEscArcTo:
+            case kEscArc:
+            case kEscClockwiseArcTo:
+            case kEscClockwiseArc:
+                // Each arc is four vertices: the ellipse's box corners and
+                // the points its start and end rays run to from the centre.
+                for (int k = 0; k + 3 < count && more; k += 4) {
+                    if (!(more = take(4)))
+                        break;
+                    double cx = (px[0] + px[1]) / 2, cy = (py[0] + py[1]) / 2;
+                    double rx = std::fabs(px[1] - px[0]) / 2, ry = std::fabs(py[1] - py[0]) / 2;
+                    if (!(rx > 0 && ry > 0))
+                        continue;
+                    double a0 = std::atan2((py[2] - cy) / ry, (px[2] - cx) / rx);
+                    double a1 = std::atan2((py[3] - cy) / ry, (px[3] - cx) / rx);
+                    constexpr double kTurn = 2 * 3.14159265358979323846;
+                    bool clockwise = code == kEscClockwiseArcTo || code == kEscClockwiseArc;
+                    // Clockwise on the page (y down) is the growing angle.
+                    double sweep = a1 - a0;
+                    if (clockwise && sweep <= 0)
+                        sweep += kTurn;
+                    else if (!clockwise && sweep >= 0)
+                        sweep -= kTurn;
+                    double sx = cx + rx * std::cos(a0), sy = cy + ry * std::sin(a0);
+                    if (code == kEscArc || code == kEscClockwiseArc) {
+                        path->MoveToPoint(sx, sy);
+                        open = true;
+                    } else {
+                        lineTo(sx, sy);
+                    }
+                    // Quarter turns at most, each a cubic.
+                    int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kTurn / 4) - 1e-9)));
+                    double step = sweep / pieces;
+                    double handle = 4.0 / 3.0 * std::tan(step / 4);
+                    for (int piece = 0; piece < pieces; ++piece) {
+                        double t0 = a0 + step * piece, t1 = t0 + step;
+                        double x0 = cx + rx * std::cos(t0), y0 = cy + ry * std::sin(t0);
+                        double x1 = cx + rx * std::cos(t1), y1 = cy + ry * std::sin(t1);
+                        path->CubicBezToPoint(x0 - handle * rx * std::sin(t0), y0 + handle * ry * std::cos(t0),
+                            x1 + handle * rx * std::sin(t1), y1 - handle * ry * std::cos(t1), x1, y1);
+                        lastX = x1;
+                        lastY = y1;
+                    }
+                }
+                drawn = true;
+                break;
+            case kEscQuadrantX:
+            case kEscQuadrantY: {
+                // Quarter ellipses to each vertex, leaving along x (or y)
+                // first and turning in turn.
+                bool alongX = code == kEscQuadrantX;
+                for (int k = 0; k < count && more; ++k) {
+                    if (!(more = take(1)))
+                        break;
+                    if (!open) {
+                        lineTo(px[0], py[0]);
+                        continue;
+                    }
+                    constexpr double kKappa = 0.5522847498307936;
+                    double x0 = lastX, y0 = lastY, x1 = px[0], y1 = py[0];
+                    if (alongX)
+                        path->CubicBezToPoint(x0 + kKappa * (x1 - x0), y0, x1, y1 - kKappa * (y1 - y0), x1, y1);
+                    else
+                        path->CubicBezToPoint(x0, y0 + kKappa * (y1 - y0), x1 - kKappa * (x1 - x0), y1, x1, y1);
+                    lastX = x1;
+                    lastY = y1;
+                    alongX = !alongX;
+                }
+                drawn = true;
+                break;
+            }
+            case kEscQuadraticBezier:
+                for (int k = 0; k + 1 < count && more; k += 2) {
+                    if (!(more = take(2)))
+                        break;
+                    if (!open)
+                        lineTo(px[0], py[0]);
+                    path->QuadBezToPoint(px[0], py[0], px[1], py[1]);
+                    lastX = px[1];
+                    lastY = py[1];
+                }
+                drawn = true;
+                break;
+            case kEscAngleEllipseTo:
+            case kEscAngleEllipse:
+                // Not drawn; their vertices are passed over so the next
+                // segments take their own.
+                if ((more = cursor + uint64_t(count) <= vertexCount))
+                    cursor += static_cast<uint32_t>(count);
+                break;
+            case kEscNoFill:
+                path->SetFillType(KelmoPath::kFillNone);
+                break;
+            case kEscNoLine:
+                path->SetBorder(false);
+                break;
+            default:
+                // The editing hints draw nothing and move no vertex.
+                break;
+            }
+            break;
         default:
-            // The end entry and the escapes draw nothing and move no vertex.
             break;
         }
     }
-    paths->Add(path.get());
+    if (drawn || paths->Count() == 0)
+        paths->Add(path.get());
     return paths;
 }
 
@@ -455,15 +741,12 @@ bool KelmoComplexShape::VerticesArePlaced() const
         return false;
     if (m_pVertices_->GetElementSize() != 8)
         return true;
-    // A 32-bit coordinate whose high word is 0x8000 names a formula.
+    // A 32-bit coordinate whose high word is 0x8000 names a guide, which
+    // must evaluate.
+    std::vector<double> guides = GuideValues();
     for (uint32_t i = 0; i < m_pVertices_->GetElementCount(); ++i) {
-        std::span<const uint8_t> element = m_pVertices_->GetElement(i);
-        if (element.size() < 8)
+        if (!VertexWithGuides(i, guides, nullptr, nullptr))
             return false;
-        for (size_t at : { size_t { 0 }, size_t { 4 } }) {
-            if ((static_cast<uint32_t>(ComplexShapeI32At(element, at)) >> 16) == 0x8000)
-                return false;
-        }
     }
     return true;
 }
@@ -506,6 +789,10 @@ void KelmoComplexShape::CopyGeometry(KelmoComplexShape& target, bool model) cons
 {
     target.m_psName = m_psName;
     target.SetSegmentInfo_(m_pPathEscapeInfos_.get());
+    // The guides and the values they read place formula vertices.
+    target.SetGuides_(m_pGuides_.get());
+    target.m_formulaAdjust = m_formulaAdjust;
+    target.m_formulaAdjustSet = m_formulaAdjustSet;
     target.m_bAdjustorHandlesToModify = m_bAdjustorHandlesToModify;
     if (model) {
         target.SetVertices_(m_pVertices_.get());

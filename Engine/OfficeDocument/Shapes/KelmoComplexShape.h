@@ -16,6 +16,9 @@
 #include "Engine/OfficeDocument/Shapes/KelmoAdjustor.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 
+#include <array>
+#include <vector>
+
 namespace kelmo {
 
 class KelmoComplexShape : public KelmoGraphicObjectBase {
@@ -79,7 +82,21 @@ public:
     static constexpr uint16_t kGeoRight = 322;
     static constexpr uint16_t kGeoBottom = 323;
     // Segment types of a segment-information entry.
-    enum : int { kSegLineTo = 0, kSegCurveTo = 1, kSegMoveTo = 2, kSegClose = 3, kSegEnd = 4 };
+    enum : int { kSegLineTo = 0, kSegCurveTo = 1, kSegMoveTo = 2, kSegClose = 3, kSegEnd = 4, kSegEscape = 5 };
+    // Escape codes that draw or switch the path's fill and line.
+    enum : int {
+        kEscAngleEllipseTo = 1,
+        kEscAngleEllipse = 2,
+        kEscArcTo = 3,
+        kEscArc = 4,
+        kEscClockwiseArcTo = 5,
+        kEscClockwiseArc = 6,
+        kEscQuadrantX = 7,
+        kEscQuadrantY = 8,
+        kEscQuadraticBezier = 9,
+        kEscNoFill = 10,
+        kEscNoLine = 11,
+    };
 
     int32_t GetGeometryLeft() const { return m_geometryLeft; }
     int32_t GetGeometryTop() const { return m_geometryTop; }
@@ -100,6 +117,12 @@ public:
     void SetSegmentInfo_(IMsoArray* info) { m_pPathEscapeInfos_ = info; }
     void SetAdjustorHandles_(IMsoArray* handles) { m_pAdjustorHandles_ = handles; }
     void SetGuides_(IMsoArray* guides) { m_pGuides_ = guides; }
+    // The file's adjust value N (0 to 7) as the guide formulas read it.
+    void SetFormulaAdjustValue_(uint32_t index, int32_t value);
+    // Guide N evaluated (adjust values, box edges and earlier guides as
+    // the formulas name them); false for a guide that names a value the
+    // shape does not have, an unknown operation, or a result not finite.
+    bool GetGuideValue(uint32_t index, double* value) const;
 
     uint32_t GetVertexCount() const { return m_pVertices_ ? m_pVertices_->GetElementCount() : 0; }
     // Vertex i as fractions of the box. False, outputs untouched, without a
@@ -142,8 +165,11 @@ private:
     void CopyGeometry(KelmoComplexShape& target, bool model) const;
     Ref<MutableArray> BuildCustomPaths() const;
     // False when the vertices cannot be placed: an empty geometry box, or a
-    // vertex given by a formula (which is not evaluated).
+    // vertex given by a formula that cannot be evaluated.
     bool VerticesArePlaced() const;
+    // Every guide's value in order; NaN for one that cannot be evaluated.
+    std::vector<double> GuideValues() const;
+    bool VertexWithGuides(uint32_t index, const std::vector<double>& guides, double* x, double* y) const;
 
     RefPtr<String> m_psPrst_;
     RefPtr<String> m_psName;
@@ -157,6 +183,8 @@ private:
     RefPtr<IMsoArray> m_pPathEscapeInfos_;
     RefPtr<IMsoArray> m_pAdjustorHandles_;
     RefPtr<IMsoArray> m_pGuides_;
+    std::array<int32_t, 8> m_formulaAdjust {};
+    uint8_t m_formulaAdjustSet = 0;
     bool m_bAdjustorHandlesToModify = true;
 };
 
