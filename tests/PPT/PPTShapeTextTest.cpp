@@ -21,8 +21,6 @@
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
-#include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
-#include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
 #include "Engine/PPT/PPTDocumentLists.h"
@@ -36,6 +34,8 @@
 
 #include <algorithm>
 #include <set>
+#include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
 
 namespace kelmo::test {
 namespace pptshapetext {
@@ -518,62 +518,64 @@ TEST(PPTShapeText, ParagraphsNumberAsTheirTextsEntriesSay)
         RefPtr<PresentationDocument> deck = Open(*bytes);
         ASSERT_TRUE(deck);
         EXPECT_EQ(LabelsOfShapeWith(*deck, c.slide, c.marker), c.labels);
+    }
+}
 
-        // The colours of the character shadows a slide's shapes hold, each checked
-        // unblurred, down and to the right.
-        std::set<uint32_t> ShadowColours(Slide & slide)
-        {
-            KelmoObjectGroup* objects = slide.GetObjects();
-            std::set<uint32_t> found;
-            for (uint32_t i = 0; i < objects->GetSubObjectCount(); ++i) {
-                auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(i));
-                RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
-                auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
-                DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
-                auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
-                for (uint32_t p = 0; section && p < section->GetObjectCount(); ++p) {
-                    BaseChildObject1* paragraph = section->GetObject(p);
-                    for (uint32_t r = 0; paragraph && r < paragraph->GetObjectCount(); ++r) {
-                        auto* run = DynamicCast<TextRun>(paragraph->GetObject(r));
-                        CharacterStyle* style = run ? run->GetCharacterStyle() : nullptr;
-                        KelmoShadowStyle* shadow = style ? style->GetShadowStyle_() : nullptr;
-                        if (!shadow || !shadow->GetHasShadow())
-                            continue;
-                        EXPECT_EQ(shadow->GetShadowStyle(), 1);
-                        EXPECT_EQ(shadow->GetAngle(), 315);
-                        EXPECT_EQ(shadow->GetBlur(), 0);
-                        EXPECT_GT(shadow->GetDistance(), 0);
-                        found.insert(shadow->GetColor()->GetColor());
-                    }
-                }
-            }
-            return found;
-        }
-
-        // Text whose character style casts a shadow (here the master's title and
-        // body styles) carries it, black under coloured text, light grey under
-        // black; text without one does not.
-        TEST(PPTShapeText, ShadowedCharactersCarryTheirShadow)
-        {
-            struct Case {
-                const char* deck;
-                uint32_t slide;
-                std::set<uint32_t> colours;
-            };
-            for (const Case& c : { Case { "poi/slideshow/45543.ppt", 5, { 0x000000FF } },
-                     Case { "poi/slideshow/alterman_security.ppt", 1, { 0xC0C0C0FF } },
-                     Case { "poi/slideshow/basic_test_ppt_file.ppt", 0, {} } }) {
-                SCOPED_TRACE(c.deck);
-                RefPtr<Data> bytes = ReadFile(CorpusFile(c.deck));
-                if (!bytes)
-                    GTEST_SKIP() << "the corpus deck is missing";
-                RefPtr<PresentationDocument> deck = Open(*bytes);
-                ASSERT_TRUE(deck);
-                ASSERT_GT(deck->GetSlides().size(), c.slide);
-                EXPECT_EQ(ShadowColours(*deck->GetSlides()[c.slide]), c.colours);
+// The colours of the character shadows a slide's shapes hold, each checked
+// unblurred, down and to the right.
+std::set<uint32_t> ShadowColours(Slide& slide)
+{
+    KelmoObjectGroup* objects = slide.GetObjects();
+    std::set<uint32_t> found;
+    for (uint32_t i = 0; i < objects->GetSubObjectCount(); ++i) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(i));
+        RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+        auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+        DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+        auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+        for (uint32_t p = 0; section && p < section->GetObjectCount(); ++p) {
+            BaseChildObject1* paragraph = section->GetObject(p);
+            for (uint32_t r = 0; paragraph && r < paragraph->GetObjectCount(); ++r) {
+                auto* run = DynamicCast<TextRun>(paragraph->GetObject(r));
+                CharacterStyle* style = run ? run->GetCharacterStyle() : nullptr;
+                KelmoShadowStyle* shadow = style ? style->GetShadowStyle_() : nullptr;
+                if (!shadow || !shadow->GetHasShadow())
+                    continue;
+                EXPECT_EQ(shadow->GetShadowStyle(), 1);
+                EXPECT_EQ(shadow->GetAngle(), 315);
+                EXPECT_EQ(shadow->GetBlur(), 0);
+                EXPECT_GT(shadow->GetDistance(), 0);
+                found.insert(shadow->GetColor()->GetColor());
             }
         }
+    }
+    return found;
+}
 
-    } // namespace
+// Text whose character style casts a shadow (here the master's title and
+// body styles) carries it, black under coloured text, light grey under
+// black; text without one does not.
+TEST(PPTShapeText, ShadowedCharactersCarryTheirShadow)
+{
+    struct Case {
+        const char* deck;
+        uint32_t slide;
+        std::set<uint32_t> colours;
+    };
+    for (const Case& c : { Case { "poi/slideshow/45543.ppt", 5, { 0x000000FF } },
+             Case { "poi/slideshow/alterman_security.ppt", 1, { 0xC0C0C0FF } },
+             Case { "poi/slideshow/basic_test_ppt_file.ppt", 0, {} } }) {
+        SCOPED_TRACE(c.deck);
+        RefPtr<Data> bytes = ReadFile(CorpusFile(c.deck));
+        if (!bytes)
+            GTEST_SKIP() << "the corpus deck is missing";
+        RefPtr<PresentationDocument> deck = Open(*bytes);
+        ASSERT_TRUE(deck);
+        ASSERT_GT(deck->GetSlides().size(), c.slide);
+        EXPECT_EQ(ShadowColours(*deck->GetSlides()[c.slide]), c.colours);
+    }
+}
+
+} // namespace
 } // namespace pptshapetext
 } // namespace kelmo::test
