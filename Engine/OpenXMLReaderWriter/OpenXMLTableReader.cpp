@@ -386,7 +386,9 @@ void OpenXMLReaderWriter::ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, 
                 if (italic)
                     runStyle->SetItalic_(OpenXMLHelper::BoolFromString(italic));
                 XMLTag* rPr = scope.Child(child, Ns::A, u"rPr");
-                bool ownColor = scope.Child(rPr, Ns::A, u"solidFill") || scope.Child(rPr, Ns::A, u"gradFill");
+                // A link keeps the link colour the run was given.
+                bool ownColor = scope.Child(rPr, Ns::A, u"solidFill") || scope.Child(rPr, Ns::A, u"gradFill")
+                    || scope.Child(rPr, Ns::A, u"hlinkClick");
                 if (color != kUnresolvedColor && !ownColor)
                     runStyle->SetTextColor_(color);
             }

@@ -1300,9 +1300,10 @@ TEST(TextLayout, AnUprightFaceAskedForItalicIsDrawnLeaning)
         const int high = static_cast<int>(baseline - 25), low = static_cast<int>(baseline - 2);
         ASSERT_GE(leftEdge(high), 0);
         ASSERT_GE(leftEdge(low), 0);
-        // 23 rows apart: a lean of a fifth moves the edge about 4.6 pixels.
+        // 23 rows apart: the synthetic slant (tan 15 degrees) moves the edge
+        // about 6 pixels.
         if (c.leans) {
-            EXPECT_NEAR(leftEdge(high) - leftEdge(low), 23 * 0.2, 1.01);
+            EXPECT_NEAR(leftEdge(high) - leftEdge(low), 23 * Font::kSyntheticSlant, 1.01);
         } else {
             EXPECT_EQ(leftEdge(high), leftEdge(low));
         }

@@ -298,7 +298,9 @@ def preview_of(ole):
             continue
         for shape in root.findall("{%s}shape" % VML):
             data = shape.find("{%s}imagedata" % VML)
-            if shape.get("id") != spid or data is None:
+            # The shape is named by its id, or by its office spid where
+            # its id is a name of its own.
+            if spid not in (shape.get("id"), shape.get("{%s}spid" % OFFICE)) or data is None:
                 continue
             relid = data.get("{%s}relid" % OFFICE)
             for picture in drels:

@@ -96,8 +96,9 @@ constexpr uint32_t kMaxLaidColumns = 1u << 16;
 // The widths of the table's grid columns (points) across the width: one
 // for every column a row's cells reach (up to kMaxLaidColumns), those past
 // the file's grid as wide as its last, so that no cell stands past the
-// table's room.
-std::vector<double> GridWidths(Table1& table, double width)
+// table's room. A table without widths shares its column; a grid wider
+// than the room shrinks to it.
+std::vector<double> GridWidths(Table1& table, double column, double width)
 {
     std::vector<double> widths;
     const uint32_t count = std::min<uint32_t>(table.GetGridEntryCount(), kMaxLaidColumns);
@@ -112,7 +113,7 @@ std::vector<double> GridWidths(Table1& table, double width)
     }
     if (widths.empty() || total <= 0) {
         const uint32_t cells = std::max<uint32_t>(1, reached);
-        widths.assign(cells, width / cells);
+        widths.assign(cells, std::min(column, width) / cells);
         return widths;
     }
     if (reached > count) {
@@ -310,7 +311,8 @@ bool LayoutTableIn(
                 - (std::isfinite(indent) ? std::clamp(indent, -state.remaining.width, state.remaining.width) : 0);
         }
     }
-    const std::vector<double> grid = GridWidths(table, std::max(state.remaining.width + outdent, room));
+    const std::vector<double> grid
+        = GridWidths(table, state.remaining.width + outdent, std::max(state.remaining.width + outdent, room));
     if (inLine && (alignment == 2 || alignment == 3)) {
         double gridWidth = 0;
         for (double w : grid)

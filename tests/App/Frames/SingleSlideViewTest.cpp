@@ -1,5 +1,6 @@
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/Printing/SlidePrinting.h"
+#include "App/Printing/FilePrintOutput.h"
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/UI/Frames/RectangleFrameView.h"
 #include "App/Classes/UI/Frames/ShapeFrameView.h"
@@ -21,6 +22,7 @@
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Styles/KelmoAdjustPictureStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
@@ -101,6 +103,30 @@ std::vector<Paragraph1*> ParagraphsOfSlide(Slide& slide)
         for (uint32_t p = 0; section && p < section->GetObjectCount(); ++p)
             if (auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(p)))
                 out.push_back(paragraph);
+    }
+    return out;
+}
+
+// The paragraphs of the slide's own objects' text and of its tables'
+// cells, in object order.
+std::vector<Paragraph1*> ParagraphsInSlide(Slide& slide)
+{
+    std::vector<Paragraph1*> out = ParagraphsOfSlide(slide);
+    for (uint32_t i = 0; i < slide.GetObjectCount(); ++i) {
+        RefPtr<PresentationGraphicWrapper> entry = slide.GetObjectAtIndex(i);
+        auto* table = entry && entry->IsFromSlide() ? DynamicCast<KelmoTable>(entry->GetGraphic()) : nullptr;
+        for (uint32_t r = 0; table && r < table->GetRowCount(); ++r)
+            for (uint32_t c = 0; c < table->GetRow(r)->GetCellCount(); ++c) {
+                KelmoCell* cell = table->GetRow(r)->GetCell(c);
+                KelmoGraphicObjectBase* box = cell ? cell->GetRectangle() : nullptr;
+                RefPtr<KelmoDocumentObject> text = box ? box->GetEmbeddedText(false) : nullptr;
+                auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+                auto* section
+                    = document ? DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0)) : nullptr;
+                for (uint32_t p = 0; section && p < section->GetObjectCount(); ++p)
+                    if (auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(p)))
+                        out.push_back(paragraph);
+            }
     }
     return out;
 }
@@ -566,20 +592,24 @@ TEST(SingleSlideView, AShapeStylesTextColourIsOverTheDecksDefaultText)
     // A shape whose style names light text (fontRef lt1) over the deck's
     // default black: shapes.pptx's cloud and the gradient boxes' labels are
     // white; a text box without a style keeps the default.
+    // A link in a table cell keeps the theme's link colour over the table
+    // style's text colour.
     const struct {
         const char* deck;
+        uint32_t slide;
         const char* text;
         uint32_t rgb;
     } cases[] = {
-        { "shapes.pptx", "Cloud", 0xFFFFFF },
-        { "shapes.pptx", "Learning PPTX", 0x000000 },
-        { "minimal-gradient-fill-issue.pptx", "linear", 0xFFFFFF },
+        { "shapes.pptx", 0, "Cloud", 0xFFFFFF },
+        { "shapes.pptx", 0, "Learning PPTX", 0x000000 },
+        { "minimal-gradient-fill-issue.pptx", 0, "linear", 0xFFFFFF },
+        { "shapes.pptx", 4, "Web Page", 0x0000FF },
     };
     for (const auto& c : cases) {
         RefPtr<PresentationDocument> deck = CorpusDeck(c.deck);
         ASSERT_TRUE(deck) << c.deck;
         bool found = false;
-        for (Paragraph1* paragraph : ParagraphsOfSlide(*deck->FindSlideByIndex(0)))
+        for (Paragraph1* paragraph : ParagraphsInSlide(*deck->FindSlideByIndex(c.slide)))
             for (uint32_t r = 0; r < paragraph->GetObjectCount() && !found; ++r) {
                 auto* run = DynamicCast<TextRun>(paragraph->GetObject(r));
                 if (!run || !run->GetText_() || run->GetText_()->UTF8() != c.text || !run->GetCharacterStyle())
@@ -601,31 +631,23 @@ TEST(SingleSlideView, PrintedSlidesAddTheSpacesBetweenParagraphsAsTheScreenDoes)
     // the print found is there again after it.
     RefPtr<PresentationDocument> deck = CorpusDeck("aptia.pptx");
     ASSERT_TRUE(deck);
-    struct PNGOutput final : PrintOutput {
-        bool WriteStream(std::span<const uint8_t>) override { return false; }
-        bool StreamFailed() const override { return true; }
-        void CommitStream() override { }
-        void WriteWhole(int64_t, std::span<const uint8_t> bytes) override { png.assign(bytes.begin(), bytes.end()); }
-        void Notice(const std::string&) override { }
-        std::vector<uint8_t> png;
-    };
     SlideOutputOptions options;
     options.slide = 6;
     options.dpi = 36;
     LayoutPolicy& policy = LayoutPolicy::sharedInstance();
     ASSERT_TRUE(policy.shouldMergeSpaceBeforeAndAfter);
-    PNGOutput printed;
+    test::MemoryPrintOutput printed;
     PrintSlides(*deck, printed, SlideOutputKind::PNG, options);
     EXPECT_TRUE(policy.shouldMergeSpaceBeforeAndAfter) << "restored";
     RefPtr<PresentationDocument> again = CorpusDeck("aptia.pptx");
     ASSERT_TRUE(again);
     policy.setShouldMergeSpaceBeforeAndAfter(false);
-    PNGOutput screen;
+    test::MemoryPrintOutput screen;
     PrintSlides(*again, screen, SlideOutputKind::PNG, options);
     EXPECT_FALSE(policy.shouldMergeSpaceBeforeAndAfter) << "left as the screen set it";
     policy.setDefaultValueMergeSpaceBeforeAndAfter();
-    ASSERT_FALSE(printed.png.empty());
-    EXPECT_EQ(printed.png, screen.png);
+    ASSERT_FALSE(printed.bytes.empty());
+    EXPECT_EQ(printed.bytes, screen.bytes);
 }
 
 TEST(SingleSlideView, GradientBackgroundsAreDrawn)

@@ -5,6 +5,7 @@
 // its new size rather than stretched, Control+wheel and a pinch through the
 // scroll view, and scales no gesture should settle.
 
+#include "App/Printing/FilePrintOutput.h"
 #include "App/Classes/Animations/Jub/ToastLabel.h"
 #include "App/Classes/Files/SpreadSheetObject.h"
 #include "App/Classes/Printing/SlidePrinting.h"
@@ -226,17 +227,6 @@ TEST(SlideZoom, TheSlideStaysFromHalfToTwiceItsFitAndIsDrawnAtItsSize)
     }
 }
 
-// The PNG a slide output writes, kept in memory.
-class PNGOutput final : public PrintOutput {
-public:
-    bool WriteStream(std::span<const uint8_t>) override { return false; }
-    bool StreamFailed() const override { return true; }
-    void CommitStream() override { }
-    void WriteWhole(int64_t, std::span<const uint8_t> bytes) override { png.assign(bytes.begin(), bytes.end()); }
-    void Notice(const std::string&) override { }
-    std::vector<uint8_t> png;
-};
-
 // Settled at 2.0 the slide is drawn again at twice its size: what the
 // window shows of it equals the editor's drawing of the slide
 // (`kelmo convert --screen`) at twice the fit's resolution.
@@ -263,9 +253,9 @@ TEST(SlideZoom, TheSlideAtTwiceItsFitIsTheScreenDrawingAtTwiceTheResolution)
     options.slide = 1;
     options.screen = true;
     options.dpi = 72 * slide.width / SlidePoints(deck).width;
-    PNGOutput output;
+    test::MemoryPrintOutput output;
     PrintSlides(deck, output, SlideOutputKind::PNG, options);
-    const ImageDecoder::Result drawn = ImageDecoder::Decode(output.png);
+    const ImageDecoder::Result drawn = ImageDecoder::Decode(output.bytes);
     ASSERT_TRUE(drawn.Ok()) << drawn.error;
     EXPECT_NEAR(drawn.width, slide.width, 1);
 
@@ -288,7 +278,7 @@ TEST(SlideZoom, TheSlideAtTwiceItsFitIsTheScreenDrawingAtTwiceTheResolution)
     if (const char* out = std::getenv("KELMO_ZOOM_RENDER_OUT")) {
         screen.harness().writePNG(std::string(out) + "/window.png", 1);
         std::ofstream(std::string(out) + "/convert.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(output.png.data()), std::streamsize(output.png.size()));
+            .write(reinterpret_cast<const char*>(output.bytes.data()), std::streamsize(output.bytes.size()));
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // A print's output written to a file, for tests that read the app's own
-// page printing (kelmo convert's PDF) with poppler.
+// page printing (kelmo convert's PDF) with poppler; or kept whole in memory
+// (a slide's PNG), for tests that compare the bytes.
 
 #include "App/Classes/Printing/PrintOutput.h"
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kelmo::test {
 
@@ -28,6 +30,17 @@ public:
 
 private:
     std::ofstream m_out;
+};
+
+// The whole output in memory; a print that streams fails.
+class MemoryPrintOutput final : public PrintOutput {
+public:
+    bool WriteStream(std::span<const uint8_t>) override { return false; }
+    bool StreamFailed() const override { return true; }
+    void CommitStream() override { }
+    void WriteWhole(int64_t, std::span<const uint8_t> whole) override { bytes.assign(whole.begin(), whole.end()); }
+    void Notice(const std::string&) override { }
+    std::vector<uint8_t> bytes;
 };
 
 } // namespace kelmo::test
