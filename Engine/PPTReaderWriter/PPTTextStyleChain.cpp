@@ -385,6 +385,24 @@ bool PPTTextStyleChain::HasHyperlinkColor(uint32_t* value) const
     return true;
 }
 
+bool PPTTextStyleChain::HasSymbolFontName(
+    int32_t level, const TextCFRun* run, int32_t type, RefPtr<String>& value) const
+{
+    uint16_t fontRef = 0;
+    auto get = [](const TextCFException& cf, uint16_t* out) {
+        return cf.masks.symbolTypeface && Take(cf.symbolFontRef, out);
+    };
+    if (!Character(level, run, type, get, &fontRef))
+        return false;
+    const FontCollectionContainer* fonts
+        = m_sources.document ? m_sources.document->documentTextInfo->fontCollection.get() : nullptr;
+    const FontEntityAtom* font = fonts ? fonts->GetFont(fontRef) : nullptr;
+    if (!font)
+        return false;
+    value = String::Create(font->GetFaceName());
+    return true;
+}
+
 bool PPTTextStyleChain::HasFontName(int32_t level, const TextCFRun* run, int32_t type, RefPtr<String>& value) const
 {
     uint16_t fontRef = 0;

@@ -81,6 +81,9 @@ public:
     // The face name of the font collection; null (still found) for a
     // reference past the collection.
     bool HasFontName(int32_t level, const TextCFRun* run, int32_t type, RefPtr<String>& value) const;
+    // The face the run's symbol characters (U+F020-U+F0FF) are drawn in:
+    // its style chain's symbol font reference; false without one.
+    bool HasSymbolFontName(int32_t level, const TextCFRun* run, int32_t type, RefPtr<String>& value) const;
     // The raise (positive) or drop of the characters, a percentage of their
     // size; false where nothing in the chain moves them.
     bool HasEscapement(int32_t level, const TextCFRun* run, int32_t type, int16_t* value) const;

@@ -43,6 +43,7 @@
 #include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/Slide.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kelmo {
@@ -279,6 +280,15 @@ void FormatRun(
 {
     CharacterStyle* style = run.GetOrCreateCharacterStyle();
     FormatCharacters(style, level, cf, type, chain);
+    // A run of a symbol face's codes alone is drawn in the symbol font its
+    // style names: the text face holds no such characters.
+    const String* text = run.GetText_();
+    const std::u16string_view units = text ? text->View() : std::u16string_view();
+    RefPtr<String> face;
+    if (style && !units.empty()
+        && std::all_of(units.begin(), units.end(), [](char16_t c) { return c >= 0xF020 && c <= 0xF0FF; })
+        && chain.HasSymbolFontName(level, cf, type, face) && face && face->Length())
+        style->SetFontName_(face.get());
     if (!linked || !style)
         return;
     style->SetUnderline_(true);
