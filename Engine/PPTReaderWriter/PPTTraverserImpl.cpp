@@ -275,6 +275,11 @@ void FormatCharacters(
 }
 
 // Linked text shows underlined in the scheme's colour of links.
+bool IsSymbolCode(char16_t unit)
+{
+    return unit >= 0xF020 && unit <= 0xF0FF;
+}
+
 void FormatRun(
     TextRun& run, int32_t level, const TextCFRun* cf, int32_t type, const PPTTextStyleChain& chain, bool linked)
 {
@@ -285,8 +290,7 @@ void FormatRun(
     const String* text = run.GetText_();
     const std::u16string_view units = text ? text->View() : std::u16string_view();
     RefPtr<String> face;
-    if (style && !units.empty()
-        && std::all_of(units.begin(), units.end(), [](char16_t c) { return c >= 0xF020 && c <= 0xF0FF; })
+    if (style && !units.empty() && std::all_of(units.begin(), units.end(), IsSymbolCode)
         && chain.HasSymbolFontName(level, cf, type, face) && face && face->Length())
         style->SetFontName_(face.get());
     if (!linked || !style)
@@ -388,6 +392,17 @@ void PPTTraverserImpl::SetShapeText(
                 const bool linked = link && link->first <= at;
                 if (link)
                     until = std::min(until, linked ? link->second : link->first);
+                // Where the style names a symbol font, a symbol face's codes
+                // and the text about them are runs of their own.
+                RefPtr<String> symbolFace;
+                if (!atField && until > at + 1 && chain.HasSymbolFontName(level, cf, type, symbolFace)) {
+                    const bool symbol = IsSymbolCode(text[at]);
+                    for (size_t k = at + 1; k < until; ++k)
+                        if (IsSymbolCode(text[k]) != symbol) {
+                            until = k;
+                            break;
+                        }
+                }
                 if (TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend)) {
                     run->SetText_(
                         *String::Create(atField ? std::u16string_view(field->second) : text.substr(at, until - at)));
