@@ -190,15 +190,7 @@ bool PPTTextStyleChain::HasBulletFontName(const TextPFRun* run, int32_t type, Re
     uint16_t fontRef = 0;
     auto get
         = [](const TextPFException& pf, uint16_t* out) { return pf.masks.bulletFont && Take(pf.bulletFontRef, out); };
-    if (!Paragraph(run, type, flag, &own) || !own || !Paragraph(run, type, get, &fontRef))
-        return false;
-    const FontCollectionContainer* fonts
-        = m_sources.document ? m_sources.document->documentTextInfo->fontCollection.get() : nullptr;
-    const FontEntityAtom* font = fonts ? fonts->GetFont(fontRef) : nullptr;
-    if (!font)
-        return false;
-    value = String::Create(font->GetFaceName());
-    return true;
+    return Paragraph(run, type, flag, &own) && own && Paragraph(run, type, get, &fontRef) && FaceOfFont(fontRef, value);
 }
 
 bool PPTTextStyleChain::HasBulletSize(const TextPFRun* run, int32_t type, int16_t* value) const
@@ -392,8 +384,11 @@ bool PPTTextStyleChain::HasSymbolFontName(
     auto get = [](const TextCFException& cf, uint16_t* out) {
         return cf.masks.symbolTypeface && Take(cf.symbolFontRef, out);
     };
-    if (!Character(level, run, type, get, &fontRef))
-        return false;
+    return Character(level, run, type, get, &fontRef) && FaceOfFont(fontRef, value);
+}
+
+bool PPTTextStyleChain::FaceOfFont(uint16_t fontRef, RefPtr<String>& value) const
+{
     const FontCollectionContainer* fonts
         = m_sources.document ? m_sources.document->documentTextInfo->fontCollection.get() : nullptr;
     const FontEntityAtom* font = fonts ? fonts->GetFont(fontRef) : nullptr;

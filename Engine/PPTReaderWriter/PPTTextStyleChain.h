@@ -116,6 +116,9 @@ private:
     // The document's own master style at level, or null.
     const TextMasterStyleLevel* DocumentLevel(int32_t level) const;
 
+    // The face the document's font collection holds at fontRef; false
+    // without one.
+    bool FaceOfFont(uint16_t fontRef, RefPtr<String>& value) const;
     // The ruler's value of field at the run's level.
     static bool FromRuler(const std::array<std::optional<int16_t>, 5>& field, const TextPFRun* run, int16_t* value);
 
