@@ -261,29 +261,31 @@ void AddGroup(OpenXMLSetupShapeHelper& setup, XMLTag* groupTag, KelmoObjectGroup
     OpenXMLReaderWriter::AddShapesToContainer(setup, groupTag, members, &record, depth + 1);
 }
 
-// The "o:relid" (any prefix) of a legacy drawing's picture element.
+// The value of a legacy element's prefixed attribute of that local name
+// ("o:relid", "o:spid", any prefix); null without one.
+RefPtr<String> PrefixedAttribute(const XMLTag* tag, std::u16string_view local)
+{
+    for (uint32_t i = 0; tag && i < tag->GetAttributeCount(); ++i) {
+        const XMLAttribute* attribute = tag->GetAttribute(i);
+        if (attribute && XMLNamespaceScope::LocalName(attribute->NameView()) == local && attribute->NameView() != local)
+            return attribute->GetUnquotedValue(true);
+    }
+    return nullptr;
+}
+
 // A legacy shape's office spid (o:spid), which names it where its id is a
 // name of its own; else its id.
 RefPtr<String> LegacyShapeId(const XMLTag* shape)
 {
-    for (uint32_t i = 0; shape && i < shape->GetAttributeCount(); ++i) {
-        const XMLAttribute* attribute = shape->GetAttribute(i);
-        if (attribute && XMLNamespaceScope::LocalName(attribute->NameView()) == u"spid"
-            && attribute->NameView() != u"spid")
-            return attribute->GetUnquotedValue(true);
-    }
+    if (RefPtr<String> spid = PrefixedAttribute(shape, u"spid"))
+        return spid;
     return DrawingMLScope::Attr(shape, u"id");
 }
 
+// The "o:relid" of a legacy drawing's picture element.
 RefPtr<String> LegacyPictureId(const XMLTag* imagedata)
 {
-    for (uint32_t i = 0; imagedata && i < imagedata->GetAttributeCount(); ++i) {
-        const XMLAttribute* attribute = imagedata->GetAttribute(i);
-        if (attribute && XMLNamespaceScope::LocalName(attribute->NameView()) == u"relid"
-            && attribute->NameView() != u"relid")
-            return attribute->GetUnquotedValue(true);
-    }
-    return nullptr;
+    return PrefixedAttribute(imagedata, u"relid");
 }
 
 // The preview picture of an embedded object without a picture of its own:
