@@ -274,25 +274,17 @@ void FormatCharacters(
         style->SetBaseline_(escapement / 100.0);
 }
 
-// Linked text shows underlined in the scheme's colour of links.
 bool IsSymbolCode(char16_t unit)
 {
     return unit >= 0xF020 && unit <= 0xF0FF;
 }
 
+// Linked text shows underlined in the scheme's colour of links.
 void FormatRun(
     TextRun& run, int32_t level, const TextCFRun* cf, int32_t type, const PPTTextStyleChain& chain, bool linked)
 {
     CharacterStyle* style = run.GetOrCreateCharacterStyle();
     FormatCharacters(style, level, cf, type, chain);
-    // A run of a symbol face's codes alone is drawn in the symbol font its
-    // style names: the text face holds no such characters.
-    const String* text = run.GetText_();
-    const std::u16string_view units = text ? text->View() : std::u16string_view();
-    RefPtr<String> face;
-    if (style && !units.empty() && std::all_of(units.begin(), units.end(), IsSymbolCode)
-        && chain.HasSymbolFontName(level, cf, type, face) && face && face->Length())
-        style->SetFontName_(face.get());
     if (!linked || !style)
         return;
     style->SetUnderline_(true);
@@ -393,12 +385,15 @@ void PPTTraverserImpl::SetShapeText(
                 if (link)
                     until = std::min(until, linked ? link->second : link->first);
                 // Where the style names a symbol font, a symbol face's codes
-                // and the text about them are runs of their own.
+                // and the text about them are runs of their own, the codes in
+                // that font: the text face holds no such characters.
                 RefPtr<String> symbolFace;
-                if (!atField && until > at + 1 && chain.HasSymbolFontName(level, cf, type, symbolFace)) {
-                    const bool symbol = IsSymbolCode(text[at]);
+                bool symbols = false;
+                if (!atField && chain.HasSymbolFontName(level, cf, type, symbolFace) && symbolFace
+                    && symbolFace->Length()) {
+                    symbols = IsSymbolCode(text[at]);
                     for (size_t k = at + 1; k < until; ++k)
-                        if (IsSymbolCode(text[k]) != symbol) {
+                        if (IsSymbolCode(text[k]) != symbols) {
                             until = k;
                             break;
                         }
@@ -407,6 +402,8 @@ void PPTTraverserImpl::SetShapeText(
                     run->SetText_(
                         *String::Create(atField ? std::u16string_view(field->second) : text.substr(at, until - at)));
                     FormatRun(*run, level, cf, type, chain, linked);
+                    if (symbols)
+                        run->GetOrCreateCharacterStyle()->SetFontName_(symbolFace.get());
                     if (atField
                         && std::binary_search(
                             block.slideNumberFields.begin(), block.slideNumberFields.end(), field->first)
