@@ -382,11 +382,8 @@ void SetCairoFont(cairo_t* cr, cairo_font_face_t* face, const GraphicsTransform&
     cairo_set_font_face(cr, face);
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, ctm.a * size, ctm.b * size, ctm.c * size, ctm.d * size, 0, 0);
-    if (font.drawsSlanted()) {
-        // Glyph space is y down: a point above the baseline moves right.
-        cairo_matrix_t shear { 1, 0, -Font::kSyntheticSlant, 1, 0, 0 };
-        cairo_matrix_multiply(&matrix, &shear, &matrix);
-    }
+    if (font.drawsSlanted())
+        LeanGlyphs(matrix);
     cairo_set_font_matrix(cr, &matrix);
 }
 

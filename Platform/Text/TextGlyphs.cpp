@@ -1,5 +1,7 @@
 #include "Platform/Text/TextGlyphs.h"
 
+#include "Platform/Text/Font.h"
+
 #include <climits>
 
 namespace kelmo {
@@ -74,6 +76,13 @@ void TextGlyphs::Flush()
     }
     m_glyphs.clear();
     m_clusters.clear();
+}
+
+void LeanGlyphs(cairo_matrix_t& fontMatrix)
+{
+    // Glyph space is y down: a point above the baseline moves right.
+    cairo_matrix_t shear { 1, 0, -Font::kSyntheticSlant, 1, 0, 0 };
+    cairo_matrix_multiply(&fontMatrix, &shear, &fontMatrix);
 }
 
 } // namespace kelmo

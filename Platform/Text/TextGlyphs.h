@@ -49,4 +49,8 @@ private:
     std::vector<Cluster> m_clusters;
 };
 
+// Leans the glyphs of a font matrix by the synthetic slant of an upright
+// face standing in for an italic one.
+void LeanGlyphs(cairo_matrix_t& fontMatrix);
+
 } // namespace kelmo

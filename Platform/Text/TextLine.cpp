@@ -424,11 +424,8 @@ void GlyphRun::draw(GraphicsContext& context, TextRange range) const
         cairo_set_scaled_font(cr, scaled);
         cairo_matrix_t fontMatrix;
         cairo_scaled_font_get_font_matrix(scaled, &fontMatrix);
-        if (m_font->drawsSlanted()) {
-            // Glyph space is y down: a point above the baseline moves right.
-            cairo_matrix_t shear { 1, 0, -Font::kSyntheticSlant, 1, 0, 0 };
-            cairo_matrix_multiply(&fontMatrix, &shear, &fontMatrix);
-        }
+        if (m_font->drawsSlanted())
+            LeanGlyphs(fontMatrix);
         // User space is y up: the glyphs are flipped back upright.
         cairo_matrix_t user { ctm.a, ctm.b, -ctm.c, -ctm.d, 0, 0 };
         cairo_matrix_t matrix;
