@@ -338,6 +338,22 @@ public:
         return taken;
     }
 
+    // [pos, end) laid in the room as Take lays it, its first line taken;
+    // the next line is laid afresh.
+    Taken TakeTo(uint32_t pos, uint32_t end, double width, double tabOffset, const ParagraphStyle& style)
+    {
+        TextLayoutDetail::LayRequest request;
+        request.width = width;
+        request.tabOffset = tabOffset;
+        request.style = &style;
+        m_laid = TextLayoutDetail::Lay(m_text, pos, end, request);
+        m_style = nullptr;
+        m_next = 0;
+        Taken taken = TakeLine();
+        m_laid.reset();
+        return taken;
+    }
+
     // The advance of the code point at `pos`: an interval narrower than
     // that holds nothing, and is passed over unlaid. White space needs no
     // room.
@@ -554,6 +570,21 @@ void Framesetter::fill(TextFrame& frame) const
                             && candidate.typographicBounds().width - candidate.trailingWhitespaceWidth()
                                 <= width + kWidthSlack)
                             taken = longer;
+                    }
+                }
+                // A tab that starts at the room's end or past it goes to the
+                // next line with what follows it (one that opens the line
+                // stays; one that starts inside the room ends the line), in
+                // a line set from its leading edge.
+                if (settings.tabsWrapPastRoom && hangsBlanks) {
+                    const TextLine& laid = *taken.line;
+                    const TextRange range = laid.stringRange();
+                    std::u16string_view units = m_text->Text();
+                    for (uint32_t i = range.location + 1; i < range.end() && i < units.size(); ++i) {
+                        if (units[i] == u'\t' && laid.offsetForStringIndex(i) >= width - kWidthSlack) {
+                            taken = source.TakeTo(pos, i, width, interval.left - bbox.MinX(), style);
+                            break;
+                        }
                     }
                 }
                 TextLine& line = *taken.line;
