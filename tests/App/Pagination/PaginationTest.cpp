@@ -2829,8 +2829,14 @@ TEST(Pagination, TabsPastTheRoomsEndOpenTheNextLine)
         std::vector<uint32_t> lengths; // of the laid lines, the mark included
     };
     const std::u16string tabs13(13, u'\t');
+    // A long run of tabs: thirteen a line, each line laid from what the
+    // line before left (it pages through in bounded time).
+    std::vector<uint32_t> many { 20 };
+    many.insert(many.end(), 153, 13);
+    many.push_back(4);
     const Case cases[] = {
         { "a row of tabs", u"subject" + tabs13 + tabs13, { 20, 14 } },
+        { "a long run of tabs", u"subject" + std::u16string(13 + 153 * 13 + 3, u'\t'), many },
         { "a word after the tabs", u"subject" + tabs13 + u"\tend", { 20, 5 } },
         { "tabs that fit", u"subject" + std::u16string(5, u'\t') + u"end", { 16 } },
         { "a tab opening the line", u"\t\t", { 3 } },
@@ -2843,8 +2849,9 @@ TEST(Pagination, TabsPastTheRoomsEndOpenTheNextLine)
         paragraph.GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetRightMargin_(0.25);
         Ref<DocumentInfo> info = doc.Layout();
         std::vector<uint32_t> lengths;
-        for (const ParagraphFrame::LinePlacement& line : Lines(*info->pageInfoForPage(0)->columnInfos()[0]))
-            lengths.push_back(line.length);
+        for (int64_t page = 0; page < PageCount(*info); ++page)
+            for (const ParagraphFrame::LinePlacement& line : Lines(*info->pageInfoForPage(page)->columnInfos()[0]))
+                lengths.push_back(line.length);
         EXPECT_EQ(lengths, c.lengths);
     }
 }
