@@ -204,6 +204,26 @@ TypographicBounds InkedBounds(const TextLine& line, std::u16string_view units, c
 // Pango's own rounding of widths to 1/1024 pt.
 constexpr double kWidthSlack = 1.0 / 512;
 
+// Whether a tab past the line's room opens the next line: document text set
+// from its leading edge.
+bool TabsWrap(const ParagraphStyleSettings& settings)
+{
+    return settings.tabsWrapPastRoom && settings.baseWritingDirection != WritingDirection::kRightToLeft
+        && (settings.alignment == TextAlignment::kLeft || settings.alignment == TextAlignment::kJustified
+            || settings.alignment == TextAlignment::kNatural);
+}
+
+// The first tab of the line after its first unit that starts at the room's
+// end or past it (it opens the next line with what follows it); else 0.
+uint32_t TabPastRoom(const TextLine& line, std::u16string_view units, double width)
+{
+    const TextRange range = line.stringRange();
+    for (uint32_t i = range.location + 1; i < range.end() && i < units.size(); ++i)
+        if (units[i] == u'\t' && line.offsetForStringIndex(i) >= width - kWidthSlack)
+            return i;
+    return 0;
+}
+
 // A line's bounds with its natural height `em` times the largest size of
 // its text's faces (`fallbackSize` when it shows none), the difference
 // shared evenly over and under the text. A line an object sets keeps its
@@ -309,7 +329,11 @@ public:
             m_next = 0;
             // The first line must end before what was laid out, else the
             // cut may have made its break.
-            if (end < paragraphEnd && !pango_layout_get_line_readonly(m_laid->layout, 1)) {
+            // A run of tabs hangs past the room on one line however long it
+            // is: where the line is cut at a tab, what was laid holds it.
+            if (end < paragraphEnd && !pango_layout_get_line_readonly(m_laid->layout, 1)
+                && !(TabsWrap(style.settings())
+                    && TabPastRoom(*TextLine::CreateFromLaid(m_laid, 0), m_text->Text(), width))) {
                 // Past the cap only text with room to break grows on.
                 std::u16string_view laid = units.substr(pos, end - pos);
                 if (window < TextLayoutLimits::kMaxWindow || laid.find_first_of(u" \t\u3000") != laid.npos) {
@@ -329,6 +353,22 @@ public:
     Taken TakeWhole(uint32_t pos, uint32_t end, const ParagraphStyle& style)
     {
         TextLayoutDetail::LayRequest request;
+        request.style = &style;
+        m_laid = TextLayoutDetail::Lay(m_text, pos, end, request);
+        m_style = nullptr;
+        m_next = 0;
+        Taken taken = TakeLine();
+        m_laid.reset();
+        return taken;
+    }
+
+    // [pos, end) laid in the room as Take lays it, its first line taken;
+    // the next line is laid afresh.
+    Taken TakeTo(uint32_t pos, uint32_t end, double width, double tabOffset, const ParagraphStyle& style)
+    {
+        TextLayoutDetail::LayRequest request;
+        request.width = width;
+        request.tabOffset = tabOffset;
         request.style = &style;
         m_laid = TextLayoutDetail::Lay(m_text, pos, end, request);
         m_style = nullptr;
@@ -556,6 +596,12 @@ void Framesetter::fill(TextFrame& frame) const
                             taken = longer;
                     }
                 }
+                // A tab that starts at the room's end or past it goes to the
+                // next line with what follows it (one that opens the line
+                // stays; one that starts inside the room ends the line).
+                if (TabsWrap(settings))
+                    if (const uint32_t cut = TabPastRoom(*taken.line, m_text->Text(), width))
+                        taken = source.TakeTo(pos, cut, width, interval.left - bbox.MinX(), style);
                 TextLine& line = *taken.line;
                 TypographicBounds b
                     = documentText ? InkedBounds(line, m_text->Text(), settings) : line.typographicBounds();

@@ -75,6 +75,9 @@ struct ParagraphStyleSettings {
     // Whether a justified line that ends at a line break (not the
     // paragraph's end) is stretched to its room like the lines before.
     bool justifiesLinesBeforeBreaks = true;
+    // Whether a tab that would end past the line's room starts the next
+    // line instead of running over the room's end (document text).
+    bool tabsWrapPastRoom = false;
     double headIndent = 0;
     double firstLineHeadIndent = 0;
     double tailIndent = 0;

@@ -489,6 +489,7 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     // own placement.
     const bool wordProcessing = dynamic_cast<Document1*>(GetDocument().GetRootDocument());
     settings.lineGapAbove = wordProcessing;
+    settings.tabsWrapPastRoom = wordProcessing;
     // Slide text stands in lines of 1.2 em whatever its faces' own metrics,
     // and a hanging first line's tab goes to the text's indent.
     // (A shape's text reaches its deck through the theme's owner.)

@@ -2818,6 +2818,44 @@ TEST(Pagination, APartsTabStopsFollowAnAbsoluteTabOutsideIt)
     EXPECT_FALSE(info->absolutePositionedTabFoundInParagraph);
 }
 
+// A form's row of underlined tabs: the tab that starts inside the room ends
+// the line, the next one opens the next line with what follows it, so the
+// row fills the lines the file gives it (a line of 450 pt, stops every 36).
+TEST(Pagination, TabsPastTheRoomsEndOpenTheNextLine)
+{
+    struct Case {
+        const char* what;
+        std::u16string text;
+        std::vector<uint32_t> lengths; // of the laid lines, the mark included
+    };
+    const std::u16string tabs13(13, u'\t');
+    // A long run of tabs: thirteen a line, each line laid from what the
+    // line before left (it pages through in bounded time).
+    std::vector<uint32_t> many { 20 };
+    many.insert(many.end(), 153, 13);
+    many.push_back(4);
+    const Case cases[] = {
+        { "a row of tabs", u"subject" + tabs13 + tabs13, { 20, 14 } },
+        { "a long run of tabs", u"subject" + std::u16string(13 + 153 * 13 + 3, u'\t'), many },
+        { "a word after the tabs", u"subject" + tabs13 + u"\tend", { 20, 5 } },
+        { "tabs that fit", u"subject" + std::u16string(5, u'\t') + u"end", { 16 } },
+        { "a tab opening the line", u"\t\t", { 3 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Paragraph1& paragraph = doc.Add(section, c.text);
+        paragraph.GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetRightMargin_(0.25);
+        Ref<DocumentInfo> info = doc.Layout();
+        std::vector<uint32_t> lengths;
+        for (int64_t page = 0; page < PageCount(*info); ++page)
+            for (const ParagraphFrame::LinePlacement& line : Lines(*info->pageInfoForPage(page)->columnInfos()[0]))
+                lengths.push_back(line.length);
+        EXPECT_EQ(lengths, c.lengths);
+    }
+}
+
 TEST(Pagination, TypingThatKeepsTheHeightOnlyShiftsLaterFrames)
 {
     Doc doc;
