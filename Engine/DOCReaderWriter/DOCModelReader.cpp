@@ -88,6 +88,7 @@ enum : uint16_t {
     sprmCIco = 0x2A42,
     sprmCHps = 0x4A43,
     sprmCIss = 0x2A48,
+    sprmCHpsPos = 0x4845,
     sprmCRgFtc0 = 0x4A4F,
     sprmCFDStrike = 0x2A53,
     sprmCHpsKern = 0x484B,
@@ -624,6 +625,8 @@ private:
     // changes, later so they win); the run itself when the piece adds
     // none. One copy per run and word, so equal runs stay one pointer.
     PX* WithPiece(PX* px, uint16_t prm, bool paragraph);
+    // The paragraph properties in force at cp, with its piece's.
+    const PX* ParagraphPropertiesAt(uint32_t cp);
     CHPX* CharacterRun(PXCursor& chpxs, TextPositionCursor& positions, uint32_t cp);
     RefPtr<Quv_TrackChangeInfo> Revision(const CHPX& chpx, uint16_t authorOpcode, uint16_t dateOpcode);
 
@@ -1101,6 +1104,24 @@ void ModelReader::ApplyCharacterModifiers(
         style.SetTextColor_(rgba);
     else if (FindOperand(list, sprmCIco, &operand) && (operand & 0xFF) != 0)
         style.SetTextColor_(DocHelper::ColorFromIco(operand & 0xFF, 0x000000FF));
+    // A raise or drop in half-points, kept as a share of the run's size; the
+    // text keeps its size and its super- or subscript setting.
+    if (FindOperand(list, sprmCHpsPos, &operand) && static_cast<int16_t>(operand & 0xFFFF) != 0) {
+        const double raise = static_cast<int16_t>(operand & 0xFFFF) / 2.0;
+        double size = 0;
+        if (FindOperand(list, sprmCHps, &operand) && (operand & 0xFFFF) >= 2 && (operand & 0xFFFF) <= 3276)
+            size = (operand & 0xFFFF) / 2.0;
+        for (uint16_t from : { characterIstd, istd })
+            if (!(size > 0) && from < m_styles.size() && m_styles[from] && m_styles[from]->GetCharacterStyle())
+                size = m_styles[from]->GetCharacterStyle()->GetFontSize();
+        if (!(size > 0))
+            size = style.GetFontSize();
+        if (size > 0 && std::isfinite(size)) {
+            const int32_t script = style.GetSuperSubscriptStyle_();
+            style.SetBaseline_(raise / size);
+            style.SetSuperSubscriptStyle_(script);
+        }
+    }
     if (FindOperand(list, sprmCIss, &operand) && (operand & 0xFF) <= 2)
         style.SetSuperSubscriptStyle_(static_cast<int32_t>(operand & 0xFF));
     if (FindOperand(list, sprmCRgFtc0, &operand) && (operand & 0xFFFF) < m_views.fonts.size())
@@ -1565,6 +1586,16 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
             for (auto [at, last] = m_anchorStarts.equal_range(cp); at != last; ++at)
                 m_anchorMarks.push_back({ at->second, m_runs.size() - (m_runs.empty() ? 0 : 1),
                     m_runs.empty() ? 0 : m_runs.back().text.size() });
+        }
+        // A page break inside a table cell breaks no page there and ends no
+        // paragraph: it shows nothing.
+        if (c == 12) {
+            uint32_t inTable = 0;
+            if (FindOperand(ParagraphPropertiesAt(cp), SPRM::sprmPFInTable, &inTable) && (inTable & 0xFF)
+                && !m_source.IsInSectionTable(cp + 1)) {
+                AddUnshown();
+                continue;
+            }
         }
         if (c == 13 || c == 7 || c == 12) {
             EndParagraph(cp, c, CharacterRun(chpxs, positions, cp));
@@ -2556,16 +2587,18 @@ DocumentObjectContainer1* ModelReader::PlaceInTable(uint32_t depth, bool rowEnd,
     return table.cell;
 }
 
+const PX* ModelReader::ParagraphPropertiesAt(uint32_t cp)
+{
+    const std::vector<Ref<PX>>& papxs = m_state->GetPAPXs(m_source);
+    const int64_t at = DocParseState::FindPX(papxs, m_source.GetTextPosition(cp));
+    PX* own = at < 0 ? nullptr : papxs[static_cast<size_t>(at)].get();
+    DOCDocument::TextPiece piece;
+    return m_source.GetTextPiece(cp, piece) ? WithPiece(own, piece.prm, true) : own;
+}
+
 void ModelReader::EndParagraph(uint32_t cp, char16_t mark, const CHPX* markProperties)
 {
-    const PX* papx = nullptr;
-    {
-        const std::vector<Ref<PX>>& papxs = m_state->GetPAPXs(m_source);
-        const int64_t at = DocParseState::FindPX(papxs, m_source.GetTextPosition(cp));
-        PX* own = at < 0 ? nullptr : papxs[static_cast<size_t>(at)].get();
-        DOCDocument::TextPiece piece;
-        papx = m_source.GetTextPiece(cp, piece) ? WithPiece(own, piece.prm, true) : own;
-    }
+    const PX* papx = ParagraphPropertiesAt(cp);
     uint32_t operand = 0;
     const bool inTable = FindOperand(papx, SPRM::sprmPFInTable, &operand) && (operand & 0xFF);
     uint32_t depth = inTable ? 1 : 0;

@@ -222,6 +222,12 @@ TEST(DOCModelReader, StoriesBecomeParagraphsAndTables)
             { { 0, 1, { { kInTable, 1 } } }, { 1, 3, { { kInTable, 1 } } },
                 { 3, 4, { { kInTable, 1 }, { kTtp, 1 } } } },
             "T[R[C[P()]C[P(b)]]]" },
+        // A page break in a cell ends no paragraph there, at its start or
+        // inside its text.
+        { "page breaks inside cells", u"\u000Ca\u0007b\u000Cc\u0007\u0007", {},
+            { { 0, 3, { { kInTable, 1 } } }, { 3, 7, { { kInTable, 1 } } },
+                { 7, 8, { { kInTable, 1 }, { kTtp, 1 } } } },
+            "T[R[C[P(a)]C[P(bc)]]]" },
         { "the depth given before the table flag", u"p\r\rz\u0007\u0007", {},
             { { 0, 2, { { kItap, 2 }, { kInTable, 1 }, { kInnerCell, 1 } } },
                 { 2, 3, { { kItap, 2 }, { kInTable, 1 }, { kInnerCell, 1 }, { kInnerTtp, 1 } } },
@@ -2030,6 +2036,55 @@ TEST(DOCModelReader, TextSizedNowhereIsTenPoints)
     auto* empty = static_cast<Paragraph1*>(section->GetObjectEx(2));
     CharacterStyle* mark = empty->GetInheritedCharacterStyle();
     EXPECT_DOUBLE_EQ((mark ? mark : defaults)->GetFontSize(), 10);
+}
+
+TEST(DOCModelReader, RaisedAndLoweredTextKeepsItsSizeAndScript)
+{
+    // sprmCHpsPos in half-points, kept as a share of the run's size: its
+    // own, else its paragraph style's; a superscript stays one.
+    Ref<DOCDocument> source = Build(u"abcd\r",
+        { { 0, 1, { { 0x4845, 8 }, { 0x4A43, 18 } } }, { 1, 2, { { 0x4845, 0xFFFA } } },
+            { 2, 3, { { 0x4845, 4 }, { 0x2A48, 1 } } } },
+        { { 0, 5, {}, 1 } });
+    for (uint16_t istd : { 0, 1 }) {
+        Ref<DOC_STD> std = DOC_STD::Create(istd, istd);
+        std->stdfBase.stk = 1;
+        std->stdfBase.istdBase = istd == 0 ? DOC_STD::kNoStyle : 0;
+        std->m_psName = istd == 0 ? u"Normal" : u"Twelve";
+        if (istd == 1) {
+            std->m_pCharacterUPX = UPX::init();
+            std->m_pCharacterUPX->m_sprms.push_back(SPRM::initWithWord(0x4A43, 24));
+        }
+        source->m_pSTDs.push_back(std);
+    }
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+    ASSERT_TRUE(document);
+    auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    auto* paragraph = static_cast<Paragraph1*>(section->GetObjectEx(0));
+    ASSERT_EQ(paragraph->GetObjectCount(), 4u);
+    struct Case {
+        const char* what;
+        uint32_t run;
+        double raisePoints, size;
+        int32_t script;
+    };
+    const Case cases[] = {
+        { "raised 4 pt at its own 9 pt", 0, 4, 9, 0 },
+        { "lowered 3 pt at its style's 12 pt", 1, -3, 12, 0 },
+        { "a raised superscript", 2, 2, 12, 1 },
+        { "plain", 3, 0, 12, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* run = static_cast<TextRunBase*>(paragraph->GetObjectEx(c.run));
+        CharacterStyle* style = run->GetCharacterStyle();
+        if (!style)
+            style = paragraph->GetInheritedCharacterStyle();
+        ASSERT_TRUE(style);
+        EXPECT_DOUBLE_EQ(style->GetFontSize(), c.size);
+        EXPECT_NEAR(style->GetBaseline() * style->GetFontSize(), c.raisePoints, 1e-9);
+        EXPECT_EQ(style->GetSuperSubscriptStyle(), c.script);
+    }
 }
 
 TEST(DOCModelReader, PageBreaks)

@@ -184,8 +184,9 @@ void DocumentInfo::AddCharacterStyleAttributesFromTextRun(CharacterStyle* style,
     String* name = style->GetFontName();
     const int32_t superSub = style->GetSuperSubscriptStyle();
     Ref<Font> font = LookupOrCreateFontFromName(name, size, traits);
-    // The run's own raise (points) under any super- or subscript shift.
-    double offset = FiniteOr(style->GetBaseline(), 0);
+    // The run's own raise (a share of its size) under any super- or
+    // subscript shift.
+    double offset = FiniteOr(style->GetBaseline() * size, 0);
     double smallScale = 0.75;
     if (superSub == 1 || superSub == 2) {
         Ref<Font> small = LookupOrCreateFontFromName(name, size * 0.625, traits);

@@ -655,6 +655,32 @@ TEST(Pagination, AnEmptyParagraphsLineIsAsTallAsItsMark)
     EXPECT_GT(lineOf(24, u"", 0, 0), lineOf(12, u"", 0, 0) + 5);
 }
 
+TEST(Pagination, RaisedOrLoweredTextMovesByItsShareOfItsSizeAndGrowsItsLine)
+{
+    // A run's baseline is a share of its size: half of 12 pt raises it
+    // 6 pt, and the line grows to hold it; a drop grows the line below.
+    auto nextBaseline = [](double share) {
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Paragraph1& paragraph = *section.NewParagraphEx(kEnd, true);
+        Doc::Style(paragraph, 0);
+        paragraph.GetOrCreateCharacterStyle()->SetFontSize(12);
+        paragraph.NewTextRun(kEnd)->SetText_(*String::Create(u"plain "));
+        TextRun* moved = paragraph.NewTextRun(kEnd);
+        moved->SetText_(*String::Create(u"moved"));
+        moved->GetOrCreateCharacterStyle()->SetBaseline_(share);
+        moved->GetOrCreateCharacterStyle()->SetSuperSubscriptStyle_(0);
+        doc.Lines(section, 1);
+        Ref<DocumentInfo> info = doc.Layout();
+        const std::vector<ParagraphFrame::LinePlacement> lines = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+        return lines.size() == 2 ? lines[1].baseline : -1.0;
+    };
+    const double plain = nextBaseline(0);
+    ASSERT_GT(plain, 0);
+    EXPECT_NEAR(nextBaseline(0.5), plain + 6, 1);
+    EXPECT_NEAR(nextBaseline(-0.5), plain + 6, 1);
+}
+
 TEST(Pagination, TheFirstParagraphOfAPageGetsNoSpaceAbove)
 {
     Doc doc;
