@@ -549,6 +549,10 @@ bool LayoutTableIn(
                 return false;
             }
             ++repeatedRows;
+            // Its cells stand as tall as the row, so their lines and
+            // shading are drawn as on the table's first page.
+            for (const Ref<TableCellFrame>& cell : rowFrame->cells())
+                cell->SetHeight(height);
             settleMerges(row, height, true);
             state.remaining.y += height;
             state.remaining.height -= height;

@@ -1975,6 +1975,46 @@ TEST(Pagination, HeaderRowsHoldingAMergeStandAgainAsTall)
     EXPECT_GE(pages, 2);
 }
 
+// Header rows laid again on a later page: every cell stands as tall as its
+// row there too (their lines and shading are drawn from the cells' frames),
+// whether the headers hold a merge down their column or not.
+TEST(Pagination, RepeatedHeaderRowsCellsStandAsTallAsTheirRows)
+{
+    for (const bool merge : { false, true }) {
+        SCOPED_TRACE(merge ? "a merge in the headers" : "plain headers");
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Ref<Table1> table = Table1::Create();
+        for (int r = 0; r < 80; ++r) {
+            TableRow1* row = table->NewRow_(kEnd);
+            row->SetRepeatsAsHeader_(r < 2);
+            TableCell1* first = row->NewCell_(kEnd);
+            doc.Lines(*first, r == 0 ? 3 : 1, r * 100);
+            first->SetMergedWithCellAbove_(merge && r == 1);
+            doc.Lines(*row->NewCell_(kEnd), 1, r * 100 + 50);
+        }
+        section.AddObject_(table, kEnd);
+        Ref<DocumentInfo> info = doc.Layout();
+        int64_t later = 0;
+        for (int64_t i = 0; CoreTextPageInfo* page = info->pageInfoForPage(i); ++i) {
+            for (const Ref<ColumnFrame>& frame : page->columnInfos()[0]->columnFrames()) {
+                if (frame->kind() != ColumnFrame::Kind::Table)
+                    continue;
+                for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows()) {
+                    if (row->rowIndex >= 2)
+                        break;
+                    ASSERT_GT(row->rect.height, 1.0) << "page " << i;
+                    for (const Ref<TableCellFrame>& cell : row->cells())
+                        EXPECT_NEAR(cell->containerFrameRect.height, row->rect.height, 0.01)
+                            << "page " << i << " row " << row->rowIndex;
+                }
+                later += i > 0;
+            }
+        }
+        EXPECT_GE(later, 1);
+    }
+}
+
 // A table's grid wider than the body shrinks to its room: the body's
 // width, and what it stands out into the left margin.
 TEST(Pagination, ATableStandingOutIntoTheLeftMarginKeepsThatRoom)
