@@ -541,6 +541,18 @@ bool LayoutTableIn(
         const double height = rowFrame->setHeightUsingAtLeastHeight(tallest + topRoom + bottomRoom);
         rowFrame->rect = { tableX, state.remaining.y, x - tableX, height };
         rowFrame->repeatedHeader = repeated;
+        // A whole row's spare height stands above a cell aligned to its
+        // middle (half of it) or its foot.
+        auto standAligned = [&] {
+            for (const Aligned& cell : aligned) {
+                const double spare = height - topRoom - bottomRoom - cell.used;
+                const double dy = cell.vertical == DocumentTableCellProperties::kVAlignCenter ? spare / 2 : spare;
+                if (std::isfinite(dy) && dy > 0.01) {
+                    cell.column->rect.y += dy;
+                    ShiftColumn(*cell.column, dy);
+                }
+            }
+        };
         if (repeated) {
             // Header rows that would not leave the column half its room
             // are not repeated: the rows they head go on alone.
@@ -549,6 +561,11 @@ bool LayoutTableIn(
                 return false;
             }
             ++repeatedRows;
+            // Its cells stand as on the table's first page: aligned in the
+            // row, and as tall as it for their lines and shading.
+            standAligned();
+            for (const Ref<TableCellFrame>& cell : rowFrame->cells())
+                cell->SetHeight(height);
             settleMerges(row, height, true);
             state.remaining.y += height;
             state.remaining.height -= height;
@@ -580,18 +597,8 @@ bool LayoutTableIn(
             }
         }
         const double placed = std::min(height, std::max(0.0, state.remaining.height));
-        // A whole row's spare height stands above a cell aligned to its
-        // middle (half of it) or its foot.
-        if (placed + 0.01 >= height) {
-            for (const Aligned& cell : aligned) {
-                const double spare = height - topRoom - bottomRoom - cell.used;
-                const double dy = cell.vertical == DocumentTableCellProperties::kVAlignCenter ? spare / 2 : spare;
-                if (std::isfinite(dy) && dy > 0.01) {
-                    cell.column->rect.y += dy;
-                    ShiftColumn(*cell.column, dy);
-                }
-            }
-        }
+        if (placed + 0.01 >= height)
+            standAligned();
         rowFrame->rect.height = placed;
         for (const Ref<TableCellFrame>& cell : rowFrame->cells())
             cell->SetHeight(placed);

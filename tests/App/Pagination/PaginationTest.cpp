@@ -49,6 +49,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -1999,6 +2000,68 @@ TEST(Pagination, HeaderRowsHoldingAMergeStandAgainAsTall)
         }
     }
     EXPECT_GE(pages, 2);
+}
+
+// Header rows laid again on a later page stand as on the table's first:
+// every cell as tall as its row (their lines and shading are drawn from the
+// cells' frames) and a cell at its row's middle there again, whether the
+// headers hold a merge down their column or not.
+TEST(Pagination, RepeatedHeaderRowsStandAsOnTheTablesFirstPage)
+{
+    for (const bool merge : { false, true }) {
+        SCOPED_TRACE(merge ? "a merge in the headers" : "plain headers");
+        Doc doc;
+        Section1& section = doc.AddSection();
+        Ref<Table1> table = Table1::Create();
+        for (int r = 0; r < 80; ++r) {
+            TableRow1* row = table->NewRow_(kEnd);
+            row->SetRepeatsAsHeader_(r < 2);
+            TableCell1* first = row->NewCell_(kEnd);
+            doc.Lines(*first, r == 0 ? 3 : 1, r * 100);
+            first->SetMergedWithCellAbove_(merge && r == 1);
+            TableCell1* second = row->NewCell_(kEnd);
+            doc.Lines(*second, 1, r * 100 + 50);
+            if (r == 0) {
+                Ref<DocumentTableCellProperties> middle = DocumentTableCellProperties::Create();
+                middle->SetVAlign(DocumentTableCellProperties::kVAlignCenter);
+                second->SetTableCellProperties_(middle);
+            }
+        }
+        section.AddObject_(table, kEnd);
+        Ref<DocumentInfo> info = doc.Layout();
+        int64_t later = 0;
+        std::optional<double> middleLine;
+        for (int64_t i = 0; CoreTextPageInfo* page = info->pageInfoForPage(i); ++i) {
+            for (const Ref<ColumnFrame>& frame : page->columnInfos()[0]->columnFrames()) {
+                if (frame->kind() != ColumnFrame::Kind::Table)
+                    continue;
+                for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows()) {
+                    if (row->rowIndex >= 2)
+                        break;
+                    ASSERT_GT(row->rect.height, 1.0) << "page " << i;
+                    for (const Ref<TableCellFrame>& cell : row->cells())
+                        EXPECT_NEAR(cell->containerFrameRect.height, row->rect.height, 0.01)
+                            << "page " << i << " row " << row->rowIndex;
+                    if (row->rowIndex != 0 || row->cells().size() < 2)
+                        continue;
+                    const auto lines = Lines(*row->cells()[1]->columnInfo());
+                    ASSERT_EQ(lines.size(), 1u) << "page " << i;
+                    const double below = lines[0].baseline - row->rect.y;
+                    if (!middleLine)
+                        middleLine = below;
+                    EXPECT_NEAR(below, *middleLine, 0.01) << "page " << i;
+                }
+                later += i > 0;
+            }
+        }
+        EXPECT_GE(later, 1);
+        // The first page's middle cell stands a line below the row's top
+        // where its row is three lines tall (not made so by a merge).
+        ASSERT_TRUE(middleLine.has_value());
+        if (!merge) {
+            EXPECT_GT(*middleLine, 18.0);
+        }
+    }
 }
 
 // A table's grid wider than the body shrinks to its room: the body's
