@@ -170,12 +170,22 @@ void ShapeFrameView::drawShadowInContext(GraphicsContext& context, GraphicsSize 
         setTransform(saved);
         return;
     }
-    const double aside = 20000 / scale;
-    const GraphicsSize back = context.GetUserCTM().ApplyToSize({ aside, 0 });
-    context.TranslateCTM(-aside, 0);
-    context.SetShadow({ offset.width + back.width, offset.height + back.height }, blur, color);
-    context.SetFillColor({ 0, 0, 0, 1 });
-    context.SetStrokeColor({ 0, 0, 0, 1 });
+    if (context.GetKind() == GraphicsContext::Kind::kPDF) {
+        // A page keeps its drawing as paths: the shadow is the shape moved
+        // by the offset in the shadow's colour, unblurred (a blurred one
+        // would be a picture of its own on every page).
+        const GraphicsSize moved = context.GetUserCTM().Inverted().ApplyToSize(offset);
+        context.TranslateCTM(moved.width, moved.height);
+        context.SetFillColor(color);
+        context.SetStrokeColor(color);
+    } else {
+        const double aside = 20000 / scale;
+        const GraphicsSize back = context.GetUserCTM().ApplyToSize({ aside, 0 });
+        context.TranslateCTM(-aside, 0);
+        context.SetShadow({ offset.width + back.width, offset.height + back.height }, blur, color);
+        context.SetFillColor({ 0, 0, 0, 1 });
+        context.SetStrokeColor({ 0, 0, 0, 1 });
+    }
     context.SetLineWidth(line ? std::max(0.0, line->GetThickness()) : 0);
     context.BeginPath();
     for (const RefPtr<Object>& element : paths->Elements()) {
