@@ -298,8 +298,9 @@ void OpenXMLReaderWriter::SetupFillStyleGradFill(OpenXMLSetupShapeHelper& setup,
     if (!list)
         return;
     gradient->DeleteAllGradientColors_();
-    // Sorted once (stable, so of equal positions the later stop wins) and
-    // capped, instead of one sorted insert per stop of a hostile list.
+    // Sorted once (stable) and capped, instead of one sorted insert per stop
+    // of a hostile list. Of stops at one position the first and the last are
+    // kept: the colour steps there from one to the other.
     struct Stop {
         double position;
         uint32_t color;
@@ -318,13 +319,14 @@ void OpenXMLReaderWriter::SetupFillStyleGradFill(OpenXMLSetupShapeHelper& setup,
     std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.position < b.position; });
     std::vector<Stop> kept;
     for (const Stop& stop : stops) {
-        if (!kept.empty() && kept.back().position == stop.position)
+        const size_t n = kept.size();
+        if (n >= 2 && kept[n - 1].position == stop.position && kept[n - 2].position == stop.position)
             kept.back().color = stop.color;
-        else if (kept.size() < DrawingMLLimits::kMaxGradientStops)
+        else if (n < DrawingMLLimits::kMaxGradientStops)
             kept.push_back(stop);
     }
     for (const Stop& stop : kept)
-        gradient->SetGradientColor_(stop.position, stop.color);
+        gradient->AddGradientColor_(stop.position, stop.color);
 }
 
 void OpenXMLReaderWriter::SetupFillStylePattFill(OpenXMLSetupShapeHelper& setup, XMLTag* patternTag,

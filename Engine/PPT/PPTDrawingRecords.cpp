@@ -252,6 +252,12 @@ bool TextMetaCharacterAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBi
     return MH::WriteInt(stream, position);
 }
 
+int32_t TextMetaCharacterAtom::DateFormatIndex() const
+{
+    const std::span<const uint8_t> rest = GetRestOfBody();
+    return Header().recType == 0x0FF7 && !rest.empty() ? int32_t { rest[0] } : -1;
+}
+
 bool TextMetaCharacterAtom::Match(const PPTRecordBase* other) const
 {
     auto* atom = dynamic_cast<const TextMetaCharacterAtom*>(other);

@@ -383,6 +383,9 @@ public:
     const char* GetClassName() const override { return "TextMetaCharacterAtom"; }
     void DescribeFields(std::string& fields) const override { fields = "position=" + std::to_string(position); }
     bool WritesAsRead() const override { return LengthAsRead(); }
+    // A date-and-time field's format index (the byte after the position),
+    // -1 for another field or a body without it.
+    int32_t DateFormatIndex() const;
 
     int32_t position = 0;
 

@@ -15,8 +15,10 @@
 #include "Engine/PPT/PersistObjectDirectory.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/Presentation/PresentationMirror.h"
+#include "Platform/Foundation/Calendar.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -502,6 +504,10 @@ public:
     // to 3, master kinds 6 to 15, notes 16 and 17, the rest 18 to 28; none
     // and any value past the list give 0.
     static int32_t ShapeTypeFromPlaceholderEnum(uint32_t placeholderType);
+    // A date field's text in one of the thirteen date and time formats a
+    // field's index or the headers-and-footers atom names (0-12), written as
+    // US English slides show them; none for another index.
+    static std::optional<std::u16string> DateFieldText(int32_t format, const DateComponents& when);
     // Left 0, centre 1, right 2; justified, distributed, Thai distributed
     // and justified low all 3; anything else 0.
     static int32_t TextAlignmentFromTextAlignmentEnum(int32_t alignment);

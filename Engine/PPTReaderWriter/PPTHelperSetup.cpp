@@ -173,8 +173,11 @@ void ReadSlideListText(SetupState& state, std::vector<uint32_t>& order, std::vec
                 blocks->back().AddLink(*item);
             break;
         default:
-            if (auto* meta = dynamic_cast<TextMetaCharacterAtom*>(item); meta && !blocks->empty())
+            if (auto* meta = dynamic_cast<TextMetaCharacterAtom*>(item); meta && !blocks->empty()) {
                 blocks->back().metaCharacters.emplace_back(meta->position, item->rh_.recType);
+                if (const int32_t format = meta->DateFormatIndex(); format >= 0)
+                    blocks->back().dateFormats.emplace_back(meta->position, format);
+            }
             break;
         }
     }

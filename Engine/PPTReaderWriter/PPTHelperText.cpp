@@ -697,4 +697,62 @@ bool PPTHelper::SetShapeType(Object* shapeContainer, int32_t placeholderType)
     return true;
 }
 
+std::optional<std::u16string> PPTHelper::DateFieldText(int32_t format, const DateComponents& when)
+{
+    static constexpr const char* kMonths[] = { "January", "February", "March", "April", "May", "June", "July", "August",
+        "September", "October", "November", "December" };
+    static constexpr const char* kWeekdays[]
+        = { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" };
+    if (format < 0 || format > 12 || when.month < 1 || when.month > 12 || when.weekday < 1 || when.weekday > 7)
+        return std::nullopt;
+    auto two = [](int64_t value) {
+        const int64_t v = ((value % 100) + 100) % 100;
+        return std::string(1, char('0' + v / 10)) + char('0' + v % 10);
+    };
+    const std::string month = kMonths[when.month - 1];
+    const std::string shortDate = two(when.month) + "/" + two(when.day) + "/" + two(when.year);
+    const std::string longDate = month + " " + std::to_string(when.day) + ", " + std::to_string(when.year);
+    const int64_t hour12 = when.hour % 12 == 0 ? 12 : when.hour % 12;
+    const std::string half = when.hour < 12 ? " AM" : " PM";
+    const std::string hm = two(when.hour) + ":" + two(when.minute), hms = hm + ":" + two(when.second);
+    const std::string hm12 = two(hour12) + ":" + two(when.minute), hms12 = hm12 + ":" + two(when.second);
+    std::string text;
+    switch (format) {
+    case 0:
+    case 6:
+        text = shortDate;
+        break;
+    case 1:
+        text = std::string(kWeekdays[when.weekday - 1]) + ", " + longDate;
+        break;
+    case 2:
+    case 3:
+        text = longDate;
+        break;
+    case 4:
+    case 5:
+        text = month.substr(0, 3) + " " + std::to_string(when.day) + ", " + std::to_string(when.year);
+        break;
+    case 7:
+        text = shortDate + " " + hm;
+        break;
+    case 8:
+        text = shortDate + " " + hm12 + half;
+        break;
+    case 9:
+        text = hm;
+        break;
+    case 10:
+        text = hms;
+        break;
+    case 11:
+        text = hm12 + half;
+        break;
+    default:
+        text = hms12 + half;
+        break;
+    }
+    return std::u16string(text.begin(), text.end());
+}
+
 } // namespace kelmo

@@ -178,8 +178,11 @@ bool PPTTraverserImpl::ReadClientTextbox(
         case 0x0FF9:
         case 0x0FFA:
         case 0x1015:
-            if (auto* meta = dynamic_cast<const TextMetaCharacterAtom*>(record.get()))
+            if (auto* meta = dynamic_cast<const TextMetaCharacterAtom*>(record.get())) {
                 block.metaCharacters.emplace_back(meta->position, record->rh_.recType);
+                if (const int32_t format = meta->DateFormatIndex(); format >= 0)
+                    block.dateFormats.emplace_back(meta->position, format);
+            }
             break;
         case TextInteractiveInfoAtom::kRecType:
             block.AddLink(*record);
@@ -492,12 +495,23 @@ void PPTTraverserImpl::FillFieldTexts(PPTTextBlock& block) const
             break;
         default:
             // A date: the fixed one the settings give (none when they give
-            // no text), else today's.
+            // no text), else today's in the format the field or the settings
+            // name, else the app's own.
             if (headersFooters && headersFooters->hfAtom->fHasUserDate) {
                 shown = textOf(headersFooters->userDateAtom.get());
             } else if (std::optional<DateComponents> now = Calendar(false).Fields(Date::Now()->SecondsSince1970())) {
-                shown = ASCII(
-                    std::to_string(now->month) + "/" + std::to_string(now->day) + "/" + std::to_string(now->year));
+                int32_t format = -1;
+                if (kind == 0x0FF7) {
+                    for (const auto& [at, index] : block.dateFormats)
+                        if (at == position)
+                            format = index;
+                } else if (kind == 0x0FF8 && headersFooters) {
+                    format = headersFooters->hfAtom->formatId;
+                }
+                shown = PPTHelper::DateFieldText(format, *now);
+                if (!shown)
+                    shown = ASCII(
+                        std::to_string(now->month) + "/" + std::to_string(now->day) + "/" + std::to_string(now->year));
             }
             break;
         }

@@ -44,6 +44,8 @@ struct PPTTextBlock {
     // The fields standing at a character of the text (slide number, date,
     // header, footer): position and record type.
     std::vector<std::pair<int32_t, uint16_t>> metaCharacters;
+    // A date-and-time field's format index, by position.
+    std::vector<std::pair<int32_t, int32_t>> dateFormats;
     // What each shows instead of its character, by position: the text the
     // page gives it (its number, its headers and footers).
     std::vector<std::pair<size_t, std::u16string>> fieldTexts;

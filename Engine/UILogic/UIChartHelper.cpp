@@ -393,6 +393,20 @@ bool BodyBold(const XMLTag* body)
     return value->View() == u"1" || value->View() == u"true";
 }
 
+// A chart's title is bold unless its own text, else the chart's, says
+// otherwise.
+bool TitleBold(const DML_21_2_title* title, const DML_21_2_chartSpace* tree)
+{
+    static const Ref<String> b = String::Create(u"b");
+    XMLAttribute* attribute = RunAttribute(TitleBody(title), b.get());
+    if (!attribute && tree && tree->m_pTxPr)
+        attribute = RunAttribute(tree->m_pTxPr->GetElement(), b.get());
+    if (!attribute)
+        return true;
+    Ref<String> value = attribute->GetUnquotedValue(true);
+    return value->View() == u"1" || value->View() == u"true";
+}
+
 bool TextPropertiesBold(const DML_21_2_txPr* properties)
 {
     return properties && BodyBold(properties->GetElement());
@@ -1653,11 +1667,12 @@ QuvRect UIChartHelper::LayOut(
         RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold, m_psLegendFace.get());
         const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
         float widest = 0, line = 0, row = 0;
+        const float wider = LegendKeySize() - 7 * s;
         for (const LegendEntry& entry : entries) {
             const QuvSize size = canvas.textSizeWithFont(entry.label, font.get());
-            widest = std::max(widest, float(size.width));
+            widest = std::max(widest, float(size.width) + wider);
             line = std::max(line, float(size.height));
-            row += float(size.width) + 20 * s;
+            row += float(size.width) + wider + 20 * s;
         }
         line = std::max(line, 1.0f);
         const float count = float(entries.size());
@@ -2328,6 +2343,12 @@ void UIChartHelper::DrawRightValueAxis(QuvCanvas& canvas)
     canvas.restoreState();
 }
 
+float UIChartHelper::LegendKeySize() const
+{
+    const float points = std::isfinite(m_fLegendPoints) ? m_fLegendPoints : 0;
+    return std::max(7.0f, 0.6f * points) * m_fScaleFactor;
+}
+
 void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
 {
     if (!(m_legendRect.width > 0))
@@ -2382,7 +2403,7 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
         uint32_t shown = 0;
         for (const LegendEntry& entry : entries)
             if (entry.label || entry.color) {
-                across += canvas.textSizeWithFont(entry.label, font.get()).width + 11 * s;
+                across += canvas.textSizeWithFont(entry.label, font.get()).width + LegendKeySize() + 4 * s;
                 ++shown;
             }
         spread = std::max(0.0, (m_legendRect.width - across) / (shown + 1));
@@ -2396,7 +2417,7 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
         const QuvSize size = canvas.textSizeWithFont(entry.label, font.get());
         if (share > 0)
             py = m_legendRect.y + share * (slot++ + 0.5) - size.height / 2;
-        const double marker = 7 * s;
+        const double marker = 7 * s, key = LegendKeySize();
         if (entry.dashed) {
             const float my = float(py + size.height / 2);
             const float dash[] = { 2 * s, 2 * s };
@@ -2417,41 +2438,41 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
                 entry.markerLine ? entry.markerLine : entry.color, entry.shape, float(marker));
         } else if (entry.gradient) {
             // Down the key from its top edge.
-            const float top = float(py + (size.height - marker) / 2);
+            const float top = float(py + (size.height - key) / 2);
             Ref<QuvPath> path = canvas.makePath();
             path->moveTo(float(px), top);
-            path->lineTo(float(px + marker), top);
-            path->lineTo(float(px + marker), float(top + marker));
-            path->lineTo(float(px), float(top + marker));
+            path->lineTo(float(px + key), top);
+            path->lineTo(float(px + key), float(top + key));
+            path->lineTo(float(px), float(top + key));
             path->closeSubPath();
             FillWithGradient(
-                canvas, path.get(), *entry.gradient, 1, { px + marker / 2, top }, { px + marker / 2, top + marker });
+                canvas, path.get(), *entry.gradient, 1, { px + key / 2, top }, { px + key / 2, top + key });
             if (entry.outline) {
                 canvas.saveState();
                 canvas.setLineWidth(s);
                 canvas.setStrokeColorR(entry.outline);
-                canvas.strokeRect({ px, top, marker, marker });
+                canvas.strokeRect({ px, top, key, key });
                 canvas.restoreState();
             }
         } else {
             canvas.setFillColorR(entry.color);
-            canvas.fillRect({ px, py + (size.height - marker) / 2, marker, marker });
+            canvas.fillRect({ px, py + (size.height - key) / 2, key, key });
             if (entry.outline) {
                 canvas.saveState();
                 canvas.setLineWidth(s);
                 canvas.setStrokeColorR(entry.outline);
-                canvas.strokeRect({ px, py + (size.height - marker) / 2, marker, marker });
+                canvas.strokeRect({ px, py + (size.height - key) / 2, key, key });
                 canvas.restoreState();
             }
         }
         canvas.setFillColorR(TextColor(legendBody));
-        canvas.drawTextAtPoint(entry.label, { px + marker + 4 * s, py }, font.get());
+        canvas.drawTextAtPoint(entry.label, { px + key + 4 * s, py }, font.get());
         if (side)
             py += size.height;
         else if (m_bLegendManual)
-            px += size.width + 11 * s + spread;
+            px += size.width + key + 4 * s + spread;
         else
-            px += size.width + 20 * s;
+            px += size.width + key - marker + 20 * s;
     }
 }
 
@@ -2498,7 +2519,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     // A title without a size of its own stands a fifth above the chart's.
     const float titleSize = TitleSize(root ? root->m_pTitle.get() : nullptr);
     m_fTitlePoints = titleSize > 0 ? titleSize : base > 0 ? base * 1.2f : 21;
-    m_bTitleBold = BodyBold(TitleBody(root ? root->m_pTitle.get() : nullptr));
+    m_bTitleBold = TitleBold(root ? root->m_pTitle.get() : nullptr, tree);
     m_psBaseFace = tree && tree->m_pTxPr ? BodyFace(tree->m_pTxPr->GetElement()) : nullptr;
     m_psTitleFace = BodyFace(TitleBody(root ? root->m_pTitle.get() : nullptr));
     m_psLegendFace = root && root->m_pLegend && root->m_pLegend->m_pTxPr

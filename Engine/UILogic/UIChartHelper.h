@@ -192,6 +192,9 @@ private:
     void DrawBars(QuvCanvas& canvas);
     void DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* element);
     void DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart);
+    // The side of a legend's box key: 7 units, growing with the legend's
+    // text past the size that suits (six tenths of its points).
+    float LegendKeySize() const;
     void DrawTitle(QuvCanvas& canvas, const KelmoChartBase* chart);
     std::vector<Ref<String>> ValueLabels(bool percentShares) const;
     std::vector<Ref<String>> CategoryLabels(const DML_21_2_chart_Base* element) const;

@@ -1207,8 +1207,9 @@ TEST(ChartTitle, ParagraphsOnTheirOwnLinesAtTheirRunsSize)
     chart.chart->SetTitle_(String::Create(u"Scores at two\n(relative)").get());
     UIChartHelper renderer;
     const std::string log = Draw(renderer, *chart.chart, 800, 600);
-    // The default runs give no size: the first run's 14 points, not 21.
-    EXPECT_NE(log.find("makeFont \"Calibri\" 14 0"), std::string::npos);
+    // The default runs give no size: the first run's 14 points, not 21
+    // (bold, as a title is where its text says nothing).
+    EXPECT_NE(log.find("makeFont \"Calibri\" 14 2"), std::string::npos);
     EXPECT_EQ(log.find("makeFont \"Calibri\" 21"), std::string::npos);
     const size_t first = log.find("drawTextInRect \"Scores at two\"");
     const size_t second = log.find("drawTextInRect \"(relative)\"");
@@ -1216,6 +1217,76 @@ TEST(ChartTitle, ParagraphsOnTheirOwnLinesAtTheirRunsSize)
     ASSERT_NE(second, std::string::npos);
     EXPECT_LT(first, second);
     EXPECT_EQ(log.find("two\n("), std::string::npos);
+}
+
+// A chart's title is bold unless its own text, else the chart's text
+// properties, say otherwise.
+TEST(ChartTitle, BoldUnlessTheTextSaysOtherwise)
+{
+    const std::string space = "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1800\"/></a:pPr></a:p></c:txPr>";
+    const std::string plain = "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1800\" b=\"0\"/></a:pPr></a:p></c:txPr>";
+    const struct {
+        const char* name;
+        std::string title;
+        std::string chartSpace;
+        // The log's font: face, whole points, traits (2 bold).
+        const char* font;
+    } cases[] = {
+        { "nothing said", "<c:title/>", space, "makeFont \"Calibri\" 22 2" },
+        { "nothing said, no chart text properties", "<c:title/>", "", "makeFont \"Calibri\" 21 2" },
+        { "the title's own default runs say not bold",
+            "<c:title><c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr b=\"0\"/></a:pPr></a:p></c:txPr></c:title>", space,
+            "makeFont \"Calibri\" 22 0" },
+        { "the chart's text properties say not bold", "<c:title/>", plain, "makeFont \"Calibri\" 22 0" },
+        { "the title's own says bold over the chart's",
+            "<c:title><c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr b=\"1\"/>"
+            "</a:pPr></a:p></c:txPr></c:title>",
+            plain, "makeFont \"Calibri\" 22 2" },
+    };
+    for (const auto& c : cases) {
+        std::string part = Part(Series(0, Values({ "1" })));
+        part.replace(part.find("<c:plotArea>"), 0, c.title);
+        part.replace(part.find("</c:chartSpace>"), 0, c.chartSpace);
+        Chart chart(part);
+        chart.chart->SetTitle_(String::Create(u"Sales").get());
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        const size_t title = log.find("drawTextInRect \"Sales\"");
+        ASSERT_NE(title, std::string::npos) << c.name;
+        const size_t font = log.rfind("makeFont ", title);
+        ASSERT_NE(font, std::string::npos) << c.name;
+        EXPECT_EQ(log.substr(font, log.find(" ->", font) - font), c.font) << c.name;
+    }
+}
+
+// A legend's box keys keep 7 units up to the legend's text of about 12
+// points and grow with it past that, six tenths of its size, the text
+// moving over by as much.
+TEST(ChartLegend, BoxKeysGrowWithTheLegendText)
+{
+    for (const auto& [hundredths, key] : { std::pair { 1000, 7.0 }, { 1800, 10.8 }, { 3000, 18.0 } }) {
+        std::string part = Part(Series(0, Values({ "1", "2" })));
+        part.replace(part.find("<c:plotArea>"), 0, "<c:legend><c:legendPos val=\"r\"/></c:legend>");
+        part.replace(part.find("</c:chartSpace>"), 0,
+            "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"" + std::to_string(hundredths)
+                + "\"/></a:pPr></a:p></c:txPr>");
+        Chart chart(part);
+        chart.chart->SetShowLegend_(true);
+        chart.chart->GetDataSeries(0)->SetLabel(String::Create(u"S0").get());
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        const size_t text = log.find("drawTextAtPoint \"S0\"");
+        ASSERT_NE(text, std::string::npos) << hundredths;
+        const size_t fill = log.rfind("fillRect ", text);
+        ASSERT_NE(fill, std::string::npos) << hundredths;
+        Rect r {};
+        std::istringstream(log.substr(fill + 9)) >> r.x >> r.y >> r.w >> r.h;
+        EXPECT_NEAR(r.w, key, 0.01) << hundredths;
+        EXPECT_NEAR(r.h, key, 0.01) << hundredths;
+        double tx = 0;
+        std::istringstream(log.substr(text + std::string("drawTextAtPoint \"S0\" ").size())) >> tx;
+        EXPECT_NEAR(tx, r.x + key + 4, 0.01) << hundredths;
+    }
 }
 
 TEST(ChartTitle, ATitlePlacedByHandStandsAtItsFractions)

@@ -64,7 +64,8 @@ TEST(DrawingMLFill, SolidGradientPatternAndNone)
     KelmoGraphicObjectBase* gradient = ReadOne(*setup,
         Sp(u"<a:prstGeom prst=\"rect\"/><a:gradFill rotWithShape=\"0\"><a:gsLst>"
            u"<a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs>"
-           u"<a:gs pos=\"50000\"><a:srgbClr val=\"111111\"/></a:gs><a:gs pos=\"50000\"><a:srgbClr val=\"222222\"/>"
+           u"<a:gs pos=\"50000\"><a:srgbClr val=\"111111\"/></a:gs><a:gs pos=\"50000\"><a:srgbClr val=\"333333\"/>"
+           u"</a:gs><a:gs pos=\"50000\"><a:srgbClr val=\"222222\"/>"
            u"</a:gs></a:gsLst><a:path path=\"shape\"><a:fillToRect l=\"50000\" t=\"50000\" r=\"50000\" b=\"50000\"/>"
            u"</a:path></a:gradFill>"));
     ASSERT_TRUE(gradient && gradient->GetFillStyle());
@@ -74,13 +75,15 @@ TEST(DrawingMLFill, SolidGradientPatternAndNone)
     EXPECT_EQ(g->GetGradientStyle(), 3);
     EXPECT_EQ(g->GetDirection(), 2);
     EXPECT_FALSE(g->GetRotateWithShape());
-    ASSERT_EQ(g->GetGraduationColors()->Count(), 3u);
-    const uint32_t expected[][2] = { { 0, 0xFF0000FF }, { 50, 0x222222FF }, { 100, 0x0000FFFF } };
-    for (uint32_t i = 0; i < 3; ++i) {
+    // Stops at one position make a hard edge: the first and the last of them
+    // are kept, in the file's order; one between them says nothing.
+    ASSERT_EQ(g->GetGraduationColors()->Count(), 4u);
+    const uint32_t expected[][2] = { { 0, 0xFF0000FF }, { 50, 0x111111FF }, { 50, 0x222222FF }, { 100, 0x0000FFFF } };
+    for (uint32_t i = 0; i < 4; ++i) {
         auto* stop = DynamicCast<KelmoGraduationColor>(g->GetGraduationColors()->Elements()[i].get());
         ASSERT_TRUE(stop);
         EXPECT_DOUBLE_EQ(stop->GetPercentage(), expected[i][0] / 100.0) << "sorted by position";
-        EXPECT_EQ(stop->GetColor_() | 0xFF, expected[i][1]) << "equal positions keep the later colour";
+        EXPECT_EQ(stop->GetColor_() | 0xFF, expected[i][1]) << "stop " << i;
     }
 
     KelmoGraphicObjectBase* pattern = ReadOne(*setup,

@@ -36,6 +36,21 @@ void KelmoGradient::SetGradientColor_(double position, uint32_t color)
     m_pGraduationColors->Insert(index, stop.get());
 }
 
+void KelmoGradient::AddGradientColor_(double position, uint32_t color)
+{
+    std::vector<RefPtr<Object>>& stops = m_pGraduationColors->Storage();
+    uint32_t index = 0;
+    for (; index < stops.size(); ++index) {
+        auto* stop = DynamicCast<KelmoGraduationColor>(stops[index].get());
+        if (stop && stop->GetPercentage() > position)
+            break;
+    }
+    Ref<KelmoGraduationColor> stop = KelmoGraduationColor::Create();
+    stop->SetPercentage_(position);
+    stop->SetColor_(color);
+    m_pGraduationColors->Insert(index, stop.get());
+}
+
 Ref<KelmoGradient> KelmoGradient::CloneGradient() const
 {
     Ref<KelmoGradient> clone = Create(nullptr);

@@ -35,6 +35,9 @@ public:
     // Replaces the colour of the stop at an equal position, or inserts a new
     // stop before the first with a greater position (or at the end).
     void SetGradientColor_(double position, uint32_t color);
+    // Inserts a stop after every stop at a position not greater, so two
+    // stops at one position stay two: a hard edge between their colours.
+    void AddGradientColor_(double position, uint32_t color);
     void DeleteAllGradientColors_() { m_pGraduationColors->RemoveAll(); }
 
     // A new gradient with no parent: style, angle, direction, every stop and

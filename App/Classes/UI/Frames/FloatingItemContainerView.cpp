@@ -21,6 +21,7 @@
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
+#include <cmath>
 #include <algorithm>
 #include <unordered_set>
 #include <vector>
@@ -245,9 +246,18 @@ void FloatingItemContainerView::drawFrameTree(BaseOfficeDocumentFrameView& top, 
         const GraphicsTransform place = frame.transformToSuperlayer();
         if (!place.IsInvertible())
             return false;
+        // The layer's shadow, in the container's units (a layer's offset
+        // does not turn with the frame).
+        const GraphicsTransform outside = context.GetUserCTM();
         context.SaveState();
         context.ConcatCTM(place);
         GraphicsContext::PushCurrent(context);
+        if (auto* shape = dynamic_cast<ShapeFrameView*>(&frame);
+            shape && frame.layer().shadowOpacity() > 0 && frame.layer().shadowColor().alpha > 0) {
+            const GraphicsSize blur = outside.ApplyToSize({ frame.layer().shadowRadius(), 0 });
+            shape->drawShadowInContext(
+                context, outside.ApplyToSize(frame.layer().shadowOffset()), std::hypot(blur.width, blur.height));
+        }
         frame.drawRect(frame.bounds());
         GraphicsContext::PopCurrent();
         // A shape's text lies above its drawing.

@@ -142,6 +142,67 @@ void ShapeFrameView::drawShadow(KelmoObjectBase* object)
     layer().setShadowOffset({ d * std::cos(a), -d * std::sin(a) });
 }
 
+void ShapeFrameView::drawShadowInContext(GraphicsContext& context, GraphicsSize offset, double blur)
+{
+    const CALayer& own = layer();
+    GraphicsColor color = own.shadowColor();
+    color.alpha *= own.shadowOpacity();
+    KelmoGraphicObjectBase* graphic = Graphic(dorvelItem());
+    MutableArray* paths = graphic ? graphic->GetPaths() : nullptr;
+    const GraphicsRect r = GetRectInner();
+    if (!(color.alpha > 0) || !paths || !IsCGSizeValid(CGSize { r.width, r.height }))
+        return;
+    KelmoFillStyle* fill = DisplayFillStyle(graphic);
+    const bool filled = fill && ShapeMayBeFilled() && fill->GetFillType() != 0;
+    KelmoLineStyle* line = graphic->HasLineStyle_() ? graphic->GetLineStyle() : nullptr;
+    if (!filled && !(line && line->GetHasLine()))
+        return;
+    const GraphicsTransform saved = transform();
+    setTransform({});
+    context.SaveState();
+    // The shape is drawn far to one side and its shadow thrown back by as
+    // much: only the shadow lands (20,000 base units aside, whatever the
+    // frame's scale).
+    const GraphicsSize unit = context.GetUserCTM().ApplyToSize({ 1, 0 });
+    const double scale = std::hypot(unit.width, unit.height);
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        context.RestoreState();
+        setTransform(saved);
+        return;
+    }
+    if (context.GetKind() == GraphicsContext::Kind::kPDF) {
+        // A page keeps its drawing as paths: the shadow is the shape moved
+        // by the offset in the shadow's colour, unblurred (a blurred one
+        // would be a picture of its own on every page).
+        const GraphicsSize moved = context.GetUserCTM().Inverted().ApplyToSize(offset);
+        context.TranslateCTM(moved.width, moved.height);
+        context.SetFillColor(color);
+        context.SetStrokeColor(color);
+    } else {
+        const double aside = 20000 / scale;
+        const GraphicsSize back = context.GetUserCTM().ApplyToSize({ aside, 0 });
+        context.TranslateCTM(-aside, 0);
+        context.SetShadow({ offset.width + back.width, offset.height + back.height }, blur, color);
+        context.SetFillColor({ 0, 0, 0, 1 });
+        context.SetStrokeColor({ 0, 0, 0, 1 });
+    }
+    context.SetLineWidth(line ? std::max(0.0, line->GetThickness()) : 0);
+    context.BeginPath();
+    for (const RefPtr<Object>& element : paths->Elements()) {
+        auto* path = DynamicCast<KelmoPath>(element.get());
+        if (!path || (!filled && !path->IsBorder()))
+            continue;
+        constructPathFromKelmoPath(*path, r, &context, nullptr, graphic);
+    }
+    if (filled)
+        context.FillPath();
+    else
+        context.StrokePath();
+    context.BeginPath();
+    context.RestoreState();
+    setTransform(saved);
+}
+
 GraphicsPoint ShapeFrameView::GetFrameOffsetRelativeToParentOrigin() const
 {
     auto origin = [](const UIView& view) {

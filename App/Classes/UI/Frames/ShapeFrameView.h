@@ -98,6 +98,11 @@ public:
     virtual void SetPixelsPerLogicalUnit(double pixels);
     // Draws the text view into a context in this frame's coordinates.
     void drawShapeText(GraphicsContext& context);
+    // Where frames are drawn straight into a context (no layers): the
+    // shadow the layer holds, cast by the shape's fill (its outline when it
+    // has none) and thrown the layer's offset, given here in the context's
+    // base units, under the drawing.
+    void drawShadowInContext(GraphicsContext& context, GraphicsSize offset, double blur);
     // Where each line of a text effect is drawn in box: measured gives each
     // line's advance width and line height. Fit 1 stretches every line to
     // the box's width, the lines sharing its height; fit 2 scales all lines
