@@ -1455,41 +1455,80 @@ double DocumentLayoutHelper::RedistributeLinesAcrossColumns(SectionInfo& section
 }
 
 // How many times a page is laid out at most for its text to flow around
-// the boxes its wrapping floating items take: once more when the items
-// stand where the last layout left room for them.
-constexpr int kWrapLayoutPasses = 3;
+// the boxes its wrapping floating items take: again while the items stand
+// elsewhere than where the last layout left room for them (an item's room
+// moves its paragraph, which moves the items anchored below it).
+constexpr int kWrapMovePasses = 8;
+
+static bool SameRoomPlace(const GraphicsRect& a, const GraphicsRect& b)
+{
+    return std::fabs(a.x - b.x) < 0.01 && std::fabs(a.y - b.y) < 0.01;
+}
 
 DocumentPosition* DocumentLayoutHelper::layoutPage(CoreTextPageInfo& page, DocumentInfo& info)
 {
     ++info.pagesLaidOut;
     // An item's box depends on where its anchoring paragraph was laid: the
     // page is laid out without rooms, then again with the boxes its
-    // wrapping items took, and once more when that brought new items onto
-    // it. An item keeps the box its text flowed around, although the
-    // flowing may have moved what places it.
+    // wrapping items took, until they stand where the text left room for
+    // them. Past the last pass an item keeps the box its text flowed
+    // around, although the flowing may have moved what places it.
     page.wrapRooms.clear();
-    // Each item's room by the item.
-    std::unordered_map<const FloatingItem*, size_t> rooms;
+    // Where each room's anchoring paragraph stood when the room was taken.
+    std::vector<std::optional<double>> anchorTops;
     for (int pass = 1;; ++pass) {
         DocumentPosition* next = layoutPagePass(page, info);
-        bool added = false;
-        for (const CoreTextPageInfo::WrapRoom& room : page.wrapRoomsOfFloatingObjects())
-            if (rooms.try_emplace(room.item, page.wrapRooms.size()).second) {
-                page.wrapRooms.push_back(room);
-                added = true;
+        // The rooms of the items this pass placed on the page: an item whose
+        // anchoring paragraph left the page keeps no room; one whose
+        // paragraph was moved (by the rooms above it) takes its new place;
+        // one whose paragraph stayed keeps the room it had, although its own
+        // room moved what places it (its paragraph's height or line).
+        std::vector<CoreTextPageInfo::WrapRoom> rooms;
+        std::vector<std::optional<double>> tops;
+        bool changed = false;
+        std::unordered_map<const FloatingItem*, size_t> taken;
+        for (size_t i = 0; i < page.wrapRooms.size(); ++i)
+            taken.emplace(page.wrapRooms[i].item, i);
+        std::unordered_map<const FloatingItem*, const FloatingItemInfo*> records;
+        for (const Ref<FloatingItemInfo>& record : page.floatingObjects())
+            records.emplace(record->floatingItem(), record.get());
+        for (const CoreTextPageInfo::WrapRoom& room : page.wrapRoomsOfFloatingObjects()) {
+            const auto record = records.find(room.item);
+            const std::optional<double> top
+                = record != records.end() ? record->second->AnchoringFrameTop(page) : std::nullopt;
+            const auto kept = taken.find(room.item);
+            const size_t was = kept != taken.end() ? kept->second : page.wrapRooms.size();
+            if (was == page.wrapRooms.size()) {
+                changed = true;
+                rooms.push_back(room);
+                tops.push_back(top);
+            } else if (!SameRoomPlace(page.wrapRooms[was].rect, room.rect) && top && anchorTops[was]
+                && std::fabs(*top - *anchorTops[was]) >= 0.01) {
+                changed = true;
+                rooms.push_back(room);
+                tops.push_back(top);
+            } else {
+                rooms.push_back(page.wrapRooms[was]);
+                tops.push_back(anchorTops[was]);
             }
-        if (!added || pass >= kWrapLayoutPasses) {
-            for (const Ref<FloatingItemInfo>& record : page.floatingObjects()) {
-                const auto kept = rooms.find(record->floatingItem());
-                if (kept == rooms.end())
-                    continue;
-                const GraphicsRect& rect = page.wrapRooms[kept->second].rect;
-                const GraphicsRect now = record->GetRect(page, false);
-                if (now.x != rect.x || now.y != rect.y)
-                    record->wrappedRect = rect;
-            }
-            return next;
         }
+        changed = changed || rooms.size() != page.wrapRooms.size();
+        if (changed && pass < kWrapMovePasses) {
+            page.wrapRooms = std::move(rooms);
+            anchorTops = std::move(tops);
+            continue;
+        }
+        for (const Ref<FloatingItemInfo>& record : page.floatingObjects()) {
+            for (const CoreTextPageInfo::WrapRoom& room : page.wrapRooms) {
+                if (room.item != record->floatingItem())
+                    continue;
+                const GraphicsRect now = record->GetRect(page, false);
+                if (now.x != room.rect.x || now.y != room.rect.y)
+                    record->wrappedRect = room.rect;
+                break;
+            }
+        }
+        return next;
     }
 }
 

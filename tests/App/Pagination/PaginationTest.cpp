@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -1479,6 +1480,75 @@ TEST(Pagination, AnItemCentredOnItsParagraphKeepsTheRoomItsTextLeft)
     ASSERT_TRUE(record.SetRect(wanted, 1, page, false));
     EXPECT_NEAR(record.GetRect(page, false).x, wanted.x, 1e-6);
     EXPECT_NEAR(record.GetRect(page, false).y, wanted.y, 1e-6);
+}
+
+// A top-and-bottom item's band pushes the paragraphs after its own down,
+// with a second item's anchoring paragraph: the second item moves with
+// its paragraph (Bug50936_1's equations were drawn where their paragraphs
+// stood before the first band, over the first item, and the text ran
+// around the stale boxes). Around or top and bottom, the second item sits
+// a quarter inch below its paragraph's top, below the first, and no line
+// meets either box.
+TEST(Pagination, AnItemMovesWithItsParagraphPushedByAnotherItemsRoom)
+{
+    for (const int32_t wrap : { FloatingItem::kWrapTopAndBottom, FloatingItem::kWrapAround }) {
+        SCOPED_TRACE(wrap);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        auto place = [&](Paragraph1& paragraph, double left, double height, int32_t itemWrap) {
+            ObjectAnchor* anchor = paragraph.NewObjectAnchor();
+            Ref<FloatingItem> item = FloatingItem::Create(anchor);
+            FloatingItem::Placement placement;
+            placement.horizontalAlignment = placement.verticalAlignment = 6;
+            placement.horizontalRelativeTo = placement.verticalRelativeTo = 3;
+            placement.left = left;
+            placement.top = 0.25;
+            placement.width = 2;
+            placement.height = height;
+            placement.wrapType = itemWrap;
+            item->SetPlacement_(placement);
+            anchor->SetFloatingItem_(item.get());
+        };
+        place(doc.Add(section, u"first"), 2, 3, FloatingItem::kWrapTopAndBottom);
+        doc.Lines(section, 3);
+        Paragraph1& second = doc.Add(section, u"second");
+        place(second, 1.5, 1, wrap);
+        doc.Lines(section, 12, 3);
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_EQ(page.floatingObjects().size(), 2u);
+        GraphicsRect boxes[2];
+        for (size_t i = 0; i < 2; ++i)
+            boxes[page.floatingObjects()[i]->floatingItem()->GetObjectAnchor()->GetParent() == &second ? 1 : 0]
+                = page.floatingObjects()[i]->GetRect(page, false);
+        // The first band from 90 to 306; its three lines below it.
+        EXPECT_NEAR(boxes[0].y, 72 + 18, 1e-6);
+        const std::vector<ParagraphFrame::LinePlacement> lines = Lines(*page.columnInfos().front());
+        const auto secondLine = std::find_if(lines.begin(), lines.end(),
+            [&](const ParagraphFrame::LinePlacement& line) { return line.start == second.GetGlyphOffset(); });
+        ASSERT_NE(secondLine, lines.end());
+        EXPECT_GE(secondLine->baseline, boxes[0].y + boxes[0].height + 3 * 18);
+        const ParagraphFrame* frame = nullptr;
+        for (const Ref<ColumnFrame>& each : page.columnInfos().front()->columnFrames())
+            if (each->kind() == ColumnFrame::Kind::Paragraph) {
+                const auto& paragraph = static_cast<const ParagraphFrame&>(*each);
+                if (!paragraph.lines.empty() && paragraph.lines.front().start == second.GetGlyphOffset())
+                    frame = &paragraph;
+            }
+        ASSERT_NE(frame, nullptr);
+        EXPECT_NEAR(boxes[1].y, frame->rect.y + 18, 1e-6);
+        EXPECT_GE(boxes[1].y, boxes[0].y + boxes[0].height);
+        for (const auto& line : lines) {
+            const double top = line.baseline - 14, bottom = line.baseline;
+            for (const GraphicsRect& box : boxes) {
+                if (bottom > box.y && top < box.y + box.height) {
+                    EXPECT_TRUE(line.x + line.width <= box.x + 1e-6 || line.x >= box.x + box.width - 1e-6)
+                        << "a line at " << line.x << ", " << line.baseline << " meets the box at " << box.y;
+                }
+            }
+        }
+        ExpectFramesCoverText(*info);
+    }
 }
 
 // Ten thousand wrapping items on one page: the text still lays out (a frame
