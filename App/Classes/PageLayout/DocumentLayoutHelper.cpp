@@ -1519,14 +1519,13 @@ DocumentPosition* DocumentLayoutHelper::layoutPage(CoreTextPageInfo& page, Docum
             continue;
         }
         for (const Ref<FloatingItemInfo>& record : page.floatingObjects()) {
-            for (const CoreTextPageInfo::WrapRoom& room : page.wrapRooms) {
-                if (room.item != record->floatingItem())
-                    continue;
-                const GraphicsRect now = record->GetRect(page, false);
-                if (now.x != room.rect.x || now.y != room.rect.y)
-                    record->wrappedRect = room.rect;
-                break;
-            }
+            const auto kept = taken.find(record->floatingItem());
+            if (kept == taken.end())
+                continue;
+            const GraphicsRect& rect = page.wrapRooms[kept->second].rect;
+            const GraphicsRect now = record->GetRect(page, false);
+            if (now.x != rect.x || now.y != rect.y)
+                record->wrappedRect = rect;
         }
         return next;
     }
