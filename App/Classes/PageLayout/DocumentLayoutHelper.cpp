@@ -728,18 +728,17 @@ bool KeepsWithNext(const BaseChildObject1* block)
 // with the next ending this column whole go on with it, unless they are
 // all the column holds. Answers whether they moved (offset then is where
 // the first of them starts).
-bool MoveKeptParagraphsOn(
-    BlockState& state, BaseChildObject1& container, uint32_t index, uint32_t& offset, ColumnContinuationObject* out)
+// How many of the column's frames stay when the paragraphs before the block
+// at index that keep with the next go on with it (from: where the first of
+// them starts); the frames after the column's first `frames` are left out.
+size_t FramesLeftByKeptParagraphs(
+    const BlockState& state, BaseChildObject1& container, uint32_t index, size_t frames, uint32_t& from)
 {
-    BaseChildObject1& story = *state.column.start()->GetStart();
-    if (state.tableLevel != 0 || story.GetKind() == NodeKind::HeaderFooter)
-        return false;
-    const std::vector<Ref<ColumnFrame>>& frames = state.column.columnFrames();
-    size_t kept = frames.size();
-    uint32_t from = offset;
+    const std::vector<Ref<ColumnFrame>>& laid = state.column.columnFrames();
+    size_t kept = std::min(frames, laid.size());
     for (uint32_t i = index; i > 0 && kept > 0 && KeepsWithNext(container.GetObjectEx(i - 1)); --i) {
         BaseChildObject1& previous = *container.GetObjectEx(i - 1);
-        const ColumnFrame& frame = *frames[kept - 1];
+        const ColumnFrame& frame = *laid[kept - 1];
         // Only a paragraph that begins and ends here, in the flow.
         if (frame.kind() != ColumnFrame::Kind::Paragraph || static_cast<const ParagraphFrame&>(frame).framed
             || !frame.startPosition() || frame.startPosition()->GetGlyphOffset() != previous.GetGlyphOffset())
@@ -747,6 +746,18 @@ bool MoveKeptParagraphsOn(
         --kept;
         from = previous.GetGlyphOffset();
     }
+    return kept;
+}
+
+bool MoveKeptParagraphsOn(
+    BlockState& state, BaseChildObject1& container, uint32_t index, uint32_t& offset, ColumnContinuationObject* out)
+{
+    BaseChildObject1& story = *state.column.start()->GetStart();
+    if (state.tableLevel != 0 || story.GetKind() == NodeKind::HeaderFooter)
+        return false;
+    const std::vector<Ref<ColumnFrame>>& frames = state.column.columnFrames();
+    uint32_t from = offset;
+    const size_t kept = FramesLeftByKeptParagraphs(state, container, index, frames.size(), from);
     if (kept == frames.size() || kept == 0)
         return false;
     while (state.column.columnFrames().size() > kept)
@@ -756,6 +767,68 @@ bool MoveKeptParagraphsOn(
     state.column.setEnd(end.get());
     if (out)
         out->setPosition(end.get());
+    return true;
+}
+
+// Whether every paragraph of the table row (in its cells, not in a table
+// nested in one) keeps with the next: the row then stays with the next row.
+bool RowKeepsWithNext(BaseChildObject1& row)
+{
+    bool any = false;
+    for (uint32_t c = 0; c < row.GetObjectCount(); ++c) {
+        BaseChildObject1* cell = row.GetObjectEx(c);
+        if (!cell)
+            continue;
+        for (uint32_t p = 0; p < cell->GetObjectCount(); ++p) {
+            BaseChildObject1* block = cell->GetObjectEx(p);
+            if (!block || !block->IsParagraph())
+                continue;
+            if (!KeepsWithNext(block))
+                return false;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// The table at index did not fit the column whole and starts in it: where
+// every row laid here keeps with the next, the table starts the next column
+// instead, with the paragraphs that keep with it, unless the column holds
+// nothing else. Answers whether it moved (offset then is where the first
+// of them starts).
+bool MoveKeptTableOn(BlockState& state, BaseChildObject1& container, uint32_t index, Table1& table, size_t framesBefore,
+    uint32_t& offset, ColumnContinuationObject* out)
+{
+    BaseChildObject1& story = *state.column.start()->GetStart();
+    if (state.tableLevel != 0 || story.GetKind() == NodeKind::HeaderFooter || !out || framesBefore == 0)
+        return false;
+    const TableContinuationObject* split = out->tablePosition();
+    if (split && (split->table != &table || split->rowIndex > table.GetObjectCount()))
+        return false;
+    // No row of it laid here: the table starts the next column as it is.
+    const uint32_t laid = split ? split->rowIndex : 0;
+    if (!split && (!out->position() || OffsetOf(*out->position()) != table.GetGlyphOffset()))
+        return false;
+    for (uint32_t r = 0; r < laid; ++r) {
+        BaseChildObject1* row = table.GetObjectEx(r);
+        if (!row || !RowKeepsWithNext(*row))
+            return false;
+    }
+    // Not when the column holds only the paragraphs that go on with it; with
+    // no row laid, only when paragraphs go on with it (a first row split
+    // here stays).
+    uint32_t from = table.GetGlyphOffset();
+    const size_t left = FramesLeftByKeptParagraphs(state, container, index, framesBefore, from);
+    if (left == 0 || (laid == 0 && (left == framesBefore || state.column.columnFrames().size() > framesBefore)))
+        return false;
+    while (state.column.columnFrames().size() > framesBefore)
+        state.column.RemoveLastColumnFrame();
+    offset = table.GetGlyphOffset();
+    Ref<DocumentPosition> end = PositionAt(story, offset);
+    state.column.setEnd(end.get());
+    out->setTablePosition(nullptr);
+    out->setPosition(end.get());
+    MoveKeptParagraphsOn(state, container, index, offset, out);
     return true;
 }
 
@@ -913,8 +986,13 @@ int32_t LayoutBlocks(
             continue;
         }
         if (block->IsTable() && state.tableLevel < DocumentLayoutHelper::kMaxTableLevel) {
-            if (!LayoutTable(state, static_cast<Table1&>(*block), offset, out))
+            const size_t framesBefore = state.column.columnFrames().size();
+            const bool startsHere = offset == blockStart && !(state.resume && state.resume->table == block);
+            if (!LayoutTable(state, static_cast<Table1&>(*block), offset, out)) {
+                if (startsHere)
+                    MoveKeptTableOn(state, container, i, static_cast<Table1&>(*block), framesBefore, offset, out);
                 return ColumnLayoutFull;
+            }
             continue;
         }
         if (block->IsTable()) {

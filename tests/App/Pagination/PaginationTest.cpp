@@ -1781,6 +1781,82 @@ TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
     ExpectFramesCoverText(*info);
 }
 
+// A table whose rows keep with the next (every paragraph of their cells
+// does) starts the next page whole when it does not fit, with the title
+// paragraph that keeps with it (53446.doc's tables were split after their
+// header rows, their titles left behind); rows that do not keep split as
+// before, a title alone does not keep the table's first row from its page,
+// and a table taller than a page still splits on the page it starts, never
+// leaving its title alone there.
+TEST(Pagination, ATableOfRowsKeptWithTheNextStartsTheNextPageWithItsTitle)
+{
+    const struct {
+        const char* what;
+        bool titleKeeps, rowsKeep;
+        int rows; // 54 points each
+        size_t firstPageRows; // of the table on the first page it reaches
+        bool titleMoves;
+    } cases[] = {
+        { "rows and title kept", true, true, 4, 4, true },
+        { "rows kept, title not", false, true, 4, 4, false },
+        // The first row and two lines of the second.
+        { "title kept, rows not", true, false, 4, 2, false },
+        { "neither", false, false, 4, 2, false },
+        // Fourteen rows take 756 points: the table splits on the second page,
+        // title and all.
+        { "rows kept, taller than a page", true, true, 14, 11, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        // 30 lines and the title take 558 of 648 points: one row fits, and
+        // two lines of the next.
+        doc.Lines(section, 30);
+        Paragraph1& title = doc.Add(section, u"title");
+        if (c.titleKeeps)
+            static_cast<DocumentParagraphStyle*>(title.GetOrCreateParagraphStyle())->SetKeepNext_(true);
+        Ref<Table1> table = Table1::Create();
+        for (int r = 0; r < c.rows; ++r) {
+            TableRow1* row = table->NewRow_(kEnd);
+            for (int k = 0; k < 2; ++k) {
+                TableCell1* cell = row->NewCell_(kEnd);
+                doc.Lines(*cell, 3, r * 10 + k * 3);
+                for (uint32_t p = 0; c.rowsKeep && p < cell->GetObjectCount(); ++p)
+                    static_cast<DocumentParagraphStyle*>(
+                        static_cast<Paragraph1*>(cell->GetObjectEx(p))->GetOrCreateParagraphStyle())
+                        ->SetKeepNext_(true);
+            }
+        }
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 99);
+        Ref<DocumentInfo> info = doc.Layout();
+        auto rowsOn = [&](int64_t page) {
+            size_t rows = 0;
+            for (const Ref<ColumnFrame>& frame : info->pageInfoForPage(page)->columnInfos()[0]->columnFrames())
+                if (frame->kind() == ColumnFrame::Kind::Table)
+                    rows += static_cast<const TableFrame&>(*frame).rows().size();
+            return rows;
+        };
+        ASSERT_GE(PageCount(*info), 2);
+        const bool moved = c.rowsKeep;
+        const size_t onFirst = rowsOn(0);
+        EXPECT_EQ(onFirst, moved ? 0u : c.firstPageRows);
+        if (moved) {
+            EXPECT_EQ(rowsOn(1), c.firstPageRows);
+        }
+        // The second page starts with the title where it moved, else with
+        // the table's first row left.
+        const uint32_t second = FirstOffset(*info->pageInfos()[1]);
+        if (c.titleMoves) {
+            EXPECT_EQ(second, title.GetGlyphOffset());
+        } else {
+            EXPECT_GT(second, title.GetGlyphOffset());
+        }
+        ExpectFramesCoverText(*info);
+    }
+}
+
 // Per page, the engine rows of the body table's frame, and which of them
 // stand there repeated.
 std::vector<std::vector<std::pair<uint32_t, bool>>> TableRowsByPage(DocumentInfo& info)
