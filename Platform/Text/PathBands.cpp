@@ -167,9 +167,17 @@ double PathBands::NextChangeBelow(double top, double height) const
     auto below = std::lower_bound(m_vertexYs.begin(), m_vertexYs.end(), top);
     if (below != m_vertexYs.begin())
         best = *(below - 1);
-    auto bottomBelow = std::lower_bound(m_vertexYs.begin(), m_vertexYs.end(), top - height);
-    if (bottomBelow != m_vertexYs.begin())
-        best = std::max(best, *(bottomBelow - 1) + height);
+    // Below `top` as computed: a vertex just under top - height may come
+    // back to top itself once the height is added again, and the frame
+    // would end at a line laid right under a room.
+    for (auto bottomBelow = std::lower_bound(m_vertexYs.begin(), m_vertexYs.end(), top - height);
+         bottomBelow != m_vertexYs.begin(); --bottomBelow) {
+        const double candidate = *(bottomBelow - 1) + height;
+        if (candidate < top) {
+            best = std::max(best, candidate);
+            break;
+        }
+    }
     return best;
 }
 

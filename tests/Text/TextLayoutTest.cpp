@@ -548,6 +548,25 @@ TEST(TextLayout, AMultiplesBlankUnderTheLastLineMayHangPastTheFoot)
     EXPECT_EQ(lines(natural / 2, true, 2), 0u);
 }
 
+// Lines of 13.8 points under one above a band across the frame whose foot
+// is at 114.4: the band below the room starts at 114.4 + 13.8, which less
+// 13.8 comes out just above 114.4, and the next change below it was that
+// same place, so the frame ended at the band (a page's paragraph under a
+// picture's band went to the next page, leaving the page empty).
+TEST(TextLayout, LinesGoOnUnderABandWhoseFootRoundsAgainstTheLineHeight)
+{
+    Ref<GraphicsPath> path = Rect(0, 0, 200, 300);
+    path->AddRect({ 0, 114.4, 200, 300 - 13.8 - 114.4 });
+    Ref<MutableAttributedString> text = Text(Repeat(kProse, 8),
+        Style([](ParagraphStyleSettings& s) { s.minimumLineHeight = s.maximumLineHeight = 13.8; }), 10);
+    Ref<TextFrame> frame = Frame(*text, *path);
+    ASSERT_GE(frame->lines().size(), 2u);
+    ExpectContiguous(*frame);
+    // One line above the band, eight under it.
+    EXPECT_EQ(frame->lines().size(), 9u);
+    EXPECT_LT(frame->lineOrigins().back().y, 114.4 - 13.8 * 7);
+}
+
 TEST(TextLayout, HolesGiveFragmentsOnSharedBaselinesInsideTheFill)
 {
     auto withHoles = [](std::vector<GraphicsRect> holes) {

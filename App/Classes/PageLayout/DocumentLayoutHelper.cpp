@@ -735,18 +735,17 @@ bool KeepsWithNext(const BaseChildObject1* block)
 // with the next ending this column whole go on with it, unless they are
 // all the column holds. Answers whether they moved (offset then is where
 // the first of them starts).
-bool MoveKeptParagraphsOn(
-    BlockState& state, BaseChildObject1& container, uint32_t index, uint32_t& offset, ColumnContinuationObject* out)
+// How many of the column's frames stay when the paragraphs before the block
+// at index that keep with the next go on with it (from: where the first of
+// them starts); the frames after the column's first `frames` are left out.
+size_t FramesLeftByKeptParagraphs(
+    const BlockState& state, BaseChildObject1& container, uint32_t index, size_t frames, uint32_t& from)
 {
-    BaseChildObject1& story = *state.column.start()->GetStart();
-    if (state.tableLevel != 0 || story.GetKind() == NodeKind::HeaderFooter)
-        return false;
-    const std::vector<Ref<ColumnFrame>>& frames = state.column.columnFrames();
-    size_t kept = frames.size();
-    uint32_t from = offset;
+    const std::vector<Ref<ColumnFrame>>& laid = state.column.columnFrames();
+    size_t kept = std::min(frames, laid.size());
     for (uint32_t i = index; i > 0 && kept > 0 && KeepsWithNext(container.GetObjectEx(i - 1)); --i) {
         BaseChildObject1& previous = *container.GetObjectEx(i - 1);
-        const ColumnFrame& frame = *frames[kept - 1];
+        const ColumnFrame& frame = *laid[kept - 1];
         // Only a paragraph that begins and ends here, in the flow.
         if (frame.kind() != ColumnFrame::Kind::Paragraph || static_cast<const ParagraphFrame&>(frame).framed
             || !frame.startPosition() || frame.startPosition()->GetGlyphOffset() != previous.GetGlyphOffset())
@@ -754,6 +753,18 @@ bool MoveKeptParagraphsOn(
         --kept;
         from = previous.GetGlyphOffset();
     }
+    return kept;
+}
+
+bool MoveKeptParagraphsOn(
+    BlockState& state, BaseChildObject1& container, uint32_t index, uint32_t& offset, ColumnContinuationObject* out)
+{
+    BaseChildObject1& story = *state.column.start()->GetStart();
+    if (state.tableLevel != 0 || story.GetKind() == NodeKind::HeaderFooter)
+        return false;
+    const std::vector<Ref<ColumnFrame>>& frames = state.column.columnFrames();
+    uint32_t from = offset;
+    const size_t kept = FramesLeftByKeptParagraphs(state, container, index, frames.size(), from);
     if (kept == frames.size() || kept == 0)
         return false;
     while (state.column.columnFrames().size() > kept)
@@ -763,6 +774,68 @@ bool MoveKeptParagraphsOn(
     state.column.setEnd(end.get());
     if (out)
         out->setPosition(end.get());
+    return true;
+}
+
+// Whether every paragraph of the table row (in its cells, not in a table
+// nested in one) keeps with the next: the row then stays with the next row.
+bool RowKeepsWithNext(BaseChildObject1& row)
+{
+    bool any = false;
+    for (uint32_t c = 0; c < row.GetObjectCount(); ++c) {
+        BaseChildObject1* cell = row.GetObjectEx(c);
+        if (!cell)
+            continue;
+        for (uint32_t p = 0; p < cell->GetObjectCount(); ++p) {
+            BaseChildObject1* block = cell->GetObjectEx(p);
+            if (!block || !block->IsParagraph())
+                continue;
+            if (!KeepsWithNext(block))
+                return false;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// The table at index did not fit the column whole and starts in it: where
+// every row laid here keeps with the next, the table starts the next column
+// instead, with the paragraphs that keep with it, unless the column holds
+// nothing else. Answers whether it moved (offset then is where the first
+// of them starts).
+bool MoveKeptTableOn(BlockState& state, BaseChildObject1& container, uint32_t index, Table1& table, size_t framesBefore,
+    uint32_t& offset, ColumnContinuationObject* out)
+{
+    BaseChildObject1& story = *state.column.start()->GetStart();
+    if (state.tableLevel != 0 || story.GetKind() == NodeKind::HeaderFooter || !out || framesBefore == 0)
+        return false;
+    const TableContinuationObject* split = out->tablePosition();
+    if (split && (split->table != &table || split->rowIndex > table.GetObjectCount()))
+        return false;
+    // No row of it laid here: the table starts the next column as it is.
+    const uint32_t laid = split ? split->rowIndex : 0;
+    if (!split && (!out->position() || OffsetOf(*out->position()) != table.GetGlyphOffset()))
+        return false;
+    for (uint32_t r = 0; r < laid; ++r) {
+        BaseChildObject1* row = table.GetObjectEx(r);
+        if (!row || !RowKeepsWithNext(*row))
+            return false;
+    }
+    // Not when the column holds only the paragraphs that go on with it; with
+    // no row laid, only when paragraphs go on with it (a first row split
+    // here stays).
+    uint32_t from = table.GetGlyphOffset();
+    const size_t left = FramesLeftByKeptParagraphs(state, container, index, framesBefore, from);
+    if (left == 0 || (laid == 0 && (left == framesBefore || state.column.columnFrames().size() > framesBefore)))
+        return false;
+    while (state.column.columnFrames().size() > framesBefore)
+        state.column.RemoveLastColumnFrame();
+    offset = table.GetGlyphOffset();
+    Ref<DocumentPosition> end = PositionAt(story, offset);
+    state.column.setEnd(end.get());
+    out->setTablePosition(nullptr);
+    out->setPosition(end.get());
+    MoveKeptParagraphsOn(state, container, index, offset, out);
     return true;
 }
 
@@ -920,8 +993,13 @@ int32_t LayoutBlocks(
             continue;
         }
         if (block->IsTable() && state.tableLevel < DocumentLayoutHelper::kMaxTableLevel) {
-            if (!LayoutTable(state, static_cast<Table1&>(*block), offset, out))
+            const size_t framesBefore = state.column.columnFrames().size();
+            const bool startsHere = offset == blockStart && !(state.resume && state.resume->table == block);
+            if (!LayoutTable(state, static_cast<Table1&>(*block), offset, out)) {
+                if (startsHere)
+                    MoveKeptTableOn(state, container, i, static_cast<Table1&>(*block), framesBefore, offset, out);
                 return ColumnLayoutFull;
+            }
             continue;
         }
         if (block->IsTable()) {
@@ -1462,41 +1540,79 @@ double DocumentLayoutHelper::RedistributeLinesAcrossColumns(SectionInfo& section
 }
 
 // How many times a page is laid out at most for its text to flow around
-// the boxes its wrapping floating items take: once more when the items
-// stand where the last layout left room for them.
-constexpr int kWrapLayoutPasses = 3;
+// the boxes its wrapping floating items take: again while the items stand
+// elsewhere than where the last layout left room for them (an item's room
+// moves its paragraph, which moves the items anchored below it).
+constexpr int kWrapMovePasses = 8;
+
+static bool SameRoomPlace(const GraphicsRect& a, const GraphicsRect& b)
+{
+    return std::fabs(a.x - b.x) < 0.01 && std::fabs(a.y - b.y) < 0.01;
+}
 
 DocumentPosition* DocumentLayoutHelper::layoutPage(CoreTextPageInfo& page, DocumentInfo& info)
 {
     ++info.pagesLaidOut;
     // An item's box depends on where its anchoring paragraph was laid: the
     // page is laid out without rooms, then again with the boxes its
-    // wrapping items took, and once more when that brought new items onto
-    // it. An item keeps the box its text flowed around, although the
-    // flowing may have moved what places it.
+    // wrapping items took, until they stand where the text left room for
+    // them. Past the last pass an item keeps the box its text flowed
+    // around, although the flowing may have moved what places it.
     page.wrapRooms.clear();
-    // Each item's room by the item.
-    std::unordered_map<const FloatingItem*, size_t> rooms;
+    // Where each room's anchoring paragraph stood when the room was taken.
+    std::vector<std::optional<double>> anchorTops;
     for (int pass = 1;; ++pass) {
         DocumentPosition* next = layoutPagePass(page, info);
-        bool added = false;
-        for (const CoreTextPageInfo::WrapRoom& room : page.wrapRoomsOfFloatingObjects())
-            if (rooms.try_emplace(room.item, page.wrapRooms.size()).second) {
-                page.wrapRooms.push_back(room);
-                added = true;
+        // The rooms of the items this pass placed on the page: an item whose
+        // anchoring paragraph left the page keeps no room; one whose
+        // paragraph was moved (by the rooms above it) takes its new place;
+        // one whose paragraph stayed keeps the room it had, although its own
+        // room moved what places it (its paragraph's height or line).
+        std::vector<CoreTextPageInfo::WrapRoom> rooms;
+        std::vector<std::optional<double>> tops;
+        bool changed = false;
+        std::unordered_map<const FloatingItem*, size_t> taken;
+        for (size_t i = 0; i < page.wrapRooms.size(); ++i)
+            taken.emplace(page.wrapRooms[i].item, i);
+        std::unordered_map<const FloatingItem*, const FloatingItemInfo*> records;
+        for (const Ref<FloatingItemInfo>& record : page.floatingObjects())
+            records.emplace(record->floatingItem(), record.get());
+        for (const CoreTextPageInfo::WrapRoom& room : page.wrapRoomsOfFloatingObjects()) {
+            const auto record = records.find(room.item);
+            const std::optional<double> top
+                = record != records.end() ? record->second->AnchoringFrameTop(page) : std::nullopt;
+            const auto kept = taken.find(room.item);
+            const size_t was = kept != taken.end() ? kept->second : page.wrapRooms.size();
+            if (was == page.wrapRooms.size()) {
+                changed = true;
+                rooms.push_back(room);
+                tops.push_back(top);
+            } else if (!SameRoomPlace(page.wrapRooms[was].rect, room.rect) && top && anchorTops[was]
+                && std::fabs(*top - *anchorTops[was]) >= 0.01) {
+                changed = true;
+                rooms.push_back(room);
+                tops.push_back(top);
+            } else {
+                rooms.push_back(page.wrapRooms[was]);
+                tops.push_back(anchorTops[was]);
             }
-        if (!added || pass >= kWrapLayoutPasses) {
-            for (const Ref<FloatingItemInfo>& record : page.floatingObjects()) {
-                const auto kept = rooms.find(record->floatingItem());
-                if (kept == rooms.end())
-                    continue;
-                const GraphicsRect& rect = page.wrapRooms[kept->second].rect;
-                const GraphicsRect now = record->GetRect(page, false);
-                if (now.x != rect.x || now.y != rect.y)
-                    record->wrappedRect = rect;
-            }
-            return next;
         }
+        changed = changed || rooms.size() != page.wrapRooms.size();
+        if (changed && pass < kWrapMovePasses) {
+            page.wrapRooms = std::move(rooms);
+            anchorTops = std::move(tops);
+            continue;
+        }
+        for (const Ref<FloatingItemInfo>& record : page.floatingObjects()) {
+            const auto kept = taken.find(record->floatingItem());
+            if (kept == taken.end())
+                continue;
+            const GraphicsRect& rect = page.wrapRooms[kept->second].rect;
+            const GraphicsRect now = record->GetRect(page, false);
+            if (now.x != rect.x || now.y != rect.y)
+                record->wrappedRect = rect;
+        }
+        return next;
     }
 }
 

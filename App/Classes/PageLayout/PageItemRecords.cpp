@@ -347,6 +347,13 @@ double FloatingItemInfo::calculateTopBasedOnVerticalAlignmentRulesForFloatingIte
     return answer;
 }
 
+std::optional<double> FloatingItemInfo::AnchoringFrameTop(const CoreTextPageInfo& page) const
+{
+    if (ParagraphFrame* frame = AnchoringFrame(*m_floatingItem, page, nullptr))
+        return frame->rect.y;
+    return std::nullopt;
+}
+
 GraphicsRect FloatingItemInfo::GetRect(const CoreTextPageInfo& page, bool limitToPageBottom) const
 {
     if (wrappedRect) {

@@ -45,6 +45,9 @@ public:
     double calculateLeftBasedOnHorizontalAlignmentRulesForFloatingItem(const CoreTextPageInfo& page) const;
     double calculateTopBasedOnVerticalAlignmentRulesForFloatingItem(
         const CoreTextPageInfo& page, bool limitToPageBottom) const;
+    // The top of the paragraph frame anchoring the item on the page, points;
+    // none when that paragraph is not laid on it.
+    std::optional<double> AnchoringFrameTop(const CoreTextPageInfo& page) const;
     // Moves and resizes the item in the engine (rect in points) and anchors
     // it at the paragraph holding anchorOffset. NO when the engine refuses
     // the anchor: the record and the engine item are then left as they were.

@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -1508,6 +1509,75 @@ TEST(Pagination, AnItemCentredOnItsParagraphKeepsTheRoomItsTextLeft)
     EXPECT_NEAR(record.GetRect(page, false).y, wanted.y, 1e-6);
 }
 
+// A top-and-bottom item's band pushes the paragraphs after its own down,
+// with a second item's anchoring paragraph: the second item moves with
+// its paragraph (Bug50936_1's equations were drawn where their paragraphs
+// stood before the first band, over the first item, and the text ran
+// around the stale boxes). Around or top and bottom, the second item sits
+// a quarter inch below its paragraph's top, below the first, and no line
+// meets either box.
+TEST(Pagination, AnItemMovesWithItsParagraphPushedByAnotherItemsRoom)
+{
+    for (const int32_t wrap : { FloatingItem::kWrapTopAndBottom, FloatingItem::kWrapAround }) {
+        SCOPED_TRACE(wrap);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        auto place = [&](Paragraph1& paragraph, double left, double height, int32_t itemWrap) {
+            ObjectAnchor* anchor = paragraph.NewObjectAnchor();
+            Ref<FloatingItem> item = FloatingItem::Create(anchor);
+            FloatingItem::Placement placement;
+            placement.horizontalAlignment = placement.verticalAlignment = 6;
+            placement.horizontalRelativeTo = placement.verticalRelativeTo = 3;
+            placement.left = left;
+            placement.top = 0.25;
+            placement.width = 2;
+            placement.height = height;
+            placement.wrapType = itemWrap;
+            item->SetPlacement_(placement);
+            anchor->SetFloatingItem_(item.get());
+        };
+        place(doc.Add(section, u"first"), 2, 3, FloatingItem::kWrapTopAndBottom);
+        doc.Lines(section, 3);
+        Paragraph1& second = doc.Add(section, u"second");
+        place(second, 1.5, 1, wrap);
+        doc.Lines(section, 12, 3);
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_EQ(page.floatingObjects().size(), 2u);
+        GraphicsRect boxes[2];
+        for (size_t i = 0; i < 2; ++i)
+            boxes[page.floatingObjects()[i]->floatingItem()->GetObjectAnchor()->GetParent() == &second ? 1 : 0]
+                = page.floatingObjects()[i]->GetRect(page, false);
+        // The first band from 90 to 306; its three lines below it.
+        EXPECT_NEAR(boxes[0].y, 72 + 18, 1e-6);
+        const std::vector<ParagraphFrame::LinePlacement> lines = Lines(*page.columnInfos().front());
+        const auto secondLine = std::find_if(lines.begin(), lines.end(),
+            [&](const ParagraphFrame::LinePlacement& line) { return line.start == second.GetGlyphOffset(); });
+        ASSERT_NE(secondLine, lines.end());
+        EXPECT_GE(secondLine->baseline, boxes[0].y + boxes[0].height + 3 * 18);
+        const ParagraphFrame* frame = nullptr;
+        for (const Ref<ColumnFrame>& each : page.columnInfos().front()->columnFrames())
+            if (each->kind() == ColumnFrame::Kind::Paragraph) {
+                const auto& paragraph = static_cast<const ParagraphFrame&>(*each);
+                if (!paragraph.lines.empty() && paragraph.lines.front().start == second.GetGlyphOffset())
+                    frame = &paragraph;
+            }
+        ASSERT_NE(frame, nullptr);
+        EXPECT_NEAR(boxes[1].y, frame->rect.y + 18, 1e-6);
+        EXPECT_GE(boxes[1].y, boxes[0].y + boxes[0].height);
+        for (const auto& line : lines) {
+            const double top = line.baseline - 14, bottom = line.baseline;
+            for (const GraphicsRect& box : boxes) {
+                if (bottom > box.y && top < box.y + box.height) {
+                    EXPECT_TRUE(line.x + line.width <= box.x + 1e-6 || line.x >= box.x + box.width - 1e-6)
+                        << "a line at " << line.x << ", " << line.baseline << " meets the box at " << box.y;
+                }
+            }
+        }
+        ExpectFramesCoverText(*info);
+    }
+}
+
 // Ten thousand wrapping items on one page: the text still lays out (a frame
 // flows around the first few dozen that meet it), and every item keeps a
 // record.
@@ -1736,6 +1806,82 @@ TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
     EXPECT_EQ(rowsOn(0), 2u);
     EXPECT_EQ(rowsOn(1), 2u);
     ExpectFramesCoverText(*info);
+}
+
+// A table whose rows keep with the next (every paragraph of their cells
+// does) starts the next page whole when it does not fit, with the title
+// paragraph that keeps with it (53446.doc's tables were split after their
+// header rows, their titles left behind); rows that do not keep split as
+// before, a title alone does not keep the table's first row from its page,
+// and a table taller than a page still splits on the page it starts, never
+// leaving its title alone there.
+TEST(Pagination, ATableOfRowsKeptWithTheNextStartsTheNextPageWithItsTitle)
+{
+    const struct {
+        const char* what;
+        bool titleKeeps, rowsKeep;
+        int rows; // 54 points each
+        size_t firstPageRows; // of the table on the first page it reaches
+        bool titleMoves;
+    } cases[] = {
+        { "rows and title kept", true, true, 4, 4, true },
+        { "rows kept, title not", false, true, 4, 4, false },
+        // The first row and two lines of the second.
+        { "title kept, rows not", true, false, 4, 2, false },
+        { "neither", false, false, 4, 2, false },
+        // Fourteen rows take 756 points: the table splits on the second page,
+        // title and all.
+        { "rows kept, taller than a page", true, true, 14, 11, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        // 30 lines and the title take 558 of 648 points: one row fits, and
+        // two lines of the next.
+        doc.Lines(section, 30);
+        Paragraph1& title = doc.Add(section, u"title");
+        if (c.titleKeeps)
+            static_cast<DocumentParagraphStyle*>(title.GetOrCreateParagraphStyle())->SetKeepNext_(true);
+        Ref<Table1> table = Table1::Create();
+        for (int r = 0; r < c.rows; ++r) {
+            TableRow1* row = table->NewRow_(kEnd);
+            for (int k = 0; k < 2; ++k) {
+                TableCell1* cell = row->NewCell_(kEnd);
+                doc.Lines(*cell, 3, r * 10 + k * 3);
+                for (uint32_t p = 0; c.rowsKeep && p < cell->GetObjectCount(); ++p)
+                    static_cast<DocumentParagraphStyle*>(
+                        static_cast<Paragraph1*>(cell->GetObjectEx(p))->GetOrCreateParagraphStyle())
+                        ->SetKeepNext_(true);
+            }
+        }
+        section.AddObject_(table, kEnd);
+        doc.Lines(section, 1, 99);
+        Ref<DocumentInfo> info = doc.Layout();
+        auto rowsOn = [&](int64_t page) {
+            size_t rows = 0;
+            for (const Ref<ColumnFrame>& frame : info->pageInfoForPage(page)->columnInfos()[0]->columnFrames())
+                if (frame->kind() == ColumnFrame::Kind::Table)
+                    rows += static_cast<const TableFrame&>(*frame).rows().size();
+            return rows;
+        };
+        ASSERT_GE(PageCount(*info), 2);
+        const bool moved = c.rowsKeep;
+        const size_t onFirst = rowsOn(0);
+        EXPECT_EQ(onFirst, moved ? 0u : c.firstPageRows);
+        if (moved) {
+            EXPECT_EQ(rowsOn(1), c.firstPageRows);
+        }
+        // The second page starts with the title where it moved, else with
+        // the table's first row left.
+        const uint32_t second = FirstOffset(*info->pageInfos()[1]);
+        if (c.titleMoves) {
+            EXPECT_EQ(second, title.GetGlyphOffset());
+        } else {
+            EXPECT_GT(second, title.GetGlyphOffset());
+        }
+        ExpectFramesCoverText(*info);
+    }
 }
 
 // Per page, the engine rows of the body table's frame, and which of them
