@@ -311,10 +311,12 @@ public:
     // levels: when given, the text document gets a list-level group built
     // from them (the defaults without any, bulleted as defaultBullets says)
     // and each paragraph's style is a copy of its level's with its own
-    // "a:pPr" over it; listStyles are then not used.
+    // "a:pPr" over it; listStyles are then not used. In an outline, an
+    // empty bulleted paragraph below the first level is spaced as the
+    // outline's own empty lines are (see SpaceEmptyOutlineParagraph).
     static void ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocumentObject* text, XMLTag* txBody,
         const std::vector<XMLTag*>& listStyles, XMLTag* fontReference,
-        const std::vector<OpenXMLListLevelChain>* levels = nullptr, bool defaultBullets = true);
+        const std::vector<OpenXMLListLevelChain>* levels = nullptr, bool defaultBullets = true, bool outline = false);
     // Nine levels (indent 0.25 in a level from 0.25 in, the bullet 0.25 in
     // left of it) in the theme's body font at 28, 24, 20 and then 18 pt,
     // into an empty group; with bullets "\u2022", or none.

@@ -114,8 +114,8 @@ void OpenXMLSetupShapeHelper::SetupDocumentFromTxBody(KelmoDocumentObject* text,
 {
     std::vector<OpenXMLListLevelChain> levels;
     if (ListLevelChains(nv, properties, txBody, levels)) {
-        OpenXMLReaderWriter::ReadTextBody(
-            *this, text, txBody, {}, fontReference, &levels, levels.empty() && DefaultLevelsBulleted(nv));
+        OpenXMLReaderWriter::ReadTextBody(*this, text, txBody, {}, fontReference, &levels,
+            levels.empty() && DefaultLevelsBulleted(nv), TextIsOutline(nv));
         return;
     }
     std::vector<XMLTag*> listStyles;

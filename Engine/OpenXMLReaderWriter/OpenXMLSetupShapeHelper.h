@@ -110,6 +110,10 @@ public:
     // Whether the levels filled in where none is defined show bullets; the
     // base keeps them.
     virtual bool DefaultLevelsBulleted(OpenXMLNvSpPr& /*nv*/) { return true; }
+    // Whether the shape's text is an outline (a slide's body text), whose
+    // empty bulleted paragraphs below the first level are spaced as empty
+    // outline lines; the base has none.
+    virtual bool TextIsOutline(OpenXMLNvSpPr& /*nv*/) { return false; }
     // Seam for hyperlinks; the base does nothing.
     virtual void SetupShapeHyperlink(KelmoObjectBase* /*object*/, XMLTag* /*cNvPr*/) { }
     // Told of every object made for a shape element (a group after its

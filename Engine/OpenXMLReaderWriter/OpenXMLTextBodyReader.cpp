@@ -436,6 +436,29 @@ void OpenXMLReaderWriter::SetupDefaultListLevelGroup(NonDocumentListLevelGroup& 
 
 namespace {
 
+// An outline's empty bulleted paragraph below the first level stands as
+// an empty outline line: 0.5 cm above it, nothing below, the first level's
+// line spacing; its own level's spacing does not apply (its size does).
+void SpaceEmptyOutlineParagraph(Paragraph1& paragraph, NonDocumentListLevelGroup& group)
+{
+    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
+    ListLevelStyleBase* level = style ? style->GetListLevelStyle() : nullptr;
+    constexpr int32_t kBulletCharacter = 2;
+    if (!level || level->GetListType() != kBulletCharacter)
+        return;
+    constexpr double kSpaceAboveInches = 0.5 / 2.54;
+    MarginInfo* margins = style->GetMarginInfoForWriting();
+    margins->SetTopMargin_(kSpaceAboveInches);
+    margins->SetBottomMargin_(0);
+    LineSpacing* spacing = style->GetLineSpacingForWriting();
+    NonDocumentParagraphStyle* first = group.GetParagraphStyleAt(0);
+    LineSpacing* firstSpacing = first ? first->GetLineSpacing_() : nullptr;
+    if (firstSpacing && spacing)
+        firstSpacing->Copy(*spacing);
+    else if (spacing)
+        spacing->SetLineSpacingMultiplier_(1, spacing->GetLineSpacingReduction());
+}
+
 // The list-level group of a text body: each chain's level elements over a
 // new paragraph and character style; the defaults when no level is given.
 Ref<NonDocumentListLevelGroup> BuildTextBodyListGroup(OpenXMLSetupShapeHelper& setup,
@@ -470,7 +493,7 @@ Ref<NonDocumentListLevelGroup> BuildTextBodyListGroup(OpenXMLSetupShapeHelper& s
 
 void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocumentObject* text, XMLTag* txBody,
     const std::vector<XMLTag*>& listStyles, XMLTag* fontReference, const std::vector<OpenXMLListLevelChain>* levels,
-    bool defaultBullets)
+    bool defaultBullets, bool outline)
 {
     if (!text || !txBody)
         return;
@@ -559,6 +582,7 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
             return style;
         };
         setupParagraphStyle(*paragraph);
+        bool holdsText = false;
 
         uint32_t children = p->GetSubTagCount();
         for (uint32_t c = 0; c < children; ++c) {
@@ -569,6 +593,7 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
                 continue;
             if (!scope.Is(child, Ns::A, local) || ++runs > DrawingMLLimits::kMaxTextRunsPerBody)
                 break;
+            holdsText = true;
             if (isBreak && setup.LineBreakEndsParagraph()) {
                 Paragraph1* next = section->NewParagraph(BaseChildObject1::kAppend);
                 if (!next)
@@ -628,6 +653,8 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
                 paragraph->SetInitialCharacterStyleClone(run->GetCharacterStyle());
             }
         }
+        if (outline && group && listLevel >= 1 && !holdsText)
+            SpaceEmptyOutlineParagraph(*paragraph, *group);
     }
     content->ClearCache();
     if (auto* old = DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument())) {

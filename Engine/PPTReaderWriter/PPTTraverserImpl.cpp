@@ -57,6 +57,15 @@ constexpr double kMasterUnitsPerInch = 576.0;
 constexpr uint16_t kNilShapeType = 0x0FFF;
 // A text box and a picture frame are not filled or lined unless they say so.
 constexpr uint16_t kTextBoxShapeType = 202, kPictureFrameShapeType = 75;
+
+// Open outlines (an arc, brackets and braces) take the default line but
+// not the default fill.
+bool TakesDefaultFill(uint16_t shapeType)
+{
+    constexpr uint16_t kArc = 19, kLeftBracket = 85, kRightBracket = 86, kLeftBrace = 87, kRightBrace = 88;
+    return shapeType != kArc && shapeType != kLeftBracket && shapeType != kRightBracket && shapeType != kLeftBrace
+        && shapeType != kRightBrace;
+}
 constexpr uint16_t kPibProperty = 0x0104;
 constexpr uint16_t kReadVertices = 0x0145;
 // The fill properties past the colour the fill kinds read.
@@ -744,7 +753,8 @@ void PPTTraverserImpl::ReadTextInsets(KelmoGraphicObjectBase& shape, const Offic
     }
 }
 
-void PPTTraverserImpl::SetupDrawnShapeDefaults(KelmoGraphicObjectBase& shape, const OfficeArtFOPT* options) const
+void PPTTraverserImpl::SetupDrawnShapeDefaults(
+    KelmoGraphicObjectBase& shape, const OfficeArtFOPT* options, bool fillable) const
 {
     constexpr uint16_t kFillType = 0x0180, kFillColor = 0x0181, kFillBooleans = 0x01BF, kLineColor = 0x01C0,
                        kLineBooleans = 0x01FF;
@@ -764,7 +774,7 @@ void PPTTraverserImpl::SetupDrawnShapeDefaults(KelmoGraphicObjectBase& shape, co
     };
     bool mine = false;
     const OfficeArtFOPTE* type = own(kFillType);
-    if (said(kFillBooleans, 0x00100000, 0x10, &mine) && !mine && (!type || type->op == 0)) {
+    if (fillable && said(kFillBooleans, 0x00100000, 0x10, &mine) && !mine && (!type || type->op == 0)) {
         const OfficeArtFOPTE* color = own(kFillColor) ? own(kFillColor) : fallback(kFillColor);
         shape.SetFillType_(KelmoFillStyle::kFillSolid);
         shape.SetFillColor_(color ? GetColorFromOfficeArtCOLORREF(color->op) : 0xFFFFFFFF);
@@ -844,9 +854,9 @@ bool PPTTraverserImpl::MakeShape(
     const_cast<PPTOfficeArtSpContainer&>(shape).SetupShapeMaster(this);
     shape.SetupShapeLine(this);
     const auto* clientData = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get());
-    if (!picture && !DynamicCast<KelmoLine>(made) && !fsp->fHaveMaster && fsp->GetInstance() != kTextBoxShapeType
+    if (!picture && !fsp->fHaveMaster && fsp->GetInstance() != kTextBoxShapeType
         && fsp->GetInstance() != kPictureFrameShapeType && !(clientData && clientData->GetPlaceholderAtom()))
-        SetupDrawnShapeDefaults(*made, options);
+        SetupDrawnShapeDefaults(*made, options, !DynamicCast<KelmoLine>(made) && TakesDefaultFill(fsp->GetInstance()));
     if (options) {
         ApplyProperties(*options);
         ReadTextInsets(*made, *options);

@@ -157,10 +157,10 @@ private:
     // preset its tile shows (or a picture pattern of the tile).
     void SetupShapeFillKind(KelmoGraphicObjectBase& shape, const OfficeArtFOPT* options) const;
     // A drawn shape of its own (no master shape, no placeholder, not a text
-    // box, picture or line) whose table leaves its fill or line unsaid
-    // takes the drawing group's defaults: filled and lined unless they
-    // say otherwise, in their colours where its own table has none.
-    void SetupDrawnShapeDefaults(KelmoGraphicObjectBase& shape, const OfficeArtFOPT* options) const;
+    // box or picture) whose table leaves its fill or line unsaid takes the
+    // drawing group's defaults: filled (where FILLABLE) and lined unless
+    // they say otherwise, in their colours where its own table has none.
+    void SetupDrawnShapeDefaults(KelmoGraphicObjectBase& shape, const OfficeArtFOPT* options, bool fillable) const;
 
 public:
     // A shaded fill (fill types 4 to 7) of OPTIONS as FILL's gradient, COLOR

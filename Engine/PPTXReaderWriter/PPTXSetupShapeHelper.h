@@ -64,6 +64,8 @@ public:
     // where the master defines no level: a text box or shape, a title, a
     // footer, a date or a number shows none.
     bool DefaultLevelsBulleted(OpenXMLNvSpPr& nv) override;
+    // Text closing on the master's body style.
+    bool TextIsOutline(OpenXMLNvSpPr& nv) override { return DefaultLevelsBulleted(nv); }
 
     // Each shape read is kept under its "p:cNvPr" id (the first of an id
     // wins), for the readers that name shapes by id.

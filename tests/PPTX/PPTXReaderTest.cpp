@@ -10,6 +10,8 @@
 #include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Lists/NonDocumentListLevelGroup.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -686,6 +688,60 @@ TEST(PPTXReader, OnlyBodyTextGetsBulletedDefaultLevels)
         }
         EXPECT_DOUBLE_EQ(group->GetCharacterStyleAt(0)->GetFontSize_(), 28);
         EXPECT_EQ(ParagraphListType(*text.paragraph), c.listType);
+    }
+}
+
+// An empty bulleted paragraph below an outline's first level is spaced as
+// an empty outline line: 0.5 cm above, nothing below, the first level's
+// line spacing; text, the first level, unbulleted levels and text boxes
+// keep their level's spacing.
+TEST(PPTXReader, EmptyOutlineParagraphsBelowTheFirstLevelTakeTheOutlineSpacing)
+{
+    const std::string master = R"(<a:lvl1pPr><a:lnSpc><a:spcPct val="150000"/></a:lnSpc><a:spcBef>)"
+                               R"(<a:spcPct val="20000"/></a:spcBef><a:buChar char="&#8226;"/></a:lvl1pPr>)"
+                               R"(<a:lvl2pPr><a:lnSpc><a:spcPct val="90000"/></a:lnSpc><a:spcBef>)"
+                               R"(<a:spcPts val="1000"/></a:spcBef><a:spcAft><a:spcPts val="600"/></a:spcAft>)"
+                               R"(<a:buChar char="&#8211;"/></a:lvl2pPr>)"
+                               R"(<a:lvl3pPr><a:spcBef><a:spcPts val="1000"/></a:spcBef><a:buNone/></a:lvl3pPr>)";
+    auto shape = [](const std::string& nvPr, const std::string& paragraph, const std::string& list = "") {
+        return R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="s"/><p:cNvSpPr/><p:nvPr>)" + nvPr
+            + "</p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle>" + list + "</a:lstStyle>" + paragraph
+            + "</p:txBody></p:sp>";
+    };
+    const std::string body = R"(<p:ph type="body" idx="1"/>)";
+    const std::string emptyAtTwo = R"(<a:p><a:pPr lvl="1"/><a:endParaRPr sz="1000"/></a:p>)";
+    struct Case {
+        const char* name;
+        std::string shape;
+        double top; // inches; < 0: a share of the size
+        double bottom;
+        double lineMultiple;
+    } cases[] = {
+        { "empty at the second level", shape(body, emptyAtTwo), 0.5 / 2.54, 0, 1.5 },
+        { "text at the second level", shape(body, R"(<a:p><a:pPr lvl="1"/><a:r><a:t>x</a:t></a:r></a:p>)"), 10 / 72.0,
+            6 / 72.0, 0.9 },
+        { "empty at the first level", shape(body, R"(<a:p><a:endParaRPr/></a:p>)"), -0.2, 0, 1.5 },
+        { "empty at an unbulleted level", shape(body, R"(<a:p><a:pPr lvl="2"/><a:endParaRPr/></a:p>)"), 10 / 72.0, 0,
+            1 },
+        { "empty in a text box", shape("", emptyAtTwo, master), 10 / 72.0, 6 / 72.0, 0.9 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeText text = ReadShapeText(master, "", c.shape);
+        ASSERT_TRUE(text.document && text.paragraph);
+        ParagraphStyleBase* style = text.paragraph->GetParagraphStyle();
+        ASSERT_TRUE(style && style->GetMarginInfo_());
+        const MarginInfo& margins = *style->GetMarginInfo_();
+        if (c.top < 0) {
+            EXPECT_TRUE(margins.GetTopMarginIsPercentage_());
+            EXPECT_NEAR(margins.GetTopMarginPercentage_(), -c.top, 1e-9);
+        } else {
+            EXPECT_FALSE(margins.GetTopMarginIsPercentage_());
+            EXPECT_NEAR(margins.GetTopMargin_(), c.top, 1e-9);
+        }
+        EXPECT_NEAR(margins.GetBottomMargin_(), c.bottom, 1e-9);
+        LineSpacing* spacing = style->GetLineSpacing_();
+        EXPECT_NEAR(spacing ? spacing->GetMultipler() : 1, c.lineMultiple, 1e-9);
     }
 }
 

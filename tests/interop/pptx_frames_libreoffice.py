@@ -38,7 +38,7 @@ from lxml import etree  # noqa: E402
 # within half a point): LibreOffice's word boxes reach 0.95 em above the
 # baseline and 0.35 em below, so text drawn too high had passed, and lines
 # that shrink-to-fit spaces too wide now show.
-FLOORS = {"words": 0.96, "x 1.5": 0.84, "baseline": 0.885}
+FLOORS = {"words": 0.96, "x 1.5": 0.849, "baseline": 0.893}
 WIDEN = 12
 
 

@@ -56,7 +56,7 @@ from lxml import etree  # noqa: E402
 from PIL import Image  # noqa: E402
 
 # Measured when they were set; they may only rise (words) or fall (image).
-FLOORS = {"median deck": 0.996, "all words": 0.908}
+FLOORS = {"median deck": 0.996, "all words": 0.918}
 CEILINGS = {"median slide": 0.010}
 # Decks whose fault lies outside the slides' drawing, with the cause; they
 # are reported, not failed on.

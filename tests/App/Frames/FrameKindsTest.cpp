@@ -354,17 +354,21 @@ TEST(DiagramFrame, TapsSelectTheDiagramWhoseMenuOffersOnlyDelete)
 
 // ---- Lines, callouts and arrowheads ----
 
+// A head is 2, 3 or 5 times the line's width (0.7 mm at least) long and
+// wide, its class read on the binary readers' scale or the XML readers'.
 TEST(LineFrame, ArrowheadsAreSizedByClassAndThickness)
 {
     struct Size {
-        double sizeClass, points;
+        double sizeClass, multiple;
     };
-    for (Size s : { Size { 0.2, 4 }, Size { 0.25, 4 }, Size { 0.3, 6 }, Size { 0.5, 6 }, Size { 0.75, 9 } })
-        EXPECT_EQ(ComplexShapeWithLineFrameView::getArrowSizeInPoints(s.sizeClass), s.points) << s.sizeClass;
+    for (Size s : { Size { 0.1, 2 }, Size { 0.2, 3 }, Size { 0.3, 5 }, Size { 0.25, 2 }, Size { 0.5, 3 },
+             Size { 0.75, 5 }, Size { std::nan(""), 3 } })
+        EXPECT_EQ(ComplexShapeWithLineFrameView::arrowSizeMultiple(s.sizeClass), s.multiple) << s.sizeClass;
     struct Thick {
         double thickness, side;
     };
-    for (Thick t : { Thick { 1, 6 }, Thick { 6, 18 }, Thick { 2, 6 } }) {
+    constexpr double kThinnest = 0.7 / 25.4 * 72;
+    for (Thick t : { Thick { 1, 3 * kThinnest }, Thick { 6, 18 }, Thick { 3, 9 }, Thick { 0, 3 * kThinnest } }) {
         Ref<FloatingItemContainerView> container = Container(72);
         Ref<KelmoLine> line = Line(0, 0, 2, 1, t.thickness);
         line->SetEndArrowheadStyle_(6);

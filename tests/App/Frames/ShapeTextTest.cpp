@@ -112,6 +112,47 @@ TEST(ShapeText, AnchoringPlacesTheTextInTheFrame)
     EXPECT_EQ(frame.shapeTextView()->frame(), GraphicsRect {});
 }
 
+// Anchors 3 to 5 centre the block of lines across the frame: the view is
+// as wide as the widest line, centred, and lays its lines as before.
+TEST(ShapeText, ACentredAnchorCentresTheBlockOfLines)
+{
+    struct Case {
+        int32_t anchoring;
+        const char16_t* text;
+        bool narrowed;
+    } cases[] = {
+        { 3, u"Short\nA longer second line", true },
+        { 4, u"Short\nA longer second line", true },
+        { 5, u"Short", true },
+        { 1, u"Short\nA longer second line", false },
+        // Wrapped lines stay wrapped where they were; what the widest
+        // leaves is shared on both sides.
+        { 4, u"Words enough to wrap onto a second line in this box", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchoring);
+        Ref<FloatingItemContainerView> container = Container();
+        Ref<DorvelRectangle> box = Box(300, 200);
+        ShapeFrameView& frame = FrameOf(container, box);
+        ShapeTextView* view = frame.shapeTextView();
+        ASSERT_TRUE(view);
+        view->SetText(c.text);
+        frame.SetVerticalAlign(c.anchoring - (c.anchoring >= 3 ? 3 : 0));
+        const double lines = view->GetContentHeight();
+        frame.SetVerticalAlign(c.anchoring);
+        const GraphicsRect f = frame.GetTextFrame(), p = view->frame();
+        EXPECT_NEAR(view->GetContentHeight(), lines, 1e-6);
+        if (!c.narrowed) {
+            EXPECT_NEAR(p.width, f.width, 0.6);
+            continue;
+        }
+        EXPECT_LT(p.width, f.width - 10);
+        EXPECT_NEAR(p.x - f.x, f.x + f.width - (p.x + p.width), 1e-6);
+        // The widest line fills the block but for the slack.
+        EXPECT_NEAR(view->widthBesideWidestLine(), 0.5, 0.05);
+    }
+}
+
 TEST(ShapeText, TextOverflowsByItsAnchoring)
 {
     Ref<FloatingItemContainerView> container = Container();

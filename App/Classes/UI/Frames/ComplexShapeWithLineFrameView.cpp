@@ -88,20 +88,29 @@ bool ComplexShapeWithLineFrameView::getStartPoint(GraphicsPoint* outStart, Graph
     return true;
 }
 
-double ComplexShapeWithLineFrameView::getArrowSizeInPoints(double v)
+double ComplexShapeWithLineFrameView::arrowSizeMultiple(double v)
 {
-    if (v <= 0.25)
-        return 4;
-    if (v <= 0.5)
-        return 6;
-    // A class that is not a number takes the middle size.
-    return v > 0.5 ? 9 : 6;
+    // The binary readers give narrow, medium and wide as 0.1, 0.2 and 0.3,
+    // the XML readers as 0.25, 0.5 and 0.75.
+    if (std::isnan(v))
+        return 3;
+    if (v > 0.6)
+        return 5;
+    if (v > 0.4)
+        return 3;
+    if (v > 0.275)
+        return 5;
+    if (v > 0.225)
+        return 2;
+    return v > 0.15 ? 3 : 2;
 }
 
-double ComplexShapeWithLineFrameView::lineThicknessFactorForTheArrowSize(KelmoComplexShapeWithLine* object)
+double ComplexShapeWithLineFrameView::arrowBaseWidthInPoints(KelmoComplexShapeWithLine* object)
 {
+    // Heads of hairlines keep the size of a 0.7 mm line's.
+    constexpr double kThinnest = 0.7 / 25.4 * 72;
     const double t = object && object->HasLineStyle_() ? object->GetLineStyle()->GetThickness() : 0;
-    return t > 2 && std::isfinite(t) ? t / 2 : 1;
+    return t > kThinnest && std::isfinite(t) ? t : kThinnest;
 }
 
 double ComplexShapeWithLineFrameView::getArrowHeadLength(KelmoComplexShapeWithLine* object, bool isStart) const
@@ -109,7 +118,7 @@ double ComplexShapeWithLineFrameView::getArrowHeadLength(KelmoComplexShapeWithLi
     if (!object)
         return 0;
     const double v = isStart ? object->GetStartArrowLength() : object->GetEndArrowLength();
-    return PixelsFromPoints(getArrowSizeInPoints(v) * lineThicknessFactorForTheArrowSize(object));
+    return PixelsFromPoints(arrowSizeMultiple(v) * arrowBaseWidthInPoints(object));
 }
 
 double ComplexShapeWithLineFrameView::getArrowHeadWidth(KelmoComplexShapeWithLine* object, bool isStart) const
@@ -117,7 +126,7 @@ double ComplexShapeWithLineFrameView::getArrowHeadWidth(KelmoComplexShapeWithLin
     if (!object)
         return 0;
     const double v = isStart ? object->GetStartArrowWidth() : object->GetEndArrowWidth();
-    return PixelsFromPoints(getArrowSizeInPoints(v) * lineThicknessFactorForTheArrowSize(object));
+    return PixelsFromPoints(arrowSizeMultiple(v) * arrowBaseWidthInPoints(object));
 }
 
 int32_t ComplexShapeWithLineFrameView::GetStartArrowHeadStyle() const

@@ -36,8 +36,10 @@ public:
     int32_t GetStartArrowHeadStyle() const;
     int32_t GetEndArrowHeadStyle() const;
     static bool hasArrowHead(const DorvelArrowhead* arrowhead);
-    static double getArrowSizeInPoints(double sizeClass);
-    static double lineThicknessFactorForTheArrowSize(KelmoComplexShapeWithLine* object);
+    // A head is long (wide) by its class's multiple of the line's width:
+    // 2, 3 and 5 for narrow, medium and wide.
+    static double arrowSizeMultiple(double sizeClass);
+    static double arrowBaseWidthInPoints(KelmoComplexShapeWithLine* object);
 
     // One head's outline, its tip at tip, pointing along angle (radians,
     // clockwise on screen from straight up). filled is cleared for the

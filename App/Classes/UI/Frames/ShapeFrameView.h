@@ -185,6 +185,8 @@ private:
     // Makes the view now and lays it out.
     void makeShapeTextView();
     void placeShapeTextView(ShapeTextView& textView, bool flag);
+    // The text view's frame, set outside its transform.
+    static void setTextViewFrame(ShapeTextView& textView, const GraphicsRect& frame);
     // A body set to shrink on overflow (normal autofit) whose text is
     // taller than its frame: laid out smaller, sizes, spacing and indents
     // alike, at the largest trial scale under which it fits.
@@ -197,6 +199,12 @@ private:
     double m_fFitScale = 1;
     // Set while trial layouts run: they place the view again themselves.
     bool m_fittingText = false;
+    // Set while a centred block is laid out on two widths: the layouts'
+    // own calls to place the text wait for the one placing it.
+    bool m_centringText = false;
+    // The frame width, the block's width, the text's length and scale a
+    // centred block was found for.
+    std::optional<std::array<double, 4>> m_centredFor;
     // The frame height, width and text length the fit scale was found for:
     // placing the same text in the same frame again keeps it.
     std::optional<std::array<double, 3>> m_fittedFor;

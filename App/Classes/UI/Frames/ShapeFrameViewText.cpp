@@ -209,7 +209,36 @@ void ShapeFrameView::shrinkTextToFitFrame(ShapeTextView& textView, bool flag)
 
 void ShapeFrameView::placeShapeTextView(ShapeTextView& textView, bool)
 {
-    const GraphicsRect f = GetTextFrame();
+    if (m_centringText)
+        return;
+    GraphicsRect f = GetTextFrame();
+    // Anchors 3 to 5 centre the block of lines across the frame: laid out
+    // on the frame's width, then again on the widest line's, which keeps
+    // each line's alignment inside the block.
+    const bool centred
+        = m_eVerticalAlign >= 3 && m_eVerticalAlign <= 5 && textView.textShouldWrapToShapeBounds() && !AnyNaN(f);
+    if (centred) {
+        m_centringText = true;
+        // The block found for this frame width, text length and scale
+        // stands: placing it once more lays out nothing.
+        DocumentBase* document = textView.GetDocument();
+        const double glyphs = document ? double(document->GetGlyphLength()) : -1.0;
+        const double scale = m_fTextScaleFactor * m_fFitScale;
+        double free = 0;
+        if (m_centredFor && (*m_centredFor)[0] == f.width && (*m_centredFor)[2] == glyphs && (*m_centredFor)[3] == scale
+            && std::abs(textView.frame().width - (*m_centredFor)[1]) < 1e-3) {
+            free = f.width - (*m_centredFor)[1];
+        } else {
+            if (std::abs(textView.frame().width - f.width) >= 1e-3)
+                setTextViewFrame(textView, { f.x, f.y, f.width, textView.frame().height });
+            // Slack keeps the widest line on its line when laid again.
+            free = textView.widthBesideWidestLine() - 0.5;
+            if (!(free > 0 && free < f.width))
+                free = 0;
+        }
+        m_centredFor = std::array<double, 4> { f.width, f.width - free, glyphs, scale };
+        f = { f.x + free / 2, f.y, f.width - free, f.height };
+    }
     const double ch = textView.GetContentHeight();
     // The last paragraph's space after is no part of the anchored text.
     const double text = ch - textView.trailingParagraphSpace();
@@ -236,14 +265,20 @@ void ShapeFrameView::placeShapeTextView(ShapeTextView& textView, bool)
     }
     textView.textFrameCenterX = f.x + f.width / 2 - p.x;
     textView.textFrameCenterY = f.y + f.height / 2 - p.y;
-    const GraphicsTransform saved = textView.transform();
-    textView.setTransform({});
-    textView.setFrame(p);
-    textView.setTransform(saved);
+    setTextViewFrame(textView, p);
+    m_centringText = false;
     AddTransforms();
     if (textView.isFirstResponder())
         textView.updateCursorPositionWithoutInformingDelegate();
     textView.setNeedsDisplay();
+}
+
+void ShapeFrameView::setTextViewFrame(ShapeTextView& textView, const GraphicsRect& frame)
+{
+    const GraphicsTransform saved = textView.transform();
+    textView.setTransform({});
+    textView.setFrame(frame);
+    textView.setTransform(saved);
 }
 
 void ShapeFrameView::SetVerticalAlign(int32_t value)

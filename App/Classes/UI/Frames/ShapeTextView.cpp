@@ -203,6 +203,45 @@ double ShapeTextView::heightBelowLastText() const
     return std::isfinite(below) && below > 0 ? std::min(below, GetContentHeight()) : 0;
 }
 
+double ShapeTextView::widthBesideWidestLine() const
+{
+    CoreTextPageInfo* page = getBackingPage();
+    if (!page || page->columnInfos().size() != 1)
+        return 0;
+    const ColumnInfo& column = *page->columnInfos().front();
+    const double left = column.rect.x, right = column.rect.x + column.rect.width;
+    std::optional<double> widest;
+    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+        if (frame->kind() != ColumnFrame::Kind::Paragraph)
+            return 0;
+        const auto& paragraph = static_cast<const ParagraphFrame&>(*frame);
+        Paragraph1* owner = paragraph.startPosition() ? paragraph.startPosition()->GetParagraph() : nullptr;
+        ParagraphStyleBase* style = owner ? owner->GetParagraphStyle() : nullptr;
+        int32_t alignment = ParagraphStyleBase::kLeft;
+        if (style)
+            style->GetAlignment(&alignment);
+        const TextFrame* text = paragraph.textFrame();
+        for (size_t i = 0; i < paragraph.lines.size(); ++i) {
+            const ParagraphFrame::LinePlacement& line = paragraph.lines[i];
+            const double trailing = text && i < text->lines().size() ? text->lines()[i]->trailingWhitespaceWidth() : 0;
+            const double inked = line.width - (std::isfinite(trailing) ? trailing : 0);
+            // A centred line's indents are not its own: only its width counts.
+            double indent = 0;
+            if (alignment == ParagraphStyleBase::kRight)
+                indent = right - (line.x + line.width);
+            else if (alignment != ParagraphStyleBase::kCentre)
+                indent = line.x - left;
+            const double extent = inked + std::max(0.0, indent);
+            if (std::isfinite(extent))
+                widest = std::max(widest.value_or(0), extent);
+        }
+    }
+    if (!widest)
+        return 0;
+    const double free = TextUnitsToPixels(column.rect.width - *widest);
+    return std::isfinite(free) && free > 0 ? free : 0;
+}
+
 std::pair<uint32_t, uint32_t> ShapeTextView::selectedOffsets() const
 {
     DocumentInfo* info = documentInfo();

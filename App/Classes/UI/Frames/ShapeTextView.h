@@ -63,6 +63,9 @@ public:
     // foot of the laid-out text (empty paragraphs after it); 0 when the
     // text has no such paragraph or runs in several columns.
     double heightBelowLastText() const;
+    // View units of the text area the widest line (with its paragraph's
+    // indent on its aligned side) leaves free; 0 when there are no lines.
+    double widthBesideWidestLine() const;
     bool isCentreAligned() const;
     bool isRightAligned() const;
 
