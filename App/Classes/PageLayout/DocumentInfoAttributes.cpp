@@ -503,10 +503,15 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     if (slideLine)
         settings.emAscentShare = 5.0 / 6;
     // A line of blanks alone stands in the paragraph's own face and size,
-    // not in its blanks' nor its mark's.
+    // not in its blanks' nor its mark's. A DOC paragraph whose text is one
+    // run has that run's formatting as its own.
     if (wordProcessing) {
         RefPtr<CharacterStyle> made;
         CharacterStyle* own = paragraph.GetCharacterStyle();
+        if (GetDocument().GetRootDocument()->GetFormatType() == 0 && paragraph.GetChildSlotCount() == 1)
+            if (BaseChildObject1* only = paragraph.GetChildSlot(0); only && only->IsKind(NodeKind::TextRun))
+                if (CharacterStyle* run = static_cast<TextRun*>(only)->GetCharacterStyle())
+                    own = run;
         if (!own)
             own = (made = CharacterStyle::Create(&paragraph)).get();
         double size = own->GetFontSize();

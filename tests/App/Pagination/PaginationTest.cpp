@@ -29,6 +29,7 @@
 #include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/DocumentBase/DocumentPropWidth.h"
@@ -2305,6 +2306,52 @@ TEST(Pagination, AnEmptyParagraphClosingACellAfterItsTableTakesNoRoom)
 // line nor its spacing; one with something shown (its text or its mark)
 // keeps its line, as does a wholly hidden one ending its section or being
 // its cell's only paragraph.
+// A line of blanks alone stands in the paragraph's own face; a DOC
+// paragraph whose text is one run has that run's formatting as its own (a
+// form's line of one tab, 12 pt in a paragraph of an 11 pt style, is 12 pt
+// tall), where a paragraph held by no DOC file keeps its style's face.
+TEST(Pagination, ADOCParagraphOfOneBlankRunStandsInThatRunsFace)
+{
+    const struct {
+        const char* name;
+        bool doc;
+        std::u16string text;
+        double size; // the blank run's size, the paragraph's own is 8 pt
+        double expected; // the face size the line stands in
+    } cases[] = {
+        { "DOC, one tab run", true, u"\t", 20, 20 },
+        { "DOC, one run of spaces", true, u"  ", 20, 20 },
+        { "DOC, one smaller run", true, u"\t", 6, 6 },
+        { "no DOC file", false, u"\t", 20, 8 },
+        { "DOC, text that inks", true, u"ab", 20, 20 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        for (int i = 0; i < 3; ++i) {
+            Paragraph1* paragraph = section.NewParagraphEx(kEnd, true);
+            Doc::Style(*paragraph, 0);
+            paragraph->GetOrCreateCharacterStyle()->SetFontSize(8);
+            TextRun* run = paragraph->NewTextRun(kEnd);
+            run->SetText_(*String::Create(i == 1 ? std::u16string_view(c.text) : u"line"));
+            run->GetOrCreateCharacterStyle()->SetFontSize(i == 1 ? c.size : 8);
+        }
+        RefPtr<Document1> laid = doc.document;
+        if (c.doc) {
+            RefPtr<Data> bytes = DOCReaderWriter::DocumentToDOCData(doc.document.get(), nullptr, nullptr);
+            ASSERT_TRUE(bytes);
+            laid = DOCReaderWriter::DocumentFromDOCData(bytes.get(), nullptr, nullptr);
+            ASSERT_TRUE(laid);
+        }
+        laid->GetDocumentContent()->ClearCache();
+        Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(*laid, 72);
+        const auto& frames = info->pageInfoForPage(0)->columnInfos()[0]->columnFrames();
+        ASSERT_GE(frames.size(), 3u);
+        EXPECT_NEAR(frames[1]->rect.height, Font::CreateWithUTF8("Liberation Serif", c.expected)->lineHeight(), 0.06);
+    }
+}
+
 TEST(Pagination, AWhollyHiddenParagraphTakesNoRoom)
 {
     enum Place { kBetweenLines, kEndingTheSection, kAfterALineInACell, kAloneInACell };
