@@ -540,8 +540,12 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
         above = above->GetParent();
     if (const auto* section = dynamic_cast<const Section1*>(above); section && wordProcessing) {
         const SectionGridInfo* grid = section->GetGridInfo();
-        if (grid && grid->GetGridType() >= 1 && grid->GetGridType() <= 3 && grid->GetLinePitch() >= 1)
+        if (grid && grid->GetGridType() >= 1 && grid->GetGridType() <= 3 && grid->GetLinePitch() >= 1) {
             settings.lineGridPitch = grid->GetLinePitch();
+            // On the grid an exact or least line height is not kept: the
+            // line takes the whole pitches its own text needs.
+            settings.minimumLineHeight = settings.maximumLineHeight = 0;
+        }
     }
     // The file may ask that justified lines ending at a line break keep
     // their set spacing; its headers, notes and boxes follow the body.

@@ -524,6 +524,58 @@ TEST(Pagination, AMultipleSpacesTheWholePitchesOfALineGrid)
     }
 }
 
+// On a line grid a line keeps no exact or least height of its paragraph: it
+// takes the whole pitches its own text needs. The body holds whole pitches,
+// centred in the room between the margins (648 pt: 32 lines of 20 pt, 4 pt
+// over and under them).
+TEST(Pagination, OnALineGridTheBodyHoldsWholePitchesAndLinesKeepNoExactHeight)
+{
+    const struct {
+        const char* name;
+        double pitch; // 0: no grid
+        double points; // the paragraphs' line height, 0: single
+        bool exact; // exact, else at least
+        double step; // from one baseline to the next
+        double top; // the first line's top
+        int onFirstPage; // of 40 paragraphs
+    } cases[] = {
+        { "single on 20", 20, 0, false, 20, 76, 32 },
+        { "exact 16 on 20", 20, 16, true, 20, 76, 32 },
+        { "exact 10 on 20", 20, 10, true, 20, 76, 32 },
+        { "at least 30 on 20", 20, 30, false, 20, 76, 32 },
+        { "whole pitches on 18", 18, 0, false, 18, 72, 36 },
+        { "exact 16, no grid", 0, 16, true, 16, 72, 40 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        if (c.pitch > 0) {
+            Ref<SectionGridInfo> grid = SectionGridInfo::Create();
+            grid->SetGridType_(1);
+            grid->SetLinePitch_(c.pitch);
+            section.SetGridInfo_(grid);
+        }
+        for (int i = 0; i < 40; ++i) {
+            Paragraph1& paragraph = *section.NewParagraphEx(kEnd, true);
+            Doc::Style(paragraph, 0);
+            paragraph.GetOrCreateCharacterStyle()->SetFontSize(10);
+            if (c.points > 0)
+                paragraph.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingPointSize_(
+                    c.points, c.exact);
+            paragraph.NewTextRun(kEnd)->SetText_(*String::Create(u"Grid text"));
+        }
+        Ref<DocumentInfo> info = doc.Layout();
+        const auto& column = *info->pageInfoForPage(0)->columnInfos()[0];
+        const auto lines = Lines(column);
+        EXPECT_EQ(lines.size(), static_cast<size_t>(c.onFirstPage));
+        if (lines.size() < 2)
+            continue;
+        EXPECT_NEAR(lines[1].baseline - lines[0].baseline, c.step, 0.01);
+        EXPECT_NEAR(column.columnFrames().front()->rect.y, c.top, 0.01);
+    }
+}
+
 TEST(Pagination, ACharacterGridHoldsWholeCharactersCentredInTheBody)
 {
     // The first paragraph style's 9 pt and the grid's spacing make the
