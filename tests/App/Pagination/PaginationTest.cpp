@@ -2370,8 +2370,12 @@ TEST(Pagination, ADOCParagraphOfOneBlankRunStandsInThatRunsFace)
         std::u16string text;
         double size; // the blank run's size, the paragraph's own is 8 pt
         double expected; // the face size the line stands in
+        double markSize = 0; // the size the mark sets, 0: none
     } cases[] = {
         { "DOC, one tab run", true, u"\t", 20, 20 },
+        { "DOC, a mark of its own size", true, u"\t", 20, 6, 6 },
+        { "DOC, two tab runs and a sized mark", true, u"\t", 20, 7, 7 },
+        { "no DOC file, a sized mark", false, u"\t", 20, 8, 6 },
         { "DOC, one run of spaces", true, u"  ", 20, 20 },
         { "DOC, one smaller run", true, u"\t", 6, 6 },
         { "no DOC file", false, u"\t", 20, 8 },
@@ -2388,6 +2392,12 @@ TEST(Pagination, ADOCParagraphOfOneBlankRunStandsInThatRunsFace)
             TextRun* run = paragraph->NewTextRun(kEnd);
             run->SetText_(*String::Create(i == 1 ? std::u16string_view(c.text) : u"line"));
             run->GetOrCreateCharacterStyle()->SetFontSize(i == 1 ? c.size : 8);
+            if (i == 1 && std::string_view(c.name).find("two tab runs") != std::string_view::npos) {
+                TextRun* second = paragraph->NewTextRun(kEnd);
+                second->SetText_(*String::Create(u"\t"));
+                second->GetOrCreateCharacterStyle()->SetFontSize(c.size);
+                second->GetOrCreateCharacterStyle()->SetBold_(true);
+            }
         }
         RefPtr<Document1> laid = doc.document;
         if (c.doc) {
@@ -2395,6 +2405,13 @@ TEST(Pagination, ADOCParagraphOfOneBlankRunStandsInThatRunsFace)
             ASSERT_TRUE(bytes);
             laid = DOCReaderWriter::DocumentFromDOCData(bytes.get(), nullptr, nullptr);
             ASSERT_TRUE(laid);
+        }
+        // The mark's own formatting, as the DOC reader keeps it.
+        if (c.markSize > 0) {
+            auto* read = dynamic_cast<Section1*>(laid->GetDocumentContent()->GetObjectEx(0));
+            auto* blank = read ? dynamic_cast<Paragraph1*>(read->GetObjectEx(1)) : nullptr;
+            ASSERT_TRUE(blank);
+            blank->GetOrCreateInitialCharacterStyle()->SetFontSize(c.markSize);
         }
         laid->GetDocumentContent()->ClearCache();
         Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(*laid, 72);
