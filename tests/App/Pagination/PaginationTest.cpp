@@ -408,7 +408,8 @@ TEST(Pagination, LinesTakeWholePitchesOfTheSectionsLineGrid)
     // A 10 pt line, one of the given size, a 10 pt line: on a grid of 13.45
     // points each takes the whole pitches its height needs (a 10 pt line
     // one, 12 and 14 pt two, 24 pt three), in the body and in a table's
-    // cell; no grid, a grid of no line type, or exact spacing keeps it.
+    // cell, exact spacing too (the grid keeps no exact height); no grid or a
+    // grid of no line type keeps it.
     constexpr double kPitch = 13.45;
     const struct {
         const char* name;
@@ -425,8 +426,8 @@ TEST(Pagination, LinesTakeWholePitchesOfTheSectionsLineGrid)
         { "lines, 24 pt in a cell", 1, 24, 0, true, 4 },
         { "lines, 12 pt in a cell", 2, 12, 0, true, 3 },
         { "no line type", 0, 24, 0, false, 0 },
-        { "exact spacing", 1, 24, 18, false, 0 },
-        { "exact spacing in a cell", 1, 12, 18, true, 0 },
+        { "exact spacing", 1, 24, 18, false, 4 },
+        { "exact spacing in a cell", 1, 12, 18, true, 3 },
     };
     auto layout = [&](int32_t gridType, double size, double exact, bool inTable) {
         Doc doc;
