@@ -526,7 +526,9 @@ TEST(TextLayout, DocumentLinesRoundEachMeasureOfTheFaceToTwentieths)
     // 12 pt DejaVu Sans (the face a document font nothing matches falls to):
     // ascent 11.139 and descent 2.830 round to 223 and 57 twentieths, 14 pt;
     // their sum, 279.4 twentieths, would round to 13.95 pt and lose a
-    // twentieth on every line of such a page.
+    // twentieth on every line of such a page. Each is rounded to a sixth of
+    // a twentieth first: 14 pt Liberation Sans's ascent, 253.48 twentieths,
+    // is 1521 sixths and so 254 (with 59 and 9 under it, 16.1 pt).
     struct Case {
         const char* face;
         double size;
@@ -537,6 +539,8 @@ TEST(TextLayout, DocumentLinesRoundEachMeasureOfTheFaceToTwentieths)
         { "DejaVu Sans", 12, 1.5, 420 },
         { "Liberation Serif", 12, 1, 276 },
         { "Liberation Sans", 11, 1, 253 },
+        { "Liberation Sans", 14, 1, 322 },
+        { "Liberation Sans", 14, 1.5, 483 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.size) + " x" + std::to_string(c.multiple));
