@@ -57,7 +57,7 @@ PAGE_FLOOR = 0.9
 # laid as one, fits the one page it shares with a continuous section's
 # start, where LibreOffice begins a page (its two pages had matched only by
 # the merged cells' extra height).
-FLOORS = {"at 10": 0.782, "median": 0.980, "pages equal": 0.943}
+FLOORS = {"at 10": 0.795, "median": 0.980, "pages equal": 0.950}
 OVERPRINT_CEILING = 0
 
 
