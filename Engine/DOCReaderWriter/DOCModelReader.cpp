@@ -204,6 +204,7 @@ constexpr uint16_t sprmTJc90 = 0x5400;
 constexpr uint16_t sprmTDyaRowHeight = 0x9407;
 constexpr uint16_t sprmTDxaGapHalf = 0x9602;
 constexpr uint16_t sprmTCellPaddingDefault = 0xD634;
+constexpr uint16_t sprmTCellPadding = 0xD632;
 constexpr uint16_t sprmTVertMerge = 0xD62B;
 constexpr uint16_t sprmTSetBrc80 = 0xD620;
 constexpr uint16_t sprmTTableBorders80 = 0xD605;
@@ -2048,18 +2049,21 @@ void ModelReader::ReadCellPaddingDefault(const PX* papx, RowGeometry& geometry)
 {
     // CSSA operands: the cells (first, limit), the sides (top 1, left 2,
     // bottom 4, right 8), the unit (3 for twips) and the width. The first
-    // cell's sides are the ones kept.
-    for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
-        if (sprm->m_usOpCode != sprmTCellPaddingDefault)
-            continue;
-        const std::vector<uint8_t> bytes = sprm->GetData();
-        if (bytes.size() < 6 || bytes[0] != 0 || bytes[1] == 0 || bytes[3] != 3)
-            continue;
-        const int32_t width = std::clamp<int32_t>(static_cast<int16_t>(bytes[4] | bytes[5] << 8), 0, 1440);
-        if (bytes[2] & 0x02)
-            geometry.paddingLeft = width;
-        if (bytes[2] & 0x08)
-            geometry.paddingRight = width;
+    // cell's sides are the ones kept: the row's default, then the cells'
+    // own padding over it, wherever each comes in the list.
+    for (uint16_t opcode : { sprmTCellPaddingDefault, sprmTCellPadding }) {
+        for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
+            if (sprm->m_usOpCode != opcode)
+                continue;
+            const std::vector<uint8_t> bytes = sprm->GetData();
+            if (bytes.size() < 6 || bytes[0] != 0 || bytes[1] == 0 || bytes[3] != 3)
+                continue;
+            const int32_t width = std::clamp<int32_t>(static_cast<int16_t>(bytes[4] | bytes[5] << 8), 0, 1440);
+            if (bytes[2] & 0x02)
+                geometry.paddingLeft = width;
+            if (bytes[2] & 0x08)
+                geometry.paddingRight = width;
+        }
     }
 }
 

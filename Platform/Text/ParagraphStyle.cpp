@@ -54,7 +54,11 @@ double ParagraphStyle::LineHeight(double ascent, double descent, double leading)
     double height = ascent + descent + leading;
     const double step = m_settings.lineHeightStep;
     if (m_settings.lineHeightMultiple > 0 && step > 0) {
-        height = std::round(height / step) * step;
+        // Each of the face's measures is rounded to the step on its own, as
+        // the product measures them, before they are added: first to a sixth
+        // of the step, then to the step.
+        auto steps = [step](double v) { return std::round(std::round(v / step * 6) / 6); };
+        height = (steps(ascent) + steps(descent) + steps(leading)) * step;
         // A hair over the step for the product's own rounding.
         height = std::floor(height * m_settings.lineHeightMultiple / step + 1e-6) * step;
     } else if (m_settings.lineHeightMultiple > 0)

@@ -47,9 +47,10 @@ struct ParagraphStyleSettings {
     // inks, and a line of blanks alone is measured in this face (the
     // paragraph's own) when one is given.
     RefPtr<Font> blankLineFont;
-    // When above 0, a line's natural height is rounded to this step and
-    // its multiplied height cut down to it, as document text measured in
-    // twentieths of a point is.
+    // When above 0, a line's ascent, descent and gap are each rounded to
+    // this step, their sum is its natural height and its multiplied height
+    // is cut down to it, as document text measured in twentieths of a point
+    // is.
     double lineHeightStep = 0;
     // When above 0, a line's natural height is this many times the largest
     // size of its text's faces rather than their own ascent, descent and

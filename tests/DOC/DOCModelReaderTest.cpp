@@ -1052,9 +1052,10 @@ TEST(DOCModelReader, ARowsEdgeAlignmentAndPaddingPlaceTheTableAndItsText)
 {
     // One row of two cells: the table stands at its first edge from the
     // margin (or centred or right-aligned as the row says), and its cells'
-    // text inside their edges by the row's default padding, else its half
-    // gap (none when the row gives neither).
-    constexpr uint16_t kGapHalf = 0x9602, kJc90 = 0x548A, kPaddingDefault = 0xD634;
+    // text inside their edges by the first cell's own padding, else the
+    // row's default padding, else its half gap (none when the row gives
+    // neither).
+    constexpr uint16_t kGapHalf = 0x9602, kJc90 = 0x548A, kPaddingDefault = 0xD634, kPadding = 0xD632;
     struct Case {
         const char* what;
         std::vector<int16_t> edges;
@@ -1063,6 +1064,8 @@ TEST(DOCModelReader, ARowsEdgeAlignmentAndPaddingPlaceTheTableAndItsText)
         int32_t from;
         double offset; // twips
         double left, right; // twips
+        std::vector<uint8_t> cellPadding = {}; // a CSSA of the cells' own, or none
+        bool cellPaddingFirst = false; // listed before the default
     };
     const Case cases[] = {
         { "outdented by its half gap", { -108, 1440, 2880 }, { { kGapHalf, 108 } }, {}, 1, -108, 108, 108 },
@@ -1072,6 +1075,14 @@ TEST(DOCModelReader, ARowsEdgeAlignmentAndPaddingPlaceTheTableAndItsText)
         { "left padding only", { 0, 1440, 2880 }, { { kGapHalf, 20 } }, { 0, 1, 0x02, 3, 90, 0 }, 1, 0, 90, 20 },
         { "centred", { -108, 1440, 2880 }, { { kGapHalf, 108 }, { kJc90, 1 } }, {}, 3, 0, 108, 108 },
         { "right-aligned", { -108, 1440, 2880 }, { { kGapHalf, 108 }, { kJc90, 2 } }, {}, 2, 0, 108, 108 },
+        // The cells' own padding stands over the row's default, listed
+        // before or after it.
+        { "cells' padding listed first", { -108, 1440, 2880 }, {}, { 0, 1, 0x0F, 3, 0, 0 }, 1, -108, 108, 108,
+            { 0, 2, 0x0A, 3, 108, 0 }, true },
+        { "cells' padding listed after", { -108, 1440, 2880 }, {}, { 0, 1, 0x0F, 3, 0, 0 }, 1, -108, 108, 108,
+            { 0, 2, 0x0A, 3, 108, 0 } },
+        { "cells' left padding only", { 0, 1440, 2880 }, { { kGapHalf, 20 } }, {}, 1, 0, 90, 20,
+            { 0, 2, 0x02, 3, 90, 0 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1079,8 +1090,12 @@ TEST(DOCModelReader, ARowsEdgeAlignmentAndPaddingPlaceTheTableAndItsText)
         operands.insert(operands.end(), c.operands.begin(), c.operands.end());
         std::vector<std::pair<uint16_t, std::vector<uint8_t>>> data { { SPRM::sprmTDefTable,
             RowDefinition(c.edges, { { 0, 0 }, { 0, 0 } }) } };
+        if (!c.cellPadding.empty() && c.cellPaddingFirst)
+            data.push_back({ kPadding, c.cellPadding });
         if (!c.padding.empty())
             data.push_back({ kPaddingDefault, c.padding });
+        if (!c.cellPadding.empty() && !c.cellPaddingFirst)
+            data.push_back({ kPadding, c.cellPadding });
         RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0007b\u0007\u0007", {},
             { { 0, 2, { { kInTable, 1 } } }, { 2, 4, { { kInTable, 1 } } }, { 4, 5, operands, 0, data } }));
         ASSERT_TRUE(document);

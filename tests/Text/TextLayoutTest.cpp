@@ -521,6 +521,44 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
     }
 }
 
+TEST(TextLayout, DocumentLinesRoundEachMeasureOfTheFaceToTwentieths)
+{
+    // 12 pt DejaVu Sans (the face a document font nothing matches falls to):
+    // ascent 11.139 and descent 2.830 round to 223 and 57 twentieths, 14 pt;
+    // their sum, 279.4 twentieths, would round to 13.95 pt and lose a
+    // twentieth on every line of such a page. Each is rounded to a sixth of
+    // a twentieth first: 14 pt Liberation Sans's ascent, 253.48 twentieths,
+    // is 1521 sixths and so 254 (with 59 and 9 under it, 16.1 pt).
+    struct Case {
+        const char* face;
+        double size;
+        double multiple;
+        double twentieths; // the expected line height
+    } cases[] = {
+        { "DejaVu Sans", 12, 1, 280 },
+        { "DejaVu Sans", 12, 1.5, 420 },
+        { "Liberation Serif", 12, 1, 276 },
+        { "Liberation Sans", 11, 1, 253 },
+        { "Liberation Sans", 14, 1, 322 },
+        { "Liberation Sans", 14, 1.5, 483 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.size) + " x" + std::to_string(c.multiple));
+        Ref<Font> font = Font::CreateWithUTF8(c.face, c.size);
+        ASSERT_EQ(font->familyName(), c.face);
+        Ref<ParagraphStyle> style = Style([&](ParagraphStyleSettings& s) {
+            s.lineHeightMultiple = c.multiple;
+            s.lineHeightStep = 0.05;
+        });
+        EXPECT_NEAR(style->LineHeight(font->ascent(), -font->descent(), font->leading()), c.twentieths / 20, 1e-9);
+        // Laid out, the lines stand that far apart.
+        Ref<MutableAttributedString> text = Text(u"one\ntwo", style, c.size, c.face);
+        Ref<TextFrame> frame = Frame(*text, Rect(0, 0, 400, 200));
+        ASSERT_EQ(frame->lines().size(), 2u);
+        EXPECT_NEAR(frame->lineOrigins()[0].y - frame->lineOrigins()[1].y, c.twentieths / 20, 1e-6);
+    }
+}
+
 TEST(TextLayout, AMultiplesBlankUnderTheLastLineMayHangPastTheFoot)
 {
     Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);

@@ -505,17 +505,31 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     if (slideLine)
         settings.emAscentShare = 5.0 / 6;
     // A line of blanks alone stands in the paragraph's own face and size,
-    // not in its blanks' nor its mark's.
+    // not in its blanks' nor its mark's. A DOC paragraph whose text is one
+    // run has that run's formatting as its own, and the face and size its
+    // mark sets over it.
     if (wordProcessing) {
         RefPtr<CharacterStyle> made;
         CharacterStyle* own = paragraph.GetCharacterStyle();
+        const bool fromDOC = GetDocument().GetRootDocument()->GetFormatType() == 0;
+        if (fromDOC && paragraph.GetChildSlotCount() == 1)
+            if (BaseChildObject1* only = paragraph.GetChildSlot(0); only && only->IsKind(NodeKind::TextRun))
+                if (CharacterStyle* run = static_cast<TextRun*>(only)->GetCharacterStyle())
+                    own = run;
         if (!own)
             own = (made = CharacterStyle::Create(&paragraph)).get();
         double size = own->GetFontSize();
+        String* name = own->GetFontName();
+        if (const CharacterStyle* mark = fromDOC ? paragraph.GetInitialCharacterStyle() : nullptr) {
+            if ((mark->GetMask() & CharacterStyle::kFontSize) && mark->GetFontSize_() > 0)
+                size = mark->GetFontSize_();
+            if ((mark->GetMask() & CharacterStyle::kFontName) && mark->GetFontName_())
+                name = mark->GetFontName_();
+        }
         if (!std::isfinite(size) || size <= 0)
             size = 11;
         const uint32_t traits = (own->GetItalic() ? FontTraitItalic : 0u) | (own->GetBold() ? FontTraitBold : 0u);
-        settings.blankLineFont = LookupOrCreateFontFromName(own->GetFontName(), size, traits);
+        settings.blankLineFont = LookupOrCreateFontFromName(name, size, traits);
     }
     // The engine keeps no writing direction of its own yet.
     const bool rightToLeft = false;
@@ -537,8 +551,12 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
         above = above->GetParent();
     if (const auto* section = dynamic_cast<const Section1*>(above); section && wordProcessing) {
         const SectionGridInfo* grid = section->GetGridInfo();
-        if (grid && grid->GetGridType() >= 1 && grid->GetGridType() <= 3 && grid->GetLinePitch() >= 1)
+        if (grid && grid->GetGridType() >= 1 && grid->GetGridType() <= 3 && grid->GetLinePitch() >= 1) {
             settings.lineGridPitch = grid->GetLinePitch();
+            // On the grid an exact or least line height is not kept: the
+            // line takes the whole pitches its own text needs.
+            settings.minimumLineHeight = settings.maximumLineHeight = 0;
+        }
     }
     // The file may ask that justified lines ending at a line break keep
     // their set spacing; its headers, notes and boxes follow the body.

@@ -1468,6 +1468,19 @@ void DocumentLayoutHelper::layoutHeadersAndFooters(CoreTextPageInfo& page, Docum
     // A body squeezed to nothing still gets a line's room to take text.
     if (page.bodyBottom < page.bodyTop)
         page.bodyBottom = page.bodyTop;
+    // On a line grid the body holds whole lines of the grid, centred in the
+    // room the margins, header and footer leave.
+    const SectionInfo* main = page.mainSectionInfo();
+    const SectionGridInfo* grid = main ? main->section().GetGridInfo() : nullptr;
+    if (grid && grid->GetGridType() >= 1 && grid->GetGridType() <= 3 && grid->GetLinePitch() >= 1) {
+        const double room = page.bodyBottom - page.bodyTop;
+        const double lines = std::floor(room / grid->GetLinePitch() + 1e-6);
+        if (lines >= 1 && std::isfinite(room)) {
+            const double border = (room - lines * grid->GetLinePitch()) / 2;
+            page.bodyTop += border;
+            page.bodyBottom -= border;
+        }
+    }
 }
 
 double DocumentLayoutHelper::RedistributeLinesAcrossColumns(SectionInfo& section, CoreTextPageInfo& page,

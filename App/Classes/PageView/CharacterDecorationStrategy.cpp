@@ -605,6 +605,10 @@ void CharacterDecorationStrategy::drawCharacterStyleDecorationsForLine(const Tex
     updateDecorations(list, *paragraph, frame, range.location, range.end(),
         bestStartingPointForParagraphObjectForLine(range.location, frame));
     updateTabDecorations(list, frame, tabRuns);
+    // A tab ending the line keeps its leader (a form's line to fill in):
+    // leaders are drawn over tabs only, from the list before its trailing
+    // white space goes.
+    const std::vector<LineDecoration> leaders = layer == 1 ? list : std::vector<LineDecoration>();
     truncateTrailingWhiteSpaceFromTextRuns(list, frame);
     if (layer == 0) {
         drawBackgroundShadingForParagraph(frame, context, bounds);
@@ -613,7 +617,7 @@ void CharacterDecorationStrategy::drawCharacterStyleDecorationsForLine(const Tex
     }
     drawUnderlinesForLine(line, context, bounds, list, frame);
     drawStrikeThroughsForLine(line, context, bounds, list);
-    drawTabLeadersForLine(line, context, bounds, list, frame);
+    drawTabLeadersForLine(line, context, bounds, leaders, frame);
 }
 
 void CharacterDecorationStrategy::drawCharacterStyleDecorationsForParagraph(

@@ -406,5 +406,50 @@ TEST(CharacterDecorationStrategy, ALeaderKeepsClearOfItsRunsOwnText)
     }
 }
 
+TEST(CharacterDecorationStrategy, ATabEndingItsLineKeepsItsLeader)
+{
+    // A form's line to fill in: a tab to an underscore stop at the end of
+    // its line (alone, after words in its run or its own, before blanks)
+    // is drawn along with its leader.
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> runs;
+        uint32_t tab; // the tab's index in the line
+    };
+    const Case cases[] = {
+        { "a tab alone", { u"\t" }, 0 },
+        { "words then the tab in one run", { u"Name: \t" }, 6 },
+        { "the tab in a run of its own", { u"Name:", u"\t" }, 5 },
+        { "the tab before a space", { u"Name:", u"\t " }, 5 },
+    };
+    struct Metrics final : TextUnitMetricsProtocol {
+        double pixelsPerTextUnit() const override { return 1; }
+    } metrics;
+    for (const Case& c : cases) {
+        LaidDoc doc;
+        Paragraph1& paragraph = doc.Add(doc.AddSection(), u"");
+        for (const std::u16string& text : c.runs)
+            doc.AddRun(paragraph, text);
+        paragraph.GetOrCreateParagraphStyle()->GetTabInfoForWriting()->AddTabStop_(4.0, 0, 3);
+        Ref<DocumentInfo> info = doc.Layout();
+        const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0)).front();
+        const TextLine& line = *frame.textFrame()->lines().front();
+        const double x0 = frame.lines.front().x;
+        const double from = x0 + line.offsetForStringIndex(c.tab), to = x0 + line.offsetForStringIndex(c.tab + 1);
+        ASSERT_GT(to - from, 72) << c.what;
+        const double ppp = 4;
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 120 }, ppp);
+        context->Clear({ 1, 1, 1, 1 });
+        CharacterDecorationStrategy::initWithTextUnitMetricsProtocol(metrics)
+            ->drawCharacterStyleDecorationsForParagraph(frame, 1, *context);
+        int inked = 0;
+        for (int y = 0; y < context->GetHeight(); ++y)
+            for (int x = static_cast<int>((from + 3) * ppp); x < static_cast<int>((to - 3) * ppp); ++x)
+                inked += context->GetPixel(x, y).red < 128;
+        // A line at least one device pixel thick along the tab.
+        EXPECT_GE(inked, static_cast<int>((to - from - 6) * ppp)) << c.what;
+    }
+}
+
 } // namespace
 } // namespace kelmo

@@ -29,6 +29,7 @@
 #include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/DocumentBase/DocumentPropWidth.h"
@@ -409,7 +410,8 @@ TEST(Pagination, LinesTakeWholePitchesOfTheSectionsLineGrid)
     // A 10 pt line, one of the given size, a 10 pt line: on a grid of 13.45
     // points each takes the whole pitches its height needs (a 10 pt line
     // one, 12 and 14 pt two, 24 pt three), in the body and in a table's
-    // cell; no grid, a grid of no line type, or exact spacing keeps it.
+    // cell, exact spacing too (the grid keeps no exact height); no grid or a
+    // grid of no line type keeps it.
     constexpr double kPitch = 13.45;
     const struct {
         const char* name;
@@ -426,8 +428,8 @@ TEST(Pagination, LinesTakeWholePitchesOfTheSectionsLineGrid)
         { "lines, 24 pt in a cell", 1, 24, 0, true, 4 },
         { "lines, 12 pt in a cell", 2, 12, 0, true, 3 },
         { "no line type", 0, 24, 0, false, 0 },
-        { "exact spacing", 1, 24, 18, false, 0 },
-        { "exact spacing in a cell", 1, 12, 18, true, 0 },
+        { "exact spacing", 1, 24, 18, false, 4 },
+        { "exact spacing in a cell", 1, 12, 18, true, 3 },
     };
     auto layout = [&](int32_t gridType, double size, double exact, bool inTable) {
         Doc doc;
@@ -522,6 +524,58 @@ TEST(Pagination, AMultipleSpacesTheWholePitchesOfALineGrid)
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_NEAR(lines[1].baseline - lines[0].baseline, c.step, 0.01);
         EXPECT_NEAR(lines[2].baseline - lines[1].baseline, c.step, 0.01);
+    }
+}
+
+// On a line grid a line keeps no exact or least height of its paragraph: it
+// takes the whole pitches its own text needs. The body holds whole pitches,
+// centred in the room between the margins (648 pt: 32 lines of 20 pt, 4 pt
+// over and under them).
+TEST(Pagination, OnALineGridTheBodyHoldsWholePitchesAndLinesKeepNoExactHeight)
+{
+    const struct {
+        const char* name;
+        double pitch; // 0: no grid
+        double points; // the paragraphs' line height, 0: single
+        bool exact; // exact, else at least
+        double step; // from one baseline to the next
+        double top; // the first line's top
+        int onFirstPage; // of 40 paragraphs
+    } cases[] = {
+        { "single on 20", 20, 0, false, 20, 76, 32 },
+        { "exact 16 on 20", 20, 16, true, 20, 76, 32 },
+        { "exact 10 on 20", 20, 10, true, 20, 76, 32 },
+        { "at least 30 on 20", 20, 30, false, 20, 76, 32 },
+        { "whole pitches on 18", 18, 0, false, 18, 72, 36 },
+        { "exact 16, no grid", 0, 16, true, 16, 72, 40 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        if (c.pitch > 0) {
+            Ref<SectionGridInfo> grid = SectionGridInfo::Create();
+            grid->SetGridType_(1);
+            grid->SetLinePitch_(c.pitch);
+            section.SetGridInfo_(grid);
+        }
+        for (int i = 0; i < 40; ++i) {
+            Paragraph1& paragraph = *section.NewParagraphEx(kEnd, true);
+            Doc::Style(paragraph, 0);
+            paragraph.GetOrCreateCharacterStyle()->SetFontSize(10);
+            if (c.points > 0)
+                paragraph.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingPointSize_(
+                    c.points, c.exact);
+            paragraph.NewTextRun(kEnd)->SetText_(*String::Create(u"Grid text"));
+        }
+        Ref<DocumentInfo> info = doc.Layout();
+        const auto& column = *info->pageInfoForPage(0)->columnInfos()[0];
+        const auto lines = Lines(column);
+        EXPECT_EQ(lines.size(), static_cast<size_t>(c.onFirstPage));
+        if (lines.size() < 2)
+            continue;
+        EXPECT_NEAR(lines[1].baseline - lines[0].baseline, c.step, 0.01);
+        EXPECT_NEAR(column.columnFrames().front()->rect.y, c.top, 0.01);
     }
 }
 
@@ -2540,6 +2594,69 @@ TEST(Pagination, AnEmptyParagraphClosingACellAfterItsTableTakesNoRoom)
 // line nor its spacing; one with something shown (its text or its mark)
 // keeps its line, as does a wholly hidden one ending its section or being
 // its cell's only paragraph.
+// A line of blanks alone stands in the paragraph's own face; a DOC
+// paragraph whose text is one run has that run's formatting as its own (a
+// form's line of one tab, 12 pt in a paragraph of an 11 pt style, is 12 pt
+// tall), where a paragraph held by no DOC file keeps its style's face.
+TEST(Pagination, ADOCParagraphOfOneBlankRunStandsInThatRunsFace)
+{
+    const struct {
+        const char* name;
+        bool doc;
+        std::u16string text;
+        double size; // the blank run's size, the paragraph's own is 8 pt
+        double expected; // the face size the line stands in
+        double markSize = 0; // the size the mark sets, 0: none
+    } cases[] = {
+        { "DOC, one tab run", true, u"\t", 20, 20 },
+        { "DOC, a mark of its own size", true, u"\t", 20, 6, 6 },
+        { "DOC, two tab runs and a sized mark", true, u"\t", 20, 7, 7 },
+        { "no DOC file, a sized mark", false, u"\t", 20, 8, 6 },
+        { "DOC, one run of spaces", true, u"  ", 20, 20 },
+        { "DOC, one smaller run", true, u"\t", 6, 6 },
+        { "no DOC file", false, u"\t", 20, 8 },
+        { "DOC, text that inks", true, u"ab", 20, 20 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        for (int i = 0; i < 3; ++i) {
+            Paragraph1* paragraph = section.NewParagraphEx(kEnd, true);
+            Doc::Style(*paragraph, 0);
+            paragraph->GetOrCreateCharacterStyle()->SetFontSize(8);
+            TextRun* run = paragraph->NewTextRun(kEnd);
+            run->SetText_(*String::Create(i == 1 ? std::u16string_view(c.text) : u"line"));
+            run->GetOrCreateCharacterStyle()->SetFontSize(i == 1 ? c.size : 8);
+            if (i == 1 && std::string_view(c.name).find("two tab runs") != std::string_view::npos) {
+                TextRun* second = paragraph->NewTextRun(kEnd);
+                second->SetText_(*String::Create(u"\t"));
+                second->GetOrCreateCharacterStyle()->SetFontSize(c.size);
+                second->GetOrCreateCharacterStyle()->SetBold_(true);
+            }
+        }
+        RefPtr<Document1> laid = doc.document;
+        if (c.doc) {
+            RefPtr<Data> bytes = DOCReaderWriter::DocumentToDOCData(doc.document.get(), nullptr, nullptr);
+            ASSERT_TRUE(bytes);
+            laid = DOCReaderWriter::DocumentFromDOCData(bytes.get(), nullptr, nullptr);
+            ASSERT_TRUE(laid);
+        }
+        // The mark's own formatting, as the DOC reader keeps it.
+        if (c.markSize > 0) {
+            auto* read = dynamic_cast<Section1*>(laid->GetDocumentContent()->GetObjectEx(0));
+            auto* blank = read ? dynamic_cast<Paragraph1*>(read->GetObjectEx(1)) : nullptr;
+            ASSERT_TRUE(blank);
+            blank->GetOrCreateInitialCharacterStyle()->SetFontSize(c.markSize);
+        }
+        laid->GetDocumentContent()->ClearCache();
+        Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(*laid, 72);
+        const auto& frames = info->pageInfoForPage(0)->columnInfos()[0]->columnFrames();
+        ASSERT_GE(frames.size(), 3u);
+        EXPECT_NEAR(frames[1]->rect.height, Font::CreateWithUTF8("Liberation Serif", c.expected)->lineHeight(), 0.06);
+    }
+}
+
 TEST(Pagination, AWhollyHiddenParagraphTakesNoRoom)
 {
     enum Place { kBetweenLines, kEndingTheSection, kAfterALineInACell, kAloneInACell };
