@@ -203,6 +203,7 @@ constexpr uint16_t sprmTJc = 0x548A;
 constexpr uint16_t sprmTJc90 = 0x5400;
 constexpr uint16_t sprmTDyaRowHeight = 0x9407;
 constexpr uint16_t sprmTDxaGapHalf = 0x9602;
+constexpr uint16_t sprmTCellPadding = 0xD632;
 constexpr uint16_t sprmTCellPaddingDefault = 0xD634;
 constexpr uint16_t sprmTCellPadding = 0xD632;
 constexpr uint16_t sprmTVertMerge = 0xD62B;
@@ -564,6 +565,8 @@ private:
     void ReadLists();
     void ApplyLevelLayout(const DOCRecordViews::Level& lvl, DocumentListLevelStyle& style);
     static void ReadCellPaddingDefault(const PX* papx, RowGeometry& geometry);
+    // Each cell's own padding, over the row's for the sides it names.
+    static void ReadCellPaddings(const PX* papx, TableRow1* row, uint32_t cells);
     // Toggles flip what the paragraph style istd and the character style
     // characterIstd give together.
     void ApplyCharacterModifiers(
@@ -2067,6 +2070,41 @@ void ModelReader::ReadCellPaddingDefault(const PX* papx, RowGeometry& geometry)
     }
 }
 
+void ModelReader::ReadCellPaddings(const PX* papx, TableRow1* row, uint32_t cells)
+{
+    // The operands as the row default's, for the cells [first, limit); a
+    // later one overrides an earlier on the sides it names.
+    const uint32_t count = row ? std::min(cells, row->GetObjectCount()) : 0;
+    for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
+        if (sprm->m_usOpCode != sprmTCellPadding)
+            continue;
+        const std::vector<uint8_t> bytes = sprm->GetData();
+        if (bytes.size() < 6 || bytes[3] != 3 || (bytes[2] & 0x0F) == 0)
+            continue;
+        const int32_t width = std::clamp<int32_t>(static_cast<int16_t>(bytes[4] | bytes[5] << 8), 0, 1440);
+        for (uint32_t i = bytes[0]; i < std::min<uint32_t>(bytes[1], count); ++i) {
+            auto* cell = dynamic_cast<TableCell1*>(row->GetObjectEx(i));
+            if (!cell)
+                continue;
+            RefPtr<DocumentTableCellProperties> properties = cell->GetTableCellProperties();
+            if (!properties) {
+                properties = DocumentTableCellProperties::Create();
+                cell->SetTableCellProperties_(properties);
+            }
+            RefPtr<DocumentTablePropCellMargins> margins = properties->GetMargins();
+            if (!margins) {
+                margins = DocumentTablePropCellMargins::Create();
+                properties->SetMargins(margins);
+            }
+            // Sides top 1, left 2, bottom 4, right 8: the margins' order.
+            for (uint32_t side = 0; side < DocumentTablePropCellMargins::kSideCount; ++side) {
+                if (bytes[2] & (1u << side))
+                    margins->SetSide(side, DocumentPropWidth::Create(DocumentPropWidth::kAbsolute, Inches(width), 0));
+            }
+        }
+    }
+}
+
 void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<RowGeometry>& rows)
 {
     if (!papx)
@@ -2173,6 +2211,7 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
         if (merge.size() >= 2 && merge[0] < cells)
             geometry.mergedAbove[merge[0]] = (merge[1] & 0x03) == 1;
     }
+    ReadCellPaddings(papx, row, cells);
     ApplySetBorders(papx, lines, given);
     std::array<CellLine, 6> table;
     geometry.bottomFromTable.assign(cells, false);
