@@ -1112,6 +1112,59 @@ TEST(DOCModelReader, ARowsEdgeAlignmentAndPaddingPlaceTheTableAndItsText)
     }
 }
 
+TEST(DOCModelReader, ACellsOwnPaddingStandsOverTheRowsOnTheSidesItNames)
+{
+    // A row of two cells whose default padding is 108 twips left and right:
+    // each sprmTCellPadding (cells [first, limit), sides top 1, left 2,
+    // bottom 4, right 8, unit 3 for twips, width) sets those sides of its
+    // cells, a later one over an earlier; a range past the row is cut to
+    // its cells, and a short operand, another unit or a range that is empty
+    // set nothing.
+    constexpr uint16_t kPaddingDefault = 0xD634, kPadding = 0xD632;
+    using Sides = std::array<double, 4>; // top, left, bottom, right (twips)
+    const Sides kRow { 0, 108, 0, 108 };
+    const struct {
+        const char* what;
+        std::vector<std::vector<uint8_t>> paddings;
+        Sides first, second;
+    } cases[] = {
+        { "none", {}, kRow, kRow },
+        { "the first cell's left", { { 0, 1, 0x02, 3, 0, 0 } }, { 0, 0, 0, 108 }, kRow },
+        { "every side of both", { { 0, 2, 0x0F, 3, 40, 0 } }, { 40, 40, 40, 40 }, { 40, 40, 40, 40 } },
+        { "a later one over an earlier", { { 0, 2, 0x0A, 3, 40, 0 }, { 1, 2, 0x02, 3, 0x2C, 0x01 } }, { 0, 40, 0, 40 },
+            { 0, 300, 0, 40 } },
+        { "a range past the row's cells", { { 1, 200, 0x08, 3, 30, 0 } }, kRow, { 0, 108, 0, 30 } },
+        { "a negative width", { { 0, 1, 0x02, 3, 0xFF, 0xFF } }, { 0, 0, 0, 108 }, kRow },
+        { "a short operand", { { 0, 2, 0x02, 3, 40 } }, kRow, kRow },
+        { "another unit", { { 0, 2, 0x02, 1, 40, 0 } }, kRow, kRow },
+        { "an empty range", { { 2, 1, 0x0F, 3, 40, 0 } }, kRow, kRow },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<uint16_t, std::vector<uint8_t>>> data {
+            { SPRM::sprmTDefTable, RowDefinition({ -108, 1440, 2880 }, { { 0, 0 }, { 0, 0 } }) },
+            { kPaddingDefault, { 0, 1, 0x0A, 3, 108, 0 } },
+        };
+        for (const std::vector<uint8_t>& padding : c.paddings)
+            data.push_back({ kPadding, padding });
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0007b\u0007\u0007", {},
+            { { 0, 2, { { kInTable, 1 } } }, { 2, 4, { { kInTable, 1 } } },
+                { 4, 5, { { kInTable, 1 }, { kTtp, 1 } }, 0, data } }));
+        ASSERT_TRUE(document);
+        Table1* table = FirstTable(*document);
+        ASSERT_TRUE(table);
+        for (uint32_t cell = 0; cell < 2; ++cell) {
+            SCOPED_TRACE(cell);
+            Ref<TableCellMargins> margins = table->GetCellMargins(0, cell);
+            const Sides& expected = cell == 0 ? c.first : c.second;
+            EXPECT_NEAR(margins->GetTopMargin() * 1440, expected[0], 1e-6);
+            EXPECT_NEAR(margins->GetLeftMargin() * 1440, expected[1], 1e-6);
+            EXPECT_NEAR(margins->GetBottomMargin() * 1440, expected[2], 1e-6);
+            EXPECT_NEAR(margins->GetRightMargin() * 1440, expected[3], 1e-6);
+        }
+    }
+}
+
 TEST(DOCModelReader, ACellStartsAfterTheColumnsItsNeighboursSpan)
 {
     // A first row of edges 0, 1000, 5000, 5200, 5600, 6500 gives the grid;
