@@ -205,7 +205,6 @@ constexpr uint16_t sprmTDyaRowHeight = 0x9407;
 constexpr uint16_t sprmTDxaGapHalf = 0x9602;
 constexpr uint16_t sprmTCellPadding = 0xD632;
 constexpr uint16_t sprmTCellPaddingDefault = 0xD634;
-constexpr uint16_t sprmTCellPadding = 0xD632;
 constexpr uint16_t sprmTVertMerge = 0xD62B;
 constexpr uint16_t sprmTSetBrc80 = 0xD620;
 constexpr uint16_t sprmTTableBorders80 = 0xD605;
