@@ -25,6 +25,10 @@ enum class WritingDirection { kNatural, kLeftToRight, kRightToLeft };
 struct TextTab {
     TextAlignment alignment = TextAlignment::kLeft; // left, right or centre
     double location = 0; // points from the frame's leading edge
+    // When not 0, the stop aligns on this point: the text after the tab
+    // stands with its first such point at the stop (text without one ends
+    // there); the alignment is then left.
+    char16_t decimalPoint = 0;
 };
 
 struct ParagraphStyleSettings {

@@ -233,14 +233,18 @@ std::shared_ptr<LaidText> Lay(
         std::vector<TextTab> shifted;
         for (const TextTab& tab : stops) {
             if (tab.location - request.tabOffset > 0)
-                shifted.push_back({ tab.alignment, tab.location - request.tabOffset });
+                shifted.push_back({ tab.alignment, tab.location - request.tabOffset, tab.decimalPoint });
         }
         if (shifted.empty())
             shifted.push_back({ TextAlignment::kLeft, std::max(width, 0.0) + settings.defaultTabInterval });
         PangoTabArray* tabs = pango_tab_array_new(static_cast<int>(shifted.size()), FALSE);
-        for (size_t i = 0; i < shifted.size(); ++i)
-            pango_tab_array_set_tab(
-                tabs, static_cast<int>(i), TabAlignOf(shifted[i].alignment), PangoUnits(shifted[i].location));
+        for (size_t i = 0; i < shifted.size(); ++i) {
+            const bool decimal = shifted[i].decimalPoint != 0;
+            pango_tab_array_set_tab(tabs, static_cast<int>(i),
+                decimal ? PANGO_TAB_DECIMAL : TabAlignOf(shifted[i].alignment), PangoUnits(shifted[i].location));
+            if (decimal)
+                pango_tab_array_set_decimal_point(tabs, static_cast<int>(i), shifted[i].decimalPoint);
+        }
         pango_layout_set_tabs(layout, tabs);
         pango_tab_array_free(tabs);
     }
