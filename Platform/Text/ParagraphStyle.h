@@ -82,6 +82,10 @@ struct ParagraphStyleSettings {
     // Whether a tab that would end past the line's room starts the next
     // line instead of running over the room's end (document text).
     bool tabsWrapPastRoom = false;
+    // Whether a paragraph whose text holds no tab stands on its first stop
+    // when that stop aligns on a point (a number in a table cell): the
+    // first line's point, or its end when it has none, at the stop.
+    bool alignsOnDecimalStop = false;
     double headIndent = 0;
     double firstLineHeadIndent = 0;
     double tailIndent = 0;

@@ -179,6 +179,46 @@ void KeepSlashedWordsWhole(PangoAttrList* list, std::u16string_view text, const 
     }
 }
 
+bool IsParagraphEnd(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x2029;
+}
+
+// A paragraph's first line without a tab whose first stop aligns on a point
+// stands on that stop: its first point there, or its end when it has none.
+void AlignOnDecimalStop(
+    LaidText& laid, const ParagraphStyle& style, const LayRequest& request, std::u16string_view span, bool opens)
+{
+    const ParagraphStyleSettings& settings = style.settings();
+    if (!opens || span.find(u'\t') != std::u16string_view::npos
+        || settings.baseWritingDirection == WritingDirection::kRightToLeft
+        || settings.alignment == TextAlignment::kRight || settings.alignment == TextAlignment::kCenter)
+        return;
+    const std::vector<TextTab>& stops = settings.tabStops;
+    auto first = std::find_if(stops.begin(), stops.end(), [](const TextTab& tab) { return tab.location > 0; });
+    if (first == stops.end() || !first->decimalPoint)
+        return;
+    PangoLayout* layout = laid.layout;
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    if (!line)
+        return;
+    double x = 0;
+    const size_t point = span.find(first->decimalPoint);
+    const uint32_t lineEnd = laid.UnitOf(line->start_index + line->length);
+    if (point != std::u16string_view::npos && laid.start + point < lineEnd) {
+        PangoRectangle at;
+        pango_layout_index_to_pos(layout, laid.ByteOf(laid.start + static_cast<uint32_t>(point)), &at);
+        x = static_cast<double>(at.x) / PANGO_SCALE;
+    } else {
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        x = static_cast<double>(logical.width) / PANGO_SCALE;
+    }
+    const double shift = first->location - request.tabOffset - x;
+    if (shift > 0 && std::isfinite(shift))
+        pango_layout_set_indent(layout, PangoUnits(std::min(shift, TextLayoutLimits::kMaxLength)));
+}
+
 std::shared_ptr<LaidText> Lay(
     const Ref<MutableAttributedString>& text, uint32_t start, uint32_t end, const LayRequest& request)
 {
@@ -309,6 +349,8 @@ std::shared_ptr<LaidText> Lay(
     }
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
+    if (settings.alignsOnDecimalStop)
+        AlignOnDecimalStop(*laid, style, request, span, start == 0 || IsParagraphEnd(whole[start - 1]));
     return laid;
 }
 
