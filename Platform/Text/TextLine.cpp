@@ -202,19 +202,22 @@ void AlignOnDecimalStop(
     PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     if (!line)
         return;
-    double x = 0;
+    PangoRectangle logical;
+    pango_layout_line_get_extents(line, nullptr, &logical);
+    const double lineWidth = static_cast<double>(logical.width) / PANGO_SCALE;
+    double x = lineWidth;
     const size_t point = span.find(first->decimalPoint);
     const uint32_t lineEnd = laid.UnitOf(line->start_index + line->length);
     if (point != std::u16string_view::npos && laid.start + point < lineEnd) {
         PangoRectangle at;
         pango_layout_index_to_pos(layout, laid.ByteOf(laid.start + static_cast<uint32_t>(point)), &at);
         x = static_cast<double>(at.x) / PANGO_SCALE;
-    } else {
-        PangoRectangle logical;
-        pango_layout_line_get_extents(line, nullptr, &logical);
-        x = static_cast<double>(logical.width) / PANGO_SCALE;
     }
-    const double shift = first->location - request.tabOffset - x;
+    // Never so far that the line no longer fits its room: a number wider
+    // than the room right of its stop ends at the room's end, whole.
+    double shift = first->location - request.tabOffset - x;
+    if (request.width >= 0)
+        shift = std::min(shift, request.width - lineWidth - 1.0 / 256);
     if (shift > 0 && std::isfinite(shift))
         pango_layout_set_indent(layout, PangoUnits(std::min(shift, TextLayoutLimits::kMaxLength)));
 }

@@ -720,6 +720,12 @@ TEST(TextLayout, DecimalStopsAlignNumbersOnTheirPoint)
     Ref<TextFrame> wide = Frame(*Text(u"123456789012345678901234.5", style(u'.', true)), Rect(0, 0, 300, 100));
     ASSERT_EQ(wide->lines().size(), 1u);
     EXPECT_NEAR(wide->lineOrigins()[0].x, 0, 1e-6);
+    // One with too little room right of its stop ends at the room's end,
+    // whole on its line.
+    const double number = StringDrawing::SizeOnOneLine(*font, u"103.0").width;
+    Ref<TextFrame> narrow = Frame(*Text(u"103.0", style(u'.', true)), Rect(0, 0, 104, 100));
+    ASSERT_EQ(narrow->lines().size(), 1u);
+    EXPECT_NEAR(narrow->lineOrigins()[0].x, 104 - number, 0.05);
 }
 
 TEST(TextLayout, ATabEndingALineHangsPastTheIndentedRoom)
