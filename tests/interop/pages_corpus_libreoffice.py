@@ -57,7 +57,7 @@ PAGE_FLOOR = 0.9
 # laid as one, fits the one page it shares with a continuous section's
 # start, where LibreOffice begins a page (its two pages had matched only by
 # the merged cells' extra height).
-FLOORS = {"at 10": 0.784, "median": 0.986, "pages equal": 0.950}
+FLOORS = {"at 10": 0.785, "median": 0.986, "pages equal": 0.950}
 OVERPRINT_CEILING = 0
 
 
