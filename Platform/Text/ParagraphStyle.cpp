@@ -43,6 +43,10 @@ Ref<ParagraphStyle> ParagraphStyle::Create(ParagraphStyleSettings settings)
         tab.location = Length(tab.location);
         if (tab.alignment != TextAlignment::kRight && tab.alignment != TextAlignment::kCenter)
             tab.alignment = TextAlignment::kLeft;
+        // A point that is a control or half a pair aligns on nothing.
+        if (tab.alignment != TextAlignment::kLeft || tab.decimalPoint < 0x20
+            || (tab.decimalPoint >= 0xD800 && tab.decimalPoint < 0xE000))
+            tab.decimalPoint = 0;
     }
     std::stable_sort(s.tabStops.begin(), s.tabStops.end(),
         [](const TextTab& a, const TextTab& b) { return a.location < b.location; });

@@ -25,6 +25,10 @@ enum class WritingDirection { kNatural, kLeftToRight, kRightToLeft };
 struct TextTab {
     TextAlignment alignment = TextAlignment::kLeft; // left, right or centre
     double location = 0; // points from the frame's leading edge
+    // When not 0, the stop aligns on this point: the text after the tab
+    // stands with its first such point at the stop (text without one ends
+    // there); the alignment is then left.
+    char16_t decimalPoint = 0;
 };
 
 struct ParagraphStyleSettings {
@@ -79,6 +83,10 @@ struct ParagraphStyleSettings {
     // Whether a tab that would end past the line's room starts the next
     // line instead of running over the room's end (document text).
     bool tabsWrapPastRoom = false;
+    // Whether a paragraph whose text holds no tab stands on its first stop
+    // when that stop aligns on a point (a number in a table cell): the
+    // first line's point, or its end when it has none, at the stop.
+    bool alignsOnDecimalStop = false;
     double headIndent = 0;
     double firstLineHeadIndent = 0;
     double tailIndent = 0;

@@ -179,6 +179,49 @@ void KeepSlashedWordsWhole(PangoAttrList* list, std::u16string_view text, const 
     }
 }
 
+bool IsParagraphEnd(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x2029;
+}
+
+// A paragraph's first line without a tab whose first stop aligns on a point
+// stands on that stop: its first point there, or its end when it has none.
+void AlignOnDecimalStop(
+    LaidText& laid, const ParagraphStyle& style, const LayRequest& request, std::u16string_view span, bool opens)
+{
+    const ParagraphStyleSettings& settings = style.settings();
+    if (!opens || span.find(u'\t') != std::u16string_view::npos
+        || settings.baseWritingDirection == WritingDirection::kRightToLeft
+        || settings.alignment == TextAlignment::kRight || settings.alignment == TextAlignment::kCenter)
+        return;
+    const std::vector<TextTab>& stops = settings.tabStops;
+    auto first = std::find_if(stops.begin(), stops.end(), [](const TextTab& tab) { return tab.location > 0; });
+    if (first == stops.end() || !first->decimalPoint)
+        return;
+    PangoLayout* layout = laid.layout;
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    if (!line)
+        return;
+    PangoRectangle logical;
+    pango_layout_line_get_extents(line, nullptr, &logical);
+    const double lineWidth = static_cast<double>(logical.width) / PANGO_SCALE;
+    double x = lineWidth;
+    const size_t point = span.find(first->decimalPoint);
+    const uint32_t lineEnd = laid.UnitOf(line->start_index + line->length);
+    if (point != std::u16string_view::npos && laid.start + point < lineEnd) {
+        PangoRectangle at;
+        pango_layout_index_to_pos(layout, laid.ByteOf(laid.start + static_cast<uint32_t>(point)), &at);
+        x = static_cast<double>(at.x) / PANGO_SCALE;
+    }
+    // Never so far that the line no longer fits its room: a number wider
+    // than the room right of its stop ends at the room's end, whole.
+    double shift = first->location - request.tabOffset - x;
+    if (request.width >= 0)
+        shift = std::min(shift, request.width - lineWidth - 1.0 / 256);
+    if (shift > 0 && std::isfinite(shift))
+        pango_layout_set_indent(layout, PangoUnits(std::min(shift, TextLayoutLimits::kMaxLength)));
+}
+
 std::shared_ptr<LaidText> Lay(
     const Ref<MutableAttributedString>& text, uint32_t start, uint32_t end, const LayRequest& request)
 {
@@ -233,14 +276,18 @@ std::shared_ptr<LaidText> Lay(
         std::vector<TextTab> shifted;
         for (const TextTab& tab : stops) {
             if (tab.location - request.tabOffset > 0)
-                shifted.push_back({ tab.alignment, tab.location - request.tabOffset });
+                shifted.push_back({ tab.alignment, tab.location - request.tabOffset, tab.decimalPoint });
         }
         if (shifted.empty())
             shifted.push_back({ TextAlignment::kLeft, std::max(width, 0.0) + settings.defaultTabInterval });
         PangoTabArray* tabs = pango_tab_array_new(static_cast<int>(shifted.size()), FALSE);
-        for (size_t i = 0; i < shifted.size(); ++i)
-            pango_tab_array_set_tab(
-                tabs, static_cast<int>(i), TabAlignOf(shifted[i].alignment), PangoUnits(shifted[i].location));
+        for (size_t i = 0; i < shifted.size(); ++i) {
+            const bool decimal = shifted[i].decimalPoint != 0;
+            pango_tab_array_set_tab(tabs, static_cast<int>(i),
+                decimal ? PANGO_TAB_DECIMAL : TabAlignOf(shifted[i].alignment), PangoUnits(shifted[i].location));
+            if (decimal)
+                pango_tab_array_set_decimal_point(tabs, static_cast<int>(i), shifted[i].decimalPoint);
+        }
         pango_layout_set_tabs(layout, tabs);
         pango_tab_array_free(tabs);
     }
@@ -305,6 +352,8 @@ std::shared_ptr<LaidText> Lay(
     }
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
+    if (settings.alignsOnDecimalStop)
+        AlignOnDecimalStop(*laid, style, request, span, start == 0 || IsParagraphEnd(whole[start - 1]));
     return laid;
 }
 

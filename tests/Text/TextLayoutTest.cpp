@@ -731,6 +731,60 @@ TEST(TextLayout, TabStopsAlignTheTextAfterThem)
     EXPECT_NEAR(frame->lineOrigins()[0].x + frame->lines()[0]->offsetForStringIndex(2), 150, 1e-2);
 }
 
+TEST(TextLayout, DecimalStopsAlignNumbersOnTheirPoint)
+{
+    const Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    const double point = StringDrawing::SizeOnOneLine(*font, u".").width;
+    auto style = [](char16_t decimal, bool alone) {
+        return Style([=](ParagraphStyleSettings& s) {
+            s.tabStops = { { TextAlignment::kLeft, 100, decimal } };
+            s.alignsOnDecimalStop = alone;
+        });
+    };
+    struct Case {
+        const char* what;
+        std::u16string text;
+        Ref<ParagraphStyle> style;
+        uint32_t mark; // the unit whose leading edge is measured
+        double x; // where it stands in the frame
+        double slack; // the shaper centres a point on its stop within its width
+    } cases[] = {
+        { "after a tab, one digit", u"a\t1.5", style(u'.', false), 3, 100, point },
+        { "after a tab, two digits", u"a\t12.25", style(u'.', false), 4, 100, point },
+        { "after a tab, no point: ends there", u"a\t100", style(u'.', false), 5, 100, 0.05 },
+        { "after a tab, a comma as the point", u"a\t12,5", style(u',', false), 4, 100, point },
+        { "alone, one digit", u"1.5", style(u'.', true), 1, 100, 0.05 },
+        { "alone, two digits", u"12.25", style(u'.', true), 2, 100, 0.05 },
+        { "alone, no point: ends there", u"100", style(u'.', true), 3, 100, 0.05 },
+        { "alone without the rule stays at the edge", u"12.25", style(u'.', false), 0, 0, 1e-6 },
+        { "alone on a left stop stays at the edge", u"12.25", style(0, true), 0, 0, 1e-6 },
+        { "half a pair as the point is none", u"12" + std::u16string(1, 0xD800) + u"25", style(0xD800, true), 0, 0,
+            1e-6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<TextFrame> frame = Frame(*Text(c.text, c.style), Rect(0, 0, 300, 100));
+        ASSERT_EQ(frame->lines().size(), 1u);
+        EXPECT_NEAR(frame->lineOrigins()[0].x + frame->lines()[0]->offsetForStringIndex(c.mark), c.x, c.slack);
+    }
+    // A number in a fragment right of a hole keeps the frame's stop; one
+    // wider than its stop's room starts at the edge.
+    Ref<GraphicsPath> path = Rect(0, 0, 300, 100);
+    path->AddRect({ 0, 0, 40, 100 });
+    Ref<TextFrame> shifted = Frame(*Text(u"12.25", style(u'.', true)), *path);
+    ASSERT_EQ(shifted->lines().size(), 1u);
+    EXPECT_NEAR(shifted->lineOrigins()[0].x + shifted->lines()[0]->offsetForStringIndex(2), 100, 0.05);
+    Ref<TextFrame> wide = Frame(*Text(u"123456789012345678901234.5", style(u'.', true)), Rect(0, 0, 300, 100));
+    ASSERT_EQ(wide->lines().size(), 1u);
+    EXPECT_NEAR(wide->lineOrigins()[0].x, 0, 1e-6);
+    // One with too little room right of its stop ends at the room's end,
+    // whole on its line.
+    const double number = StringDrawing::SizeOnOneLine(*font, u"103.0").width;
+    Ref<TextFrame> narrow = Frame(*Text(u"103.0", style(u'.', true)), Rect(0, 0, 104, 100));
+    ASSERT_EQ(narrow->lines().size(), 1u);
+    EXPECT_NEAR(narrow->lineOrigins()[0].x, 104 - number, 0.05);
+}
+
 TEST(TextLayout, ATabEndingALineHangsPastTheIndentedRoom)
 {
     // The words fit the room the indents leave; the tab after them reaches

@@ -609,6 +609,10 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     }
     TabStopHelper::SetupTabStopsSetting(settings, style ? style->GetTabInfo() : nullptr, FiniteOr(right, 0) / 72,
         absolutePositionedTabFoundInParagraph, rect.x, rect.width);
+    // A number alone in a table cell stands on the cell's decimal stop.
+    const BaseChildObject1* cellHolder = paragraph.GetParent();
+    settings.alignsOnDecimalStop
+        = wordProcessing && startOfParagraph && cellHolder && cellHolder->IsKind(NodeKind::TableCell);
     if ((wordProcessing || slideText) && startOfParagraph)
         AddHangingIndentStop(settings, style ? style->GetTabInfo() : nullptr, rect.width);
     if (withSpacing && margins)

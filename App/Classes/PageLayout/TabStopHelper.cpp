@@ -15,7 +15,8 @@ TextAlignment TabStopHelper::TabStopTypeToTabAlignmentType(int32_t type)
     case 2:
         return TextAlignment::kRight;
     default:
-        // Decimal and bar stops lay out as left stops.
+        // Decimal stops are left stops that align on a point (TabStops);
+        // bar stops lay out as left stops.
         return TextAlignment::kLeft;
     }
 }
@@ -40,8 +41,9 @@ std::vector<TextTab> TabStopHelper::TabStops(
     for (uint32_t i = 0; i < count && out.size() < kTotalNumberOfTabStops; ++i) {
         const TabStop1* stop = tabs->GetTabStop(i);
         const double position = stop && std::isfinite(stop->GetPosition()) ? stop->GetPosition() : 0;
-        out.push_back({ TabStopTypeToTabAlignmentType(stop ? stop->GetTabStopType() : 0),
-            tabStopPositionWithPosition(position * 72, rightIndent, rectWidth) });
+        const int32_t type = stop ? stop->GetTabStopType() : 0;
+        out.push_back({ TabStopTypeToTabAlignmentType(type),
+            tabStopPositionWithPosition(position * 72, rightIndent, rectWidth), type == kDecimalStop ? u'.' : u'\0' });
         last = std::max(last, position);
     }
     // Default stops: counted, never more than the room left.

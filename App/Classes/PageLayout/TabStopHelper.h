@@ -19,6 +19,8 @@ public:
     // The most stops one paragraph gets: a style from a file may list any
     // number, and default stops grow with the width.
     static constexpr uint32_t kTotalNumberOfTabStops = 1024;
+    // The document's type of a stop aligned on its decimal point.
+    static constexpr int32_t kDecimalStop = 3;
 
     static TextAlignment TabStopTypeToTabAlignmentType(int32_t type);
     // Points, limited to the line's width less the right indent.

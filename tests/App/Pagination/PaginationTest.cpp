@@ -42,6 +42,7 @@
 #include "Platform/Graphics/GraphicsPath.h"
 #include "Platform/Text/Font.h"
 #include "Platform/Text/Framesetter.h"
+#include "Platform/Text/StringDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -3441,8 +3442,11 @@ TEST(Pagination, TabStopsComeFromTheStyleThenEveryHalfInch)
     tabs->AddTabStop_(2.5, 3, 0);
     const std::vector<TextTab> own = TabStopHelper::TabStops(tabs.get(), 0, false, 0, 300);
     EXPECT_EQ(locations(own), (std::vector<double> { 72, 180, 216, 252, 288 }));
-    // A decimal stop lays out as a left one.
+    // A decimal stop lays out as a left one aligned on its point.
     EXPECT_EQ(own[1].alignment, TextAlignment::kLeft);
+    EXPECT_EQ(own[1].decimalPoint, u'.');
+    EXPECT_EQ(own[0].decimalPoint, 0);
+    EXPECT_EQ(own[2].decimalPoint, 0);
     Ref<TabInfo> far = TabInfo::Create(nullptr);
     far->AddTabStop_(5, 2, 0);
     const std::vector<TextTab> cut = TabStopHelper::TabStops(far.get(), 0.5, false, 0, 300);
@@ -3461,6 +3465,51 @@ TEST(Pagination, TabStopsComeFromTheStyleThenEveryHalfInch)
         many->AddTabStop_(i * 0.01, 0, 0);
     EXPECT_LE(TabStopHelper::TabStops(many.get(), 0, false, 0, 300).size(), TabStopHelper::kTotalNumberOfTabStops);
     EXPECT_EQ(TabStopHelper::TabStops(nullptr, 0, false, 0, 72e6).size(), TabStopHelper::kTotalNumberOfTabStops);
+}
+
+TEST(Pagination, ANumberAloneInACellStandsOnItsDecimalStop)
+{
+    // A cell's paragraphs with a decimal stop an inch in and no tab: the
+    // number's point stands at the stop, one without a point ends there.
+    // A left stop, and the same paragraph outside the table, keep the text
+    // at the edge.
+    const Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    auto before = [&](std::u16string_view text) { return StringDrawing::SizeOnOneLine(*font, text).width; };
+    struct Case {
+        std::u16string text;
+        int32_t type; // of the stop: 0 left, 3 decimal
+        double x; // the line's start from the cell's edge
+    };
+    const Case cases[] = {
+        { u"1.5", 3, 72 - before(u"1") },
+        { u"12.25", 3, 72 - before(u"12") },
+        { u"100", 3, 72 - before(u"100") },
+        { u"12.25", 0, 0 },
+    };
+    Doc doc;
+    Section1& section = doc.AddSection();
+    Ref<Table1> table = Table1::Create();
+    TableCell1* cell = table->NewRow_(kEnd)->NewCell_(kEnd);
+    doc.Add(*cell, u"edge");
+    for (const Case& c : cases)
+        doc.Add(*cell, c.text).GetOrCreateParagraphStyle()->GetTabInfoForWriting()->AddTabStop_(1, c.type, 0);
+    section.AddObject_(table, kEnd);
+    doc.Add(section, u"12.25").GetOrCreateParagraphStyle()->GetTabInfoForWriting()->AddTabStop_(1, 3, 0);
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_TRUE(info->pageInfoForPage(0));
+    const ColumnInfo& body = *info->pageInfoForPage(0)->columnInfos()[0];
+    ASSERT_EQ(body.columnFrames().size(), 2u);
+    ASSERT_EQ(body.columnFrames()[0]->kind(), ColumnFrame::Kind::Table);
+    const auto& frame = static_cast<const TableFrame&>(*body.columnFrames()[0]);
+    const auto lines = Lines(*frame.rows()[0]->cells()[0]->columnInfo());
+    ASSERT_EQ(lines.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(lines[i + 1].x - lines[0].x, cases[i].x, 0.1);
+    }
+    const auto after = Lines(body);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NEAR(after[0].x, 72, 0.1);
 }
 
 TEST(Pagination, AHangingFirstLineTabsToTheTextsIndentFirst)
