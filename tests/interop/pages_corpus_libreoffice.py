@@ -57,7 +57,7 @@ PAGE_FLOOR = 0.9
 # laid as one, fits the one page it shares with a continuous section's
 # start, where LibreOffice begins a page (its two pages had matched only by
 # the merged cells' extra height).
-FLOORS = {"at 10": 0.794, "median": 0.991, "pages equal": 0.950}
+FLOORS = {"at 10": 0.810, "median": 0.995, "pages equal": 0.962}
 OVERPRINT_CEILING = 0
 
 
