@@ -184,13 +184,14 @@ void DocumentInfo::AddCharacterStyleAttributesFromTextRun(CharacterStyle* style,
     String* name = style->GetFontName();
     const int32_t superSub = style->GetSuperSubscriptStyle();
     Ref<Font> font = LookupOrCreateFontFromName(name, size, traits);
-    // The run's own raise (a share of its size) under any super- or
-    // subscript shift.
+    // The run's own raise (a share of its size); a super- or subscript
+    // without one shifts by the smaller face's ascent or descent.
     double offset = FiniteOr(style->GetBaseline() * size, 0);
     double smallScale = 0.75;
     if (superSub == 1 || superSub == 2) {
         Ref<Font> small = LookupOrCreateFontFromName(name, size * 0.625, traits);
-        offset += superSub == 1 ? GetOffsetUpFromFont(*font, *small) : -GetOffsetDownFromFont(*font, *small);
+        if (offset == 0)
+            offset = superSub == 1 ? GetOffsetUpFromFont(*font, *small) : -GetOffsetDownFromFont(*font, *small);
         font = small;
         smallScale = 0.46875;
     }

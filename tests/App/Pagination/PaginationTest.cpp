@@ -39,10 +39,13 @@
 #include "Engine/DocumentBase/SectionGridInfo.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 
+#include "Platform/Foundation/AttributedString.h"
+#include "Platform/Foundation/Number.h"
 #include "Platform/Graphics/GraphicsPath.h"
 #include "Platform/Text/Font.h"
 #include "Platform/Text/Framesetter.h"
 #include "Platform/Text/StringDrawing.h"
+#include "Platform/Text/TextAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -736,6 +739,32 @@ TEST(Pagination, RaisedOrLoweredTextMovesByItsShareOfItsSizeAndGrowsItsLine)
     ASSERT_GT(plain, 0);
     EXPECT_NEAR(nextBaseline(0.5), plain + 6, 1);
     EXPECT_NEAR(nextBaseline(-0.5), plain + 6, 1);
+
+    // A slide's escapement is a share that also makes the text a smaller
+    // super- or subscript: it moves by the share alone, and only a script
+    // without a share moves by the smaller face's ascent or descent.
+    Doc doc;
+    doc.Lines(doc.AddSection(), 1);
+    Ref<DocumentInfo> info = doc.Layout();
+    auto offsetOf = [&](double share, int32_t script) {
+        Ref<CharacterStyle> style = CharacterStyle::Create();
+        style->SetFontSize(18);
+        style->SetBaseline_(share);
+        style->SetSuperSubscriptStyle_(script);
+        Ref<MutableAttributedString> text = MutableAttributedString::Create(u"4");
+        info->AddCharacterStyleAttributesFromTextRun(style.get(), *text, 0, 1);
+        const auto* number = dynamic_cast<const Number*>(text->AttributeAt(0, kBaselineOffsetAttributeName));
+        return number ? number->DoubleValue() : NAN;
+    };
+    EXPECT_NEAR(offsetOf(0.3, 1), 5.4, 1e-6);
+    EXPECT_NEAR(offsetOf(-0.25, 2), -4.5, 1e-6);
+    EXPECT_NEAR(offsetOf(0.3, 0), 5.4, 1e-6);
+    const double up = offsetOf(0, 1);
+    const double down = offsetOf(0, 2);
+    EXPECT_GT(up, 3);
+    EXPECT_LT(up, 9);
+    EXPECT_LT(down, -0.5);
+    EXPECT_EQ(offsetOf(0, 0), 0);
 }
 
 TEST(Pagination, TheFirstParagraphOfAPageGetsNoSpaceAbove)
