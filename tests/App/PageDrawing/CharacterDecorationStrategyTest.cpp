@@ -276,7 +276,9 @@ TEST(CharacterDecorationStrategy, ALoweredRunLowersOnlyItsOwnGroupsUnderline)
     doc.AddRun(paragraph, u"cd");
     CharacterStyle* lowered = doc.AddRun(paragraph, u"ef").GetOrCreateCharacterStyle();
     lowered->SetUnderlineStyle_(1);
-    lowered->SetBaseline_(-4);
+    // A share of its size: 4 points down.
+    lowered->SetFontSize(10);
+    lowered->SetBaseline_(-0.4);
     Ref<DocumentInfo> info = doc.Layout();
     const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(*info->pageInfoForPage(0)).front();
     const TextLine& line = *frame.textFrame()->lines().front();
