@@ -2050,22 +2050,20 @@ void ModelReader::CloseTables(size_t depth)
 void ModelReader::ReadCellPaddingDefault(const PX* papx, RowGeometry& geometry)
 {
     // CSSA operands: the cells (first, limit), the sides (top 1, left 2,
-    // bottom 4, right 8), the unit (3 for twips) and the width. The first
-    // cell's sides are the ones kept: the row's default, then the cells'
-    // own padding over it, wherever each comes in the list.
-    for (uint16_t opcode : { sprmTCellPaddingDefault, sprmTCellPadding }) {
-        for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
-            if (sprm->m_usOpCode != opcode)
-                continue;
-            const std::vector<uint8_t> bytes = sprm->GetData();
-            if (bytes.size() < 6 || bytes[0] != 0 || bytes[1] == 0 || bytes[3] != 3)
-                continue;
-            const int32_t width = std::clamp<int32_t>(static_cast<int16_t>(bytes[4] | bytes[5] << 8), 0, 1440);
-            if (bytes[2] & 0x02)
-                geometry.paddingLeft = width;
-            if (bytes[2] & 0x08)
-                geometry.paddingRight = width;
-        }
+    // bottom 4, right 8), the unit (3 for twips) and the width. The row's
+    // default; each cell's own padding stands over it on its cell
+    // (ReadCellPaddings).
+    for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
+        if (sprm->m_usOpCode != sprmTCellPaddingDefault)
+            continue;
+        const std::vector<uint8_t> bytes = sprm->GetData();
+        if (bytes.size() < 6 || bytes[0] != 0 || bytes[1] == 0 || bytes[3] != 3)
+            continue;
+        const int32_t width = std::clamp<int32_t>(static_cast<int16_t>(bytes[4] | bytes[5] << 8), 0, 1440);
+        if (bytes[2] & 0x02)
+            geometry.paddingLeft = width;
+        if (bytes[2] & 0x08)
+            geometry.paddingRight = width;
     }
 }
 
