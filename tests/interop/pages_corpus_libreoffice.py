@@ -134,6 +134,11 @@ def main():
     corpus = os.path.join(os.environ.get("KELMO_SHARED_DIR", os.path.join(HERE, "..", "..", "..", "shared")),
                           "corpus")
     os.makedirs(diffs, exist_ok=True)
+    # Only this run's pages: a page that has since risen above its floor
+    # leaves no picture behind.
+    for old in os.listdir(diffs):
+        if old.endswith("-diff.png"):
+            os.remove(os.path.join(diffs, old))
     formats = corpus_files(corpus)
     names = list(formats)
     paths = {name: os.path.join(corpus, name) for name in names}
