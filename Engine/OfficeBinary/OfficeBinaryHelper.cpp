@@ -282,9 +282,26 @@ int OfficeBinaryHelper::ArrowheadStyleMSOLINEEND(int lineEnd)
     }
 }
 
+int OfficeBinaryHelper::ArrowSizeClass(double size)
+{
+    // The two scales interleave (0.25 is narrow, 0.3 wide): each value is
+    // taken for the nearest of the six.
+    if (std::isnan(size))
+        return 1;
+    if (size > 0.6)
+        return 2;
+    if (size > 0.4)
+        return 1;
+    if (size > 0.275)
+        return 2;
+    if (size > 0.225)
+        return 0;
+    return size >= 0.15 ? 1 : 0;
+}
+
 uint32_t OfficeBinaryHelper::WidthToLineEndWidth(double width)
 {
-    return width < 0.15 ? 0 : width >= 0.25 ? 2 : 1;
+    return uint32_t(ArrowSizeClass(width));
 }
 
 double OfficeBinaryHelper::LineEndWidthToWidth(int value)

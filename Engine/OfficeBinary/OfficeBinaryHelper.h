@@ -215,6 +215,10 @@ public:
     static int MSOLineStylesToLineStyle(int dashing, int cap);
     static uint32_t MSOLINEENDFromArrowheadStyle(int style);
     static int ArrowheadStyleMSOLINEEND(int lineEnd);
+    // An arrowhead's width or length as the model holds it, filled by the
+    // binary readers (0.1, 0.2, 0.3) or the XML ones (0.25, 0.5, 0.75), to
+    // its class: 0 narrow or short, 1 medium, 2 wide or long.
+    static int ArrowSizeClass(double size);
     static uint32_t WidthToLineEndWidth(double width);
     static double LineEndWidthToWidth(int value);
     static uint32_t LengthToLineEndLength(double length);

@@ -1,5 +1,7 @@
 #include "Engine/OpenXMLReaderWriter/DrawingMLShapeEdits.h"
 
+#include "Engine/OfficeBinary/OfficeBinaryHelper.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -181,10 +183,10 @@ bool DrawingMLShapeEdits::SetLineEnd(
         DrawingMLPartXML::SetAttribute(*end, u"type", kTypes[style - 1]);
     else
         DrawingMLPartXML::RemoveAttribute(*end, u"type");
+    // The size's class, whichever reader filled it.
     auto dimension = [](double size) -> std::u16string_view {
-        if (!std::isfinite(size) || size < 0.3)
-            return u"sm";
-        return size < 0.6 ? u"med" : u"lg";
+        static constexpr std::u16string_view kSizes[] = { u"sm", u"med", u"lg" };
+        return kSizes[OfficeBinaryHelper::ArrowSizeClass(size)];
     };
     DrawingMLPartXML::SetAttribute(*end, u"w", dimension(width));
     DrawingMLPartXML::SetAttribute(*end, u"len", dimension(length));

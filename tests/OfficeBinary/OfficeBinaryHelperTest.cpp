@@ -119,14 +119,14 @@ TEST(OfficeBinaryHelper, SetOperationsWriteTheirProperties)
         { "start arrow 5 stays", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineStartArrow(c, 5); }, 0x01D0,
             5 },
         { "start arrow length", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineStartArrowLength(c, 0.25); },
-            0x01D3, 2 },
+            0x01D3, 0 },
         { "start arrow width", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineStartArrowWidth(c, 0.15); },
             0x01D2, 1 },
         { "end arrow", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineEndArrow(c, 1); }, 0x01D1, 5 },
         { "end arrow length", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineEndArrowLength(c, 0.1); },
             0x01D5, 0 },
         { "end arrow width", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineEndArrowWidth(c, 0.5); }, 0x01D4,
-            2 },
+            1 },
         { "apex", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetTriangleApexRatio(c, 0.5); }, 0x0147, 10800 },
         { "apex left of the box", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetTriangleApexRatio(c, -0.5); },
             0x0147, static_cast<uint32_t>(-10800) },
@@ -246,7 +246,9 @@ TEST(OfficeBinaryHelper, Mappings)
     const struct {
         double size;
         uint32_t code;
-    } sizes[] = { { 0.1, 0 }, { 0.149, 0 }, { 0.15, 1 }, { 0.2, 1 }, { 0.25, 2 }, { kNaN, 1 } };
+    } sizes[] = { { 0.1, 0 }, { 0.149, 0 }, { 0.15, 1 }, { 0.2, 1 }, { 0.3, 2 }, { kNaN, 1 },
+        // The XML readers' small, medium and large keep their class.
+        { 0.25, 0 }, { 0.5, 1 }, { 0.75, 2 } };
     for (const auto& s : sizes) {
         EXPECT_EQ(OfficeBinaryHelper::WidthToLineEndWidth(s.size), s.code) << s.size;
         EXPECT_EQ(OfficeBinaryHelper::LengthToLineEndLength(s.size), s.code) << s.size;

@@ -5,9 +5,12 @@
 
 #include "PPTXTestSupport.h"
 
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShapeWithLine.h"
 #include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Engine/Presentation/PresentationGraphicWrapper.h"
 #include "Engine/Presentation/PresentationPackageEditor.h"
+#include "Engine/Presentation/Slide.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,56 @@ TEST(PresentationPackageEditor, ObjectsOfASlide)
     EXPECT_FALSE(editor.AddShape(deck.presentation.get(), u"rect", { 0, 0, 1, 1 }));
     EXPECT_EQ(editor.GetObjects(slide).size(), 2u);
     EXPECT_TRUE(deck.package->SaveToData());
+}
+
+// A head's size reaches the package as its class whichever reader filled
+// the model: a binary deck's medium (0.2) is no "sm", an XML deck's small
+// (0.25) no "lg"; read back, each keeps its class.
+TEST(PresentationPackageEditor, ArrowheadSizesKeepTheirClassWhicheverScaleFilledThem)
+{
+    const struct {
+        double width, length;
+        const char* w;
+        const char* len;
+        double readWidth, readLength;
+    } cases[] = {
+        { 0.25, 0.75, "sm", "lg", 0.25, 0.75 },
+        { 0.5, 0.25, "med", "sm", 0.5, 0.25 },
+        { 0.75, 0.5, "lg", "med", 0.75, 0.5 },
+        { 0.1, 0.3, "sm", "lg", 0.25, 0.75 },
+        { 0.2, 0.1, "med", "sm", 0.5, 0.25 },
+        { 0.3, 0.2, "lg", "med", 0.75, 0.5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.length);
+        OpenDeck deck = ReadTwoSlides();
+        ASSERT_TRUE(deck.editor);
+        Object* slide = deck.editor->GetSlide(0);
+        ASSERT_TRUE(deck.editor->AddShape(slide, u"line", { 1, 1, 2, 1 }));
+        std::vector<Object*> objects = deck.editor->GetObjects(slide);
+        ASSERT_EQ(objects.size(), 2u);
+        ASSERT_TRUE(deck.editor->SetLineEnd(slide, objects[1], true, 1, c.width, c.length));
+        RefPtr<Data> saved = deck.package->SaveToData();
+        ASSERT_TRUE(saved);
+        const std::map<std::string, std::string> entries = EntriesOf(*saved);
+        const auto part = entries.find("ppt/slides/slide1.xml");
+        ASSERT_NE(part, entries.end());
+        const std::string head = std::string("<a:headEnd type=\"arrow\" w=\"") + c.w + "\" len=\"" + c.len + "\"/>";
+        EXPECT_NE(part->second.find(head), std::string::npos) << part->second;
+        // Our reader takes the saved head back at its class.
+        Ref<PPTXDocument> again = ReadDeck(*saved);
+        Ref<PresentationDocument> read = PPTXReaderWriter::PresentationFromPPTXDocument(*again);
+        Slide* first = read->FindSlideByIndex(0);
+        ASSERT_TRUE(first);
+        KelmoComplexShapeWithLine* line = nullptr;
+        for (uint32_t i = 0; i < first->GetObjectCount() && !line; ++i) {
+            RefPtr<PresentationGraphicWrapper> entry = first->GetObjectAtIndex(i);
+            line = entry ? DynamicCast<KelmoComplexShapeWithLine>(entry->GetGraphic()) : nullptr;
+        }
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->GetStartArrowWidth(), c.readWidth);
+        EXPECT_EQ(line->GetStartArrowLength(), c.readLength);
+    }
 }
 
 } // namespace

@@ -662,6 +662,92 @@ TEST(PresentationEditor, ShapeTextChangesAreStepsControlZTakesBack)
     }
 }
 
+// An undo that reads the deck again frees the model the slide's frames
+// were made from: each frame on show afterwards, placed again (its text
+// laid out anew) and drawn, is one of the deck read again. The frames the
+// screen showed before, still held, no longer reach into the freed deck.
+// The frame's text laid out anew, as a frame placed at a new size does.
+void LayTextAgain(BaseOfficeDocumentFrameView& frame)
+{
+    auto* shape = dynamic_cast<ShapeFrameView*>(&frame);
+    ShapeTextView* text = shape ? shape->shapeTextView() : nullptr;
+    if (!text)
+        return;
+    text->invalidateAllPages();
+    text->layoutPages();
+}
+
+TEST(PresentationEditor, FramesPlacedAgainAfterAnUndoReadTheDeckReadAgain)
+{
+    KELMO_SKIP_WITHOUT_CORPUS();
+    for (const char* name : { "poi/slideshow/45541_Footer.pptx", "generated/gen-pptx-lo.ppt" }) {
+        SCOPED_TRACE(name);
+        Screen screen({ "pad landscape", UIScreenProfile::Tablet(), true }, CorpusFile(name));
+        screen.load();
+        ASSERT_TRUE(screen.deck());
+        SingleSlideView& slide = *screen.editor()._singleSlideView;
+        slide.layoutFramesIfNeeded();
+        RectangleFrameView* frame = nullptr;
+        for (const Ref<BaseOfficeDocumentFrameView>& each : slide.viewObjects()) {
+            auto* rectangle = dynamic_cast<RectangleFrameView*>(each.get());
+            if (rectangle && rectangle->shapeTextView() && rectangle->shapeTextView()->GetDocument()) {
+                frame = rectangle;
+                break;
+            }
+        }
+        ASSERT_TRUE(frame);
+        // Text typed into a shape (one step), then the slide's background
+        // (a step that keeps the deck's bytes), and both taken back.
+        const size_t steps = screen.editor().undoDepth();
+        const GraphicsRect box = frame->convertRectToView(frame->GetRectInner(), &slide);
+        screen.harness().doubleTap(
+            screen.harness().pointInView(slide, { box.x + box.width - 2, box.y + box.height / 2 }));
+        screen.harness().advance(0.3);
+        screen.harness().pressKey("End", kUIKeyModifierControl);
+        screen.harness().typeText(" Zebraword");
+        screen.harness().advance(0.3);
+        const GraphicsRect whole = slide.bounds();
+        screen.harness().tap(screen.harness().pointInView(slide, { whole.width - 3, whole.height - 3 }));
+        screen.harness().advance(0.5);
+        screen.editor().colorChosenFromBackgroundChooser(0xFF336699);
+        screen.harness().advance(0.3);
+        ASSERT_EQ(screen.editor().undoDepth(), steps + 2);
+        std::vector<Ref<BaseOfficeDocumentFrameView>> before(slide.viewObjects().begin(), slide.viewObjects().end());
+        PresentationDocument* old = screen.deck();
+        for (int undo = 0; undo < 2; ++undo) {
+            screen.harness().pressKey("z", kUIKeyModifierControl);
+            screen.harness().advance(0.5);
+        }
+        ASSERT_EQ(screen.editor().undoDepth(), steps);
+        ASSERT_TRUE(screen.deck());
+        EXPECT_NE(screen.deck(), old);
+        // Every frame on show is the new deck's, placed anew and drawn.
+        Slide* shown = screen.editor()._singleSlideView->GetSlide();
+        ASSERT_TRUE(shown && shown->GetDocument() == screen.deck());
+        for (const Ref<BaseOfficeDocumentFrameView>& each : screen.editor()._singleSlideView->viewObjects()) {
+            const GraphicsRect at = each->frame();
+            each->setFrame({ at.x + 1, at.y + 1, at.width + 2, at.height + 2 });
+            each->layoutIfNeeded();
+            each->setFrame(at);
+            each->layoutIfNeeded();
+            LayTextAgain(*each);
+        }
+        EXPECT_TRUE(screen.harness().render(1));
+        // The frames shown before the undo, held past it, let go of the
+        // freed deck: placed and drawn again they read none of it.
+        for (const Ref<BaseOfficeDocumentFrameView>& each : before) {
+            EXPECT_FALSE(each->superview());
+            const GraphicsRect at = each->frame();
+            each->setFrame({ at.x, at.y, at.width + 4, at.height + 4 });
+            each->layoutIfNeeded();
+            LayTextAgain(*each);
+            RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 64, 64 }, 1);
+            ASSERT_TRUE(context);
+            each->layer().renderInContext(*context);
+        }
+    }
+}
+
 TEST(PresentationEditor, PageDownAndPageUpPickTheNeighbours)
 {
     KELMO_SKIP_WITHOUT_CORPUS();
