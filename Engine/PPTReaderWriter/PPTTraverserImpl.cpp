@@ -150,6 +150,25 @@ void InheritTextAnchor(KelmoGraphicObjectBase& made, const PPTOfficeArtSpContain
     }
 }
 
+// Whether a shape or one of its master shapes says whether it is lined
+// (the line booleans with their use bit); a line whose chain leaves it
+// unsaid takes the drawing group's default line.
+bool LineSaidByShapeOrMasters(const PPTOfficeArtSpContainer& shape)
+{
+    constexpr uint16_t kLineBooleans = 0x01FF;
+    constexpr uint32_t kUseLine = 0x00080000;
+    constexpr int kMaxMasterShapes = 16;
+    int count = 0;
+    for (const PPTOfficeArtSpContainer* held = &shape; held && count <= kMaxMasterShapes;
+         held = held->m_pMasterShape, ++count) {
+        const OfficeArtFOPT* options = held->GetShapePrimaryOptions();
+        const OfficeArtFOPTE* entry = options ? options->GetProperty(kLineBooleans) : nullptr;
+        if (entry && !entry->opid.fComplex && (entry->op & kUseLine))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool PPTTraverserImpl::ReadClientTextbox(
@@ -857,6 +876,8 @@ bool PPTTraverserImpl::MakeShape(
     if (!picture && !fsp->fHaveMaster && fsp->GetInstance() != kTextBoxShapeType
         && fsp->GetInstance() != kPictureFrameShapeType && !(clientData && clientData->GetPlaceholderAtom()))
         SetupDrawnShapeDefaults(*made, options, !DynamicCast<KelmoLine>(made) && TakesDefaultFill(fsp->GetInstance()));
+    else if (!picture && fsp->fHaveMaster && DynamicCast<KelmoLine>(made) && !LineSaidByShapeOrMasters(shape))
+        SetupDrawnShapeDefaults(*made, options, false);
     if (options) {
         ApplyProperties(*options);
         ReadTextInsets(*made, *options);

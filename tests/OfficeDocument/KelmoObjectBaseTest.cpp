@@ -135,7 +135,7 @@ TEST(KelmoObjectBase, DisplayRotationComposesThroughGroups)
 
     group->SetFlipX(true);
     group->SetFlipY(true);
-    EXPECT_DOUBLE_EQ(shape->GetDisplayRotation(), 0.25) << "both flips leave the member's own rotation";
+    EXPECT_DOUBLE_EQ(shape->GetDisplayRotation(), 0.75) << "both flips mirror the member's turn twice: the turns add";
 
     // One flip mirrors: the group's corrected rotation is 2π − 0.5.
     group->SetFlipY(false);

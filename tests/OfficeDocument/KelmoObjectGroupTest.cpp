@@ -147,9 +147,95 @@ TEST(KelmoObjectGroup, NestedScaledGroupsGiveHandComputedDisplayExtents)
         polygon->GetDisplayRotation(), AngleHelper::NormalizeRadians((AngleHelper::kTwoPi - 0.25) - 0.125 + 0.5, true));
     EXPECT_TRUE(polygon->GetDisplayFlipX());
     EXPECT_FALSE(line->GetDisplayFlipX()) << "its own flip and the group's cancel";
-    // The rules place members by the mapping alone: the groups' rotation and
-    // flips do not move them.
-    ExpectExtent(*polygon, { 1.4, 1.4, 1.8, 1.8 });
+    // Both flips mirror the member's turn twice: the turns just add.
+    g.inner->SetFlipY(true);
+    EXPECT_DOUBLE_EQ(polygon->GetDisplayRotation(), 0.875);
+    // The member's centre (1.6, 1.6) is carried by the inner group's flips
+    // and turn about its centre, then by the outer group's turn about its
+    // own: it moves (see NestedRotatedGroupsPlaceMembersAsComposedTurns).
+    Extent turned = DisplayExtent(*polygon);
+    EXPECT_NEAR(turned.right - turned.left, 0.4, 1e-12) << "the size is the mapping's";
+    EXPECT_GT(std::hypot((turned.left + turned.right) / 2 - 1.6, (turned.top + turned.bottom) / 2 - 1.6), 0.01);
+}
+
+// 54542_cropped_bitmap.pptx's nested groups (in hundredths of an inch): a
+// group turned 313.2 degrees with a scaled child space inside one turned
+// 12.6 degrees. A member's centre is the child-space map of each group
+// followed by its flips and turn about its box's centre, composed as
+// matrices here, outermost last; its turn is the sum of the turns.
+TEST(KelmoObjectGroup, NestedRotatedGroupsPlaceMembersAsComposedTurns)
+{
+    struct Affine {
+        double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0; // x' = a x + c y + e, y' = b x + d y + f
+        Affine Then(const Affine& o) const
+        {
+            return { o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d, o.b * c + o.d * d,
+                o.a * e + o.c * f + o.e, o.b * e + o.d * f + o.f };
+        }
+    };
+    struct Box {
+        double x, y, w, h, chX, chY, chW, chH, degrees;
+        bool flipX, flipY;
+    };
+    auto mapOf = [](const Box& g) {
+        const double sx = g.w / g.chW, sy = g.h / g.chH, cx = g.x + g.w / 2, cy = g.y + g.h / 2;
+        // Flipped one way only, a group not read from XML turns the other way.
+        const double degrees = g.flipX != g.flipY ? 360 - g.degrees : g.degrees;
+        const double t = degrees * AngleHelper::kPi / 180, cs = std::cos(t), sn = std::sin(t);
+        Affine m { sx, 0, 0, sy, g.x - sx * g.chX, g.y - sy * g.chY };
+        m = m.Then({ g.flipX ? -1.0 : 1.0, 0, 0, g.flipY ? -1.0 : 1.0, g.flipX ? 2 * cx : 0, g.flipY ? 2 * cy : 0 });
+        return m.Then({ 1, 0, 0, 1, -cx, -cy }).Then({ cs, sn, -sn, cs, cx, cy });
+    };
+    struct Case {
+        const char* name;
+        bool innerFlipX, innerFlipY, outerFlipX;
+    };
+    const Case cases[] = {
+        { "as the deck has it", false, false, false },
+        { "inner flipped across", true, false, false },
+        { "inner flipped both ways", true, true, false },
+        { "outer flipped across", false, false, true },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Box outerBox { 625.04, 328.19, 262.51, 290.84, 625.04, 328.19, 262.51, 290.84, 12.599, k.outerFlipX,
+            false };
+        const Box innerBox { 692.68, 424.16, 290.84, 98.90, 533.33, 432.64, 551.39, 187.50, 313.204, k.innerFlipX,
+            k.innerFlipY };
+        Ref<PresentationDocument> presentation = PresentationDocument::Create();
+        Ref<Slide> slide = Slide::Create(presentation.get());
+        KelmoObjectGroup* groups[2] = { slide->GetObjects()->NewGroup(), nullptr };
+        groups[1] = groups[0]->NewGroup();
+        for (int i = 0; i < 2; ++i) {
+            const Box& b = i ? innerBox : outerBox;
+            groups[i]->SetExtent_(b.x, b.y, b.x + b.w, b.y + b.h);
+            groups[i]->SetChPos_(b.chX, b.chY);
+            groups[i]->SetChEnd_(b.chX + b.chW, b.chY + b.chH);
+            groups[i]->SetRotation_(b.degrees * AngleHelper::kPi / 180);
+            groups[i]->SetFlipX_(b.flipX);
+            groups[i]->SetFlipY_(b.flipY);
+        }
+        // The picture, centred below its rectangle's centre in the child space.
+        KelmoObjectBase* picture = groups[1]->NewRectangle(KSTR("rect"), 598.61, 513.19, 984.72, 620.13);
+        const Affine m = mapOf(innerBox).Then(mapOf(outerBox));
+        const double cx = (598.61 + 984.72) / 2, cy = (513.19 + 620.13) / 2;
+        Extent e = DisplayExtent(*picture);
+        EXPECT_NEAR((e.left + e.right) / 2, m.a * cx + m.c * cy + m.e, 1e-9);
+        EXPECT_NEAR((e.top + e.bottom) / 2, m.b * cx + m.d * cy + m.f, 1e-9);
+        const double ratio = innerBox.w / innerBox.chW;
+        EXPECT_NEAR(e.right - e.left, (984.72 - 598.61) * ratio, 1e-9);
+    }
+    // Unflipped, the turns add: 313.204 + 12.599 degrees.
+    Ref<PresentationDocument> presentation = PresentationDocument::Create();
+    Ref<Slide> slide = Slide::Create(presentation.get());
+    KelmoObjectGroup* outer = slide->GetObjects()->NewGroup();
+    outer->SetExtent_(0, 0, 10, 10);
+    outer->SetRotation_(12.599 * AngleHelper::kPi / 180);
+    KelmoObjectGroup* inner = outer->NewGroup();
+    inner->SetExtent_(0, 0, 10, 10);
+    inner->SetRotation_(313.204 * AngleHelper::kPi / 180);
+    KelmoObjectBase* member = inner->NewRectangle(KSTR("rect"), 1, 1, 2, 2);
+    EXPECT_NEAR(member->GetDisplayRotation(), (313.204 + 12.599) * AngleHelper::kPi / 180, 1e-12);
 }
 
 TEST(KelmoObjectGroup, SetDisplayExtentMovesTheModelToMatch)

@@ -537,14 +537,13 @@ double KelmoObjectBase::GetDisplayRotation()
     for (auto* ancestor = DynamicCast<KelmoGraphicObjectBase>(m_pParent); ancestor;
          ancestor = DynamicCast<KelmoGraphicObjectBase>(ancestor->GetParent())) {
         double c = ancestor->CorrectDisplayRotation_(ancestor->GetRotation());
-        if (ancestor->GetFlipX() || ancestor->GetFlipY()) {
-            if (ancestor->GetFlipX())
-                r = c - r;
-            if (ancestor->GetFlipY())
-                r = c - r;
-        } else {
-            r += c;
-        }
+        // Each flip of the group mirrors the member's turn; the group's own
+        // turn then adds (both flips mirror twice: the turns just add).
+        if (ancestor->GetFlipX())
+            r = -r;
+        if (ancestor->GetFlipY())
+            r = -r;
+        r += c;
     }
     return AngleHelper::NormalizeRadians(r, true);
 }

@@ -134,6 +134,35 @@ ModelBox ModelBoxForDisplay(KelmoObjectBase& object, double modelWidth, double m
     return box;
 }
 
+// A member's centre, in the group's parent's space, carried by the group's
+// own flips (mirrored about its box's centre) and then its rotation about
+// that centre: a nested group's turn is applied in its parent group's
+// frame, so the turns of the chain compose.
+void TurnAboutGroupCentre(const KelmoObjectGroup& group, double* x, double* y)
+{
+    if (group.IsOwnControlGroup_())
+        return;
+    const double gx = (group.GetPositionX_() + group.GetEndX_()) / 2;
+    const double gy = (group.GetPositionY_() + group.GetEndY_()) / 2;
+    double dx = *x - gx;
+    double dy = *y - gy;
+    if (group.GetFlipX())
+        dx = -dx;
+    if (group.GetFlipY())
+        dy = -dy;
+    const double a = group.CorrectDisplayRotation_(group.GetRotation());
+    if (std::isfinite(a) && a != 0) {
+        const double c = std::cos(a), s = std::sin(a);
+        const double turnedX = dx * c - dy * s;
+        dy = dx * s + dy * c;
+        dx = turnedX;
+    }
+    if (std::isfinite(dx) && std::isfinite(dy)) {
+        *x = gx + dx;
+        *y = gy + dy;
+    }
+}
+
 } // namespace
 
 bool ShapeHelper::SwitchChildRatio(const KelmoObjectBase* object)
@@ -238,8 +267,11 @@ void ShapeHelper::GetShapeDisplayPositionWithoutCorrection(
         GroupedPlacement p = PlaceInGroup(*object, *group, x, y, w, h);
         w *= p.sizeRatioX;
         h *= p.sizeRatioY;
-        x = group->GetPositionX_() + p.centreX - w / 2;
-        y = group->GetPositionY_() + p.centreY - h / 2;
+        double cx = group->GetPositionX_() + p.centreX;
+        double cy = group->GetPositionY_() + p.centreY;
+        TurnAboutGroupCentre(*group, &cx, &cy);
+        x = cx - w / 2;
+        y = cy - h / 2;
         node = group;
     }
     *left = x;
