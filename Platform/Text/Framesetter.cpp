@@ -348,18 +348,26 @@ public:
 
     void Forget() { m_laid.reset(); }
 
-    // [pos, end) as one line at its natural width, not broken; the next
-    // line is laid afresh.
-    Taken TakeWhole(uint32_t pos, uint32_t end, const ParagraphStyle& style)
+private:
+    // The first line of [pos, end) laid as asked, nothing kept after it.
+    Taken TakeFirstOf(uint32_t pos, uint32_t end, const TextLayoutDetail::LayRequest& request)
     {
-        TextLayoutDetail::LayRequest request;
-        request.style = &style;
         m_laid = TextLayoutDetail::Lay(m_text, pos, end, request);
         m_style = nullptr;
         m_next = 0;
         Taken taken = TakeLine();
         m_laid.reset();
         return taken;
+    }
+
+public:
+    // [pos, end) as one line at its natural width, not broken; the next
+    // line is laid afresh.
+    Taken TakeWhole(uint32_t pos, uint32_t end, const ParagraphStyle& style)
+    {
+        TextLayoutDetail::LayRequest request;
+        request.style = &style;
+        return TakeFirstOf(pos, end, request);
     }
 
     // [pos, end) laid in the room as Take lays it, its first line taken;
@@ -370,12 +378,7 @@ public:
         request.width = width;
         request.tabOffset = tabOffset;
         request.style = &style;
-        m_laid = TextLayoutDetail::Lay(m_text, pos, end, request);
-        m_style = nullptr;
-        m_next = 0;
-        Taken taken = TakeLine();
-        m_laid.reset();
-        return taken;
+        return TakeFirstOf(pos, end, request);
     }
 
     // The advance of the code point at `pos`: an interval narrower than
