@@ -1,3 +1,4 @@
+#include "App/Frames/SlideTestDecks.h"
 #include "App/Classes/PageLayout/DocumentInfo.h"
 #include "App/Classes/Printing/SlidePrinting.h"
 #include "App/Printing/FilePrintOutput.h"
@@ -75,18 +76,7 @@ RefPtr<PresentationDocument> EmptyPlaceholderDeck()
     return PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
 }
 
-RefPtr<PresentationDocument> CorpusDeck(const char* name)
-{
-    const char* shared = std::getenv("KELMO_SHARED_DIR");
-    const std::string path
-        = std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/slideshow/" + name;
-    RefPtr<Data> bytes = FileManager::ReadFileData(path, uint64_t(1) << 26);
-    if (!bytes)
-        return nullptr;
-    Ref<ErrorOb> error = ErrorOb::Create();
-    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
-    return PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
-}
+using frametest::CorpusDeck;
 
 // The paragraphs of the slide's own objects' text, in object order.
 std::vector<Paragraph1*> ParagraphsOfSlide(Slide& slide)

@@ -1,3 +1,4 @@
+#include "App/Frames/SlideTestDecks.h"
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/SlideBackgroundCache.h"
 #include "App/Classes/Slides/SingleSlideView.h"
@@ -53,18 +54,7 @@ size_t PixelsOf(const UIImage& image)
     return size_t(image.GetCGImage().GetWidth()) * size_t(image.GetCGImage().GetHeight()) * 4;
 }
 
-RefPtr<PresentationDocument> CorpusDeck(const char* name)
-{
-    const char* shared = std::getenv("KELMO_SHARED_DIR");
-    const std::string path
-        = std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/slideshow/" + name;
-    RefPtr<Data> bytes = FileManager::ReadFileData(path, uint64_t(1) << 26);
-    if (!bytes)
-        return nullptr;
-    Ref<ErrorOb> error = ErrorOb::Create();
-    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
-    return PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
-}
+using frametest::CorpusDeck;
 
 TEST(SlideBackgroundCache, KeyChainsWrapAndFollowTheDoubleRules)
 {

@@ -3,6 +3,7 @@
 // picture dot, its slides' paragraphs name Wingdings arrows and arabic
 // numbers of their own.
 
+#include "App/Frames/SlideTestDecks.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
@@ -30,18 +31,7 @@
 namespace kelmo::slidebulletoverrides {
 namespace {
 
-RefPtr<PresentationDocument> CorpusDeck(const char* name)
-{
-    const char* shared = std::getenv("KELMO_SHARED_DIR");
-    const std::string path
-        = std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/slideshow/" + name;
-    RefPtr<Data> bytes = FileManager::ReadFileData(path, uint64_t(1) << 26);
-    if (!bytes)
-        return nullptr;
-    Ref<ErrorOb> error = ErrorOb::Create();
-    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
-    return PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
-}
+using frametest::CorpusDeck;
 
 // The paragraphs of the slide's own objects' text, in object order.
 std::vector<Paragraph1*> ParagraphsOfSlide(Slide& slide)

@@ -2,6 +2,7 @@
 // picture fill is drawn stretched or tiled under the chart, as the chart
 // parts of the corpus decks declare them.
 
+#include "App/Frames/SlideTestDecks.h"
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "App/Classes/UI/Frames/ChartFrameView.h"
@@ -24,18 +25,7 @@
 namespace kelmo::slidechartarea {
 namespace {
 
-RefPtr<PresentationDocument> CorpusDeck(const char* name)
-{
-    const char* shared = std::getenv("KELMO_SHARED_DIR");
-    const std::string path
-        = std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/slideshow/" + name;
-    RefPtr<Data> bytes = FileManager::ReadFileData(path, uint64_t(1) << 26);
-    if (!bytes)
-        return nullptr;
-    Ref<ErrorOb> error = ErrorOb::Create();
-    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
-    return PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
-}
+using frametest::CorpusDeck;
 
 enum class Ground { kPaper, kLeaves };
 

@@ -2,6 +2,7 @@
 // convert): cast by the shape's fill, thrown its offset down and right, its
 // colour at its alpha; a shape without one casts none.
 
+#include "App/Frames/SlideTestDecks.h"
 #include "App/Classes/Screens/DocumentScreens.h"
 #include "App/Classes/Slides/SingleSlideView.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
@@ -21,18 +22,7 @@
 namespace kelmo::slideshadow {
 namespace {
 
-RefPtr<PresentationDocument> CorpusDeck(const char* name)
-{
-    const char* shared = std::getenv("KELMO_SHARED_DIR");
-    const std::string path
-        = std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/slideshow/" + name;
-    RefPtr<Data> bytes = FileManager::ReadFileData(path, uint64_t(1) << 26);
-    if (!bytes)
-        return nullptr;
-    Ref<ErrorOb> error = ErrorOb::Create();
-    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
-    return PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
-}
+using frametest::CorpusDeck;
 
 // 63200.pptx: a grouped ellipse with a black shadow at 40 % (3 points
 // down and right, 4 points of blur) over a right arrow without one. At a
