@@ -526,6 +526,7 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
 
     ShapeTextParagraphStyleTagHierarchy paragraphLevels(&scope);
     ShapeTextCharacterStyleTagHierarchy runLevels(&scope);
+    std::vector<KelmoGraphicObjectBase::TextRunPlace> numberRuns;
     // The level elements whose "a:defRPr" a paragraph's runs inherit.
     std::vector<XMLTag*> inheritedRuns;
     uint32_t runs = 0;
@@ -614,6 +615,11 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
             } else if (RefPtr<String> shown = local == u"fld" ? setup.GetFieldText(child) : nullptr) {
                 run->SetText_(*shown);
             } else {
+                // A slide-number field's run shows the number of the slide
+                // a master's or layout's shape stands on.
+                if (local == u"fld" && IsValue(DrawingMLScope::Attr(child, u"type").get(), u"slidenum")
+                    && section->GetObjectCount() > 0 && paragraph->GetObjectCount() > 0)
+                    numberRuns.emplace_back(section->GetObjectCount() - 1, paragraph->GetObjectCount() - 1);
                 XMLTag* t = scope.Child(child, Ns::A, u"t");
                 run->SetText_(t ? *t->GetCTextNow(true) : *String::Create(u""));
             }
@@ -657,6 +663,8 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
             SpaceEmptyOutlineParagraph(*paragraph, *group);
     }
     content->ClearCache();
+    if (auto* shape = DynamicCast<KelmoGraphicObjectBase>(text->GetParent()))
+        shape->SetSlideNumberRuns_(std::move(numberRuns));
     if (auto* old = DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument())) {
         if (old->GetEmbeddedText() == text)
             old->SetEmbeddedText(nullptr);

@@ -21,13 +21,18 @@
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/KelmoHyperlink.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTextBoxInfo.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/Slide.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace kelmo::pptxtest {
 namespace {
@@ -365,6 +370,46 @@ TEST(PPTXReadCases, NotesBodyLevelsComeFromTheNotesStyle)
         ASSERT_TRUE(style && style->GetMarginInfo());
         EXPECT_DOUBLE_EQ(style->GetMarginInfo()->GetLeftMargin_(), expected[p].margin);
     }
+}
+
+// A master's plain text box holding a slide-number field shows the number
+// of the slide it stands on, not the field's stored "<#>" text (bug65551's
+// box at the foot of its slide); a box without the field is shown as it is.
+TEST(PPTXReadCases, AMastersTextBoxShowsTheNumberOfItsSlideNumberField)
+{
+    std::ifstream in(SharedDir() + "/corpus/poi/slideshow/bug65551.pptx", std::ios::binary);
+    if (!in)
+        GTEST_SKIP() << "the corpus deck is missing";
+    Ref<Data> bytes
+        = Data::Create(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    RefPtr<PresentationDocument> deck = PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), nullptr, nullptr);
+    ASSERT_TRUE(deck);
+    ASSERT_FALSE(deck->GetMasterSlides_().empty());
+    MasterSlide& master = *deck->GetMasterSlides_()[0];
+    auto textOf = [](KelmoObjectBase& object) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(&object);
+        RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+        auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+        return document ? PresentationHelper::GetNotesDocumentText(*document)->Str() : std::u16string();
+    };
+    KelmoGraphicObjectBase* numbered = nullptr;
+    KelmoGraphicObjectBase* plain = nullptr;
+    for (uint32_t i = 0; i < master.GetObjects()->GetSubObjectCount(); ++i) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(master.GetObjects()->GetObjectAtIndex(i));
+        if (shape && textOf(*shape).find(u"\u2039#\u203A") != std::u16string::npos)
+            numbered = shape;
+        if (shape && textOf(*shape).find(u"Copyright") != std::u16string::npos)
+            plain = shape;
+    }
+    ASSERT_TRUE(numbered && plain);
+    EXPECT_EQ(numbered->GetSlideNumberRuns().size(), 1u);
+    EXPECT_TRUE(plain->GetSlideNumberRuns().empty());
+    RefPtr<KelmoObjectBase> copy = PresentationHelper::CopyShowingSlideNumber(*numbered, 7, nullptr);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(textOf(*copy).substr(0, 1), u"7");
+    EXPECT_EQ(textOf(*copy).find(u"\u2039#\u203A"), std::u16string::npos);
+    EXPECT_NE(textOf(*numbered).find(u"\u2039#\u203A"), std::u16string::npos);
+    EXPECT_FALSE(PresentationHelper::CopyShowingSlideNumber(*plain, 7, nullptr));
 }
 
 } // namespace
