@@ -3,6 +3,7 @@
 #include "App/Classes/UI/Frames/PathAction.h"
 #include "App/Classes/iPhone/DrawingHelpers.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPathPoint.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShapeWithLine.h"
@@ -90,19 +91,10 @@ bool ComplexShapeWithLineFrameView::getStartPoint(GraphicsPoint* outStart, Graph
 
 double ComplexShapeWithLineFrameView::arrowSizeMultiple(double v)
 {
-    // The binary readers give narrow, medium and wide as 0.1, 0.2 and 0.3,
-    // the XML readers as 0.25, 0.5 and 0.75.
-    if (std::isnan(v))
-        return 3;
-    if (v > 0.6)
-        return 5;
-    if (v > 0.4)
-        return 3;
-    if (v > 0.275)
-        return 5;
-    if (v > 0.225)
-        return 2;
-    return v > 0.15 ? 3 : 2;
+    // Narrow, medium and wide on either reader's scale, as the savers
+    // class them.
+    static constexpr double kMultiples[] = { 2, 3, 5 };
+    return kMultiples[OfficeBinaryHelper::ArrowSizeClass(v)];
 }
 
 double ComplexShapeWithLineFrameView::arrowBaseWidthInPoints(KelmoComplexShapeWithLine* object)
