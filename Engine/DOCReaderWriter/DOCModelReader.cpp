@@ -2047,23 +2047,42 @@ void ModelReader::CloseTables(size_t depth)
     }
 }
 
+namespace {
+
+// A CSSA operand: the cells [first, limit), the sides (top 1, left 2,
+// bottom 4, right 8) and the width, in twips (unit 3) only, clamped to
+// 0-1440; none from a short operand or another unit.
+struct CellSpacing {
+    uint32_t first = 0, limit = 0;
+    uint8_t sides = 0;
+    int32_t width = 0;
+};
+
+std::optional<CellSpacing> ReadCellSpacing(const SPRM& sprm)
+{
+    const std::vector<uint8_t> bytes = sprm.GetData();
+    if (bytes.size() < 6 || bytes[3] != 3)
+        return std::nullopt;
+    return CellSpacing { bytes[0], bytes[1], bytes[2],
+        std::clamp<int32_t>(static_cast<int16_t>(bytes[4] | bytes[5] << 8), 0, 1440) };
+}
+
+} // namespace
+
 void ModelReader::ReadCellPaddingDefault(const PX* papx, RowGeometry& geometry)
 {
-    // CSSA operands: the cells (first, limit), the sides (top 1, left 2,
-    // bottom 4, right 8), the unit (3 for twips) and the width. The row's
-    // default; each cell's own padding stands over it on its cell
-    // (ReadCellPaddings).
+    // The row's default, from the first cell on; each cell's own padding
+    // stands over it on its cell (ReadCellPaddings).
     for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
         if (sprm->m_usOpCode != sprmTCellPaddingDefault)
             continue;
-        const std::vector<uint8_t> bytes = sprm->GetData();
-        if (bytes.size() < 6 || bytes[0] != 0 || bytes[1] == 0 || bytes[3] != 3)
+        const std::optional<CellSpacing> spacing = ReadCellSpacing(*sprm);
+        if (!spacing || spacing->first != 0 || spacing->limit == 0)
             continue;
-        const int32_t width = std::clamp<int32_t>(static_cast<int16_t>(bytes[4] | bytes[5] << 8), 0, 1440);
-        if (bytes[2] & 0x02)
-            geometry.paddingLeft = width;
-        if (bytes[2] & 0x08)
-            geometry.paddingRight = width;
+        if (spacing->sides & 0x02)
+            geometry.paddingLeft = spacing->width;
+        if (spacing->sides & 0x08)
+            geometry.paddingRight = spacing->width;
     }
 }
 
@@ -2075,11 +2094,11 @@ void ModelReader::ReadCellPaddings(const PX* papx, TableRow1* row, uint32_t cell
     for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
         if (sprm->m_usOpCode != sprmTCellPadding)
             continue;
-        const std::vector<uint8_t> bytes = sprm->GetData();
-        if (bytes.size() < 6 || bytes[3] != 3 || (bytes[2] & 0x0F) == 0)
+        const std::optional<CellSpacing> spacing = ReadCellSpacing(*sprm);
+        if (!spacing || (spacing->sides & 0x0F) == 0)
             continue;
-        const int32_t width = std::clamp<int32_t>(static_cast<int16_t>(bytes[4] | bytes[5] << 8), 0, 1440);
-        for (uint32_t i = bytes[0]; i < std::min<uint32_t>(bytes[1], count); ++i) {
+        const int32_t width = spacing->width;
+        for (uint32_t i = spacing->first; i < std::min(spacing->limit, count); ++i) {
             auto* cell = dynamic_cast<TableCell1*>(row->GetObjectEx(i));
             if (!cell)
                 continue;
@@ -2095,7 +2114,7 @@ void ModelReader::ReadCellPaddings(const PX* papx, TableRow1* row, uint32_t cell
             }
             // Sides top 1, left 2, bottom 4, right 8: the margins' order.
             for (uint32_t side = 0; side < DocumentTablePropCellMargins::kSideCount; ++side) {
-                if (bytes[2] & (1u << side))
+                if (spacing->sides & (1u << side))
                     margins->SetSide(side, DocumentPropWidth::Create(DocumentPropWidth::kAbsolute, Inches(width), 0));
             }
         }
